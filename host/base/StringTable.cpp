@@ -1,0 +1,43 @@
+#include "StringTable.h"
+
+#include <map>
+#include <vector>
+
+namespace {
+struct Table {
+    const StringTableEntry* entries;
+    int count;
+    const void* owner;
+};
+struct Registry {
+    std::vector<Table> tables;
+    std::map<std::string, std::string, std::less<>> index;
+    void Rebuild() {
+        index.clear();
+        for (const Table& t : tables)
+            for (int i = 0; i < t.count; ++i) index.emplace(t.entries[i].key, t.entries[i].translation);
+    }
+};
+Registry& Reg() {
+    static Registry r;
+    return r;
+}
+}  // namespace
+
+namespace StringTables {
+void Add(const StringTableEntry* entries, int count, const void* owner) {
+    if (!entries || count <= 0) return;
+    Reg().tables.push_back({entries, count, owner});
+    for (int i = 0; i < count; ++i) Reg().index.emplace(entries[i].key, entries[i].translation);
+}
+void RemoveOwner(const void* owner) {
+    auto& t = Reg().tables;
+    std::erase_if(t, [owner](const Table& x) { return x.owner == owner; });
+    Reg().Rebuild();
+}
+std::string Translate(std::string_view key) {
+    auto it = Reg().index.find(key);
+    return it == Reg().index.end() ? std::string(key) : it->second;
+}
+bool Has(std::string_view key) { return Reg().index.find(key) != Reg().index.end(); }
+}  // namespace StringTables

@@ -1,0 +1,125 @@
+// Commands: the only way persistent data changes. A command is a boss whose ICommand implementation
+// derives from Command; its input comes from data interfaces on the same boss and its target from entry 0
+// of its item list.
+#pragma once
+
+#include "base/PMString.h"
+#include "base/UIDRef.h"
+#include "objmodel/CPMUnknown.h"
+
+#include <memory>
+
+constexpr PMIID IID_ICOMMAND{0x1001};
+
+class ICommand : public IPMUnknown {
+public:
+    enum { kDefaultIID = 0x1001 };
+    enum Undoability {
+        kRegularUndo,  // an undo step of its own (or part of the enclosing sequence's)
+        kAutoUndo,     // undone together with the step before it, never a step of its own
+        kNoUndo        // changes nothing undo should restore (recomposition, notifications)
+    };
+    enum CommandState { kNotDone, kDone, kDoneWithError };
+
+    virtual ErrorCode DoCommand() = 0;  // host internal: Do, then DoNotify on success
+    virtual const UIDList* GetItemList() const = 0;
+    virtual void SetItemList(const UIDList& list) = 0;
+    virtual PMString GetName() = 0;
+    virtual void SetName(const PMString& name) = 0;
+    virtual Undoability GetUndoability() const = 0;
+    virtual void SetUndoability(Undoability u) = 0;
+    virtual CommandState GetCommandState() const = 0;
+};
+
+// Base of command implementations.
+class Command : public CPMUnknown<ICommand> {
+public:
+    explicit Command(IPMUnknown* boss) : CPMUnknown<ICommand>(boss) {}
+
+    ErrorCode DoCommand() override;
+    const UIDList* GetItemList() const override { return &fItemList; }
+    void SetItemList(const UIDList& list) override { fItemList = list; }
+    PMString GetName() override;
+    void SetName(const PMString& name) override { fName = name; fHasName = true; }
+    Undoability GetUndoability() const override { return fUndoability; }
+    void SetUndoability(Undoability u) override { fUndoability = u; }
+    CommandState GetCommandState() const override { return fState; }
+
+protected:
+    // The work. A failure sets the global error code (ErrorUtils::PMSetGlobalErrorCode); the host then
+    // rolls back everything the command changed, nested commands included.
+    virtual void Do() = 0;
+    // Broadcasts after a successful Do.
+    virtual void DoNotify() {}
+    // The command's name: a localisation key.
+    virtual PMString* CreateName() { return nullptr; }
+    virtual bool16 IsNameRequired() const { return kFalse; }
+    // Lets Do replace its target list (e.g. a command that creates its target).
+    UIDList& ItemList() { return fItemList; }
+
+    UIDList fItemList;
+    PMString fName;
+    bool fHasName = false;
+    Undoability fUndoability = kRegularUndo;
+    CommandState fState = kNotDone;
+};
+
+// An open command sequence.
+class ICommandSequence {
+public:
+    virtual ~ICommandSequence() = default;
+    virtual void SetName(const PMString& key) = 0;
+    virtual PMString GetName() const = 0;
+    virtual bool16 IsAbortable() const = 0;
+};
+
+namespace ErrorUtils {
+void PMSetGlobalErrorCode(ErrorCode code);
+ErrorCode PMGetGlobalErrorCode();
+// The translated error string of a code, from the error-string service of the plug-in that owns it.
+PMString PMGetErrorString(ErrorCode code);
+}  // namespace ErrorUtils
+
+namespace CmdUtils {
+// Creates a command object of class `cls` (nil when the class is unknown or is no command).
+ICommand* CreateCommand(ClassID cls);
+// Runs a command: Do, then DoNotify when Do left no error. When Do fails, every change it made (nested
+// commands included) is rolled back and the error is returned; the global error code stays set.
+ErrorCode ProcessCommand(ICommand* cmd);
+ErrorCode ScheduleCommand(ICommand* cmd);  // runs at once in this host (no idle queue)
+
+// A command sequence groups commands into one undo step, named by its localisation key. The pointer is
+// valid until the sequence is ended or aborted. Sequences must be ended in the reverse order of their
+// begins; ending or aborting an outer sequence first closes the inner ones the same way.
+ICommandSequence* BeginCommandSequence();
+ErrorCode EndCommandSequence(ICommandSequence* sequence);
+// An abortable sequence can be rolled back with AbortCommandSequence: everything since its begin,
+// sequences nested in it and already ended included. Aborting an empty sequence is harmless.
+ICommandSequence* BeginAbortableCmdSeq();
+void AbortCommandSequence(ICommandSequence* sequence);
+// Undo and redo of whole steps.
+bool16 CanUndo();
+bool16 CanRedo();
+ErrorCode Undo();
+ErrorCode Redo();
+PMString GetUndoName();
+int32 GetUndoDepth();
+// Number of open sequences (for tests and assertions).
+int32 GetSequenceDepth();
+
+// Begins a sequence on construction and ends it on destruction.
+class SequenceContext {
+public:
+    SequenceContext() : fSequence(BeginCommandSequence()) {}
+    explicit SequenceContext(const PMString& name) : fSequence(BeginCommandSequence()) {
+        if (fSequence) fSequence->SetName(name);
+    }
+    ~SequenceContext() { if (fSequence) EndCommandSequence(fSequence); }
+    SequenceContext(const SequenceContext&) = delete;
+    SequenceContext& operator=(const SequenceContext&) = delete;
+    ICommandSequence* Get() const { return fSequence; }
+
+private:
+    ICommandSequence* fSequence;
+};
+}  // namespace CmdUtils

@@ -1,0 +1,105 @@
+#include "IPMStream.h"
+
+#include <string>
+#include <vector>
+
+void IPMStream::XferReal(PMReal& v) {
+    double d = v.Get();
+    XferBytes(&d, sizeof d);
+    if (IsReading()) v = PMReal(d);
+}
+
+void IPMStream::XferString(PMString& s) {
+    int32 n = IsWriting() ? s.ByteCount() : 0;
+    XferInt32(n);
+    bool16 translatable = IsWriting() ? s.IsTranslatable() : kTrue;
+    XferBool(translatable);
+    if (IsWriting()) {
+        XferBytes(const_cast<char*>(s.GetString().data()), static_cast<size_t>(n));
+        return;
+    }
+    if (!CheckCount(n, 1)) { s = PMString(); return; }
+    std::string text(static_cast<size_t>(n), '\0');
+    XferBytes(text.data(), text.size());
+    s = PMString(std::move(text));
+    s.SetTranslatable(translatable);
+}
+
+void IPMStream::XferClassID(ClassID& c) {
+    uint32 v = c.Get();
+    XferBytes(&v, sizeof v);
+    if (IsReading()) c = ClassID(v);
+}
+
+void IPMStream::XferImplementationID(ImplementationID& id) {
+    uint32 v = id.Get();
+    XferBytes(&v, sizeof v);
+    if (IsReading()) id = ImplementationID(v);
+}
+
+void IPMStream::XferReference(UID& uid) {
+    uint32 v = uid.Get();
+    XferBytes(&v, sizeof v);
+    if (IsReading()) uid = UID(v);
+}
+
+void IPMStream::XferObject(UID& uid) { XferReference(uid); }
+
+bool IPMStream::CheckCount(int32 count, size_t minBytesEach) {
+    if (!IsReading()) return count >= 0;
+    if (HasError()) return false;
+    if (count < 0 || (minBytesEach > 0 && static_cast<size_t>(count) > Remaining() / minBytesEach)) {
+        SetError(kCorruptDataError);
+        return false;
+    }
+    return true;
+}
+
+void IPMStream::XferScriptData(ScriptData& d) {
+    int16 version = 1;
+    XferInt16(version);
+    if (IsReading() && version != 1) { SetError(kCorruptDataError); d.Clear(); return; }
+    int16 type = IsWriting() ? static_cast<int16>(d.GetType()) : 0;
+    XferInt16(type);
+    if (IsWriting()) {
+        switch (d.GetType()) {
+        case ScriptData::s_empty: break;
+        case ScriptData::s_boolean: { bool16 b = 0; d.GetBoolean(&b); XferBool(b); break; }
+        case ScriptData::s_int32: { int32 i = 0; d.GetInt32(&i); XferInt32(i); break; }
+        case ScriptData::s_real: { PMReal r; d.GetPMReal(&r); XferReal(r); break; }
+        case ScriptData::s_string: { PMString s; d.GetPMString(s); XferString(s); break; }
+        case ScriptData::s_enum: { ScriptID e; d.GetEnumeration(&e); uint32 v = e.Get(); XferBytes(&v, 4); break; }
+        case ScriptData::s_object: { ScriptData::ObjectRef o; d.GetObject(&o); XferBytes(&o.uid, 4); XferBytes(&o.classID, 4); break; }
+        case ScriptData::s_list: {
+            std::vector<ScriptData> items; d.GetList(items);
+            int32 n = static_cast<int32>(items.size()); XferInt32(n);
+            for (auto& it : items) XferScriptData(it);
+            break;
+        }
+        }
+        return;
+    }
+    d.Clear();
+    switch (type) {
+    case ScriptData::s_empty: break;
+    case ScriptData::s_boolean: { bool16 b = 0; XferBool(b); d.SetBoolean(b); break; }
+    case ScriptData::s_int32: { int32 i = 0; XferInt32(i); d.SetInt32(i); break; }
+    case ScriptData::s_real: { PMReal r; XferReal(r); d.SetPMReal(r); break; }
+    case ScriptData::s_string: { PMString s; XferString(s); d.SetPMString(s); break; }
+    case ScriptData::s_enum: { uint32 v = 0; XferBytes(&v, 4); d.SetEnumeration(ScriptID(v)); break; }
+    case ScriptData::s_object: {
+        ScriptData::ObjectRef o; o.database = GetDataBase();
+        XferBytes(&o.uid, 4); XferBytes(&o.classID, 4); d.SetObject(o); break;
+    }
+    case ScriptData::s_list: {
+        int32 n = 0; XferInt32(n);
+        if (!CheckCount(n, 4)) break;
+        std::vector<ScriptData> items(static_cast<size_t>(n));
+        for (auto& it : items) XferScriptData(it);
+        d.SetList(items);
+        break;
+    }
+    default: SetError(kCorruptDataError); break;
+    }
+    if (HasError()) d.Clear();
+}

@@ -1,0 +1,55 @@
+// A stream that persistent implementations read and write their data through, symmetrically.
+//
+// A reading stream never reads past its end: a transfer that would, sets the stream's error
+// (kCorruptDataError), leaves zero/empty values and makes every later transfer a no-op. Counts read from a
+// stream must be checked with CheckCount before anything is allocated for them.
+#pragma once
+
+#include "base/CoreTypes.h"
+#include "base/PMReal.h"
+#include "base/PMString.h"
+#include "base/ScriptData.h"
+
+#include <cstddef>
+
+class IDataBase;
+
+class IPMStream {
+public:
+    virtual ~IPMStream() = default;
+
+    virtual bool16 IsReading() const = 0;
+    virtual bool16 IsWriting() const = 0;
+    // True while the host restores an object's before-image (rollback, undo, redo): readers must not
+    // repair or convert anything then, the image is exactly what was there before.
+    virtual bool16 IsRestoring() const { return kFalse; }
+    // The database whose object is being read or written (nil for streams outside any database).
+    virtual IDataBase* GetDataBase() const = 0;
+
+    virtual void XferBytes(void* data, size_t n) = 0;
+    // Bytes left to read (0 for writing streams).
+    virtual size_t Remaining() const = 0;
+    virtual ErrorCode GetError() const = 0;
+    virtual void SetError(ErrorCode e) = 0;
+    bool HasError() const { return GetError() != kSuccess; }
+
+    void XferByte(uchar& v) { XferBytes(&v, 1); }
+    void XferInt16(int16& v) { XferBytes(&v, sizeof v); }
+    void XferBool(bool16& v) { XferBytes(&v, sizeof v); }
+    void XferInt32(int32& v) { XferBytes(&v, sizeof v); }
+    void XferInt64(int64& v) { XferBytes(&v, sizeof v); }
+    void XferReal(PMReal& v);
+    void XferString(PMString& s);
+    void XferClassID(ClassID& c);
+    void XferImplementationID(ImplementationID& id);
+    // A UID the object only refers to.
+    void XferReference(UID& uid);
+    // A UID the object owns: the owned object is saved, loaded and deleted together with its owner.
+    virtual void XferObject(UID& uid);
+    // A scripting value, with a leading format version (1).
+    void XferScriptData(ScriptData& d);
+
+    // For a reading stream: false (and the stream's error set) when `count` items of at least
+    // `minBytesEach` bytes cannot be in what is left of the stream, or when count is negative.
+    bool CheckCount(int32 count, size_t minBytesEach);
+};

@@ -1,0 +1,49 @@
+// A boss: the object that aggregates one implementation per interface of its class.
+#pragma once
+
+#include "CPMUnknown.h"
+
+#include <vector>
+
+class IPMStream;
+
+class Boss final : public IPMUnknown {
+public:
+    struct Entry {
+        PMIID iid;
+        ImplementationID implID;
+        const ImplementationFactory* factory;
+        IPMUnknown* impl;
+    };
+
+    IPMUnknown* QueryInterface(PMIID iid) const override;
+    void AddRef() const override { ++fRefCount; }
+    void Release() const override;
+    Boss* GetBossObject() const override { return const_cast<Boss*>(this); }
+
+    ClassID GetClass() const { return fClass; }
+    IDataBase* GetDataBase() const { return fDataBase; }
+    UID GetUID() const { return fUID; }
+    int32 GetRefCount() const { return fRefCount; }
+    const std::vector<Entry>& GetEntries() const { return fEntries; }
+    // The implementation answering `iid` without adding a reference (nil when none).
+    IPMUnknown* FindImpl(PMIID iid) const;
+    bool IsPersistent() const;
+
+    // Object-model internal: creation and destruction.
+    static Boss* Create(ClassID cls, IDataBase* db, UID uid);  // nil when the class is unknown
+    void Destroy();
+    // Called by a database when the object is deleted while still referenced: it is freed on last Release.
+    void Detach();
+
+private:
+    Boss() = default;
+    ~Boss() override;
+
+    ClassID fClass;
+    IDataBase* fDataBase = nullptr;
+    UID fUID;
+    mutable int32 fRefCount = 0;
+    bool fDetached = false;
+    std::vector<Entry> fEntries;
+};

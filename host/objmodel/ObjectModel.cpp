@@ -1,0 +1,157 @@
+#include "ObjectModel.h"
+
+#include "Boss.h"
+#include "db/IDataBase.h"
+#include "db/IPMStream.h"
+
+#include <algorithm>
+#include <map>
+#include <unordered_map>
+
+namespace {
+
+struct ClassRecord {
+    ClassDecl decl;
+    const void* owner = nullptr;
+};
+
+struct AddInRecord {
+    ClassID target;
+    InterfaceImpl entry;
+    const void* owner;
+};
+
+struct Registry {
+    std::unordered_map<ImplementationID, std::pair<ImplementationFactory, const void*>> factories;
+    std::unordered_map<ClassID, ClassRecord> classes;
+    std::vector<AddInRecord> addIns;
+    // Resolved interface lists (parents and add-ins merged); cleared when registrations change.
+    std::unordered_map<ClassID, std::vector<InterfaceImpl>> resolved;
+
+    const std::vector<InterfaceImpl>* Resolve(ClassID cls, int depth = 0) {
+        if (auto it = resolved.find(cls); it != resolved.end()) return &it->second;
+        auto c = classes.find(cls);
+        if (c == classes.end() || depth > 64) return nullptr;
+        std::vector<InterfaceImpl> list;
+        if (c->second.decl.parent.IsValid() && c->second.decl.parent != cls) {
+            if (auto p = Resolve(c->second.decl.parent, depth + 1)) list = *p;
+        }
+        auto put = [&list](const InterfaceImpl& e) {
+            auto it = std::find_if(list.begin(), list.end(), [&](const InterfaceImpl& x) { return x.iid == e.iid; });
+            if (it != list.end()) *it = e; else list.push_back(e);
+        };
+        for (const auto& e : c->second.decl.interfaces) put(e);
+        for (const auto& a : addIns)
+            if (a.target == cls) put(a.entry);
+        return &(resolved[cls] = std::move(list));
+    }
+};
+
+Registry& Reg() {
+    static Registry r;
+    return r;
+}
+
+}  // namespace
+
+PluginResources& HostResources() {
+    static PluginResources r;
+    return r;
+}
+
+namespace ObjectModel {
+
+void RegisterFactories(const std::vector<ImplementationFactory>& factories, const void* owner) {
+    for (const auto& f : factories) Reg().factories[f.id] = {f, owner};
+}
+
+void RegisterResources(const PluginResources& res, const void* owner) {
+    for (const auto& c : res.classes) Reg().classes[c.cls] = ClassRecord{c, owner};
+    for (const auto& a : res.addIns)
+        for (const auto& e : a.interfaces) Reg().addIns.push_back({a.target, e, owner});
+    if (!res.strings.empty()) StringTables::Add(res.strings.data(), static_cast<int>(res.strings.size()), owner);
+    Reg().resolved.clear();
+}
+
+void UnregisterOwner(const void* owner) {
+    auto& r = Reg();
+    std::erase_if(r.factories, [owner](const auto& kv) { return kv.second.second == owner; });
+    std::erase_if(r.classes, [owner](const auto& kv) { return kv.second.owner == owner; });
+    std::erase_if(r.addIns, [owner](const AddInRecord& a) { return a.owner == owner; });
+    StringTables::RemoveOwner(owner);
+    r.resolved.clear();
+}
+
+bool IsClassKnown(ClassID cls) { return Reg().classes.count(cls) != 0; }
+
+const std::vector<InterfaceImpl>* GetInterfaces(ClassID cls) { return Reg().Resolve(cls); }
+
+ImplementationID GetImplementation(ClassID cls, PMIID iid) {
+    if (auto list = Reg().Resolve(cls))
+        for (const auto& e : *list)
+            if (e.iid == iid) return e.impl;
+    return kInvalidImpl;
+}
+
+const ImplementationFactory* GetFactory(ImplementationID impl) {
+    auto it = Reg().factories.find(impl);
+    return it == Reg().factories.end() ? nullptr : &it->second.first;
+}
+
+ClassID GetParentClass(ClassID cls) {
+    auto it = Reg().classes.find(cls);
+    return it == Reg().classes.end() ? kInvalidClass : it->second.decl.parent;
+}
+
+bool IsClassDerivedFrom(ClassID cls, ClassID ancestor) {
+    for (int depth = 0; cls.IsValid() && depth < 64; ++depth) {
+        if (cls == ancestor) return true;
+        cls = GetParentClass(cls);
+    }
+    return false;
+}
+
+const void* GetClassOwner(ClassID cls) {
+    auto it = Reg().classes.find(cls);
+    return it == Reg().classes.end() ? nullptr : it->second.owner;
+}
+
+}  // namespace ObjectModel
+
+IPMUnknown* CreateObject(ClassID cls, PMIID iid) {
+    Boss* boss = Boss::Create(cls, nullptr, kInvalidUID);
+    if (!boss) return nullptr;
+    boss->AddRef();
+    IPMUnknown* result = boss->QueryInterface(iid);
+    boss->Release();  // frees the boss when it does not answer iid
+    return result;
+}
+
+ClassID GetClass(const IPMUnknown* obj) {
+    Boss* b = obj ? obj->GetBossObject() : nullptr;
+    return b ? b->GetClass() : kInvalidClass;
+}
+
+IDataBase* GetDataBase(const IPMUnknown* obj) {
+    Boss* b = obj ? obj->GetBossObject() : nullptr;
+    return b ? b->GetDataBase() : nullptr;
+}
+
+UID GetUID(const IPMUnknown* obj) {
+    Boss* b = obj ? obj->GetBossObject() : nullptr;
+    return b ? b->GetUID() : kInvalidUID;
+}
+
+IPMUnknown* InstantiateObject(IDataBase* db, UID uid, PMIID iid) {
+    if (!db || !uid.IsValid()) return nullptr;
+    return db->Instantiate(uid, iid);
+}
+
+namespace ObjectModelDetail {
+IPMUnknown* QueryBoss(const Boss* boss, PMIID iid) { return boss ? boss->QueryInterface(iid) : nullptr; }
+void AddRefBoss(const Boss* boss) { if (boss) boss->AddRef(); }
+void ReleaseBoss(const Boss* boss) { if (boss) boss->Release(); }
+void PreDirtyBoss(Boss* boss, ImplementationID impl) {
+    if (boss && boss->GetDataBase()) boss->GetDataBase()->PreDirty(boss, impl);
+}
+}  // namespace ObjectModelDetail

@@ -1,0 +1,74 @@
+// The session's class information: boss classes, add-ins, implementation factories and plug-ins.
+#pragma once
+
+#include "CPMUnknown.h"
+#include "base/StringTable.h"
+
+#include <string>
+#include <vector>
+
+struct InterfaceImpl {
+    PMIID iid;
+    ImplementationID impl;
+};
+
+// A boss class as a resource declares it: its parent (whose interfaces it inherits and may override) and
+// the interface -> implementation pairs it adds.
+struct ClassDecl {
+    ClassID cls;
+    ClassID parent;
+    std::vector<InterfaceImpl> interfaces;
+    const char* name = "";
+};
+
+// Interfaces that a plug-in adds to an existing class (of the host or of another plug-in).
+struct AddInDecl {
+    ClassID target;
+    std::vector<InterfaceImpl> interfaces;
+};
+
+// A plug-in's declarative resources. Later areas (menus, panels, dialogs, scripting names) extend this
+// record with their own tables.
+struct PluginResources {
+    std::vector<ClassDecl> classes;
+    std::vector<AddInDecl> addIns;
+    std::vector<StringTableEntry> strings;
+};
+
+// The host's own classes, declared next to their code with HOST_CLASS / HOST_ADDIN and registered
+// together when the session starts.
+PluginResources& HostResources();
+struct HostResourceRegistrar {
+    explicit HostResourceRegistrar(const ClassDecl& c) { HostResources().classes.push_back(c); }
+    explicit HostResourceRegistrar(const AddInDecl& a) { HostResources().addIns.push_back(a); }
+};
+#define HOST_CLASS(...) \
+    static HostResourceRegistrar CORVANE_CONCAT(gHostClass_, __LINE__)(ClassDecl{__VA_ARGS__})
+#define HOST_ADDIN(...) \
+    static HostResourceRegistrar CORVANE_CONCAT(gHostAddIn_, __LINE__)(AddInDecl{__VA_ARGS__})
+
+namespace ObjectModel {
+// Registration (plug-in loading and the host's own start-up use these).
+void RegisterFactories(const std::vector<ImplementationFactory>& factories, const void* owner);
+void RegisterResources(const PluginResources& res, const void* owner);
+void UnregisterOwner(const void* owner);
+
+bool IsClassKnown(ClassID cls);
+// The implementation that class `cls` provides for `iid` (kInvalidImpl when none).
+ImplementationID GetImplementation(ClassID cls, PMIID iid);
+// The full interface list of a class, parents and add-ins included.
+const std::vector<InterfaceImpl>* GetInterfaces(ClassID cls);
+const ImplementationFactory* GetFactory(ImplementationID impl);
+ClassID GetParentClass(ClassID cls);
+bool IsClassDerivedFrom(ClassID cls, ClassID ancestor);
+// The owner (plug-in) that registered a class.
+const void* GetClassOwner(ClassID cls);
+}  // namespace ObjectModel
+
+// Creates an object of class `cls` in memory, with one reference for the caller; nil when the class is
+// unknown or does not answer `iid`.
+IPMUnknown* CreateObject(ClassID cls, PMIID iid);
+template <class I>
+I* CreateObject2(ClassID cls, PMIID iid = PMIID(I::kDefaultIID)) {
+    return static_cast<I*>(CreateObject(cls, iid));
+}

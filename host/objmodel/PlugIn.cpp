@@ -1,0 +1,88 @@
+#include "PlugIn.h"
+
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <map>
+
+namespace {
+struct Loaded {
+    IPlugIn* plugIn;
+    void* handle;
+    std::string path;
+};
+std::vector<Loaded>& LoadedList() {
+    static std::vector<Loaded> l;
+    return l;
+}
+bool gHostRegistered = false;
+}  // namespace
+
+namespace PlugInManager {
+
+IPlugIn* LoadPlugIn(const std::string& path, std::string* error) {
+    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        if (error) *error = std::string("cannot load plug-in: ") + dlerror();
+        return nullptr;
+    }
+    auto fn = reinterpret_cast<GetPlugInFunc>(dlsym(handle, "GetPlugIn"));
+    IPlugIn* p = fn ? fn() : nullptr;
+    if (!p) {
+        if (error) *error = "not a plug-in (no GetPlugIn): " + path;
+        dlclose(handle);
+        return nullptr;
+    }
+    for (const Loaded& l : LoadedList()) {
+        if (l.plugIn->GetPluginID() == p->GetPluginID()) {
+            // Already loaded (dlopen handed back the same library, or a second copy of one plug-in).
+            if (l.handle != handle) dlclose(handle);
+            else dlclose(handle);  // drop the extra reference dlopen took
+            return l.plugIn;
+        }
+    }
+    if (p->Load() != kSuccess) {
+        if (error) *error = std::string("plug-in refused to load: ") + p->GetName();
+        dlclose(handle);
+        return nullptr;
+    }
+    ObjectModel::RegisterFactories(p->GetFactories(), p);
+    ObjectModel::RegisterResources(p->GetResources(), p);
+    LoadedList().push_back({p, handle, path});
+    return p;
+}
+
+ErrorCode UnloadPlugIn(PluginID id) {
+    auto& list = LoadedList();
+    auto it = std::find_if(list.begin(), list.end(), [id](const Loaded& l) { return l.plugIn->GetPluginID() == id; });
+    if (it == list.end()) return kFailure;
+    if (!it->plugIn->CanUnload()) return kFailure;
+    it->plugIn->Unload();
+    ObjectModel::UnregisterOwner(it->plugIn);
+    void* handle = it->handle;
+    list.erase(it);
+    dlclose(handle);
+    return kSuccess;
+}
+
+IPlugIn* FindPlugIn(PluginID id) {
+    for (const Loaded& l : LoadedList())
+        if (l.plugIn->GetPluginID() == id) return l.plugIn;
+    return nullptr;
+}
+
+std::vector<IPlugIn*> GetLoadedPlugIns() {
+    std::vector<IPlugIn*> r;
+    for (const Loaded& l : LoadedList()) r.push_back(l.plugIn);
+    return r;
+}
+
+void RegisterHost() {
+    static int hostOwner;
+    if (gHostRegistered) return;
+    gHostRegistered = true;
+    ObjectModel::RegisterFactories(LibraryFactoryList(), &hostOwner);
+    ObjectModel::RegisterResources(HostResources(), &hostOwner);
+}
+
+}  // namespace PlugInManager
