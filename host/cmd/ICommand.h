@@ -85,19 +85,28 @@ namespace CmdUtils {
 ICommand* CreateCommand(ClassID cls);
 // Runs a command: Do, then DoNotify when Do left no error. When Do fails, every change it made (nested
 // commands included) is rolled back and the error is returned; the global error code stays set.
+// A code pending when ProcessCommand is called is saved and cleared before Do runs, and put back when the
+// command succeeds: a pending code neither stops later commands nor is lost by them. The command's changes
+// become an undo step of their own, unless a sequence is open (they join it), the command is kNoUndo (nothing
+// is recorded), kAutoUndo (they join the previous step) or they changed nothing (no step).
 ErrorCode ProcessCommand(ICommand* cmd);
 ErrorCode ScheduleCommand(ICommand* cmd);  // runs at once in this host (no idle queue)
 
-// A command sequence groups commands into one undo step, named by its localisation key. The pointer is
-// valid until the sequence is ended or aborted. Sequences must be ended in the reverse order of their
-// begins; ending or aborting an outer sequence first closes the inner ones the same way.
+// A command sequence groups commands into one undo step, named by its localisation key (the outermost named
+// sequence's, else the first name of a command or sequence inside it). The pointer is valid until the
+// sequence is ended or aborted; a stale or nil pointer is refused harmlessly. Sequences must be ended in the
+// reverse order of their begins; ending or aborting an outer sequence first closes the inner ones the same
+// way. Ending a sequence with an error code pending keeps its changes. A sequence that changed nothing leaves
+// no undo step and leaves the modified flags as they were.
 ICommandSequence* BeginCommandSequence();
 ErrorCode EndCommandSequence(ICommandSequence* sequence);
 // An abortable sequence can be rolled back with AbortCommandSequence: everything since its begin,
-// sequences nested in it and already ended included. Aborting an empty sequence is harmless.
+// sequences nested in it and already ended included. Aborting an empty sequence is harmless. (Aborting a
+// plain sequence rolls it back the same way.) The global error code is left as it is.
 ICommandSequence* BeginAbortableCmdSeq();
 void AbortCommandSequence(ICommandSequence* sequence);
-// Undo and redo of whole steps.
+// Undo and redo of whole steps (one history for all databases; a closing database takes its steps with
+// it). Refused while a command or sequence is open.
 bool16 CanUndo();
 bool16 CanRedo();
 ErrorCode Undo();

@@ -4,19 +4,13 @@
 
 #include "base/CoreTypes.h"
 #include "base/PMString.h"
+#include "db/DataVersion.h"
 
 #include <string>
 #include <vector>
 
 class IPMUnknown;
 class Boss;
-
-struct PluginDataVersion {
-    int32 major = 0;
-    int32 minor = 0;
-    friend bool operator==(const PluginDataVersion&, const PluginDataVersion&) = default;
-    friend auto operator<=>(const PluginDataVersion&, const PluginDataVersion&) = default;
-};
 
 class IDataBase {
 public:

@@ -5,6 +5,7 @@
 #include "db/IPMStream.h"
 
 #include <algorithm>
+#include <deque>
 #include <map>
 #include <unordered_map>
 
@@ -22,7 +23,11 @@ struct AddInRecord {
 };
 
 struct Registry {
-    std::unordered_map<ImplementationID, std::pair<ImplementationFactory, const void*>> factories;
+    std::unordered_map<ImplementationID, std::pair<const ImplementationFactory*, const void*>> factories;
+    // Factory records are never freed: bosses point at them, and a boss may outlive its plug-in's
+    // registration (it is destroyed later, e.g. when its database closes).
+    std::deque<ImplementationFactory> records;
+    std::unordered_map<ImplementationID, std::vector<const ImplementationFactory*>> recordsByID;
     std::unordered_map<ClassID, ClassRecord> classes;
     std::vector<AddInRecord> addIns;
     // Resolved interface lists (parents and add-ins merged); cleared when registrations change.
@@ -62,7 +67,15 @@ PluginResources& HostResources() {
 namespace ObjectModel {
 
 void RegisterFactories(const std::vector<ImplementationFactory>& factories, const void* owner) {
-    for (const auto& f : factories) Reg().factories[f.id] = {f, owner};
+    auto& r = Reg();
+    for (const auto& f : factories) {
+        auto& known = r.recordsByID[f.id];
+        auto it = std::find_if(known.begin(), known.end(), [&f](const ImplementationFactory* x) {
+            return x->create == f.create && x->destroy == f.destroy && x->size == f.size && x->readWrite == f.readWrite;
+        });
+        const ImplementationFactory* record = it != known.end() ? *it : known.emplace_back(&r.records.emplace_back(f));
+        r.factories[f.id] = {record, owner};
+    }
 }
 
 void RegisterResources(const PluginResources& res, const void* owner) {
@@ -95,7 +108,7 @@ ImplementationID GetImplementation(ClassID cls, PMIID iid) {
 
 const ImplementationFactory* GetFactory(ImplementationID impl) {
     auto it = Reg().factories.find(impl);
-    return it == Reg().factories.end() ? nullptr : &it->second.first;
+    return it == Reg().factories.end() ? nullptr : it->second.first;
 }
 
 ClassID GetParentClass(ClassID cls) {
@@ -114,6 +127,19 @@ bool IsClassDerivedFrom(ClassID cls, ClassID ancestor) {
 const void* GetClassOwner(ClassID cls) {
     auto it = Reg().classes.find(cls);
     return it == Reg().classes.end() ? nullptr : it->second.owner;
+}
+
+const void* GetImplementationOwner(ImplementationID impl) {
+    auto it = Reg().factories.find(impl);
+    return it == Reg().factories.end() ? nullptr : it->second.second;
+}
+
+std::vector<ClassID> GetClassesWith(PMIID iid) {
+    std::vector<ClassID> result;
+    for (const auto& kv : Reg().classes)
+        if (GetImplementation(kv.first, iid).IsValid()) result.push_back(kv.first);
+    std::sort(result.begin(), result.end());
+    return result;
 }
 
 }  // namespace ObjectModel

@@ -3,6 +3,7 @@
 
 #include "CPMUnknown.h"
 #include "base/StringTable.h"
+#include "db/DataVersion.h"
 
 #include <string>
 #include <vector>
@@ -27,12 +28,22 @@ struct AddInDecl {
     std::vector<InterfaceImpl> interfaces;
 };
 
+// An error code of a plug-in and the localisation key of its text (the plug-in's error-string service
+// answers it).
+struct ErrorStringEntry {
+    ErrorCode code;
+    const char* key;
+};
+
 // A plug-in's declarative resources. Later areas (menus, panels, dialogs, scripting names) extend this
 // record with their own tables.
 struct PluginResources {
     std::vector<ClassDecl> classes;
     std::vector<AddInDecl> addIns;
     std::vector<StringTableEntry> strings;
+    // The version of the plug-in's persistent data, stored in every database that holds its data.
+    PluginDataVersion dataVersion{};
+    std::vector<ErrorStringEntry> errorStrings;
 };
 
 // The host's own classes, declared next to their code with HOST_CLASS / HOST_ADDIN and registered
@@ -42,10 +53,17 @@ struct HostResourceRegistrar {
     explicit HostResourceRegistrar(const ClassDecl& c) { HostResources().classes.push_back(c); }
     explicit HostResourceRegistrar(const AddInDecl& a) { HostResources().addIns.push_back(a); }
 };
+struct HostClassRegistrar : HostResourceRegistrar {
+    HostClassRegistrar(const ClassDecl& c) : HostResourceRegistrar(c) {}  // NOLINT
+};
+struct HostAddInRegistrar : HostResourceRegistrar {
+    HostAddInRegistrar(const AddInDecl& a) : HostResourceRegistrar(a) {}  // NOLINT
+};
+// HOST_CLASS({cls, parent, {{iid, impl}, ...}, "name"});   HOST_ADDIN({targetClass, {{iid, impl}, ...}});
 #define HOST_CLASS(...) \
-    static HostResourceRegistrar CORVANE_CONCAT(gHostClass_, __LINE__)(ClassDecl{__VA_ARGS__})
+    [[maybe_unused]] static HostClassRegistrar CORVANE_CONCAT(gHostClass_, __LINE__){__VA_ARGS__}
 #define HOST_ADDIN(...) \
-    static HostResourceRegistrar CORVANE_CONCAT(gHostAddIn_, __LINE__)(AddInDecl{__VA_ARGS__})
+    [[maybe_unused]] static HostAddInRegistrar CORVANE_CONCAT(gHostAddIn_, __LINE__){__VA_ARGS__}
 
 namespace ObjectModel {
 // Registration (plug-in loading and the host's own start-up use these).
@@ -61,8 +79,11 @@ const std::vector<InterfaceImpl>* GetInterfaces(ClassID cls);
 const ImplementationFactory* GetFactory(ImplementationID impl);
 ClassID GetParentClass(ClassID cls);
 bool IsClassDerivedFrom(ClassID cls, ClassID ancestor);
-// The owner (plug-in) that registered a class.
+// The owner (plug-in) that registered a class, or an implementation's factory.
 const void* GetClassOwner(ClassID cls);
+const void* GetImplementationOwner(ImplementationID impl);
+// Every registered class whose interface list (parents and add-ins included) has `iid`, ascending.
+std::vector<ClassID> GetClassesWith(PMIID iid);
 }  // namespace ObjectModel
 
 // Creates an object of class `cls` in memory, with one reference for the caller; nil when the class is

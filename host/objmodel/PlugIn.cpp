@@ -20,6 +20,23 @@ bool gHostRegistered = false;
 
 namespace PlugInManager {
 
+namespace {
+// Registers a plug-in's factories and resources; the plug-in already registered under its ID when there is
+// one (the caller then drops `handle`), nil when it refuses to load.
+IPlugIn* Register(IPlugIn* p, void* handle, const std::string& path, std::string* error) {
+    for (const Loaded& l : LoadedList())
+        if (l.plugIn->GetPluginID() == p->GetPluginID()) return l.plugIn;
+    if (p->Load() != kSuccess) {
+        if (error) *error = std::string("plug-in refused to load: ") + p->GetName();
+        return nullptr;
+    }
+    ObjectModel::RegisterFactories(p->GetFactories(), p);
+    ObjectModel::RegisterResources(p->GetResources(), p);
+    LoadedList().push_back({p, handle, path});
+    return p;
+}
+}  // namespace
+
 IPlugIn* LoadPlugIn(const std::string& path, std::string* error) {
     void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
@@ -33,23 +50,18 @@ IPlugIn* LoadPlugIn(const std::string& path, std::string* error) {
         dlclose(handle);
         return nullptr;
     }
-    for (const Loaded& l : LoadedList()) {
-        if (l.plugIn->GetPluginID() == p->GetPluginID()) {
-            // Already loaded (dlopen handed back the same library, or a second copy of one plug-in).
-            if (l.handle != handle) dlclose(handle);
-            else dlclose(handle);  // drop the extra reference dlopen took
-            return l.plugIn;
-        }
+    if (IPlugIn* loaded = FindPlugIn(p->GetPluginID())) {
+        dlclose(handle);  // already loaded: drop the extra reference dlopen took
+        return loaded;
     }
-    if (p->Load() != kSuccess) {
-        if (error) *error = std::string("plug-in refused to load: ") + p->GetName();
-        dlclose(handle);
-        return nullptr;
-    }
-    ObjectModel::RegisterFactories(p->GetFactories(), p);
-    ObjectModel::RegisterResources(p->GetResources(), p);
-    LoadedList().push_back({p, handle, path});
-    return p;
+    IPlugIn* result = Register(p, handle, path, error);
+    if (!result) dlclose(handle);
+    return result;
+}
+
+IPlugIn* AddPlugIn(IPlugIn* plugIn, std::string* error) {
+    if (!plugIn) return nullptr;
+    return Register(plugIn, nullptr, std::string("(in process) ") + plugIn->GetName(), error);
 }
 
 ErrorCode UnloadPlugIn(PluginID id) {
@@ -61,13 +73,19 @@ ErrorCode UnloadPlugIn(PluginID id) {
     ObjectModel::UnregisterOwner(it->plugIn);
     void* handle = it->handle;
     list.erase(it);
-    dlclose(handle);
+    if (handle) dlclose(handle);
     return kSuccess;
 }
 
 IPlugIn* FindPlugIn(PluginID id) {
     for (const Loaded& l : LoadedList())
         if (l.plugIn->GetPluginID() == id) return l.plugIn;
+    return nullptr;
+}
+
+IPlugIn* FindPlugInByOwner(const void* owner) {
+    for (const Loaded& l : LoadedList())
+        if (l.plugIn == owner) return l.plugIn;
     return nullptr;
 }
 

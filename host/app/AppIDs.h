@@ -1,0 +1,53 @@
+// Identifiers of the host's application layer: the session, the application, workspaces, documents, the
+// utilities object, services and signals.
+//
+// Numbers that plug-ins already use are the host's own (0x161, 0x2201, 0xE02, 0xE0C, 0xE0F, 0xE1A, 0xE1E,
+// 0x18A); the rest come from the application layer's private range 0x70070000+.
+#pragma once
+
+#include "base/CoreTypes.h"
+
+// Classes. Plug-ins add their interfaces to these with add-in declarations; an add-in on kWorkspaceBoss
+// reaches the session workspace and every document workspace (kDocWorkspaceBoss derives from it).
+constexpr ClassID kSessionBoss{0x70070001};
+constexpr ClassID kWorkspaceBoss{0x70070002};     // root of the session database
+constexpr ClassID kDocWorkspaceBoss{0x70070003};  // a document's workspace, owned by the document
+constexpr ClassID kDocBoss{0x70070004};           // root of a document database
+constexpr ClassID kUtilsBoss{0x70070005};         // the utilities object: services that plug-ins add
+constexpr ClassID kSignalMgrBoss{0x70070006};     // carries one signal to the responders
+
+// Interfaces with the host's numbers.
+constexpr PMIID IID_ISESSION{0x161};
+constexpr PMIID IID_IWORKSPACE{0x2201};
+constexpr PMIID IID_IDOCUMENT{0xE02};
+constexpr PMIID IID_IDOCUMENTSIGNALDATA{0xE1E};
+constexpr PMIID IID_IPHASE2CONVERSION{0x18A};
+// Interfaces of the private range.
+constexpr PMIID IID_IAPPLICATION{0x70070001};
+constexpr PMIID IID_ISERVICEPROVIDER{0x70070002};
+constexpr PMIID IID_ISTARTUPSHUTDOWNSERVICE{0x70070003};
+constexpr PMIID IID_IRESPONDER{0x70070004};
+constexpr PMIID IID_ISIGNALMGR{0x70070005};
+constexpr PMIID IID_IERRORSTRINGSERVICE{0x70070006};
+
+// Implementations.
+constexpr ImplementationID kSessionImpl{0x70070001};
+constexpr ImplementationID kApplicationImpl{0x70070002};
+constexpr ImplementationID kWorkspaceImpl{0x70070003};
+constexpr ImplementationID kDocumentPersistImpl{0x70070004};
+constexpr ImplementationID kSignalMgrImpl{0x70070005};
+constexpr ImplementationID kDocumentSignalDataImpl{0x70070006};
+constexpr ImplementationID kPhase2ConversionImpl{0x70070007};
+// A ready-made service provider for start-up services: a plug-in class that carries it next to its
+// IStartupShutdownService implementation is run by the session after the plug-ins are loaded.
+constexpr ImplementationID kStartupShutdownProviderImpl{0x70070010};
+
+// Services and signals (service IDs). Responders list the signals they answer in their service provider.
+constexpr ServiceID kStartupShutdownService{0x70070001};
+constexpr ServiceID kAfterNewDocSignalResponderService{0xE0C};
+constexpr ServiceID kAfterOpenDocSignalResponderService{0xE0F};
+constexpr ServiceID kAfterCloseDocSignalResponderService{0xE1A};
+constexpr ServiceID kBeforeCloseDocSignalResponderService{0x70070010};
+// The second conversion phase: signalled once per opened database whose stored data is older than a
+// loaded plug-in's; the signal manager carries IPhase2Conversion.
+constexpr ServiceID kPhase2ConversionSignalResponderService{0x70070011};

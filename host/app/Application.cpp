@@ -1,0 +1,154 @@
+// The application and its documents; the workspace and document objects.
+#include "app/AppInternal.h"
+#include "app/IApplication.h"
+#include "app/IDocument.h"
+#include "app/IWorkspace.h"
+#include "app/Services.h"
+#include "db/IPMStream.h"
+#include "db/Journal.h"
+#include "notify/ISubject.h"
+#include "notify/NotifyIDs.h"
+#include "objmodel/ObjectModel.h"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+class Workspace final : public CPMUnknown<IWorkspace> {
+public:
+    explicit Workspace(IPMUnknown* boss) : CPMUnknown<IWorkspace>(boss) {}
+};
+
+class DocumentPersist final : public CPMUnknown<IDocument> {
+public:
+    explicit DocumentPersist(IPMUnknown* boss) : CPMUnknown<IDocument>(boss) {}
+    UIDRef GetDocWorkSpace() const override { return UIDRef(::GetDataBase(this), fWorkspace); }
+    PMString GetName() const override {
+        IDataBase* db = ::GetDataBase(this);
+        return db ? db->GetName() : PMString();
+    }
+    void ReadWrite(IPMStream* s, ImplementationID) { s->XferObject(fWorkspace); }
+    void SetWorkspace(UID uid) {
+        PreDirty();
+        fWorkspace = uid;
+    }
+
+private:
+    UID fWorkspace;
+};
+
+int gUntitled = 0;
+
+DataBase* FindDocument(const IDocument* document) {
+    IDataBase* db = ::GetDataBase(document);
+    for (auto& d : AppInternal::Documents())
+        if (d.get() == db && db) return d.get();
+    return nullptr;
+}
+
+IDocument* RootDocument(DataBase* db) {
+    // Objects of a database stay in its instance cache, so the pointer outlives the reference.
+    InterfacePtr<IDocument> doc(db, db->GetRootUID(), IID_IDOCUMENT);
+    return doc.get();
+}
+
+// A new or opened document's set-up (responders, conversion) is not undoable.
+UIDRef Adopt(std::unique_ptr<DataBase> db, ServiceID signal) {
+    DataBase* p = db.get();
+    AppInternal::Documents().push_back(std::move(db));
+    const UIDRef ref(p, p->GetRootUID());
+    if (signal == kAfterOpenDocSignalResponderService && !p->GetOutdatedPlugIns().empty())
+        AppInternal::SendPhase2Conversion(p);
+    AppInternal::SendDocumentSignal(signal, ref);
+    Journal::Forget(p);
+    return ref;
+}
+
+class Application final : public CPMUnknown<IApplication> {
+public:
+    explicit Application(IPMUnknown* boss) : CPMUnknown<IApplication>(boss) {}
+
+    int32 CountDocuments() const override { return static_cast<int32>(AppInternal::Documents().size()); }
+    IDocument* GetNthDocument(int32 index) const override {
+        auto& docs = AppInternal::Documents();
+        return index >= 0 && index < CountDocuments() ? RootDocument(docs[static_cast<size_t>(index)].get()) : nullptr;
+    }
+    IDocument* GetFrontDocument() const override { return GetNthDocument(CountDocuments() - 1); }
+
+    ErrorCode NewDocument(UIDRef* document) override {
+        auto db = std::make_unique<DataBase>(PMString("Untitled-" + std::to_string(++gUntitled)));
+        db->BeginSetup();
+        const UID root = db->CreateRoot(kDocBoss);
+        const UID workspace = db->NewUID(kDocWorkspaceBoss);
+        InterfacePtr<IDocument> doc(db.get(), root, IID_IDOCUMENT);
+        if (doc) static_cast<DocumentPersist*>(doc.get())->SetWorkspace(workspace);
+        db->EndSetup();
+        if (!doc || !workspace.IsValid()) return kFailure;
+        db->SetModified(kFalse);
+        const UIDRef ref = Adopt(std::move(db), kAfterNewDocSignalResponderService);
+        if (document) *document = ref;
+        return kSuccess;
+    }
+
+    ErrorCode OpenDocument(const std::string& path, UIDRef* document, std::string* message) override {
+        ErrorCode error = kSuccess;
+        std::unique_ptr<DataBase> db = DataBase::Open(path, &error, message);
+        if (!db) return error;
+        if (!RootDocument(db.get())) {
+            if (message) *message = path + ": the file holds no document";
+            return kCorruptDataError;
+        }
+        const UIDRef ref = Adopt(std::move(db), kAfterOpenDocSignalResponderService);
+        if (document) *document = ref;
+        return kSuccess;
+    }
+
+    ErrorCode SaveDocument(IDocument* document) override {
+        DataBase* db = FindDocument(document);
+        return db ? db->Save() : kInvalidParameterError;
+    }
+    ErrorCode SaveDocumentAs(IDocument* document, const std::string& path) override {
+        DataBase* db = FindDocument(document);
+        return db ? db->SaveAs(path) : kInvalidParameterError;
+    }
+
+    ErrorCode CloseDocument(IDocument* document) override {
+        DataBase* db = FindDocument(document);
+        if (!db) return kInvalidParameterError;
+        AppInternal::SendDocumentSignal(kBeforeCloseDocSignalResponderService, UIDRef(db, db->GetRootUID()));
+        auto& docs = AppInternal::Documents();
+        // A responder may have closed it meanwhile.
+        auto it = std::find_if(docs.begin(), docs.end(), [db](const auto& d) { return d.get() == db; });
+        if (it == docs.end()) return kSuccess;
+        std::unique_ptr<DataBase> closing = std::move(*it);
+        docs.erase(it);
+        closing.reset();
+        AppInternal::SendDocumentSignal(kAfterCloseDocSignalResponderService, UIDRef());
+        return kSuccess;
+    }
+};
+
+}  // namespace
+
+CREATE_PMINTERFACE(Workspace, kWorkspaceImpl);
+CREATE_PERSIST_PMINTERFACE(DocumentPersist, kDocumentPersistImpl);
+CREATE_PMINTERFACE(Application, kApplicationImpl);
+HOST_CLASS({kWorkspaceBoss, kInvalidClass, {{IID_IWORKSPACE, kWorkspaceImpl}, {IID_ISUBJECT, kSubjectImpl}}, "kWorkspaceBoss"});
+HOST_CLASS({kDocWorkspaceBoss, kWorkspaceBoss, {}, "kDocWorkspaceBoss"});
+HOST_CLASS({kDocBoss, kInvalidClass, {{IID_IDOCUMENT, kDocumentPersistImpl}, {IID_ISUBJECT, kSubjectImpl}}, "kDocBoss"});
+
+namespace AppInternal {
+
+std::vector<std::unique_ptr<DataBase>>& Documents() {
+    static std::vector<std::unique_ptr<DataBase>> docs;
+    return docs;
+}
+
+void CloseAllDocuments() {
+    auto& docs = Documents();
+    while (!docs.empty()) docs.pop_back();
+    gUntitled = 0;
+}
+
+}  // namespace AppInternal

@@ -1,0 +1,137 @@
+#include "app/Session.h"
+
+#include "app/AppInternal.h"
+#include "app/IApplication.h"
+#include "app/ISession.h"
+#include "app/IWorkspace.h"
+#include "app/Services.h"
+#include "app/Utils.h"
+#include "cmd/CommandProcessor.h"
+#include "notify/ISubject.h"
+#include "objmodel/PlugIn.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace {
+
+const char* const kPlugInNames[] = {"CorvaneModel", "CorvaneGUI", "CorvaneScriptingAddOnModel"};
+
+struct SessionState {
+    std::unique_ptr<DataBase> database;
+    InterfacePtr<ISession> session;
+    InterfacePtr<IPMUnknown> utilities;
+    std::vector<InterfacePtr<IStartupShutdownService>> services;
+    std::vector<PluginID> plugIns;  // loaded by LoadPlugIns, unloaded by End
+};
+
+std::unique_ptr<SessionState>& State() {
+    static std::unique_ptr<SessionState> s;
+    return s;
+}
+
+class SessionImpl final : public CPMUnknown<ISession> {
+public:
+    explicit SessionImpl(IPMUnknown* boss) : CPMUnknown<ISession>(boss) {}
+
+    IWorkspace* QueryWorkspace() const override {
+        IDataBase* db = Session::GetSessionDataBase();
+        return db ? static_cast<IWorkspace*>(db->Instantiate(db->GetRootUID(), IID_IWORKSPACE)) : nullptr;
+    }
+    IApplication* QueryApplication() const override {
+        return static_cast<IApplication*>(QueryInterface(IID_IAPPLICATION));
+    }
+    PluginDataVersion GetPluginDataVersion(PluginID plugin) const override {
+        if (IDataBase* db = DataBase::GetDataBaseBeingRead()) return db->GetPluginVersion(plugin);
+        return DataBase::GetRunningVersion(plugin);
+    }
+};
+
+void StopServices(SessionState& s) {
+    auto services = std::move(s.services);
+    for (auto& service : services) service->Shutdown();
+}
+
+// (Re)creates the session database, the session object and the utilities with the classes registered now,
+// then runs the start-up services.
+ErrorCode Build(SessionState& s) {
+    StopServices(s);
+    s.utilities.reset();
+    s.session.reset();
+    s.database.reset();
+    s.database = std::make_unique<DataBase>(PMString("Session"));
+    if (!s.database->CreateRoot(kWorkspaceBoss).IsValid()) return kFailure;
+    s.database->SetModified(kFalse);
+    s.session.reset(CreateObject2<ISession>(kSessionBoss));
+    s.utilities.reset(CreateObject(kUtilsBoss, IID_IUNKNOWN));
+    if (!s.session || !s.utilities) return kFailure;
+    for (ClassID cls : AppInternal::FindServices(kStartupShutdownService))
+        if (InterfacePtr<IStartupShutdownService> service(CreateObject2<IStartupShutdownService>(cls)); service)
+            s.services.push_back(service);
+    for (auto& service : s.services) service->Startup();
+    // The defaults the start-up services made are where the session begins: no undo steps, no changes.
+    CommandProcessor::ClearHistory();
+    s.database->SetModified(kFalse);
+    return kSuccess;
+}
+
+}  // namespace
+
+CREATE_PMINTERFACE(SessionImpl, kSessionImpl);
+HOST_CLASS({kSessionBoss, kInvalidClass, {{IID_ISESSION, kSessionImpl}, {IID_IAPPLICATION, kApplicationImpl}}, "kSessionBoss"});
+HOST_CLASS({kUtilsBoss, kInvalidClass, {}, "kUtilsBoss"});
+
+namespace Session {
+
+ErrorCode Start() {
+    End();
+    PlugInManager::RegisterHost();
+    State() = std::make_unique<SessionState>();
+    const ErrorCode e = Build(*State());
+    if (e != kSuccess) End();
+    return e;
+}
+
+ErrorCode LoadPlugIns(const std::string& dir, std::string* error) {
+    if (!State() && Start() != kSuccess) return kFailure;
+    SessionState& s = *State();
+    if (!AppInternal::Documents().empty()) {
+        if (error) *error = "plug-ins are loaded before documents are opened";
+        return kFailure;
+    }
+    for (const char* name : kPlugInNames) {
+        IPlugIn* p = PlugInManager::LoadPlugIn(dir + "/" + name + ".so", error);
+        if (!p) return kFailure;
+        if (std::find(s.plugIns.begin(), s.plugIns.end(), p->GetPluginID()) == s.plugIns.end())
+            s.plugIns.push_back(p->GetPluginID());
+    }
+    return Build(s);
+}
+
+void End() {
+    std::unique_ptr<SessionState>& state = State();
+    if (!state) return;
+    StopServices(*state);
+    CommandProcessor::Reset();
+    Notify::DropLazyNotifications();
+    AppInternal::CloseAllDocuments();
+    state->utilities.reset();
+    state->session.reset();
+    state->database.reset();
+    const std::vector<PluginID> plugIns = state->plugIns;
+    state.reset();
+    for (auto it = plugIns.rbegin(); it != plugIns.rend(); ++it) PlugInManager::UnloadPlugIn(*it);
+}
+
+bool IsRunning() { return State() != nullptr; }
+
+IDataBase* GetSessionDataBase() { return State() ? State()->database.get() : nullptr; }
+
+}  // namespace Session
+
+ISession* GetExecutionContextSession() { return State() ? State()->session.get() : nullptr; }
+
+IPMUnknown* QueryUtilsInterface(PMIID iid) {
+    return State() && State()->utilities ? State()->utilities->QueryInterface(iid) : nullptr;
+}

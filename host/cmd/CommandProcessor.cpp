@@ -1,0 +1,353 @@
+// Command processing, command sequences, the journal of changes, undo and redo, and the global error code.
+//
+// Levels. Processing a command and beginning a sequence each open a level; levels nest. Changes are journalled
+// in the innermost level (db/Journal.h). A level that ends joins its entries to the level around it; the
+// outermost level, when it ends, drops the entries that changed nothing and makes the rest one undo step,
+// named by the outermost named level (a sequence's key, else a command's name), or by the first named level
+// inside it. A step that changed nothing is not made, and every database it marked modified gets back the
+// flag it had when the outermost level began.
+//
+// The global error code. ProcessCommand saves a pending code, clears it, runs the command and, when the
+// command succeeds, puts the saved code back: a pending code neither stops later commands nor is lost by
+// them. When the command's Do leaves a code set, everything the command changed (nested commands included) is
+// rolled back, the code stays set and ProcessCommand returns it. Ending a sequence with a code pending does
+// not roll anything back; AbortCommandSequence does, and leaves the code as it is.
+#include "cmd/CommandProcessor.h"
+
+#include "cmd/ICommand.h"
+#include "db/IDataBase.h"
+#include "db/Journal.h"
+#include "notify/ISubject.h"
+#include "objmodel/ObjectModel.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <vector>
+
+namespace {
+
+class Sequence final : public ICommandSequence {
+public:
+    explicit Sequence(bool abortable) : fAbortable(abortable) {}
+    void SetName(const PMString& key) override { fName = key; }
+    PMString GetName() const override { return fName; }
+    bool16 IsAbortable() const override { return fAbortable; }
+
+private:
+    PMString fName;
+    bool fAbortable;
+};
+
+using Entries = std::vector<std::unique_ptr<JournalEntry>>;
+
+struct Level {
+    uint64 id = 0;
+    ICommand* command = nullptr;         // the command being processed, or nil for a sequence
+    std::unique_ptr<Sequence> sequence;  // the open sequence, or nil for a command
+    bool recording = true;
+    Entries entries;
+    std::set<std::pair<const IDataBase*, UID>> touched;
+    PMString innerName;                          // the first name of a level that ended inside this one
+    std::map<IDataBase*, bool> modifiedBefore;   // outermost level only
+};
+
+struct UndoStep {
+    PMString name;
+    Entries entries;
+};
+
+struct State {
+    std::vector<std::unique_ptr<Level>> levels;
+    std::vector<UndoStep> undo, redo;
+    int swapping = 0;
+    uint64 nextID = 1;
+    ErrorCode error = kSuccess;
+};
+
+State& S() {
+    static State s;
+    return s;
+}
+
+class SwapScope {
+public:
+    SwapScope() { ++S().swapping; }
+    ~SwapScope() { --S().swapping; }
+    SwapScope(const SwapScope&) = delete;
+    SwapScope& operator=(const SwapScope&) = delete;
+};
+
+void SwapBackwards(Entries& entries) {
+    SwapScope swapping;
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it) (*it)->Swap();
+}
+
+void SwapForwards(Entries& entries) {
+    SwapScope swapping;
+    for (auto& e : entries) e->Swap();
+}
+
+int FindLevel(uint64 id) {
+    auto& levels = S().levels;
+    for (size_t i = 0; i < levels.size(); ++i)
+        if (levels[i]->id == id) return static_cast<int>(i);
+    return -1;
+}
+
+int FindSequence(const ICommandSequence* seq) {
+    auto& levels = S().levels;
+    if (!seq) return -1;
+    for (size_t i = 0; i < levels.size(); ++i)
+        if (levels[i]->sequence.get() == seq) return static_cast<int>(i);
+    return -1;
+}
+
+PMString OwnName(Level& level) {
+    if (level.sequence) return level.sequence->GetName();
+    return level.command ? level.command->GetName() : PMString();
+}
+
+uint64 PushLevel(ICommand* command, std::unique_ptr<Sequence> sequence, bool recording) {
+    auto& levels = S().levels;
+    auto level = std::make_unique<Level>();
+    level->id = S().nextID++;
+    level->command = command;
+    level->sequence = std::move(sequence);
+    level->recording = recording && (levels.empty() || levels.back()->recording);
+    levels.push_back(std::move(level));
+    return levels.back()->id;
+}
+
+// The outermost level has ended: keep what changed as one undo step and restore the modified flags of
+// databases it did not change after all.
+void FinishOutermost(Level& level, ICommand::Undoability undoability) {
+    Entries kept;
+    for (auto& e : level.entries) {
+        if (e->IsNoOp()) e->DroppedAsNoOp();
+        else kept.push_back(std::move(e));
+    }
+    std::set<const IDataBase*> changed;
+    for (const auto& e : kept) changed.insert(e->GetDataBase());
+    for (const auto& [db, before] : level.modifiedBefore)
+        if (!changed.count(db)) db->SetModified(before);
+    if (!kept.empty() && level.recording) {
+        State& s = S();
+        s.redo.clear();
+        if (undoability == ICommand::kAutoUndo && !s.undo.empty()) {
+            for (auto& e : kept) s.undo.back().entries.push_back(std::move(e));
+        } else {
+            PMString name = OwnName(level);
+            s.undo.push_back(UndoStep{name.empty() ? level.innerName : name, std::move(kept)});
+        }
+    }
+    Notify::DeliverLazyNotifications();
+}
+
+// Ends the innermost level, keeping its changes: they join the enclosing level, or become an undo step.
+void EndTop(ICommand::Undoability undoability) {
+    auto& levels = S().levels;
+    std::unique_ptr<Level> level = std::move(levels.back());
+    levels.pop_back();
+    if (levels.empty()) {
+        FinishOutermost(*level, undoability);
+        return;
+    }
+    Level& parent = *levels.back();
+    for (auto& e : level->entries) {
+        const UID uid = e->GetImageUID();
+        if (uid.IsValid() && parent.touched.count({e->GetDataBase(), uid})) continue;  // the parent's image is older
+        parent.entries.push_back(std::move(e));
+    }
+    parent.touched.insert(level->touched.begin(), level->touched.end());
+    if (parent.innerName.empty()) {
+        PMString name = OwnName(*level);
+        parent.innerName = name.empty() ? level->innerName : name;
+    }
+}
+
+// Rolls back and removes the innermost level.
+void AbortTop() {
+    auto& levels = S().levels;
+    SwapBackwards(levels.back()->entries);
+    levels.back()->entries.clear();
+    levels.back()->touched.clear();
+    if (levels.size() == 1) {
+        EndTop(ICommand::kRegularUndo);
+        return;
+    }
+    levels.pop_back();
+}
+
+ErrorCode Undoable(bool undo) {
+    State& s = S();
+    auto& from = undo ? s.undo : s.redo;
+    auto& to = undo ? s.redo : s.undo;
+    if (!s.levels.empty() || from.empty()) return kFailure;
+    UndoStep step = std::move(from.back());
+    from.pop_back();
+    if (undo) SwapBackwards(step.entries);
+    else SwapForwards(step.entries);
+    for (const auto& e : step.entries)
+        if (IDataBase* db = e->GetDataBase()) db->SetModified(kTrue);
+    to.push_back(std::move(step));
+    return kSuccess;
+}
+
+void ForgetIn(Entries& entries, const IDataBase* db) {
+    std::erase_if(entries, [db](const std::unique_ptr<JournalEntry>& e) { return e->GetDataBase() == db; });
+}
+
+}  // namespace
+
+// ---- journal ---------------------------------------------------------------------------------------------
+
+namespace Journal {
+
+bool IsRecording() { return CurrentMode() == Mode::kRecording; }
+bool IsSwapping() { return S().swapping > 0; }
+
+Mode CurrentMode() {
+    const State& s = S();
+    if (s.swapping > 0) return Mode::kSwapping;
+    if (s.levels.empty()) return Mode::kUnrecorded;
+    return s.levels.back()->recording ? Mode::kRecording : Mode::kSilent;
+}
+
+void MarkModified(IDataBase* db) {
+    if (!db) return;
+    State& s = S();
+    if (!s.levels.empty()) s.levels.front()->modifiedBefore.emplace(db, db->IsModified() != 0);
+    db->SetModified(kTrue);
+}
+
+void Record(std::unique_ptr<JournalEntry> entry) {
+    if (!entry) return;
+    switch (CurrentMode()) {
+    case Mode::kSwapping:
+    case Mode::kSilent: return;
+    case Mode::kUnrecorded: MarkModified(entry->GetDataBase()); return;
+    case Mode::kRecording:
+        MarkModified(entry->GetDataBase());
+        S().levels.back()->entries.push_back(std::move(entry));
+        return;
+    }
+}
+
+bool FirstTouch(const IDataBase* db, UID uid) {
+    State& s = S();
+    if (s.levels.empty()) return false;
+    return s.levels.back()->touched.insert({db, uid}).second;
+}
+
+void Forget(const IDataBase* db) {
+    State& s = S();
+    for (auto& level : s.levels) {
+        ForgetIn(level->entries, db);
+        std::erase_if(level->touched, [db](const auto& key) { return key.first == db; });
+        std::erase_if(level->modifiedBefore, [db](const auto& kv) { return kv.first == db; });
+    }
+    for (auto* steps : {&s.undo, &s.redo}) {
+        for (auto& step : *steps) ForgetIn(step.entries, db);
+        std::erase_if(*steps, [](const UndoStep& step) { return step.entries.empty(); });
+    }
+}
+
+}  // namespace Journal
+
+// ---- commands --------------------------------------------------------------------------------------------
+
+namespace ErrorUtils {
+void PMSetGlobalErrorCode(ErrorCode code) { S().error = code; }
+ErrorCode PMGetGlobalErrorCode() { return S().error; }
+}  // namespace ErrorUtils
+
+namespace CmdUtils {
+
+ICommand* CreateCommand(ClassID cls) { return static_cast<ICommand*>(CreateObject(cls, IID_ICOMMAND)); }
+
+ErrorCode ProcessCommand(ICommand* cmd) {
+    if (!cmd) return kInvalidParameterError;
+    State& s = S();
+    const ErrorCode pending = s.error;
+    s.error = kSuccess;
+    InterfacePtr<ICommand> hold(cmd, IID_ICOMMAND);  // the command stays alive while it runs
+    const ICommand::Undoability undoability = cmd->GetUndoability();
+    const uint64 id = PushLevel(cmd, nullptr, undoability != ICommand::kNoUndo);
+    ErrorCode result = cmd->DoCommand();
+    if (result == kSuccess) result = s.error;
+    const int index = FindLevel(id);
+    if (index >= 0) {
+        // Sequences that Do left open end with the command.
+        while (static_cast<int>(s.levels.size()) > index + 1) EndTop(ICommand::kRegularUndo);
+        if (result != kSuccess) AbortTop();
+        else EndTop(undoability);
+    }
+    if (result != kSuccess) {
+        s.error = result;
+        return result;
+    }
+    s.error = pending;
+    return kSuccess;
+}
+
+ErrorCode ScheduleCommand(ICommand* cmd) { return ProcessCommand(cmd); }
+
+ICommandSequence* BeginCommandSequence() {
+    auto seq = std::make_unique<Sequence>(false);
+    Sequence* p = seq.get();
+    PushLevel(nullptr, std::move(seq), true);
+    return p;
+}
+
+ICommandSequence* BeginAbortableCmdSeq() {
+    auto seq = std::make_unique<Sequence>(true);
+    Sequence* p = seq.get();
+    PushLevel(nullptr, std::move(seq), true);
+    return p;
+}
+
+ErrorCode EndCommandSequence(ICommandSequence* sequence) {
+    const int index = FindSequence(sequence);
+    if (index < 0) return kFailure;
+    while (static_cast<int>(S().levels.size()) > index) EndTop(ICommand::kRegularUndo);
+    return kSuccess;
+}
+
+void AbortCommandSequence(ICommandSequence* sequence) {
+    const int index = FindSequence(sequence);
+    if (index < 0) return;
+    while (static_cast<int>(S().levels.size()) > index) AbortTop();
+}
+
+bool16 CanUndo() { return S().levels.empty() && !S().undo.empty(); }
+bool16 CanRedo() { return S().levels.empty() && !S().redo.empty(); }
+ErrorCode Undo() { return Undoable(true); }
+ErrorCode Redo() { return Undoable(false); }
+PMString GetUndoName() { return S().undo.empty() ? PMString() : S().undo.back().name; }
+int32 GetUndoDepth() { return static_cast<int32>(S().undo.size()); }
+
+int32 GetSequenceDepth() {
+    const auto& levels = S().levels;
+    return static_cast<int32>(std::count_if(levels.begin(), levels.end(), [](const auto& l) { return l->sequence != nullptr; }));
+}
+
+}  // namespace CmdUtils
+
+namespace CommandProcessor {
+
+bool IsOpen() { return !S().levels.empty(); }
+
+void ClearHistory() {
+    S().undo.clear();
+    S().redo.clear();
+}
+
+void Reset() {
+    State& s = S();
+    s.levels.clear();
+    ClearHistory();
+    s.error = kSuccess;
+}
+
+}  // namespace CommandProcessor

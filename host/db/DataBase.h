@@ -1,0 +1,122 @@
+// The host's database: persistent objects by UID, their instance cache, journalling of changes, and the
+// file format.
+//
+// Objects. NewUID creates an object of a class; Instantiate hands out its interfaces. An object enters the
+// instance cache before its ReadWrite runs, so objects that refer to each other while being read (a style
+// reads its rules, a rule instantiates its half-read style) load. Objects stay in the cache until they are
+// deleted or the database is destroyed; references held past that keep the memory alive, but the UID
+// answers nil.
+//
+// Changes. Creating, deleting and PreDirty are journalled (see db/Journal.h): rolling back a command deletes
+// the objects it created, brings back those it deleted and restores the before-images of those it changed.
+// Before-images are read back with a stream whose IsRestoring() is true. Deleting an object deletes the
+// objects it owns (those its ReadWrite transfers with XferObject), recursively.
+//
+// Files. A saved database is: the magic "CRVNDB\r\n", the format version, the data version of each plug-in
+// whose classes or implementations have data in it, the root UID, the next free UID, the objects (UID,
+// class, then per persistent implementation its ID and a length-framed block of data), and a 64-bit
+// checksum. Opening checks every count and length against what is left of the file and refuses a corrupt
+// or truncated file with kCorruptDataError and a message. Objects of unknown classes and data of unknown
+// implementations (a plug-in is missing) are kept as they are and saved again unchanged. Opening runs the
+// conversion providers for plug-ins whose stored data is older (db/IConversionProvider.h), then reads every
+// object.
+#pragma once
+
+#include "db/IDataBase.h"
+
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+class DataBase final : public IDataBase {
+public:
+    explicit DataBase(const PMString& name);
+    ~DataBase() override;
+    DataBase(const DataBase&) = delete;
+    DataBase& operator=(const DataBase&) = delete;
+
+    // Opens a saved database: nil on failure, with *error kFileNotFoundError or kCorruptDataError and a
+    // message saying what is wrong.
+    static std::unique_ptr<DataBase> Open(const std::string& path, ErrorCode* error, std::string* message = nullptr);
+
+    // Creates the root object of a new database (outside the journal) and returns its UID.
+    UID CreateRoot(ClassID cls);
+    // While setting up a new database (the application creating a document), changes are neither journalled
+    // nor mark the database modified. Calls nest.
+    void BeginSetup() { ++fSetup; }
+    void EndSetup() { if (fSetup > 0) --fSetup; }
+
+    // Plug-ins whose stored data was older than the running version when the database was opened (they get
+    // the second conversion phase).
+    const std::vector<PluginID>& GetOutdatedPlugIns() const { return fOutdated; }
+
+    // The database whose stored data is being read right now (nil when none): plug-in data versions are
+    // answered for it.
+    static IDataBase* GetDataBaseBeingRead();
+    // The running data version of a loaded plug-in (the host's for plug-in 0), {0,0} when none is loaded.
+    static PluginDataVersion GetRunningVersion(PluginID plugin);
+
+    // IDataBase
+    PMString GetName() const override { return fName; }
+    UID GetRootUID() const override { return fRoot; }
+    UID NewUID(ClassID cls) override;
+    bool16 IsValidUID(UID uid) const override { return uid.IsValid() && fObjects.count(uid) != 0; }
+    ClassID GetClass(UID uid) const override;
+    IPMUnknown* Instantiate(UID uid, PMIID iid) override;
+    ErrorCode DeleteUID(UID uid) override;
+    std::vector<UID> GetAllUIDs() const override;
+    void PreDirty(Boss* boss, ImplementationID impl) override;
+    bool16 IsDirty(UID uid) const override;
+    bool16 IsModified() const override { return fModified; }
+    void SetModified(bool16 modified) override { fModified = modified != 0; }
+    ErrorCode SaveAs(const std::string& path) override;
+    ErrorCode Save() override;
+    std::string GetFilePath() const override { return fPath; }
+    PluginDataVersion GetPluginVersion(PluginID plugin) const override;
+
+private:
+    friend class ObjectImageEntry;
+    friend class ObjectExistenceEntry;
+
+    struct Frame {
+        ImplementationID impl;
+        std::vector<uint8> data;
+        friend bool operator==(const Frame&, const Frame&) = default;
+    };
+    using Image = std::vector<Frame>;
+    struct Record {
+        ClassID cls;
+        Boss* boss = nullptr;      // the instance, once instantiated
+        std::vector<Frame> stored; // data not read into the instance (unread, or of implementations it lacks)
+        bool dirty = false;
+    };
+
+    Record* Find(UID uid);
+    bool Load(UID uid, Record& r);
+    bool ReadStored(UID uid, Record& r);
+    Image CaptureImage(const Record& r);       // the instance's persistent implementations
+    Image CaptureFull(const Record& r);        // plus the data it does not read
+    void RestoreImage(Record& r, const Image& image);
+    void InsertObject(UID uid, ClassID cls, Image image, bool dirty);
+    void RemoveObject(UID uid);
+    std::vector<UID> OwnedBy(UID uid);
+    bool IsJournalled() const { return fSetup == 0 && fLoading == 0 && !fClosing; }
+    std::map<PluginID, PluginDataVersion> VersionsToWrite();
+    bool Convert(std::string* message);
+    bool LoadAll(std::string* message);
+
+    PMString fName;
+    std::string fPath;
+    UID fRoot;
+    uint32 fNextUID = 1;
+    bool fModified = false;
+    bool fFromFile = false;
+    bool fClosing = false;
+    int fSetup = 0;
+    int fLoading = 0;
+    std::string fLoadError;
+    std::unordered_map<UID, Record> fObjects;
+    std::map<PluginID, PluginDataVersion> fStoredVersions;
+    std::vector<PluginID> fOutdated;
+};

@@ -1,0 +1,26 @@
+#include "MemoryStream.h"
+
+#include <cstring>
+
+void MemoryReadStream::XferBytes(void* data, size_t n) {
+    if (n == 0) return;
+    if (fError != kSuccess || n > fSize - fPos) {
+        SetError(kCorruptDataError);
+        fPos = fSize;
+        std::memset(data, 0, n);
+        return;
+    }
+    std::memcpy(data, fData + fPos, n);
+    fPos += n;
+}
+
+void MemoryWriteStream::XferBytes(void* data, size_t n) {
+    if (n == 0) return;
+    const auto* p = static_cast<const uint8*>(data);
+    fBytes.insert(fBytes.end(), p, p + n);
+}
+
+void MemoryWriteStream::XferObject(UID& uid) {
+    if (uid.IsValid()) fOwned.push_back(uid);
+    XferReference(uid);
+}

@@ -1,0 +1,317 @@
+// Commands and sequences: rollback of failed commands, nested and abortable sequences, undo and redo,
+// no-op steps, the global error code, the delete command and the data interfaces.
+#include "support/HostSession.h"
+#include "support/TestObjects.h"
+
+#include "cmd/CommandData.h"
+#include "cmd/ICommand.h"
+#include "db/DataBase.h"
+
+#include <gtest/gtest.h>
+
+using TestObjects::Item;
+using TestObjects::NewItem;
+using TestObjects::RunCommand;
+using TestObjects::ValueOf;
+
+namespace {
+
+class CommandTest : public ::testing::Test {
+protected:
+    CommandTest() { db.SetModified(kFalse); }
+    void SetValue(UID uid, int32 v) { Item(&db, uid)->SetValue(v); }
+    ErrorCode RunSet(UID uid, int32 v) {
+        return RunCommand(UIDRef(&db, uid), [this, uid, v](const UIDList&) { SetValue(uid, v); });
+    }
+    std::vector<int32> Values() const {
+        std::vector<int32> v;
+        for (UID uid : items) v.push_back(ValueOf(const_cast<DataBase*>(&db), uid));
+        return v;
+    }
+
+    HostSession session;
+    DataBase db{PMString("test")};
+    std::vector<UID> items{NewItem(&db, 0), NewItem(&db, 0), NewItem(&db, 0), NewItem(&db, 0)};
+};
+
+// ---- failed commands -------------------------------------------------------------------------------------
+
+TEST_F(CommandTest, FailedCommandLeavesNothingNestedCommandsIncluded) {
+    const UID victim = items[3];
+    UID created;
+    const ErrorCode e = RunCommand(UIDRef(&db, items[0]), [&](const UIDList&) {
+        SetValue(items[0], 1);
+        ASSERT_EQ(RunCommand(UIDRef(&db, items[1]), [&](const UIDList&) {
+                      SetValue(items[1], 2);
+                      created = NewItem(&db, 9);
+                  }),
+                  kSuccess);
+        ASSERT_EQ(db.DeleteUID(victim), kSuccess);
+        ErrorUtils::PMSetGlobalErrorCode(ErrorCode(0x7F0100E1));
+    });
+    EXPECT_EQ(e, ErrorCode(0x7F0100E1));
+    EXPECT_EQ(ErrorUtils::PMGetGlobalErrorCode(), ErrorCode(0x7F0100E1));
+    EXPECT_EQ(Values(), (std::vector<int32>{0, 0, 0, 0}));
+    EXPECT_FALSE(db.IsValidUID(created));
+    EXPECT_TRUE(db.IsValidUID(victim));
+    EXPECT_EQ(CmdUtils::GetUndoDepth(), 0);
+}
+
+TEST_F(CommandTest, FailedNestedCommandRollsBackOnlyItselfWhenTheOuterOneGoesOn) {
+    ASSERT_EQ(RunCommand(UIDRef(&db, items[0]), [&](const UIDList&) {
+                  SetValue(items[0], 1);
+                  EXPECT_NE(RunCommand(UIDRef(&db, items[0]), [&](const UIDList&) {
+                                SetValue(items[0], 5);
+                                ErrorUtils::PMSetGlobalErrorCode(kFailure);
+                            }),
+                            kSuccess);
+                  EXPECT_EQ(ValueOf(&db, items[0]), 1);
+                  ErrorUtils::PMSetGlobalErrorCode(kSuccess);  // the outer command accepts the failure
+                  SetValue(items[1], 2);
+              }),
+              kSuccess);
+    EXPECT_EQ(Values(), (std::vector<int32>{1, 2, 0, 0}));
+    ASSERT_EQ(CmdUtils::Undo(), kSuccess);
+    EXPECT_EQ(Values(), (std::vector<int32>{0, 0, 0, 0}));
+}
+
+// ---- the global error code -------------------------------------------------------------------------------
+
+TEST_F(CommandTest, PendingErrorCodeSurvivesSuccessfulCommandsAndDoesNotStopThem) {
+    ErrorUtils::PMSetGlobalErrorCode(ErrorCode(0x7F0100E2));
+    EXPECT_EQ(RunSet(items[0], 1), kSuccess);
+    EXPECT_EQ(ValueOf(&db, items[0]), 1);
+    EXPECT_EQ(ErrorUtils::PMGetGlobalErrorCode(), ErrorCode(0x7F0100E2));
+}
+
+TEST_F(CommandTest, FailingCommandReplacesThePendingCode) {
+    ErrorUtils::PMSetGlobalErrorCode(ErrorCode(0x7F0100E2));
+    EXPECT_EQ(RunCommand(UIDRef(&db, items[0]), [](const UIDList&) { ErrorUtils::PMSetGlobalErrorCode(ErrorCode(0x7F0100E3)); }),
+              ErrorCode(0x7F0100E3));
+    EXPECT_EQ(ErrorUtils::PMGetGlobalErrorCode(), ErrorCode(0x7F0100E3));
+}
+
+TEST_F(CommandTest, EndingASequenceWithAPendingCodeKeepsItsChanges) {
+    ICommandSequence* seq = CmdUtils::BeginCommandSequence();
+    ASSERT_EQ(RunSet(items[0], 1), kSuccess);
+    ErrorUtils::PMSetGlobalErrorCode(kFailure);
+    ASSERT_EQ(RunSet(items[1], 2), kSuccess);  // a pending code does not stop later commands
+    EXPECT_EQ(CmdUtils::EndCommandSequence(seq), kSuccess);
+    EXPECT_EQ(Values(), (std::vector<int32>{1, 2, 0, 0}));
+    EXPECT_EQ(ErrorUtils::PMGetGlobalErrorCode(), kFailure);
+    EXPECT_EQ(CmdUtils::GetUndoDepth(), 1);
+}
+
+// ---- nested sequences ------------------------------------------------------------------------------------
+
+// Four nested abortable sequences, each setting one item. At each depth the sequence is either ended or
+// aborted, innermost first; the table gives what remains.
+struct NestingCase {
+    const char* name;
+    std::vector<bool> abortAtDepth;  // index 0 is the outermost
+    std::vector<int32> expected;
+    friend void PrintTo(const NestingCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class NestedSequences : public CommandTest, public ::testing::WithParamInterface<NestingCase> {};
+
+TEST_P(NestedSequences, EndAndAbortKeepOrRollBackWhatTheyEnclose) {
+    const NestingCase& c = GetParam();
+    std::vector<ICommandSequence*> seqs;
+    for (size_t depth = 0; depth < 4; ++depth) {
+        seqs.push_back(CmdUtils::BeginAbortableCmdSeq());
+        ASSERT_EQ(RunSet(items[depth], static_cast<int32>(depth) + 1), kSuccess);
+    }
+    EXPECT_EQ(CmdUtils::GetSequenceDepth(), 4);
+    for (size_t depth = 4; depth-- > 0;) {
+        if (c.abortAtDepth[depth]) CmdUtils::AbortCommandSequence(seqs[depth]);
+        else EXPECT_EQ(CmdUtils::EndCommandSequence(seqs[depth]), kSuccess);
+    }
+    EXPECT_EQ(CmdUtils::GetSequenceDepth(), 0);
+    EXPECT_EQ(Values(), c.expected);
+    const bool changed = c.expected != std::vector<int32>{0, 0, 0, 0};
+    EXPECT_EQ(CmdUtils::GetUndoDepth(), changed ? 1 : 0);
+    EXPECT_EQ(db.IsModified(), changed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, NestedSequences,
+    ::testing::Values(NestingCase{"AllEnded", {false, false, false, false}, {1, 2, 3, 4}},
+                      NestingCase{"InnerEndedOuterAborted", {true, false, false, false}, {0, 0, 0, 0}},
+                      NestingCase{"InnermostAbortedKeepsTheOuters", {false, false, false, true}, {1, 2, 3, 0}},
+                      NestingCase{"MiddleAbortedTakesTheEndedInnerOnes", {false, true, false, false}, {1, 0, 0, 0}},
+                      NestingCase{"EveryLevelAborted", {true, true, true, true}, {0, 0, 0, 0}}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(CommandTest, AbortingAnEmptyOrUnknownSequenceIsHarmless) {
+    ASSERT_EQ(RunSet(items[0], 1), kSuccess);
+    CmdUtils::AbortCommandSequence(CmdUtils::BeginAbortableCmdSeq());
+    ICommandSequence* ended = CmdUtils::BeginCommandSequence();
+    ASSERT_EQ(CmdUtils::EndCommandSequence(ended), kSuccess);
+    CmdUtils::AbortCommandSequence(ended);  // no longer open
+    CmdUtils::AbortCommandSequence(nullptr);
+    EXPECT_NE(CmdUtils::EndCommandSequence(ended), kSuccess);
+    EXPECT_EQ(Values(), (std::vector<int32>{1, 0, 0, 0}));
+    EXPECT_EQ(CmdUtils::GetUndoDepth(), 1);
+}
+
+TEST_F(CommandTest, EndingAnOuterSequenceEndsTheInnerOnesStillOpen) {
+    ICommandSequence* outer = CmdUtils::BeginCommandSequence();
+    CmdUtils::BeginAbortableCmdSeq();
+    ASSERT_EQ(RunSet(items[0], 1), kSuccess);
+    EXPECT_EQ(CmdUtils::EndCommandSequence(outer), kSuccess);
+    EXPECT_EQ(CmdUtils::GetSequenceDepth(), 0);
+    EXPECT_EQ(ValueOf(&db, items[0]), 1);
+}
+
+// ---- undo and redo ---------------------------------------------------------------------------------------
+
+TEST_F(CommandTest, SequenceIsOneUndoStepNamedByTheOutermostKey) {
+    {
+        CmdUtils::SequenceContext outer(PMString("kOuterKey"));
+        CmdUtils::SequenceContext inner(PMString("kInnerKey"));
+        ASSERT_EQ(RunSet(items[0], 1), kSuccess);
+        ASSERT_EQ(RunSet(items[1], 2), kSuccess);
+        const UID created = NewItem(&db, 5);
+        items.push_back(created);
+    }
+    ASSERT_EQ(CmdUtils::GetUndoDepth(), 1);
+    EXPECT_EQ(CmdUtils::GetUndoName(), PMString("kOuterKey"));
+
+    ASSERT_EQ(CmdUtils::Undo(), kSuccess);
+    EXPECT_EQ(Values(), (std::vector<int32>{0, 0, 0, 0, -1000}));
+    EXPECT_TRUE(CmdUtils::CanRedo());
+    ASSERT_EQ(CmdUtils::Redo(), kSuccess);
+    EXPECT_EQ(Values(), (std::vector<int32>{1, 2, 0, 0, 5}));
+    ASSERT_EQ(CmdUtils::Undo(), kSuccess);
+    ASSERT_EQ(CmdUtils::Redo(), kSuccess);
+    EXPECT_EQ(Values(), (std::vector<int32>{1, 2, 0, 0, 5}));
+}
+
+TEST_F(CommandTest, UnnamedSequenceTakesTheFirstInnerName) {
+    {
+        CmdUtils::SequenceContext outer;
+        ASSERT_EQ(RunCommand(UIDRef(&db, items[0]), [&](const UIDList&) { SetValue(items[0], 1); }, PMString("kFirstKey")), kSuccess);
+        ASSERT_EQ(RunCommand(UIDRef(&db, items[1]), [&](const UIDList&) { SetValue(items[1], 1); }, PMString("kSecondKey")), kSuccess);
+    }
+    EXPECT_EQ(CmdUtils::GetUndoName(), PMString("kFirstKey"));
+}
+
+TEST_F(CommandTest, UndoAndRedoRestoreDeletedAndCreatedObjects) {
+    UID created;
+    ASSERT_EQ(RunCommand(UIDRef(&db, items[0]), [&](const UIDList&) {
+                  created = NewItem(&db, 7);
+                  Item(&db, items[0])->AddOwned(created);
+                  SetValue(created, 8);
+              }),
+              kSuccess);
+    InterfacePtr<ICommand> del(CmdUtils::CreateCommand(kDeleteCmdBoss));
+    ASSERT_TRUE(del);
+    del->SetItemList(UIDList(&db, items[0]));
+    ASSERT_EQ(CmdUtils::ProcessCommand(del), kSuccess);
+    EXPECT_FALSE(db.IsValidUID(items[0]));
+    EXPECT_FALSE(db.IsValidUID(created));  // owned by items[0]
+
+    ASSERT_EQ(CmdUtils::Undo(), kSuccess);
+    EXPECT_EQ(ValueOf(&db, created), 8);
+    EXPECT_EQ(Item(&db, items[0])->GetOwned(), std::vector<UID>{created});
+    ASSERT_EQ(CmdUtils::Undo(), kSuccess);
+    EXPECT_FALSE(db.IsValidUID(created));
+    EXPECT_TRUE(Item(&db, items[0])->GetOwned().empty());
+    ASSERT_EQ(CmdUtils::Redo(), kSuccess);
+    ASSERT_EQ(CmdUtils::Redo(), kSuccess);
+    EXPECT_FALSE(db.IsValidUID(items[0]));
+    EXPECT_FALSE(db.IsValidUID(created));
+}
+
+TEST_F(CommandTest, DeleteCommandRefusesAnInvalidItemAndChangesNothing) {
+    InterfacePtr<ICommand> del(CmdUtils::CreateCommand(kDeleteCmdBoss));
+    UIDList list(&db, items[0]);
+    list.Append(UID(9999));
+    del->SetItemList(list);
+    EXPECT_NE(CmdUtils::ProcessCommand(del), kSuccess);
+    EXPECT_TRUE(db.IsValidUID(items[0]));
+}
+
+TEST_F(CommandTest, UndoIsRefusedWhileASequenceIsOpenAndANewStepClearsRedo) {
+    ASSERT_EQ(RunSet(items[0], 1), kSuccess);
+    ICommandSequence* seq = CmdUtils::BeginCommandSequence();
+    EXPECT_FALSE(CmdUtils::CanUndo());
+    EXPECT_NE(CmdUtils::Undo(), kSuccess);
+    CmdUtils::EndCommandSequence(seq);
+    ASSERT_EQ(CmdUtils::Undo(), kSuccess);
+    ASSERT_EQ(RunSet(items[1], 1), kSuccess);
+    EXPECT_FALSE(CmdUtils::CanRedo());
+}
+
+// ---- steps that change nothing ---------------------------------------------------------------------------
+
+TEST_F(CommandTest, ChangingNothingLeavesNoStepAndNoModifiedFlag) {
+    SetValue(items[0], 3);  // outside any command
+    ASSERT_EQ(db.SaveAs(::testing::TempDir() + "nothing.db"), kSuccess);  // clears the modified and dirty flags
+    ASSERT_EQ(RunSet(items[0], 3), kSuccess);  // PreDirty, same value
+    {
+        CmdUtils::SequenceContext seq(PMString("kNothingKey"));
+        ASSERT_EQ(RunSet(items[1], 5), kSuccess);
+        ASSERT_EQ(RunSet(items[1], 0), kSuccess);  // and back
+    }
+    ASSERT_EQ(RunSet(items[2], 0), kSuccess);
+    EXPECT_EQ(CmdUtils::GetUndoDepth(), 0);
+    EXPECT_FALSE(db.IsModified());
+    EXPECT_FALSE(db.IsDirty(items[1]));
+
+    db.SetModified(kTrue);  // a modified flag found set stays set
+    ASSERT_EQ(RunSet(items[0], 3), kSuccess);
+    EXPECT_TRUE(db.IsModified());
+}
+
+TEST_F(CommandTest, NoUndoCommandRecordsNothingAndMarksNothing) {
+    db.SetModified(kFalse);
+    ASSERT_EQ(RunCommand(UIDRef(&db, items[0]), [&](const UIDList&) { SetValue(items[0], 4); }, PMString("kRecompose"), ICommand::kNoUndo),
+              kSuccess);
+    EXPECT_EQ(ValueOf(&db, items[0]), 4);
+    EXPECT_EQ(CmdUtils::GetUndoDepth(), 0);
+    EXPECT_FALSE(db.IsModified());
+}
+
+TEST_F(CommandTest, AutoUndoCommandJoinsThePreviousStep) {
+    ASSERT_EQ(RunSet(items[0], 1), kSuccess);
+    ASSERT_EQ(RunCommand(UIDRef(&db, items[1]), [&](const UIDList&) { SetValue(items[1], 2); }, PMString("kAuto"), ICommand::kAutoUndo),
+              kSuccess);
+    EXPECT_EQ(CmdUtils::GetUndoDepth(), 1);
+    ASSERT_EQ(CmdUtils::Undo(), kSuccess);
+    EXPECT_EQ(Values(), (std::vector<int32>{0, 0, 0, 0}));
+}
+
+// ---- data interfaces -------------------------------------------------------------------------------------
+
+constexpr ClassID kDataCmdBoss{0x7F010020};
+HOST_CLASS({kDataCmdBoss, kTestCmdBoss,
+            {{IID_ISTRINGDATA, kStringDataImpl}, {IID_IUIDDATA, kUIDDataImpl}, {IID_IINTDATA, kIntDataImpl},
+             {IID_ICLASSIDDATA, kClassIDDataImpl}, {IID_IUIDLISTDATA, kUIDListDataImpl}},
+            "kDataCmdBoss"});
+
+TEST_F(CommandTest, DataInterfacesCarryInputOnAnyCommandClass) {
+    InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kDataCmdBoss));
+    ASSERT_TRUE(cmd);
+    InterfacePtr<IStringData>(cmd, IID_ISTRINGDATA)->Set(PMString("name"));
+    InterfacePtr<IUIDData>(cmd, IID_IUIDDATA)->Set(&db, items[2]);
+    InterfacePtr<IIntData>(cmd, IID_IINTDATA)->Set(42);
+    InterfacePtr<IClassIDData>(cmd, IID_ICLASSIDDATA)->Set(kTestItemBoss);
+    auto* list = new UIDList(&db, items[0]);
+    list->Append(items[1]);
+    InterfacePtr<IUIDListData>(cmd, IID_IUIDLISTDATA)->Set(list);
+
+    InterfacePtr<ITestCmdData>(cmd, IID_ITESTCMDDATA)->edit = [&](const UIDList&) {
+        EXPECT_EQ(InterfacePtr<IStringData>(cmd, IID_ISTRINGDATA)->GetString(), PMString("name"));
+        EXPECT_EQ(InterfacePtr<IUIDData>(cmd, IID_IUIDDATA)->GetRef(), UIDRef(&db, items[2]));
+        EXPECT_EQ(InterfacePtr<IIntData>(cmd, IID_IINTDATA)->Get(), 42);
+        EXPECT_EQ(InterfacePtr<IClassIDData>(cmd, IID_ICLASSIDDATA)->GetClassID(), kTestItemBoss);
+        EXPECT_EQ(InterfacePtr<IUIDListData>(cmd, IID_IUIDLISTDATA)->GetRef()->Length(), 2);
+    };
+    EXPECT_EQ(CmdUtils::ProcessCommand(cmd), kSuccess);
+    EXPECT_EQ(cmd->GetCommandState(), ICommand::kDone);
+    EXPECT_EQ(CmdUtils::CreateCommand(kTestItemBoss), nullptr);  // not a command
+}
+
+}  // namespace

@@ -1,0 +1,115 @@
+// Subjects and observers: dispatch by protocol, lazy observers after the command, detaching while a
+// broadcast runs.
+#include "support/HostSession.h"
+#include "support/TestObjects.h"
+
+#include "cmd/ICommand.h"
+#include "notify/ISubject.h"
+#include "objmodel/ObjectModel.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr ClassID kTestObserverBoss{0x7F050001};
+constexpr ImplementationID kTestObserverImpl{0x7F050001};
+constexpr PMIID kProtocolA{0x7F050001};
+constexpr PMIID kProtocolB{0x7F050002};
+constexpr ClassID kChange{0x7F050003};
+
+// Records what it hears; may run an action from inside Update.
+class TestObserver final : public CPMUnknown<IObserver> {
+public:
+    explicit TestObserver(IPMUnknown* boss) : CPMUnknown<IObserver>(boss) {}
+    void Update(const ClassID& theChange, ISubject*, const PMIID& protocol, void* changedBy) override {
+        heard.push_back({theChange, protocol, changedBy, CmdUtils::GetSequenceDepth() > 0});
+        if (onUpdate) onUpdate();
+    }
+    struct Heard {
+        ClassID change;
+        PMIID protocol;
+        void* changedBy;
+        bool insideSequence;
+    };
+    std::vector<Heard> heard;
+    std::function<void()> onUpdate;
+};
+
+CREATE_PMINTERFACE(TestObserver, kTestObserverImpl);
+HOST_CLASS({kTestObserverBoss, kInvalidClass, {{IID_IOBSERVER, kTestObserverImpl}}, "observer"});
+
+class SubjectTest : public ::testing::Test {
+protected:
+    static InterfacePtr<IObserver> NewObserver() { return InterfacePtr<IObserver>(CreateObject2<IObserver>(kTestObserverBoss)); }
+    static TestObserver& Of(const InterfacePtr<IObserver>& o) { return *static_cast<TestObserver*>(o.get()); }
+
+    HostSession session;
+    InterfacePtr<ISubject> subject{session.Workspace(), IID_ISUBJECT};
+};
+
+TEST_F(SubjectTest, ObserversHearOnlyTheirProtocol) {
+    auto a = NewObserver(), b = NewObserver();
+    subject->AttachObserver(a, kProtocolA);
+    subject->AttachObserver(a, kProtocolA);  // once is enough
+    subject->AttachObserver(b, kProtocolB);
+    int changer = 0;
+    subject->ModelChange(kChange, kProtocolA, &changer);
+    ASSERT_EQ(Of(a).heard.size(), 1u);
+    EXPECT_EQ(Of(a).heard[0].change, kChange);
+    EXPECT_EQ(Of(a).heard[0].changedBy, &changer);
+    EXPECT_TRUE(Of(b).heard.empty());
+
+    subject->DetachObserver(a, kProtocolA);
+    EXPECT_FALSE(subject->IsAttached(a, kProtocolA));
+    subject->ModelChange(kChange, kProtocolA);
+    EXPECT_EQ(Of(a).heard.size(), 1u);
+    subject->DetachObserver(b, kProtocolB);
+}
+
+TEST_F(SubjectTest, LazyObserversHearAfterTheOutermostSequenceEnds) {
+    auto regular = NewObserver(), lazy = NewObserver();
+    subject->AttachObserver(regular, kProtocolA);
+    subject->AttachObserver(lazy, kProtocolA, ISubject::kLazyAttachment);
+    {
+        CmdUtils::SequenceContext seq;
+        subject->ModelChange(kChange, kProtocolA, this);
+        EXPECT_EQ(Of(regular).heard.size(), 1u);
+        EXPECT_TRUE(Of(lazy).heard.empty());
+    }
+    ASSERT_EQ(Of(lazy).heard.size(), 1u);
+    EXPECT_FALSE(Of(lazy).heard[0].insideSequence);
+    EXPECT_EQ(Of(lazy).heard[0].changedBy, nullptr);
+
+    subject->ModelChange(kChange, kProtocolA);  // no command open: at once
+    EXPECT_EQ(Of(lazy).heard.size(), 2u);
+    subject->DetachObserver(regular, kProtocolA);
+    subject->DetachObserver(lazy, kProtocolA, ISubject::kLazyAttachment);
+}
+
+TEST_F(SubjectTest, LazyObserverDetachedBeforeDeliveryHearsNothing) {
+    auto lazy = NewObserver();
+    subject->AttachObserver(lazy, kProtocolA, ISubject::kLazyAttachment);
+    ICommandSequence* seq = CmdUtils::BeginCommandSequence();
+    subject->ModelChange(kChange, kProtocolA);
+    subject->DetachObserver(lazy, kProtocolA, ISubject::kLazyAttachment);
+    CmdUtils::EndCommandSequence(seq);
+    EXPECT_TRUE(Of(lazy).heard.empty());
+}
+
+TEST_F(SubjectTest, DetachingDuringABroadcastIsSafe) {
+    auto first = NewObserver(), second = NewObserver();
+    subject->AttachObserver(first, kProtocolA);
+    subject->AttachObserver(second, kProtocolA);
+    // The first observer detaches both itself and the second one, and drops the last outside reference.
+    IObserver* raw = first.get();
+    Of(first).onUpdate = [this, raw, &second] {
+        subject->DetachObserver(raw, kProtocolA);
+        subject->DetachObserver(second, kProtocolA);
+    };
+    first.reset();  // only the subject's attachment and the broadcast keep it alive now
+    subject->ModelChange(kChange, kProtocolA);
+    EXPECT_TRUE(Of(second).heard.empty());
+    EXPECT_FALSE(subject->IsAttached(raw, kProtocolA));
+}
+
+}  // namespace
