@@ -223,6 +223,8 @@ void MarkModified(IDataBase* db) {
 
 void Record(std::unique_ptr<JournalEntry> entry) {
     if (!entry) return;
+    // A database being set up, loaded or closed records nothing and stays unmodified.
+    if (entry->GetDataBase() && !entry->GetDataBase()->IsJournalled()) return;
     switch (CurrentMode()) {
     case Mode::kSwapping:
     case Mode::kSilent: return;

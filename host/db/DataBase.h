@@ -46,6 +46,7 @@ public:
     // nor mark the database modified. Calls nest.
     void BeginSetup() { ++fSetup; }
     void EndSetup() { if (fSetup > 0) --fSetup; }
+    bool16 IsJournalled() const override { return fSetup == 0 && fLoading == 0 && !fClosing; }
 
     // Plug-ins whose stored data was older than the running version when the database was opened (they get
     // the second conversion phase).
@@ -101,7 +102,6 @@ private:
     void InsertObject(UID uid, ClassID cls, Image image, bool dirty);
     void RemoveObject(UID uid);
     std::vector<UID> OwnedBy(UID uid);
-    bool IsJournalled() const { return fSetup == 0 && fLoading == 0 && !fClosing; }
     std::map<PluginID, PluginDataVersion> VersionsToWrite();
     bool Convert(std::string* message);
     bool LoadAll(std::string* message);

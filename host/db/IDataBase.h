@@ -36,6 +36,9 @@ public:
     // Called by implementations (through CPMUnknown::PreDirty) before they change streamed data.
     virtual void PreDirty(Boss* boss, ImplementationID impl) = 0;
     virtual bool16 IsDirty(UID uid) const = 0;
+    // False while the database is being set up, loaded or closed: changes then are neither journalled nor
+    // mark it modified (host data that journals itself asks this through Journal::Record).
+    virtual bool16 IsJournalled() const { return kTrue; }
     virtual bool16 IsModified() const = 0;
     virtual void SetModified(bool16 modified) = 0;
 

@@ -1,0 +1,595 @@
+// Styles: style information, attribute lists, the style-group hierarchy and managers, and the style
+// commands (create, edit, delete with the reference-index handlers).
+#include "text/IStyles.h"
+
+#include "app/AppIDs.h"
+#include "app/AppInternal.h"
+#include "app/IDocument.h"
+#include "db/DataBase.h"
+#include "db/IPMStream.h"
+#include "db/Journal.h"
+#include "objmodel/Boss.h"
+#include "objmodel/ObjectModel.h"
+#include "text/AttrStream.h"
+#include "text/IAttrReport.h"
+#include "text/ITextAttr.h"
+#include "text/ITextModel.h"
+#include "text/ITextOptions.h"
+#include "text/StoryCore.h"
+#include "text/TextCmd.h"
+
+#include <algorithm>
+
+namespace {
+
+bool IsStyleClass(ClassID cls) { return cls == kParaStyleBoss || cls == kCharStyleBoss; }
+
+// Every story of the document hears that its composition depends on changed styles.
+void DamageAllStories(IDataBase* db) {
+    InterfacePtr<IStoryList> stories(db, db ? db->GetRootUID() : kInvalidUID, UseDefaultIID());
+    if (!stories) return;
+    for (int32 i = 0; i < stories->GetUserAccessibleStoryCount(); ++i) {
+        InterfacePtr<ITextModel> model(db, stories->GetNthUserAccessibleStoryUID(i), UseDefaultIID());
+        if (StoryCorePtr core = GetStoryCore(model)) core->Notify(0, core->data.Length(), 0);
+    }
+}
+
+
+// ---- ITextAttributes ---------------------------------------------------------------------------------------
+
+class TextAttributesImpl final : public CPMUnknown<ITextAttributes> {
+public:
+    explicit TextAttributesImpl(IPMUnknown* boss) : CPMUnknown<ITextAttributes>(boss), fList(new AttributeBossList()) {
+        // A workspace starts with a value of every host attribute class: the document defaults.
+        if (fBoss && ObjectModel::IsClassDerivedFrom(fBoss->GetClass(), kWorkspaceBoss)) {
+            auto list = boost::shared_ptr<AttributeBossList>(new AttributeBossList());
+            for (const TextAttrClassInfo& info : TextAttr::GetHostClasses()) {
+                InterfacePtr<IPMUnknown> attr(TextAttr::Create(info.cls));
+                TextAttr::Freeze(attr);
+                list->ApplyAttribute(attr);
+            }
+            fList = list;
+        }
+    }
+
+    boost::shared_ptr<const AttributeBossList> GetAttributes() const override { return fList; }
+    int32 CountAttributes() const override { return fList->CountBosses(); }
+    IPMUnknown* QueryByClassID(ClassID cls, PMIID iid) const override { return fList->QueryByClassID(cls, iid); }
+    bool16 ContainsClass(ClassID cls) const override { return fList->ContainsClass(cls); }
+
+    bool16 ApplyAttribute(const IPMUnknown* attr) override {
+        AttributeBossList one;
+        one.ApplyAttribute(attr);
+        return ApplyAttributes(one);
+    }
+    bool16 ApplyAttributes(const AttributeBossList& attrs) override {
+        if (attrs.IsEmpty()) return kTrue;
+        if (IsNamedStyle())
+            for (int32 i = 0; i < attrs.CountBosses(); ++i)
+                if (!AttrReportUtils::CanBeInStyle(attrs.GetBossN(i))) return kFalse;
+        auto next = boost::shared_ptr<AttributeBossList>(new AttributeBossList(*fList));
+        for (int32 i = 0; i < attrs.CountBosses(); ++i) {
+            TextAttr::Freeze(attrs.GetBossN(i));
+            next->ApplyAttribute(attrs.GetBossN(i));
+        }
+        Change(next);
+        return kTrue;
+    }
+    bool16 ClearOverride(ClassID cls) override {
+        if (!fList->ContainsClass(cls)) return kFalse;
+        auto next = boost::shared_ptr<AttributeBossList>(new AttributeBossList(*fList));
+        next->ClearOverride(cls);
+        Change(next);
+        return kTrue;
+    }
+    void ClearAllOverrides() override {
+        if (!fList->IsEmpty()) Change(boost::shared_ptr<AttributeBossList>(new AttributeBossList()));
+    }
+
+    void ReadWrite(IPMStream* s, ImplementationID) {
+        if (s->IsWriting()) {
+            AttrStream::WriteList(s, *fList);
+            return;
+        }
+        auto list = boost::shared_ptr<AttributeBossList>(new AttributeBossList());
+        AttrStream::ReadList(s, *list);
+        for (int32 i = 0; i < list->CountBosses(); ++i) TextAttr::Freeze(list->GetBossN(i));
+        fList = list;
+        BumpTextStyleGeneration();
+        if (s->IsRestoring()) DamageAllStories(::GetDataBase(this));
+    }
+
+private:
+    // A style other than the root style (the root style and the defaults take any attribute).
+    bool IsNamedStyle() const {
+        if (!fBoss || !IsStyleClass(fBoss->GetClass())) return false;
+        InterfacePtr<IStyleInfo> info(this, UseDefaultIID());
+        return info && info->GetBasedOn().IsValid();
+    }
+    void Change(boost::shared_ptr<const AttributeBossList> next) {
+        PreDirty();
+        fList = std::move(next);
+        BumpTextStyleGeneration();
+        DamageAllStories(::GetDataBase(this));
+    }
+
+    boost::shared_ptr<const AttributeBossList> fList;
+};
+
+// ---- IStyleInfo ------------------------------------------------------------------------------------------------
+
+class StyleInfoImpl final : public CPMUnknown<IStyleInfo> {
+public:
+    explicit StyleInfoImpl(IPMUnknown* boss) : CPMUnknown<IStyleInfo>(boss) {
+        fKind = fBoss && fBoss->GetClass() == kCharStyleBoss ? kCharacterStyle : kParagraphStyle;
+    }
+    PMString GetName() const override { return fName; }
+    void SetName(const PMString& name) override { Set(fName, name); }
+    StyleKind GetStyleKind() const override { return fKind; }
+    UID GetBasedOn() const override { return fBasedOn; }
+    void SetBasedOn(UID style) override { Set(fBasedOn, style); }
+    UID GetNextStyle() const override { return fNext; }
+    void SetNextStyle(UID style) override { Set(fNext, style); }
+
+    void ReadWrite(IPMStream* s, ImplementationID) {
+        s->XferString(fName);
+        int32 kind = fKind;
+        s->XferInt32(kind);
+        s->XferReference(fBasedOn);
+        s->XferReference(fNext);
+        if (s->IsReading()) {
+            fKind = kind == kCharacterStyle ? kCharacterStyle : kParagraphStyle;
+            BumpTextStyleGeneration();
+            if (s->IsRestoring()) DamageAllStories(::GetDataBase(this));
+        }
+    }
+
+private:
+    template <class T>
+    void Set(T& field, const T& value) {
+        if (field == value) return;
+        PreDirty();
+        field = value;
+        BumpTextStyleGeneration();
+        DamageAllStories(::GetDataBase(this));
+    }
+    PMString fName;
+    StyleKind fKind = kParagraphStyle;
+    UID fBasedOn, fNext;
+};
+
+// ---- IStyleGroupHierarchy --------------------------------------------------------------------------------------
+
+class StyleGroupHierarchyImpl final : public CPMUnknown<IStyleGroupHierarchy> {
+public:
+    using CPMUnknown::CPMUnknown;
+
+    HierarchyType GetHierarchyType() const override {
+        if (fBoss && IsStyleClass(fBoss->GetClass())) return kStyleNode;
+        return fParent.IsValid() ? kGroupNode : kRootGroup;
+    }
+    PMString GetName() const override {
+        if (InterfacePtr<IStyleInfo> info(this, UseDefaultIID()); info) return info->GetName();
+        return fGroupName;
+    }
+    PMString GetFullName() const override {
+        PMString full = GetName();
+        UID parent = fParent;
+        for (int depth = 0; parent.IsValid() && depth < 64; ++depth) {
+            InterfacePtr<IStyleGroupHierarchy> node(::GetDataBase(this), parent, UseDefaultIID());
+            if (!node || !node->GetParentUID().IsValid()) break;  // the root group's name is not part of it
+            full = node->GetName() + PMString(":") + full;
+            parent = node->GetParentUID();
+        }
+        return full;
+    }
+    UID GetParentUID() const override { return fParent; }
+    UID GetRootUID() const override {
+        UID node = ::GetUID(this);
+        UID parent = fParent;
+        for (int depth = 0; parent.IsValid() && depth < 64; ++depth) {
+            node = parent;
+            InterfacePtr<IStyleGroupHierarchy> h(::GetDataBase(this), parent, UseDefaultIID());
+            parent = h ? h->GetParentUID() : kInvalidUID;
+        }
+        return node;
+    }
+    int32 GetChildCount() const override { return fChildren.Length(); }
+    UID GetChildUID(int32 n) const override { return fChildren.At(n); }
+    UID FindChildByName(const PMString& name) const override {
+        for (int32 i = 0; i < fChildren.Length(); ++i) {
+            InterfacePtr<IStyleGroupHierarchy> child(::GetDataBase(this), fChildren.At(i), UseDefaultIID());
+            if (child && child->GetName() == name) return fChildren.At(i);
+        }
+        return kInvalidUID;
+    }
+    void GetDescendants(UIDList* out, PMIID withInterface, bool16 includeSelf) const override {
+        if (!out) return;
+        IDataBase* db = ::GetDataBase(this);
+        if (out->GetDataBase() == nullptr) out->SetDataBase(db);
+        if (includeSelf && Answers(this, withInterface)) out->Append(::GetUID(this));
+        for (int32 i = 0; i < fChildren.Length(); ++i) {
+            InterfacePtr<IStyleGroupHierarchy> child(db, fChildren.At(i), UseDefaultIID());
+            if (child) child->GetDescendants(out, withInterface, kTrue);
+        }
+    }
+    void SetParentUID(UID parent) override {
+        if (parent == fParent) return;
+        PreDirty();
+        fParent = parent;
+    }
+    void InsertChild(UID child, int32 at) override {
+        PreDirty();
+        if (at < 0 || at > fChildren.Length()) fChildren.Append(child);
+        else fChildren.Insert(child, at);
+    }
+    bool16 RemoveChild(UID child) override {
+        int32 at = fChildren.Location(child);
+        if (at < 0) return kFalse;
+        PreDirty();
+        fChildren.Remove(at);
+        return kTrue;
+    }
+    void SetGroupName(const PMString& name) override {
+        PreDirty();
+        fGroupName = name;
+    }
+
+    void ReadWrite(IPMStream* s, ImplementationID) {
+        s->XferReference(fParent);
+        s->XferString(fGroupName);
+        AttrStream::XferUIDList(s, fChildren, false);
+    }
+
+private:
+    static bool Answers(const IPMUnknown* obj, PMIID iid) {
+        if (!iid.IsValid()) return true;
+        InterfacePtr<IPMUnknown> p(obj, iid);
+        return p != nullptr;
+    }
+    UID fParent;
+    PMString fGroupName;
+    UIDList fChildren;
+};
+
+// ---- the style-group managers ----------------------------------------------------------------------------------
+
+template <IStyleInfo::StyleKind Kind>
+class StyleGroupManagerImpl final : public CPMUnknown<IStyleGroupManager> {
+public:
+    using CPMUnknown::CPMUnknown;
+
+    UID GetRootHierarchyUID() const override { Ensure(); return fRootGroup; }
+    UID GetRootStyleUID() const override { Ensure(); return fRootStyle; }
+    UID FindByName(const PMString& fullName) const override {
+        Ensure();
+        IDataBase* db = ::GetDataBase(this);
+        UID node = fRootGroup;
+        const std::string& full = fullName.GetString();
+        size_t from = 0;
+        while (node.IsValid()) {
+            size_t colon = full.find(':', from);
+            PMString part(full.substr(from, colon == std::string::npos ? std::string::npos : colon - from));
+            InterfacePtr<IStyleGroupHierarchy> h(db, node, UseDefaultIID());
+            node = h ? h->FindChildByName(part) : kInvalidUID;
+            if (colon == std::string::npos) return node;
+            from = colon + 1;
+        }
+        return kInvalidUID;
+    }
+    void GetAllStyles(UIDList* out) const override {
+        Ensure();
+        InterfacePtr<IStyleGroupHierarchy> root(::GetDataBase(this), fRootGroup, UseDefaultIID());
+        if (root && out) root->GetDescendants(out, IID_ISTYLEINFO, kFalse);
+    }
+    UID GetFallbackStyleUID(UID deleted) const override {
+        Ensure();
+        IDataBase* db = ::GetDataBase(this);
+        InterfacePtr<IStyleInfo> info(db, deleted, UseDefaultIID());
+        UID basedOn = info ? info->GetBasedOn() : kInvalidUID;
+        return basedOn.IsValid() && basedOn != deleted && db->IsValidUID(basedOn) ? basedOn : fRootStyle;
+    }
+    void SetRoots(UID rootGroup, UID rootStyle) override {
+        PreDirty();
+        fRootGroup = rootGroup;
+        fRootStyle = rootStyle;
+    }
+
+    void ReadWrite(IPMStream* s, ImplementationID) {
+        s->XferReference(fRootGroup);
+        s->XferReference(fRootStyle);
+    }
+
+private:
+    // A workspace gets its root group and root style the first time they are asked for. They are the
+    // workspace's starting point, not a change: they are made outside the journal and leave the database's
+    // modified flag as it was.
+    void Ensure() const {
+        IDataBase* db = ::GetDataBase(this);
+        if (fRootStyle.IsValid() || !db || Journal::IsSwapping()) return;
+        auto* concrete = dynamic_cast<DataBase*>(db);
+        const bool16 modified = db->IsModified();
+        if (concrete) concrete->BeginSetup();
+        const ClassID styleClass = Kind == IStyleInfo::kParagraphStyle ? kParaStyleBoss : kCharStyleBoss;
+        const UID group = db->NewUID(kStyleGroupBoss);
+        const UID style = db->NewUID(styleClass);
+        InterfacePtr<IStyleInfo> info(db, style, UseDefaultIID());
+        InterfacePtr<IStyleGroupHierarchy> h(db, group, UseDefaultIID());
+        InterfacePtr<IStyleGroupHierarchy> sh(db, style, UseDefaultIID());
+        if (info && h && sh) {
+            info->SetName(Kind == IStyleInfo::kParagraphStyle ? kRootParaStyleName : kRootCharStyleName);
+            h->SetGroupName(Kind == IStyleInfo::kParagraphStyle ? "Paragraph Styles" : "Character Styles");
+            h->InsertChild(style, -1);
+            sh->SetParentUID(group);
+            if (Kind == IStyleInfo::kParagraphStyle) {
+                // The root paragraph style holds a value of every host attribute class.
+                InterfacePtr<ITextAttributes> attrs(db, style, UseDefaultIID());
+                AttributeBossList all;
+                for (const TextAttrClassInfo& c : TextAttr::GetHostClasses()) {
+                    InterfacePtr<IPMUnknown> a(TextAttr::Create(c.cls));
+                    all.ApplyAttribute(a);
+                }
+                if (attrs) attrs->ApplyAttributes(all);
+            }
+            fRootGroup = group;
+            fRootStyle = style;
+        }
+        if (concrete) concrete->EndSetup();
+        db->SetModified(modified);
+    }
+
+    mutable UID fRootGroup, fRootStyle;
+};
+
+using ParaStyleGroupManager = StyleGroupManagerImpl<IStyleInfo::kParagraphStyle>;
+using CharStyleGroupManager = StyleGroupManagerImpl<IStyleInfo::kCharacterStyle>;
+
+class StyleReplacementData final : public CPMUnknown<IStyleReplacementData> {
+public:
+    using CPMUnknown::CPMUnknown;
+    UID GetReplacementUID() const override { return fReplacement; }
+    UID fReplacement;
+};
+
+// The delete-style command: its boss carries the replacement for the reference-index handlers.
+class DeleteStyleCmd final : public Command {
+public:
+    using Command::Command;
+    std::function<ErrorCode(ICommand*)> fWork;
+
+protected:
+    void Do() override {
+        ErrorCode e = fWork ? fWork(this) : kFailure;
+        if (e != kSuccess) ErrorUtils::PMSetGlobalErrorCode(e);
+    }
+    PMString* CreateName() override { return new PMString("Delete Style"); }
+};
+
+}  // namespace
+
+CREATE_PERSIST_PMINTERFACE(TextAttributesImpl, kTextAttributesImpl);
+CREATE_PERSIST_PMINTERFACE(StyleInfoImpl, kStyleInfoImpl);
+CREATE_PERSIST_PMINTERFACE(StyleGroupHierarchyImpl, kStyleGroupHierarchyImpl);
+CREATE_PERSIST_PMINTERFACE(ParaStyleGroupManager, kParaStyleGroupManagerImpl);
+CREATE_PERSIST_PMINTERFACE(CharStyleGroupManager, kCharStyleGroupManagerImpl);
+CREATE_PMINTERFACE(StyleReplacementData, kStyleReplacementDataImpl);
+CREATE_PMINTERFACE(DeleteStyleCmd, kDeleteStyleCmdImpl);
+
+HOST_CLASS({kParaStyleBoss, kInvalidClass,
+            {{IID_ISTYLEINFO, kStyleInfoImpl}, {IID_ITEXTATTRIBUTES, kTextAttributesImpl}, {IID_ISTYLEGROUPHIERARCHY, kStyleGroupHierarchyImpl}},
+            "kParaStyleBoss"});
+HOST_CLASS({kCharStyleBoss, kParaStyleBoss, {}, "kCharStyleBoss"});
+HOST_CLASS({kStyleGroupBoss, kInvalidClass, {{IID_ISTYLEGROUPHIERARCHY, kStyleGroupHierarchyImpl}}, "kStyleGroupBoss"});
+HOST_CLASS({kDeleteStyleCmdBoss, kInvalidClass,
+            {{IID_ICOMMAND, kDeleteStyleCmdImpl}, {IID_ISTYLEREPLACEMENTDATA, kStyleReplacementDataImpl}}, "kDeleteStyleCmdBoss"});
+HOST_ADDIN({kWorkspaceBoss,
+            {{IID_ITEXTATTRIBUTES, kTextAttributesImpl},
+             {IID_IPARASTYLEGROUPMANAGER, kParaStyleGroupManagerImpl},
+             {IID_ICHARSTYLEGROUPMANAGER, kCharStyleGroupManagerImpl}}});
+
+// ---- StyleUtils ----------------------------------------------------------------------------------------------------
+
+namespace StyleUtils {
+
+IPMUnknown* QueryWorkspace(IDataBase* db) {
+    if (!db) return nullptr;
+    const UID root = db->GetRootUID();
+    if (IPMUnknown* ws = InstantiateObject(db, root, IID_IWORKSPACE)) return ws;
+    InterfacePtr<IDocument> doc(db, root, UseDefaultIID());
+    if (!doc) return nullptr;
+    const UIDRef ref = doc->GetDocWorkSpace();
+    return InstantiateObject(ref.GetDataBase(), ref.GetUID(), IID_IWORKSPACE);
+}
+
+IStyleGroupManager* QueryStyleManager(IDataBase* db, IStyleInfo::StyleKind kind) {
+    InterfacePtr<IPMUnknown> ws(QueryWorkspace(db));
+    if (!ws) return nullptr;
+    return static_cast<IStyleGroupManager*>(
+        ws->QueryInterface(kind == IStyleInfo::kParagraphStyle ? IID_IPARASTYLEGROUPMANAGER : IID_ICHARSTYLEGROUPMANAGER));
+}
+
+UID GetRootParagraphStyle(IDataBase* db) {
+    InterfacePtr<IStyleGroupManager> mgr(QueryStyleManager(db, IStyleInfo::kParagraphStyle));
+    return mgr ? mgr->GetRootStyleUID() : kInvalidUID;
+}
+
+ITextAttributes* QueryDefaultTextAttributes(IDataBase* db) {
+    InterfacePtr<IPMUnknown> ws(QueryWorkspace(db));
+    return ws ? static_cast<ITextAttributes*>(ws->QueryInterface(IID_ITEXTATTRIBUTES)) : nullptr;
+}
+
+K2Vector<UID> GetBasedOnChain(IDataBase* db, UID style) {
+    K2Vector<UID> chain;
+    for (UID s = style; s.IsValid() && chain.Location(s) < 0 && chain.Length() < 256;) {
+        InterfacePtr<IStyleInfo> info(db, s, UseDefaultIID());
+        if (!info) break;
+        chain.push_back(s);
+        s = info->GetBasedOn();
+    }
+    return chain;
+}
+
+bool16 IsParagraphStyleReferenced(IDataBase* db, const UIDList& styles) {
+    for (ClassID cls : AppInternal::FindServices(kRIDXNotifierHandlerService)) {
+        InterfacePtr<IRIDXNotifierHandler> handler(static_cast<IRIDXNotifierHandler*>(CreateObject(cls, IID_IRIDXNOTIFIERHANDLER)));
+        if (!handler || !handler->WantsNotification(IRIDXNotifierHandler::kIsReferenced, kParaStyleBoss)) continue;
+        UIDList list(styles);
+        list.SetDataBase(db);
+        if (handler->Notify(IRIDXNotifierHandler::kIsReferenced, list, nullptr) == IRIDXNotifierHandler::kReferenced) return kTrue;
+    }
+    return kFalse;
+}
+
+}  // namespace StyleUtils
+
+// ---- style commands ----------------------------------------------------------------------------------------------
+
+namespace StyleCmdUtils {
+
+ErrorCode CreateStyleGroup(IDataBase* db, IStyleInfo::StyleKind kind, const PMString& name, UID* newGroup, UID parentGroup) {
+    InterfacePtr<IStyleGroupManager> mgr(StyleUtils::QueryStyleManager(db, kind));
+    if (!mgr || name.empty()) return kInvalidParameterError;
+    const UID parent = parentGroup.IsValid() ? parentGroup : mgr->GetRootHierarchyUID();
+    return RunTextCmd(kCreateStyleCmdBoss, "New Style Group", [=]() -> ErrorCode {
+        InterfacePtr<IStyleGroupHierarchy> p(db, parent, UseDefaultIID());
+        if (!p || p->GetHierarchyType() == IStyleGroupHierarchy::kStyleNode) return kInvalidParameterError;
+        if (p->FindChildByName(name).IsValid()) return kStyleNameExistsError;
+        const UID group = db->NewUID(kStyleGroupBoss);
+        InterfacePtr<IStyleGroupHierarchy> h(db, group, UseDefaultIID());
+        if (!h) return kFailure;
+        h->SetGroupName(name);
+        h->SetParentUID(parent);
+        p->InsertChild(group, -1);
+        if (newGroup) *newGroup = group;
+        return kSuccess;
+    });
+}
+
+ErrorCode CreateStyle(IDataBase* db, IStyleInfo::StyleKind kind, const PMString& name, UID basedOn, const AttributeBossList& attrs,
+                      UID* newStyle, UID parentGroup) {
+    InterfacePtr<IStyleGroupManager> mgr(StyleUtils::QueryStyleManager(db, kind));
+    if (!mgr || name.empty()) return kInvalidParameterError;
+    const UID parent = parentGroup.IsValid() ? parentGroup : mgr->GetRootHierarchyUID();
+    const UID base = basedOn.IsValid() ? basedOn : mgr->GetRootStyleUID();
+    AttributeBossList list(attrs);
+    return RunTextCmd(kCreateStyleCmdBoss, "New Style", [=]() -> ErrorCode {
+        InterfacePtr<IStyleGroupHierarchy> p(db, parent, UseDefaultIID());
+        if (!p || p->GetHierarchyType() == IStyleGroupHierarchy::kStyleNode) return kInvalidParameterError;
+        if (p->FindChildByName(name).IsValid()) return kStyleNameExistsError;
+        InterfacePtr<IStyleInfo> baseInfo(db, base, UseDefaultIID());
+        if (!baseInfo || baseInfo->GetStyleKind() != kind) return kStyleNotFoundError;
+        const UID style = db->NewUID(kind == IStyleInfo::kParagraphStyle ? kParaStyleBoss : kCharStyleBoss);
+        InterfacePtr<IStyleInfo> info(db, style, UseDefaultIID());
+        InterfacePtr<IStyleGroupHierarchy> h(db, style, UseDefaultIID());
+        InterfacePtr<ITextAttributes> a(db, style, UseDefaultIID());
+        if (!info || !h || !a) return kFailure;
+        info->SetName(name);
+        info->SetBasedOn(base);
+        h->SetParentUID(parent);
+        p->InsertChild(style, -1);
+        if (!a->ApplyAttributes(list)) return kAttributeOutOfRangeError;
+        if (newStyle) *newStyle = style;
+        return kSuccess;
+    });
+}
+
+ErrorCode EditStyle(IDataBase* db, UID style, const AttributeBossList& attrs, const K2Vector<ClassID>& clear, const UID* basedOn,
+                    const UID* nextStyle, const PMString* name) {
+    AttributeBossList list(attrs);
+    const UID based = basedOn ? *basedOn : kInvalidUID;
+    const bool setBased = basedOn != nullptr, setNext = nextStyle != nullptr, setName = name != nullptr;
+    const UID next = nextStyle ? *nextStyle : kInvalidUID;
+    const PMString newName = name ? *name : PMString();
+    return RunTextCmd(kEditStyleCmdBoss, "Edit Style", [=]() -> ErrorCode {
+        InterfacePtr<IStyleInfo> info(db, style, UseDefaultIID());
+        InterfacePtr<ITextAttributes> a(db, style, UseDefaultIID());
+        if (!info || !a) return kStyleNotFoundError;
+        if (setBased) {
+            // A style cannot be based on itself or on a style based on it.
+            if (!info->GetBasedOn().IsValid() || StyleUtils::GetBasedOnChain(db, based).Location(style) >= 0) return kInvalidParameterError;
+            InterfacePtr<IStyleInfo> b(db, based, UseDefaultIID());
+            if (!b || b->GetStyleKind() != info->GetStyleKind()) return kStyleNotFoundError;
+            info->SetBasedOn(based);
+        }
+        if (setNext) info->SetNextStyle(next);
+        if (setName) {
+            if (newName.empty()) return kInvalidParameterError;
+            InterfacePtr<IStyleGroupHierarchy> h(db, style, UseDefaultIID());
+            InterfacePtr<IStyleGroupHierarchy> parent(db, h ? h->GetParentUID() : kInvalidUID, UseDefaultIID());
+            UID clash = parent ? parent->FindChildByName(newName) : kInvalidUID;
+            if (clash.IsValid() && clash != style) return kStyleNameExistsError;
+            info->SetName(newName);
+        }
+        for (ClassID cls : clear) a->ClearOverride(cls);
+        if (!a->ApplyAttributes(list)) return kAttributeOutOfRangeError;
+        DamageAllStories(db);
+        return kSuccess;
+    });
+}
+
+ErrorCode DeleteStyle(IDataBase* db, UID style, UID replacement) {
+    InterfacePtr<IStyleInfo> info(db, style, UseDefaultIID());
+    if (!info) return kStyleNotFoundError;
+    const IStyleInfo::StyleKind kind = info->GetStyleKind();
+    InterfacePtr<IStyleGroupManager> mgr(StyleUtils::QueryStyleManager(db, kind));
+    if (!mgr) return kStyleNotFoundError;
+    if (style == mgr->GetRootStyleUID()) return kCannotDeleteRootStyleError;
+    if (!replacement.IsValid() || replacement == style) replacement = mgr->GetFallbackStyleUID(style);
+    InterfacePtr<IStyleInfo> repl(db, replacement, UseDefaultIID());
+    if (!repl || repl->GetStyleKind() != kind) return kStyleNotFoundError;
+    // A replacement based on the deleted style would be left without its base: refused.
+    if (StyleUtils::GetBasedOnChain(db, replacement).Location(style) >= 0) return kInvalidParameterError;
+    const UIDList deleted(db, style);
+    if (kind == IStyleInfo::kParagraphStyle) StyleUtils::IsParagraphStyleReferenced(db, deleted);
+
+    InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kDeleteStyleCmdBoss));
+    auto* impl = dynamic_cast<DeleteStyleCmd*>(cmd.get());
+    InterfacePtr<IStyleReplacementData> data(cmd, UseDefaultIID());
+    if (!impl || !data) return kFailure;
+    static_cast<StyleReplacementData*>(data.get())->fReplacement = replacement;
+    impl->fWork = [db, style, replacement, kind, deleted](ICommand* self) -> ErrorCode {
+        // Paragraphs in the deleted style switch to the replacement, overrides kept.
+        if (kind == IStyleInfo::kParagraphStyle) {
+            InterfacePtr<IStoryList> stories(db, db->GetRootUID(), UseDefaultIID());
+            for (int32 i = 0; stories && i < stories->GetUserAccessibleStoryCount(); ++i) {
+                InterfacePtr<ITextModel> model(db, stories->GetNthUserAccessibleStoryUID(i), UseDefaultIID());
+                for (TextIndex p = 0; model && p < model->TotalLength();) {
+                    TextIndex start = 0;
+                    int32 len = 0;
+                    if (!model->GetParagraph(p, &start, &len)) break;
+                    if (TextModelUtils::GetParagraphStyleAt(model, p) == style)
+                        if (ErrorCode e = model->ApplyParagraphStyle(start, len, replacement, kFalse); e != kSuccess) return e;
+                    p = start + len;
+                }
+            }
+        }
+        // Styles based on it or following it take the replacement.
+        InterfacePtr<IStyleGroupManager> m(StyleUtils::QueryStyleManager(db, kind));
+        UIDList all(db);
+        if (m) m->GetAllStyles(&all);
+        for (int32 i = 0; i < all.Length(); ++i) {
+            InterfacePtr<IStyleInfo> other(db, all[i], UseDefaultIID());
+            if (!other || all[i] == style) continue;
+            if (other->GetBasedOn() == style) other->SetBasedOn(replacement);
+            if (other->GetNextStyle() == style) other->SetNextStyle(replacement);
+        }
+        // The plug-ins' handlers adjust their own references, inside this command.
+        if (kind == IStyleInfo::kParagraphStyle) {
+            for (ClassID cls : AppInternal::FindServices(kRIDXNotifierHandlerService)) {
+                InterfacePtr<IRIDXNotifierHandler> handler(static_cast<IRIDXNotifierHandler*>(CreateObject(cls, IID_IRIDXNOTIFIERHANDLER)));
+                if (handler && handler->WantsNotification(IRIDXNotifierHandler::kBeingDeleted, kParaStyleBoss))
+                    handler->Notify(IRIDXNotifierHandler::kBeingDeleted, deleted, self);
+            }
+        }
+        InterfacePtr<IStyleGroupHierarchy> h(db, style, UseDefaultIID());
+        InterfacePtr<IStyleGroupHierarchy> parent(db, h ? h->GetParentUID() : kInvalidUID, UseDefaultIID());
+        if (parent) parent->RemoveChild(style);
+        if (ErrorCode e = db->DeleteUID(style); e != kSuccess) return e;
+        DamageAllStories(db);
+        return kSuccess;
+    };
+    cmd->SetItemList(UIDList(db, style));
+    return CmdUtils::ProcessCommand(cmd);
+}
+
+}  // namespace StyleCmdUtils

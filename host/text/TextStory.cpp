@@ -1,0 +1,636 @@
+// The story: ITextModel with its editing operations and journal entries, the strands, and the class
+// declarations of the story and strand bosses.
+#include "text/TextStory.h"
+
+#include "db/IDataBase.h"
+#include "db/Journal.h"
+#include "objmodel/Boss.h"
+#include "objmodel/ObjectModel.h"
+#include "text/IAttrReport.h"
+#include "text/IStoryThreads.h"
+#include "text/IStrand.h"
+#include "text/IStyles.h"
+#include "text/ITextAttr.h"
+
+#include <algorithm>
+#include <map>
+
+// ---- core --------------------------------------------------------------------------------------------------
+
+void StoryCore::Notify(TextIndex start, int32 length, int32 delta) const {
+    // A listener may remove itself while being told.
+    std::vector<ITextModelListener*> copy = listeners;
+    for (ITextModelListener* l : copy)
+        if (std::find(listeners.begin(), listeners.end(), l) != listeners.end()) l->TextChanged(model, start, length, delta);
+}
+
+StoryCorePtr GetStoryCore(const IPMUnknown* model) {
+    InterfacePtr<ITextModel> m(model, UseDefaultIID());
+    auto* story = dynamic_cast<TextStory*>(m.get());
+    return story ? story->Core() : nullptr;
+}
+
+namespace {
+
+// ---- journal entries ----------------------------------------------------------------------------------------
+
+// Entries find their story by database and UID when they swap: a story deleted and brought back by undo is a
+// new object with a new core. Stories outside a database keep the core they were recorded with.
+class StoryEntry : public JournalEntry {
+public:
+    explicit StoryEntry(StoryCorePtr core) : fCore(std::move(core)), fDataBase(fCore->db), fUID(fCore->uid) {}
+    IDataBase* GetDataBase() const override { return fDataBase; }
+    void Swap() final {
+        if (fDataBase && fUID.IsValid()) {
+            InterfacePtr<ITextModel> model(fDataBase, fUID, UseDefaultIID());
+            if (StoryCorePtr current = GetStoryCore(model)) fCore = current;
+        }
+        SwapStory();
+    }
+
+protected:
+    virtual void SwapStory() = 0;
+    StoryCorePtr fCore;
+    IDataBase* fDataBase;
+    UID fUID;
+};
+
+// A replacement of text: swapping puts the removed content back and keeps what it takes out.
+class TextEditEntry final : public StoryEntry {
+public:
+    TextEditEntry(StoryCorePtr core, int32 thread, int32 pos, int32 insLen, Piece removed)
+        : StoryEntry(std::move(core)), fThread(thread), fPos(pos), fInsLen(insLen), fRemoved(std::move(removed)) {}
+    void SwapStory() override {
+        const int32 back = static_cast<int32>(fRemoved.text.size());
+        fCore->data.AddThreadLength(fThread, back - fInsLen);
+        Piece taken = fCore->data.ReplaceRange(fPos, fInsLen, fRemoved);
+        fCore->Notify(fPos, back, back - fInsLen);
+        fInsLen = back;
+        fRemoved = std::move(taken);
+    }
+
+private:
+    int32 fThread, fPos, fInsLen;
+    Piece fRemoved;
+};
+
+class CharAttrEntry final : public StoryEntry {
+public:
+    CharAttrEntry(StoryCorePtr core, int32 pos, CharSegs segs) : StoryEntry(std::move(core)), fPos(pos), fSegs(std::move(segs)) {}
+    void SwapStory() override {
+        fSegs = fCore->data.SetCharSegs(fPos, fSegs);
+        int32 len = 0;
+        for (const auto& s : fSegs) len += s.len;
+        fCore->Notify(fPos, len, 0);
+    }
+
+private:
+    int32 fPos;
+    CharSegs fSegs;
+};
+
+class ParaAttrEntry final : public StoryEntry {
+public:
+    ParaAttrEntry(StoryCorePtr core, int32 pos, int32 len, std::vector<ParaVal> vals)
+        : StoryEntry(std::move(core)), fPos(pos), fLen(len), fVals(std::move(vals)) {}
+    void SwapStory() override {
+        fVals = fCore->data.SetParaVals(fPos, fVals);
+        fCore->Notify(fPos, fLen, 0);
+    }
+
+private:
+    int32 fPos, fLen;
+    std::vector<ParaVal> fVals;
+};
+
+// A story thread added (present) or removed: swapping removes or puts back the thread with its content.
+class ThreadEntry final : public StoryEntry {
+public:
+    ThreadEntry(StoryCorePtr core, int32 ordinal, ThreadRec rec, Piece piece, bool present)
+        : StoryEntry(std::move(core)), fOrdinal(ordinal), fRec(rec), fPiece(std::move(piece)), fPresent(present) {}
+    void SwapStory() override {
+        StoryData& d = fCore->data;
+        const int32 pos = d.ThreadStart(fOrdinal);
+        if (fPresent) {
+            const int32 len = d.Thread(fOrdinal).length;
+            d.AddThreadLength(fOrdinal, -len);
+            fPiece = d.ReplaceRange(pos, len, Piece{});
+            d.EraseThreadRecord(fOrdinal);
+            fCore->Notify(pos, 0, -len);
+        } else {
+            const int32 len = static_cast<int32>(fPiece.text.size());
+            fRec.length = len;
+            d.InsertThreadRecord(fOrdinal, fRec);
+            d.ReplaceRange(pos, 0, fPiece);
+            fCore->Notify(pos, len, len);
+        }
+        fPresent = !fPresent;
+    }
+
+private:
+    int32 fOrdinal;
+    ThreadRec fRec;
+    Piece fPiece;
+    bool fPresent;
+};
+
+class FrameListEntry final : public StoryEntry {
+public:
+    FrameListEntry(StoryCorePtr core, UID old) : StoryEntry(std::move(core)), fOld(old) {}
+    void SwapStory() override { std::swap(fCore->frameList, fOld); }
+
+private:
+    UID fOld;
+};
+
+// The character overrides of `list` that `keep` accepts, sorted by class (run lists are kept sorted so that
+// equal runs compare equal).
+template <class Keep>
+AttrListPtr Filtered(const AttrListPtr& list, Keep&& keep) {
+    if (!list || list->IsEmpty()) return EmptyAttrList();
+    auto out = boost::shared_ptr<AttributeBossList>(new AttributeBossList());
+    bool dropped = false;
+    for (int32 i = 0; i < list->CountBosses(); ++i) {
+        const IPMUnknown* a = list->GetBossN(i);
+        if (keep(a)) out->AppendAttribute(a);
+        else dropped = true;
+    }
+    if (!dropped) return list;
+    return out->IsEmpty() ? EmptyAttrList() : AttrListPtr(out);
+}
+
+// `base` with `attrs` applied (replacing the same classes; of several objects of one class in `attrs` the
+// last), sorted by class.
+AttrListPtr Merged(const AttrListPtr& base, const AttributeBossList& attrs) {
+    std::map<ClassID, const IPMUnknown*> items;
+    for (int32 i = 0; i < base->CountBosses(); ++i) items[base->GetClassN(i)] = base->GetBossN(i);
+    for (int32 i = 0; i < attrs.CountBosses(); ++i) items[attrs.GetClassN(i)] = attrs.GetBossN(i);
+    if (items.empty()) return EmptyAttrList();
+    auto out = boost::shared_ptr<AttributeBossList>(new AttributeBossList());
+    for (const auto& [cls, a] : items) out->AppendAttribute(a);
+    return out;
+}
+
+AttrListPtr Without(const AttrListPtr& base, const K2Vector<ClassID>& classes) {
+    return Filtered(base, [&](const IPMUnknown* a) { return !classes.empty() && classes.Location(::GetClass(a)) < 0; });
+}
+
+bool IsAttrStrand(ClassID strand) { return strand == kCharAttrStrandBoss || strand == kParaAttrStrandBoss; }
+
+}  // namespace
+
+// ---- TextStory ---------------------------------------------------------------------------------------------
+
+TextStory::TextStory(IPMUnknown* boss) : CPMUnknown<ITextModel>(boss), fCore(std::make_shared<StoryCore>()) {
+    fCore->model = this;
+    fCore->db = fBoss ? fBoss->GetDataBase() : nullptr;
+    fCore->uid = fBoss ? fBoss->GetUID() : kInvalidUID;
+    fCore->data.Reset(fCore->uid);
+}
+
+TextStory::~TextStory() {
+    std::vector<ITextModelListener*> listeners;
+    listeners.swap(fCore->listeners);
+    fCore->model = nullptr;
+    for (ITextModelListener* l : listeners) l->ModelGoing(this);
+}
+
+void TextStory::ReadWrite(IPMStream* s, ImplementationID) {
+    if (s->IsWriting()) {
+        fCore->data.Write(s);
+        UID frameList = fCore->frameList;
+        s->XferReference(frameList);
+        return;
+    }
+    UID frameList;
+    if (fCore->data.Read(s)) s->XferReference(frameList);
+    // Damaged data leaves a valid empty story (the stream's error tells the reader why).
+    if (s->HasError()) fCore->data.Reset(fCore->uid);
+    fCore->frameList = s->HasError() ? kInvalidUID : frameList;
+    fCore->Notify(0, fCore->data.Length(), 0);
+}
+
+void TextStory::Record(std::unique_ptr<JournalEntry> entry) { Journal::Record(std::move(entry)); }
+
+textchar TextStory::GetChar(TextIndex index) const { return fCore->data.CharAt(index); }
+
+int32 TextStory::CopyText(TextIndex start, int32 length, std::u32string& out) const {
+    const int32 total = TotalLength();
+    TextIndex s = std::max(0, start);
+    TextIndex e = std::min(total, start + std::max(0, length));
+    if (e <= s) return 0;
+    fCore->data.Text().Copy(s, e - s, out);
+    return e - s;
+}
+
+bool16 TextStory::GetParagraph(TextIndex index, TextIndex* start, int32* length) const {
+    int32 ord = 0, s = 0;
+    if (!fCore->data.Paras().Locate(index, &ord, &s)) return kFalse;
+    if (start) *start = s;
+    if (length) *length = fCore->data.Paras().Length(ord);
+    return kTrue;
+}
+
+bool16 TextStory::GetNthStoryThread(int32 n, StoryThreadInfo* info) const {
+    const StoryData& d = fCore->data;
+    if (n < 0 || n >= d.ThreadCount()) return kFalse;
+    if (info) {
+        info->start = d.ThreadStart(n);
+        info->end = info->start + d.Thread(n).length;
+        info->dictUID = d.Thread(n).dict;
+        info->key = d.Thread(n).key;
+        info->ordinal = n;
+    }
+    return kTrue;
+}
+
+bool16 TextStory::FindStoryThread(TextIndex index, StoryThreadInfo* info) const {
+    return GetNthStoryThread(fCore->data.ThreadOf(index), info);
+}
+
+bool16 TextStory::FindStoryThreadByKey(UID dict, int32 key, StoryThreadInfo* info) const {
+    return GetNthStoryThread(fCore->data.FindThread(dict, key), info);
+}
+
+IPMUnknown* TextStory::QueryStrand(ClassID strand, PMIID iid) const {
+    size_t slot;
+    if (strand == kCharAttrStrandBoss) slot = 0;
+    else if (strand == kParaAttrStrandBoss) slot = 1;
+    else if (strand == kOwnedItemStrandBoss) slot = 2;
+    else if (strand == kWaxStrandBoss) slot = 3;
+    else return nullptr;
+    if (!fStrands[slot]) {
+        fStrands[slot].reset(CreateObject(strand, IID_IUNKNOWN));
+        if (!fStrands[slot]) return nullptr;
+        for (const Boss::Entry& e : fStrands[slot]->GetBossObject()->GetEntries())
+            if (auto* part = dynamic_cast<StrandPart*>(e.impl)) part->Attach(fCore, strand);
+    }
+    return fStrands[slot]->QueryInterface(iid);
+}
+
+void TextStory::SetFrameListUID(UID frameList) {
+    if (fCore->frameList == frameList) return;
+    Record(std::make_unique<FrameListEntry>(fCore, fCore->frameList));
+    fCore->frameList = frameList;
+}
+
+void TextStory::AddListener(ITextModelListener* listener) {
+    if (listener && std::find(fCore->listeners.begin(), fCore->listeners.end(), listener) == fCore->listeners.end())
+        fCore->listeners.push_back(listener);
+}
+
+void TextStory::RemoveListener(ITextModelListener* listener) {
+    std::erase(fCore->listeners, listener);
+}
+
+// ---- editing -----------------------------------------------------------------------------------------------
+
+ErrorCode TextStory::ReplaceText(int32 thread, TextIndex pos, int32 len, Piece piece) {
+    StoryData& d = fCore->data;
+    const int32 ins = static_cast<int32>(piece.text.size());
+    d.AddThreadLength(thread, ins - len);
+    Piece removed = d.ReplaceRange(pos, len, piece);
+    Record(std::make_unique<TextEditEntry>(fCore, thread, pos, ins, std::move(removed)));
+    fCore->Notify(pos, ins, ins - len);
+    return kSuccess;
+}
+
+// The thread holding [start, start + length) when the range may be removed (it does not take the mark
+// that ends its thread); -1 otherwise.
+int32 TextStory::EditableThread(TextIndex start, int32 length) const {
+    const StoryData& d = fCore->data;
+    const int32 t = d.ThreadOf(start);
+    if (t < 0 || length < 0) return -1;
+    const int32 threadEnd = d.ThreadStart(t) + d.Thread(t).length;
+    return start + length <= threadEnd - 1 ? t : -1;
+}
+
+Piece TextStory::NewPiece(const std::u32string& text, TextIndex paraSource, AttrListPtr chars) const {
+    Piece p;
+    p.text = text;
+    int32 marks = static_cast<int32>(std::count(text.begin(), text.end(), TextChar::kParagraphMark));
+    int32 ord = 0, s = 0;
+    ParaVal para;
+    if (fCore->data.Paras().Locate(paraSource, &ord, &s)) para = fCore->data.Paras().Value(ord);
+    p.paras.assign(static_cast<size_t>(marks), para);
+    if (chars && !chars->IsEmpty()) p.chars = {{static_cast<int32>(text.size()), chars}};
+    return p;
+}
+
+AttrListPtr TextStory::CharAttrsAt(TextIndex index) const {
+    int32 ord = 0, s = 0;
+    return fCore->data.Chars().Locate(index, &ord, &s) ? fCore->data.Chars().Value(ord) : EmptyAttrList();
+}
+
+ErrorCode TextStory::Insert(TextIndex at, const std::u32string& text, const AttributeBossList* charAttrs) {
+    if (text.empty()) return kSuccess;
+    const int32 t = fCore->data.ThreadOf(at);
+    if (t < 0) return kTextIndexOutOfRangeError;
+    AttrListPtr chars;
+    if (charAttrs) {
+        for (int32 i = 0; i < charAttrs->CountBosses(); ++i)
+            if (TextAttr::GetStrandOf(charAttrs->GetClassN(i)) != kCharAttrStrandBoss) return kWrongStrandError;
+        for (int32 i = 0; i < charAttrs->CountBosses(); ++i) TextAttr::Freeze(charAttrs->GetBossN(i));
+        chars = Merged(EmptyAttrList(), *charAttrs);
+    } else {
+        // Typing continues the attributes of the character before, within the thread.
+        const TextIndex source = at > fCore->data.ThreadStart(t) ? at - 1 : at;
+        chars = Filtered(CharAttrsAt(source), [](const IPMUnknown* a) { return AttrReportUtils::AutomaticContinuation(a) != 0; });
+    }
+    return ReplaceText(t, at, 0, NewPiece(text, at, chars));
+}
+
+ErrorCode TextStory::Delete(TextIndex start, int32 length) {
+    if (length == 0 && fCore->data.ThreadOf(start) >= 0) return kSuccess;
+    const int32 t = EditableThread(start, length);
+    if (t < 0) return fCore->data.ThreadOf(start) < 0 || length < 0 ? kTextIndexOutOfRangeError : kThreadEndError;
+    return ReplaceText(t, start, length, Piece{});
+}
+
+ErrorCode TextStory::Replace(TextIndex start, int32 length, const std::u32string& text) {
+    const int32 t = EditableThread(start, length);
+    if (t < 0) return fCore->data.ThreadOf(start) < 0 || length < 0 ? kTextIndexOutOfRangeError : kThreadEndError;
+    AttrListPtr chars = Filtered(CharAttrsAt(start), [](const IPMUnknown* a) { return AttrReportUtils::SurvivesReplace(a) != 0; });
+    return ReplaceText(t, start, length, NewPiece(text, start, chars));
+}
+
+ErrorCode TextStory::InsertOwnedItem(TextIndex at, textchar ch, UID item, ClassID itemClass) {
+    const int32 t = fCore->data.ThreadOf(at);
+    if (t < 0) return kTextIndexOutOfRangeError;
+    if (!item.IsValid() || ch == TextChar::kParagraphMark) return kInvalidParameterError;
+    Piece p = NewPiece(std::u32string(1, ch), at, CharAttrsAt(at > fCore->data.ThreadStart(t) ? at - 1 : at));
+    p.owned = {{1, OwnedVal{item, itemClass}}};
+    return ReplaceText(t, at, 0, std::move(p));
+}
+
+bool TextStory::ParagraphSpan(TextIndex start, int32 length, TextIndex* pStart, TextIndex* pEnd) const {
+    TextIndex s1 = 0, s2 = 0;
+    int32 l2 = 0;
+    if (length < 0 || !GetParagraph(start, &s1, nullptr)) return false;
+    TextIndex last = std::min(TotalLength() - 1, std::max(start, start + length - 1));
+    if (!GetParagraph(last, &s2, &l2)) return false;
+    *pStart = s1;
+    *pEnd = s2 + l2;
+    return true;
+}
+
+template <class F>
+ErrorCode TextStory::ChangeChars(TextIndex start, int32 length, F&& change) {
+    const int32 total = TotalLength();
+    if (start < 0 || length < 0 || start + length > total || start >= total) return kTextIndexOutOfRangeError;
+    if (length == 0) return kSuccess;
+    CharSegs segs = fCore->data.GetCharSegs(start, length);
+    bool changed = false;
+    for (auto& s : segs) {
+        AttrListPtr next = change(s.value);
+        if (!SameAttrs(next, s.value)) changed = true;
+        s.value = next;
+    }
+    if (!changed) return kSuccess;
+    CharSegs old = fCore->data.SetCharSegs(start, segs);
+    Record(std::make_unique<CharAttrEntry>(fCore, start, std::move(old)));
+    fCore->Notify(start, length, 0);
+    return kSuccess;
+}
+
+template <class F>
+ErrorCode TextStory::ChangeParas(TextIndex start, int32 length, F&& change) {
+    TextIndex ps = 0, pe = 0;
+    if (!ParagraphSpan(start, length, &ps, &pe)) return kTextIndexOutOfRangeError;
+    std::vector<ParaVal> vals;
+    bool changed = false;
+    for (TextIndex p = ps; p < pe;) {
+        int32 ord = 0, s = 0;
+        fCore->data.Paras().Locate(p, &ord, &s);
+        const ParaVal& old = fCore->data.Paras().Value(ord);
+        ParaVal next = change(old);
+        if (next.style != old.style || !SameAttrs(next.attrs, old.attrs)) changed = true;
+        vals.push_back(std::move(next));
+        p = s + fCore->data.Paras().Length(ord);
+    }
+    if (!changed) return kSuccess;
+    std::vector<ParaVal> old = fCore->data.SetParaVals(ps, vals);
+    Record(std::make_unique<ParaAttrEntry>(fCore, ps, pe - ps, std::move(old)));
+    fCore->Notify(ps, pe - ps, 0);
+    return kSuccess;
+}
+
+ErrorCode TextStory::ApplyAttributes(TextIndex start, int32 length, const AttributeBossList& attrs, ClassID strand) {
+    if (!IsAttrStrand(strand)) return kWrongStrandError;
+    for (int32 i = 0; i < attrs.CountBosses(); ++i)
+        if (TextAttr::GetStrandOf(attrs.GetClassN(i)) != strand) return kWrongStrandError;
+    if (attrs.IsEmpty()) return kSuccess;
+    for (int32 i = 0; i < attrs.CountBosses(); ++i) TextAttr::Freeze(attrs.GetBossN(i));
+    if (strand == kCharAttrStrandBoss) return ChangeChars(start, length, [&](const AttrListPtr& v) { return Merged(v, attrs); });
+    return ChangeParas(start, length, [&](const ParaVal& v) { return ParaVal{v.style, Merged(v.attrs, attrs)}; });
+}
+
+ErrorCode TextStory::ClearOverrides(TextIndex start, int32 length, const K2Vector<ClassID>& classes, ClassID strand) {
+    if (!IsAttrStrand(strand)) return kWrongStrandError;
+    if (strand == kCharAttrStrandBoss) return ChangeChars(start, length, [&](const AttrListPtr& v) { return Without(v, classes); });
+    return ChangeParas(start, length, [&](const ParaVal& v) { return ParaVal{v.style, Without(v.attrs, classes)}; });
+}
+
+ErrorCode TextStory::ApplyParagraphStyle(TextIndex start, int32 length, UID style, bool16 clearOverrides) {
+    if (style.IsValid()) {
+        if (style == StyleUtils::GetRootParagraphStyle(fCore->db)) {
+            style = kInvalidUID;
+        } else {
+            InterfacePtr<IStyleInfo> info(fCore->db, style, UseDefaultIID());
+            if (!info || info->GetStyleKind() != IStyleInfo::kParagraphStyle) return kStyleNotFoundError;
+        }
+    }
+    auto lasts = [](const IPMUnknown* a) { return AttrReportUtils::LastsThroughStyleChange(a) != 0; };
+    ErrorCode err = ChangeParas(start, length, [&](const ParaVal& v) {
+        return ParaVal{style, clearOverrides ? Filtered(v.attrs, lasts) : v.attrs};
+    });
+    if (err != kSuccess || !clearOverrides) return err;
+    TextIndex ps = 0, pe = 0;
+    ParagraphSpan(start, length, &ps, &pe);
+    return ChangeChars(ps, pe - ps, [&](const AttrListPtr& v) { return Filtered(v, lasts); });
+}
+
+TextIndex TextStory::NewStoryThread(UID dict, int32 key, const std::u32string& text, UID paraStyle, int32 atOrdinal) {
+    StoryData& d = fCore->data;
+    if (!dict.IsValid() || key < 0 || d.FindThread(dict, key) >= 0) return -1;
+    std::u32string t = text;
+    if (t.empty() || t.back() != TextChar::kParagraphMark) t.push_back(TextChar::kParagraphMark);
+    if (paraStyle == StyleUtils::GetRootParagraphStyle(fCore->db)) paraStyle = kInvalidUID;
+    const int32 ord = atOrdinal >= 1 && atOrdinal <= d.ThreadCount() ? atOrdinal : d.ThreadCount();
+    const int32 pos = d.ThreadStart(ord);
+    const int32 len = static_cast<int32>(t.size());
+    Piece p;
+    p.text = t;
+    p.paras.assign(static_cast<size_t>(std::count(t.begin(), t.end(), TextChar::kParagraphMark)), ParaVal{paraStyle, EmptyAttrList()});
+    ThreadRec rec{dict, key, len};
+    d.InsertThreadRecord(ord, rec);
+    d.ReplaceRange(pos, 0, p);
+    Record(std::make_unique<ThreadEntry>(fCore, ord, rec, Piece{}, true));
+    fCore->Notify(pos, len, len);
+    return pos;
+}
+
+ErrorCode TextStory::DeleteStoryThread(UID dict, int32 key) {
+    StoryData& d = fCore->data;
+    const int32 ord = d.FindThread(dict, key);
+    if (ord <= 0) return kInvalidParameterError;
+    const ThreadRec rec = d.Thread(ord);
+    const int32 pos = d.ThreadStart(ord);
+    d.AddThreadLength(ord, -rec.length);
+    Piece removed = d.ReplaceRange(pos, rec.length, Piece{});
+    d.EraseThreadRecord(ord);
+    Record(std::make_unique<ThreadEntry>(fCore, ord, rec, std::move(removed), false));
+    fCore->Notify(pos, 0, -rec.length);
+    return kSuccess;
+}
+
+// ---- strands -----------------------------------------------------------------------------------------------
+
+namespace {
+
+class StrandImpl final : public CPMUnknown<IStrand>, public StrandPart {
+public:
+    using CPMUnknown::CPMUnknown;
+    int32 GetRunLength(TextIndex position) const override {
+        int32 start = 0, len = 0;
+        return Run(position, &start, &len) ? start + len - position : 0;
+    }
+    TextIndex GetRunStart(TextIndex position) const override {
+        int32 start = 0, len = 0;
+        return Run(position, &start, &len) ? start : -1;
+    }
+    int32 CountRuns() const override {
+        if (!Live()) return 0;
+        const StoryData& d = fCore->data;
+        if (fStrand == kCharAttrStrandBoss) return d.Chars().Count();
+        if (fStrand == kParaAttrStrandBoss) return d.Paras().Count();
+        if (fStrand == kOwnedItemStrandBoss) return d.Owned().Count();
+        return 0;
+    }
+    ITextModel* QueryTextModel() const override {
+        return Live() ? static_cast<ITextModel*>(fCore->model->QueryInterface(IID_ITEXTMODEL)) : nullptr;
+    }
+
+private:
+    bool Run(TextIndex pos, int32* start, int32* len) const {
+        if (!Live()) return false;
+        const StoryData& d = fCore->data;
+        int32 ord = 0;
+        if (fStrand == kCharAttrStrandBoss && d.Chars().Locate(pos, &ord, start)) { *len = d.Chars().Length(ord); return true; }
+        if (fStrand == kParaAttrStrandBoss && d.Paras().Locate(pos, &ord, start)) { *len = d.Paras().Length(ord); return true; }
+        if (fStrand == kOwnedItemStrandBoss && d.Owned().Locate(pos, &ord, start)) { *len = d.Owned().Length(ord); return true; }
+        return false;
+    }
+};
+
+class AttributeStrandImpl final : public CPMUnknown<IAttributeStrand>, public StrandPart {
+public:
+    using CPMUnknown::CPMUnknown;
+    UID GetStyleUID(TextIndex position, int32* runLength) const override {
+        int32 ord = 0, start = 0;
+        if (runLength) *runLength = 0;
+        if (!Live()) return kInvalidUID;
+        const StoryData& d = fCore->data;
+        if (fStrand == kCharAttrStrandBoss) {
+            if (d.Chars().Locate(position, &ord, &start) && runLength) *runLength = start + d.Chars().Length(ord) - position;
+            return kInvalidUID;
+        }
+        if (!d.Paras().Locate(position, &ord, &start)) return kInvalidUID;
+        if (runLength) *runLength = start + d.Paras().Length(ord) - position;
+        UID style = d.Paras().Value(ord).style;
+        return style.IsValid() ? style : StyleUtils::GetRootParagraphStyle(fCore->db);
+    }
+    boost::shared_ptr<const AttributeBossList> GetLocalOverrides(TextIndex position, int32* runLength) const override {
+        int32 ord = 0, start = 0;
+        if (runLength) *runLength = 0;
+        if (!Live()) return {};
+        const StoryData& d = fCore->data;
+        if (fStrand == kCharAttrStrandBoss && d.Chars().Locate(position, &ord, &start)) {
+            if (runLength) *runLength = start + d.Chars().Length(ord) - position;
+            return d.Chars().Value(ord);
+        }
+        if (fStrand == kParaAttrStrandBoss && d.Paras().Locate(position, &ord, &start)) {
+            if (runLength) *runLength = start + d.Paras().Length(ord) - position;
+            return d.Paras().Value(ord).attrs;
+        }
+        return {};
+    }
+    IPMUnknown* QueryOverride(TextIndex position, ClassID cls, PMIID iid) const override {
+        auto list = GetLocalOverrides(position, nullptr);
+        return list ? list->QueryByClassID(cls, iid) : nullptr;
+    }
+};
+
+class OwnedItemStrandImpl final : public CPMUnknown<IOwnedItemStrand>, public StrandPart {
+public:
+    using CPMUnknown::CPMUnknown;
+    UID GetOwnedUID(TextIndex position, ClassID cls) const override {
+        int32 ord = 0, start = 0;
+        if (!Live() || !fCore->data.Owned().Locate(position, &ord, &start)) return kInvalidUID;
+        const OwnedVal& v = fCore->data.Owned().Value(ord);
+        return v.uid.IsValid() && (!cls.IsValid() || v.cls == cls) ? v.uid : kInvalidUID;
+    }
+    void CollectOwnedItems(TextIndex start, int32 length, K2Vector<OwnedItemData>* out) const override {
+        if (!out || !Live() || length <= 0) return;
+        const RunTree<OwnedVal>& owned = fCore->data.Owned();
+        const TextIndex s = std::max(0, start), e = std::min(owned.TotalLength(), start + length);
+        int32 ord = 0, runStart = 0;
+        if (s >= e || !owned.Locate(s, &ord, &runStart)) return;
+        for (; ord < owned.Count() && runStart < e; ++ord) {
+            const OwnedVal& v = owned.Value(ord);
+            if (v.uid.IsValid() && runStart >= s) out->push_back(OwnedItemData{runStart, v.uid, v.cls});
+            runStart += owned.Length(ord);
+        }
+    }
+    TextIndex GetOwnedItemPosition(UID item) const override {
+        if (!Live() || !item.IsValid()) return -1;
+        TextIndex pos = 0, found = -1;
+        fCore->data.Owned().ForEach([&](const OwnedVal& v, int32 len) {
+            if (found < 0 && v.uid == item) found = pos;
+            pos += len;
+        });
+        return found;
+    }
+};
+
+// The dictionary hierarchy of a story: its thread dictionaries in thread order, each once.
+class StoryThreadDictHier final : public CPMUnknown<ITextStoryThreadDictHier> {
+public:
+    using CPMUnknown::CPMUnknown;
+    UID GetFirstDictUID() const override {
+        StoryCorePtr core = GetStoryCore(this);
+        return core && core->data.ThreadCount() > 0 ? core->data.Thread(0).dict : kInvalidUID;
+    }
+    UID NextUID(UID dict) const override {
+        StoryCorePtr core = GetStoryCore(this);
+        if (!core || !dict.IsValid()) return kInvalidUID;
+        std::vector<UID> order;
+        for (int32 i = 0; i < core->data.ThreadCount(); ++i) {
+            UID d = core->data.Thread(i).dict;
+            if (std::find(order.begin(), order.end(), d) == order.end()) order.push_back(d);
+        }
+        auto it = std::find(order.begin(), order.end(), dict);
+        return it == order.end() || it + 1 == order.end() ? kInvalidUID : *(it + 1);
+    }
+};
+
+}  // namespace
+
+CREATE_PERSIST_PMINTERFACE(TextStory, kTextStoryImpl);
+CREATE_PMINTERFACE(StrandImpl, kStrandImpl);
+CREATE_PMINTERFACE(AttributeStrandImpl, kAttributeStrandImpl);
+CREATE_PMINTERFACE(OwnedItemStrandImpl, kOwnedItemStrandImpl);
+CREATE_PMINTERFACE(StoryThreadDictHier, kStoryThreadDictHierImpl);
+
+HOST_CLASS({kTextStoryBoss, kInvalidClass,
+            {{IID_ITEXTMODEL, kTextStoryImpl},
+             {IID_ICOMPOSESCANNER, kComposeScannerImpl},
+             {IID_ITEXTMODELCMDS, kTextModelCmdsImpl},
+             {IID_ITEXTSTORYTHREADDICT, kTextStoryThreadDictImpl},
+             {IID_ITEXTSTORYTHREADDICTHIER, kStoryThreadDictHierImpl}},
+            "text story"});
+HOST_CLASS({kCharAttrStrandBoss, kInvalidClass, {{IID_ISTRAND, kStrandImpl}, {IID_IATTRIBUTESTRAND, kAttributeStrandImpl}}, "character attribute strand"});
+HOST_CLASS({kParaAttrStrandBoss, kInvalidClass, {{IID_ISTRAND, kStrandImpl}, {IID_IATTRIBUTESTRAND, kAttributeStrandImpl}}, "paragraph attribute strand"});
+HOST_CLASS({kOwnedItemStrandBoss, kInvalidClass, {{IID_ISTRAND, kStrandImpl}, {IID_IOWNEDITEMSTRAND, kOwnedItemStrandImpl}}, "owned item strand"});
+// The layout registers the IWaxStrand implementation; it reaches its story through IStrand::QueryTextModel.
+HOST_CLASS({kWaxStrandBoss, kInvalidClass, {{IID_ISTRAND, kStrandImpl}, {IID_IWAXSTRAND, kWaxStrandImpl}}, "wax strand"});

@@ -1,0 +1,247 @@
+// The story: index queries, threads, editing rules, owned items, listeners and persistence.
+#include "TextTestSupport.h"
+
+#include "app/IApplication.h"
+#include "db/MemoryStream.h"
+#include "objmodel/Boss.h"
+#include "text/AttrStream.h"
+#include "text/IStoryThreads.h"
+#include "text/ITextCommands.h"
+#include "text/ITextOptions.h"
+
+#include <cstdio>
+#include <filesystem>
+
+class StoryTest : public TextTest {
+protected:
+    // "Body one\r" "Two\r" | footnote "Note\r" | cell "Cell A\r" | cell "B\r"
+    void SetUp() override {
+        fModel = Build({{"Body one"}, {"Two"}});
+        fFootnote = DB()->NewUID(kFootnoteReferenceBoss);
+        fTable = UID(0x7777);  // any dictionary UID will do for the text model
+        ASSERT_EQ(fModel->InsertOwnedItem(4, TextChar::kObject, fFootnote, kFootnoteReferenceBoss), kSuccess);
+        TextFixtures::AddThread(fModel, fFootnote, 0, {{"Note"}});
+        TextFixtures::AddThread(fModel, fTable, 0, {{"Cell A"}});
+        TextFixtures::AddThread(fModel, fTable, 1, {{"B"}});
+        InterfacePtr<ITextStoryThread> thread(DB(), fFootnote, UseDefaultIID());
+        InterfacePtr<ITextStoryThreadDict> dict(DB(), fFootnote, UseDefaultIID());
+        thread->SetThread(::GetUID(fModel), fFootnote, 0);
+        dict->SetTextModel(::GetUID(fModel));
+    }
+    InterfacePtr<ITextModel> fModel;
+    UID fFootnote, fTable;
+};
+
+TEST_F(StoryTest, IndexQueriesAreTotal) {
+    ASSERT_EQ(TextFixtures::Text(fModel), "Body\xEF\xBF\xBC one\rTwo\rNote\rCell A\rB\r");
+    EXPECT_EQ(fModel->GetPrimaryStoryThreadSpan(), 14);
+    EXPECT_EQ(fModel->TotalLength(), 14 + 5 + 7 + 2);
+    struct Case {
+        TextIndex index;
+        TextIndex paraStart;  // -1: none
+        int32 paraLength;
+        int32 threadOrdinal;  // -1: none
+    };
+    const Case cases[] = {
+        {-2, -1, 0, -1}, {-1, -1, 0, -1}, {0, 0, 10, 0}, {9, 0, 10, 0}, {10, 10, 4, 0}, {13, 10, 4, 0},
+        {14, 14, 5, 1},  {18, 14, 5, 1},  {19, 19, 7, 2}, {26, 26, 2, 3}, {27, 26, 2, 3}, {28, -1, 0, -1}, {1000, -1, 0, -1},
+    };
+    InterfacePtr<IStrand> paras(static_cast<IStrand*>(fModel->QueryStrand(kParaAttrStrandBoss, IID_ISTRAND)));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.index);
+        TextIndex start = -5;
+        int32 len = -5;
+        EXPECT_EQ(fModel->GetParagraph(c.index, &start, &len) != 0, c.paraStart >= 0);
+        if (c.paraStart >= 0) {
+            EXPECT_EQ(start, c.paraStart);
+            EXPECT_EQ(len, c.paraLength);
+            EXPECT_EQ(paras->GetRunLength(c.index), c.paraStart + c.paraLength - c.index);
+        } else {
+            EXPECT_EQ(paras->GetRunLength(c.index), 0);
+            EXPECT_EQ(fModel->GetChar(c.index), 0u);
+        }
+        StoryThreadInfo info;
+        EXPECT_EQ(fModel->FindStoryThread(c.index, &info) != 0, c.threadOrdinal >= 0);
+        if (c.threadOrdinal >= 0) {
+            EXPECT_EQ(info.ordinal, c.threadOrdinal);
+        }
+    }
+    StoryThreadInfo info;
+    ASSERT_TRUE(fModel->FindStoryThread(16, &info));
+    EXPECT_EQ(info.dictUID, fFootnote);
+    EXPECT_EQ(info.start, 14);
+    EXPECT_EQ(info.end, 19);
+    EXPECT_EQ(TextModelUtils::GetParagraphStyleAt(fModel, -1), kInvalidUID);
+    EXPECT_TRUE(TextModelUtils::GetParagraphStyleAt(fModel, 0).IsValid());
+}
+
+TEST_F(StoryTest, ThreadsAreReachedFromTheirOwners) {
+    InterfacePtr<ITextStoryThread> thread(DB(), fFootnote, UseDefaultIID());
+    EXPECT_EQ(thread->GetTextStart(), 14);
+    EXPECT_EQ(thread->GetTextEnd(), 19);
+    InterfacePtr<ITextStoryThreadDict> primary(fModel, UseDefaultIID());
+    TextIndex s = -1, e = -1;
+    ASSERT_TRUE(primary->GetThreadRange(0, &s, &e));
+    EXPECT_EQ(s, 0);
+    EXPECT_EQ(e, 14);
+    InterfacePtr<ITextStoryThreadDictHier> hier(fModel, UseDefaultIID());
+    std::vector<UID> order;
+    for (UID d = hier->GetFirstDictUID(); d.IsValid() && order.size() < 10; d = hier->NextUID(d)) order.push_back(d);
+    EXPECT_EQ(order, (std::vector<UID>{::GetUID(fModel), fFootnote, fTable}));
+    EXPECT_EQ(hier->NextUID(UID(4242)), kInvalidUID);
+
+    InterfacePtr<IOwnedItemStrand> owned(static_cast<IOwnedItemStrand*>(fModel->QueryStrand(kOwnedItemStrandBoss, IID_IOWNEDITEMSTRAND)));
+    EXPECT_EQ(owned->GetOwnedUID(4, kFootnoteReferenceBoss), fFootnote);
+    EXPECT_EQ(owned->GetOwnedUID(4, kTableFrameBoss), kInvalidUID);
+    EXPECT_EQ(owned->GetOwnedUID(5), kInvalidUID);
+    K2Vector<OwnedItemData> items;
+    owned->CollectOwnedItems(0, 14, &items);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].at, 4);
+    EXPECT_EQ(owned->GetOwnedItemPosition(fFootnote), 4);
+
+    // Deleting a thread takes its text; undo brings it back.
+    const std::string before = State(fModel);
+    {
+        CmdUtils::SequenceContext seq;
+        ASSERT_EQ(fModel->DeleteStoryThread(fFootnote, 0), kSuccess);
+    }
+    EXPECT_EQ(thread->GetTextStart(), -1);
+    EXPECT_EQ(fModel->TotalLength(), 23);
+    ASSERT_EQ(CmdUtils::Undo(), kSuccess);
+    EXPECT_EQ(State(fModel), before);
+    EXPECT_EQ(fModel->DeleteStoryThread(::GetUID(fModel), 0), kInvalidParameterError);
+}
+
+TEST_F(StoryTest, EditsKeepEveryThreadEndingWithItsMark) {
+    struct Case {
+        TextIndex start;
+        int32 length;
+        ErrorCode expected;
+    };
+    const Case cases[] = {
+        {13, 1, kThreadEndError},          // the primary thread's final mark
+        {12, 3, kThreadEndError},          // across into the footnote
+        {18, 1, kThreadEndError},          // the footnote's mark
+        {-1, 1, kTextIndexOutOfRangeError},
+        {28, 1, kTextIndexOutOfRangeError},
+        {9, 1, kSuccess},                  // a paragraph mark inside a thread: joins two paragraphs
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.start);
+        EXPECT_EQ(fModel->Delete(c.start, c.length), c.expected);
+    }
+    EXPECT_EQ(fModel->CountParagraphs(), 4);
+    EXPECT_EQ(fModel->Insert(fModel->TotalLength(), U"x"), kTextIndexOutOfRangeError);
+}
+
+// Joining paragraphs keeps the later paragraph's attributes; splitting gives the new paragraphs the
+// attributes of the one that was split.
+TEST_F(StoryTest, ParagraphAttributesRideOnTheirMarks) {
+    InterfacePtr<ITextModel> model(Build({{"aa", "", {{kTextAttrSpaceBeforeBoss, 1}}}, {"bb", "", {{kTextAttrSpaceBeforeBoss, 2}}}}));
+    ASSERT_EQ(model->Delete(2, 1), kSuccess);
+    EXPECT_DOUBLE_EQ(ValueAt(model, 0, kTextAttrSpaceBeforeBoss), 2);
+    ASSERT_EQ(model->Insert(2, U"\r"), kSuccess);
+    EXPECT_DOUBLE_EQ(ValueAt(model, 0, kTextAttrSpaceBeforeBoss), 2);
+    EXPECT_EQ(model->CountParagraphs(), 2);
+}
+
+TEST_F(StoryTest, ListenersHearEveryChangeAndItsUndo) {
+    struct Recorder : ITextModelListener {
+        std::vector<std::tuple<TextIndex, int32, int32>> calls;
+        void TextChanged(const ITextModel*, TextIndex s, int32 l, int32 d) override { calls.emplace_back(s, l, d); }
+    } rec;
+    fModel->AddListener(&rec);
+    {
+        CmdUtils::SequenceContext seq;
+        fModel->Insert(2, U"xyz");
+        fModel->ApplyAttributes(0, 3, *TextFixtures::MakeList({{kTextAttrPointSizeBoss, 9}}), kCharAttrStrandBoss);
+        fModel->Delete(5, 2);
+    }
+    CmdUtils::Undo();
+    fModel->RemoveListener(&rec);
+    fModel->Insert(0, U"q");
+    const std::vector<std::tuple<TextIndex, int32, int32>> expected = {
+        {2, 3, 3}, {0, 3, 0}, {5, 0, -2},  // the changes
+        {5, 2, 2}, {0, 3, 0}, {2, 0, -3},  // undone in reverse order
+    };
+    EXPECT_EQ(rec.calls, expected);
+}
+
+// A story saved with the document reads back with its text, runs, threads and plug-in attributes.
+TEST_F(StoryTest, SavedStoryReadsBackAndCorruptDataIsRefused) {
+    ASSERT_EQ(fModel->ApplyAttributes(0, 4, *TextFixtures::MakeList({{kTextAttrTrackingBoss, 0.1}}), kCharAttrStrandBoss), kSuccess);
+    AttributeBossList trackers;
+    InterfacePtr<IPMUnknown> t(MakeTracker(kTestParaTrackerAttr, {{2, 0.25}}));
+    trackers.ApplyAttribute(t);
+    ASSERT_EQ(fModel->ApplyAttributes(11, 1, trackers, kParaAttrStrandBoss), kSuccess);
+    const std::string before = State(fModel);
+    const UID story = ::GetUID(fModel);
+    const std::string path = (std::filesystem::temp_directory_path() / "corvane-text-story.crv").string();
+    InterfacePtr<IDocument> doc(DB(), fDoc.GetUID(), UseDefaultIID());
+    ASSERT_EQ(fSession.Application()->SaveDocumentAs(doc, path), kSuccess);
+    doc.reset();
+    fModel.reset();
+    ASSERT_EQ(fSession.Application()->CloseDocument(fSession.Application()->GetFrontDocument()), kSuccess);
+    UIDRef reopened;
+    ASSERT_EQ(fSession.Application()->OpenDocument(path, &reopened), kSuccess);
+    InterfacePtr<ITextModel> model(reopened.GetDataBase(), story, UseDefaultIID());
+    ASSERT_TRUE(model);
+    EXPECT_EQ(State(model), before);
+    InterfacePtr<IStoryList> stories(reopened.GetDataBase(), reopened.GetUID(), UseDefaultIID());
+    EXPECT_EQ(stories->GetNthUserAccessibleStoryUID(0), story);
+    std::remove(path.c_str());
+
+    // Damaged story data: refused with an error, and the story stays a valid (empty) story.
+    MemoryWriteStream w;
+    InterfacePtr<ITextModel> scratch(static_cast<ITextModel*>(CreateObject(kTextStoryBoss, IID_ITEXTMODEL)));
+    const Boss* boss = model->GetBossObject();
+    for (const Boss::Entry& e : boss->GetEntries())
+        if (e.iid == IID_ITEXTMODEL) e.factory->readWrite(e.impl, &w, e.implID);
+    std::vector<uint8> bytes = w.TakeBytes();
+    for (size_t cut : {size_t(0), size_t(9), bytes.size() / 2, bytes.size() - 1}) {
+        SCOPED_TRACE(cut);
+        MemoryReadStream r(bytes.data(), cut);
+        for (const Boss::Entry& e : scratch->GetBossObject()->GetEntries())
+            if (e.iid == IID_ITEXTMODEL) e.factory->readWrite(e.impl, &r, e.implID);
+        EXPECT_TRUE(r.HasError());
+        EXPECT_EQ(scratch->TotalLength(), 1);
+    }
+    std::vector<uint8> bad = bytes;
+    bad[6] = 0x7F;  // the thread count (bytes 4..7): a count larger than the stream
+    bad[7] = 0x7F;
+    MemoryReadStream r(bad);
+    for (const Boss::Entry& e : scratch->GetBossObject()->GetEntries())
+        if (e.iid == IID_ITEXTMODEL) e.factory->readWrite(e.impl, &r, e.implID);
+    EXPECT_TRUE(r.HasError());
+    EXPECT_EQ(scratch->TotalLength(), 1);
+}
+
+// An attribute whose plug-in is missing is kept as it was read and written back unchanged; the story around
+// it reads normally.
+TEST(AttrStreamTest, AttributesOfAMissingPlugInRoundTripUnchanged) {
+    HostSession session;
+    MemoryWriteStream w;
+    ClassID unknown{0x7F0AFFFF};
+    w.XferClassID(unknown);
+    int32 frames = 1, len = 3;
+    ImplementationID impl{0x7F0AFFFF};
+    w.XferInt32(frames);
+    w.XferImplementationID(impl);
+    w.XferInt32(len);
+    uint8 data[3] = {1, 2, 3};
+    w.XferBytes(data, 3);
+    const std::vector<uint8> bytes = w.TakeBytes();
+
+    MemoryReadStream r(bytes);
+    InterfacePtr<IPMUnknown> attr(AttrStream::ReadAttr(&r));
+    ASSERT_TRUE(attr);
+    EXPECT_FALSE(r.HasError());
+    EXPECT_EQ(AttrStream::Bytes(attr), bytes);
+
+    // A frame longer than what is left is refused.
+    std::vector<uint8> cut(bytes.begin(), bytes.end() - 1);
+    MemoryReadStream bad(cut);
+    EXPECT_EQ(AttrStream::ReadAttr(&bad), nullptr);
+    EXPECT_TRUE(bad.HasError());
+}
