@@ -1,12 +1,42 @@
 // corvane-host: the host program. Starts a session, loads the three plug-ins and runs commands on documents.
+//
+//   corvane-host [--plugins DIR]                                  describes the host and its plug-ins
+//   corvane-host [--plugins DIR] render DOC -o OUT.pdf|OUT.png [--page N]
+//   corvane-host [--plugins DIR] info DOC
+//
+// DOC is a document description (JSON) or a saved document. Exit codes: 0 done, 1 bad input (the reason on
+// stderr), 2 wrong usage.
+#include "DocumentReport.h"
+#include "app/Session.h"
+#include "draw/CairoGraphicsPort.h"
+#include "draw/PageRenderer.h"
 #include "objmodel/PlugIn.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace {
+
+constexpr int kOk = 0;
+constexpr int kBadInput = 1;
+constexpr int kUsage = 2;
+
 const char* const kPlugIns[] = {"CorvaneModel", "CorvaneGUI", "CorvaneScriptingAddOnModel"};
+
+const char kUsageText[] =
+    "usage: corvane-host [--plugins DIR]\n"
+    "       corvane-host [--plugins DIR] render DOC -o OUT.pdf|OUT.png [--page N]\n"
+    "       corvane-host [--plugins DIR] info DOC\n"
+    "DOC is a document description (.json) or a saved document.\n";
+
+int Usage(const std::string& why) {
+    std::fprintf(stderr, "corvane-host: %s\n%s", why.c_str(), kUsageText);
+    return kUsage;
+}
 
 int Describe(const std::string& dir) {
     PlugInManager::RegisterHost();
@@ -16,18 +46,122 @@ int Describe(const std::string& dir) {
         IPlugIn* p = PlugInManager::LoadPlugIn(dir + "/" + name + ".so", &error);
         if (!p) {
             std::fprintf(stderr, "%s\n", error.c_str());
-            return 1;
+            return kBadInput;
         }
         std::printf("  plug-in %-28s id 0x%X, %zu implementations, %zu classes\n", p->GetName(),
                     p->GetPluginID().Get(), p->GetFactories().size(), p->GetResources().classes.size());
     }
-    return 0;
+    return kOk;
 }
+
+// A session with the plug-ins for the document commands; ends when it goes. Without the plug-ins the
+// commands still work (they only add their attributes and adornments), so a failure to load them is a
+// warning.
+class CommandSession {
+public:
+    explicit CommandSession(const std::string& pluginDir) {
+        fStarted = Session::Start() == kSuccess;
+        std::string error;
+        if (fStarted && Session::LoadPlugIns(pluginDir, &error) != kSuccess)
+            std::fprintf(stderr, "corvane-host: warning: running without the plug-ins: %s\n", error.c_str());
+    }
+    ~CommandSession() {
+        if (fStarted) Session::End();
+    }
+    bool Started() const { return fStarted; }
+
+private:
+    bool fStarted = false;
+};
+
+// A positive page number (1-based); none for anything else.
+std::optional<int32> ParsePage(const char* text) {
+    char* end = nullptr;
+    const long n = std::strtol(text, &end, 10);
+    if (!*text || *end || n < 1 || n > 1000000) return std::nullopt;
+    return int32(n);
+}
+
+int Render(const std::string& pluginDir, const std::vector<std::string>& args) {
+    std::string doc, out;
+    int32 page = -1;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "-o" || a == "--output") {
+            if (i + 1 >= args.size()) return Usage("-o needs a file name");
+            out = args[++i];
+        } else if (a == "--page") {
+            if (i + 1 >= args.size()) return Usage("--page needs a page number");
+            const auto n = ParsePage(args[++i].c_str());
+            if (!n) return Usage("--page needs a page number from 1 on, not '" + args[i] + "'");
+            page = *n - 1;
+        } else if (!a.empty() && a[0] == '-') {
+            return Usage("render does not know the option " + a);
+        } else if (doc.empty()) {
+            doc = a;
+        } else {
+            return Usage("render takes one document");
+        }
+    }
+    if (doc.empty()) return Usage("render needs a document");
+    if (out.empty()) return Usage("render needs an output file: -o OUT.pdf or -o OUT.png");
+    if (!host::draw::CairoOutput::FormatOf(out)) return Usage("the output must end in .pdf or .png: " + out);
+
+    CommandSession session(pluginDir);
+    if (!session.Started()) {
+        std::fprintf(stderr, "corvane-host: the host session did not start\n");
+        return kBadInput;
+    }
+    std::string error;
+    IDataBase* db = corvane::tools::LoadDocument(doc, &error);
+    if (!db) {
+        std::fprintf(stderr, "corvane-host: %s\n", error.c_str());
+        return kBadInput;
+    }
+    if (!host::draw::RenderDocument(db, out, page, &error)) {
+        std::fprintf(stderr, "corvane-host: %s: %s\n", doc.c_str(), error.c_str());
+        return kBadInput;
+    }
+    return kOk;
+}
+
+int Info(const std::string& pluginDir, const std::vector<std::string>& args) {
+    if (args.size() != 1 || (!args[0].empty() && args[0][0] == '-')) return Usage("info takes one document");
+    CommandSession session(pluginDir);
+    if (!session.Started()) {
+        std::fprintf(stderr, "corvane-host: the host session did not start\n");
+        return kBadInput;
+    }
+    std::string error;
+    IDataBase* db = corvane::tools::LoadDocument(args[0], &error);
+    if (!db) {
+        std::fprintf(stderr, "corvane-host: %s\n", error.c_str());
+        return kBadInput;
+    }
+    std::fputs(corvane::tools::DescribeDocument(db).c_str(), stdout);
+    return kOk;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::string pluginDir = CORVANE_PLUGIN_DIR;
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "--plugins") == 0 && i + 1 < argc) pluginDir = argv[++i];
-    return Describe(pluginDir);
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--plugins") == 0) {
+            if (i + 1 >= argc) return Usage("--plugins needs a folder");
+            pluginDir = argv[++i];
+        } else if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs(kUsageText, stdout);
+            return kOk;
+        } else {
+            args.push_back(argv[i]);
+        }
+    }
+    if (args.empty()) return Describe(pluginDir);
+    const std::string command = args.front();
+    args.erase(args.begin());
+    if (command == "render") return Render(pluginDir, args);
+    if (command == "info") return Info(pluginDir, args);
+    return Usage("unknown command '" + command + "'");
 }

@@ -1,7 +1,129 @@
 // Identifiers of the model plug-in: its prefix plus an offset.
+//
+// Classes, interfaces, implementations and error codes are separate identifier spaces: the same number
+// names a class, an interface, an implementation and an error code at once.
 #pragma once
 
 #include "base/CoreTypes.h"
 
 constexpr uint32 kCorvaneModelPrefix = 0xBA400;
 constexpr PluginID kCorvaneModelPluginID{kCorvaneModelPrefix};
+
+// ---- Interfaces -------------------------------------------------------------------------------------------
+constexpr uint32 kIVessaStyleIIDValue = kCorvaneModelPrefix + 0x00;
+constexpr uint32 kIVessaStyleNameTableIIDValue = kCorvaneModelPrefix + 0x01;
+constexpr uint32 kIVessaFitTypeSuiteIIDValue = kCorvaneModelPrefix + 0x02;
+constexpr uint32 kIPellixPreferencesIIDValue = kCorvaneModelPrefix + 0x04;
+constexpr uint32 kIPellixRuleIIDValue = kCorvaneModelPrefix + 0x07;
+constexpr uint32 kIPellixStyleCmdDataIIDValue = kCorvaneModelPrefix + 0x08;
+constexpr uint32 kIPellixPrivateUtilsIIDValue = kCorvaneModelPrefix + 0x09;
+constexpr uint32 kIPellixChangesTrackerIIDValue = kCorvaneModelPrefix + 0x0A;
+constexpr uint32 kIPellixRuleIntCmdDataIIDValue = kCorvaneModelPrefix + 0x0B;
+constexpr uint32 kIPellixRuleRunnerIIDValue = kCorvaneModelPrefix + 0x0C;
+constexpr uint32 kIPellixRuleDataIIDValue = kCorvaneModelPrefix + 0x0E;
+
+constexpr PMIID IID_IVESSASTYLE{kIVessaStyleIIDValue};
+constexpr PMIID IID_IVESSASTYLENAMETABLE{kIVessaStyleNameTableIIDValue};
+constexpr PMIID IID_IVESSAFITTYPESUITE{kIVessaFitTypeSuiteIIDValue};
+constexpr PMIID IID_IPELLIXPREFERENCES{kIPellixPreferencesIIDValue};
+constexpr PMIID IID_IPELLIXRULE{kIPellixRuleIIDValue};
+constexpr PMIID IID_IPELLIXSTYLECMDDATA{kIPellixStyleCmdDataIIDValue};
+constexpr PMIID IID_IPELLIXPRIVATEUTILS{kIPellixPrivateUtilsIIDValue};
+constexpr PMIID IID_IPELLIXCHANGESTRACKER{kIPellixChangesTrackerIIDValue};
+constexpr PMIID IID_IPELLIXRULEINTCMDDATA{kIPellixRuleIntCmdDataIIDValue};
+constexpr PMIID IID_IPELLIXRULERUNNER{kIPellixRuleRunnerIIDValue};
+constexpr PMIID IID_IPELLIXRULEDATA{kIPellixRuleDataIIDValue};
+
+// ---- Classes ----------------------------------------------------------------------------------------------
+constexpr ClassID kVessaStyleBoss{kCorvaneModelPrefix + 0x00};
+constexpr ClassID kModifyPellixPrefsCmdBoss{kCorvaneModelPrefix + 0x1C};
+constexpr ClassID kPellixCharChangesAttrBoss{kCorvaneModelPrefix + 0x1D};
+constexpr ClassID kPellixParaChangesAttrBoss{kCorvaneModelPrefix + 0x1E};
+constexpr ClassID kPellixRuleDataHolderBoss{kCorvaneModelPrefix + 0x21};
+// The change tracker's auto-leading record: a tracker key, not a text attribute of the host.
+constexpr ClassID kPellixAutoLeadingAttr{kCorvaneModelPrefix + 0x23};
+// A style outside any database (the copy a dialog edits), with the default values and rules in memory.
+constexpr ClassID kVessaStyleInMemoryBoss{kCorvaneModelPrefix + 0x24};
+constexpr ClassID kModifyPellixRuleDataCmdBoss{kCorvaneModelPrefix + 0x25};
+// Service classes the host finds through their service providers.
+constexpr ClassID kVessaConversionProviderBoss{kCorvaneModelPrefix + 0x80};
+constexpr ClassID kVessaErrorStringServiceBoss{kCorvaneModelPrefix + 0x81};
+
+// Rule kinds. Every kind lies in the catalogue's range kFirstPellixRuleClass .. kFirstPellixRuleClass + 31.
+constexpr ClassID kPellixRuleFixStoryOversetsBoss{kCorvaneModelPrefix + 0x15};
+constexpr ClassID kPellixRuleBalanceColumnsBoss{kCorvaneModelPrefix + 0x16};
+constexpr ClassID kPellixRuleFixParagraphWidowsBoss{kCorvaneModelPrefix + 0x17};
+constexpr ClassID kPellixRuleFitParagraphToMinLineCountBoss{kCorvaneModelPrefix + 0x18};
+constexpr ClassID kPellixRuleFitParagraphToMaxLineCountBoss{kCorvaneModelPrefix + 0x19};
+constexpr ClassID kPellixRuleFitParagraphToExactLineCountBoss{kCorvaneModelPrefix + 0x1A};
+constexpr ClassID kPellixRuleFillColumnHolesBoss{kCorvaneModelPrefix + 0x26};
+constexpr ClassID kPellixRuleAdjustLastColumnBoss{kCorvaneModelPrefix + 0x27};
+constexpr ClassID kPellixRuleFixWidowsOrOrphansBoss{kCorvaneModelPrefix + 0x2B};
+constexpr ClassID kPellixRuleFixKeepViolationsBoss{kCorvaneModelPrefix + 0x2C};
+constexpr ClassID kPellixRuleFixTableWidowsOrphansBoss{kCorvaneModelPrefix + 0x2F};
+constexpr ClassID kPellixRuleFixIndexWidowsOrphansBoss{kCorvaneModelPrefix + 0x30};
+constexpr ClassID kPellixRuleFixParagraphWidowsOrphansBoss{kCorvaneModelPrefix + 0x31};
+constexpr ClassID kPellixRuleFixListWidowsOrphansBoss{kCorvaneModelPrefix + 0x32};
+constexpr ClassID kPellixRuleFixTocWidowsOrphansBoss{kCorvaneModelPrefix + 0x34};
+constexpr ClassID kFirstPellixRuleClass = kPellixRuleFixStoryOversetsBoss;
+constexpr uint32 kPellixRuleClassSlots = 32;
+
+// ---- Implementations --------------------------------------------------------------------------------------
+constexpr ImplementationID kVessaStyleImpl{kCorvaneModelPrefix + 0x00};
+constexpr ImplementationID kVessaStylePersistImpl{kCorvaneModelPrefix + 0x01};
+constexpr ImplementationID kVessaNonSchemaConversionProviderImpl{kCorvaneModelPrefix + 0x0F};
+constexpr ImplementationID kPellixRuleDataHolderImpl{kCorvaneModelPrefix + 0x1C};
+constexpr ImplementationID kVessaErrorStringServiceImpl{kCorvaneModelPrefix + 0x23};
+constexpr ImplementationID kPellixPrivateUtilsImpl{kCorvaneModelPrefix + 0x25};
+constexpr ImplementationID kPellixPreferencesImpl{kCorvaneModelPrefix + 0x26};
+constexpr ImplementationID kPellixPreferencesPersistImpl{kCorvaneModelPrefix + 0x27};
+constexpr ImplementationID kModifyPellixPrefsCmdImpl{kCorvaneModelPrefix + 0x28};
+constexpr ImplementationID kPellixChangesTrackerImpl{kCorvaneModelPrefix + 0x2C};
+constexpr ImplementationID kPellixRuleDataPersistImpl{kCorvaneModelPrefix + 0x33};
+constexpr ImplementationID kPellixRuleDataImpl{kCorvaneModelPrefix + 0x34};
+constexpr ImplementationID kModifyPellixRuleDataCmdImpl{kCorvaneModelPrefix + 0x35};
+
+constexpr ImplementationID kPellixRuleFixStoryOversetsImpl{kCorvaneModelPrefix + 0x1D};
+constexpr ImplementationID kPellixRuleBalanceColumnsImpl{kCorvaneModelPrefix + 0x1E};
+constexpr ImplementationID kPellixRuleFixParagraphWidowsImpl{kCorvaneModelPrefix + 0x1F};
+constexpr ImplementationID kPellixRuleFitParagraphToMinLineCountImpl{kCorvaneModelPrefix + 0x20};
+constexpr ImplementationID kPellixRuleFitParagraphToMaxLineCountImpl{kCorvaneModelPrefix + 0x21};
+constexpr ImplementationID kPellixRuleFitParagraphToExactLineCountImpl{kCorvaneModelPrefix + 0x22};
+constexpr ImplementationID kPellixRuleFillColumnHolesImpl{kCorvaneModelPrefix + 0x36};
+constexpr ImplementationID kPellixRuleAdjustLastColumnImpl{kCorvaneModelPrefix + 0x37};
+constexpr ImplementationID kPellixRuleFixWidowsOrOrphansImpl{kCorvaneModelPrefix + 0x3B};
+constexpr ImplementationID kPellixRuleFixKeepViolationsImpl{kCorvaneModelPrefix + 0x3C};
+constexpr ImplementationID kPellixRuleFixIndexWidowsOrphansImpl{kCorvaneModelPrefix + 0x3F};
+constexpr ImplementationID kPellixRuleFixParagraphsWidowsOrphansImpl{kCorvaneModelPrefix + 0x40};
+constexpr ImplementationID kPellixRuleFixListWidowsOrphansImpl{kCorvaneModelPrefix + 0x41};
+constexpr ImplementationID kPellixRuleFixTableWidowsOrphansImpl{kCorvaneModelPrefix + 0x42};
+constexpr ImplementationID kPellixRuleFixTocWidowsOrphansImpl{kCorvaneModelPrefix + 0x43};
+
+// ---- Error codes ------------------------------------------------------------------------------------------
+// Commands set them as the global error code; the style's rule list, the utility service, the runner and
+// the suites return them as results. The finished-searching codes are outcomes, not failures.
+constexpr ErrorCode kPellixNoTextSelectionError{kCorvaneModelPrefix + 0x01};
+constexpr ErrorCode kPellixStyleNameExistsError{kCorvaneModelPrefix + 0x03};
+constexpr ErrorCode kPellixCopyStyleFailedError{kCorvaneModelPrefix + 0x04};
+constexpr ErrorCode kPellixDeleteStyleFailedError{kCorvaneModelPrefix + 0x05};
+constexpr ErrorCode kPellixModifyStyleFailedError{kCorvaneModelPrefix + 0x06};
+constexpr ErrorCode kPellixRuleNotFoundError{kCorvaneModelPrefix + 0x07};
+constexpr ErrorCode kPellixCreateRuleFailedError{kCorvaneModelPrefix + 0x08};
+constexpr ErrorCode kPellixModifyRuleFailedError{kCorvaneModelPrefix + 0x09};
+constexpr ErrorCode kPellixMoveRuleTargetError{kCorvaneModelPrefix + 0x0A};
+constexpr ErrorCode kPellixMoveRuleSourceError{kCorvaneModelPrefix + 0x0B};
+constexpr ErrorCode kPellixModifyPrefsFailedError{kCorvaneModelPrefix + 0x0E};
+constexpr ErrorCode kPellixBracketedStyleNameError{kCorvaneModelPrefix + 0x0F};
+constexpr ErrorCode kPellixRenameDefaultStyleError{kCorvaneModelPrefix + 0x10};
+constexpr ErrorCode kPellixFinishedSearchingStory{kCorvaneModelPrefix + 0x11};
+constexpr ErrorCode kPellixFinishedSearchingDocument{kCorvaneModelPrefix + 0x12};
+constexpr ErrorCode kPellixRunRulesFailedError{kCorvaneModelPrefix + 0x15};
+constexpr ErrorCode kPellixFinishedSearching{kCorvaneModelPrefix + 0x16};
+constexpr ErrorCode kPellixStyleContainsNoRules{kCorvaneModelPrefix + 0x17};
+constexpr ErrorCode kPellixDeleteDefaultStyleError{kCorvaneModelPrefix + 0x18};
+constexpr ErrorCode kPellixDuplicateRuleError{kCorvaneModelPrefix + 0x1B};
+constexpr ErrorCode kPellixModifyRuleDataFailedError{kCorvaneModelPrefix + 0x1C};
+constexpr ErrorCode kPellixHoleSizeRangeError{kCorvaneModelPrefix + 0x1D};
+constexpr ErrorCode kPellixRemoveChangesFailedError{kCorvaneModelPrefix + 0x1E};
+constexpr ErrorCode kPellixFinishedSearchingSelection{kCorvaneModelPrefix + 0x1F};
+constexpr ErrorCode kPellixFinishedSearchingEndOfStory{kCorvaneModelPrefix + 0x20};

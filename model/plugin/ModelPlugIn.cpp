@@ -1,12 +1,181 @@
-// The model plug-in's entry point and resources.
+// The model plug-in's entry point and resources: its classes with their interface -> implementation pairs,
+// the interfaces it adds to host classes, and its string table.
+#include "model/IPellixChangesTracker.h"
+#include "model/IPellixPreferences.h"
+#include "model/IPellixPrivateUtils.h"
+#include "model/IPellixRule.h"
+#include "model/IPellixRuleData.h"
+#include "model/IVessaStyle.h"
 #include "model/plugin/ModelIDs.h"
+#include "model/plugin/ModelTextResources.h"
+
+#include "app/AppIDs.h"
+#include "cmd/ICommand.h"
+#include "db/DBIDs.h"
 #include "objmodel/PlugIn.h"
 
 namespace {
-const PluginResources& Resources() {
-    static const PluginResources r{};
+
+// The version of the model's persistent data written by this plug-in.
+constexpr PluginDataVersion kModelDataVersion{5, 11};
+
+ClassDecl RuleKind(ClassID kind, ImplementationID impl, const char* name) {
+    return ClassDecl{kind, kInvalidClass, {{IID_IPELLIXRULE, impl}, {IID_IPELLIXRULEDATA, kPellixRuleDataPersistImpl}}, name};
+}
+
+// Appends the resources of another part of the plug-in.
+void Append(PluginResources& r, const PluginResources& part) {
+    r.classes.insert(r.classes.end(), part.classes.begin(), part.classes.end());
+    r.addIns.insert(r.addIns.end(), part.addIns.begin(), part.addIns.end());
+    r.strings.insert(r.strings.end(), part.strings.begin(), part.strings.end());
+    r.errorStrings.insert(r.errorStrings.end(), part.errorStrings.begin(), part.errorStrings.end());
+}
+
+PluginResources ModelResources() {
+    PluginResources r{
+        // Classes
+        {
+            {kVessaStyleBoss, kInvalidClass, {{IID_IVESSASTYLE, kVessaStylePersistImpl}}, "kVessaStyleBoss"},
+            {kVessaStyleInMemoryBoss, kInvalidClass, {{IID_IVESSASTYLE, kVessaStyleImpl}}, "kVessaStyleInMemoryBoss"},
+            RuleKind(kPellixRuleFixStoryOversetsBoss, kPellixRuleFixStoryOversetsImpl, "kPellixRuleFixStoryOversetsBoss"),
+            RuleKind(kPellixRuleBalanceColumnsBoss, kPellixRuleBalanceColumnsImpl, "kPellixRuleBalanceColumnsBoss"),
+            RuleKind(kPellixRuleFixParagraphWidowsBoss, kPellixRuleFixParagraphWidowsImpl,
+                     "kPellixRuleFixParagraphWidowsBoss"),
+            RuleKind(kPellixRuleFitParagraphToMinLineCountBoss, kPellixRuleFitParagraphToMinLineCountImpl,
+                     "kPellixRuleFitParagraphToMinLineCountBoss"),
+            RuleKind(kPellixRuleFitParagraphToMaxLineCountBoss, kPellixRuleFitParagraphToMaxLineCountImpl,
+                     "kPellixRuleFitParagraphToMaxLineCountBoss"),
+            RuleKind(kPellixRuleFitParagraphToExactLineCountBoss, kPellixRuleFitParagraphToExactLineCountImpl,
+                     "kPellixRuleFitParagraphToExactLineCountBoss"),
+            RuleKind(kPellixRuleFillColumnHolesBoss, kPellixRuleFillColumnHolesImpl, "kPellixRuleFillColumnHolesBoss"),
+            RuleKind(kPellixRuleAdjustLastColumnBoss, kPellixRuleAdjustLastColumnImpl, "kPellixRuleAdjustLastColumnBoss"),
+            RuleKind(kPellixRuleFixWidowsOrOrphansBoss, kPellixRuleFixWidowsOrOrphansImpl,
+                     "kPellixRuleFixWidowsOrOrphansBoss"),
+            RuleKind(kPellixRuleFixKeepViolationsBoss, kPellixRuleFixKeepViolationsImpl,
+                     "kPellixRuleFixKeepViolationsBoss"),
+            RuleKind(kPellixRuleFixTableWidowsOrphansBoss, kPellixRuleFixTableWidowsOrphansImpl,
+                     "kPellixRuleFixTableWidowsOrphansBoss"),
+            RuleKind(kPellixRuleFixIndexWidowsOrphansBoss, kPellixRuleFixIndexWidowsOrphansImpl,
+                     "kPellixRuleFixIndexWidowsOrphansBoss"),
+            RuleKind(kPellixRuleFixParagraphWidowsOrphansBoss, kPellixRuleFixParagraphsWidowsOrphansImpl,
+                     "kPellixRuleFixParagraphWidowsOrphansBoss"),
+            RuleKind(kPellixRuleFixListWidowsOrphansBoss, kPellixRuleFixListWidowsOrphansImpl,
+                     "kPellixRuleFixListWidowsOrphansBoss"),
+            RuleKind(kPellixRuleFixTocWidowsOrphansBoss, kPellixRuleFixTocWidowsOrphansImpl,
+                     "kPellixRuleFixTocWidowsOrphansBoss"),
+            {kModifyPellixRuleDataCmdBoss, kInvalidClass,
+             {{IID_ICOMMAND, kModifyPellixRuleDataCmdImpl}, {IID_IPELLIXRULEDATA, kPellixRuleDataImpl}},
+             "kModifyPellixRuleDataCmdBoss"},
+            {kModifyPellixPrefsCmdBoss, kInvalidClass,
+             {{IID_ICOMMAND, kModifyPellixPrefsCmdImpl}, {IID_IPELLIXPREFERENCES, kPellixPreferencesImpl}},
+             "kModifyPellixPrefsCmdBoss"},
+            {kVessaConversionProviderBoss, kInvalidClass,
+             {{IID_ICONVERSIONPROVIDER, kVessaNonSchemaConversionProviderImpl}},
+             "kVessaConversionProviderBoss"},
+            {kVessaErrorStringServiceBoss, kInvalidClass,
+             {{IID_IERRORSTRINGSERVICE, kVessaErrorStringServiceImpl}}, "kVessaErrorStringServiceBoss"},
+            {kPellixCharChangesAttrBoss, kInvalidClass, {{IID_IPELLIXCHANGESTRACKER, kPellixChangesTrackerImpl}},
+             "kPellixCharChangesAttrBoss"},
+            {kPellixParaChangesAttrBoss, kInvalidClass, {{IID_IPELLIXCHANGESTRACKER, kPellixChangesTrackerImpl}},
+             "kPellixParaChangesAttrBoss"},
+        },
+        // Interfaces added to host classes: preferences on every workspace, the utility service on the
+        // utilities object.
+        {
+            {kWorkspaceBoss, {{IID_IPELLIXPREFERENCES, kPellixPreferencesPersistImpl}}},
+            {kUtilsBoss, {{IID_IPELLIXPRIVATEUTILS, kPellixPrivateUtilsImpl}}},
+        },
+        // Strings
+        {
+            {"0xBA400kModifyPellixRuleDataCmdNameKey", "Change Rule Options"},
+            {"0xBA400kModifyPellixPrefsCmdNameKey", "Change Fitting Preferences"},
+            {"0xBA400kParagraphRulesStringKey", "Paragraph Rules"},
+            {"0xBA400kColumnRulesStringKey", "Column Rules"},
+            {"0xBA400kStoryRulesStringKey", "Story Rules"},
+            {"0xBA400kSpaceBeforeStringKey", "Space Before"},
+            {"0xBA400kSpaceAfterStringKey", "Space After"},
+            {"0xBA400kLeadingStringKey", "Leading"},
+            {"0xBA400kFontSizeStringKey", "Font Size"},
+            {"0xBA400kTrackingStringKey", "Tracking"},
+            {"0xBA400kWordSpacingStringKey", "Word Spacing"},
+            {"0xBA400kLetterSpacingStringKey", "Letter Spacing"},
+            {"0xBA400kGlyphScalingStringKey", "Glyph Scaling"},
+            {"0xBA400kHorizontalScalingStringKey", "Horizontal Scaling"},
+            {"0xBA400kVerticalScale_1_StringKey", "Vertical Scale"},
+            {"0xBA400kAutoLeading_1_StringKey", "Auto Leading"},
+            {"0xBA400kTextFrameHeight_1_StringKey", "Text Frame Height"},
+            {"0xBA400kMiniSpaceBeforeFootnote_1_StringKey", "Minimum Space Before First Footnote"},
+            {"0xBA400kSpaceBetweenFootnote_1_StringKey", "Space Between Footnotes"},
+            {"0xBA400kSpaceBetweenStringKey", "Space Between Paragraphs"},
+            {"0xBA400kKeepLinesTogetherStringKey", "Keep Lines Together"},
+            {"0xBA400kKeepOptionsStringKey", "Keep Options"},
+            {"0xBA400kKeepRowsTogetherStringKey", "Keep Rows Together"},
+            // Texts of the error codes
+            {"0xBA400kNoTextSelectionErrorStringKey", "No text is selected."},
+            {"0xBA400kStyleNameExistsErrorStringKey", "A fitting style of that name already exists."},
+            {"0xBA400kCopyStyleFailedErrorStringKey", "The fitting style could not be copied."},
+            {"0xBA400kDeleteStyleFailedErrorStringKey", "The fitting style could not be deleted."},
+            {"0xBA400kModifyStyleFailedErrorStringKey", "The fitting style could not be changed."},
+            {"0xBA400kRuleNotFoundErrorStringKey", "The rule is not in the fitting style, or the rules could not be deleted."},
+            {"0xBA400kCreateRuleFailedErrorStringKey", "The rule could not be created."},
+            {"0xBA400kModifyRuleFailedErrorStringKey", "The rule could not be changed."},
+            {"0xBA400kMoveRuleTargetErrorStringKey", "The rule cannot be moved to that position."},
+            {"0xBA400kMoveRuleSourceErrorStringKey", "There is no rule at the position to move from."},
+            {"0xBA400kModifyPrefsFailedErrorStringKey", "The fitting preferences could not be changed."},
+            {"0xBA400kBracketedStyleNameErrorStringKey", "A fitting style name cannot begin with \"[\" and end with \"]\"."},
+            {"0xBA400kRenameDefaultStyleErrorStringKey", "The default fitting style cannot be renamed."},
+            {"0xBA400kFinishedSearchingStoryErrorStringKey", "The end of the story was reached."},
+            {"0xBA400kFinishedSearchingDocumentErrorStringKey", "The end of the document was reached."},
+            {"0xBA400kRunRulesFailedErrorStringKey", "The rules could not be run."},
+            {"0xBA400kFinishedSearchingErrorStringKey", "There is no text to search from."},
+            {"0xBA400kStyleContainsNoRulesErrorStringKey", "The fitting style has no rules."},
+            {"0xBA400kDeleteDefaultStyleErrorStringKey", "The default fitting style cannot be deleted."},
+            {"0xBA400kDuplicateRuleErrorStringKey", "An equal rule is already in the fitting style."},
+            {"0xBA400kModifyRuleDataFailedErrorStringKey", "The rule options could not be changed."},
+            {"0xBA400kHoleSizeRangeErrorStringKey", "The maximum distance to the column bottom is larger than the hole size to ignore."},
+            {"0xBA400kRemoveChangesFailedErrorStringKey", "The tracked changes could not be removed."},
+            {"0xBA400kFinishedSearchingSelectionErrorStringKey", "The end of the selection was reached."},
+            {"0xBA400kFinishedSearchingEndOfStoryErrorStringKey", "The end of the story was reached from the insertion point."},
+        },
+        kModelDataVersion,
+        // Error codes and the keys of their texts
+        {
+            {kPellixNoTextSelectionError, "0xBA400kNoTextSelectionErrorStringKey"},
+            {kPellixStyleNameExistsError, "0xBA400kStyleNameExistsErrorStringKey"},
+            {kPellixCopyStyleFailedError, "0xBA400kCopyStyleFailedErrorStringKey"},
+            {kPellixDeleteStyleFailedError, "0xBA400kDeleteStyleFailedErrorStringKey"},
+            {kPellixModifyStyleFailedError, "0xBA400kModifyStyleFailedErrorStringKey"},
+            {kPellixRuleNotFoundError, "0xBA400kRuleNotFoundErrorStringKey"},
+            {kPellixCreateRuleFailedError, "0xBA400kCreateRuleFailedErrorStringKey"},
+            {kPellixModifyRuleFailedError, "0xBA400kModifyRuleFailedErrorStringKey"},
+            {kPellixMoveRuleTargetError, "0xBA400kMoveRuleTargetErrorStringKey"},
+            {kPellixMoveRuleSourceError, "0xBA400kMoveRuleSourceErrorStringKey"},
+            {kPellixModifyPrefsFailedError, "0xBA400kModifyPrefsFailedErrorStringKey"},
+            {kPellixBracketedStyleNameError, "0xBA400kBracketedStyleNameErrorStringKey"},
+            {kPellixRenameDefaultStyleError, "0xBA400kRenameDefaultStyleErrorStringKey"},
+            {kPellixFinishedSearchingStory, "0xBA400kFinishedSearchingStoryErrorStringKey"},
+            {kPellixFinishedSearchingDocument, "0xBA400kFinishedSearchingDocumentErrorStringKey"},
+            {kPellixRunRulesFailedError, "0xBA400kRunRulesFailedErrorStringKey"},
+            {kPellixFinishedSearching, "0xBA400kFinishedSearchingErrorStringKey"},
+            {kPellixStyleContainsNoRules, "0xBA400kStyleContainsNoRulesErrorStringKey"},
+            {kPellixDeleteDefaultStyleError, "0xBA400kDeleteDefaultStyleErrorStringKey"},
+            {kPellixDuplicateRuleError, "0xBA400kDuplicateRuleErrorStringKey"},
+            {kPellixModifyRuleDataFailedError, "0xBA400kModifyRuleDataFailedErrorStringKey"},
+            {kPellixHoleSizeRangeError, "0xBA400kHoleSizeRangeErrorStringKey"},
+            {kPellixRemoveChangesFailedError, "0xBA400kRemoveChangesFailedErrorStringKey"},
+            {kPellixFinishedSearchingSelection, "0xBA400kFinishedSearchingSelectionErrorStringKey"},
+            {kPellixFinishedSearchingEndOfStory, "0xBA400kFinishedSearchingEndOfStoryErrorStringKey"},
+        },
+    };
+    Append(r, ModelTextResources());
     return r;
 }
+
+const PluginResources& Resources() {
+    static const PluginResources r = ModelResources();
+    return r;
+}
+
 }  // namespace
 
 DECLARE_PLUGIN(kCorvaneModelPrefix, "CorvaneModel", Resources)

@@ -1,0 +1,81 @@
+// Drawing composed pages: the page outline, text frames (a thin outline), the text of their columns,
+// footnotes and table cells (glyph runs at the positions the composer gave them), cell borders, an overset
+// mark on the last frame of a story that does not fit, and the text adornments that the runs' attributes
+// request (see ITextAdornment.h).
+#pragma once
+
+#include "base/PMRect.h"
+#include "base/UIDRef.h"
+#include "draw/LayoutWalk.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class IDataBase;
+class IGraphicsPort;
+class ITextAdornment;
+class ITextModel;
+class IWaxRenderData;
+class IWaxRun;
+
+namespace host::draw {
+
+struct RenderOptions {
+    int32 drawFlags = 0;  // kDrawFlag... bits handed to the adornments
+};
+
+class PageRenderer {
+public:
+    // `document`: a document database. Stories are composed completely the first time a page shows them.
+    explicit PageRenderer(IDataBase* document, const RenderOptions& options = {});
+    ~PageRenderer();
+    PageRenderer(const PageRenderer&) = delete;
+    PageRenderer& operator=(const PageRenderer&) = delete;
+
+    int32 CountPages() const { return int32(fPages.size()); }
+    // The page's size: (0, 0, width, height); an empty rectangle for n outside 0..CountPages()-1.
+    PMRect GetPageSize(int32 n) const;
+    // Draws page n (0-based) with its top-left corner at the port's origin, one unit per point. False, and
+    // nothing drawn, for a page outside the document or a nil port.
+    bool DrawPage(int32 n, IGraphicsPort* port);
+
+private:
+    struct StoryParcels {
+        InterfacePtr<ITextModel> model;
+        std::vector<ParcelLines> parcels;
+        bool overset = false;
+        UID lastFrameItem;
+        std::unordered_map<UID, int32> footnoteNumbers;  // reference -> its number (1.. in text order)
+    };
+    StoryParcels& Story(UID story);
+    void DrawFrame(IGraphicsPort* port, const FrameInfo& frame, const PMMatrix& spreadToPage);
+    // `footnote`: the number to set before the line (the first line of a footnote), 0 for none.
+    void DrawLine(IGraphicsPort* port, const StoryParcels& story, IWaxLine* line, const PMMatrix& parcelToPage,
+                  int32 footnote);
+    void DrawReferenceMarks(IGraphicsPort* port, const StoryParcels& story, IWaxRun* run, IWaxRenderData* render,
+                            const std::vector<PMReal>& xs, PMReal baseline);
+    std::vector<ClassID> AdornmentsOf(ITextModel* model, TextIndex start, int32 count);
+    ITextAdornment* Adornment(ClassID cls);
+
+    IDataBase* fDataBase;
+    RenderOptions fOptions;
+    std::vector<PageInfo> fPages;
+    std::unordered_map<UID, StoryParcels> fStories;
+    // Plug-in attribute classes of the document defaults: the attributes that may ask for adornments on
+    // every run (host attributes never do).
+    std::vector<ClassID> fDefaultAdornmentCandidates;
+    PMReal fSpaceBeforeFootnotes = 0;
+    std::map<ClassID, InterfacePtr<ITextAdornment>> fAdornments;
+};
+
+// Draws a document into a PDF (every page, or page `page`) or a PNG (page `page`, the first by default),
+// by the file's extension. `page` is 0-based; -1 means all (PDF) or the first (PNG). False, with `error`
+// saying why, for an unknown extension, a page outside the document, a document without pages, or a file
+// that cannot be written.
+bool RenderDocument(IDataBase* document, const std::string& path, int32 page, std::string* error,
+                    const RenderOptions& options = {});
+
+}  // namespace host::draw

@@ -1,0 +1,274 @@
+// Contents and index stories, generated from the document's text and its composition.
+#include "layout/IGeneratedStories.h"
+
+#include "app/AppIDs.h"
+#include "app/Utils.h"
+#include "db/IDataBase.h"
+#include "db/IPMStream.h"
+#include "layout/IHierarchy.h"
+#include "layout/ILayoutUtils.h"
+#include "layout/IParcel.h"
+#include "layout/ISpread.h"
+#include "layout/ITextFrame.h"
+#include "layout/LayoutObjects.h"
+#include "objmodel/ObjectModel.h"
+#include "text/IStyles.h"
+#include "text/ITextModel.h"
+#include "text/ITextOptions.h"
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <set>
+
+namespace host::layout {
+
+namespace {
+
+class GeneratedStoryList final : public CPMUnknown<IGeneratedStoryList> {
+public:
+    explicit GeneratedStoryList(IPMUnknown* boss) : CPMUnknown<IGeneratedStoryList>(boss) {}
+    int32 GetEntryCount() const override { return static_cast<int32>(fEntries.size()); }
+    UID GetNthEntryUID(int32 n) const override {
+        return n >= 0 && n < GetEntryCount() ? fEntries[static_cast<size_t>(n)] : kInvalidUID;
+    }
+    UID AddStory(UID story) override {
+        IDataBase* db = ::GetDataBase(this);
+        for (UID e : fEntries) {
+            InterfacePtr<IGeneratedEntry> entry(db, e, UseDefaultIID());
+            if (entry && entry->GetStoryUID() == story) return e;
+        }
+        if (!db || !story.IsValid()) return kInvalidUID;
+        const UID e = db->NewUID(kGeneratedEntryBoss);
+        InterfacePtr<IGeneratedEntry> entry(db, e, UseDefaultIID());
+        if (!entry) return kInvalidUID;
+        entry->SetStoryUID(story);
+        PreDirty();
+        fEntries.push_back(e);
+        return e;
+    }
+    void ReadWrite(IPMStream* s, ImplementationID) { XferUIDList(s, fEntries, true); }
+
+private:
+    std::vector<UID> fEntries;
+};
+CREATE_PERSIST_PMINTERFACE(GeneratedStoryList, kGeneratedStoryListImpl);
+
+class GeneratedEntry final : public CPMUnknown<IGeneratedEntry> {
+public:
+    explicit GeneratedEntry(IPMUnknown* boss) : CPMUnknown<IGeneratedEntry>(boss) {}
+    UID GetStoryUID() const override { return fStory; }
+    void SetStoryUID(UID story) override {
+        PreDirty();
+        fStory = story;
+    }
+    void ReadWrite(IPMStream* s, ImplementationID) { s->XferReference(fStory); }
+
+private:
+    UID fStory;
+};
+CREATE_PERSIST_PMINTERFACE(GeneratedEntry, kGeneratedEntryImpl);
+
+class StoryGenerationState final : public CPMUnknown<IStoryGenerationState> {
+public:
+    explicit StoryGenerationState(IPMUnknown* boss) : CPMUnknown<IStoryGenerationState>(boss) {}
+    bool16 IsPassedOver(int32 question) const override {
+        if (question != kNotPlaced) return kFalse;
+        InterfacePtr<ITextModel> model(this, UseDefaultIID());
+        InterfacePtr<IFrameList> frames(LayoutUtils::QueryFrameList(model));
+        return !frames || frames->GetFrameCount() == 0;
+    }
+};
+CREATE_PMINTERFACE(StoryGenerationState, kStoryGenerationStateImpl);
+
+// The text of a paragraph without its mark and without characters that stand for objects.
+std::u32string PlainText(const ITextModel* model, TextIndex start, int32 length) {
+    std::u32string raw, out;
+    model->CopyText(start, length, raw);
+    for (char32_t c : raw) {
+        if (c == TextChar::kParagraphMark || c == TextChar::kObject || c == TextChar::kTableAnchor ||
+            c == TextChar::kTableContinuation)
+            continue;
+        out.push_back(c == TextChar::kTab || c == TextChar::kLineFeed || c == TextChar::kLineSeparator ? U' ' : c);
+    }
+    return out;
+}
+
+// Replaces the primary text of `story` by paragraphs, each in its style.
+ErrorCode FillStory(IDataBase* db, UID story, const std::vector<std::pair<std::u32string, UID>>& paras) {
+    InterfacePtr<ITextModel> model(db, story, UseDefaultIID());
+    if (!model) return kInvalidParameterError;
+    const int32 old = model->GetPrimaryStoryThreadSpan();
+    if (old > 1)
+        if (ErrorCode e = model->Delete(0, old - 1); e != kSuccess) return e;
+    std::u32string text;
+    for (const auto& p : paras) {
+        text += p.first;
+        text.push_back(TextChar::kParagraphMark);
+    }
+    if (!text.empty()) text.pop_back();
+    if (!text.empty())
+        if (ErrorCode e = model->Insert(0, text); e != kSuccess) return e;
+    TextIndex at = 0;
+    for (const auto& [t, style] : paras) {
+        const int32 len = static_cast<int32>(t.size()) + 1;
+        if (ErrorCode e = model->ApplyParagraphStyle(at, len, style, kFalse); e != kSuccess) return e;
+        at += len;
+    }
+    return kSuccess;
+}
+
+std::u32string Number(int32 n) {
+    std::u32string s;
+    for (char c : std::to_string(n)) s.push_back(static_cast<char32_t>(c));
+    return s;
+}
+
+std::u32string Lower(std::u32string s) {
+    for (char32_t& c : s)
+        if (c < 128) c = static_cast<char32_t>(std::tolower(static_cast<int>(c)));
+    return s;
+}
+
+UID StyleNamed(IDataBase* db, const PMString& name) {
+    InterfacePtr<IStyleGroupManager> mgr(StyleUtils::QueryStyleManager(db, IStyleInfo::kParagraphStyle));
+    if (!mgr) return kInvalidUID;
+    const UID found = name.empty() ? kInvalidUID : mgr->FindByName(name);
+    return found.IsValid() ? found : mgr->GetRootStyleUID();
+}
+
+// The document's stories except `except` and the stories generated from contents styles.
+std::vector<UID> DocumentStories(IDataBase* db, UID except) {
+    std::set<UID> generated{except};
+    InterfacePtr<ITOCStyleList> styles(StyleUtils::QueryWorkspace(db), UseDefaultIID());
+    for (int32 i = 0; styles && i < styles->GetNumTOCStyles(); ++i) {
+        InterfacePtr<IGeneratedStoryList> list(db, styles->GetNthTOCStyle(i), UseDefaultIID());
+        for (int32 n = 0; list && n < list->GetEntryCount(); ++n) {
+            InterfacePtr<IGeneratedEntry> entry(db, list->GetNthEntryUID(n), UseDefaultIID());
+            if (entry) generated.insert(entry->GetStoryUID());
+        }
+    }
+    std::vector<UID> out;
+    InterfacePtr<IStoryList> stories(db, db ? db->GetRootUID() : kInvalidUID, UseDefaultIID());
+    for (int32 i = 0; stories && i < stories->GetUserAccessibleStoryCount(); ++i) {
+        const UID s = stories->GetNthUserAccessibleStoryUID(i);
+        if (s.IsValid() && !generated.count(s)) out.push_back(s);
+    }
+    return out;
+}
+
+}  // namespace
+
+HOST_ADDIN({kTOCStyleBoss, {{IID_IGENERATEDSTORYLIST, kGeneratedStoryListImpl}}});
+HOST_ADDIN({kTextStoryBoss, {{IID_ISTORYGENERATIONSTATE, kStoryGenerationStateImpl}}});
+HOST_CLASS({kGeneratedEntryBoss, kInvalidClass, {{IID_IGENERATEDENTRY, kGeneratedEntryImpl}}, "kGeneratedEntryBoss"});
+
+}  // namespace host::layout
+
+namespace GeneratedStories {
+
+using namespace host::layout;
+
+int32 PageNumberOf(IDataBase* db, UID story, TextIndex index) {
+    InterfacePtr<ITextModel> model(db, story, UseDefaultIID());
+    InterfacePtr<IParcel> parcel(LayoutUtils::QueryParcelContaining(model, index));
+    Utils<ILayoutUtils> lu;
+    if (!parcel || !lu) return -1;
+    const UIDRef page = lu->GetOwnerPageRef(UIDRef(db, parcel->GetFrameUID()));
+    InterfacePtr<ISpreadList> spreads(db, db->GetRootUID(), UseDefaultIID());
+    int32 number = 0;
+    for (int32 s = 0; spreads && page.IsValid() && s < spreads->GetSpreadCount(); ++s) {
+        InterfacePtr<ISpread> spread(db, spreads->GetNthSpreadUID(s), UseDefaultIID());
+        for (int32 p = 0; spread && p < spread->GetNumPages(); ++p) {
+            ++number;
+            if (spread->GetNthPageUID(p) == page.GetUID()) return number;
+        }
+    }
+    return -1;
+}
+
+ErrorCode BuildContents(IDataBase* db, UID tocStyle, UID story) {
+    InterfacePtr<ITOCStyleInfo> info(db, tocStyle, UseDefaultIID());
+    InterfacePtr<IGeneratedStoryList> generated(db, tocStyle, UseDefaultIID());
+    if (!info || !generated) return kInvalidParameterError;
+    std::map<UID, UID> entryStyleOf;  // format style -> entry style
+    for (int32 i = 0; i < info->GetFormatEntryCount(); ++i) {
+        const TOCFormatEntryInfo e = info->GetNthFormatEntry(i);
+        entryStyleOf[e.formatStyle] = e.entryStyle.IsValid() ? e.entryStyle : StyleNamed(db, PMString());
+    }
+    std::vector<std::pair<std::u32string, UID>> paras;
+    if (!info->GetTitle().empty()) paras.emplace_back(TextModelUtils::FromUTF8(info->GetTitle().GetString()), StyleNamed(db, PMString()));
+    for (UID s : DocumentStories(db, story)) {
+        InterfacePtr<ITextModel> model(db, s, UseDefaultIID());
+        if (!model) continue;
+        const int32 span = model->GetPrimaryStoryThreadSpan();
+        for (TextIndex at = 0; at < span;) {
+            TextIndex ps = -1;
+            int32 len = 0;
+            if (!model->GetParagraph(at, &ps, &len) || len <= 0) break;
+            auto it = entryStyleOf.find(TextModelUtils::GetParagraphStyleAt(model, ps));
+            if (it != entryStyleOf.end()) {
+                std::u32string line = PlainText(model, ps, len);
+                const int32 page = PageNumberOf(db, s, ps);
+                if (page > 0) {
+                    line.push_back(TextChar::kTab);
+                    line += Number(page);
+                }
+                paras.emplace_back(std::move(line), it->second);
+            }
+            at = ps + len;
+        }
+    }
+    if (paras.empty()) paras.emplace_back(U"", StyleNamed(db, PMString()));
+    if (ErrorCode e = FillStory(db, story, paras); e != kSuccess) return e;
+    return generated->AddStory(story).IsValid() ? kSuccess : kFailure;
+}
+
+ErrorCode BuildIndex(IDataBase* db, UID story, const std::vector<IndexTopic>& topics) {
+    InterfacePtr<IIndexOptions> options(StyleUtils::QueryWorkspace(db), UseDefaultIID());
+    if (!options) return kInvalidParameterError;
+    const UID headingStyle = StyleNamed(db, options->GetSectionHeadingStyleName());
+    const UID level1 = StyleNamed(db, options->GetLevelStyleName(1));
+    const UID level2 = StyleNamed(db, options->GetLevelStyleName(2));
+    // Where each word occurs: story text searched once per topic.
+    std::vector<std::pair<UID, std::u32string>> texts;
+    for (UID s : DocumentStories(db, story)) {
+        InterfacePtr<ITextModel> model(db, s, UseDefaultIID());
+        if (!model) continue;
+        std::u32string t;
+        model->CopyText(0, model->GetPrimaryStoryThreadSpan(), t);
+        texts.emplace_back(s, Lower(t));
+    }
+    auto pages = [&](const std::string& name) {
+        std::set<int32> found;
+        const std::u32string needle = Lower(TextModelUtils::FromUTF8(name));
+        for (const auto& [s, text] : texts)
+            for (size_t at = text.find(needle); !needle.empty() && at != std::u32string::npos; at = text.find(needle, at + needle.size())) {
+                const int32 page = PageNumberOf(db, s, static_cast<TextIndex>(at));
+                if (page > 0) found.insert(page);
+            }
+        std::u32string out;
+        for (int32 p : found) out += U", " + Number(p);
+        return out;
+    };
+    std::vector<IndexTopic> sorted = topics;
+    std::sort(sorted.begin(), sorted.end(), [](const IndexTopic& a, const IndexTopic& b) {
+        return Lower(TextModelUtils::FromUTF8(a.name)) < Lower(TextModelUtils::FromUTF8(b.name));
+    });
+    std::vector<std::pair<std::u32string, UID>> paras;
+    char32_t section = 0;
+    for (const IndexTopic& t : sorted) {
+        const std::u32string name = TextModelUtils::FromUTF8(t.name);
+        const char32_t first = name.empty() ? U'?' : (name[0] < 128 ? static_cast<char32_t>(std::toupper(static_cast<int>(name[0]))) : name[0]);
+        if (first != section) {
+            section = first;
+            paras.emplace_back(std::u32string(1, section), headingStyle);
+        }
+        paras.emplace_back(name + pages(t.name), level1);
+        for (const std::string& sub : t.subtopics) paras.emplace_back(TextModelUtils::FromUTF8(sub) + pages(sub), level2);
+    }
+    if (paras.empty()) paras.emplace_back(U"", StyleNamed(db, PMString()));
+    return FillStory(db, story, paras);
+}
+
+}  // namespace GeneratedStories

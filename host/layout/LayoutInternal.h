@@ -1,0 +1,31 @@
+// Glue between the composition engine and the objects that show it (layout-internal).
+#pragma once
+
+#include "layout/StoryLayout.h"
+
+#include <vector>
+
+class IDataBase;
+class ITextModel;
+
+namespace host::layout {
+
+// Ties an in-memory parcel or parcel-list object to the engine's record of it (nil: cut loose).
+void BindTransientParcel(IPMUnknown* boss, Parcel* parcel);
+void BindTransientList(IPMUnknown* boss, ThreadLayout* thread);
+
+// The areas of the columns of a frame list's frames, in threading order.
+void CollectColumnAreas(IDataBase* db, UID frameList, std::vector<ParcelArea>* out);
+
+// The primary-text index of the character that owns a thread dictionary: a footnote reference, or (table)
+// the anchor of a table model. -1 when it is not anchored in the story.
+TextIndex AnchorIndex(ITextModel* model, UID dict, bool table);
+
+// The engine record behind a parcel object (nil when none) and behind a parcel list object.
+Parcel* ParcelOf(const IPMUnknown* parcelObject);
+ThreadLayout* ThreadOfList(const IPMUnknown* listObject);
+
+// Table set-up for the table's creator and the row-attribute command.
+void SetupTableModel(IPMUnknown* table, UID story, UID frame, int32 rows, int32 cols);
+
+}  // namespace host::layout

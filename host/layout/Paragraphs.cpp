@@ -1,0 +1,234 @@
+#include "layout/Paragraphs.h"
+
+#include "layout/ITableModel.h"
+#include "text/IStrand.h"
+#include "text/ITextAttr.h"
+#include "text/TextAttributeRunIterator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace host::layout {
+
+namespace {
+
+enum AttrIndex : int32 {
+    kFamily, kFontStyle, kSize, kTracking, kHScale, kVScale, kLeading,
+    kAutoLeading, kSpaceBefore, kSpaceAfter, kSpaceBetween,
+    kWordMin, kWordDesired, kWordMax, kLetterMin, kLetterDesired, kLetterMax, kGlyphMin, kGlyphDesired, kGlyphMax,
+    kMinSpaceFootnote, kKeepTogether, kKeepFirst, kKeepLast, kKeepWithNext, kKeepWithPrevious, kKeepRows,
+    kGrid, kGridFirstLine, kAlign, kLeftIndent, kRightIndent, kFirstIndent, kHyphenate, kStartPosition,
+    kAttrCount
+};
+
+const K2Vector<ClassID>& ComposeClasses() {
+    static const K2Vector<ClassID> classes = {
+        kTextAttrFontFamilyBoss, kTextAttrFontStyleBoss, kTextAttrPointSizeBoss, kTextAttrTrackingBoss,
+        kTextAttrXGlyphScaleBoss, kTextAttrYGlyphScaleBoss, kTextAttrLeadingBoss,
+        kTextAttrAutoLeadingBoss, kTextAttrSpaceBeforeBoss, kTextAttrSpaceAfterBoss, kTextAttrSpaceBetweenParasBoss,
+        kTextAttrWordSpaceMinBoss, kTextAttrWordSpaceDesiredBoss, kTextAttrWordSpaceMaxBoss,
+        kTextAttrLetterSpaceMinBoss, kTextAttrLetterSpaceDesiredBoss, kTextAttrLetterSpaceMaxBoss,
+        kTextAttrGlyphScaleMinBoss, kTextAttrGlyphScaleDesiredBoss, kTextAttrGlyphScaleMaxBoss,
+        kTextAttrMinSpaceBeforeFootnoteBoss, kTextAttrKeepLinesTogetherBoss, kTextAttrKeepFirstLinesBoss,
+        kTextAttrKeepLastLinesBoss, kTextAttrKeepWithNextBoss, kTextAttrKeepBoss, kTextAttrKeepRowsTogetherBoss,
+        kTextAttrGridAlignmentBoss, kTextAttrGridSecondBoss, kTextAttrAlignmentBoss, kTextAttrLeftIndentBoss,
+        kTextAttrRightIndentBoss, kTextAttrFirstLineIndentBoss, kTextAttrHyphenationBoss, kTextAttrStartPositionBoss};
+    return classes;
+}
+
+double RealOf(const TextAttributeRunIterator& it, int32 index, double fallback) {
+    PMReal v;
+    const IPMUnknown* attr = it.GetAttribute(index);
+    if (attr && TextAttr::GetAsReal(attr, &v) && std::isfinite(v.Get())) return v.Get();
+    return fallback;
+}
+
+std::string StringOf(const TextAttributeRunIterator& it, int32 index, const char* fallback) {
+    const IPMUnknown* attr = it.GetAttribute(index);
+    InterfacePtr<ITextAttrString> s(attr, UseDefaultIID());
+    return s ? s->GetString().GetString() : std::string(fallback);
+}
+
+// Faces by (family, style), looked up once.
+const host::font::Face* FaceFor(const std::string& family, const std::string& style) {
+    static std::map<std::pair<std::string, std::string>, const host::font::Face*> cache;
+    auto key = std::make_pair(family, style);
+    auto it = cache.find(key);
+    if (it != cache.end()) return it->second;
+    const host::font::Face* face = host::font::FaceRegistry::Instance().Find(family, style).face;
+    cache.emplace(key, face);
+    return face;
+}
+
+// A triple the line breaker accepts: ordered, within the breaker's ranges.
+host::font::SpacingRange Triple(double lo, double mid, double hi, double floor) {
+    double v[3] = {std::max(lo, floor), std::max(mid, floor), std::max(hi, floor)};
+    std::sort(v, v + 3);
+    return {v[0], v[1], v[2]};
+}
+
+}  // namespace
+
+double ParaInfo::LineLeading(const host::font::Line& line) const {
+    double leading = 0;
+    const TextIndex lineEnd = line.first + std::max(line.length, 1);
+    // Runs are few and in order: find the first that overlaps the line.
+    auto it = std::upper_bound(runs.begin(), runs.end(), line.first,
+                               [](TextIndex i, const host::font::StyleRun& r) { return i < r.start; });
+    size_t k = it == runs.begin() ? 0 : static_cast<size_t>(it - runs.begin() - 1);
+    for (; k < runs.size() && runs[k].start < lineEnd; ++k) {
+        const double lead = runLeading[k] < 0 ? autoLeading * runs[k].style.pointSize : runLeading[k];
+        leading = std::max(leading, lead);
+    }
+    if (leading <= 0) leading = autoLeading * (line.maxPointSize > 0 ? line.maxPointSize : firstPointSize);
+    return leading;
+}
+
+double ParaInfo::Ascent() const {
+    if (runs.empty()) return firstPointSize * 0.9;
+    const auto& s = runs.front().style;
+    const host::font::Face* face = s.face ? s.face : &host::font::FaceRegistry::Instance().Default();
+    return face->Metrics(s.pointSize).ascent * s.verticalScale;
+}
+
+double ParaInfo::Descent() const {
+    if (runs.empty()) return firstPointSize * 0.25;
+    const auto& s = runs.front().style;
+    const host::font::Face* face = s.face ? s.face : &host::font::FaceRegistry::Instance().Default();
+    return face->Metrics(s.pointSize).descent * s.verticalScale;
+}
+
+std::shared_ptr<ParaInfo> ParagraphReader::Get(TextIndex index) {
+    if (!fModel) return nullptr;
+    TextIndex start = -1;
+    int32 length = 0;
+    if (!fModel->GetParagraph(index, &start, &length) || length <= 0) return nullptr;
+    auto it = fCache.find(start);
+    if (it != fCache.end() && it->second->end == start + length) return it->second;
+    if (fCache.size() > 64) fCache.clear();
+    std::shared_ptr<ParaInfo> info = Read(start, length);
+    fCache[start] = info;
+    return info;
+}
+
+std::unique_ptr<ParaInfo> ParagraphReader::Read(TextIndex start, int32 length) {
+    auto p = std::make_unique<ParaInfo>();
+    p->start = start;
+    p->end = start + length;
+    fModel->CopyText(start, length, p->text);
+
+    InterfacePtr<IOwnedItemStrand> owned(static_cast<IOwnedItemStrand*>(fModel->QueryStrand(kOwnedItemStrandBoss, IID_IOWNEDITEMSTRAND)));
+    if (owned) {
+        if (!p->text.empty() && p->text[0] == TextChar::kTableAnchor) {
+            UID frame = owned->GetOwnedUID(start, kTableFrameBoss);
+            InterfacePtr<ITableFrame> tf(GetDataBase(fModel), frame, UseDefaultIID());
+            if (tf) p->table = tf->GetModelRef().GetUID();
+        }
+        for (size_t i = 0; i < p->text.size(); ++i) {
+            if (p->text[i] != TextChar::kObject) continue;
+            const TextIndex at = start + static_cast<TextIndex>(i);
+            UID ref = owned->GetOwnedUID(at, kFootnoteReferenceBoss);
+            if (ref.IsValid()) p->footnotes.emplace_back(at, ref);
+        }
+    }
+
+    bool first = true;
+    for (TextAttributeRunIterator it(fModel, start, start + length, ComposeClasses()); it; ++it) {
+        if (first) {
+            first = false;
+            p->autoLeading = std::max(0.0, RealOf(it, kAutoLeading, 1.2));
+            p->spaceBefore = std::max(0.0, RealOf(it, kSpaceBefore, 0));
+            p->spaceAfter = std::max(0.0, RealOf(it, kSpaceAfter, 0));
+            p->spaceBetween = RealOf(it, kSpaceBetween, 0);
+            p->minSpaceBeforeFootnote = std::max(0.0, RealOf(it, kMinSpaceFootnote, 0));
+            p->keepTogether = RealOf(it, kKeepTogether, 0) != 0;
+            p->keepFirst = static_cast<int32>(std::lround(RealOf(it, kKeepFirst, 2)));
+            p->keepLast = static_cast<int32>(std::lround(RealOf(it, kKeepLast, 2)));
+            p->keepWithNext = std::max(0, static_cast<int32>(std::lround(RealOf(it, kKeepWithNext, 0))));
+            p->keepWithPrevious = RealOf(it, kKeepWithPrevious, 0) != 0;
+            p->keepRows = std::max(0, static_cast<int32>(std::lround(RealOf(it, kKeepRows, 0))));
+            p->gridAlignment = static_cast<int32>(std::lround(RealOf(it, kGrid, 0)));
+            p->gridFirstLineOnly = RealOf(it, kGridFirstLine, 0) != 0;
+            p->startPosition = static_cast<int16>(std::clamp<long>(std::lround(RealOf(it, kStartPosition, 0)), 0, 3));
+            auto& s = p->style;
+            switch (static_cast<int32>(std::lround(RealOf(it, kAlign, 0)))) {
+                case 1: s.alignment = host::font::Alignment::Centre; break;
+                case 2: s.alignment = host::font::Alignment::Right; break;
+                case 3: s.alignment = host::font::Alignment::Justified; break;
+                case 4: s.alignment = host::font::Alignment::JustifiedAll; break;
+                default: s.alignment = host::font::Alignment::Left; break;
+            }
+            s.leftIndent = RealOf(it, kLeftIndent, 0);
+            s.rightIndent = RealOf(it, kRightIndent, 0);
+            s.firstLineIndent = RealOf(it, kFirstIndent, 0);
+            s.wordSpacing = Triple(RealOf(it, kWordMin, 0.8), RealOf(it, kWordDesired, 1), RealOf(it, kWordMax, 1.33), 0);
+            s.letterSpacing = Triple(RealOf(it, kLetterMin, 0), RealOf(it, kLetterDesired, 0), RealOf(it, kLetterMax, 0), -1);
+            s.glyphScaling = Triple(RealOf(it, kGlyphMin, 1), RealOf(it, kGlyphDesired, 1), RealOf(it, kGlyphMax, 1), 0.01);
+            s.hyphenation.enabled = RealOf(it, kHyphenate, 0) != 0;
+        }
+        host::font::StyleRun run;
+        run.start = it.GetRunStart();
+        run.length = it.GetRunEnd() - it.GetRunStart();
+        if (run.length <= 0) continue;
+        run.style.face = FaceFor(StringOf(it, kFamily, "Liberation Serif"), StringOf(it, kFontStyle, "Regular"));
+        run.style.pointSize = std::max(0.1, RealOf(it, kSize, 12));
+        run.style.tracking = RealOf(it, kTracking, 0);
+        run.style.horizontalScale = std::max(0.01, RealOf(it, kHScale, 1));
+        run.style.verticalScale = std::max(0.01, RealOf(it, kVScale, 1));
+        if (!p->footnotes.empty()) {
+            const double w = run.style.pointSize * 0.5;  // a reference mark is as wide as a figure
+            run.style.inlineObjectWidth = [w](TextIndex) { return w; };
+        }
+        // Runs of equal style next to each other are merged (fewer runs for the breaker).
+        if (!p->runs.empty()) {
+            auto& last = p->runs.back();
+            const double lastLead = p->runLeading.back();
+            const double lead = RealOf(it, kLeading, -1);
+            if (last.start + last.length == run.start && last.style.face == run.style.face &&
+                last.style.pointSize == run.style.pointSize && last.style.tracking == run.style.tracking &&
+                last.style.horizontalScale == run.style.horizontalScale &&
+                last.style.verticalScale == run.style.verticalScale && lastLead == lead) {
+                last.length += run.length;
+                continue;
+            }
+        }
+        p->runLeading.push_back(RealOf(it, kLeading, -1));
+        p->runs.push_back(std::move(run));
+    }
+    if (!p->runs.empty()) p->firstPointSize = p->runs.front().style.pointSize;
+
+    // Runs must cover the paragraph without gaps for the breaker; fill any hole with the neighbouring style.
+    if (p->runs.empty()) {
+        host::font::StyleRun run;
+        run.start = start;
+        run.length = length;
+        p->runs.push_back(run);
+        p->runLeading.push_back(-1);
+    } else {
+        p->runs.front().length += p->runs.front().start - start;
+        p->runs.front().start = start;
+        for (size_t i = 1; i < p->runs.size(); ++i) {
+            auto& prev = p->runs[i - 1];
+            prev.length = p->runs[i].start - prev.start;
+        }
+        p->runs.back().length = p->end - p->runs.back().start;
+    }
+
+    host::font::Paragraph para;
+    para.text = p->text;
+    para.storyStart = start;
+    para.runs = p->runs;
+    para.style = p->style;
+    p->ok = p->breaker.Prepare(para);
+    if (!p->ok) {
+        // Values the breaker refuses (they passed the attribute limits): fall back to plain settings rather
+        // than leave the paragraph uncomposed.
+        para.style = host::font::ParaStyle();
+        para.style.alignment = p->style.alignment;
+        p->ok = p->breaker.Prepare(para);
+    }
+    return p;
+}
+
+}  // namespace host::layout

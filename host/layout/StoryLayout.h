@@ -1,0 +1,192 @@
+// The composition of one story (layout-internal): its parcel lists, parcels and wax lines, damage and lazy
+// recomposition. The public face of all this is the interfaces of IParcel.h and IWaxStrand.h.
+//
+// Composition of the primary thread runs column by column (parcel by parcel) in frame-list order. A column
+// is filled with units (text lines and table rows) from the top; when a unit does not fit, the column ends
+// at the latest break that keeps every keep option (keep lines together, keep with next/previous, keep rows
+// together). When none does, the column ends where the unit did not fit and the first line of the next
+// column carries the keep-violated flag. Footnotes are composed with the line holding their reference, at
+// the bottom of its column; table rows are composed from their cells.
+//
+// Damage and recomposition: a text change damages the thread's parcels from the one holding the start of
+// the paragraph before the change. A query composes from the first damaged parcel only as far as it needs,
+// and stops damaging as soon as a recomposed parcel that lies past the change ends at the same place with
+// the same state (the same next text index, table row and keep-violated flag) as before: the parcels after it
+// are still right, only shifted.
+#pragma once
+
+#include "base/PMRect.h"
+#include "base/TextRange.h"
+#include "base/UIDRef.h"
+#include "font/LineBreaker.h"
+#include "layout/ParcelKey.h"
+#include "objmodel/IPMUnknown.h"
+#include "text/ITextModel.h"
+#include "text/TextIDs.h"
+
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+class IDataBase;
+
+namespace host::layout {
+
+class WaxLine;
+class StoryLayout;
+struct ThreadLayout;
+
+// A new parcel key, unique in the process.
+ParcelKey NewParcelKey();
+// A counter that every change of layout objects (geometry, columns, threading, wrap) increments; composed
+// stories compare it to notice that their parcels may have moved.
+uint64 LayoutGeneration();
+void BumpLayoutGeneration();
+
+enum class ParcelKind : uint8 { kColumn, kFootnote, kCell };
+enum class ThreadKind : uint8 { kPrimary, kFootnote, kCell };
+
+// Where and how large a parcel is.
+struct ParcelArea {
+    PMRect bounds;             // inner coordinates
+    PMMatrix innerToSpread;
+    UID spread;
+    UID page;
+    UID frame;                 // the multi-column item (for footnotes and cells: of the column they are in)
+    UID column;                // the column (for footnotes and cells: the column they are in)
+    int32 frameIndex = -1;     // position of the frame in the frame list
+    std::vector<PMRect> exclusions;  // wrap areas overlapping the column, inner coordinates
+    friend bool operator==(const ParcelArea&, const ParcelArea&) = default;
+};
+
+// The state a parcel hands to the next one.
+struct ParcelEnd {
+    TextIndex next = -1;       // the first text index the next parcel starts with
+    int32 tableRow = -1;       // when the next parcel continues a table: the row it starts with
+    bool keepViolated = false; // the next parcel's first unit breaks a keep option
+    int16 pendingStart = 0;    // a start position (next frame/page) the next parcels must still honour
+    friend bool operator==(const ParcelEnd&, const ParcelEnd&) = default;
+};
+
+// One part of a table in a column.
+struct TablePart {
+    UID table;
+    ParcelKey parcel;
+    int32 firstRow = 0;
+    int32 rowCount = 0;
+};
+
+struct Parcel {
+    ParcelKey key;
+    ParcelKind kind = ParcelKind::kColumn;
+    ThreadLayout* thread = nullptr;
+    ParcelArea area;
+    TextIndex start = -1;      // the first text index it holds (absolute)
+    int32 span = 0;
+    bool damaged = true;
+    bool placed = false;       // footnotes and cells: composed into a column at present
+    std::vector<InterfacePtr<WaxLine>> lines;  // in order; their text indices are relative to `start`
+    ParcelEnd end;
+    ParcelEnd begin;           // the state it was composed from (its `next` is `start`)
+    std::vector<TablePart> tableParts;         // columns: parts of tables they hold
+    std::vector<std::pair<UID, int32>> children;  // columns: footnote and cell threads placed in them
+    InterfacePtr<IPMUnknown> boss;             // footnote and cell parcels: the object in memory
+    ~Parcel();
+};
+
+struct ThreadLayout {
+    StoryLayout* story = nullptr;
+    ThreadKind kind = ThreadKind::kPrimary;
+    UID dict;
+    int32 key = 0;
+    std::vector<std::unique_ptr<Parcel>> parcels;
+    size_t firstDamaged = 0;        // parcels from here on may be out of date (parcels.size(): none)
+    TextIndex changeEnd = -1;       // end of the text changed since the last composition (absolute)
+    TextIndex damageFrom = -1;      // the first paragraph whose lines may have changed (absolute); -1: all
+    InterfacePtr<IPMUnknown> listBoss;  // footnote and cell threads: the parcel list object in memory
+    bool Damaged() const { return firstDamaged < parcels.size(); }
+    // The thread's range in the story now; false when the thread is gone.
+    bool Range(TextIndex* start, TextIndex* end) const;
+    Parcel* Find(ParcelKey key) const;
+    int32 IndexOf(ParcelKey key) const;
+    ~ThreadLayout();
+};
+
+class StoryLayout : public ITextModelListener {
+public:
+    // The composition of the story whose frame list is `frameList` (created by the frame list object).
+    StoryLayout(IDataBase* db, UID frameList);
+    ~StoryLayout() override;
+    StoryLayout(const StoryLayout&) = delete;
+    StoryLayout& operator=(const StoryLayout&) = delete;
+
+    IDataBase* GetDataBase() const { return fDB; }
+    UID GetFrameListUID() const { return fFrameList; }
+    UID GetStoryUID() const;
+    // The story (no reference added); nil when the frame list has none or it is gone.
+    ITextModel* Model();
+
+    // Threads. The primary thread is always there (it may have no parcels); footnote and cell threads are
+    // made on first use. nil for an index outside the story.
+    ThreadLayout* Primary();
+    ThreadLayout* ThreadAt(TextIndex index);
+    ThreadLayout* ThreadOf(UID dict, int32 key);
+
+    // Composition on demand.
+    void ComposeThrough(ThreadLayout* t, TextIndex index);
+    void ComposeThroughParcel(ThreadLayout* t, ParcelKey key);
+    void ComposeAll(ThreadLayout* t);
+    void ComposeEverything();
+
+    // Answers (composing as needed).
+    Parcel* ParcelContaining(ThreadLayout* t, TextIndex index);
+    TextIndex OversetStart(ThreadLayout* t);
+    // The line holding `index` (composing through it); nil when none. `parcel` and `line` give its place.
+    WaxLine* LineAt(TextIndex index, Parcel** parcel = nullptr, size_t* lineIndex = nullptr);
+    // The line after / before a line in story order (composing as needed).
+    WaxLine* NextLine(const WaxLine* line);
+    WaxLine* PrevLine(const WaxLine* line);
+    // Table parts in composition order (composing through the table).
+    std::vector<TablePart> TablePartsOf(UID table);
+
+    // Parcel geometry is rebuilt when the layout changed (frames, columns, wrap).
+    void CheckLayout();
+    // Forgets all composition (damages everything).
+    void DamageAll();
+    // The frame list now names another story.
+    void SetStory(UID story);
+
+    // ITextModelListener
+    void TextChanged(const ITextModel* model, TextIndex start, int32 length, int32 delta) override;
+    void ModelGoing(const ITextModel* model) override;
+
+    // Statistics for tests and benchmarks: parcels composed since the story layout was made.
+    uint64 ComposedParcelCount() const { return fComposedParcels; }
+
+    struct Impl;
+
+private:
+    void Attach();
+    void Damage(ThreadLayout* t, TextIndex start, TextIndex changeEnd);
+    void ComposeNext(ThreadLayout* t);
+    void RebuildPrimaryParcels();
+
+    IDataBase* fDB;
+    UID fFrameList;
+    InterfacePtr<ITextModel> fModel;
+    bool fAttached = false;
+    uint64 fLayoutGen = 0;
+    std::unique_ptr<ThreadLayout> fPrimary;
+    std::map<std::pair<UID, int32>, std::unique_ptr<ThreadLayout>> fThreads;
+    std::unordered_map<uint32, ParcelKey> fColumnKeys;  // column UID -> its parcel key (kept across rebuilds)
+    std::unique_ptr<Impl> fImpl;
+    uint64 fComposedParcels = 0;
+    friend struct Impl;
+};
+
+// The composition of a story (nil when it has no frame list or no database).
+StoryLayout* GetStoryLayout(const ITextModel* model);
+StoryLayout* GetStoryLayout(IDataBase* db, UID frameList);
+
+}  // namespace host::layout

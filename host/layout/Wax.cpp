@@ -1,0 +1,243 @@
+#include "layout/Wax.h"
+
+#include "layout/StoryLayout.h"
+#include "objmodel/CPMUnknown.h"
+#include "text/IStrand.h"
+#include "text/ITextModel.h"
+
+#include <algorithm>
+
+namespace host::layout {
+
+// ---- WaxRun -----------------------------------------------------------------------------------------------------
+
+WaxRun::WaxRun(WaxLine* line, host::font::GlyphRun&& run, TextIndex relStart)
+    : fLine(line), fRun(std::move(run)), fRelStart(relStart) {
+    fOrigin = fRun.x.empty() ? 0.0 : fRun.x.front();
+}
+
+IPMUnknown* WaxRun::QueryInterface(PMIID iid) const {
+    IPMUnknown* r = nullptr;
+    auto* self = const_cast<WaxRun*>(this);
+    if (iid == IID_IWAXRUN || iid == IID_IUNKNOWN) r = static_cast<IWaxRun*>(self);
+    else if (iid == IID_IWAXGLYPHS) r = static_cast<IWaxGlyphs*>(self);
+    else if (iid == IID_IGLYPHBOUNDS) r = static_cast<IGlyphBounds*>(self);
+    else if (iid == IID_ITEXTONPATH) r = static_cast<ITextOnPath*>(self);
+    else if (iid == IID_IWAXRENDERDATA) r = static_cast<IWaxRenderData*>(self);
+    if (r) AddRef();
+    return r;
+}
+
+void WaxRun::AddRef() const { fLine->AddRef(); }
+void WaxRun::Release() const { fLine->Release(); }
+
+IWaxLine* WaxRun::QueryWaxLine() const {
+    fLine->AddRef();
+    return fLine;
+}
+
+TextIndex WaxRun::TextOrigin() const { return fLine->TextOrigin() + fRelStart; }
+
+const PMReal* WaxRun::GetGlyphWidths() const {
+    if (fWidths.size() != fRun.advances.size()) fWidths.assign(fRun.advances.begin(), fRun.advances.end());
+    return fWidths.data();
+}
+
+const PMReal* WaxRun::GetGlyphXPositions() const {
+    if (fXs.size() != fRun.x.size()) {
+        fXs.clear();
+        fXs.reserve(fRun.x.size());
+        for (double x : fRun.x) fXs.push_back(x - fOrigin);
+    }
+    return fXs.data();
+}
+
+PMMatrix WaxRun::GetGlyphMatrix(int32 n) const {
+    if (n < 0 || n >= static_cast<int32>(fRun.x.size())) return PMMatrix();
+    return PMMatrix(fRun.horizontalScale, 0, 0, 1, fRun.x[static_cast<size_t>(n)], fLine->GetYPosition());
+}
+
+PMReal WaxRun::GetTotalWidth(int32 from) const {
+    double w = 0;
+    for (size_t i = static_cast<size_t>(std::max(from, 0)); i < fRun.advances.size(); ++i) w += fRun.advances[i];
+    return w;
+}
+
+PMRect WaxRun::GetBounds() const {
+    const double y = fLine->GetYPosition();
+    double ascent = fLine->GetAscent(), descent = fLine->GetDescent();
+    if (fRun.face && fRun.pointSize > 0) {
+        host::font::FontMetrics m = fRun.face->Metrics(fRun.pointSize);
+        ascent = m.ascent * fRun.verticalScale;
+        descent = m.descent * fRun.verticalScale;
+    }
+    return PMRect(fOrigin, y - ascent, fOrigin + GetTotalWidth(0), y + descent);
+}
+
+uint32 WaxRun::GetSpaceGlyph(int32 which) const {
+    if (which != 0 || !fRun.face) return 0;
+    return fRun.face->SpaceGlyph();
+}
+
+// ---- WaxLine ----------------------------------------------------------------------------------------------------
+
+WaxLine::WaxLine(Parcel* parcel, host::font::Line&& line, double x, double y, double leading, double availableWidth)
+    : fParcel(parcel),
+      fKey(parcel ? parcel->key : ParcelKey()),
+      fRelStart(line.first - (parcel ? parcel->start : 0)),
+      fSpan(line.length),
+      fX(x + line.origin),
+      fY(y),
+      fWidth(line.width),
+      fAvailable(availableWidth),
+      fAscent(line.ascent),
+      fDescent(line.descent),
+      fLeading(leading) {
+    fRuns.reserve(line.runs.size());
+    for (auto& r : line.runs) {
+        const TextIndex rel = r.firstIndex - line.first;
+        fRuns.push_back(std::make_unique<WaxRun>(this, std::move(r), rel));
+    }
+}
+
+WaxLine::WaxLine(Parcel* parcel, TextIndex first, int32 span, double x, double y, double width, double height)
+    : fParcel(parcel),
+      fKey(parcel ? parcel->key : ParcelKey()),
+      fRelStart(first - (parcel ? parcel->start : 0)),
+      fSpan(span),
+      fX(x),
+      fY(y),
+      fWidth(width),
+      fAvailable(width),
+      fAscent(height),
+      fDescent(0),
+      fLeading(height),
+      fTablePart(true) {}
+
+WaxLine::~WaxLine() = default;
+
+IPMUnknown* WaxLine::QueryInterface(PMIID iid) const {
+    IPMUnknown* r = nullptr;
+    auto* self = const_cast<WaxLine*>(this);
+    if (iid == IID_IWAXLINE || iid == IID_IUNKNOWN) r = static_cast<IWaxLine*>(self);
+    else if (iid == IID_IWAXLINESHAPE) r = static_cast<IWaxLineShape*>(self);
+    if (r) AddRef();
+    return r;
+}
+
+TextIndex WaxLine::TextOrigin() const { return fParcel ? fParcel->start + fRelStart : fRelStart; }
+
+ParcelKey WaxLine::GetParcelKey() const { return fKey; }
+
+IWaxRun* WaxLine::QueryRun(int32 n) const {
+    if (n < 0 || n >= static_cast<int32>(fRuns.size())) return nullptr;
+    AddRef();
+    return fRuns[static_cast<size_t>(n)].get();
+}
+
+bool16 WaxLine::IsLastRun(const IWaxRun* run) const {
+    return run && !fRuns.empty() && static_cast<const IWaxRun*>(fRuns.back().get()) == run;
+}
+
+ITextModel* WaxLine::QueryTextModel() const {
+    if (fParcel && fParcel->thread && fParcel->thread->story) {
+        ITextModel* m = fParcel->thread->story->Model();
+        if (m) m->AddRef();
+        return m;
+    }
+    if (!fModel) return nullptr;
+    return static_cast<ITextModel*>(fModel->QueryInterface(IID_ITEXTMODEL));
+}
+
+IWaxStrand* WaxLine::QueryWaxStrand() const {
+    if (!fParcel) return nullptr;
+    InterfacePtr<ITextModel> model(QueryTextModel());
+    return model ? static_cast<IWaxStrand*>(model->QueryStrand(kWaxStrandBoss, IID_IWAXSTRAND)) : nullptr;
+}
+
+PMRect WaxLine::GetBounds() const { return PMRect(fX, fY - fAscent, fX + fWidth, fY + fDescent); }
+PMLineSeg WaxLine::GetLineSeg() const { return PMLineSeg(fX, fY - fAscent, fX + fWidth, fY + fDescent); }
+
+void WaxLine::Detach() {
+    if (!fParcel) return;
+    if (fParcel->thread && fParcel->thread->story) {
+        if (ITextModel* m = fParcel->thread->story->Model()) fModel.reset(static_cast<IPMUnknown*>(m->QueryInterface(IID_IUNKNOWN)));
+    }
+    fRelStart += fParcel->start;
+    fParcel = nullptr;
+}
+
+// ---- The wax strand and its iterator -----------------------------------------------------------------------------
+
+namespace {
+
+StoryLayout* LayoutOfStrand(const IPMUnknown* strandObject, InterfacePtr<ITextModel>* modelOut) {
+    InterfacePtr<IStrand> strand(strandObject, UseDefaultIID());
+    if (!strand) return nullptr;
+    InterfacePtr<ITextModel> model(strand->QueryTextModel());
+    if (!model) return nullptr;
+    StoryLayout* layout = GetStoryLayout(model);
+    if (modelOut) *modelOut = model;
+    return layout;
+}
+
+class WaxIterator final : public IWaxIterator {
+public:
+    explicit WaxIterator(const InterfacePtr<ITextModel>& model) : fModel(model) {}
+
+    IWaxLine* GetFirstWaxLine(TextIndex index) override {
+        StoryLayout* layout = Layout();
+        fCurrent.reset();
+        if (!layout) return nullptr;
+        if (WaxLine* line = layout->LineAt(index)) {
+            line->AddRef();
+            fCurrent.reset(line);
+        }
+        return fCurrent.get();
+    }
+    IWaxLine* GetNextWaxLine() override { return Step(true); }
+    IWaxLine* GetPrevWaxLine() override { return Step(false); }
+    IWaxLine* GetCurrentWaxLine() const override { return fCurrent.get(); }
+
+private:
+    StoryLayout* Layout() const { return fModel ? GetStoryLayout(fModel) : nullptr; }
+    IWaxLine* Step(bool forward) {
+        StoryLayout* layout = Layout();
+        if (!layout || !fCurrent) return nullptr;
+        WaxLine* next = forward ? layout->NextLine(fCurrent.get()) : layout->PrevLine(fCurrent.get());
+        if (!next) return nullptr;  // stays on the current line
+        next->AddRef();
+        fCurrent.reset(next);
+        return fCurrent.get();
+    }
+
+    InterfacePtr<ITextModel> fModel;
+    InterfacePtr<WaxLine> fCurrent;
+};
+
+class WaxStrand final : public CPMUnknown<IWaxStrand> {
+public:
+    explicit WaxStrand(IPMUnknown* boss) : CPMUnknown<IWaxStrand>(boss) {}
+
+    std::unique_ptr<IWaxIterator> NewWaxIterator() const override {
+        InterfacePtr<ITextModel> model;
+        LayoutOfStrand(this, &model);
+        return std::make_unique<WaxIterator>(model);
+    }
+    ITextModel* QueryTextModel() const override {
+        InterfacePtr<IStrand> strand(this, UseDefaultIID());
+        return strand ? strand->QueryTextModel() : nullptr;
+    }
+    IWaxLine* QueryWaxLine(TextIndex index) const override {
+        StoryLayout* layout = LayoutOfStrand(this, nullptr);
+        WaxLine* line = layout ? layout->LineAt(index) : nullptr;
+        if (line) line->AddRef();
+        return line;
+    }
+};
+
+}  // namespace
+
+CREATE_PMINTERFACE(WaxStrand, kWaxStrandImpl);
+
+}  // namespace host::layout

@@ -1,0 +1,120 @@
+// Wax lines and runs (layout-internal): the objects behind IWaxLine and IWaxRun.
+#pragma once
+
+#include "font/LineBreaker.h"
+#include "layout/IWaxStrand.h"
+
+#include <memory>
+#include <vector>
+
+namespace host::layout {
+
+struct Parcel;
+class StoryLayout;
+class WaxLine;
+
+class WaxRun final : public IWaxRun, public IWaxGlyphs, public IGlyphBounds, public ITextOnPath, public IWaxRenderData {
+public:
+    WaxRun(WaxLine* line, host::font::GlyphRun&& run, TextIndex relStart);
+
+    IPMUnknown* QueryInterface(PMIID iid) const override;
+    void AddRef() const override;
+    void Release() const override;
+    Boss* GetBossObject() const override { return nullptr; }
+
+    // IWaxRun
+    IWaxLine* QueryWaxLine() const override;
+    PMReal GetXPosition() const override { return fOrigin; }
+    TextIndex TextOrigin() const override;
+    int32 GetCharCount() const override { return fRun.charCount; }
+    // IWaxGlyphs
+    int32 GetGlyphCount() const override { return static_cast<int32>(fRun.glyphs.size()); }
+    const uint32* GetGlyphIDs() const override { return fRun.glyphs.data(); }
+    const PMReal* GetGlyphWidths() const override;
+    const PMReal* GetGlyphXPositions() const override;
+    PMMatrix GetGlyphMatrix(int32 n) const override;
+    PMReal GetTotalWidth(int32 from) const override;
+    // IGlyphBounds
+    PMRect GetBounds() const override;
+    // ITextOnPath
+    bool16 IsOnPath() const override { return kFalse; }
+    IPMUnknown* QueryPathObject() const override { return nullptr; }
+    IPMUnknown* QueryPathGeometry() const override { return nullptr; }
+    // IWaxRenderData
+    const host::font::Face* GetFace() const override { return fRun.face; }
+    PMReal GetPointSize() const override { return fRun.pointSize; }
+    PMReal GetHorizontalScale() const override { return fRun.horizontalScale; }
+    PMReal GetVerticalScale() const override { return fRun.verticalScale; }
+    uint32 GetSpaceGlyph(int32 which) const override;
+
+    const host::font::GlyphRun& Glyphs() const { return fRun; }
+
+private:
+    WaxLine* fLine;
+    host::font::GlyphRun fRun;
+    TextIndex fRelStart;  // first character, from the line's first character
+    double fOrigin = 0;
+    mutable std::vector<PMReal> fWidths, fXs;  // made on first request
+};
+
+class WaxLine final : public IWaxLine, public IWaxLineShape {
+public:
+    // A line of `parcel` (text indices relative to the parcel's start) made from a composed line.
+    WaxLine(Parcel* parcel, host::font::Line&& line, double x, double y, double leading, double availableWidth);
+    // A line standing for a part of a table (no runs): its y is the part's bottom.
+    WaxLine(Parcel* parcel, TextIndex first, int32 span, double x, double y, double width, double height);
+    ~WaxLine();
+
+    IPMUnknown* QueryInterface(PMIID iid) const override;
+    void AddRef() const override { ++fRefCount; }
+    void Release() const override { if (--fRefCount == 0) delete this; }
+    Boss* GetBossObject() const override { return nullptr; }
+
+    // IWaxLine
+    TextIndex TextOrigin() const override;
+    int32 GetTextSpan() const override { return fSpan; }
+    PMReal GetYPosition() const override { return fY; }
+    PMReal GetXPosition() const override { return fX; }
+    PMReal GetWidth(int32 kind) const override { return kind == kContentWidth ? fWidth : fAvailable; }
+    PMReal GetAscent() const override { return fAscent; }
+    PMReal GetDescent() const override { return fDescent; }
+    PMReal GetLeading() const override { return fLeading; }
+    ParcelKey GetParcelKey() const override;
+    bool16 GetKeepsViolated() const override { return fKeepsViolated; }
+    bool16 IsFirstLineOfParagraph() const override { return fFirstOfPara; }
+    bool16 IsLastLineOfParagraph() const override { return fLastOfPara; }
+    int32 GetRunCount() const override { return static_cast<int32>(fRuns.size()); }
+    IWaxRun* QueryRun(int32 n) const override;
+    bool16 IsLastRun(const IWaxRun* run) const override;
+    IWaxStrand* QueryWaxStrand() const override;
+    ITextModel* QueryTextModel() const override;
+    // IWaxLineShape
+    PMRect GetBounds() const override;
+    PMLineSeg GetLineSeg() const override;
+
+    // Composition's side.
+    TextIndex RelStart() const { return fRelStart; }
+    Parcel* GetParcel() const { return fParcel; }
+    // Cuts the line loose from its parcel (recomposition replaced it): it keeps its absolute text index.
+    void Detach();
+    void MoveBy(double dy) { fY += dy; }
+    // Text was inserted (delta > 0) or deleted before the line, within its parcel.
+    void ShiftText(int32 delta) { fRelStart += delta; }
+    void SetKeepsViolated(bool v) { fKeepsViolated = v; }
+    void SetParagraphEnds(bool first, bool last) { fFirstOfPara = first; fLastOfPara = last; }
+    const std::vector<std::unique_ptr<WaxRun>>& Runs() const { return fRuns; }
+    bool IsTablePart() const { return fTablePart; }
+
+private:
+    mutable int32 fRefCount = 1;
+    Parcel* fParcel;
+    ParcelKey fKey;
+    InterfacePtr<IPMUnknown> fModel;  // the story once detached (so the line can still name it)
+    TextIndex fRelStart;     // relative to the parcel's start; absolute once detached
+    int32 fSpan;
+    double fX, fY, fWidth, fAvailable, fAscent, fDescent, fLeading;
+    bool fKeepsViolated = false, fFirstOfPara = false, fLastOfPara = false, fTablePart = false;
+    std::vector<std::unique_ptr<WaxRun>> fRuns;
+};
+
+}  // namespace host::layout

@@ -1,0 +1,110 @@
+// A rule: what to look for in the text and which attributes may be changed to repair it.
+//
+// Every rule is a persistent object of a workspace database, owned by one style (IVessaStyle). Rule kinds
+// are classes; their detection and repair live in the kinds, the shared settings here.
+#pragma once
+
+#include "base/K2Vector.h"
+#include "base/PMReal.h"
+#include "base/PMString.h"
+#include "base/TextRange.h"
+#include "base/UIDRef.h"
+#include "model/plugin/ModelIDs.h"
+#include "objmodel/IPMUnknown.h"
+
+class IPellixRule : public IPMUnknown {
+public:
+    enum { kDefaultIID = kIPellixRuleIIDValue };
+
+    // Where the runner asks a rule: per paragraph, per text column or per story. -1: no rule kind.
+    using RuleCategory = int32;
+    enum : RuleCategory { kNoRuleCategory = -1, kParagraphRule = 0, kColumnRule = 1, kStoryRule = 2 };
+
+    // A rule's answer for the ranges it was asked about.
+    using FixViolationResult = int32;
+    enum : FixViolationResult {
+        kNeedsLessRoom = -1,  // tighten: move towards the minimum
+        kRuleSatisfied = 0,
+        kNeedsMoreRoom = 1,   // loosen: move towards the maximum
+        kNotApplicable = -2   // the rule cannot say, or no adjustment applies
+    };
+
+    // The kinds of adjustable attribute.
+    enum PellixAttribute : int32 {
+        SpaceBefore = 0,
+        SpaceAfter = 1,
+        Leading = 2,
+        FontSize = 3,
+        Tracking = 4,
+        WordSpacing = 5,
+        LetterSpacing = 6,
+        GlyphScaling = 7,
+        HorizontalScaling = 8,
+        VerticalScale = 9,
+        AutoLeading = 10,
+        TextFrameHeight = 11,
+        MiniSpaceBeforeFootnote = 12,
+        SpaceBetweenFootnote = 13,
+        SpaceBetween = 14,
+        KeepLinesTogether = 15,
+        KeepOptions = 16,
+        KeepRowsTogether = 17
+    };
+    static constexpr int32 kPellixAttributeCount = 18;
+
+    // One adjustable attribute of a rule. Only the fields of the record's own kind carry meaning: steps,
+    // minimum and maximum for the numeric kinds, the keep values for kinds 15 to 17.
+    struct PellixAttributeInfo {
+        int32 kind = SpaceBefore;
+        PMReal steps = 0;
+        PMReal minimum = 0;  // change allowed towards less room
+        PMReal maximum = 0;  // change allowed towards more room
+        int32 keepLinesStart = 0;
+        int32 keepLinesEnd = 0;
+        int32 keepOptionsValue = 0;
+        bool16 keepOptionsFirst = kFalse;
+        bool16 keepOptionsSecond = kFalse;
+        bool16 keepRowsFirst = kFalse;
+        int32 keepRowsFirstValue = 2;
+        bool16 keepRowsSecond = kFalse;
+        int32 keepRowsSecondValue = 2;
+
+        // Records of a rule are the same attribute when their kinds are equal; limits take no part.
+        bool IsSameKind(const PellixAttributeInfo& o) const { return kind == o.kind; }
+        friend bool operator==(const PellixAttributeInfo&, const PellixAttributeInfo&) = default;
+    };
+    using AttributeList = K2Vector<PellixAttributeInfo>;
+
+    // Two attribute lists are equal when they name the same kinds in the same order.
+    static bool SameKinds(const AttributeList& a, const AttributeList& b) {
+        if (a.size() != b.size()) return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (!a[i].IsSameKind(b[i])) return false;
+        return true;
+    }
+
+    virtual void SetAttributesToAdjust(const AttributeList& attributes) = 0;
+    virtual const AttributeList& GetAttributesToAdjust() const = 0;
+    // Paragraph styles (UIDs of the rule's own database) the rule applies to; not owned.
+    virtual const UIDList& GetStyles() const = 0;
+    virtual bool16 IsContainInStyles(UID paraStyle) const = 0;
+    virtual void SetStyles(const UIDList& styles) = 0;
+    // When set, the rule applies to every paragraph style.
+    virtual int16 IsAllParaSelected() const = 0;
+    virtual void SetAllParaSelected(int16 all) = 0;
+    // -1 for a rule never written, 5110 once written, an old line count for a rule read from old data.
+    virtual int32 GetLineCount_Obsolete() const = 0;
+    // The style whose rule list holds the rule (empty when none).
+    virtual const UIDRef& GetPellixStyle() const = 0;
+    virtual void SetPellixStyle(const UIDRef& style) = 0;
+
+    virtual RuleCategory GetCategory() const = 0;
+    // Tries to repair the violation on the range; `fixed` becomes nonzero when it is gone.
+    virtual ErrorCode Execute(Host::TextRange range, bool16& fixed) = 0;
+    // True when the rule holds on the range; otherwise the two texts describe the violation and its fix.
+    virtual bool16 IsFixed(const Host::TextRange& range, PMString* found, PMString* recommendedFix,
+                           RangeData* examined) const = 0;
+    // Same category, kind, owning style, paragraph styles, flag, attribute kinds and options. Nil: false.
+    virtual bool16 IsEqual(const IPellixRule* other) const = 0;
+    virtual bool16 IsRangeValid(const Host::TextRange& range) const = 0;
+};

@@ -1,0 +1,40 @@
+// A rule's options: named values (line counts, thresholds) in a key-ordered store on the rule object.
+//
+// Keys are ordered by PMString's less-than and unique; values are scripting values so scripts read and write
+// them directly. Option keys in use: "line_count", "min_line_count_in_last_column", "max_distance_to_bottom",
+// "ignore_holes_greater_than", "runts_based_on_characters", "runts_characters", "runts_line_length",
+// "widow_orphan_option", "widow_orphan_para_level", "widow_orphan_para_line",
+// "widow_orphan_minimum_number_of_lines", "widow_orphan_paragraphs", "widow_orphan_numbered_ist",
+// "widow_orphan_table_of_content", "widow_orphan_indexes", "widow_orphan_tables". Any other key is kept too.
+#pragma once
+
+#include "base/PMString.h"
+#include "base/ScriptData.h"
+#include "model/plugin/ModelIDs.h"
+#include "objmodel/IPMUnknown.h"
+
+#include <vector>
+
+class IPellixRuleData : public IPMUnknown {
+public:
+    enum { kDefaultIID = kIPellixRuleDataIIDValue };
+
+    // The key that stands for "no key": the empty string.
+    virtual PMString AnInvalidKey() const = 0;
+    virtual bool KeyExists(const PMString& key) const = 0;
+    // The stored value's ScriptData type; 0 (empty) when the key is missing.
+    virtual int32 GetValueType(const PMString& key) const = 0;
+    // `out` becomes the stored value (and *found true), or `defaultValue` (and *found false). found may be nil.
+    virtual void GetData(const PMString& key, const ScriptData& defaultValue, ScriptData& out, bool* found) const = 0;
+    // Appends every key in key order (the vector is not emptied first).
+    virtual void GetAllKeys(std::vector<PMString>& keys) const = 0;
+    // The first key in key order, or AnInvalidKey() when the store is empty.
+    virtual PMString GetKey() const = 0;
+    virtual void SetData(const PMString& key, const ScriptData& value) = 0;
+    virtual void RemoveKey(const PMString& key) = 0;
+    virtual void RemoveAllKeys() = 0;
+    // The entries become exactly those of `other`; nil or this store itself: nothing.
+    virtual void CopyFrom(const IPellixRuleData* other) = 0;
+    // Same keys with equal values; nil: false. Two empty stores are equal.
+    virtual bool IsEqual(const IPellixRuleData* other) const = 0;
+};

@@ -1,0 +1,95 @@
+// The step search of one adjustable attribute of a rule (one PellixAttributeInfo) during a rule fix: which
+// host attributes it changes, its limits and smallest step, and where the search stands: the total
+// adjustment so far, the next step, and per text run the values it applied last and the values that were
+// last reported fixed.
+//
+// A manager of kind TextFrameHeight moves the bottom of the text frame that holds the ranges instead of
+// text attributes; its values are the frame's bottom.
+#pragma once
+
+#include "model/IPellixRule.h"
+#include "model/textstyle/VessaTextStyleHelper.h"
+
+#include "base/K2Vector.h"
+#include "base/PMReal.h"
+#include "base/TextRange.h"
+#include "base/UIDRef.h"
+
+#include <map>
+
+class ITextModel;
+class TextAttributeRunIterator;
+
+// Orders run ranges by start, then end.
+struct RangeDataOrder {
+    bool operator()(const RangeData& a, const RangeData& b) const {
+        return a.Start() != b.Start() ? a.Start() < b.Start() : a.End() < b.End();
+    }
+};
+
+class AttributeChangeInfoManager {
+public:
+    using FixViolationResult = IPellixRule::FixViolationResult;
+    using AttributeChangeInfo = VessaTextStyleHelper::AttributeChangeInfo;
+    using RunValues = std::map<RangeData, K2Vector<PMReal>, RangeDataOrder>;
+    using RunChanges = std::map<RangeData, K2Vector<AttributeChangeInfo>, RangeDataOrder>;
+    enum Target { kTextAttributes, kFrameHeight };
+
+    AttributeChangeInfoManager(const K2Vector<ClassID>& classes, const ClassID& strand, const PMReal& minimum, const PMReal& maximum,
+                               const PMReal& increment, Target target = kTextAttributes);
+    virtual ~AttributeChangeInfoManager() = default;
+    AttributeChangeInfoManager(const AttributeChangeInfoManager&) = default;
+    AttributeChangeInfoManager& operator=(const AttributeChangeInfoManager&) = default;
+
+    const ClassID& GetStrandID() const { return fStrand; }
+    const K2Vector<ClassID>& GetAttribsToModify() const { return fClasses; }
+    Target GetTarget() const { return fTarget; }
+    PMReal GetMinimum() const { return fMinimum; }
+    PMReal GetMaximum() const { return fMaximum; }
+    PMReal GetIncrement() const { return fIncrement; }
+    PMReal GetTotalAdjustment() const { return fTotal; }
+    PMReal GetCurrentStep() const { return fStep; }
+
+    // Whether the manager can move at all: a positive, finite increment between limits in order. A manager
+    // that cannot takes no part in a search (neither applied nor narrowed).
+    bool TakesPart() const;
+
+    // Starts a search: towards the minimum when the text needs less room (-1), towards the maximum when it
+    // needs more (1); any other result leaves the manager as it is.
+    void InitializeCurrentAdjustment(const FixViolationResult& result);
+    // Halves the step, reversing it when the rule's answer changed; `go` becomes false once the step falls
+    // below one increment or the total would pass the limit the search started from.
+    void NarrowCurrentAdjustment(const FixViolationResult& current, const FixViolationResult& previous, int16& go);
+
+    void ResetCurrentAttributeValues();
+    void RecordCurrentAttributeValuesAsFixed();
+    const RunValues& GetCurrentValues() const { return fCurrentValues; }
+    const RunValues& GetFixedValues() const { return fFixedValues; }
+
+    // The changes of this manager's step for one run of the attribute-run walk: each class the run has,
+    // moved by the step and held within the attribute's limits; remembered as the run's current values.
+    ErrorCode CreateAttributeChangeInfos(const TextAttributeRunIterator& run, ITextModel* model, const RangeData& range,
+                                         K2Vector<AttributeChangeInfo>& changes);
+    // The changes that set every run back to its last fixed values, added to `changes` per run range.
+    ErrorCode CreateLastFixedAttributeChangeInfos(RunChanges& changes) const;
+
+    // Frame-height managers: moves the bottom of the frame holding the first range's start by the step
+    // (one undoable host command), and sets it back to the bottom that was last reported fixed.
+    ErrorCode ApplyFrameHeightStep(const K2Vector<Host::TextRange>& ranges);
+    ErrorCode RestoreFixedFrameHeight() const;
+
+private:
+    K2Vector<ClassID> fClasses;
+    ClassID fStrand;
+    PMReal fMaximum;
+    PMReal fMinimum;
+    PMReal fIncrement;
+    PMReal fStartMagnitude = 0;
+    PMReal fTotal = 0;
+    PMReal fStep = 0;
+    RunValues fFixedValues;
+    RunValues fCurrentValues;
+    Target fTarget;
+    // The frame a frame-height manager moves, found at its first step; its values are the frame's bottom.
+    UIDRef fFrame;
+};

@@ -1,0 +1,241 @@
+#include "model/fixengine/FixEngine.h"
+
+#include "larchmoss/TextAttributeHelper.h"
+#include "model/IVessaStyle.h"
+#include "model/textstyle/VessaTextStyleHelper.h"
+
+#include "text/ITextModel.h"
+#include "text/TextAttributeRunIterator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace pellix {
+
+namespace {
+
+using Result = IPellixRule::FixViolationResult;
+using AttributeChangeInfo = VessaTextStyleHelper::AttributeChangeInfo;
+
+constexpr double kEpsilon = 1e-8;
+// Each evaluation halves every step, so a search ends after about log2(limit / increment) + 2 applications;
+// this bound only guards against limits that are not numbers.
+constexpr int32 kMaxApplications = 256;
+
+// Search states: 1 searching and not fixed, 2 the need has flipped sign, 3 fixed after a flip, 4 fixed.
+enum SearchState : int32 { kSearching = 1, kFlipped = 2, kFixedAfterFlip = 3, kFixed = 4 };
+
+bool IsFixedState(int32 state) { return state == kFixedAfterFlip || state == kFixed; }
+
+// The next state and stored result after the rule answered `answer` (the stored result `previous` is 1 or
+// -1; 0 and -2 never get stored).
+void Transition(int32& state, Result& stored, Result answer) {
+    const Result previous = stored;
+    if (state == kSearching) {
+        if (answer == IPellixRule::kRuleSatisfied) stored = -previous, state = kFixed;
+        else if (answer == -previous) stored = answer, state = kFlipped;
+        else stored = answer;
+    } else if (state == kFlipped || state == kFixedAfterFlip) {
+        if (answer == IPellixRule::kRuleSatisfied) stored = previous, state = kFixedAfterFlip;
+        else if (answer == -previous) stored = answer, state = kSearching;
+        else stored = answer;
+    } else {  // kFixed
+        if (answer == IPellixRule::kRuleSatisfied) stored = previous;
+        else stored = -previous, state = kSearching;
+    }
+}
+
+Result Normalised(Result r) {
+    return r == IPellixRule::kNeedsLessRoom || r == IPellixRule::kRuleSatisfied || r == IPellixRule::kNeedsMoreRoom ? r
+                                                                                                                 : IPellixRule::kNotApplicable;
+}
+
+// The changes of one run of an application.
+struct RunWork {
+    RangeData range;
+    K2Vector<AttributeChangeInfo> changes;
+};
+
+ErrorCode ApplyStrand(K2Vector<AttributeChangeInfoManager>& managers, const std::vector<size_t>& onStrand,
+                      const K2Vector<Host::TextRange>& ranges, ITextModel* model, ClassID strand) {
+    K2Vector<ClassID> classes;
+    for (size_t i : onStrand) classes.insert(classes.end(), managers[i].GetAttribsToModify().begin(), managers[i].GetAttribsToModify().end());
+    // The walk reads the story; the changes are applied once it is done.
+    std::vector<RunWork> work;
+    bool anyRun = false;
+    for (TextAttributeRunIterator it(ranges, classes); it; ++it) {
+        anyRun = true;
+        const TextIndex start = std::max<TextIndex>(it.GetRunStart(), 0);
+        RunWork run{RangeData(start, std::max(it.GetRunEnd(), start)), {}};
+        for (size_t i : onStrand) managers[i].CreateAttributeChangeInfos(it, model, run.range, run.changes);
+        if (!run.changes.empty()) work.push_back(std::move(run));
+    }
+    if (!anyRun) return kFailure;
+    const VessaTextStyleHelper styleHelper;
+    const larchmoss::TextAttributeHelper attributeHelper;
+    for (const RunWork& run : work)
+        if (styleHelper.ApplyPMRealTextAttrAndAdornment(attributeHelper, run.changes, strand, model, run.range,
+                                                        IPellixChangesTracker::kRuleFixChanges) != kSuccess)
+            return kFailure;
+    return kSuccess;
+}
+
+// Sets every run back to the values last reported fixed, paragraph attributes of a run before its character
+// attributes, and frames back to their fixed bottoms.
+void ReapplyFixedValues(const K2Vector<AttributeChangeInfoManager>& managers, const std::vector<size_t>& takingPart, ITextModel* model) {
+    AttributeChangeInfoManager::RunChanges perRun;
+    for (size_t i : takingPart) managers[i].CreateLastFixedAttributeChangeInfos(perRun);
+    const VessaTextStyleHelper styleHelper;
+    const larchmoss::TextAttributeHelper attributeHelper;
+    for (const auto& [range, changes] : perRun) {
+        for (ClassID strand : {kParaAttrStrandBoss, kCharAttrStrandBoss}) {
+            K2Vector<AttributeChangeInfo> onStrand;
+            std::copy_if(changes.begin(), changes.end(), std::back_inserter(onStrand),
+                         [strand](const AttributeChangeInfo& c) { return c.fStrand == strand; });
+            if (!onStrand.empty())
+                styleHelper.ApplyPMRealTextAttrAndAdornment(attributeHelper, onStrand, strand, model, range,
+                                                            IPellixChangesTracker::kRuleFixChanges);
+        }
+    }
+    for (size_t i : takingPart)
+        if (managers[i].GetTarget() == AttributeChangeInfoManager::kFrameHeight) managers[i].RestoreFixedFrameHeight();
+}
+
+std::vector<size_t> TakingPart(const K2Vector<AttributeChangeInfoManager>& managers) {
+    std::vector<size_t> out;
+    for (size_t i = 0; i < managers.size(); ++i)
+        if (managers[i].TakesPart()) out.push_back(i);
+    return out;
+}
+
+}  // namespace
+
+ErrorCode GetAttributeValues(const IPellixRule::PellixAttributeInfo& info, ClassID& strand, K2Vector<ClassID>& classes,
+                             PMReal& minimum, PMReal& maximum, PMReal& increment) {
+    classes.clear();
+    strand = kInvalidClass;
+    // Limits in the attributes' own units: percent and thousandths of an em are divided.
+    double divisor = 1;
+    switch (info.kind) {
+    case IPellixRule::SpaceBefore: classes = {kTextAttrSpaceBeforeBoss}, strand = kParaAttrStrandBoss; break;
+    case IPellixRule::SpaceAfter: classes = {kTextAttrSpaceAfterBoss}, strand = kParaAttrStrandBoss; break;
+    case IPellixRule::Leading: classes = {kTextAttrLeadingBoss}, strand = kCharAttrStrandBoss; break;
+    case IPellixRule::FontSize: classes = {kTextAttrPointSizeBoss}, strand = kCharAttrStrandBoss; break;
+    case IPellixRule::Tracking: classes = {kTextAttrTrackingBoss}, strand = kCharAttrStrandBoss, divisor = 1000; break;
+    case IPellixRule::WordSpacing:
+        classes = {kTextAttrWordSpaceMinBoss, kTextAttrWordSpaceDesiredBoss, kTextAttrWordSpaceMaxBoss};
+        strand = kParaAttrStrandBoss, divisor = 100;
+        break;
+    case IPellixRule::LetterSpacing:
+        classes = {kTextAttrLetterSpaceMinBoss, kTextAttrLetterSpaceDesiredBoss, kTextAttrLetterSpaceMaxBoss};
+        strand = kParaAttrStrandBoss, divisor = 100;
+        break;
+    case IPellixRule::GlyphScaling:
+        classes = {kTextAttrGlyphScaleMinBoss, kTextAttrGlyphScaleDesiredBoss, kTextAttrGlyphScaleMaxBoss};
+        strand = kParaAttrStrandBoss, divisor = 100;
+        break;
+    case IPellixRule::HorizontalScaling: classes = {kTextAttrXGlyphScaleBoss}, strand = kCharAttrStrandBoss, divisor = 100; break;
+    case IPellixRule::VerticalScale: classes = {kTextAttrYGlyphScaleBoss}, strand = kCharAttrStrandBoss, divisor = 100; break;
+    case IPellixRule::AutoLeading: classes = {kTextAttrAutoLeadingBoss}, strand = kParaAttrStrandBoss, divisor = 100; break;
+    case IPellixRule::TextFrameHeight: break;  // the frame's bottom, in points
+    case IPellixRule::MiniSpaceBeforeFootnote: classes = {kTextAttrMinSpaceBeforeFootnoteBoss}, strand = kParaAttrStrandBoss; break;
+    case IPellixRule::SpaceBetweenFootnote:
+        minimum = info.minimum;
+        maximum = info.maximum;
+        increment = info.steps;
+        return kSuccess;
+    case IPellixRule::SpaceBetween: classes = {kTextAttrSpaceBetweenParasBoss}, strand = kParaAttrStrandBoss; break;
+    case IPellixRule::KeepLinesTogether:
+        classes = {kTextAttrKeepLinesTogetherBoss}, strand = kParaAttrStrandBoss;
+        return kSuccess;
+    case IPellixRule::KeepOptions:
+        if (info.keepOptionsFirst) classes.push_back(kTextAttrKeepBoss);
+        if (info.keepOptionsSecond) classes.push_back(kTextAttrKeepWithNextBoss);
+        strand = kParaAttrStrandBoss;
+        return kSuccess;
+    case IPellixRule::KeepRowsTogether:
+        classes = {kTextAttrKeepRowsTogetherBoss}, strand = kParaAttrStrandBoss;
+        return kSuccess;
+    default: return kSuccess;
+    }
+    minimum = info.minimum.Get() / divisor;
+    maximum = info.maximum.Get() / divisor;
+    const double steps = info.steps.Get();
+    increment = steps > kEpsilon && std::isfinite(steps) ? (maximum.Get() - minimum.Get()) / steps : 0.0;
+    return kSuccess;
+}
+
+ErrorCode CreateAttributeChangeManagers(const IPellixRule::AttributeList& attributes, K2Vector<AttributeChangeInfoManager>& managers) {
+    for (const IPellixRule::PellixAttributeInfo& info : attributes) {
+        ClassID strand;
+        K2Vector<ClassID> classes;
+        PMReal minimum = 0, maximum = 0, increment = 0;
+        GetAttributeValues(info, strand, classes, minimum, maximum, increment);
+        const auto target = info.kind == IPellixRule::TextFrameHeight ? AttributeChangeInfoManager::kFrameHeight
+                                                                      : AttributeChangeInfoManager::kTextAttributes;
+        managers.emplace_back(classes, strand, minimum, maximum, increment, target);
+    }
+    return kSuccess;
+}
+
+ErrorCode ApplyChangesToText(K2Vector<AttributeChangeInfoManager>& managers, const K2Vector<Host::TextRange>& ranges) {
+    InterfacePtr<ITextModel> model(ranges.empty() ? nullptr : ranges.front().GetModel(), UseDefaultIID());
+    if (!model) return kFailure;
+    for (AttributeChangeInfoManager& m : managers) m.ResetCurrentAttributeValues();
+    std::vector<size_t> paragraph, character, frames;
+    for (size_t i : TakingPart(managers)) {
+        const AttributeChangeInfoManager& m = managers[i];
+        if (m.GetTarget() == AttributeChangeInfoManager::kFrameHeight) frames.push_back(i);
+        else if (m.GetStrandID() == kParaAttrStrandBoss) paragraph.push_back(i);
+        else if (m.GetStrandID() == kCharAttrStrandBoss) character.push_back(i);
+    }
+    if (paragraph.empty() && character.empty() && frames.empty()) return kFailure;
+    if (!paragraph.empty())
+        if (ErrorCode e = ApplyStrand(managers, paragraph, ranges, model, kParaAttrStrandBoss); e != kSuccess) return e;
+    if (!character.empty())
+        if (ErrorCode e = ApplyStrand(managers, character, ranges, model, kCharAttrStrandBoss); e != kSuccess) return e;
+    for (size_t i : frames)
+        if (managers[i].ApplyFrameHeightStep(ranges) != kSuccess) return kFailure;
+    return kSuccess;
+}
+
+bool16 FixTextRange(const K2Vector<Host::TextRange>& ranges, K2Vector<AttributeChangeInfoManager>& managers, const UIDRef& style,
+                    const FixViolationEvaluator& evaluate) {
+    InterfacePtr<ITextModel> model(ranges.empty() ? nullptr : ranges.front().GetModel(), UseDefaultIID());
+    InterfacePtr<IVessaStyle> vessaStyle(style, UseDefaultIID());
+    if (!model || !vessaStyle || !evaluate) return kFalse;
+    const Result first = Normalised(evaluate(ranges));
+    if (first == IPellixRule::kNotApplicable) return kFalse;
+    if (first == IPellixRule::kRuleSatisfied) return kTrue;
+    const std::vector<size_t> takingPart = TakingPart(managers);
+    if (takingPart.empty()) return kFalse;
+
+    for (size_t i : takingPart) managers[i].InitializeCurrentAdjustment(first);
+    Result stored = first;
+    int32 state = kSearching;
+    bool fixedOnce = false;
+    for (int32 applications = 0; applications < kMaxApplications; ++applications) {
+        if (ApplyChangesToText(managers, ranges) != kSuccess) return kFalse;
+        const Result previous = stored;
+        const Result answer = Normalised(evaluate(ranges));
+        if (answer == IPellixRule::kNotApplicable) return kFalse;
+        Transition(state, stored, answer);
+        fixedOnce = fixedOnce || IsFixedState(state);
+        int16 go = kTrue;
+        for (size_t i : takingPart) {
+            managers[i].NarrowCurrentAdjustment(stored, previous, go);
+            if (!go) break;
+        }
+        if (!go) break;
+        if (IsFixedState(state))
+            for (size_t i : takingPart) managers[i].RecordCurrentAttributeValuesAsFixed();
+    }
+    if (fixedOnce && state == kSearching) {
+        ReapplyFixedValues(managers, takingPart, model);
+        return Normalised(evaluate(ranges)) == IPellixRule::kRuleSatisfied ? kTrue : kFalse;
+    }
+    return IsFixedState(state) ? kTrue : kFalse;
+}
+
+}  // namespace pellix

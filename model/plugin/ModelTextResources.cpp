@@ -1,0 +1,25 @@
+#include "model/plugin/ModelTextResources.h"
+
+#include "model/plugin/ModelTextIDs.h"
+
+#include "text/TextIDs.h"
+
+const PluginResources& ModelTextResources() {
+    static const PluginResources r{
+        // Classes
+        {
+            {kPellixKeepViolationsMarkerAttrBoss, kInvalidClass, {{IID_IATTRREPORT, kCPellixKVChangesAttrReportImpl}},
+             "kPellixKeepViolationsMarkerAttrBoss"},
+            {kPellixWhitespaceRiverMarkerAttrBoss, kInvalidClass, {{IID_IATTRREPORT, kCPellixWSRChangesAttrReportImpl}},
+             "kPellixWhitespaceRiverMarkerAttrBoss"},
+        },
+        // The reports of the tracked-change attributes, added to the classes that carry the trackers.
+        {
+            {kPellixCharChangesAttrBoss, {{IID_IATTRREPORT, kPellixCharChangesAttrReportImpl}}},
+            {kPellixParaChangesAttrBoss, {{IID_IATTRREPORT, kPellixParaChangesAttrReportImpl}}},
+        },
+        // Strings
+        {},
+    };
+    return r;
+}

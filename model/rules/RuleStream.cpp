@@ -1,0 +1,170 @@
+// The stream of a rule: paragraph styles, the all-paragraph-styles flag, the format number, the owning
+// style and the attribute records. Reading brings data of older plug-in versions up to date.
+#include "model/rules/CPellixRule.h"
+
+#include "model/IVessaStyle.h"
+#include "model/catalogue/RuleCatalogue.h"
+#include "model/ModelAccess.h"
+
+#include "db/IDataBase.h"
+#include "db/IPMStream.h"
+#include "text/TextIDs.h"
+
+namespace {
+
+constexpr double kNoSteps = 1e-8;
+// Formats up to this one stored the flag without checking it against the document's paragraph styles.
+constexpr int32 kLastUncheckedFlagFormat = 549;
+// Records of data older than version 2.16 with a format below this one carry no limits.
+constexpr int32 kFirstFormatWithLimits = 510;
+constexpr PluginDataVersion kFirstVersionWithLimits{2, 16};
+
+// Smallest stream size of one attribute record (its kind and two 16-bit switches), for count checks.
+constexpr size_t kMinRecordBytes = sizeof(int32);
+
+void XferLimits(IPMStream* s, IPellixRule::PellixAttributeInfo& a) {
+    s->XferReal(a.steps);
+    s->XferReal(a.minimum);
+    s->XferReal(a.maximum);
+}
+
+void XferKeepValues(IPMStream* s, IPellixRule::PellixAttributeInfo& a) {
+    switch (a.kind) {
+    case IPellixRule::KeepLinesTogether:
+        s->XferInt32(a.keepLinesStart);
+        s->XferInt32(a.keepLinesEnd);
+        break;
+    case IPellixRule::KeepOptions:
+        s->XferInt32(a.keepOptionsValue);
+        s->XferBool(a.keepOptionsFirst);
+        s->XferBool(a.keepOptionsSecond);
+        break;
+    case IPellixRule::KeepRowsTogether:
+        s->XferBool(a.keepRowsFirst);
+        s->XferInt32(a.keepRowsFirstValue);
+        s->XferBool(a.keepRowsSecond);
+        s->XferInt32(a.keepRowsSecondValue);
+        break;
+    default: break;
+    }
+}
+
+bool IsKeepKind(int32 kind) {
+    return kind == IPellixRule::KeepLinesTogether || kind == IPellixRule::KeepOptions ||
+           kind == IPellixRule::KeepRowsTogether;
+}
+
+}  // namespace
+
+void CPellixRulePersist::ReadWrite(IPMStream* s, ImplementationID) {
+    IDataBase* db = ::GetDataBase(this);
+    if (s->IsWriting()) {
+        int32 n = fStyles.Length();
+        s->XferInt32(n);
+        for (int32 i = 0; i < n; ++i) {
+            UID uid = fStyles.At(i);
+            s->XferReference(uid);
+        }
+        s->XferBool(fAllParaSelected);
+        fFormat = kCurrentFormat;
+        s->XferInt32(fFormat);
+        UID style = fStyle.GetUID();
+        s->XferReference(style);
+        int32 m = fAttributes.Length();
+        s->XferInt32(m);
+        for (PellixAttributeInfo& a : fAttributes) {
+            s->XferInt32(a.kind);
+            if (IsKeepKind(a.kind)) XferKeepValues(s, a);
+            else XferLimits(s, a);
+        }
+        return;
+    }
+
+    // Paragraph styles: zeros, UIDs that name no style and duplicates are dropped.
+    fStyles = UIDList(db);
+    int32 n = 0;
+    s->XferInt32(n);
+    if (!s->CheckCount(n, sizeof(uint32))) return;
+    int32 dropped = 0;
+    for (int32 i = 0; i < n && !s->HasError(); ++i) {
+        UID uid;
+        s->XferReference(uid);
+        if (s->IsRestoring()) {
+            fStyles.Append(uid);
+            continue;
+        }
+        if (!uid.IsValid()) continue;
+        InterfacePtr<IPMUnknown> info(InstantiateObject(db, uid, IID_ISTYLEINFO));
+        if (!info || fStyles.Contains(uid)) {
+            ++dropped;
+            continue;
+        }
+        fStyles.Append(uid);
+    }
+    const int32 kept = n - dropped;
+    s->XferBool(fAllParaSelected);
+    s->XferInt32(fFormat);
+    if (s->HasError()) return;
+    if (fFormat <= kLastUncheckedFlagFormat && !s->IsRestoring())
+        fAllParaSelected = pellix::CoversAllParagraphStyles(db, fStyles, kept, fAllParaSelected);
+
+    UID style;
+    s->XferReference(style);
+    fStyle = UIDRef(db, style);
+
+    int32 m = 0;
+    s->XferInt32(m);
+    fAttributes.clear();
+    if (!s->CheckCount(m, kMinRecordBytes)) return;
+    fAttributes.reserve(static_cast<size_t>(m));
+    ReadAttributes(s, m);
+}
+
+void CPellixRulePersist::ReadAttributes(IPMStream* s, int32 count) {
+    IDataBase* db = fStyle.GetDataBase();
+    const PluginDataVersion version = db ? db->GetPluginVersion(kCorvaneModelPluginID) : PluginDataVersion{};
+    const bool restoring = s->IsRestoring();
+    const bool oldDataWithoutLimits = version < kFirstVersionWithLimits && fFormat < kFirstFormatWithLimits;
+    const bool unknownVersionLegacy = version == PluginDataVersion{} && fFormat == -1;
+
+    for (int32 i = 0; i < count && !s->HasError(); ++i) {
+        PellixAttributeInfo a;
+        s->XferInt32(a.kind);
+        // Records are completed from the owning style's limits; without the style reading stops here.
+        InterfacePtr<IVessaStyle> style(fStyle, UseDefaultIID());
+        if (!style && !restoring) return;
+        const bool keepKind = IsKeepKind(a.kind);
+        if (keepKind) {
+            XferKeepValues(s, a);
+            if (!restoring && a.kind == KeepLinesTogether && (a.keepLinesStart <= 0 || a.keepLinesEnd <= 0)) {
+                PellixAttributeInfo d = pellix::DefaultAttributeInfo(a.kind, style);
+                a.keepLinesStart = d.keepLinesStart;
+                a.keepLinesEnd = d.keepLinesEnd;
+            }
+        } else if (restoring || !oldDataWithoutLimits) {
+            XferLimits(s, a);
+        }
+        if (!restoring) {
+            // Legacy limits: read what unknown-version data may still hold, else take the style's defaults;
+            // the numeric kinds get a second chance.
+            const int passes = keepKind ? 1 : 2;
+            for (int pass = 0; pass < passes && !s->HasError(); ++pass) {
+                if (unknownVersionLegacy && a.steps <= kNoSteps) XferLimits(s, a);
+                if (a.steps <= kNoSteps) {
+                    PellixAttributeInfo d = pellix::DefaultAttributeInfo(a.kind, style);
+                    a.steps = d.steps;
+                    a.minimum = d.minimum;
+                    a.maximum = d.maximum;
+                }
+            }
+            if (a.kind != KeepRowsTogether) {
+                a.keepRowsFirst = kFalse;
+                a.keepRowsFirstValue = 2;
+                a.keepRowsSecond = kFalse;
+                a.keepRowsSecondValue = 2;
+            }
+        }
+        if (s->HasError()) return;
+        fAttributes.push_back(a);
+    }
+}

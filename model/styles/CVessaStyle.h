@@ -1,0 +1,33 @@
+// The field part of the style, shared by the in-memory style (VessaStyle) and the persistent style of a
+// workspace database (VessaStylePersist).
+#pragma once
+
+#include "model/IVessaStyle.h"
+#include "model/styles/StyleLimitAccessors.h"
+#include "objmodel/CPMUnknown.h"
+
+class CVessaStyle : public CPMUnknown<IVessaStyle> {
+public:
+    explicit CVessaStyle(IPMUnknown* boss) : CPMUnknown<IVessaStyle>(boss) {}
+
+    VESSA_STYLE_LIMIT_ACCESSORS(fLimits, WillChange)
+
+    const int32& GetKLTStartLinesAdjustment() const override { return fKeepLinesStart; }
+    void SetKLTStartLinesAdjustment(const int32& lines) override {
+        WillChange();
+        fKeepLinesStart = lines;
+    }
+    const int32& GetKLTEndLinesAdjustment() const override { return fKeepLinesEnd; }
+    void SetKLTEndLinesAdjustment(const int32& lines) override {
+        WillChange();
+        fKeepLinesEnd = lines;
+    }
+
+protected:
+    // Called before every change of a field, also when the value stays the same.
+    virtual void WillChange() {}
+
+    vessa::StyleLimits fLimits = vessa::StyleLimits::Defaults();
+    int32 fKeepLinesStart = 2;
+    int32 fKeepLinesEnd = 2;
+};

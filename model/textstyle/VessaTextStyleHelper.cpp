@@ -1,0 +1,268 @@
+#include "model/textstyle/VessaTextStyleHelper.h"
+
+#include "larchmoss/TextAttributeHelper.h"
+#include "model/plugin/ModelIDs.h"
+
+#include "cmd/ICommand.h"
+#include "objmodel/ObjectModel.h"
+#include "text/AttributeBossList.h"
+#include "text/IComposeScanner.h"
+#include "text/ITextAttr.h"
+#include "text/ITextCommands.h"
+#include "text/ITextModel.h"
+#include "text/TextAttributeRunIterator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using ChangesType = VessaTextStyleHelper::ChangesType;
+using Change = VessaTextStyleHelper::AttributeChangeInfo;
+using AttrListPtr = boost::shared_ptr<AttributeBossList>;
+
+constexpr double kEpsilon = 1e-8;
+
+ClassID TrackerClassOf(ClassID strand) {
+    if (strand == kParaAttrStrandBoss) return kPellixParaChangesAttrBoss;
+    if (strand == kCharAttrStrandBoss) return kPellixCharChangesAttrBoss;
+    return kInvalidClass;
+}
+
+// The host classes a change sets.
+K2Vector<ClassID> ClassesOf(const Change& change) {
+    if (change.fAttribute == kTextAttrKeepLinesTogetherBoss)
+        return {kTextAttrKeepLinesTogetherBoss, kTextAttrKeepFirstLinesBoss, kTextAttrKeepLastLinesBoss};
+    return {change.fAttribute};
+}
+
+// A tracker's entries with the increments that a call is about to add: the call reads the sums it will
+// leave behind before anything is recorded.
+class PendingTracker {
+public:
+    PendingTracker(const IPellixChangesTracker* tracker, ChangesType type) : fTracker(tracker), fType(type) {}
+    double Get(ClassID attr) const {
+        double sum = fTracker->GetAttributeChange(attr, fType).Get();
+        for (const auto& [a, d] : fPending)
+            if (a == attr) sum += d;
+        return sum;
+    }
+    void Add(ClassID attr, double delta) { fPending.emplace_back(attr, delta); }
+    bool HasPending() const { return !fPending.empty(); }
+    // Records the increments in the tracker.
+    void Commit(IPellixChangesTracker* tracker) const {
+        for (const auto& [a, d] : fPending) tracker->IncrementAttributeChange(a, d, fType);
+    }
+
+private:
+    const IPellixChangesTracker* fTracker;
+    ChangesType fType;
+    std::vector<std::pair<ClassID, double>> fPending;
+};
+
+// What a call does to one part of its run that holds one tracker.
+struct PiecePlan {
+    RangeData range;
+    AttrListPtr attributes{new AttributeBossList};
+    InterfacePtr<IPellixChangesTracker> tracker;
+    // The changes of both types cancel out: the run's tracker attribute is removed rather than replaced.
+    bool removeTracker = false;
+};
+
+// Builds the attributes and the tracker of one piece. Fails (nothing is recorded) when an attribute is
+// missing from the text or a value lies outside an attribute's limits.
+class PiecePlanner {
+public:
+    PiecePlanner(const larchmoss::TextAttributeHelper& helper, ITextModel* model, IComposeScanner* scanner, ClassID trackerClass,
+                 ChangesType type)
+        : fHelper(helper), fModel(model), fScanner(scanner), fTrackerClass(trackerClass), fType(type) {}
+
+    ErrorCode Plan(const Change* changes, size_t count, PiecePlan& piece) const {
+        piece.tracker.reset(static_cast<IPellixChangesTracker*>(CreateObject(fTrackerClass, IID_IPELLIXCHANGESTRACKER)));
+        if (!piece.tracker) return kFailure;
+        CopyExistingTracker(piece);
+        PendingTracker pending(piece.tracker, fType);
+        for (size_t i = 0; i < count; ++i)
+            if (ErrorCode e = PlanChange(changes[i], piece, pending); e != kSuccess) return e;
+        if (piece.attributes->IsEmpty()) return kSuccess;
+        pending.Commit(piece.tracker);
+        const bool empty = piece.tracker->IsEmpty(IPellixChangesTracker::kRuleFixChanges) &&
+                           piece.tracker->IsEmpty(IPellixChangesTracker::kCopyfitChanges);
+        if (empty) piece.removeTracker = true;
+        else piece.attributes->ApplyAttribute(piece.tracker);
+        return kSuccess;
+    }
+
+private:
+    // The new tracker starts with every entry of the piece's tracker, of both change types.
+    void CopyExistingTracker(PiecePlan& piece) const {
+        AttributeBossList found;
+        const RangeData& r = piece.range;
+        if (fScanner->QueryAttributesInRange(r.Start(), r.End(), {fTrackerClass}, &found) != 1) return;
+        InterfacePtr<IPellixChangesTracker> old(static_cast<IPellixChangesTracker*>(found.QueryBossN(0, IID_IPELLIXCHANGESTRACKER)));
+        if (!old) return;
+        for (ChangesType type : {IPellixChangesTracker::kRuleFixChanges, IPellixChangesTracker::kCopyfitChanges}) {
+            auto it = old->GetIterator(type);
+            while (it->HasNext()) {
+                ClassID attr;
+                PMReal delta;
+                it->Next(&attr, &delta);
+                piece.tracker->IncrementAttributeChange(attr, delta, type);
+            }
+        }
+    }
+
+    // The value of `cls` in effect over the piece; false when the text has none.
+    bool Current(const RangeData& range, ClassID cls, PMReal* value) const {
+        InterfacePtr<IPMUnknown> attr(fScanner->QueryAttributeAt(range, cls, IID_IUNKNOWN));
+        return attr && TextAttr::GetAsReal(attr, value);
+    }
+
+    // Adds `attr` (taking over its reference) with its delta when its value differs from the text's.
+    ErrorCode AddIfChanged(IPMUnknown* created, PiecePlan& piece, PendingTracker& pending) const {
+        InterfacePtr<IPMUnknown> attr(created);
+        PMReal current, wanted;
+        if (!attr || !Current(piece.range, ::GetClass(attr), &current) || !TextAttr::GetAsReal(attr, &wanted)) return kFailure;
+        const double delta = wanted.Get() - current.Get();
+        if (std::fabs(delta) < kEpsilon) return kSuccess;
+        pending.Add(::GetClass(attr), delta);
+        piece.attributes->ApplyAttribute(attr);
+        return kSuccess;
+    }
+
+    ErrorCode PlanChange(const Change& change, PiecePlan& piece, PendingTracker& pending) const {
+        const ClassID cls = change.fAttribute;
+        if (cls == kTextAttrKeepLinesTogetherBoss) {
+            for (IPMUnknown* attr : {fHelper.CreateBoolTextAttr(cls),
+                                     fHelper.CreateInt16TextAttr(kTextAttrKeepFirstLinesBoss, static_cast<int16>(change.fKeepFirstLines)),
+                                     fHelper.CreateInt16TextAttr(kTextAttrKeepLastLinesBoss, static_cast<int16>(change.fKeepLastLines))}) {
+                if (AddIfChanged(attr, piece, pending) != kSuccess) return kFailure;
+            }
+            return kSuccess;
+        }
+        if (cls == kTextAttrKeepWithNextBoss) return AddIfChanged(fHelper.CreateInt16TextAttr(cls, static_cast<int16>(change.fKeepValue)), piece, pending);
+        if (cls == kTextAttrKeepBoss) return AddIfChanged(fHelper.CreateBoolTextAttr(cls), piece, pending);
+        if (cls == kTextAttrKeepRowsTogetherBoss)
+            return AddIfChanged(fHelper.CreateInt32RowAttr(cls, change.fRowStartFlag, change.fRowStartCount, change.fRowEndFlag,
+                                                           change.fRowEndCount),
+                                piece, pending);
+        return PlanRealChange(change, piece, pending);
+    }
+
+    ErrorCode PlanRealChange(const Change& change, PiecePlan& piece, PendingTracker& pending) const {
+        const ClassID cls = change.fAttribute;
+        InterfacePtr<ITextAttrRealNumber> attr(static_cast<ITextAttrRealNumber*>(fScanner->QueryAttributeAt(piece.range, cls, IID_ITEXTATTRREALNUMBER)));
+        if (!attr) return kFailure;
+        double current = attr->GetRealNumber().Get();
+        double value = change.fValue.Get();
+        bool fromAuto = false;
+        bool restorableToAuto = false;
+        if (cls == kTextAttrLeadingBoss && std::fabs(current + 1) < kEpsilon) {
+            PMReal automatic;
+            if (fHelper.CalculateAutoLeadingValue(fModel, piece.range, automatic) != kSuccess) return kFailure;
+            current = automatic.Get();
+            fromAuto = true;
+        } else if (cls == kTextAttrLeadingBoss) {
+            restorableToAuto = std::fabs(pending.Get(kPellixAutoLeadingAttr)) >= kEpsilon;
+        }
+        const double delta = value - current;
+        if (std::fabs(delta) < kEpsilon) return kSuccess;
+        // Leading changed from auto remembers the auto value; when the changes of leading cancel out and
+        // bring it back to that value, it becomes auto again and the record goes.
+        if (fromAuto) pending.Add(kPellixAutoLeadingAttr, current);
+        pending.Add(cls, delta);
+        if (restorableToAuto && std::fabs(pending.Get(kTextAttrLeadingBoss)) < kEpsilon) {
+            const double record = pending.Get(kPellixAutoLeadingAttr);
+            if (std::fabs(record - value) < kEpsilon) value = -1;
+            pending.Add(kPellixAutoLeadingAttr, -record);
+        }
+        InterfacePtr<IPMUnknown> created(fHelper.CreatePMRealTextAttr(cls, value));
+        if (!created) return kFailure;
+        piece.attributes->ApplyAttribute(created);
+        return kSuccess;
+    }
+
+    const larchmoss::TextAttributeHelper& fHelper;
+    ITextModel* fModel;
+    IComposeScanner* fScanner;
+    ClassID fTrackerClass;
+    ChangesType fType;
+};
+
+// The parts of a run over which its tracker and the values of the changed attributes do not change.
+std::vector<RangeData> PiecesOf(ITextModel* model, const RangeData& run, ClassID trackerClass, const VessaTextStyleHelper::AttributeChangeInfos& changes) {
+    std::vector<RangeData> pieces;
+    if (run.IsInsertionPoint()) return {run};
+    K2Vector<ClassID> classes{trackerClass};
+    for (const Change& change : changes)
+        for (ClassID cls : ClassesOf(change))
+            if (classes.Location(cls) < 0) classes.push_back(cls);
+    for (TextAttributeRunIterator it(model, run.Start(), run.End(), classes); it; ++it) pieces.push_back(it.GetRunRange());
+    if (pieces.empty()) pieces.push_back(run);
+    return pieces;
+}
+
+// Processes the commands of a plan; the first failure ends it.
+ErrorCode Execute(const larchmoss::TextAttributeHelper& helper, const VessaTextStyleHelper::AttributeChangeInfos& changes, ClassID strand,
+                  ITextModel* model, const RangeData& run, ClassID trackerClass, const std::vector<PiecePlan>& plan) {
+    for (const Change& change : changes) {
+        if (change.fAttribute != kTextAttrKeepRowsTogetherBoss) continue;
+        InterfacePtr<IPMUnknown> rowAttr(helper.CreateInt32RowAttr(change.fAttribute, change.fRowStartFlag, change.fRowStartCount,
+                                                                   change.fRowEndFlag, change.fRowEndCount));
+        ErrorCode e = helper.ApplyInt32RowAttrToTables(model, run, rowAttr, change.fRowStartFlag, change.fRowStartCount,
+                                                       change.fRowEndFlag, change.fRowEndCount);
+        if (e != kSuccess) return e;
+    }
+    InterfacePtr<ITextModelCmds> commands(model, UseDefaultIID());
+    for (const PiecePlan& piece : plan) {
+        if (piece.attributes->IsEmpty()) continue;
+        if (piece.removeTracker) {
+            InterfacePtr<ICommand> remove(commands ? commands->ClearOverridesCmd(piece.range.Start(), piece.range.Length(), K2Vector<ClassID>{trackerClass}, strand)
+                                                   : nullptr);
+            if (!remove) return kFailure;
+            if (ErrorCode e = CmdUtils::ProcessCommand(remove); e != kSuccess) return e;
+        }
+        if (ErrorCode e = helper.ApplyTextAttributes(piece.attributes, strand, model, piece.range); e != kSuccess) return e;
+    }
+    return kSuccess;
+}
+
+}  // namespace
+
+ErrorCode VessaTextStyleHelper::ApplyPMRealTextAttrAndAdornment(const larchmoss::TextAttributeHelper& helper,
+                                                                const AttributeChangeInfos& changes, const ClassID& strand,
+                                                                ITextModel* model, const RangeData& run, const ChangesType& type) const {
+    if (!model || changes.empty()) return kFailure;
+    StoryThreadInfo thread;
+    if (!model->FindStoryThread(run.Start(), &thread) || run.Start() < thread.start || run.End() > thread.end) return kFailure;
+    InterfacePtr<IComposeScanner> scanner(model, UseDefaultIID());
+    const ClassID trackerClass = TrackerClassOf(strand);
+    if (!scanner || !trackerClass.IsValid()) return kFailure;
+
+    // Everything is created and checked before anything changes.
+    const PiecePlanner planner(helper, model, scanner, trackerClass, type);
+    std::vector<PiecePlan> plan;
+    bool anyWork = false;
+    for (const RangeData& range : PiecesOf(model, run, trackerClass, changes)) {
+        PiecePlan& piece = plan.emplace_back();
+        piece.range = range;
+        if (ErrorCode e = planner.Plan(changes.data(), changes.size(), piece); e != kSuccess) return e;
+        anyWork = anyWork || !piece.attributes->IsEmpty();
+    }
+    const bool rowWork = std::any_of(changes.begin(), changes.end(), [](const Change& c) { return c.fAttribute == kTextAttrKeepRowsTogetherBoss; });
+    if (!anyWork && !rowWork) return kSuccess;
+
+    // The commands succeed or are rolled back together.
+    ICommandSequence* sequence = CmdUtils::BeginAbortableCmdSeq();
+    const ErrorCode result = Execute(helper, changes, strand, model, run, trackerClass, plan);
+    if (result != kSuccess) CmdUtils::AbortCommandSequence(sequence);
+    else CmdUtils::EndCommandSequence(sequence);
+    return result;
+}
+
+ErrorCode VessaTextStyleHelper::ApplyPMRealTextAttrAndAdornment(const larchmoss::TextAttributeHelper& helper, const AttributeChangeInfo& change,
+                                                                ITextModel* model, const RangeData& run, const ChangesType& type) const {
+    return ApplyPMRealTextAttrAndAdornment(helper, AttributeChangeInfos{change}, change.fStrand, model, run, type);
+}

@@ -1,0 +1,66 @@
+// Tracked attribute application: the one path by which the system changes text attributes (rule fixes,
+// copy-fit, removing tracked changes). A call sets new values on a text run and, in the same host command,
+// replaces the run's change tracker by one that adds the difference between each new and old value, so the
+// change can be highlighted and taken back later.
+//
+// A call is all or nothing: every attribute is created and checked before anything is recorded or applied,
+// and the commands it processes are rolled back together when one of them fails. The new tracker keeps the
+// entries of both change types of the old one. Where the run holds several different trackers (or several
+// values of a changed attribute), each part of it gets its own tracker, so no part loses its records.
+#pragma once
+
+#include "base/K2Vector.h"
+#include "base/PMReal.h"
+#include "base/TextRange.h"
+#include "model/IPellixChangesTracker.h"
+
+class ITextModel;
+
+namespace larchmoss { class TextAttributeHelper; }
+
+class VessaTextStyleHelper {
+public:
+    // One wanted change of a text attribute.
+    class AttributeChangeInfo {
+    public:
+        AttributeChangeInfo() = default;
+        AttributeChangeInfo(ClassID attribute, ClassID strand, PMReal value) : fAttribute(attribute), fStrand(strand), fValue(value) {}
+        virtual ~AttributeChangeInfo() = default;
+        AttributeChangeInfo(const AttributeChangeInfo&) = default;
+        AttributeChangeInfo& operator=(const AttributeChangeInfo&) = default;
+
+        // The host text attribute to set.
+        ClassID fAttribute;
+        // The strand that holds it: kCharAttrStrandBoss or kParaAttrStrandBoss.
+        ClassID fStrand;
+        // The new value of a real-valued attribute, absolute, in the attribute's own unit (leading -1: auto).
+        PMReal fValue = 0;
+        // Keep lines together (kTextAttrKeepLinesTogetherBoss): lines kept at the start and at the end.
+        int32 fKeepFirstLines = 0;
+        int32 fKeepLastLines = 0;
+        // Keep with next (kTextAttrKeepWithNextBoss): the value, used as a 16-bit number.
+        int32 fKeepValue = 0;
+        // The keep-options switches (carried, not read here).
+        int16 fKeepFlag1 = 0;
+        int16 fKeepFlag2 = 0;
+        // Keep rows together (kTextAttrKeepRowsTogetherBoss): which first and last rows of a table.
+        int16 fRowStartFlag = 0;
+        int32 fRowStartCount = 0;
+        int16 fRowEndFlag = 0;
+        int32 fRowEndCount = 0;
+    };
+    using AttributeChangeInfos = K2Vector<AttributeChangeInfo>;
+    using ChangesType = IPellixChangesTracker::PellixChangesType;
+
+    // Applies the changes to `run` of `strand` and tracks their deltas under `type`. Fails (1, nothing
+    // changes) without a model or changes, for a run that reaches outside the story thread holding its
+    // start, for a strand other than the two attribute strands, for an attribute the run does not have, or
+    // for a value outside an attribute's limits. Changes that leave a value as it is record nothing; when
+    // nothing changes no command runs.
+    ErrorCode ApplyPMRealTextAttrAndAdornment(const larchmoss::TextAttributeHelper& helper, const AttributeChangeInfos& changes,
+                                              const ClassID& strand, ITextModel* model, const RangeData& run,
+                                              const ChangesType& type) const;
+    // The same for one change, on the change's own strand.
+    ErrorCode ApplyPMRealTextAttrAndAdornment(const larchmoss::TextAttributeHelper& helper, const AttributeChangeInfo& change,
+                                              ITextModel* model, const RangeData& run, const ChangesType& type) const;
+};

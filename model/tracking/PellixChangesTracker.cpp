@@ -1,0 +1,160 @@
+// The change tracker: per text run, the summed deltas of each changed attribute, by kind of change.
+#include "model/IPellixChangesTracker.h"
+
+#include "db/IPMStream.h"
+#include "objmodel/CPMUnknown.h"
+#include "text/TextIDs.h"
+
+#include <cmath>
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace {
+
+constexpr double kZero = 1e-8;
+// How close a delta must come to a whole number of copy-fit steps to stand for them: applied deltas carry
+// the rounding of the values they were applied to (0.0599999 is three steps of 0.02).
+constexpr double kStepTolerance = 1e-6;
+
+using ChangeMap = std::map<ClassID, PMReal>;
+
+double Rounded(double x) { return std::floor(x + 0.5); }
+
+class PellixChangesTracker final : public CPMUnknown<IPellixChangesTracker> {
+public:
+    explicit PellixChangesTracker(IPMUnknown* boss) : CPMUnknown<IPellixChangesTracker>(boss) {}
+
+    bool16 IsEmpty(const PellixChangesType& type) const override { return Changes(type).empty(); }
+    boost::shared_ptr<IPellixChangeIterator> GetIterator(const PellixChangesType& type) const override;
+
+    PMReal GetAttributeChange(const ClassID& attribute, const PellixChangesType& type) const override {
+        const ChangeMap& m = Changes(type);
+        auto it = m.find(attribute);
+        return it == m.end() ? PMReal(0.0) : it->second;
+    }
+
+    void IncrementAttributeChange(const ClassID& attribute, const PMReal& delta, const PellixChangesType& type) override {
+        PreDirty();
+        ChangeMap& m = Changes(type);
+        auto it = m.find(attribute);
+        if (it == m.end()) {
+            m.emplace(attribute, delta);
+            return;
+        }
+        PMReal sum = it->second + delta;
+        if (std::fabs(sum.Get()) < kZero) m.erase(it);
+        else it->second = sum;
+    }
+
+    PMReal GetSliderCount(PMReal incWord, PMReal incLetter, PMReal incGlyph, PMReal incTracking) const override {
+        std::vector<double> counts;
+        AppendSpacingCount(counts, incWord, kTextAttrWordSpaceMinBoss, kTextAttrWordSpaceMaxBoss);
+        AppendSpacingCount(counts, incLetter, kTextAttrLetterSpaceMinBoss, kTextAttrLetterSpaceMaxBoss);
+        AppendSpacingCount(counts, incGlyph, kTextAttrGlyphScaleMinBoss, kTextAttrGlyphScaleMaxBoss);
+        if (std::fabs(incTracking.Get()) >= kZero) {
+            double c = GetAttributeChange(kTextAttrTrackingBoss, kCopyfitChanges).Get();
+            double count = std::fabs(c) < kZero ? 0.0 : Rounded(c * 1000.0 / incTracking.Get());
+            if (std::fabs(count) >= kZero) counts.push_back(count);
+        }
+        // The smallest count; of near-equal ones the earlier stands.
+        double pick = 0.0;
+        for (size_t i = 0; i < counts.size(); ++i)
+            if (i == 0 || counts[i] < pick - kZero) pick = counts[i];
+        return pick;
+    }
+
+    void ReadWrite(IPMStream* s, ImplementationID) {
+        XferChanges(s, fCopyfit);
+        XferChanges(s, fRuleFix);
+    }
+
+    const ChangeMap& Changes(PellixChangesType type) const { return type == kCopyfitChanges ? fCopyfit : fRuleFix; }
+
+private:
+    ChangeMap& Changes(PellixChangesType type) { return type == kCopyfitChanges ? fCopyfit : fRuleFix; }
+
+    // Copy-fit applies a spacing or scaling increment (in percent) divided by 100: a delta stands for a
+    // number of slider steps when it is a whole multiple of that step. The maximum attribute's count
+    // replaces the minimum's when both tell one.
+    void AppendSpacingCount(std::vector<double>& counts, PMReal increment, ClassID minAttr, ClassID maxAttr) const {
+        const double inc = increment.Get();
+        if (std::fabs(inc) < kZero) return;
+        const double step = inc / 100.0;
+        double count = 0.0;
+        for (ClassID attr : {minAttr, maxAttr}) {
+            const double delta = GetAttributeChange(attr, kCopyfitChanges).Get();
+            if (std::fabs(delta) < kZero) continue;
+            const double r = std::fmod(std::fabs(delta), std::fabs(step));
+            if (std::min(r, std::fabs(step) - r) < kStepTolerance) count = Rounded(delta / step);
+        }
+        if (std::fabs(count) >= kZero) counts.push_back(count);
+    }
+
+    static void XferChanges(IPMStream* s, ChangeMap& m) {
+        int32 n = static_cast<int32>(m.size());
+        s->XferInt32(n);
+        if (s->IsWriting()) {
+            for (auto& [attr, delta] : m) {
+                ClassID c = attr;
+                s->XferClassID(c);
+                s->XferReal(delta);
+            }
+            return;
+        }
+        m.clear();
+        if (n < 1 || !s->CheckCount(n, sizeof(uint32) + sizeof(double))) return;
+        for (int32 i = 0; i < n && !s->HasError(); ++i) {
+            ClassID attr;
+            PMReal delta;
+            s->XferClassID(attr);
+            s->XferReal(delta);
+            if (!s->HasError()) m.emplace(attr, delta);
+        }
+    }
+
+    ChangeMap fCopyfit;
+    ChangeMap fRuleFix;
+};
+
+// Walks one change set in key order. It holds a reference to its tracker and finds each next entry by key,
+// so it stays valid however long it is kept.
+class PellixChangeIterator final : public IPellixChangeIterator {
+public:
+    PellixChangeIterator(const PellixChangesTracker* tracker, IPellixChangesTracker::PellixChangesType type)
+        : fTracker(tracker), fType(type) {
+        tracker->AddRef();
+    }
+    ~PellixChangeIterator() override { fTracker->Release(); }
+    PellixChangeIterator(const PellixChangeIterator&) = delete;
+    PellixChangeIterator& operator=(const PellixChangeIterator&) = delete;
+
+    bool16 HasNext() const override { return Current() != fTracker->Changes(fType).end(); }
+
+    void Next(ClassID* attribute, PMReal* delta) override {
+        if (!attribute || !delta) return;
+        auto it = Current();
+        if (it == fTracker->Changes(fType).end()) return;
+        *attribute = it->first;
+        *delta = it->second;
+        fLast = it->first;
+    }
+
+private:
+    ChangeMap::const_iterator Current() const {
+        const ChangeMap& m = fTracker->Changes(fType);
+        return fLast ? m.upper_bound(*fLast) : m.begin();
+    }
+
+    const PellixChangesTracker* fTracker;
+    IPellixChangesTracker::PellixChangesType fType;
+    std::optional<ClassID> fLast;
+};
+
+boost::shared_ptr<IPellixChangeIterator> PellixChangesTracker::GetIterator(const PellixChangesType& type) const {
+    return boost::shared_ptr<IPellixChangeIterator>(new PellixChangeIterator(this, type));
+}
+
+}  // namespace
+
+CREATE_PERSIST_PMINTERFACE(PellixChangesTracker, kPellixChangesTrackerImpl);

@@ -1,0 +1,170 @@
+#include "ModelTestSupport.h"
+
+#include "model/IPellixChangesTracker.h"
+#include "text/TextIDs.h"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+namespace {
+using model_test::CreateInMemory;
+using Type = IPellixChangesTracker::PellixChangesType;
+constexpr Type kRuleFix = IPellixChangesTracker::kRuleFixChanges;
+constexpr Type kCopyfit = IPellixChangesTracker::kCopyfitChanges;
+
+class ChangesTrackerTest : public model_test::ModelSessionTest {
+protected:
+    InterfacePtr<IPellixChangesTracker> fTracker =
+        CreateInMemory<IPellixChangesTracker>(kPellixCharChangesAttrBoss);
+
+    std::vector<std::pair<ClassID, double>> Entries(IPellixChangesTracker* t, Type type) {
+        std::vector<std::pair<ClassID, double>> out;
+        auto it = t->GetIterator(type);
+        while (it->HasNext()) {
+            ClassID c;
+            PMReal d;
+            it->Next(&c, &d);
+            out.emplace_back(c, d.Get());
+        }
+        return out;
+    }
+};
+
+TEST_F(ChangesTrackerTest, SumsDeltasPerAttributeAndType) {
+    ASSERT_TRUE(fTracker);
+    fTracker->IncrementAttributeChange(kTextAttrTrackingBoss, -0.01, kCopyfit);
+    fTracker->IncrementAttributeChange(kTextAttrTrackingBoss, -0.02, kCopyfit);
+    fTracker->IncrementAttributeChange(kTextAttrTrackingBoss, 0.5, kRuleFix);
+    fTracker->IncrementAttributeChange(kTextAttrPointSizeBoss, -1, kRuleFix);
+
+    EXPECT_DOUBLE_EQ(fTracker->GetAttributeChange(kTextAttrTrackingBoss, kCopyfit).Get(), -0.03);
+    EXPECT_DOUBLE_EQ(fTracker->GetAttributeChange(kTextAttrTrackingBoss, kRuleFix).Get(), 0.5);
+    EXPECT_DOUBLE_EQ(fTracker->GetAttributeChange(kTextAttrPointSizeBoss, kRuleFix).Get(), -1);
+    EXPECT_DOUBLE_EQ(fTracker->GetAttributeChange(kTextAttrPointSizeBoss, kCopyfit).Get(), 0);
+    // Any type other than copy-fit is the rule-fix set.
+    EXPECT_DOUBLE_EQ(fTracker->GetAttributeChange(kTextAttrTrackingBoss, Type(2)).Get(), 0.5);
+}
+
+TEST_F(ChangesTrackerTest, ChangesThatCancelOutLeaveNoEntry) {
+    fTracker->IncrementAttributeChange(kTextAttrWordSpaceMaxBoss, 0.02, kCopyfit);
+    fTracker->IncrementAttributeChange(kTextAttrWordSpaceMaxBoss, -0.02, kCopyfit);
+    EXPECT_TRUE(fTracker->IsEmpty(kCopyfit));
+    EXPECT_TRUE(Entries(fTracker, kCopyfit).empty());
+}
+
+TEST_F(ChangesTrackerTest, IteratorWalksOneSetInAscendingClassOrder) {
+    fTracker->IncrementAttributeChange(kPellixAutoLeadingAttr, 0.2, kRuleFix);
+    fTracker->IncrementAttributeChange(kTextAttrSpaceBetweenParasBoss, 1, kRuleFix);
+    fTracker->IncrementAttributeChange(kTextAttrPointSizeBoss, -0.5, kRuleFix);
+    fTracker->IncrementAttributeChange(kTextAttrTrackingBoss, 0.01, kCopyfit);
+    const std::vector<std::pair<ClassID, double>> expected{
+        {kTextAttrPointSizeBoss, -0.5}, {kTextAttrSpaceBetweenParasBoss, 1}, {kPellixAutoLeadingAttr, 0.2}};
+    EXPECT_EQ(Entries(fTracker, kRuleFix), expected);
+
+    // Nil outputs and the end leave everything as it was.
+    auto it = fTracker->GetIterator(kCopyfit);
+    ClassID c;
+    PMReal d = 7;
+    it->Next(nullptr, &d);
+    EXPECT_TRUE(it->HasNext());
+    it->Next(&c, &d);
+    EXPECT_FALSE(it->HasNext());
+    it->Next(&c, &d);
+    EXPECT_EQ(c, kTextAttrTrackingBoss);
+    EXPECT_DOUBLE_EQ(d.Get(), 0.01);
+}
+
+TEST_F(ChangesTrackerTest, IteratorKeepsItsTrackerAliveAndSurvivesChanges) {
+    fTracker->IncrementAttributeChange(kTextAttrPointSizeBoss, 1, kRuleFix);
+    fTracker->IncrementAttributeChange(kTextAttrLeadingBoss, 2, kRuleFix);
+    auto it = fTracker->GetIterator(kRuleFix);
+    ClassID c;
+    PMReal d;
+    it->Next(&c, &d);
+    // Changing the tracker, and dropping the caller's reference, leave the iterator usable.
+    fTracker->IncrementAttributeChange(kTextAttrTrackingBoss, 3, kRuleFix);
+    fTracker->IncrementAttributeChange(kTextAttrPointSizeBoss, -1, kRuleFix);
+    fTracker.reset();
+    std::vector<ClassID> rest;
+    while (it->HasNext()) {
+        it->Next(&c, &d);
+        rest.push_back(c);
+    }
+    EXPECT_EQ(rest, (std::vector<ClassID>{kTextAttrTrackingBoss, kTextAttrLeadingBoss}));
+}
+
+struct SliderCase {
+    const char* name;
+    std::vector<std::pair<ClassID, double>> copyfit;
+    double word, letter, glyph, tracking;  // increments
+    double expected;
+};
+
+class SliderCountTest : public ChangesTrackerTest, public ::testing::WithParamInterface<SliderCase> {};
+
+TEST_P(SliderCountTest, CountsSliderStepsOfTheCopyfitDeltas) {
+    const SliderCase& c = GetParam();
+    for (const auto& [attr, delta] : c.copyfit) fTracker->IncrementAttributeChange(attr, delta, kCopyfit);
+    // Rule-fix deltas never count.
+    fTracker->IncrementAttributeChange(kTextAttrWordSpaceMaxBoss, 0.5, kRuleFix);
+    EXPECT_DOUBLE_EQ(fTracker->GetSliderCount(c.word, c.letter, c.glyph, c.tracking).Get(), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SliderCountTest,
+    ::testing::Values(
+        SliderCase{"WholeSteps", {{kTextAttrWordSpaceMaxBoss, 0.06}}, 2, 0, 0, 0, 3},
+        SliderCase{"NotAWholeNumberOfSteps", {{kTextAttrWordSpaceMaxBoss, 0.06}}, 4, 0, 0, 0, 0},
+        // A delta carrying rounding of the applied values still stands for its steps.
+        SliderCase{"RoundedDeltaCountsAsThreeSteps", {{kTextAttrWordSpaceMaxBoss, 0.0599999}}, 2, 0, 0, 0, 3},
+        SliderCase{"RoundedDeltaAbove", {{kTextAttrLetterSpaceMinBoss, -0.0600001}}, 0, 2, 0, 0, -3},
+        SliderCase{"MaximumReplacesMinimum",
+                   {{kTextAttrGlyphScaleMinBoss, 0.02}, {kTextAttrGlyphScaleMaxBoss, 0.04}}, 0, 0, 2, 0, 2},
+        SliderCase{"SmallestWins",
+                   {{kTextAttrWordSpaceMaxBoss, -0.06}, {kTextAttrTrackingBoss, -0.025}}, 2, 0, 0, 5, -5},
+        SliderCase{"SmallestOfPositives",
+                   {{kTextAttrWordSpaceMaxBoss, 0.06}, {kTextAttrLetterSpaceMaxBoss, 0.04}}, 2, 2, 0, 0, 2},
+        SliderCase{"TrackingRoundsWithoutDivisibility", {{kTextAttrTrackingBoss, -0.015}}, 0, 0, 0, 5, -3},
+        SliderCase{"ZeroIncrementsCountNothing", {{kTextAttrWordSpaceMaxBoss, 0.06}}, 0, 0, 0, 0, 0},
+        SliderCase{"NoCopyfitChanges", {}, 2, 2, 2, 5, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ChangesTrackerTest, StreamsCopyfitSetFirstAndReadsBack) {
+    fTracker->IncrementAttributeChange(kTextAttrTrackingBoss, 0.03, kRuleFix);
+    fTracker->IncrementAttributeChange(kPellixAutoLeadingAttr, -1, kRuleFix);
+    std::vector<uint8> bytes = model_test::WriteImpl(fTracker, kPellixChangesTrackerImpl);
+    // A tracker with rule-fix entries only: a copy-fit count of 0 first.
+    ASSERT_GE(bytes.size(), 4u);
+    EXPECT_EQ(bytes[0] | bytes[1] | bytes[2] | bytes[3], 0);
+
+    auto copy = CreateInMemory<IPellixChangesTracker>(kPellixParaChangesAttrBoss);
+    copy->IncrementAttributeChange(kTextAttrLeadingBoss, 5, kCopyfit);  // replaced by what is read
+    ASSERT_EQ(model_test::ReadImpl(copy, kPellixChangesTrackerImpl, bytes), kSuccess);
+    EXPECT_TRUE(copy->IsEmpty(kCopyfit));
+    EXPECT_EQ(Entries(copy, kRuleFix), Entries(fTracker, kRuleFix));
+}
+
+TEST_F(ChangesTrackerTest, ReadingKeepsTheFirstOfARepeatedAttribute) {
+    auto bytes = model_test::StreamBuilder()
+                     .Int32(2).Class(0x1B0B).Real(0.01).Class(0x1B0B).Real(0.5)
+                     .Int32(0)
+                     .Bytes();
+    ASSERT_EQ(model_test::ReadImpl(fTracker, kPellixChangesTrackerImpl, bytes), kSuccess);
+    EXPECT_DOUBLE_EQ(fTracker->GetAttributeChange(kTextAttrTrackingBoss, kCopyfit).Get(), 0.01);
+}
+
+TEST_F(ChangesTrackerTest, TruncatedOrOverlongStreamIsRefused) {
+    fTracker->IncrementAttributeChange(kTextAttrTrackingBoss, 0.03, kCopyfit);
+    fTracker->IncrementAttributeChange(kTextAttrPointSizeBoss, 1, kRuleFix);
+    const auto whole = model_test::WriteImpl(fTracker, kPellixChangesTrackerImpl);
+    for (const auto& cut : model_test::Truncations(whole)) {
+        auto t = CreateInMemory<IPellixChangesTracker>(kPellixCharChangesAttrBoss);
+        EXPECT_EQ(model_test::ReadImpl(t, kPellixChangesTrackerImpl, cut), kCorruptDataError) << cut.size();
+    }
+    auto huge = model_test::StreamBuilder().Int32(0x7FFFFFFF).Class(0x1B0B).Real(1).Bytes();
+    EXPECT_EQ(model_test::ReadImpl(fTracker, kPellixChangesTrackerImpl, huge), kCorruptDataError);
+}
+
+}  // namespace

@@ -1,0 +1,132 @@
+#include "ModelTestSupport.h"
+
+#include "model/IPellixRuleData.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+using model_test::CreateInMemory;
+
+// The in-memory store of the modify-rule-data command.
+InterfacePtr<IPellixRuleData> MemoryStore() { return CreateInMemory<IPellixRuleData>(kModifyPellixRuleDataCmdBoss); }
+
+std::vector<std::string> Keys(const IPellixRuleData* d) {
+    std::vector<PMString> keys;
+    d->GetAllKeys(keys);
+    std::vector<std::string> out;
+    for (const PMString& k : keys) out.push_back(k.GetString());
+    return out;
+}
+
+using RuleData = model_test::ModelSessionTest;
+
+TEST_F(RuleData, KeysAreOrderedAndLookupsSayWhetherTheyFound) {
+    auto d = MemoryStore();
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->GetKey(), PMString());
+    d->SetData("runts_characters", ScriptData::FromReal(6));
+    d->SetData("line_count", ScriptData::FromInt32(4));
+    EXPECT_EQ(d->GetKey(), PMString("line_count"));
+    EXPECT_EQ(Keys(d), (std::vector<std::string>{"line_count", "runts_characters"}));
+    EXPECT_EQ(d->GetValueType("line_count"), ScriptData::s_int32);
+    EXPECT_EQ(d->GetValueType("missing"), ScriptData::s_empty);
+
+    ScriptData out;
+    bool found = false;
+    d->GetData("line_count", ScriptData::FromInt32(9), out, &found);
+    EXPECT_TRUE(found);
+    EXPECT_EQ(out, ScriptData::FromInt32(4));
+    d->GetData("missing", ScriptData::FromInt32(9), out, &found);
+    EXPECT_FALSE(found);
+    EXPECT_EQ(out, ScriptData::FromInt32(9));
+    d->GetData("line_count", ScriptData(), out, nullptr);
+
+    d->RemoveKey("line_count");
+    d->RemoveKey("never there");
+    EXPECT_EQ(Keys(d), std::vector<std::string>{"runts_characters"});
+    d->RemoveAllKeys();
+    EXPECT_TRUE(Keys(d).empty());
+}
+
+TEST_F(RuleData, CopyAndEquality) {
+    auto a = MemoryStore();
+    auto b = MemoryStore();
+    EXPECT_TRUE(a->IsEqual(b));  // two empty stores
+    EXPECT_FALSE(a->IsEqual(nullptr));
+    a->SetData("line_count", ScriptData::FromInt32(3));
+    a->SetData("runts_line_length", ScriptData::FromReal(15));
+    b->SetData("runts_line_length", ScriptData::FromReal(15));
+    b->SetData("line_count", ScriptData::FromInt32(3));
+    EXPECT_TRUE(a->IsEqual(b));  // whatever order the keys were set in
+    b->SetData("line_count", ScriptData::FromInt32(4));
+    EXPECT_FALSE(a->IsEqual(b));
+
+    b->SetData("extra", ScriptData::FromBoolean(kTrue));
+    a->CopyFrom(b);
+    EXPECT_TRUE(a->IsEqual(b));
+    a->CopyFrom(nullptr);
+    a->CopyFrom(a);
+    EXPECT_TRUE(a->IsEqual(b));
+    a->CopyFrom(MemoryStore());  // an empty store empties the target
+    EXPECT_TRUE(Keys(a).empty());
+}
+
+class PersistentRuleDataTest : public model_test::ModelDataBaseTest {
+protected:
+    InterfacePtr<IPellixRuleData> fData = NewObject<IPellixRuleData>(kPellixRuleFitParagraphToMinLineCountBoss);
+};
+
+TEST_F(PersistentRuleDataTest, ChangesMarkTheRuleChanged) {
+    ASSERT_TRUE(fData);
+    for (auto change : std::vector<std::function<void()>>{
+             [&] { fData->SetData("line_count", ScriptData::FromInt32(2)); },
+             [&] { fData->RemoveKey("line_count"); }, [&] { fData->RemoveAllKeys(); },
+             [&] { fData->CopyFrom(MemoryStore()); }}) {
+        fDB->SetModified(kFalse);
+        change();
+        EXPECT_TRUE(fDB->IsModified());
+    }
+}
+
+TEST_F(PersistentRuleDataTest, StreamRoundTripsEveryValueKind) {
+    fData->SetData("line_count", ScriptData::FromInt32(4));
+    fData->SetData("runts_characters", ScriptData::FromReal(6.5));
+    fData->SetData("runts_based_on_characters", ScriptData::FromBoolean(kTrue));
+    fData->SetData("widow_orphan_para_level", ScriptData::FromString("0xBA400kLevel2StringKey"));
+    auto copy = NewObject<IPellixRuleData>(kPellixRuleFixStoryOversetsBoss);
+    copy->SetData("stale", ScriptData::FromInt32(1));
+    ASSERT_EQ(model_test::ReadImpl(copy, kPellixRuleDataPersistImpl,
+                                   model_test::WriteImpl(fData, kPellixRuleDataPersistImpl)),
+              kSuccess);
+    EXPECT_TRUE(copy->IsEqual(fData));
+}
+
+TEST_F(PersistentRuleDataTest, ARepeatedKeyKeepsItsFirstValue) {
+    auto bytes = model_test::StreamBuilder()
+                     .Int32(2)
+                     .String("line_count").Value(ScriptData::FromInt32(3))
+                     .String("line_count").Value(ScriptData::FromInt32(8))
+                     .Bytes();
+    ASSERT_EQ(model_test::ReadImpl(fData, kPellixRuleDataPersistImpl, bytes), kSuccess);
+    ScriptData out;
+    fData->GetData("line_count", ScriptData(), out, nullptr);
+    EXPECT_EQ(out, ScriptData::FromInt32(3));
+    EXPECT_EQ(Keys(fData).size(), 1u);
+}
+
+TEST_F(PersistentRuleDataTest, TruncatedOrOverlongStreamIsRefused) {
+    fData->SetData("line_count", ScriptData::FromInt32(4));
+    fData->SetData("max_distance_to_bottom", ScriptData::FromReal(12));
+    const auto whole = model_test::WriteImpl(fData, kPellixRuleDataPersistImpl);
+    for (const auto& cut : model_test::Truncations(whole)) {
+        auto copy = NewObject<IPellixRuleData>(kPellixRuleFixStoryOversetsBoss);
+        EXPECT_EQ(model_test::ReadImpl(copy, kPellixRuleDataPersistImpl, cut), kCorruptDataError) << cut.size();
+    }
+    auto overlong = model_test::StreamBuilder().Int32(1000000).String("a").Value(ScriptData()).Bytes();
+    EXPECT_EQ(model_test::ReadImpl(fData, kPellixRuleDataPersistImpl, overlong), kCorruptDataError);
+    EXPECT_TRUE(Keys(fData).empty());
+}
+
+}  // namespace

@@ -1,0 +1,204 @@
+#include "ModelTestSupport.h"
+
+#include "model/IPellixRule.h"
+#include "model/IPellixRuleData.h"
+#include "model/IVessaStyle.h"
+#include "text/TextIDs.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+using Info = IPellixRule::PellixAttributeInfo;
+
+class RuleTest : public model_test::ModelDataBaseTest {
+protected:
+    InterfacePtr<IVessaStyle> fStyle = NewObject<IVessaStyle>(kVessaStyleBoss);
+    UIDRef StyleRef() const { return UIDRef(fDB.get(), ::GetUID(fStyle)); }
+
+    InterfacePtr<IPellixRule> NewRule(ClassID kind) {
+        auto rule = NewObject<IPellixRule>(kind);
+        rule->SetAttributesToAdjust({Info{IPellixRule::FontSize, 10, -2, 2}, Info{IPellixRule::Tracking, 10, -50, 50}});
+        rule->SetAllParaSelected(kFalse);
+        rule->SetPellixStyle(StyleRef());
+        return rule;
+    }
+};
+
+TEST_F(RuleTest, NewRuleStartsEmpty) {
+    auto rule = NewObject<IPellixRule>(kPellixRuleFixStoryOversetsBoss);
+    ASSERT_TRUE(rule);
+    EXPECT_TRUE(rule->GetAttributesToAdjust().empty());
+    EXPECT_TRUE(rule->GetStyles().IsEmpty());
+    EXPECT_EQ(rule->GetStyles().GetDataBase(), fDB.get());
+    EXPECT_EQ(rule->GetLineCount_Obsolete(), -1);
+    EXPECT_EQ(rule->GetPellixStyle(), UIDRef());
+}
+
+TEST_F(RuleTest, RuleKindsAnswerTheirCategory) {
+    const std::pair<ClassID, IPellixRule::RuleCategory> kinds[] = {
+        {kPellixRuleFixStoryOversetsBoss, IPellixRule::kStoryRule},
+        {kPellixRuleAdjustLastColumnBoss, IPellixRule::kStoryRule},
+        {kPellixRuleFixKeepViolationsBoss, IPellixRule::kColumnRule},
+        {kPellixRuleBalanceColumnsBoss, IPellixRule::kColumnRule},
+        {kPellixRuleFillColumnHolesBoss, IPellixRule::kColumnRule},
+        {kPellixRuleFixParagraphWidowsBoss, IPellixRule::kParagraphRule},
+        {kPellixRuleFitParagraphToExactLineCountBoss, IPellixRule::kParagraphRule},
+        {kPellixRuleFixTocWidowsOrphansBoss, IPellixRule::kParagraphRule}};
+    for (const auto& [kind, category] : kinds) EXPECT_EQ(NewRule(kind)->GetCategory(), category) << kind;
+}
+
+// Every setter of a streamed setting marks the rule changed, the all-styles flag too.
+TEST_F(RuleTest, SettersMarkTheRuleChanged) {
+    auto rule = NewRule(kPellixRuleFixStoryOversetsBoss);
+    for (auto change : std::vector<std::function<void()>>{
+             [&] { rule->SetAttributesToAdjust({}); }, [&] { rule->SetStyles(UIDList(fDB.get())); },
+             [&] { rule->SetAllParaSelected(kTrue); }, [&] { rule->SetPellixStyle(UIDRef()); }}) {
+        fDB->SetModified(kFalse);
+        change();
+        EXPECT_TRUE(fDB->IsModified());
+    }
+}
+
+using RuleChange = std::function<void(IPellixRule*, RuleTest*)>;
+struct EqualityCase {
+    const char* name;
+    RuleChange change;
+    bool equal;
+};
+
+class RuleEqualityTest : public RuleTest, public ::testing::WithParamInterface<EqualityCase> {};
+
+TEST_P(RuleEqualityTest, ComparesKindSettingsAndOptionsButNotLimits) {
+    auto a = NewRule(kPellixRuleFitParagraphToMinLineCountBoss);
+    auto b = NewRule(kPellixRuleFitParagraphToMinLineCountBoss);
+    GetParam().change(b, this);
+    EXPECT_EQ(bool(a->IsEqual(b)), GetParam().equal);
+    EXPECT_EQ(bool(b->IsEqual(a)), GetParam().equal);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RuleEqualityTest,
+    ::testing::Values(
+        EqualityCase{"Same", [](IPellixRule*, RuleTest*) {}, true},
+        EqualityCase{"OtherLimits",
+                     [](IPellixRule* r, RuleTest*) {
+                         r->SetAttributesToAdjust({Info{IPellixRule::FontSize, 3, -9, 9}, Info{IPellixRule::Tracking}});
+                     },
+                     true},
+        EqualityCase{"KindsInAnotherOrder",
+                     [](IPellixRule* r, RuleTest*) {
+                         r->SetAttributesToAdjust({Info{IPellixRule::Tracking}, Info{IPellixRule::FontSize}});
+                     },
+                     false},
+        EqualityCase{"AllParagraphStyles", [](IPellixRule* r, RuleTest*) { r->SetAllParaSelected(kTrue); }, false},
+        EqualityCase{"ParagraphStyles",
+                     [](IPellixRule* r, RuleTest* t) { r->SetStyles(UIDList(r->GetStyles().GetDataBase(), UID(99))); },
+                     false},
+        EqualityCase{"OwningStyle", [](IPellixRule* r, RuleTest*) { r->SetPellixStyle(UIDRef()); }, false},
+        EqualityCase{"Options",
+                     [](IPellixRule* r, RuleTest*) {
+                         InterfacePtr<IPellixRuleData> d(r, UseDefaultIID());
+                         d->SetData("line_count", ScriptData::FromInt32(3));
+                     },
+                     false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RuleTest, OtherKindsAndNilAreNotEqual) {
+    auto a = NewRule(kPellixRuleFitParagraphToMinLineCountBoss);
+    EXPECT_FALSE(a->IsEqual(nullptr));
+    EXPECT_FALSE(a->IsEqual(NewRule(kPellixRuleFitParagraphToMaxLineCountBoss)));  // same category, other kind
+    EXPECT_FALSE(a->IsEqual(NewRule(kPellixRuleFixStoryOversetsBoss)));
+}
+
+TEST_F(RuleTest, StreamRoundTripsEveryRecordKind) {
+    auto rule = NewRule(kPellixRuleFixWidowsOrOrphansBoss);
+    IPellixRule::AttributeList attrs;
+    for (int32 kind = 0; kind < IPellixRule::kPellixAttributeCount; ++kind)
+        attrs.push_back(Info{kind, 4.0 + kind, -1.0 - kind, 1.0 + kind});
+    attrs[IPellixRule::KeepLinesTogether] = Info{IPellixRule::KeepLinesTogether, 0, 0, 0, 3, 4};
+    attrs[IPellixRule::KeepOptions] = Info{IPellixRule::KeepOptions, 0, 0, 0, 0, 0, 5, kTrue, kFalse};
+    attrs[IPellixRule::KeepRowsTogether] =
+        Info{IPellixRule::KeepRowsTogether, 0, 0, 0, 0, 0, 0, kFalse, kFalse, kTrue, 7, kFalse, 9};
+    rule->SetAttributesToAdjust(attrs);
+    rule->SetAllParaSelected(kTrue);
+    const auto bytes = model_test::WriteImpl(rule, kPellixRuleFixWidowsOrOrphansImpl);
+    EXPECT_EQ(rule->GetLineCount_Obsolete(), 5110);
+
+    auto copy = NewObject<IPellixRule>(kPellixRuleFixWidowsOrOrphansBoss);
+    ASSERT_EQ(model_test::ReadImpl(copy, kPellixRuleFixWidowsOrOrphansImpl, bytes), kSuccess);
+    EXPECT_EQ(copy->GetAttributesToAdjust(), attrs);
+    EXPECT_EQ(copy->GetPellixStyle(), StyleRef());
+    EXPECT_TRUE(copy->IsAllParaSelected());
+    EXPECT_EQ(copy->GetLineCount_Obsolete(), 5110);
+}
+
+TEST_F(RuleTest, ReadingRepairsKeepLinesAndDropsStylesThatNameNothing) {
+    // One paragraph-style UID that is no style, then a keep-lines record of 0 and 3.
+    auto bytes = model_test::StreamBuilder()
+                     .Int32(2).Int32(0).Int32(int32(::GetUID(fStyle).Get()))
+                     .Bool(kFalse).Int32(5110).Int32(int32(::GetUID(fStyle).Get()))
+                     .Int32(1).Int32(IPellixRule::KeepLinesTogether).Int32(0).Int32(3)
+                     .Bytes();
+    auto rule = NewObject<IPellixRule>(kPellixRuleFixParagraphWidowsOrphansBoss);
+    ASSERT_EQ(model_test::ReadImpl(rule, kPellixRuleFixParagraphsWidowsOrphansImpl, bytes), kSuccess);
+    EXPECT_TRUE(rule->GetStyles().IsEmpty());
+    ASSERT_EQ(rule->GetAttributesToAdjust().size(), 1u);
+    EXPECT_EQ(rule->GetAttributesToAdjust()[0].keepLinesStart, 2);
+    EXPECT_EQ(rule->GetAttributesToAdjust()[0].keepLinesEnd, 2);
+}
+
+TEST_F(RuleTest, LimitsMissingFromARecordComeFromTheOwningStyle) {
+    fStyle->SetStepsWordSpacingAdjustment(6);
+    fStyle->SetMaximumWordSpacingAdjustment(15);
+    auto bytes = model_test::StreamBuilder()
+                     .Int32(0).Bool(kTrue).Int32(5110).Int32(int32(::GetUID(fStyle).Get()))
+                     .Int32(1).Int32(IPellixRule::WordSpacing).Real(0).Real(0).Real(0)
+                     .Bytes();
+    auto rule = NewObject<IPellixRule>(kPellixRuleFixStoryOversetsBoss);
+    ASSERT_EQ(model_test::ReadImpl(rule, kPellixRuleFixStoryOversetsImpl, bytes), kSuccess);
+    ASSERT_EQ(rule->GetAttributesToAdjust().size(), 1u);
+    const Info& a = rule->GetAttributesToAdjust()[0];
+    EXPECT_EQ(a.steps, 6);
+    EXPECT_EQ(a.minimum, -10);
+    EXPECT_EQ(a.maximum, 15);
+}
+
+TEST_F(RuleTest, WithoutItsOwningStyleTheRecordsAreNotRead) {
+    auto bytes = model_test::StreamBuilder()
+                     .Int32(0).Bool(kTrue).Int32(5110).Int32(4242)
+                     .Int32(1).Int32(IPellixRule::FontSize).Real(10).Real(-2).Real(2)
+                     .Bytes();
+    auto rule = NewObject<IPellixRule>(kPellixRuleFixStoryOversetsBoss);
+    EXPECT_EQ(model_test::ReadImpl(rule, kPellixRuleFixStoryOversetsImpl, bytes), kSuccess);
+    EXPECT_TRUE(rule->GetAttributesToAdjust().empty());
+    EXPECT_EQ(rule->GetPellixStyle(), UIDRef(fDB.get(), UID(4242)));
+}
+
+TEST_F(RuleTest, OldFormatWithoutStylesAppliesToAllParagraphStyles) {
+    auto bytes = model_test::StreamBuilder()
+                     .Int32(0).Bool(kFalse).Int32(549).Int32(int32(::GetUID(fStyle).Get())).Int32(0)
+                     .Bytes();
+    auto rule = NewObject<IPellixRule>(kPellixRuleFixStoryOversetsBoss);
+    ASSERT_EQ(model_test::ReadImpl(rule, kPellixRuleFixStoryOversetsImpl, bytes), kSuccess);
+    EXPECT_TRUE(rule->IsAllParaSelected());
+    EXPECT_EQ(rule->GetLineCount_Obsolete(), 549);
+}
+
+TEST_F(RuleTest, TruncatedOrOverlongStreamIsRefused) {
+    auto rule = NewRule(kPellixRuleFixStoryOversetsBoss);
+    rule->SetAttributesToAdjust({Info{IPellixRule::FontSize, 10, -2, 2}, Info{IPellixRule::KeepOptions, 0, 0, 0, 0, 0, 2, 1, 1}});
+    const auto whole = model_test::WriteImpl(rule, kPellixRuleFixStoryOversetsImpl);
+    for (const auto& cut : model_test::Truncations(whole)) {
+        auto copy = NewObject<IPellixRule>(kPellixRuleFixStoryOversetsBoss);
+        EXPECT_EQ(model_test::ReadImpl(copy, kPellixRuleFixStoryOversetsImpl, cut), kCorruptDataError) << cut.size();
+    }
+    for (int32 huge : {0x7FFFFFFF, -5}) {
+        auto bytes = model_test::StreamBuilder().Int32(huge).Int32(1).Bytes();
+        auto copy = NewObject<IPellixRule>(kPellixRuleFixStoryOversetsBoss);
+        EXPECT_EQ(model_test::ReadImpl(copy, kPellixRuleFixStoryOversetsImpl, bytes), kCorruptDataError);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,209 @@
+// The host program: info and render on document descriptions and saved documents, its exit codes and
+// messages. Runs the built program as a user would.
+#include "app/DocumentDescription.h"
+#include "app/IApplication.h"
+#include "app/IDocument.h"
+#include "support/HostSession.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sys/wait.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+
+struct Result {
+    int exit = -1;
+    std::string out, err;
+};
+
+std::string Read(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void Write(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+
+std::string Quote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+class CorvaneHost : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fDir = fs::path(::testing::TempDir()) /
+               ("corvane-host-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::create_directories(fDir);
+    }
+    void TearDown() override { fs::remove_all(fDir); }
+
+    Result Run(const std::vector<std::string>& args) const {
+        std::string cmd = Quote(CORVANE_HOST_PROGRAM);
+        for (const std::string& a : args) cmd += " " + Quote(a);
+        cmd += " >" + Quote((fDir / "out.txt").string()) + " 2>" + Quote((fDir / "err.txt").string());
+        const int status = std::system(cmd.c_str());
+        Result r;
+        r.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.out = Read(fDir / "out.txt");
+        r.err = Read(fDir / "err.txt");
+        return r;
+    }
+    std::string File(const std::string& name, const std::string& text) const {
+        Write(fDir / name, text);
+        return (fDir / name).string();
+    }
+
+    fs::path fDir;
+};
+
+// Two pages: a two-column frame on each threaded into "body" (eleven one-line paragraphs: six lines fit in
+// a column), and a small frame on page 2 whose story does not fit. Liberation Mono 10/12: 24 characters
+// fit in a 150 pt column.
+const char* const kFixture = R"({
+  "page": {"width": 340, "height": 112, "margins": 20}, "pages": 2,
+  "paragraphStyles": {"Mono": {"font": "Liberation Mono", "size": 10, "leading": 12}}, "defaultStyle": "Mono",
+  "frames": [{"pages": [1, 2], "columns": 2, "gutter": 0, "story": "body"},
+             {"page": 2, "bounds": [20, 90, 300, 14], "story": "box"}],
+  "stories": {"body": [{"text": "line", "repeat": 11}],
+              "box": ["first line of the box", "second paragraph that does not fit"]}
+})";
+
+TEST_F(CorvaneHost, InfoCountsPagesStoriesParagraphsLinesPerColumnAndOverset) {
+    const Result r = Run({"info", File("doc.json", kFixture)});
+    ASSERT_EQ(r.exit, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "pages: 2\n"
+              "stories: 2\n"
+              "story 1: 11 paragraphs, 11 lines, overset: no\n"
+              "story 2: 2 paragraphs, 1 lines, overset: 35 characters from index 22\n"
+              "page 1 frame 1 story 1 column 1: 6 lines\n"
+              "page 1 frame 1 story 1 column 2: 5 lines\n"
+              "page 2 frame 1 story 1 column 1: 0 lines\n"
+              "page 2 frame 1 story 1 column 2: 0 lines\n"
+              "page 2 frame 2 story 2 column 1: 1 lines\n");
+}
+
+// A saved document answers like the description it was made from.
+TEST_F(CorvaneHost, ReadsSavedDocuments) {
+    const fs::path saved = fDir / "doc.cvd";
+    {
+        HostSession session;
+        DocumentDescription::Built built;
+        std::string message;
+        ASSERT_EQ(DocumentDescription::Read(kFixture, &built, &message), kSuccess) << message;
+        InterfacePtr<IDocument> doc(built.document, UseDefaultIID());
+        ASSERT_EQ(session.Application()->SaveDocumentAs(doc, saved.string()), kSuccess);
+    }
+    const Result fromJson = Run({"info", File("doc.json", kFixture)});
+    const Result fromSaved = Run({"info", saved.string()});
+    ASSERT_EQ(fromSaved.exit, 0) << fromSaved.err;
+    EXPECT_EQ(fromSaved.out, fromJson.out);
+
+    // Cut short, the same file is refused with a message.
+    const std::string bytes = Read(saved);
+    const std::string cut = File("cut.cvd", bytes.substr(0, bytes.size() / 2));
+    const Result truncated = Run({"info", cut});
+    EXPECT_EQ(truncated.exit, 1);
+    EXPECT_THAT(truncated.err, HasSubstr("cut.cvd"));
+}
+
+TEST_F(CorvaneHost, RendersPdfAndPng) {
+    const std::string doc = File("doc.json", kFixture);
+    struct Case {
+        std::vector<std::string> extra;
+        const char* file;
+        const char* magic;
+    };
+    for (const Case& c : {Case{{}, "all.pdf", "%PDF-"}, Case{{"--page", "2"}, "two.pdf", "%PDF-"},
+                          Case{{}, "one.png", "\x89PNG"}, Case{{"--page", "2"}, "two.png", "\x89PNG"}}) {
+        SCOPED_TRACE(c.file);
+        std::vector<std::string> args = {"render", doc, "-o", (fDir / c.file).string()};
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        const Result r = Run(args);
+        ASSERT_EQ(r.exit, 0) << r.err;
+        const std::string bytes = Read(fDir / c.file);
+        EXPECT_GT(bytes.size(), 500u);
+        EXPECT_EQ(bytes.substr(0, std::strlen(c.magic)), c.magic);
+    }
+    // Every page in the PDF unless one is asked for.
+    auto pages = [&](const char* file) {
+        const std::string pdf = Read(fDir / file);
+        size_t n = 0;
+        for (size_t at = pdf.find("/Type /Page\n"); at != std::string::npos; at = pdf.find("/Type /Page\n", at + 1)) ++n;
+        for (size_t at = pdf.find("/Type /Page "); at != std::string::npos; at = pdf.find("/Type /Page ", at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(pages("all.pdf"), 2u);
+    EXPECT_EQ(pages("two.pdf"), 1u);
+}
+
+// Bad input: exit 1 with a message that names the problem, and no output file.
+TEST_F(CorvaneHost, RefusesBadInputWithAMessage) {
+    struct Case {
+        const char* name;
+        std::string content;  // empty: the file does not exist
+        std::vector<std::string> extra;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"missing.json", "", {}, "cannot read"},
+        {"broken.json", "{\"page\": ", {}, "no valid JSON"},
+        {"unknown.json", R"({"pagez": 3})", {}, "unknown key \"pagez\""},
+        {"range.json", R"({"page": {"width": -5}})", {}, "page"},
+        {"style.json", R"({"stories": {"s": [{"style": "Nope", "text": "x"}]}})", {}, "Nope"},
+        {"garbage.cvd", std::string("\x01\x02garbage that is no document", 29), {}, "garbage.cvd"},
+        {"page.json", kFixture, {"--page", "3"}, "no page 3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string doc = c.content.empty() ? (fDir / c.name).string() : File(c.name, c.content);
+        std::vector<std::string> args = {"render", doc, "-o", (fDir / "out.pdf").string()};
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        const Result render = Run(args);
+        EXPECT_EQ(render.exit, 1);
+        EXPECT_THAT(render.err, HasSubstr(c.message));
+        EXPECT_FALSE(fs::exists(fDir / "out.pdf"));
+        if (c.extra.empty()) {
+            const Result info = Run({"info", doc});
+            EXPECT_EQ(info.exit, 1);
+            EXPECT_THAT(info.err, HasSubstr(c.message));
+            EXPECT_TRUE(info.out.empty());
+        }
+    }
+}
+
+TEST_F(CorvaneHost, WrongUsageExitsWithTwo) {
+    const std::string doc = File("doc.json", kFixture);
+    const std::string out = (fDir / "out.pdf").string();
+    const std::vector<std::vector<std::string>> cases = {
+        {"frobnicate"},
+        {"render"},
+        {"render", doc},
+        {"render", doc, "-o"},
+        {"render", doc, "-o", (fDir / "out.svg").string()},
+        {"render", doc, "-o", out, "--page", "0"},
+        {"render", doc, "-o", out, "--page", "two"},
+        {"render", doc, "-o", out, "--frobnicate"},
+        {"render", doc, doc, "-o", out},
+        {"info"},
+        {"info", doc, doc},
+    };
+    for (const auto& args : cases) {
+        const Result r = Run(args);
+        EXPECT_EQ(r.exit, 2) << args.front() << " " << args.size();
+        EXPECT_THAT(r.err, HasSubstr("usage:"));
+        EXPECT_FALSE(fs::exists(out));
+    }
+}
+
+}  // namespace
