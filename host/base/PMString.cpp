@@ -1,6 +1,7 @@
 #include "PMString.h"
 
 #include "StringTable.h"
+#include "Utf8.h"
 
 #include <charconv>
 #include <cstdio>
@@ -52,23 +53,7 @@ void PMString::AppendNumber(PMReal r, int16 precision, bool keepTrailingZeros, b
     fText += s;
 }
 
-void PMString::AppendW(char32_t c) {
-    if (c < 0x80) {
-        fText += static_cast<char>(c);
-    } else if (c < 0x800) {
-        fText += static_cast<char>(0xC0 | (c >> 6));
-        fText += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        fText += static_cast<char>(0xE0 | (c >> 12));
-        fText += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        fText += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        fText += static_cast<char>(0xF0 | (c >> 18));
-        fText += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        fText += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        fText += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
+void PMString::AppendW(char32_t c) { Utf8::Append(fText, c); }
 
 int32 PMString::IndexOfString(std::string_view s, int32 from) const {
     if (from < 0 || static_cast<size_t>(from) > fText.size()) return -1;

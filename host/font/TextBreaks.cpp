@@ -1,4 +1,5 @@
 #include "font/TextBreaks.h"
+#include "base/Utf8.h"
 
 #include <hyphen.h>
 #include <linebreak.h>
@@ -29,24 +30,6 @@ bool IsLetter(char32_t c) {
 char32_t ToLower(char32_t c) {
   if ((c >= U'A' && c <= U'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7)) return c + 0x20;
   return c;
-}
-
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
 }
 
 }  // namespace
@@ -107,7 +90,7 @@ std::vector<std::int32_t> Hyphenator::Points(std::u32string_view word, const Opt
   if (!std::all_of(word.begin() + first, word.begin() + last, IsLetter)) return points;
 
   std::string utf8;
-  for (std::size_t i = first; i < last; ++i) AppendUtf8(utf8, ToLower(word[i]));
+  for (std::size_t i = first; i < last; ++i) Utf8::Append(utf8, ToLower(word[i]));
   std::vector<char> hyphens(utf8.size() + 5, '0');
   char** rep = nullptr;
   int* pos = nullptr;

@@ -1,0 +1,13 @@
+// Conversions between UTF-8 (PMString, files) and UTF-32 (story text).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace Utf8 {
+// Appends the UTF-8 form of one code point.
+void Append(std::string& out, char32_t c);
+std::string FromUtf32(std::u32string_view text);
+// Decodes UTF-8; a truncated sequence at the end is dropped.
+std::u32string ToUtf32(std::string_view utf8);
+}  // namespace Utf8
