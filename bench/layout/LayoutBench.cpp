@@ -194,19 +194,37 @@ void BM_TrackOneParagraph(benchmark::State& state) {
     book.ComposeAll();
     InterfacePtr<ITextModel> model(book.db, book.main, UseDefaultIID());
     InterfacePtr<ITextParcelList> list(LayoutUtils::QueryTextParcelList(model, 0));
-    // A body paragraph of more than two lines on the first or the last page of the story.
+    // The first paragraph of more than two lines on page 1, and the last composed paragraph of as many lines,
+    // each within one column.
     TextIndex start = -1;
     int32 length = 0;
     const TextIndex end = list->GetOversetTextStart() >= 0 ? list->GetOversetTextStart() : model->GetPrimaryStoryThreadSpan();
     InterfacePtr<IWaxStrand> wax(LayoutUtils::QueryWaxStrand(model));
+    // Lines of a paragraph that lies in one column (0 for one that a column break divides).
+    auto lineCount = [&](TextIndex s, int32 len) {
+        auto it = wax->NewWaxIterator();
+        int32 lines = 0;
+        ParcelKey parcel;
+        for (IWaxLine* l = it->GetFirstWaxLine(s); l && l->TextOrigin() < s + len; l = it->GetNextWaxLine()) {
+            if (lines == 0) parcel = l->GetParcelKey();
+            if (l->GetParcelKey() != parcel) return 0;
+            ++lines;
+        }
+        return lines;
+    };
+    int32 wanted = 0;
+    for (TextIndex at = 0; at < end && wanted == 0;) {
+        TextIndex s;
+        int32 len;
+        if (!model->GetParagraph(at, &s, &len)) break;
+        if (lineCount(s, len) > 2) wanted = lineCount(s, len);
+        at = s + len;
+    }
     for (TextIndex at = state.range(0) == 0 ? 0 : end - 1; at >= 0 && at < end;) {
         TextIndex s;
         int32 len;
         if (!model->GetParagraph(at, &s, &len)) break;
-        auto it = wax->NewWaxIterator();
-        int32 lines = 0;
-        for (IWaxLine* l = it->GetFirstWaxLine(s); l && l->TextOrigin() < s + len; l = it->GetNextWaxLine()) ++lines;
-        if (lines > 2) {
+        if (lineCount(s, len) == wanted) {
             start = s;
             length = len;
             break;
@@ -219,6 +237,7 @@ void BM_TrackOneParagraph(benchmark::State& state) {
     }
     host::layout::StoryLayout* layout = host::layout::GetStoryLayout(model);
     const uint64 parcelsBefore = layout->ComposedParcelCount();
+    const uint64 linesBefore = layout->ComposedLineCount();
     int64 n = 0, lines = 0;
     for (auto _ : state) {
         AttributeBossList attrs;
@@ -229,7 +248,8 @@ void BM_TrackOneParagraph(benchmark::State& state) {
         for (IWaxLine* l = it->GetFirstWaxLine(start); l && l->TextOrigin() < start + length; l = it->GetNextWaxLine()) ++lines;
     }
     state.counters["parcels_per_change"] = static_cast<double>(layout->ComposedParcelCount() - parcelsBefore) / static_cast<double>(n);
-    state.SetLabel(state.range(0) == 0 ? "page 1" : "last page");
+    state.counters["lines_per_change"] = static_cast<double>(layout->ComposedLineCount() - linesBefore) / static_cast<double>(n);
+    state.SetLabel(std::string(state.range(0) == 0 ? "page 1" : "last page") + ", a paragraph of " + std::to_string(wanted) + " lines");
     benchmark::DoNotOptimize(lines);
 }
 BENCHMARK(BM_TrackOneParagraph)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

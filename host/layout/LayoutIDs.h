@@ -29,7 +29,6 @@ constexpr ClassID kTableCellContentBoss{0x7005000B}; // in memory: the story thr
 constexpr ClassID kRecomposeCmdBoss{0x70050010};   // "Recompose Cmd": recomposes a parcel list through an index
 constexpr ClassID kSetFrameBoundsCmdBoss{0x70050011};
 constexpr ClassID kApplyRowAttributesCmdBoss{0x70050012};
-constexpr ClassID kGenerateStoryCmdBoss{0x70050013};  // (re)builds a contents or index story
 
 // ---- Interfaces with the host's numbers ------------------------------------------------------------------------
 constexpr PMIID IID_ILAYERLIST{0x301};
@@ -77,7 +76,6 @@ constexpr PMIID IID_IBASELINEGRID{0x7005000A};
 constexpr PMIID IID_IWAXLINE{0x7005000B};
 constexpr PMIID IID_IWAXRUN{0x7005000C};
 constexpr PMIID IID_IWAXRENDERDATA{0x7005000D};
-constexpr PMIID IID_ILAYOUTCMDDATA{0x7005000E};
 
 // ---- Implementations ---------------------------------------------------------------------------------------------
 constexpr ImplementationID kHierarchyImpl{0x70050001};
@@ -99,9 +97,8 @@ constexpr ImplementationID kTextParcelListImpl{0x70050010};
 constexpr ImplementationID kParcelListImpl{0x70050011};
 constexpr ImplementationID kFrameListComposerImpl{0x70050012};
 constexpr ImplementationID kColumnParcelImpl{0x70050013};
-constexpr ImplementationID kColumnTilerImpl{0x70050014};
+constexpr ImplementationID kTilerImpl{0x70050014};
 constexpr ImplementationID kTransientParcelImpl{0x70050015};
-constexpr ImplementationID kTransientTilerImpl{0x70050016};
 constexpr ImplementationID kParcelContainerImpl{0x70050017};
 constexpr ImplementationID kFrameOptionFlagImpl{0x70050018};
 constexpr ImplementationID kFootnoteLayoutImpl{0x70050019};
@@ -122,8 +119,6 @@ constexpr ImplementationID kStoryGenerationStateImpl{0x7005002A};
 constexpr ImplementationID kRecomposeCmdImpl{0x70050030};
 constexpr ImplementationID kSetFrameBoundsCmdImpl{0x70050031};
 constexpr ImplementationID kApplyRowAttributesCmdImpl{0x70050032};
-constexpr ImplementationID kGenerateStoryCmdImpl{0x70050033};
-constexpr ImplementationID kLayoutCmdDataImpl{0x70050034};
 
 // ---- Error codes -------------------------------------------------------------------------------------------------
 constexpr ErrorCode kLayoutInvalidGeometryError{0x70050001};  // a frame or page with a non-positive size

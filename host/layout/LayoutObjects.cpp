@@ -142,7 +142,11 @@ public:
     PMMatrix GetInnerToSpread() const override { return PMMatrix::Translation(fBounds.Left(), fBounds.Top()); }
     void ReadWrite(IPMStream* s, ImplementationID) {
         XferRect(s, fBounds);
-        if (s->IsReading()) BumpLayoutGeneration();
+        if (s->IsReading()) {
+            // A damaged document may hold bounds without area or not finite: they become a small square.
+            if (!Finite(fBounds) || !(fBounds.Width() > 0) || !(fBounds.Height() > 0)) fBounds = PMRect(0, 0, 100, 100);
+            BumpLayoutGeneration();
+        }
     }
 
 private:
@@ -386,6 +390,8 @@ public:
         XferRect(s, fOffsets);
         if (s->IsReading()) {
             fMode = m == kBoundingBox ? kBoundingBox : kNone;
+            if (!Finite(fOffsets) || fOffsets.Left() < 0 || fOffsets.Top() < 0 || fOffsets.Right() < 0 || fOffsets.Bottom() < 0)
+                fOffsets = PMRect();
             BumpLayoutGeneration();
         }
     }

@@ -267,7 +267,7 @@ public:
         return p ? p->GetBounds() : PMRect();
     }
 };
-CREATE_PMINTERFACE(Tiler, kColumnTilerImpl);
+CREATE_PMINTERFACE(Tiler, kTilerImpl);
 
 // The columns of a frame share one band; a footnote or cell parcel is a container of its own.
 class ParcelContainer final : public CPMUnknown<IParcelContainer> {
@@ -359,10 +359,10 @@ HOST_CLASS({kTextParcelListBoss, kInvalidClass,
              {IID_IFRAMELISTCOMPOSER, kFrameListComposerImpl}},
             "kTextParcelListBoss"});
 HOST_CLASS({kFootnoteParcelBoss, kInvalidClass,
-            {{IID_IPARCEL, kTransientParcelImpl}, {IID_ITEXTTILER, kColumnTilerImpl}, {IID_IPARCELCONTAINER, kParcelContainerImpl}},
+            {{IID_IPARCEL, kTransientParcelImpl}, {IID_ITEXTTILER, kTilerImpl}, {IID_IPARCELCONTAINER, kParcelContainerImpl}},
             "kFootnoteParcelBoss"});
 HOST_CLASS({kTableCellParcelBoss, kInvalidClass,
-            {{IID_IPARCEL, kTransientParcelImpl}, {IID_ITEXTTILER, kColumnTilerImpl}, {IID_IPARCELCONTAINER, kParcelContainerImpl}},
+            {{IID_IPARCEL, kTransientParcelImpl}, {IID_ITEXTTILER, kTilerImpl}, {IID_IPARCELCONTAINER, kParcelContainerImpl}},
             "kTableCellParcelBoss"});
 
 }  // namespace host::layout

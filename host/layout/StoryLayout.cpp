@@ -307,6 +307,7 @@ struct StoryLayout::Impl {
         double floorY = col.top;  // lines below a jump start as at the top
         bool fresh = prev == nullptr;
         const double minWidth = std::max(6.0, 1.5 * para->firstPointSize);
+        ++story.fComposedLines;
         for (int attempt = 0; attempt < 6; ++attempt) {
             const double width = std::max(1.0, r - l);
             u.line = para->ok ? para->breaker.NextLine(pos, width, firstOfPara) : host::font::Line();
@@ -419,8 +420,9 @@ struct StoryLayout::Impl {
         ParcelEnd end;
     };
 
-    // A unit standing for a line of the previous composition.
-    Unit KeptUnit(const InterfacePtr<WaxLine>& line, const Unit* prev) {
+    // A unit standing for a line of the previous composition (its footnotes are composed again: they are
+    // placed anew with the column).
+    Unit KeptUnit(const Column& col, const InterfacePtr<WaxLine>& line, const Unit* prev) {
         Unit u;
         u.kept = line;
         u.line.first = line->TextOrigin();
@@ -433,6 +435,7 @@ struct StoryLayout::Impl {
         u.available = line->GetWidth(IWaxLine::kAvailableWidth);
         if (u.para && prev && prev->para.get() == u.para.get() && !prev->row) u.idx = prev->idx >= 0 ? prev->idx + 1 : -1;
         else u.idx = u.para && u.line.first == u.para->start ? 0 : -1;
+        if (u.para && !u.para->footnotes.empty()) AddNotes(col, &u);
         return u;
     }
 
@@ -470,10 +473,16 @@ struct StoryLayout::Impl {
         std::map<UID, TableInfo> tables;
         TextIndex pos = in.next;
         int32 row = in.tableRow;
+        int32 noteCount = 0;
+        double noteHeights = 0;
         size_t oldNext = 0;  // the first old line not yet reused
         if (old) {
             while (oldNext < old->size() && (*old)[oldNext]->TextOrigin() + (*old)[oldNext]->GetTextSpan() <= keepBefore) {
-                units.push_back(KeptUnit((*old)[oldNext], units.empty() ? nullptr : &units.back()));
+                units.push_back(KeptUnit(col, (*old)[oldNext], units.empty() ? nullptr : &units.back()));
+                for (const auto& n : units.back().notes) {
+                    ++noteCount;
+                    noteHeights += n.second->height;
+                }
                 if (!units.back().para) {
                     units.clear();  // the old lines do not match the text: compose the parcel afresh
                     oldNext = 0;
@@ -485,8 +494,6 @@ struct StoryLayout::Impl {
             if (!units.empty()) pos = units.back().line.first + units.back().line.length;
         }
         bool rejoined = false;
-        int32 noteCount = 0;
-        double noteHeights = 0;
         Unit cand;
         bool broke = false, forced = false;
 
@@ -584,7 +591,7 @@ struct StoryLayout::Impl {
                             for (; oldNext < old->size(); ++oldNext) {
                                 const InterfacePtr<WaxLine>& l = (*old)[oldNext];
                                 if (l->IsTablePart()) break;
-                                Unit k = KeptUnit(l, &units.back());
+                                Unit k = KeptUnit(col, l, &units.back());
                                 if (!k.para || !k.para->footnotes.empty()) break;
                                 units.push_back(std::move(k));
                             }
@@ -697,6 +704,7 @@ struct StoryLayout::Impl {
             Unit& u = fill.units[i];
             if (u.kept) {
                 p->lines.push_back(u.kept);
+                for (auto& n : u.notes) notes.push_back(n);
                 continue;
             }
             if (!u.row) {
@@ -768,6 +776,7 @@ StoryLayout::StoryLayout(IDataBase* db, UID frameList) : fDB(db), fFrameList(fra
 
 StoryLayout::~StoryLayout() {
     if (fModel && fAttached) fModel->RemoveListener(this);
+    fAttached = false;
     fThreads.clear();
     fPrimary.reset();
 }
@@ -778,7 +787,7 @@ UID StoryLayout::GetStoryUID() const {
 }
 
 ITextModel* StoryLayout::Model() {
-    if (!fModel) {
+    if (!fModel && !fGone) {
         InterfacePtr<IFrameList> fl(fDB, fFrameList, UseDefaultIID());
         if (!fl) return nullptr;
         fModel = InterfacePtr<ITextModel>(fl->QueryTextModel());
@@ -808,11 +817,13 @@ void StoryLayout::ModelGoing(const ITextModel* model) {
     }
     fImpl->reader.SetModel(nullptr);
     fModel.forget();  // the story is being destroyed: its reference is no longer ours to give back
+    fGone = true;
 }
 
 void StoryLayout::SetStory(UID story) {
     if (fModel && fAttached) fModel->RemoveListener(this);
     fAttached = false;
+    fGone = false;
     fModel.reset();
     fThreads.clear();
     fPrimary->dict = story;
@@ -859,6 +870,7 @@ ThreadLayout* StoryLayout::ThreadAt(TextIndex index) {
 void StoryLayout::DamageAll() {
     fPrimary->firstDamaged = 0;
     fPrimary->changeEnd = std::numeric_limits<TextIndex>::max();
+    fPrimary->damageFrom = -1;
     for (auto& [k, t] : fThreads) t->firstDamaged = 0;
     fImpl->reader.Clear();
     fImpl->flowCache.clear();
@@ -868,6 +880,16 @@ void StoryLayout::CheckLayout() {
     if (fLayoutGen == LayoutGeneration()) return;
     fLayoutGen = LayoutGeneration();
     RebuildPrimaryParcels();
+    // A new baseline grid moves every grid-aligned line.
+    std::pair<double, double> grid{0, 0};
+    if (fDB) {
+        InterfacePtr<IBaselineGrid> g(fDB, fDB->GetRootUID(), UseDefaultIID());
+        if (g) grid = {g->GetStart().Get(), g->GetIncrement().Get()};
+    }
+    if (grid != fGrid) {
+        fGrid = grid;
+        DamageAll();
+    }
 }
 
 void StoryLayout::RebuildPrimaryParcels() {
@@ -897,6 +919,7 @@ void StoryLayout::RebuildPrimaryParcels() {
         if (!same && firstChange == areas.size()) firstChange = i;
         if (!(p->area == areas[i])) {
             p->area = areas[i];
+            p->begin = ParcelEnd{-2};  // its old lines belong to another area
             // Footnotes and cells placed here move with the column.
             for (const auto& [dict, key] : p->children) {
                 auto it = fThreads.find({dict, key});
@@ -915,6 +938,7 @@ void StoryLayout::RebuildPrimaryParcels() {
     if (firstChange < t->firstDamaged) {
         t->firstDamaged = firstChange;
         t->changeEnd = std::numeric_limits<TextIndex>::max();
+        t->damageFrom = -1;
     }
     t->firstDamaged = std::min(t->firstDamaged, t->parcels.size());
     if (t->parcels.empty()) t->firstDamaged = 0;
@@ -929,23 +953,22 @@ void StoryLayout::Damage(ThreadLayout* t, TextIndex start, TextIndex changeEnd) 
         if (anchor >= 0) Damage(fPrimary.get(), anchor, anchor + 2);
         return;
     }
-    // From the parcel holding the start of the paragraph before the change: keep options of that paragraph
-    // look at the changed one.
+    // From the parcel holding the changed paragraph's start. Lines before that paragraph stay as they are; the
+    // column break before it is decided again (keep options look across it), and when the paragraph opens its
+    // parcel, that break belongs to the parcel before.
     TextIndex from = start;
     TextIndex ps = -1;
     int32 plen = 0;
-    if (model->GetParagraph(start, &ps, &plen)) {
-        from = ps;
-        TextIndex ts, te;
-        if (t->Range(&ts, &te) && ps > ts && model->GetParagraph(ps - 1, &ps, &plen)) from = ps;
-    }
+    if (model->GetParagraph(start, &ps, &plen)) from = ps;
     size_t idx = 0;
     for (size_t i = 0; i < t->parcels.size(); ++i) {
         if (t->parcels[i]->start >= 0 && t->parcels[i]->start <= from) idx = i;
         else if (t->parcels[i]->start > from) break;
     }
+    if (idx > 0 && idx < t->parcels.size() && t->parcels[idx]->start == from) --idx;
     if (idx < t->firstDamaged) t->firstDamaged = idx;
     t->changeEnd = std::max(t->changeEnd, changeEnd);
+    t->damageFrom = t->damageFrom < 0 ? t->damageFrom : std::min(t->damageFrom, from);
     // Footnotes and cells placed in damaged parcels are damaged with them.
     for (size_t i = t->firstDamaged; i < t->parcels.size(); ++i) {
         for (const auto& [dict, key] : t->parcels[i]->children) {
@@ -957,28 +980,31 @@ void StoryLayout::Damage(ThreadLayout* t, TextIndex start, TextIndex changeEnd) 
 
 void StoryLayout::TextChanged(const ITextModel* model, TextIndex start, int32 length, int32 delta) {
     if (!fModel || model != fModel.get()) return;
-    fImpl->reader.Clear();
+    fImpl->reader.Invalidate(start);
     fImpl->flowCache.clear();
     auto shift = [&](TextIndex& i) {
         if (i > start) i = std::max(start, i + delta);
     };
     auto shiftThread = [&](ThreadLayout& t) {
         for (auto& p : t.parcels) {
+            // Lines after the change inside the parcel holding it move with the text (lines of later parcels
+            // are relative to their parcel's start, which moves below).
+            if (delta != 0 && p->start >= 0 && p->start <= start && start < p->start + std::max(1, p->span)) {
+                for (auto& l : p->lines) {
+                    const TextIndex origin = l->TextOrigin();
+                    if (origin > start || (delta > 0 && origin == start)) l->ShiftText(std::max(start, origin + delta) - origin);
+                }
+            }
             if (p->start >= 0) shift(p->start);
+            if (p->begin.next >= 0) shift(p->begin.next);
             if (p->end.next >= 0) shift(p->end.next);
             if (p->start >= 0 && p->end.next >= 0) p->span = std::max(0, p->end.next - p->start);
         }
         if (t.changeEnd >= 0 && t.changeEnd != std::numeric_limits<TextIndex>::max()) shift(t.changeEnd);
+        if (t.damageFrom >= 0 && t.damageFrom != std::numeric_limits<TextIndex>::max()) shift(t.damageFrom);
     };
     shiftThread(*fPrimary);
-    for (auto& [k, t] : fThreads) {
-        shiftThread(*t);
-        // Footnote and cell parcels hold their whole thread: their span follows the thread.
-        for (auto& p : t->parcels) {
-            TextIndex s, e;
-            if (t->Range(&s, &e) && p->placed) p->start = s;
-        }
-    }
+    for (auto& [k, t] : fThreads) shiftThread(*t);
     ThreadLayout* t = ThreadAt(start);
     if (!t) t = ThreadAt(std::max(0, start - 1));
     if (!t) {
@@ -1002,7 +1028,13 @@ void StoryLayout::ComposeNext(ThreadLayout* t) {
     Parcel* p = t->parcels[i].get();
     const ParcelEnd oldEnd = p->end;
     const bool wasComposed = p->start >= 0;
-    auto fill = fImpl->Fill(t, i, in, te);
+    // The parcel's old lines can be reused when it holds no table: those before the damage when it starts as
+    // before, and those after the change when a new line meets them.
+    const bool reuse = wasComposed && p->tableParts.empty() && t->damageFrom >= 0;
+    const TextIndex keepBefore = reuse && p->begin == in ? t->damageFrom : -1;
+    std::vector<InterfacePtr<WaxLine>> old;
+    if (reuse) old = p->lines;
+    auto fill = fImpl->Fill(t, i, in, te, reuse ? &old : nullptr, keepBefore, t->changeEnd);
     fImpl->Commit(t, i, in, std::move(fill));
     ++fComposedParcels;
     t->firstDamaged = i + 1;
@@ -1013,7 +1045,10 @@ void StoryLayout::ComposeNext(ThreadLayout* t) {
             if (t->parcels[j]->start < 0) rest = false;
         if (rest) t->firstDamaged = t->parcels.size();
     }
-    if (t->firstDamaged >= t->parcels.size()) t->changeEnd = -1;
+    if (t->firstDamaged >= t->parcels.size()) {
+        t->changeEnd = -1;
+        t->damageFrom = std::numeric_limits<TextIndex>::max();
+    }
 }
 
 void StoryLayout::ComposeThrough(ThreadLayout* t, TextIndex index) {

@@ -8,6 +8,16 @@
 // column carries the keep-violated flag. Footnotes are composed with the line holding their reference, at
 // the bottom of its column; table rows are composed from their cells.
 //
+// Vertical stacking: the first line of a column sits its ascent below the top; every other line its leading
+// below the line before (leading: the largest of its runs, auto leading being factor x point size). Between
+// two paragraphs come the first one's space after, the second one's space before and its space between
+// paragraphs (never less than nothing in all); at the top of a column they are left out, as layout users
+// expect of space before. A line fits when its descent ends above the column bottom less the footnotes of
+// the column (their heights, the space before the first and between them) and, with footnotes, the
+// paragraph's minimum space before footnotes. Lines of paragraphs aligned to the baseline grid move down to
+// the next grid line. Text wrap narrows a line to the widest free stretch beside the wrap areas it meets, or
+// moves it below them when that stretch is too narrow.
+//
 // Damage and recomposition: a text change damages the thread's parcels from the one holding the start of
 // the paragraph before the change. A query composes from the first damaged parcel only as far as it needs,
 // and stops damaging as soon as a recomposed parcel that lies past the change ends at the same place with
@@ -126,6 +136,8 @@ public:
     UID GetStoryUID() const;
     // The story (no reference added); nil when the frame list has none or it is gone.
     ITextModel* Model();
+    // The story if it is at hand already (never instantiates anything: safe while objects go away).
+    ITextModel* LoadedModel() const { return fModel.get(); }
 
     // Threads. The primary thread is always there (it may have no parcels); footnote and cell threads are
     // made on first use. nil for an index outside the story.
@@ -163,6 +175,8 @@ public:
 
     // Statistics for tests and benchmarks: parcels composed since the story layout was made.
     uint64 ComposedParcelCount() const { return fComposedParcels; }
+    // Lines broken since the story layout was made (lines kept from an earlier composition do not count).
+    uint64 ComposedLineCount() const { return fComposedLines; }
 
     struct Impl;
 
@@ -176,12 +190,15 @@ private:
     UID fFrameList;
     InterfacePtr<ITextModel> fModel;
     bool fAttached = false;
+    bool fGone = false;  // the story went away (its database is closing)
     uint64 fLayoutGen = 0;
+    std::pair<double, double> fGrid{0, 0};  // the baseline grid the composition used
     std::unique_ptr<ThreadLayout> fPrimary;
     std::map<std::pair<UID, int32>, std::unique_ptr<ThreadLayout>> fThreads;
     std::unordered_map<uint32, ParcelKey> fColumnKeys;  // column UID -> its parcel key (kept across rebuilds)
     std::unique_ptr<Impl> fImpl;
     uint64 fComposedParcels = 0;
+    uint64 fComposedLines = 0;
     friend struct Impl;
 };
 

@@ -130,7 +130,17 @@ public:
         for (auto& h : fHeights) s->XferReal(h);
         for (auto& k : fKeep) s->XferInt32(k);
         XferUIDList(s, fContents, true);
-        if (s->IsReading()) BumpLayoutGeneration();
+        if (s->IsReading()) {
+            auto sane = [](PMReal& v, double fallback) {
+                if (!std::isfinite(v.Get()) || v < 0) v = fallback;
+            };
+            sane(fInset, 4);
+            for (auto& w : fWidths) sane(w, 0);
+            for (auto& h : fHeights) sane(h, 0);
+            BumpLayoutGeneration();
+            // Rollback, undo or redo brought back other sizes or row keeps: the story composes the table again.
+            if (s->IsRestoring()) Changed();
+        }
     }
 
 private:

@@ -111,6 +111,9 @@ public:
         if (s->IsReading()) {
             if (fColumns < 1 || fColumns > 64) fColumns = 1;
             if (!std::isfinite(fGutter.Get()) || fGutter < 0) fGutter = 0;
+            const bool finite = std::isfinite(fInsets.Left().Get()) && std::isfinite(fInsets.Top().Get()) &&
+                                std::isfinite(fInsets.Right().Get()) && std::isfinite(fInsets.Bottom().Get());
+            if (!finite || fInsets.Left() < 0 || fInsets.Top() < 0 || fInsets.Right() < 0 || fInsets.Bottom() < 0) fInsets = PMRect();
             BumpLayoutGeneration();
         }
     }
@@ -375,7 +378,7 @@ HOST_CLASS({kFrameItemBoss, kInvalidClass,
             {{IID_IHIERARCHY, kHierarchyImpl},
              {IID_ITEXTFRAMECOLUMN, kTextFrameColumnImpl},
              {IID_IPARCEL, kColumnParcelImpl},
-             {IID_ITEXTTILER, kColumnTilerImpl}},
+             {IID_ITEXTTILER, kTilerImpl}},
             "kFrameItemBoss"});
 HOST_CLASS({kFrameListBoss, kInvalidClass,
             {{IID_IFRAMELIST, kFrameListImpl},

@@ -141,7 +141,7 @@ bool16 WaxLine::IsLastRun(const IWaxRun* run) const {
 
 ITextModel* WaxLine::QueryTextModel() const {
     if (fParcel && fParcel->thread && fParcel->thread->story) {
-        ITextModel* m = fParcel->thread->story->Model();
+        ITextModel* m = fParcel->thread->story->LoadedModel();
         if (m) m->AddRef();
         return m;
     }
@@ -161,7 +161,7 @@ PMLineSeg WaxLine::GetLineSeg() const { return PMLineSeg(fX, fY - fAscent, fX + 
 void WaxLine::Detach() {
     if (!fParcel) return;
     if (fParcel->thread && fParcel->thread->story) {
-        if (ITextModel* m = fParcel->thread->story->Model()) fModel.reset(static_cast<IPMUnknown*>(m->QueryInterface(IID_IUNKNOWN)));
+        if (ITextModel* m = fParcel->thread->story->LoadedModel()) fModel.reset(static_cast<IPMUnknown*>(m->QueryInterface(IID_IUNKNOWN)));
     }
     fRelStart += fParcel->start;
     fParcel = nullptr;

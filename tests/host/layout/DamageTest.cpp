@@ -4,6 +4,12 @@
 
 #include "layout/LayoutInternal.h"
 #include "layout/StoryLayout.h"
+#include "layout/IHierarchy.h"
+#include "app/IApplication.h"
+#include "app/IDocument.h"
+
+#include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -19,6 +25,22 @@ std::string Book(int32 pages, int32 paragraphs) {
                "paragraphStyles": {"Body": {"size": 10, "leading": 12, "align": "justify", "spaceAfter": 3}},
                "defaultStyle": "Body", "frames": [{"pages": [1, )" + std::to_string(pages) + R"(], "columns": 2, "story": "s"}],
                "stories": {"s": [{"text": ")" + kParagraph + R"(", "repeat": )" + std::to_string(paragraphs) + "}]}}";
+}
+
+// The book with a footnote in every fifth paragraph and a table after paragraph 10.
+std::string NotesBook() {
+    std::string paras;
+    for (int32 i = 0; i < 40; ++i) {
+        if (i == 11) paras += R"({"table": {"rows": [["a", "b"], ["c", "d"], ["e", "f"], ["g", "h"]], "rowHeight": 24}},)";
+        if (i % 5 == 2) paras += std::string(R"({"runs": [")") + kParagraph + R"(", {"footnote": "A note of a line or two at the foot of the column."}]},)";
+        else paras += std::string("\"") + kParagraph + "\",";
+    }
+    paras.pop_back();
+    return R"({"page": {"width": 400, "height": 300, "margins": 20}, "pages": 6,
+               "footnoteOptions": {"spaceBefore": 6, "spaceBetween": 2},
+               "paragraphStyles": {"Body": {"size": 10, "leading": 12, "align": "justify", "spaceAfter": 3}},
+               "defaultStyle": "Body", "frames": [{"pages": [1, 6], "columns": 2, "story": "s"}],
+               "stories": {"s": [)" + paras + "]}}";
 }
 
 uint64 ComposedParcels(const ITextModel* model) { return host::layout::GetStoryLayout(model)->ComposedParcelCount(); }
@@ -42,6 +64,70 @@ TEST_F(LayoutTest, AChangeRecomposesOnlyNearby) {
         EXPECT_FALSE(list->IsAnyDamaged());
     }
 }
+
+// Whatever a local recomposition reuses, the result is the layout a composition from scratch gives.
+struct Edit {
+    const char* name;
+    std::function<ErrorCode(LayoutTest&, ITextModel*)> apply;
+    bool notes = false;  // on the book with footnotes and a table
+};
+
+class LocalRecomposition : public LayoutTest, public ::testing::WithParamInterface<Edit> {
+public:
+    ErrorCode Track(int32 para, double tracking) {
+        const auto [start, end] = Paragraph(ParagraphStart(para));
+        return Apply(start, end, {{kTextAttrTrackingBoss, tracking}}, kCharAttrStrandBoss);
+    }
+    ErrorCode ParaAttr(int32 para, ClassID cls, double v) {
+        const auto [start, end] = Paragraph(ParagraphStart(para));
+        return Apply(start, end, {{cls, v}}, kParaAttrStrandBoss);
+    }
+};
+
+TEST_P(LocalRecomposition, EqualsCompositionFromScratch) {
+    Load(GetParam().notes ? NotesBook() : Book(4, 40));
+    InterfacePtr<ITextModel> model = Model();
+    Lines();
+    ASSERT_EQ(GetParam().apply(*this, model), kSuccess);
+    const auto local = Lines("s", true);
+    host::layout::GetStoryLayout(model)->DamageAll();
+    EXPECT_EQ(Lines("s", true), local);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layout, LocalRecomposition,
+    ::testing::Values(
+        Edit{"tighter_paragraph", [](LayoutTest& t, ITextModel*) { return static_cast<LocalRecomposition&>(t).Track(5, -0.05); }},
+        Edit{"looser_paragraph", [](LayoutTest& t, ITextModel*) { return static_cast<LocalRecomposition&>(t).Track(5, 0.08); }},
+        Edit{"last_paragraph", [](LayoutTest& t, ITextModel*) { return static_cast<LocalRecomposition&>(t).Track(39, 0.05); }},
+        Edit{"space_before", [](LayoutTest& t, ITextModel*) { return static_cast<LocalRecomposition&>(t).ParaAttr(9, kTextAttrSpaceBeforeBoss, 20); }},
+        Edit{"keep_with_previous", [](LayoutTest& t, ITextModel*) { return static_cast<LocalRecomposition&>(t).ParaAttr(8, kTextAttrKeepBoss, 1); }},
+        Edit{"insert_text", [](LayoutTest& t, ITextModel* m) {
+            InterfacePtr<ITextModelCmds> cmds(m, UseDefaultIID());
+            InterfacePtr<ICommand> c(cmds->InsertCmd(t.ParagraphStart(7) + 10, U"a few more words to break again "));
+            return CmdUtils::ProcessCommand(c);
+        }},
+        Edit{"join_paragraphs", [](LayoutTest& t, ITextModel* m) {
+            InterfacePtr<ITextModelCmds> cmds(m, UseDefaultIID());
+            InterfacePtr<ICommand> c(cmds->DeleteCmd(t.ParagraphStart(12) - 1, 1));
+            return CmdUtils::ProcessCommand(c);
+        }},
+        Edit{"split_paragraph", [](LayoutTest& t, ITextModel* m) {
+            InterfacePtr<ITextModelCmds> cmds(m, UseDefaultIID());
+            InterfacePtr<ICommand> c(cmds->InsertCmd(t.ParagraphStart(3) + 30, U"\r"));
+            return CmdUtils::ProcessCommand(c);
+        }},
+        Edit{"before_a_footnote", [](LayoutTest& t, ITextModel*) { return static_cast<LocalRecomposition&>(t).Track(6, -0.05); }, true},
+        Edit{"with_a_footnote", [](LayoutTest& t, ITextModel*) { return static_cast<LocalRecomposition&>(t).Track(7, 0.05); }, true},
+        Edit{"before_a_table", [](LayoutTest& t, ITextModel*) { return static_cast<LocalRecomposition&>(t).Track(10, 0.08); }, true},
+        Edit{"footnote_text", [](LayoutTest& t, ITextModel* m) {
+            StoryThreadInfo note;
+            m->GetNthStoryThread(m->CountStoryThreads() - 1, &note);
+            InterfacePtr<ITextModelCmds> cmds(m, UseDefaultIID());
+            InterfacePtr<ICommand> c(cmds->InsertCmd(note.start, U"A much longer note that takes more room than before at the foot. "));
+            return CmdUtils::ProcessCommand(c);
+        }, true}),
+    [](const ::testing::TestParamInfo<Edit>& info) { return std::string(info.param.name); });
 
 TEST_F(LayoutTest, AbortGivesBackTheLayoutBeforeTheChange) {
     Load(Book(4, 30));
@@ -106,4 +192,53 @@ TEST_F(LayoutTest, EditsShiftTheLayoutThatFollows) {
     for (size_t i = 0; i < before.size() && before[i].start + before[i].span <= ParagraphStart(2); ++i) EXPECT_EQ(after[i], before[i]);
     // The last line still ends the story.
     EXPECT_EQ(after.back().start + after.back().span, model->GetPrimaryStoryThreadSpan());
+}
+
+// Layout changes recompose too: a taller frame holds more lines; undo gives the old layout back.
+TEST_F(LayoutTest, ResizingAFrameRecomposesAndUndoes) {
+    Load(Book(2, 30));
+    InterfacePtr<ITextModel> model = Model();
+    const auto before = Lines();
+    const auto perParcel = LinesPerParcel();
+    InterfacePtr<IMultiColumnTextFrame> frame(fDB, fBuilt.frames[0], UseDefaultIID());
+    InterfacePtr<IHierarchy> h(frame, UseDefaultIID());
+    const UID spline = h->GetParentUID();
+    InterfacePtr<IGeometry> g(fDB, spline, UseDefaultIID());
+    PMRect b = g->GetBounds();
+    b.Bottom(b.Bottom() + 24);
+    ASSERT_EQ(LayoutCmdUtils::SetBounds(UIDRef(fDB, spline), b), kSuccess);
+    EXPECT_EQ(LinesPerParcel().at(0), perParcel.at(0) + 2);
+    ASSERT_EQ(CmdUtils::Undo(), kSuccess);
+    EXPECT_EQ(Lines(), before);
+    // A size without area is refused and changes nothing.
+    EXPECT_NE(LayoutCmdUtils::SetBounds(UIDRef(fDB, spline), PMRect(0, 0, 0, 10)), kSuccess);
+    EXPECT_EQ(Lines(), before);
+}
+
+// A saved document opens with the same composition (parcel keys are new, their order is the same).
+TEST_F(LayoutTest, SavedDocumentsComposeTheSame) {
+    Load(NotesBook());
+    auto numbered = [](std::vector<LineFacts> lines) {
+        std::vector<ParcelKey> seen;
+        for (auto& l : lines) {
+            auto it = std::find(seen.begin(), seen.end(), l.parcel);
+            if (it == seen.end()) it = seen.insert(seen.end(), l.parcel);
+            l.parcel = ParcelKey(static_cast<uint32>(it - seen.begin()) + 1);
+        }
+        return lines;
+    };
+    const auto before = numbered(Lines("s", true));
+    const UID story = fBuilt.Story("s");
+    const std::string path = ::testing::TempDir() + "/layout-roundtrip.crvn";
+    InterfacePtr<IApplication> app = fSession.Application();
+    InterfacePtr<IDocument> doc(fBuilt.document, UseDefaultIID());
+    ASSERT_EQ(app->SaveDocumentAs(doc, path), kSuccess);
+    UIDRef opened;
+    std::string message;
+    ASSERT_EQ(app->OpenDocument(path, &opened, &message), kSuccess) << message;
+    fDB = opened.GetDataBase();
+    fBuilt.document = opened;
+    fBuilt.stories = {{"s", story}};
+    EXPECT_EQ(numbered(Lines("s", true)), before);
+    std::remove(path.c_str());
 }

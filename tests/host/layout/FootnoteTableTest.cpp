@@ -169,3 +169,20 @@ INSTANTIATE_TEST_SUITE_P(
                       TableCase{"keep_first_rows", 3, 6, R"(, "keepRows": 3)", {{0, 3}, {3, 3}}},
                       TableCase{"row_keeps_with_next", 2, 6, R"(, "rowKeep": [2])", {{0, 2}, {2, 4}}}),
     [](const ::testing::TestParamInfo<TableCase>& info) { return std::string(info.param.name); });
+
+// Row attributes go through an undoable command; an abort gives back the table's parts.
+TEST_F(LayoutTest, RowAttributesMoveRowsAndRollBack) {
+    Load(TableFixture(2, 6, ""));
+    InterfacePtr<ITextModel> model = Model();
+    InterfacePtr<IOwnedItemStrand> owned(static_cast<IOwnedItemStrand*>(model->QueryStrand(kOwnedItemStrandBoss, IID_IOWNEDITEMSTRAND)));
+    InterfacePtr<ITableFrame> frame(fDB, owned->GetOwnedUID(ParagraphStart(2), kTableFrameBoss), UseDefaultIID());
+    InterfacePtr<ITableFrameLayout> layout(frame->QueryModel(), UseDefaultIID());
+    ASSERT_EQ(layout->GetNthFrameRows(0).count, 3);
+    ICommandSequence* seq = CmdUtils::BeginAbortableCmdSeq();
+    ASSERT_EQ(LayoutCmdUtils::ApplyRowAttributes(frame->GetModelRef(), RowRange{1, 2}, TextFixtures::MakeList({{kTextAttrKeepRowsTogetherBoss, 1}})), kSuccess);
+    EXPECT_EQ(layout->GetNthFrameRows(0).count, 1);  // rows 1 to 3 stay together
+    CmdUtils::AbortCommandSequence(seq);
+    EXPECT_EQ(layout->GetNthFrameRows(0).count, 3);
+    // A list without the row attribute is refused.
+    EXPECT_NE(LayoutCmdUtils::ApplyRowAttributes(frame->GetModelRef(), RowRange{0, 1}, TextFixtures::MakeList({{kTextAttrPointSizeBoss, 9}})), kSuccess);
+}

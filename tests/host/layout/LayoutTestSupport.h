@@ -36,7 +36,7 @@ struct LineFacts {
 };
 
 class LayoutTest : public ::testing::Test {
-protected:
+public:
     // Builds the document; fails the test with the reader's message on bad input.
     void Load(const std::string& json) {
         std::string message;
@@ -49,14 +49,14 @@ protected:
     InterfacePtr<ITextParcelList> Parcels(const std::string& story = "s", TextIndex at = 0) const {
         return InterfacePtr<ITextParcelList>(LayoutUtils::QueryTextParcelList(Model(story), at));
     }
-    // Every composed line of the story's primary text, in order.
-    std::vector<LineFacts> Lines(const std::string& story = "s") const {
+    // Every composed line of the story's primary text (with `all`: of all its threads), in order.
+    std::vector<LineFacts> Lines(const std::string& story = "s", bool all = false) const {
         std::vector<LineFacts> out;
         InterfacePtr<ITextModel> model = Model(story);
         InterfacePtr<IWaxStrand> wax(LayoutUtils::QueryWaxStrand(model));
         if (!wax) return out;
         auto it = wax->NewWaxIterator();
-        const TextIndex end = model->GetPrimaryStoryThreadSpan();
+        const TextIndex end = all ? model->TotalLength() : model->GetPrimaryStoryThreadSpan();
         for (IWaxLine* l = it->GetFirstWaxLine(0); l && l->TextOrigin() < end; l = it->GetNextWaxLine()) {
             out.push_back({l->TextOrigin(), l->GetTextSpan(), l->GetYPosition(), l->GetParcelKey(), l->GetKeepsViolated() != 0});
             if (out.size() > 100000) break;

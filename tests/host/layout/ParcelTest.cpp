@@ -2,6 +2,7 @@
 #include "LayoutTestSupport.h"
 
 #include "layout/IHierarchy.h"
+#include "font/Face.h"
 #include "layout/ISpread.h"
 
 namespace {
@@ -204,4 +205,56 @@ TEST_F(LayoutTest, TextWrapShortensAndNarrowsColumns) {
     }
     EXPECT_GT(narrowed, 3);
     EXPECT_GE(LinesPerParcel().at(0), shortened);
+}
+
+// Wax lines and runs: runs cover their line, one glyph per character, widths and positions in points, the
+// font's space glyph, never on a path; the iterator walks both ways.
+TEST_F(LayoutTest, WaxRunsDescribeTheirGlyphs) {
+    Load(R"({"page": {"width": 240, "height": 300, "margins": 20},
+             "paragraphStyles": {"Body": {"size": 10, "leading": 12, "align": "justify"}}, "defaultStyle": "Body",
+             "characterStyles": {"Big": {"size": 14, "font": "DejaVu Sans"}},
+             "frames": [{"story": "s"}],
+             "stories": {"s": [{"runs": ["Some words in one face, ", {"text": "others in another", "style": "Big"},
+                                         " and more of the first face to fill a second line."]}, "Short."]}})");
+    InterfacePtr<IWaxStrand> wax(LayoutUtils::QueryWaxStrand(Model()));
+    auto it = wax->NewWaxIterator();
+    std::vector<TextIndex> forward;
+    for (IWaxLine* line = it->GetFirstWaxLine(0); line; line = it->GetNextWaxLine()) {
+        forward.push_back(line->TextOrigin());
+        TextIndex next = line->TextOrigin();
+        double width = 0;
+        ASSERT_GT(line->GetRunCount(), 0);
+        for (int32 r = 0; r < line->GetRunCount(); ++r) {
+            InterfacePtr<IWaxRun> run(line->QueryRun(r));
+            EXPECT_EQ(run->TextOrigin(), next);
+            next += run->GetCharCount();
+            InterfacePtr<IWaxGlyphs> glyphs(run, UseDefaultIID());
+            InterfacePtr<IWaxRenderData> render(run, UseDefaultIID());
+            InterfacePtr<ITextOnPath> path(run, UseDefaultIID());
+            InterfacePtr<IGlyphBounds> bounds(run, UseDefaultIID());
+            ASSERT_TRUE(glyphs && render && path && bounds);
+            EXPECT_EQ(glyphs->GetGlyphCount(), run->GetCharCount());
+            EXPECT_FALSE(path->IsOnPath());
+            EXPECT_EQ(render->GetSpaceGlyph(0), render->GetFace()->SpaceGlyph());
+            EXPECT_EQ(InterfacePtr<IWaxLine>(run->QueryWaxLine()).get(), line);
+            EXPECT_EQ(line->IsLastRun(run) != 0, r == line->GetRunCount() - 1);
+            const PMReal* xs = glyphs->GetGlyphXPositions();
+            const PMReal* ws = glyphs->GetGlyphWidths();
+            for (int32 g = 1; g < glyphs->GetGlyphCount(); ++g) EXPECT_NEAR(xs[g] - xs[g - 1], ws[g - 1], 0.5);
+            EXPECT_NEAR(bounds->GetBounds().Width(), glyphs->GetTotalWidth(0), 1e-9);
+            width += glyphs->GetTotalWidth(0);
+        }
+        EXPECT_EQ(next, line->TextOrigin() + line->GetTextSpan());
+        // Trailing spaces hang outside the content width.
+        EXPECT_GE(width + 1e-6, line->GetWidth(IWaxLine::kContentWidth));
+        InterfacePtr<IWaxLineShape> shape(line, UseDefaultIID());
+        EXPECT_NEAR(shape->GetBounds().Bottom() - line->GetYPosition(), line->GetDescent(), 1e-9);
+    }
+    ASSERT_GE(forward.size(), 3u);
+    std::vector<TextIndex> backward;
+    for (IWaxLine* line = it->GetCurrentWaxLine(); line; line = it->GetPrevWaxLine()) {
+        backward.insert(backward.begin(), line->TextOrigin());
+        if (line->TextOrigin() == 0) break;
+    }
+    EXPECT_EQ(backward, forward);
 }
