@@ -5,15 +5,17 @@
 #include "db/IDataBase.h"
 #include "layout/ILayoutUtils.h"
 #include "layout/ITableModel.h"
+#include "objmodel/ObjectModel.h"
 #include "text/AttributeBossList.h"
 #include "text/IComposeScanner.h"
 #include "text/IStrand.h"
 #include "text/ITextAttr.h"
 #include "text/ITextCommands.h"
 #include "text/ITextModel.h"
-#include "objmodel/ObjectModel.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace larchmoss {
 
@@ -109,20 +111,27 @@ ErrorCode TextAttributeHelper::ApplyInt32RowAttrToTables(ITextModel* model, cons
     if (!model || !rowAttr) return kFailure;
     boost::shared_ptr<AttributeBossList> list(new AttributeBossList);
     list->ApplyAttribute(rowAttr);
+    std::vector<std::pair<UIDRef, RowRange>> blocks;
     for (const UIDRef& table : TablesHolding(model, range)) {
         InterfacePtr<ITableModel> tableModel(table, UseDefaultIID());
         if (!tableModel) return kFailure;
         const RowRange all = tableModel->GetTotalRows();
-        if (startFlag == 1 && startRows > 0) {
-            const RowRange first{all.start, std::min(startRows, all.count)};
-            if (ErrorCode e = LayoutCmdUtils::ApplyRowAttributes(table, first, list); e != kSuccess) return e;
-        }
+        if (startFlag == 1 && startRows > 0) blocks.emplace_back(table, RowRange{all.start, std::min(startRows, all.count)});
         if (endFlag == 1 && endRows > 0) {
             const int32 count = std::min(endRows, all.count);
-            const RowRange last{all.End() - count, count};
-            if (ErrorCode e = LayoutCmdUtils::ApplyRowAttributes(table, last, list); e != kSuccess) return e;
+            blocks.emplace_back(table, RowRange{all.End() - count, count});
         }
     }
+    if (blocks.empty()) return kSuccess;
+    // One undo step; a failed block takes the others back with it.
+    ICommandSequence* sequence = CmdUtils::BeginAbortableCmdSeq();
+    for (const auto& [table, rows] : blocks) {
+        if (ErrorCode e = LayoutCmdUtils::ApplyRowAttributes(table, rows, list); e != kSuccess) {
+            CmdUtils::AbortCommandSequence(sequence);
+            return e;
+        }
+    }
+    CmdUtils::EndCommandSequence(sequence);
     return kSuccess;
 }
 

@@ -40,8 +40,7 @@ public:
                                    const int32& endRows) const;
     // Puts a row attribute on the first `startRows` rows (when startFlag is 1) and the last `endRows` rows
     // (when endFlag is 1) of the tables that hold the range: the table of the cell the range starts in, else
-    // the tables anchored in the range. One host command per table and row block; 0 when no table holds the
-    // range.
+    // the tables anchored in the range. One undo step of host commands; 0 when no table holds the range.
     ErrorCode ApplyInt32RowAttrToTables(ITextModel* model, const RangeData& range, const IPMUnknown* rowAttr,
                                         const int16& startFlag, const int32& startRows, const int16& endFlag,
                                         const int32& endRows) const;

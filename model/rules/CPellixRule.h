@@ -3,6 +3,7 @@
 #pragma once
 
 #include "model/IPellixRule.h"
+#include "model/fixengine/FixEngine.h"
 #include "objmodel/CPMUnknown.h"
 
 class IPMStream;
@@ -29,6 +30,22 @@ public:
     // For the text of the ranges as it is composed now: more room (1), less room (-1), satisfied (0) or
     // cannot say (-2). The fix engine asks it before a search and after every application.
     virtual FixViolationResult getFixViolationResult(const K2Vector<Host::TextRange>& ranges) const = 0;
+
+    // The host attributes, strand, limits and increment of one adjustable attribute.
+    ErrorCode getAttributeValues(const PellixAttributeInfo& info, ClassID& strand, K2Vector<ClassID>& classes,
+                                 PMReal& minimum, PMReal& maximum, PMReal& increment) const {
+        return pellix::GetAttributeValues(info, strand, classes, minimum, maximum, increment);
+    }
+    // One step-search manager per adjustable attribute of `attributes`.
+    ErrorCode createAttributeChangeManagers(const AttributeList& attributes,
+                                            K2Vector<AttributeChangeInfoManager>& managers) const {
+        return pellix::CreateAttributeChangeManagers(attributes, managers);
+    }
+    // Steps the managers' attributes on the ranges until this rule reports them fixed (or the search ends).
+    bool16 fixTextRange(const K2Vector<Host::TextRange>& ranges, K2Vector<AttributeChangeInfoManager>& managers) const {
+        return pellix::FixTextRange(ranges, managers, GetPellixStyle(),
+                                    [this](const K2Vector<Host::TextRange>& r) { return getFixViolationResult(r); });
+    }
 
 protected:
     // The host class of the frame object whose parcel holds the range start; 0 when there is none.

@@ -75,9 +75,9 @@ struct PiecePlan {
 // missing from the text or a value lies outside an attribute's limits.
 class PiecePlanner {
 public:
-    PiecePlanner(const larchmoss::TextAttributeHelper& helper, ITextModel* model, IComposeScanner* scanner, ClassID trackerClass,
-                 ChangesType type)
-        : fHelper(helper), fModel(model), fScanner(scanner), fTrackerClass(trackerClass), fType(type) {}
+    PiecePlanner(const larchmoss::TextAttributeHelper& helper, ITextModel* model, IComposeScanner* scanner, ClassID strand,
+                 ClassID trackerClass, ChangesType type)
+        : fHelper(helper), fModel(model), fScanner(scanner), fStrand(strand), fTrackerClass(trackerClass), fType(type) {}
 
     ErrorCode Plan(const Change* changes, size_t count, PiecePlan& piece) const {
         piece.tracker.reset(static_cast<IPellixChangesTracker*>(CreateObject(fTrackerClass, IID_IPELLIXCHANGESTRACKER)));
@@ -134,21 +134,41 @@ private:
 
     ErrorCode PlanChange(const Change& change, PiecePlan& piece, PendingTracker& pending) const {
         const ClassID cls = change.fAttribute;
+        if (TextAttr::GetStrandOf(cls) != fStrand) return kFailure;
+        const TextAttrClassInfo* info = TextAttr::GetHostClassInfo(cls);
+        if (!info || info->kind == TextAttrClassInfo::kReal) return PlanRealChange(change, piece, pending);
+        if (!change.fUseKeepFields || !IsKeepRequest(cls)) return AddIfChanged(CreateNumeric(*info, change.fValue.Get()), piece, pending);
+        // The keep records of rules.
         if (cls == kTextAttrKeepLinesTogetherBoss) {
-            for (IPMUnknown* attr : {fHelper.CreateBoolTextAttr(cls),
-                                     fHelper.CreateInt16TextAttr(kTextAttrKeepFirstLinesBoss, static_cast<int16>(change.fKeepFirstLines)),
-                                     fHelper.CreateInt16TextAttr(kTextAttrKeepLastLinesBoss, static_cast<int16>(change.fKeepLastLines))}) {
-                if (AddIfChanged(attr, piece, pending) != kSuccess) return kFailure;
-            }
+            InterfacePtr<IPMUnknown> on(fHelper.CreateBoolTextAttr(cls));
+            InterfacePtr<IPMUnknown> first(fHelper.CreateInt16TextAttr(kTextAttrKeepFirstLinesBoss, static_cast<int16>(change.fKeepFirstLines)));
+            InterfacePtr<IPMUnknown> last(fHelper.CreateInt16TextAttr(kTextAttrKeepLastLinesBoss, static_cast<int16>(change.fKeepLastLines)));
+            for (InterfacePtr<IPMUnknown>* attr : {&on, &first, &last})
+                if (AddIfChanged(attr->forget(), piece, pending) != kSuccess) return kFailure;
             return kSuccess;
         }
         if (cls == kTextAttrKeepWithNextBoss) return AddIfChanged(fHelper.CreateInt16TextAttr(cls, static_cast<int16>(change.fKeepValue)), piece, pending);
         if (cls == kTextAttrKeepBoss) return AddIfChanged(fHelper.CreateBoolTextAttr(cls), piece, pending);
-        if (cls == kTextAttrKeepRowsTogetherBoss)
-            return AddIfChanged(fHelper.CreateInt32RowAttr(cls, change.fRowStartFlag, change.fRowStartCount, change.fRowEndFlag,
-                                                           change.fRowEndCount),
-                                piece, pending);
-        return PlanRealChange(change, piece, pending);
+        return AddIfChanged(fHelper.CreateInt32RowAttr(cls, change.fRowStartFlag, change.fRowStartCount, change.fRowEndFlag, change.fRowEndCount),
+                            piece, pending);
+    }
+
+    static bool IsKeepRequest(ClassID cls) {
+        return cls == kTextAttrKeepLinesTogetherBoss || cls == kTextAttrKeepWithNextBoss || cls == kTextAttrKeepBoss ||
+               cls == kTextAttrKeepRowsTogetherBoss;
+    }
+
+    // A boolean, 16-bit, row or grid attribute of `value` (rounded); nil outside the class's limits.
+    static IPMUnknown* CreateNumeric(const TextAttrClassInfo& info, double value) {
+        if (!std::isfinite(value) || value < info.minimum - kEpsilon || value > info.maximum + kEpsilon) return nullptr;
+        const auto whole = static_cast<int32>(std::lround(value));
+        switch (info.kind) {
+        case TextAttrClassInfo::kBoolean: return TextAttr::CreateBoolean(info.cls, whole != 0 ? kTrue : kFalse);
+        case TextAttrClassInfo::kInt16: return TextAttr::CreateInt16(info.cls, static_cast<int16>(whole));
+        case TextAttrClassInfo::kRowInt32: return TextAttr::CreateRowInt32(info.cls, whole);
+        case TextAttrClassInfo::kGrid: return TextAttr::CreateGrid(info.cls, whole);
+        default: return nullptr;
+        }
     }
 
     ErrorCode PlanRealChange(const Change& change, PiecePlan& piece, PendingTracker& pending) const {
@@ -187,6 +207,7 @@ private:
     const larchmoss::TextAttributeHelper& fHelper;
     ITextModel* fModel;
     IComposeScanner* fScanner;
+    ClassID fStrand;
     ClassID fTrackerClass;
     ChangesType fType;
 };
@@ -208,7 +229,7 @@ std::vector<RangeData> PiecesOf(ITextModel* model, const RangeData& run, ClassID
 ErrorCode Execute(const larchmoss::TextAttributeHelper& helper, const VessaTextStyleHelper::AttributeChangeInfos& changes, ClassID strand,
                   ITextModel* model, const RangeData& run, ClassID trackerClass, const std::vector<PiecePlan>& plan) {
     for (const Change& change : changes) {
-        if (change.fAttribute != kTextAttrKeepRowsTogetherBoss) continue;
+        if (change.fAttribute != kTextAttrKeepRowsTogetherBoss || !change.fUseKeepFields) continue;
         InterfacePtr<IPMUnknown> rowAttr(helper.CreateInt32RowAttr(change.fAttribute, change.fRowStartFlag, change.fRowStartCount,
                                                                    change.fRowEndFlag, change.fRowEndCount));
         ErrorCode e = helper.ApplyInt32RowAttrToTables(model, run, rowAttr, change.fRowStartFlag, change.fRowStartCount,
@@ -242,7 +263,7 @@ ErrorCode VessaTextStyleHelper::ApplyPMRealTextAttrAndAdornment(const larchmoss:
     if (!scanner || !trackerClass.IsValid()) return kFailure;
 
     // Everything is created and checked before anything changes.
-    const PiecePlanner planner(helper, model, scanner, trackerClass, type);
+    const PiecePlanner planner(helper, model, scanner, strand, trackerClass, type);
     std::vector<PiecePlan> plan;
     bool anyWork = false;
     for (const RangeData& range : PiecesOf(model, run, trackerClass, changes)) {
@@ -251,7 +272,8 @@ ErrorCode VessaTextStyleHelper::ApplyPMRealTextAttrAndAdornment(const larchmoss:
         if (ErrorCode e = planner.Plan(changes.data(), changes.size(), piece); e != kSuccess) return e;
         anyWork = anyWork || !piece.attributes->IsEmpty();
     }
-    const bool rowWork = std::any_of(changes.begin(), changes.end(), [](const Change& c) { return c.fAttribute == kTextAttrKeepRowsTogetherBoss; });
+    const bool rowWork = std::any_of(changes.begin(), changes.end(),
+                                     [](const Change& c) { return c.fAttribute == kTextAttrKeepRowsTogetherBoss && c.fUseKeepFields; });
     if (!anyWork && !rowWork) return kSuccess;
 
     // The commands succeed or are rolled back together.

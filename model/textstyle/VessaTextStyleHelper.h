@@ -48,6 +48,17 @@ public:
         int32 fRowStartCount = 0;
         int16 fRowEndFlag = 0;
         int32 fRowEndCount = 0;
+        // For the four keep classes above: true takes the keep fields as a rule's keep record gives them
+        // (keep lines together and keep are set on); false sets the attribute to fValue (booleans 0 or 1),
+        // as removing tracked changes does. Other classes always take fValue.
+        bool fUseKeepFields = true;
+
+        // A change that sets any numeric host attribute (real, boolean, 16-bit, row) to `value`.
+        static AttributeChangeInfo Value(ClassID attribute, ClassID strand, PMReal value) {
+            AttributeChangeInfo change(attribute, strand, value);
+            change.fUseKeepFields = false;
+            return change;
+        }
     };
     using AttributeChangeInfos = K2Vector<AttributeChangeInfo>;
     using ChangesType = IPellixChangesTracker::PellixChangesType;

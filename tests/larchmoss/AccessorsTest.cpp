@@ -72,7 +72,7 @@ TEST_F(ParagraphWalk, RangesWithoutTextYieldNothing) {
     EXPECT_THAT(pieces, IsEmpty());
     EXPECT_EQ(Accessors().GetParagraphsInRange(Host::TextRange(Model(), RangeData(30, 90)), pieces), kSuccess);
     ASSERT_EQ(pieces.size(), 1u);
-    EXPECT_EQ(pieces[0].first.End(), 90) << "the last piece ends at the range's end";
+    EXPECT_EQ(pieces[0].first.End(), 33) << "a range past the story ends with the story";
     EXPECT_EQ(Accessors().GetParagraphsInRange(Host::TextRange(), pieces), kFailure) << "no text model";
 }
 
@@ -140,9 +140,9 @@ protected:
     void SetUp() override {
         Load(R"({"page": {"width": 300, "height": 300, "margins": 20}, "pages": 2,
                  "stories": {"s": ["First frame text.", "More text that goes on."]},
-                 "frames": [{"bounds": [20, 20, 100, 140], "story": "s"}, {"bounds": [20, 160, 100, 280], "story": "s"},
-                            {"page": 2, "bounds": [20, 20, 100, 140]}],
-                 "graphics": [{"bounds": [150, 20, 200, 140]}]})");
+                 "frames": [{"bounds": [20, 20, 100, 120], "story": "s"}, {"bounds": [20, 160, 100, 120], "story": "s"},
+                            {"page": 2, "bounds": [20, 20, 100, 120]}],
+                 "graphics": [{"bounds": [150, 20, 50, 120]}]})");
         InterfacePtr<ISpreadList> spreads(fBuilt.document, UseDefaultIID());
         fSpread = UIDRef(fDB, spreads->GetNthSpreadUID(0));
     }

@@ -2,13 +2,12 @@
 // short ways to reach its stories, paragraphs and composed lines.
 #pragma once
 
-#include "app/DocumentDescription.h"
 #include "app/Utils.h"
 #include "cmd/ICommand.h"
 #include "layout/ILayoutUtils.h"
 #include "layout/IParcel.h"
 #include "layout/IWaxStrand.h"
-#include "support/HostSession.h"
+#include "support/DescribedDocumentTest.h"
 #include "support/TextFixtures.h"
 #include "text/ITextCommands.h"
 #include "text/ITextModel.h"
@@ -33,23 +32,8 @@ inline std::string MonoDocument(const std::string& stories, const std::string& s
            extra + R"("stories": )" + stories + "}";
 }
 
-class DocumentTest : public ::testing::Test {
+class DocumentTest : public DescribedDocumentTest<HostSession::kNoPlugIns> {
 protected:
-    void Load(const std::string& json) {
-        std::string message;
-        ASSERT_EQ(DocumentDescription::Read(json, &fBuilt, &message), kSuccess) << message;
-        fDB = fBuilt.document.GetDataBase();
-    }
-    InterfacePtr<ITextModel> Model(const std::string& story = "s") const {
-        return InterfacePtr<ITextModel>(fDB, fBuilt.Story(story), UseDefaultIID());
-    }
-    // [start, end) of the paragraph holding `at`.
-    std::pair<TextIndex, TextIndex> Paragraph(TextIndex at, const std::string& story = "s") const {
-        TextIndex s = -1;
-        int32 len = 0;
-        Model(story)->GetParagraph(at, &s, &len);
-        return {s, s + len};
-    }
     // The baseline of the composed line holding `at`.
     double LineY(TextIndex at, const std::string& story = "s") const {
         InterfacePtr<IWaxStrand> wax(LayoutUtils::QueryWaxStrand(Model(story)));
@@ -67,10 +51,6 @@ protected:
         InterfacePtr<ICommand> cmd(utils->BuildApplyTextAttrCmd(Model(story), RangeData(start, end), TextFixtures::MakeList(attrs), strand));
         return cmd ? CmdUtils::ProcessCommand(cmd) : kFailure;
     }
-
-    HostSession fSession;
-    DocumentDescription::Built fBuilt;
-    IDataBase* fDB = nullptr;
 };
 
 }  // namespace larchmoss_test

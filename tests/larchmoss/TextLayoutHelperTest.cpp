@@ -1,0 +1,175 @@
+// Composed-text measurement against real composition: line counts, column bottoms with text wrap and
+// footnotes, footnote heights and recomposition of a damaged parcel.
+#include "LarchmossTestSupport.h"
+
+#include "larchmoss/TextLayoutHelper.h"
+
+#include "app/IWorkspace.h"
+#include "layout/ITextFrame.h"
+#include "text/IStoryThreads.h"
+#include "text/ITextOptions.h"
+
+#include <algorithm>
+
+namespace {
+
+using larchmoss::TextLayoutHelper;
+using larchmoss_test::DocumentTest;
+using larchmoss_test::MonoDocument;
+
+// Five lines of ten characters (nine letters and a space), then a short paragraph.
+const char* kFiveLines = R"({"s": ["aaaaaaaaa bbbbbbbbb ccccccccc ddddddddd eeeeeeeee", "ff"]})";
+
+class LineCounts : public DocumentTest {
+protected:
+    int32 Count(TextIndex start, TextIndex end, int16 recompose = 1, RangeData::Lean lean = RangeData::kLeanForward) {
+        int32 count = -99;
+        EXPECT_EQ(TextLayoutHelper().GetNumberLinesInRange(Model(), RangeData(start, end, lean), &count, recompose), kSuccess);
+        return count;
+    }
+};
+
+TEST_F(LineCounts, CountsTheLinesThatBeginBeforeTheEnd) {
+    Load(MonoDocument(kFiveLines));
+    const auto [start, end] = Paragraph(0);
+    EXPECT_EQ(Count(start, end), 5);
+    EXPECT_EQ(Count(15, end), 4) << "the line holding the start counts from its middle";
+    EXPECT_EQ(Count(0, 1), 1);
+    EXPECT_EQ(Count(0, 21), 3) << "a line that begins at index 20 counts";
+    EXPECT_EQ(Count(0, 20), 2);
+    EXPECT_EQ(Count(0, end + 3), 6) << "the next paragraph's line";
+}
+
+TEST_F(LineCounts, StartInOversetTextCountsMinusOne) {
+    // A 15 pt column holds one line.
+    Load(MonoDocument(kFiveLines, "", "", 55));
+    EXPECT_EQ(Count(0, 50), 1);
+    EXPECT_EQ(Count(30, 50), -1);
+    EXPECT_EQ(Count(-1, 5), -1);
+    int32 count = 0;
+    EXPECT_EQ(TextLayoutHelper().GetNumberLinesInRange(nullptr, RangeData(0, 5), &count, 1), kFailure);
+    EXPECT_EQ(TextLayoutHelper().GetNumberLinesInRange(Model(), RangeData(0, 5), nullptr, 1), kFailure);
+}
+
+TEST_F(LineCounts, FollowsAChangeOfTheText) {
+    Load(MonoDocument(kFiveLines));
+    const auto [start, end] = Paragraph(0);
+    ASSERT_EQ(Count(start, end), 5);
+    // Half the point size: the 50 characters fit on fewer lines.
+    ASSERT_EQ(Apply(start, end, {{kTextAttrPointSizeBoss, 5}}, kCharAttrStrandBoss), kSuccess);
+    InterfacePtr<ITextParcelList> list(LayoutUtils::QueryTextParcelList(Model(), 0));
+    EXPECT_TRUE(list->IsAnyDamaged());
+    EXPECT_EQ(Count(start, end), 3);
+}
+
+TEST_F(LineCounts, RecomposeParcelBringsADamagedParcelUpToDate) {
+    Load(MonoDocument(kFiveLines));
+    InterfacePtr<ITextParcelList> list(LayoutUtils::QueryTextParcelList(Model(), 0));
+    const ParcelKey key = list->GetParcelContaining(0);
+    ASSERT_EQ(Apply(0, 5, {{kTextAttrTrackingBoss, 0.1}}, kCharAttrStrandBoss), kSuccess);
+    ASSERT_TRUE(list->IsDamaged(key));
+    EXPECT_EQ(TextLayoutHelper().RecomposeParcel(list, key), kSuccess);
+    EXPECT_FALSE(list->IsDamaged(key));
+    EXPECT_EQ(TextLayoutHelper().RecomposeParcel(list, key), kSuccess) << "an undamaged parcel";
+    EXPECT_EQ(TextLayoutHelper().RecomposeParcel(nullptr, key), kFailure);
+}
+
+// The lowest y at which text of the page's column may end. The frame fills the page's margins: 20 pt from
+// the page's edges, 160 x 260, so spread y = inner y + 20.
+struct BottomCase {
+    const char* name;
+    const char* graphics;  // the description's "graphics" list
+    const char* story;     // the story's paragraphs
+    double expected;       // inner coordinates; NaN: the bottom the footnotes leave
+};
+
+const char* kShortText = R"(["A short paragraph.", "And one more."])";
+const char* kLongText = R"([{"text": "Text that runs on and on and on, long enough to flow past a picture in the middle of the column, line after line, and further down the column still.", "repeat": 3}])";
+const char* kNotes = R"([{"runs": ["Text with a note", {"footnote": [{"style": "Note", "text": "One."}]},
+                          " and another", {"footnote": [{"style": "Note", "text": "Two."}, {"style": "Note", "text": "Three."}]}, "."]}])";
+
+class ColumnBottoms : public DocumentTest, public ::testing::WithParamInterface<BottomCase> {
+protected:
+    void LoadCase(const BottomCase& c) {
+        Load(std::string(R"({"page": {"width": 200, "height": 300, "margins": 20},
+            "footnoteOptions": {"spaceBefore": 12, "spaceBetween": 6},
+            "paragraphStyles": {"Body": {"size": 10, "leading": 12}, "Note": {"size": 10, "leading": 20}},
+            "defaultStyle": "Body", "frames": [{"story": "s"}], "graphics": )") +
+             c.graphics + R"(, "stories": {"s": )" + c.story + "}}");
+    }
+    // The top of the highest footnote less the space before the first one (260 without footnotes).
+    double FootnoteLimit() const {
+        InterfacePtr<ITextModel> model = Model();
+        double top = 260;
+        for (int32 n = 1; n < model->CountStoryThreads(); ++n) {
+            StoryThreadInfo info;
+            model->GetNthStoryThread(n, &info);
+            InterfacePtr<IParcel> note(ParcelAt(info.start));
+            top = std::min(top, note->GetBounds().Top().Get() - 12);
+        }
+        return top;
+    }
+};
+
+TEST_P(ColumnBottoms, GetParcelBottom) {
+    LoadCase(GetParam());
+    InterfacePtr<IParcel> column = ParcelAt(0);
+    ASSERT_TRUE(column);
+    PMReal bottom;
+    ASSERT_EQ(TextLayoutHelper().GetParcelBottom(column, &bottom, nullptr), kSuccess);
+    const double expected = std::isnan(GetParam().expected) ? FootnoteLimit() : GetParam().expected;
+    EXPECT_NEAR(bottom.Get(), expected, 1e-6);
+    // The text of the column ends above it.
+    InterfacePtr<ITextParcelList> list(column->QueryParcelList());
+    EXPECT_LE(LineY(list->GetParcelTextRange(column->GetParcelKey()).End() - 1), bottom.Get());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TextLayout, ColumnBottoms,
+    ::testing::Values(
+        BottomCase{"plain_column", "[]", kShortText, 260},
+        BottomCase{"full_width_picture_below_the_last_line", R"([{"bounds": [20, 200, 180, 240], "wrap": true}])", kShortText, 180},
+        BottomCase{"wrap_offsets_count", R"([{"bounds": [20, 200, 180, 240], "wrap": {"top": 5}}])", kShortText, 175},
+        BottomCase{"half_width_picture", R"([{"bounds": [20, 200, 100, 240], "wrap": true}])", kShortText, 260},
+        BottomCase{"picture_without_wrap", R"([{"bounds": [20, 200, 180, 240]}])", kShortText, 260},
+        BottomCase{"picture_above_the_last_line", R"([{"bounds": [20, 60, 180, 80], "wrap": true}])", kLongText, 260},
+        BottomCase{"footnotes", "[]", kNotes, NAN},
+        BottomCase{"picture_above_the_footnotes", R"([{"bounds": [20, 150, 180, 170], "wrap": true}])", kNotes, 130}),
+    [](const ::testing::TestParamInfo<BottomCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ColumnBottoms, FootnoteHeightIsTheAreaOfTheNotesWithItsSpacing) {
+    LoadCase({"notes", "[]", kNotes, 0});
+    InterfacePtr<ITextModel> model = Model();
+    const Host::TextRange primary(model, RangeData(0, model->GetPrimaryStoryThreadSpan()));
+    PMReal height;
+    ASSERT_EQ(TextLayoutHelper().GetTotalFootnoteHeight(primary, &height, nullptr), kSuccess);
+    // Two notes: from the space before the first one down to the column bottom.
+    EXPECT_NEAR(height.Get(), 260 - FootnoteLimit(), 1e-6);
+    EXPECT_GT(height.Get(), 12 + 6 + 2 * 10);
+
+    // The workspace given is the one asked for the spacing.
+    InterfacePtr<IWorkspace> workspace(fSession.Workspace());
+    InterfacePtr<IFootnoteOptions> sessionOptions(workspace, UseDefaultIID());
+    PMReal withSessionSpacing;
+    ASSERT_EQ(TextLayoutHelper().GetTotalFootnoteHeight(primary, &withSessionSpacing, workspace), kSuccess);
+    EXPECT_NEAR(withSessionSpacing.Get() - height.Get(),
+                sessionOptions->GetSpaceBeforeFirstFootnote().Get() - 12 + sessionOptions->GetSpaceBetweenFootnotes().Get() - 6, 1e-6);
+
+    const TextIndex noteAt = static_cast<TextIndex>(std::string("Text with a note").size());
+    EXPECT_EQ(TextLayoutHelper().GetTotalFootnoteHeight(Host::TextRange(model, RangeData(0, noteAt)), &height, nullptr), kSuccess);
+    EXPECT_EQ(height.Get(), 0) << "a range without footnotes";
+    EXPECT_EQ(TextLayoutHelper().GetTotalFootnoteHeight(primary, nullptr, nullptr), kFailure);
+}
+
+TEST_F(ColumnBottoms, NetBottomOfTextWithoutALastLineIsTheColumnBottom) {
+    LoadCase({"wrap", R"([{"bounds": [20, 200, 180, 240], "wrap": true}])", kShortText, 0});
+    InterfacePtr<IParcel> column = ParcelAt(0);
+    InterfacePtr<ITextParcelList> list(column->QueryParcelList());
+    InterfacePtr<ITextFrameColumn> frame(column->QueryFrame());
+    const TextLayoutHelper helper;
+    EXPECT_NEAR(helper.getNetContentAreaBottom(column, list, frame, Host::TextRange(Model(), RangeData(0, 5))).Get(), 180, 1e-6);
+    EXPECT_NEAR(helper.getNetContentAreaBottom(column, list, frame, Host::TextRange(Model(), RangeData(-1, -1))).Get(), 260, 1e-6);
+    EXPECT_NEAR(helper.getNetContentAreaBottom(column, list, frame, Host::TextRange()).Get(), 260, 1e-6);
+}
+
+}  // namespace

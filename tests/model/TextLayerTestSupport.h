@@ -1,0 +1,107 @@
+// Tests of the model's text layer (tracked application, the fix engine, the attribute reports): the model
+// plug-in loaded into a host session, a document built from a description, and short ways to read attribute
+// values and change trackers of its text.
+#pragma once
+
+#include "model/IPellixChangesTracker.h"
+#include "model/plugin/ModelIDs.h"
+#include "model/plugin/ModelTextResources.h"
+#include "model/textstyle/VessaTextStyleHelper.h"
+
+#include "cmd/ICommand.h"
+#include "larchmoss/TextAttributeHelper.h"
+#include "support/DescribedDocumentTest.h"
+#include "support/InProcessPlugIn.h"
+#include "support/TextFixtures.h"
+#include "text/IComposeScanner.h"
+#include "text/ITextAttr.h"
+#include "text/ITextModel.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace text_layer_test {
+
+using Type = IPellixChangesTracker::PellixChangesType;
+constexpr Type kRuleFix = IPellixChangesTracker::kRuleFixChanges;
+constexpr Type kCopyfit = IPellixChangesTracker::kCopyfitChanges;
+using Change = VessaTextStyleHelper::AttributeChangeInfo;
+using Entries = std::map<uint32, double>;
+
+// Registers the text layer's resources while a test runs when the loaded model plug-in does not declare
+// them itself (its implementations are in the plug-in either way).
+class TextResources {
+public:
+    TextResources() {
+        if (ObjectModel::GetImplementation(kPellixParaChangesAttrBoss, IID_IATTRREPORT).IsValid()) return;
+        fPlugIn = std::make_unique<InProcessPlugIn>(PluginID(0x7F0B0000), "model text resources");
+        fPlugIn->resources = ModelTextResources();
+        if (!PlugInManager::AddPlugIn(fPlugIn.get())) fPlugIn.reset();
+    }
+    ~TextResources() {
+        if (fPlugIn) PlugInManager::UnloadPlugIn(fPlugIn->GetPluginID());
+    }
+    TextResources(const TextResources&) = delete;
+    TextResources& operator=(const TextResources&) = delete;
+
+private:
+    std::unique_ptr<InProcessPlugIn> fPlugIn;
+};
+
+class TextLayerTest : public DescribedDocumentTest<HostSession::kPlugIns> {
+protected:
+    // The value of `cls` in effect at `at` (NaN when none).
+    double Value(TextIndex at, ClassID cls, const std::string& story = "s") const {
+        InterfacePtr<IComposeScanner> scanner(Model(story), UseDefaultIID());
+        InterfacePtr<IPMUnknown> attr(scanner->QueryAttributeAt(at, at + 1, cls, IID_IUNKNOWN));
+        PMReal v;
+        return attr && TextAttr::GetAsReal(attr, &v) ? v.Get() : std::nan("");
+    }
+    // The entries of one type of the tracker in effect at `at` on `strand`; empty without a tracker.
+    Entries Tracked(TextIndex at, ClassID strand, Type type, const std::string& story = "s") const {
+        InterfacePtr<IComposeScanner> scanner(Model(story), UseDefaultIID());
+        const ClassID cls = strand == kParaAttrStrandBoss ? kPellixParaChangesAttrBoss : kPellixCharChangesAttrBoss;
+        InterfacePtr<IPellixChangesTracker> tracker(static_cast<IPellixChangesTracker*>(scanner->QueryAttributeAt(at, at + 1, cls, IID_IPELLIXCHANGESTRACKER)));
+        Entries out;
+        if (!tracker) return out;
+        for (auto it = tracker->GetIterator(type); it->HasNext();) {
+            ClassID attr;
+            PMReal delta;
+            it->Next(&attr, &delta);
+            out[attr.Get()] = delta.Get();
+        }
+        return out;
+    }
+    // Both strands' runs with their overrides: equal pictures mean equal text attributes and trackers.
+    std::string Runs(const std::string& story = "s") const {
+        return TextFixtures::DescribeRuns(Model(story), kParaAttrStrandBoss) + " / " + TextFixtures::DescribeRuns(Model(story), kCharAttrStrandBoss);
+    }
+    ErrorCode ApplyTracked(const K2Vector<Change>& changes, ClassID strand, TextIndex start, TextIndex end, Type type = kRuleFix,
+                           const std::string& story = "s") const {
+        return VessaTextStyleHelper().ApplyPMRealTextAttrAndAdornment(larchmoss::TextAttributeHelper(), changes, strand, Model(story),
+                                                                      RangeData(start, end), type);
+    }
+
+    TextResources fResources;
+};
+
+// Matches a map of entries with a tolerance.
+inline ::testing::AssertionResult SameEntries(const Entries& actual, const Entries& expected) {
+    bool same = actual.size() == expected.size();
+    for (const auto& [cls, v] : expected) {
+        auto it = actual.find(cls);
+        same = same && it != actual.end() && std::fabs(it->second - v) < 1e-9;
+    }
+    if (same) return ::testing::AssertionSuccess();
+    std::ostringstream os;
+    os << "actual {";
+    for (const auto& [cls, v] : actual) os << std::hex << "0x" << cls << std::dec << ": " << v << ", ";
+    os << "} expected {";
+    for (const auto& [cls, v] : expected) os << std::hex << "0x" << cls << std::dec << ": " << v << ", ";
+    return ::testing::AssertionFailure() << os.str() << "}";
+}
+
+}  // namespace text_layer_test
