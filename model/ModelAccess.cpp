@@ -1,44 +1,11 @@
 #include "model/ModelAccess.h"
 
-#include "app/IDocument.h"
-#include "app/IWorkspace.h"
 #include "db/DataBase.h"
 #include "db/Journal.h"
 #include "notify/ISubject.h"
-#include "text/IStyles.h"
 #include "text/ITextOptions.h"
 
 namespace pellix {
-
-UIDRef WorkspaceOf(IDataBase* db) {
-    if (!db) return UIDRef();
-    const UID root = db->GetRootUID();
-    if (InterfacePtr<IWorkspace> ws(db, root, UseDefaultIID()); ws) return UIDRef(db, root);
-    if (InterfacePtr<IDocument> doc(db, root, UseDefaultIID()); doc) return doc->GetDocWorkSpace();
-    return UIDRef();
-}
-
-UIDList AllParagraphStyles(IDataBase* db) {
-    UIDList styles(db);
-    InterfacePtr<IStyleGroupManager> manager(WorkspaceOf(db), IID_IPARASTYLEGROUPMANAGER);
-    if (!manager) return styles;
-    UIDList all(db);
-    manager->GetAllStyles(&all);
-    const UID root = manager->GetRootStyleUID();
-    for (UID uid : all.GetUIDs())
-        if (uid != root) styles.Append(uid);
-    return styles;
-}
-
-int16 CoversAllParagraphStyles(IDataBase* db, const UIDList& listed, int32 kept, int16 stored) {
-    if (kept <= 0) return kTrue;
-    UIDList all = AllParagraphStyles(db);
-    if (all.IsEmpty()) return kTrue;
-    if (kept != all.Length()) return stored;
-    for (UID uid : all.GetUIDs())
-        if (!listed.Contains(uid)) return kFalse;
-    return kTrue;
-}
 
 UID UIColorSwatch(ISwatchList* swatches, int32 index) {
     PMString name;
@@ -55,7 +22,7 @@ UID UIColorSwatch(ISwatchList* swatches, int32 index) {
     return swatch;
 }
 
-void BroadcastModelChange(const UIDRef& object, ClassID theChange, PMIID protocol, void* changedBy) {
+void BroadcastModelChange(IPMUnknown* object, ClassID theChange, PMIID protocol, void* changedBy) {
     InterfacePtr<ISubject> subject(object, UseDefaultIID());
     if (subject) subject->ModelChange(theChange, protocol, changedBy);
 }

@@ -25,8 +25,6 @@ constexpr int kOk = 0;
 constexpr int kBadInput = 1;
 constexpr int kUsage = 2;
 
-const char* const kPlugIns[] = {"CorvaneModel", "CorvaneGUI", "CorvaneScriptingAddOnModel"};
-
 const char kUsageText[] =
     "usage: corvane-host [--plugins DIR]\n"
     "       corvane-host [--plugins DIR] render DOC -o OUT.pdf|OUT.png [--page N]\n"
@@ -38,41 +36,60 @@ int Usage(const std::string& why) {
     return kUsage;
 }
 
-int Describe(const std::string& dir) {
-    PlugInManager::RegisterHost();
-    std::printf("corvane-host: copy-fitting host session\n");
-    for (const char* name : kPlugIns) {
-        std::string error;
-        IPlugIn* p = PlugInManager::LoadPlugIn(dir + "/" + name + ".so", &error);
-        if (!p) {
-            std::fprintf(stderr, "%s\n", error.c_str());
-            return kBadInput;
-        }
-        std::printf("  plug-in %-28s id 0x%X, %zu implementations, %zu classes\n", p->GetName(),
-                    p->GetPluginID().Get(), p->GetFactories().size(), p->GetResources().classes.size());
-    }
-    return kOk;
-}
-
-// A session with the plug-ins for the document commands; ends when it goes. Without the plug-ins the
-// commands still work (they only add their attributes and adornments), so a failure to load them is a
-// warning.
-class CommandSession {
+// The host session of one run, with the plug-ins loaded from `pluginDir`; ends when it goes.
+class RunSession {
 public:
-    explicit CommandSession(const std::string& pluginDir) {
-        fStarted = Session::Start() == kSuccess;
-        std::string error;
-        if (fStarted && Session::LoadPlugIns(pluginDir, &error) != kSuccess)
-            std::fprintf(stderr, "corvane-host: warning: running without the plug-ins: %s\n", error.c_str());
+    explicit RunSession(const std::string& pluginDir) : fStarted(Session::Start() == kSuccess) {
+        if (!fStarted)
+            fError = "the host session did not start";
+        else
+            fPlugIns = Session::LoadPlugIns(pluginDir, &fError) == kSuccess;
     }
-    ~CommandSession() {
+    ~RunSession() {
         if (fStarted) Session::End();
     }
+    RunSession(const RunSession&) = delete;
+    RunSession& operator=(const RunSession&) = delete;
+
     bool Started() const { return fStarted; }
+    bool PlugInsLoaded() const { return fPlugIns; }
+    // Why the session did not start or the plug-ins did not load.
+    const std::string& Error() const { return fError; }
 
 private:
     bool fStarted = false;
+    bool fPlugIns = false;
+    std::string fError;
 };
+
+int Describe(const std::string& pluginDir) {
+    RunSession session(pluginDir);
+    if (!session.PlugInsLoaded()) {
+        std::fprintf(stderr, "corvane-host: %s\n", session.Error().c_str());
+        return kBadInput;
+    }
+    std::printf("corvane-host: copy-fitting host session\n");
+    for (IPlugIn* p : PlugInManager::GetLoadedPlugIns())
+        std::printf("  plug-in %-28s id 0x%X, %zu implementations, %zu classes\n", p->GetName(),
+                    p->GetPluginID().Get(), p->GetFactories().size(), p->GetResources().classes.size());
+    return kOk;
+}
+
+// Opens `doc` for a document command; nil, with the reason on stderr, when it cannot. Without the plug-ins
+// the commands still work (they only add their attributes and adornments), so a failure to load them is a
+// warning.
+IDataBase* OpenForCommand(const RunSession& session, const std::string& doc) {
+    if (!session.Started()) {
+        std::fprintf(stderr, "corvane-host: %s\n", session.Error().c_str());
+        return nullptr;
+    }
+    if (!session.PlugInsLoaded())
+        std::fprintf(stderr, "corvane-host: warning: running without the plug-ins: %s\n", session.Error().c_str());
+    std::string error;
+    IDataBase* db = corvane::tools::LoadDocument(doc, &error);
+    if (!db) std::fprintf(stderr, "corvane-host: %s\n", error.c_str());
+    return db;
+}
 
 // A positive page number (1-based); none for anything else.
 std::optional<int32> ParsePage(const char* text) {
@@ -107,17 +124,10 @@ int Render(const std::string& pluginDir, const std::vector<std::string>& args) {
     if (out.empty()) return Usage("render needs an output file: -o OUT.pdf or -o OUT.png");
     if (!host::draw::CairoOutput::FormatOf(out)) return Usage("the output must end in .pdf or .png: " + out);
 
-    CommandSession session(pluginDir);
-    if (!session.Started()) {
-        std::fprintf(stderr, "corvane-host: the host session did not start\n");
-        return kBadInput;
-    }
+    RunSession session(pluginDir);
+    IDataBase* db = OpenForCommand(session, doc);
+    if (!db) return kBadInput;
     std::string error;
-    IDataBase* db = corvane::tools::LoadDocument(doc, &error);
-    if (!db) {
-        std::fprintf(stderr, "corvane-host: %s\n", error.c_str());
-        return kBadInput;
-    }
     if (!host::draw::RenderDocument(db, out, page, &error)) {
         std::fprintf(stderr, "corvane-host: %s: %s\n", doc.c_str(), error.c_str());
         return kBadInput;
@@ -127,17 +137,9 @@ int Render(const std::string& pluginDir, const std::vector<std::string>& args) {
 
 int Info(const std::string& pluginDir, const std::vector<std::string>& args) {
     if (args.size() != 1 || (!args[0].empty() && args[0][0] == '-')) return Usage("info takes one document");
-    CommandSession session(pluginDir);
-    if (!session.Started()) {
-        std::fprintf(stderr, "corvane-host: the host session did not start\n");
-        return kBadInput;
-    }
-    std::string error;
-    IDataBase* db = corvane::tools::LoadDocument(args[0], &error);
-    if (!db) {
-        std::fprintf(stderr, "corvane-host: %s\n", error.c_str());
-        return kBadInput;
-    }
+    RunSession session(pluginDir);
+    IDataBase* db = OpenForCommand(session, args[0]);
+    if (!db) return kBadInput;
     std::fputs(corvane::tools::DescribeDocument(db).c_str(), stdout);
     return kOk;
 }

@@ -7,12 +7,14 @@
 #include <vector>
 
 #include "Prose.h"
+#include "bench/common/LineCounters.h"
 #include "font/LineBreaker.h"
 #include "font/WordCache.h"
 
 namespace {
 
 using namespace host::font;
+using bench_common::SetLineCounters;
 
 constexpr double kWidth = 240;
 
@@ -49,12 +51,6 @@ std::int64_t BreakAll(const LineBreaker& b) {
     i += line.length;
   }
   return lines;
-}
-
-void SetLineCounters(benchmark::State& state, std::int64_t lines) {
-  state.counters["lines"] = benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsRate);
-  state.counters["per_line"] = benchmark::Counter(static_cast<double>(lines),
-                                                  benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // Prepares (shapes) and breaks every paragraph of the corpus; the number of lines.

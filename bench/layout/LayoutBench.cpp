@@ -5,6 +5,7 @@
 //   BM_TrackOneParagraph: changing the tracking of one paragraph on page 1, or on the last page, then asking
 //     for its line count; local recomposition makes both cost about the same, a small part of BM_ComposeBook.
 #include "app/DocumentDescription.h"
+#include "bench/common/LineCounters.h"
 #include "font/WordCache.h"
 #include "layout/ILayoutUtils.h"
 #include "layout/IParcel.h"
@@ -20,10 +21,7 @@
 
 #include <benchmark/benchmark.h>
 
-#if defined(CORVANE_HAVE_PANGO) && __has_include(<pango/pangocairo.h>)
-#include <pango/pangocairo.h>
-#define LAYOUT_BENCH_PANGO 1
-#endif
+#include "bench/common/PangoSupport.h"
 
 #include <cstdio>
 #include <memory>
@@ -100,13 +98,12 @@ void BM_ComposeBook(benchmark::State& state) {
         }
         lines += book.ComposeAll();
     }
-    state.counters["lines"] = benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsRate);
-    state.counters["per_line"] = benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    bench_common::SetLineCounters(state, lines);
     state.SetLabel(cold ? "cold word cache" : "warm word cache");
 }
 BENCHMARK(BM_ComposeBook)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-#ifdef LAYOUT_BENCH_PANGO
+#ifdef CORVANE_BENCH_PANGO
 // The book's paragraphs as composed: text, font, size, width and alignment of their first line.
 struct PangoParagraph {
     std::string text;
@@ -154,36 +151,17 @@ std::vector<PangoParagraph> BookParagraphs() {
 
 void BM_PangoBook(benchmark::State& state) {
     const std::vector<PangoParagraph> paragraphs = BookParagraphs();
-    PangoFontMap* fontMap = pango_cairo_font_map_new();
-    pango_cairo_font_map_set_resolution(PANGO_CAIRO_FONT_MAP(fontMap), 72);
-    PangoContext* context = pango_font_map_create_context(fontMap);
-    cairo_font_options_t* options = cairo_font_options_create();
-    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-    pango_cairo_context_set_font_options(context, options);
-    std::vector<PangoFontDescription*> fonts;
-    for (const auto& p : paragraphs) fonts.push_back(pango_font_description_from_string(p.font.c_str()));
+    const bench_pango::Context context;
+    std::vector<bench_pango::Font> fonts;
+    for (const auto& p : paragraphs) fonts.push_back(bench_pango::MakeFont(p.font));
     int64 lines = 0;
     for (auto _ : state) {
         for (size_t i = 0; i < paragraphs.size(); ++i) {
             const PangoParagraph& p = paragraphs[i];
-            PangoLayout* layout = pango_layout_new(context);
-            pango_layout_set_font_description(layout, fonts[i]);
-            pango_layout_set_width(layout, static_cast<int>(p.width * PANGO_SCALE));
-            pango_layout_set_indent(layout, static_cast<int>(p.indent * PANGO_SCALE));
-            pango_layout_set_wrap(layout, PANGO_WRAP_WORD);
-            pango_layout_set_justify(layout, p.justify);
-            pango_layout_set_text(layout, p.text.c_str(), static_cast<int>(p.text.size()));
-            lines += pango_layout_get_line_count(layout);
-            g_object_unref(layout);
+            lines += context.LineCount(p.text, fonts[i].get(), p.width, p.justify, p.indent);
         }
     }
-    state.counters["lines"] = benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsRate);
-    state.counters["per_line"] = benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    for (auto* f : fonts) pango_font_description_free(f);
-    cairo_font_options_destroy(options);
-    g_object_unref(context);
-    g_object_unref(fontMap);
+    bench_common::SetLineCounters(state, lines);
 }
 BENCHMARK(BM_PangoBook)->Unit(benchmark::kMillisecond);
 #endif

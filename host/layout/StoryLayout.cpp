@@ -1156,13 +1156,24 @@ WaxLine* StoryLayout::LineAt(TextIndex index, Parcel** parcelOut, size_t* lineOu
     return nullptr;
 }
 
-WaxLine* StoryLayout::NextLine(const WaxLine* line) {
+namespace {
+
+// The parcel holding `line`, with the line's index there and its text origin (read first: finding the parcel
+// may compose, which can replace the line); nil for no line or one the layout does not hold.
+Parcel* ParcelOfLine(StoryLayout& layout, const WaxLine* line, size_t* index, TextIndex* origin) {
     if (!line) return nullptr;
+    *origin = line->TextOrigin();
     Parcel* p = nullptr;
+    return layout.LineAt(*origin, &p, index) ? p : nullptr;
+}
+
+}  // namespace
+
+WaxLine* StoryLayout::NextLine(const WaxLine* line) {
     size_t li = 0;
-    const TextIndex origin = line->TextOrigin();
-    WaxLine* cur = LineAt(origin, &p, &li);
-    if (!cur || !p) return nullptr;
+    TextIndex origin = -1;
+    Parcel* p = ParcelOfLine(*this, line, &li, &origin);
+    if (!p) return nullptr;
     if (li + 1 < p->lines.size()) return p->lines[li + 1].get();
     ThreadLayout* t = p->thread;
     const int32 pi = t->IndexOf(p->key);
@@ -1183,12 +1194,10 @@ WaxLine* StoryLayout::NextLine(const WaxLine* line) {
 }
 
 WaxLine* StoryLayout::PrevLine(const WaxLine* line) {
-    if (!line) return nullptr;
-    Parcel* p = nullptr;
     size_t li = 0;
-    const TextIndex origin = line->TextOrigin();
-    WaxLine* cur = LineAt(origin, &p, &li);
-    if (!cur || !p) return nullptr;
+    TextIndex origin = -1;
+    Parcel* p = ParcelOfLine(*this, line, &li, &origin);
+    if (!p) return nullptr;
     if (li > 0) return p->lines[li - 1].get();
     ThreadLayout* t = p->thread;
     const int32 pi = t->IndexOf(p->key);

@@ -129,24 +129,24 @@ public:
     using Base = HostValue<I, V>;
     explicit WholeValue(IPMUnknown* boss) : Base(boss) { this->fValue = static_cast<V>(this->fInfo ? this->fInfo->defaultValue : 0); }
 
+    bool16 GetLimits(V* lo, V* hi) const override {
+        if (!this->fInfo) return kFalse;
+        if (lo) *lo = static_cast<V>(this->fInfo->minimum);
+        if (hi) *hi = static_cast<V>(this->fInfo->maximum);
+        return kTrue;
+    }
+    // The value in its own width; one read outside the class's limits becomes the class's default.
+    void ReadWrite(IPMStream* s, ImplementationID) {
+        V v = this->fValue;
+        s->XferBytes(&v, sizeof v);
+        if (s->IsReading()) this->fValue = !this->fInfo || WholeInLimits(this->fInfo, v) ? v : static_cast<V>(this->fInfo->defaultValue);
+    }
+
 protected:
     bool16 Set(V v) {
         if (!this->CanSet() || (this->fInfo && !WholeInLimits(this->fInfo, v))) return kFalse;
         this->fValue = v;
         return kTrue;
-    }
-    template <class L>
-    bool16 Limits(L* lo, L* hi) const {
-        if (!this->fInfo) return kFalse;
-        if (lo) *lo = static_cast<L>(this->fInfo->minimum);
-        if (hi) *hi = static_cast<L>(this->fInfo->maximum);
-        return kTrue;
-    }
-    template <class W>
-    void XferValue(IPMStream* s) {
-        W v = static_cast<W>(this->fValue);
-        s->XferBytes(&v, sizeof v);
-        if (s->IsReading()) this->fValue = !this->fInfo || WholeInLimits(this->fInfo, v) ? static_cast<V>(v) : static_cast<V>(this->fInfo->defaultValue);
     }
 };
 
@@ -160,7 +160,6 @@ public:
         if (hi) *hi = 1;
         return kTrue;
     }
-    void ReadWrite(IPMStream* s, ImplementationID) { XferValue<int16>(s); }
 };
 
 class TextAttrInt16 final : public WholeValue<ITextAttrInt16, int16> {
@@ -168,8 +167,6 @@ public:
     using WholeValue::WholeValue;
     int16 GetInt16() const override { return fValue; }
     bool16 SetInt16(int16 v) override { return Set(v); }
-    bool16 GetLimits(int16* lo, int16* hi) const override { return Limits(lo, hi); }
-    void ReadWrite(IPMStream* s, ImplementationID) { XferValue<int16>(s); }
 };
 
 class TextAttrRowInt32 final : public WholeValue<ITextAttrRowInt32, int32> {
@@ -177,8 +174,6 @@ public:
     using WholeValue::WholeValue;
     int32 GetInt32() const override { return fValue; }
     bool16 SetInt32(int32 v) override { return Set(v); }
-    bool16 GetLimits(int32* lo, int32* hi) const override { return Limits(lo, hi); }
-    void ReadWrite(IPMStream* s, ImplementationID) { XferValue<int32>(s); }
 };
 
 class TextAttrGrid final : public WholeValue<ITextAttrGridAlignment, int32> {
@@ -186,8 +181,6 @@ public:
     using WholeValue::WholeValue;
     int32 GetGridAlignment() const override { return fValue; }
     bool16 SetGridAlignment(int32 v) override { return Set(v); }
-    bool16 GetLimits(int32* lo, int32* hi) const override { return Limits(lo, hi); }
-    void ReadWrite(IPMStream* s, ImplementationID) { XferValue<int32>(s); }
 };
 
 class TextAttrUID final : public HostValue<ITextAttrUID, UID> {

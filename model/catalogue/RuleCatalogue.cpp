@@ -71,18 +71,20 @@ constexpr std::array<AttributeEntry, IPellixRule::kPellixAttributeCount> kAttrib
 
 bool IsAttributeKind(int32 kind) { return kind >= 0 && kind < IPellixRule::kPellixAttributeCount; }
 
-// Text attributes the system changes, by strand. Horizontal and vertical scale ride on characters, the
-// auto-leading factor and the minimum space before footnotes on paragraphs: removing tracked changes
-// re-applies them on these strands.
+// Text attributes the system changes and tracks, by strand: removing tracked changes re-applies each one
+// on its strand, and skips an attribute that has none. Horizontal and vertical scale ride on characters; the
+// auto-leading factor, the minimum space before footnotes and the keep attributes (tracked as numeric
+// deltas like the others) on paragraphs.
 constexpr std::array<ClassID, 6> kCharacterAttributes{
     kTextAttrPointSizeBoss, kTextAttrTrackingBoss, kTextAttrLeadingBoss, kTextAttrXGlyphScaleBoss,
     kTextAttrYGlyphScaleBoss, kPellixAutoLeadingAttr};
-constexpr std::array<ClassID, 14> kParagraphAttributes{
+constexpr std::array<ClassID, 20> kParagraphAttributes{
     kTextAttrSpaceBeforeBoss, kTextAttrSpaceAfterBoss, kTextAttrWordSpaceDesiredBoss, kTextAttrWordSpaceMaxBoss,
     kTextAttrWordSpaceMinBoss, kTextAttrLetterSpaceDesiredBoss, kTextAttrLetterSpaceMaxBoss,
     kTextAttrLetterSpaceMinBoss, kTextAttrGlyphScaleDesiredBoss, kTextAttrGlyphScaleMaxBoss,
     kTextAttrGlyphScaleMinBoss, kTextAttrSpaceBetweenParasBoss, kTextAttrAutoLeadingBoss,
-    kTextAttrMinSpaceBeforeFootnoteBoss};
+    kTextAttrMinSpaceBeforeFootnoteBoss, kTextAttrKeepLinesTogetherBoss, kTextAttrKeepFirstLinesBoss,
+    kTextAttrKeepLastLinesBoss, kTextAttrKeepWithNextBoss, kTextAttrKeepBoss, kTextAttrKeepRowsTogetherBoss};
 
 template <size_t N>
 bool Contains(const std::array<ClassID, N>& list, ClassID c) {

@@ -3,6 +3,7 @@
 #include "model/IPellixPreferences.h"
 #include "model/ModelAccess.h"
 
+#include "app/IWorkspace.h"
 #include "cmd/ICommand.h"
 
 namespace {
@@ -56,7 +57,8 @@ protected:
     }
 
     void DoNotify() override {
-        pellix::BroadcastModelChange(fItemList.GetRef(0), kModifyPellixPrefsCmdBoss, IID_IPREFERENCESPROTOCOL, this);
+        InterfacePtr<IWorkspace> workspace(fItemList.GetRef(0), UseDefaultIID());
+        pellix::BroadcastModelChange(workspace, kModifyPellixPrefsCmdBoss, IID_IPREFERENCESPROTOCOL, this);
     }
 
     PMString* CreateName() override { return new PMString("0xBA400kModifyPellixPrefsCmdNameKey"); }

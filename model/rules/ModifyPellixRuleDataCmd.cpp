@@ -2,7 +2,9 @@
 // to set. Keys of the rule that the command does not carry stay as they are.
 #include "model/IPellixRuleData.h"
 #include "model/ModelAccess.h"
+#include "larchmoss/Accessors.h"
 
+#include "app/IWorkspace.h"
 #include "cmd/ICommand.h"
 
 #include <vector>
@@ -31,8 +33,8 @@ protected:
     }
 
     void DoNotify() override {
-        pellix::BroadcastModelChange(pellix::WorkspaceOf(fItemList.GetDataBase()), kModifyPellixRuleDataCmdBoss,
-                                     IID_IPELLIXRULE, this);
+        InterfacePtr<IWorkspace> workspace(larchmoss::Accessors().QueryWorkspaceFromDB(fItemList.GetDataBase()));
+        pellix::BroadcastModelChange(workspace, kModifyPellixRuleDataCmdBoss, IID_IPELLIXRULE, this);
     }
 
     PMString* CreateName() override { return new PMString("0xBA400kModifyPellixRuleDataCmdNameKey"); }

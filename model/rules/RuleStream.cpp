@@ -4,7 +4,7 @@
 
 #include "model/IVessaStyle.h"
 #include "model/catalogue/RuleCatalogue.h"
-#include "model/ModelAccess.h"
+#include "larchmoss/Accessors.h"
 
 #include "db/IDataBase.h"
 #include "db/IPMStream.h"
@@ -19,7 +19,7 @@ constexpr int32 kLastUncheckedFlagFormat = 549;
 constexpr int32 kFirstFormatWithLimits = 510;
 constexpr PluginDataVersion kFirstVersionWithLimits{2, 16};
 
-// Smallest stream size of one attribute record (its kind and two 16-bit switches), for count checks.
+// Smallest stream size of one attribute record, for count checks: old records hold their kind alone.
 constexpr size_t kMinRecordBytes = sizeof(int32);
 
 void XferLimits(IPMStream* s, IPellixRule::PellixAttributeInfo& a) {
@@ -47,6 +47,20 @@ void XferKeepValues(IPMStream* s, IPellixRule::PellixAttributeInfo& a) {
         break;
     default: break;
     }
+}
+
+// The all-paragraph-styles flag of a rule of an old format, checked against the paragraph styles of the
+// database: set when the rule kept no style, when the database has none, or when the rule lists every one of
+// them; `stored` otherwise.
+int16 CoversAllParagraphStyles(IDataBase* db, const UIDList& listed, int32 kept, int16 stored) {
+    if (kept <= 0) return kTrue;
+    UIDList all(db);
+    larchmoss::Accessors().GetAllParagraphStyles(db, all);
+    if (all.IsEmpty()) return kTrue;
+    if (kept != all.Length()) return stored;
+    for (UID uid : all.GetUIDs())
+        if (!listed.Contains(uid)) return kFalse;
+    return kTrue;
 }
 
 bool IsKeepKind(int32 kind) {
@@ -106,7 +120,7 @@ void CPellixRulePersist::ReadWrite(IPMStream* s, ImplementationID) {
     s->XferInt32(fFormat);
     if (s->HasError()) return;
     if (fFormat <= kLastUncheckedFlagFormat && !s->IsRestoring())
-        fAllParaSelected = pellix::CoversAllParagraphStyles(db, fStyles, kept, fAllParaSelected);
+        fAllParaSelected = CoversAllParagraphStyles(db, fStyles, kept, fAllParaSelected);
 
     UID style;
     s->XferReference(style);

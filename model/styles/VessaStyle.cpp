@@ -94,10 +94,12 @@ public:
         return kSuccess;
     }
 
-    // Removes the listed object itself (by UID); the rule object stays in the database.
+    // Removes the listed object itself: its UID, in the style's own database (a rule of another database
+    // that happens to have a listed UID is another object). The rule object stays in the database.
     ErrorCode RemovePellixRule(IPellixRule* rule) override {
-        int32 at = rule ? fRules.Location(::GetUID(rule)) : -1;
-        if (at < 0 || !::GetUID(rule).IsValid()) return kPellixRuleNotFoundError;
+        const bool ours = rule && ::GetUID(rule).IsValid() && ::GetDataBase(rule) == fRules.GetDataBase();
+        const int32 at = ours ? fRules.Location(::GetUID(rule)) : -1;
+        if (at < 0) return kPellixRuleNotFoundError;
         WillChange();
         fRules.Remove(at);
         return kSuccess;

@@ -7,8 +7,14 @@
 #include "db/IDataBase.h"
 #include "layout/IHierarchy.h"
 #include "layout/ISpread.h"
+#include "layout/ITableModel.h"
 #include "layout/ITextFrame.h"
+#include "layout/LayoutIDs.h"
 #include "layout/LayoutModel.h"
+#include "objmodel/PlugIn.h"
+#include "support/InProcessPlugIn.h"
+#include "text/IStoryThreads.h"
+#include "text/IStrand.h"
 #include "text/IStyles.h"
 #include "text/ITextOptions.h"
 
@@ -220,6 +226,95 @@ TEST_F(SpreadWalk, TextFramesAndTheirRanges) {
     EXPECT_GT(ranges[0].Length(), 0);
     EXPECT_EQ(Accessors().GetAllTextRangesOnSpread(UIDRef(fDB, kInvalidUID), ranges), kFailure);
     EXPECT_EQ(ranges.size(), 2u) << "nothing is appended on failure";
+}
+
+// Frames anchored in text. The host declares no anchored-object kind of its own, so the test declares one
+// (class 0x262 with a hierarchy): it owns a character U+FFFC of the text and holds the anchored frame.
+class AnchoredItems : public DocumentTest {
+protected:
+    void SetUp() override {
+        fPlugIn.resources.classes.push_back({kAnchoredObjectBoss, kInvalidClass, {{IID_IHIERARCHY, kHierarchyImpl}}, "anchored object"});
+        ASSERT_TRUE(PlugInManager::AddPlugIn(&fPlugIn));
+    }
+    void TearDown() override { PlugInManager::UnloadPlugIn(fPlugIn.GetPluginID()); }
+
+    // A frame anchored at `at` of the text of `model` (a table's text too), holding `children` frames.
+    UID Anchor(ITextModel* model, TextIndex at, int32 children = 0) {
+        const UID anchored = fDB->NewUID(kAnchoredObjectBoss);
+        const UID frame = fDB->NewUID(kSplineItemBoss);
+        InterfacePtr<IHierarchy> holder(fDB, anchored, UseDefaultIID());
+        holder->AddChild(frame);
+        InterfacePtr<IHierarchy> frameHierarchy(fDB, frame, UseDefaultIID());
+        for (int32 i = 0; i < children; ++i) frameHierarchy->AddChild(fDB->NewUID(kSplineItemBoss));
+        EXPECT_EQ(model->InsertOwnedItem(at, TextChar::kObject, anchored, kAnchoredObjectBoss), kSuccess);
+        return frame;
+    }
+    UID ChildOf(UID item, int32 n = 0) const {
+        InterfacePtr<IHierarchy> h(fDB, item, UseDefaultIID());
+        return h->GetChildUID(n);
+    }
+    std::vector<UID> FromTextFrame(size_t n) const {
+        InterfacePtr<IHierarchy> frame(fDB, fBuilt.frames[n], UseDefaultIID());
+        K2Vector<UIDRef> out;
+        EXPECT_EQ(Accessors().GetChildSplineItemsFromTextFrame(frame, &out), kSuccess);
+        std::vector<UID> uids;
+        for (const UIDRef& r : out) uids.push_back(r.GetUID());
+        return uids;
+    }
+
+    InProcessPlugIn fPlugIn{PluginID(0x7F0C0000), "anchored objects"};
+};
+
+TEST_F(AnchoredItems, MiddleFrameListsItsOwnTextLastFrameTheOversetToo) {
+    // Two frames of three lines; paragraph n is [8n, 8n + 8): 0-2 in frame 1, 3-5 in frame 2, 6-7 overset.
+    Load(R"({"page": {"width": 200, "height": 200, "margins": 20},
+             "paragraphStyles": {"Mono": {"font": "Liberation Mono", "size": 10, "leading": 12}}, "defaultStyle": "Mono",
+             "frames": [{"bounds": [20, 20, 61, 40], "story": "s"}, {"bounds": [20, 100, 61, 40], "story": "s"}],
+             "stories": {"s": [{"text": "aaaaaaa", "repeat": 8}]}})");
+    InterfacePtr<ITextModel> model = Model();
+    // From the end, so earlier positions stay where they are.
+    const UID overset = Anchor(model, 50);
+    const UID second = Anchor(model, 26);
+    const UID first = Anchor(model, 9, 1);
+    InterfacePtr<IMultiColumnTextFrame> frame2(fDB, fBuilt.frames[1], UseDefaultIID());
+    ASSERT_LT(frame2->TextStart() + frame2->TextSpan(), 51) << "the third anchor lies in overset text";
+
+    EXPECT_THAT(FromTextFrame(0), ElementsAre(first, ChildOf(first))) << "each anchored frame followed by what it holds";
+    EXPECT_THAT(FromTextFrame(1), ElementsAre(second, overset));
+
+    // The spread lists each text frame's spline followed by the frames anchored in its text.
+    InterfacePtr<ISpreadList> spreads(fBuilt.document, UseDefaultIID());
+    K2Vector<UIDRef> frames;
+    ASSERT_EQ(Accessors().GetAllFramesOnSpread(UIDRef(fDB, spreads->GetNthSpreadUID(0)), frames), kSuccess);
+    std::vector<UID> uids;
+    for (const UIDRef& r : frames) uids.push_back(r.GetUID());
+    InterfacePtr<IHierarchy> text1(fDB, fBuilt.frames[0], UseDefaultIID());
+    InterfacePtr<IHierarchy> text2(fDB, fBuilt.frames[1], UseDefaultIID());
+    EXPECT_THAT(uids, ElementsAre(text1->GetParentUID(), first, ChildOf(first), text2->GetParentUID(), second, overset));
+}
+
+TEST_F(AnchoredItems, OwnedItemsOfARangeIncludeThoseInItsTablesCells) {
+    Load(MonoDocument(R"({"s": ["Before.", {"table": {"rows": [["a", "b"], ["c", "d"]]}}, "After."]})"));
+    InterfacePtr<ITextModel> model = Model();
+    const TextIndex tableAnchor = Paragraph(0).second;
+    InterfacePtr<IOwnedItemStrand> owned(static_cast<IOwnedItemStrand*>(model->QueryStrand(kOwnedItemStrandBoss, IID_IOWNEDITEMSTRAND)));
+    InterfacePtr<ITableFrame> tableFrame(fDB, owned->GetOwnedUID(tableAnchor, kTableFrameBoss), UseDefaultIID());
+    InterfacePtr<ITableModel> table(tableFrame->GetModelRef(), UseDefaultIID());
+    InterfacePtr<ITextStoryThread> cellD(table->QueryCellContentThread({1, 1}));
+    const UID inCell = Anchor(model, cellD->GetTextStart());
+    const UID inText = Anchor(model, 2);
+
+    K2Vector<UIDRef> out;
+    const Accessors accessors;
+    ASSERT_EQ(accessors.getOwnedItems(model, 0, model->GetPrimaryStoryThreadSpan(), &out), kSuccess);
+    EXPECT_THAT(out, ElementsAre(UIDRef(fDB, inText), UIDRef(fDB, inCell))) << "in text order, the table at its anchor";
+    out.clear();
+    ASSERT_EQ(accessors.getOwnedItems(model, 0, 2, &out), kSuccess);
+    EXPECT_THAT(out, IsEmpty());
+    ASSERT_EQ(accessors.getOwnedItemsInTable(tableFrame->GetModelRef(), &out), kSuccess);
+    EXPECT_THAT(out, ElementsAre(UIDRef(fDB, inCell)));
+    EXPECT_EQ(accessors.getOwnedItems(model, 5, 4, &out), kFailure) << "an end before the start";
+    EXPECT_EQ(accessors.getOwnedItemsInTable(UIDRef(fDB, fBuilt.Story("s")), &out), kFailure) << "not a table";
 }
 
 }  // namespace

@@ -2,21 +2,14 @@
 // short ways to reach its stories, paragraphs and composed lines.
 #pragma once
 
-#include "app/Utils.h"
-#include "cmd/ICommand.h"
 #include "layout/ILayoutUtils.h"
 #include "layout/IParcel.h"
 #include "layout/IWaxStrand.h"
 #include "support/DescribedDocumentTest.h"
-#include "support/TextFixtures.h"
-#include "text/ITextCommands.h"
-#include "text/ITextModel.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
-#include <utility>
-#include <vector>
 
 namespace larchmoss_test {
 
@@ -43,13 +36,6 @@ protected:
     // The parcel holding `at`, with a reference.
     InterfacePtr<IParcel> ParcelAt(TextIndex at, const std::string& story = "s") const {
         return InterfacePtr<IParcel>(LayoutUtils::QueryParcelContaining(Model(story), at));
-    }
-    // Applies attributes to [start, end) with the host's undoable command.
-    ErrorCode Apply(TextIndex start, TextIndex end, const std::vector<TextFixtures::AttrSpec>& attrs, ClassID strand,
-                    const std::string& story = "s") const {
-        Utils<ITextAttrUtils> utils;
-        InterfacePtr<ICommand> cmd(utils->BuildApplyTextAttrCmd(Model(story), RangeData(start, end), TextFixtures::MakeList(attrs), strand));
-        return cmd ? CmdUtils::ProcessCommand(cmd) : kFailure;
     }
 };
 

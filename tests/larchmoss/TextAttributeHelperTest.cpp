@@ -11,6 +11,7 @@
 #include "text/IStrand.h"
 #include "text/IStyles.h"
 #include "text/ITextAttr.h"
+#include "support/CaseName.h"
 
 #include <limits>
 
@@ -25,6 +26,7 @@ struct RealCase {
     ClassID cls;
     double value;
     bool created;
+    friend void PrintTo(const RealCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class CreateRealAttr : public DocumentTest, public ::testing::WithParamInterface<RealCase> {};
@@ -52,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RealCase{"not_a_number", kTextAttrTrackingBoss, std::numeric_limits<double>::quiet_NaN(), false},
                       RealCase{"boolean_class", kTextAttrKeepBoss, 1, false},
                       RealCase{"unknown_class", ClassID(0x7FFF0001), 1, false}),
-    [](const ::testing::TestParamInfo<RealCase>& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(DocumentTest, CreatesBooleanInt16AndRowAttributes) {
     const TextAttributeHelper helper;

@@ -5,11 +5,16 @@
 #include "larchmoss/TextLayoutHelper.h"
 
 #include "app/IWorkspace.h"
+#include "layout/IHierarchy.h"
 #include "layout/ITextFrame.h"
 #include "text/IStoryThreads.h"
 #include "text/ITextOptions.h"
+#include "support/CaseName.h"
 
 #include <algorithm>
+#include <iomanip>
+#include <sstream>
+#include <vector>
 
 namespace {
 
@@ -81,6 +86,7 @@ struct BottomCase {
     const char* graphics;  // the description's "graphics" list
     const char* story;     // the story's paragraphs
     double expected;       // inner coordinates; NaN: the bottom the footnotes leave
+    friend void PrintTo(const BottomCase& c, std::ostream* os) { *os << c.name; }
 };
 
 const char* kShortText = R"(["A short paragraph.", "And one more."])";
@@ -135,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
         BottomCase{"picture_above_the_last_line", R"([{"bounds": [20, 60, 180, 80], "wrap": true}])", kLongText, 260},
         BottomCase{"footnotes", "[]", kNotes, NAN},
         BottomCase{"picture_above_the_footnotes", R"([{"bounds": [20, 150, 180, 170], "wrap": true}])", kNotes, 130}),
-    [](const ::testing::TestParamInfo<BottomCase>& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(ColumnBottoms, FootnoteHeightIsTheAreaOfTheNotesWithItsSpacing) {
     LoadCase({"notes", "[]", kNotes, 0});
@@ -170,6 +176,83 @@ TEST_F(ColumnBottoms, NetBottomOfTextWithoutALastLineIsTheColumnBottom) {
     EXPECT_NEAR(helper.getNetContentAreaBottom(column, list, frame, Host::TextRange(Model(), RangeData(0, 5))).Get(), 180, 1e-6);
     EXPECT_NEAR(helper.getNetContentAreaBottom(column, list, frame, Host::TextRange(Model(), RangeData(-1, -1))).Get(), 260, 1e-6);
     EXPECT_NEAR(helper.getNetContentAreaBottom(column, list, frame, Host::TextRange()).Get(), 260, 1e-6);
+}
+
+// A 160 x 260 frame of two 75 pt columns with a 10 pt gutter, 20 pt from the page's edges (inner y = page y
+// - 20), in the monospaced 10 pt font: 12 characters a line, 12 pt leading.
+std::string TwoColumns(const std::string& paragraphs, const std::string& graphics = "[]") {
+    return R"({"page": {"width": 200, "height": 300, "margins": 20},
+               "paragraphStyles": {"Mono": {"font": "Liberation Mono", "size": 10, "leading": 12}}, "defaultStyle": "Mono",
+               "frames": [{"columns": 2, "gutter": 10, "story": "s"}], "graphics": )" +
+           graphics + R"(, "stories": {"s": )" + paragraphs + "}}";
+}
+
+// A wrap object counts when its top lies at or below the last line, within 0.00099999 above it. Composition
+// keeps every line of a column off a wrap area, so the last line is taken from the next column of the frame:
+// its first line stands at the same height whatever column 1 holds, and the picture covers column 1 only.
+struct ToleranceCase {
+    const char* name;
+    double above;  // how far the picture's top lies above the last line
+    bool counts;
+    friend void PrintTo(const ToleranceCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class WrapTolerance : public DocumentTest, public ::testing::WithParamInterface<ToleranceCase> {
+protected:
+    void LoadWith(const std::string& graphics) {
+        Load(TwoColumns(R"([{"text": "aaaa bbbb cccc dddd eeee ffff gggg hhhh", "repeat": 12}])", graphics));
+    }
+    // The first index of column 2 and the baseline of its first line.
+    std::pair<TextIndex, double> SecondColumnStart() const {
+        InterfacePtr<IHierarchy> columns(fDB, fBuilt.frames[0], UseDefaultIID());
+        InterfacePtr<ITextFrameColumn> second(fDB, columns->GetChildUID(1), UseDefaultIID());
+        return {second->TextStart(), LineY(second->TextStart())};
+    }
+};
+
+TEST_P(WrapTolerance, PictureJustAboveTheLastLineStillCounts) {
+    const ToleranceCase& c = GetParam();
+    LoadWith("[]");
+    const double y = SecondColumnStart().second;
+    const double top = y - c.above;
+    std::ostringstream picture;
+    picture << std::setprecision(17) << R"([{"bounds": [20, )" << 20 + top << R"(, 80, 10], "wrap": true}])";
+    LoadWith(picture.str());
+    const auto [start, yNow] = SecondColumnStart();
+    ASSERT_GT(start, 0);
+    ASSERT_EQ(yNow, y) << "column 2's first line stands where it stood";
+
+    InterfacePtr<IParcel> column = ParcelAt(0);
+    InterfacePtr<ITextParcelList> list(column->QueryParcelList());
+    InterfacePtr<ITextFrameColumn> frameColumn(column->QueryFrame());
+    const PMReal net = TextLayoutHelper().getNetContentAreaBottom(column, list, frameColumn, Host::TextRange(Model(), RangeData(0, start + 1)));
+    EXPECT_NEAR(net.Get(), c.counts ? top : 260, 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(TextLayout, WrapTolerance,
+                         ::testing::Values(ToleranceCase{"half_a_thousandth_above", 0.0005, true},
+                                           ToleranceCase{"just_within_a_thousandth_above", 0.00099, true},
+                                           ToleranceCase{"just_beyond_a_thousandth_above", 0.00101, false},
+                                           ToleranceCase{"below", -3.0, true}),
+                         CaseName());
+
+TEST_F(LineCounts, BottomMostLineOfAContainerIsTheLowestLastLineOfItsBand) {
+    // Column 1 full, column 2 holding less.
+    Load(TwoColumns(R"([{"text": "aaaaaaaaa", "repeat": 30}])"));
+    InterfacePtr<IParcel> first = ParcelAt(0);
+    InterfacePtr<ITextParcelList> list(first->QueryParcelList());
+    InterfacePtr<IParcelContainer> container(first->QueryParcelContainer());
+    InterfacePtr<IWaxStrand> wax(list->QueryWaxStrand());
+    ASSERT_EQ(container->GetParcelCount(), 2);
+    std::vector<double> last;
+    for (int32 n = 0; n < 2; ++n) last.push_back(LineY(list->GetParcelTextRange(container->GetNthParcelKey(n)).End() - 1));
+    ASSERT_GT(last[0], last[1]);
+    ASSERT_GT(last[1], 0);
+    const TextLayoutHelper helper;
+    EXPECT_EQ(helper.getBottomMostLineInParcelContainer(wax, container, list, 0, 1000).Get(), last[0]);
+    EXPECT_EQ(helper.getBottomMostLineInParcelContainer(wax, container, list, 0, last[1]).Get(), last[0]) << "band 0 never stops at the limit";
+    EXPECT_EQ(helper.getBottomMostLineInParcelContainer(wax, container, list, 5, 1000).Get(), 0) << "a band no parcel has";
+    EXPECT_EQ(helper.getBottomMostLineInParcelContainer(wax, nullptr, list, 0, 1000).Get(), 0);
 }
 
 }  // namespace

@@ -27,6 +27,7 @@ struct KindCase {
     ClassID kind;
     IPellixRule::RuleCategory category;
     ScriptID script;
+    friend void PrintTo(const KindCase& c, std::ostream* os) { *os << "class_" << c.kind; }
 };
 
 class RuleKindCatalogueTest : public CatalogueTest, public ::testing::WithParamInterface<KindCase> {};
@@ -91,6 +92,7 @@ TEST_F(CatalogueTest, UnknownScriptIDsAndNamesGiveNothing) {
 struct StrandCase {
     ClassID attribute;
     uint32 strand;
+    friend void PrintTo(const StrandCase& c, std::ostream* os) { *os << "class_" << c.attribute; }
 };
 
 class StrandTest : public CatalogueTest, public ::testing::WithParamInterface<StrandCase> {};
@@ -109,8 +111,12 @@ INSTANTIATE_TEST_SUITE_P(
                       StrandCase{kTextAttrWordSpaceDesiredBoss, 566}, StrandCase{kTextAttrGlyphScaleMinBoss, 566},
                       StrandCase{kTextAttrSpaceBetweenParasBoss, 566}, StrandCase{kTextAttrAutoLeadingBoss, 566},
                       StrandCase{kTextAttrMinSpaceBeforeFootnoteBoss, 566},
-                      StrandCase{kTextAttrKeepLinesTogetherBoss, 0}, StrandCase{kTextAttrKeepRowsTogetherBoss, 0},
-                      StrandCase{ClassID(0), 0}));
+                      // Keep changes are tracked too, so that removing changes restores them.
+                      StrandCase{kTextAttrKeepLinesTogetherBoss, 566}, StrandCase{kTextAttrKeepFirstLinesBoss, 566},
+                      StrandCase{kTextAttrKeepWithNextBoss, 566}, StrandCase{kTextAttrKeepBoss, 566},
+                      StrandCase{kTextAttrKeepRowsTogetherBoss, 566},
+                      // Attributes the system never changes have none.
+                      StrandCase{kTextAttrAlignmentBoss, 0}, StrandCase{ClassID(0), 0}));
 
 // Default records: limits from the style's element of the kind (space between fixed), keep values for the
 // keep kinds, and the keep-rows values false, 2, false, 2 on every record.

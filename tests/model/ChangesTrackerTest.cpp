@@ -2,6 +2,7 @@
 
 #include "model/IPellixChangesTracker.h"
 #include "text/TextIDs.h"
+#include "support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -100,6 +101,7 @@ struct SliderCase {
     std::vector<std::pair<ClassID, double>> copyfit;
     double word, letter, glyph, tracking;  // increments
     double expected;
+    friend void PrintTo(const SliderCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class SliderCountTest : public ChangesTrackerTest, public ::testing::WithParamInterface<SliderCase> {};
@@ -129,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
         SliderCase{"TrackingRoundsWithoutDivisibility", {{kTextAttrTrackingBoss, -0.015}}, 0, 0, 0, 5, -3},
         SliderCase{"ZeroIncrementsCountNothing", {{kTextAttrWordSpaceMaxBoss, 0.06}}, 0, 0, 0, 0, 0},
         SliderCase{"NoCopyfitChanges", {}, 2, 2, 2, 5, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(ChangesTrackerTest, StreamsCopyfitSetFirstAndReadsBack) {
     fTracker->IncrementAttributeChange(kTextAttrTrackingBoss, 0.03, kRuleFix);

@@ -10,6 +10,7 @@
 #include "layout/IHierarchy.h"
 #include "layout/ILayoutUtils.h"
 #include "layout/IParcel.h"
+#include "support/CaseName.h"
 
 #include <gmock/gmock.h>
 
@@ -39,6 +40,7 @@ struct MappingCase {
     std::vector<ClassID> classes;
     ClassID strand;
     double minimum, maximum, increment;  // what comes back when 7, 8 and 9 are passed in
+    friend void PrintTo(const MappingCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class AttributeMapping : public ::testing::TestWithParam<MappingCase> {};
@@ -84,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {kTextAttrKeepBoss, kTextAttrKeepWithNextBoss}, kParaAttrStrandBoss, 7, 8, 9},
         MappingCase{"keep_options_without_switches", Record(IPellixRule::KeepOptions, 0, 0, 0), {}, kParaAttrStrandBoss, 7, 8, 9},
         MappingCase{"unknown_kind", Record(99, 10, -2, 2), {}, kInvalidClass, 7, 8, 9}),
-    [](const ::testing::TestParamInfo<MappingCase>& info) { return std::string(info.param.name); });
+    CaseName());
 
 // ---- The step search ----
 
@@ -125,6 +127,8 @@ struct SearchCase {
     std::vector<double> asked;   // the sizes the rule is asked about, the first before any change
     bool fixed;
     double finalSize;
+    IPellixRule::AttributeList others = {};  // records searched along with the font size
+    friend void PrintTo(const SearchCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class FixEngineSearch : public FixEngineTest, public ::testing::WithParamInterface<SearchCase> {};
@@ -132,7 +136,9 @@ class FixEngineSearch : public FixEngineTest, public ::testing::WithParamInterfa
 // Font size, steps 10, minimum -2, maximum 2: increment 0.4.
 TEST_P(FixEngineSearch, FontSizeStepsOfTheWorkedExample) {
     const SearchCase& c = GetParam();
-    EXPECT_EQ(Fix({Record(IPellixRule::FontSize, 10, -2, 2)}, SizeRule(c.threshold)), c.fixed ? kTrue : kFalse);
+    IPellixRule::AttributeList records{Record(IPellixRule::FontSize, 10, -2, 2)};
+    records.insert(records.end(), c.others.begin(), c.others.end());
+    EXPECT_EQ(Fix(records, SizeRule(c.threshold)), c.fixed ? kTrue : kFalse);
     ASSERT_EQ(fAsked.size(), c.asked.size());
     for (size_t i = 0; i < c.asked.size(); ++i) EXPECT_NEAR(fAsked[i], c.asked[i], 1e-9) << "question " << i;
     EXPECT_NEAR(Size(), c.finalSize, 1e-9);
@@ -151,8 +157,28 @@ INSTANTIATE_TEST_SUITE_P(
         SearchCase{"goes_back_to_the_last_fixed_values", 11.05, {12, 10, 11, 11.5, 11.1, 11}, true, 11},
         // Not fixed even at the limit: the total would pass it, one application.
         SearchCase{"not_fixed_at_the_limit", 9, {12, 10}, false, 10},
-        SearchCase{"already_fixed", 12, {12}, true, 12}),
-    [](const ::testing::TestParamInfo<SearchCase>& info) { return std::string(info.param.name); });
+        SearchCase{"already_fixed", 12, {12}, true, 12},
+        // Space between footnotes (no text attribute; its steps value 1.5 is its increment) is never applied
+        // but narrowed with the font size: its second step, 0.75, is below its increment and ends the search.
+        SearchCase{"a_manager_without_classes_ends_the_search", 11.3, {12, 10, 11}, true, 11,
+                   {Record(IPellixRule::SpaceBetweenFootnote, 1.5, -2, 2)}}),
+    CaseName());
+
+TEST_F(FixEngineTest, ManagersOfBothStrandsMoveTogether) {
+    // Word spacing -10..10 % in 5 steps (increment 0.04) moves with the font size: -0.1, +0.05, +0.04 (snapped),
+    // then -0.02 is below its increment and ends the search for both, on text that needs less room again; the
+    // last fixed values of both strands (font -1, word spacing -0.05) are applied again.
+    EXPECT_EQ(Fix({Record(IPellixRule::FontSize, 10, -2, 2), Record(IPellixRule::WordSpacing, 5, -10, 10)}, SizeRule(11.3)), kTrue);
+    EXPECT_THAT(fAsked, ElementsAreArray({12.0, 10.0, 11.0, 11.5, 11.0}));
+    EXPECT_NEAR(Size(), 11, 1e-9);
+    EXPECT_NEAR(Value(0, kTextAttrWordSpaceMinBoss), 0.75, 1e-9);
+    EXPECT_NEAR(Value(0, kTextAttrWordSpaceDesiredBoss), 0.95, 1e-9);
+    EXPECT_NEAR(Value(0, kTextAttrWordSpaceMaxBoss), 1.28, 1e-9);
+    EXPECT_TRUE(SameEntries(Tracked(0, kCharAttrStrandBoss, kRuleFix), {{kTextAttrPointSizeBoss.Get(), -1}}));
+    EXPECT_TRUE(SameEntries(Tracked(0, kParaAttrStrandBoss, kRuleFix), {{kTextAttrWordSpaceMinBoss.Get(), -0.05},
+                                                                        {kTextAttrWordSpaceDesiredBoss.Get(), -0.05},
+                                                                        {kTextAttrWordSpaceMaxBoss.Get(), -0.05}}));
+}
 
 TEST_F(FixEngineTest, SearchesThatCannotMoveEndNotFixed) {
     int32 asked = 0;
@@ -222,6 +248,22 @@ TEST_F(FixEngineTest, OneApplicationMovesEveryRunAndHoldsLimits) {
     const auto& applied = managers[0].GetCurrentValues();
     ASSERT_EQ(applied.size(), 1u);
     EXPECT_EQ(applied.begin()->first, fRanges[0].GetRange());
+}
+
+TEST_F(FixEngineTest, TwoRangesInOneParagraphMoveItOnce) {
+    // Both ranges' runs are read before any is changed: the paragraph's word spacing moves by one step,
+    // the characters of each range by one step.
+    Managers managers;
+    pellix::CreateAttributeChangeManagers({Record(IPellixRule::WordSpacing, 5, -10, 10), Record(IPellixRule::Tracking, 10, -20, 20)}, managers);
+    for (auto& m : managers) m.InitializeCurrentAdjustment(IPellixRule::kNeedsLessRoom);
+    const K2Vector<Host::TextRange> ranges{Host::TextRange(Model(), RangeData(0, 5)), Host::TextRange(Model(), RangeData(10, 15))};
+    ASSERT_EQ(pellix::ApplyChangesToText(managers, ranges), kSuccess);
+    EXPECT_NEAR(Value(0, kTextAttrWordSpaceDesiredBoss), 0.9, 1e-9);
+    EXPECT_TRUE(SameEntries(Tracked(12, kParaAttrStrandBoss, kRuleFix), {{kTextAttrWordSpaceMinBoss.Get(), -0.1},
+                                                                         {kTextAttrWordSpaceDesiredBoss.Get(), -0.1},
+                                                                         {kTextAttrWordSpaceMaxBoss.Get(), -0.1}}));
+    for (TextIndex at : {2, 12}) EXPECT_NEAR(Value(at, kTextAttrTrackingBoss), -0.02, 1e-9);
+    EXPECT_EQ(Value(7, kTextAttrTrackingBoss), 0) << "between the ranges";
 }
 
 TEST_F(FixEngineTest, AutoLeadingIsSteppedFromItsValue) {

@@ -8,6 +8,7 @@
 #include "app/IApplication.h"
 #include "app/IDocument.h"
 #include "app/Utils.h"
+#include "draw/IUIColorUtils.h"
 #include "model/IPellixChangesTracker.h"
 #include "support/TestObjects.h"
 #include "support/TextFixtures.h"
@@ -48,7 +49,7 @@ protected:
 
     UIDRef fDoc;
     UIDRef fWorkspace;
-    std::string fPath = (std::filesystem::temp_directory_path() / "model-persistence-test.cdb").string();
+    std::string fPath = model_test::TempPath("model-persistence");
 };
 
 TEST_F(ModelPersistenceTest, StylesRulesAndOptionsSurviveSaveAndOpen) {
@@ -143,12 +144,16 @@ TEST_F(ModelPersistenceTest, DefaultColoursAreTheUIColourSwatches) {
     InterfacePtr<IPellixPreferences> session(UIDRef(fSession.SessionDataBase(), fSession.SessionDataBase()->GetRootUID()),
                                              UseDefaultIID());
     InterfacePtr<IPellixPreferences> prefs(fWorkspace, UseDefaultIID());
+    Utils<IUIColorUtils> colors;
+    ASSERT_TRUE(colors);
     for (IPellixPreferences* p : {session.get(), prefs.get()}) {
         ASSERT_TRUE(p);
+        IDataBase* db = ::GetDataBase(p);
+        EXPECT_EQ(p->GetTightenedBackgroundColor(), colors->GetUIColorSwatchUID(9, db));
+        EXPECT_EQ(p->GetLoosenedBackgroundColor(), colors->GetUIColorSwatchUID(0, db));
+        EXPECT_EQ(p->GetHighlightWSRColor(), colors->GetUIColorSwatchUID(14, db));
+        EXPECT_EQ(p->GetHighlightKeepViolationColor(), colors->GetUIColorSwatchUID(23, db));
         EXPECT_TRUE(p->GetTightenedBackgroundColor().IsValid());
-        EXPECT_TRUE(p->GetLoosenedBackgroundColor().IsValid());
-        EXPECT_TRUE(p->GetHighlightWSRColor().IsValid());
-        EXPECT_TRUE(p->GetHighlightKeepViolationColor().IsValid());
     }
     const UID tightened = prefs->GetTightenedBackgroundColor();
     prefs.reset();

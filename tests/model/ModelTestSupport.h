@@ -10,7 +10,14 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <string>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace model_test {
@@ -69,6 +76,104 @@ inline std::vector<std::vector<uint8>> Truncations(const std::vector<uint8>& byt
     for (size_t n = 0; n < bytes.size(); ++n) cuts.emplace_back(bytes.begin(), bytes.begin() + static_cast<long>(n));
     return cuts;
 }
+
+// A file path of its own for the running test (tests may run in parallel processes).
+inline std::string TempPath(const char* stem) {
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(stem) + "-" + std::to_string(::getpid()) + "-" + (test ? test->name() : "");
+    for (char& c : name)
+        if (c == '/') c = '-';
+    return (std::filesystem::temp_directory_path() / (name + ".cdb")).string();
+}
+
+// A saved database file taken apart (see db/DataBase.h for the layout), so that a test can store what an
+// older plug-in version wrote: other data versions, hand-made implementation data.
+class SavedFile {
+public:
+    struct Object {
+        uint32 uid = 0, cls = 0;
+        std::vector<std::pair<uint32, std::vector<uint8>>> frames;  // implementation ID, data
+    };
+
+    explicit SavedFile(const std::vector<uint8>& bytes) {
+        size_t at = 0;
+        fHeader.assign(bytes.begin(), bytes.begin() + 12);  // magic and format version
+        at = 12;
+        for (int32 n = Get<int32>(bytes, at); n > 0; --n) {
+            const uint32 id = Get<uint32>(bytes, at);
+            const int32 major = Get<int32>(bytes, at);
+            versions[id] = {major, Get<int32>(bytes, at)};
+        }
+        fRoot = Get<uint32>(bytes, at);
+        fNext = Get<uint32>(bytes, at);
+        for (int32 n = Get<int32>(bytes, at); n > 0; --n) {
+            Object& o = objects.emplace_back();
+            o.uid = Get<uint32>(bytes, at);
+            o.cls = Get<uint32>(bytes, at);
+            for (int32 k = Get<int32>(bytes, at); k > 0; --k) {
+                const uint32 impl = Get<uint32>(bytes, at);
+                const size_t length = static_cast<size_t>(Get<int32>(bytes, at));
+                o.frames.emplace_back(impl, std::vector<uint8>(bytes.begin() + long(at), bytes.begin() + long(at + length)));
+                at += length;
+            }
+        }
+    }
+
+    // The data of implementation `impl` of object `uid` (nil when it has none).
+    std::vector<uint8>* Frame(UID uid, ImplementationID impl) {
+        for (Object& o : objects)
+            for (auto& [id, data] : o.frames)
+                if (o.uid == uid.Get() && id == impl.Get()) return &data;
+        return nullptr;
+    }
+
+    std::vector<uint8> Bytes() const {
+        std::vector<uint8> out = fHeader;
+        Put(out, int32(versions.size()));
+        for (const auto& [id, v] : versions) {
+            Put(out, id);
+            Put(out, v.first);
+            Put(out, v.second);
+        }
+        Put(out, fRoot);
+        Put(out, fNext);
+        Put(out, int32(objects.size()));
+        for (const Object& o : objects) {
+            Put(out, o.uid);
+            Put(out, o.cls);
+            Put(out, int32(o.frames.size()));
+            for (const auto& [id, data] : o.frames) {
+                Put(out, id);
+                Put(out, int32(data.size()));
+                out.insert(out.end(), data.begin(), data.end());
+            }
+        }
+        uint64 h = 1469598103934665603ull;  // FNV-1a over everything before it
+        for (uint8 b : out) h = (h ^ b) * 1099511628211ull;
+        Put(out, h);
+        return out;
+    }
+
+    std::map<uint32, std::pair<int32, int32>> versions;  // plug-in ID: major, minor
+    std::vector<Object> objects;
+
+private:
+    template <class T>
+    static T Get(const std::vector<uint8>& b, size_t& at) {
+        T v{};
+        std::memcpy(&v, b.data() + at, sizeof v);
+        at += sizeof v;
+        return v;
+    }
+    template <class T>
+    static void Put(std::vector<uint8>& b, T v) {
+        const auto* p = reinterpret_cast<const uint8*>(&v);
+        b.insert(b.end(), p, p + sizeof v);
+    }
+
+    std::vector<uint8> fHeader;
+    uint32 fRoot = 0, fNext = 0;
+};
 
 // A database of its own for a test, with objects created in it by class.
 class ModelDataBaseTest : public ModelSessionTest {

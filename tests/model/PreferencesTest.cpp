@@ -3,9 +3,11 @@
 #include "model/IPellixPreferences.h"
 
 #include "app/AppIDs.h"
+#include "text/ITextOptions.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 
 namespace {
@@ -75,6 +77,7 @@ TEST_F(PreferencesIncrements, FollowTheSliderLimitAndNeverDivideByZero) {
 struct IncludeCase {
     bool16 given;
     bool16 stored;
+    friend void PrintTo(const IncludeCase& c, std::ostream* os) { *os << "given_" << c.given; }
 };
 
 class IncludeSwitchTest : public model_test::ModelSessionTest, public ::testing::WithParamInterface<IncludeCase> {};
@@ -204,11 +207,17 @@ std::vector<uint8> PreferenceStream(int32 riverLength, bool16 master, bool16 foo
     return b.Bytes();
 }
 
+// Where the tightened, loosened, river and keep-violation colours stand in that stream.
+constexpr size_t kColourOffsets[] = {6, 10, 16, 20 + 9 * 8 + 3 * 2 + 2 * 4 + 5 * 2 + 2};
+
 struct RepairCase {
     int32 river;
     bool16 includes[3];
     int32 expectedRiver;
     bool16 expectedIncludes[3];
+    friend void PrintTo(const RepairCase& c, std::ostream* os) {
+        *os << "river_" << c.river << "_includes_" << c.includes[0] << c.includes[1] << c.includes[2];
+    }
 };
 
 class PreferenceRepairTest : public PersistentPreferencesTest, public ::testing::WithParamInterface<RepairCase> {};
@@ -232,6 +241,34 @@ INSTANTIATE_TEST_SUITE_P(Cases, PreferenceRepairTest,
                                            RepairCase{1, {1, 1, 1}, 1, {1, 1, 1}},
                                            RepairCase{3, {1, 0, 2}, 3, {1, 1, 1}},
                                            RepairCase{3, {0, 0, 1}, 3, {0, 0, 1}}));
+
+// A colour stored as 0 reads as the workspace's swatch of its UI colour; making that swatch is part of the
+// workspace's starting point and leaves it unmodified.
+TEST_F(PersistentPreferencesTest, ColoursStoredAsZeroReadAsTheUIColourSwatches) {
+    auto bytes = PreferenceStream(3, 1, 1, 1);
+    const int32 none = 0;
+    for (size_t at : kColourOffsets) std::memcpy(&bytes[at], &none, sizeof none);
+    fDB->SetModified(kFalse);
+    ASSERT_EQ(model_test::ReadImpl(fPrefs, kPellixPreferencesPersistImpl, bytes), kSuccess);
+    EXPECT_FALSE(fDB->IsModified());
+    InterfacePtr<ISwatchList> swatches(fPrefs, UseDefaultIID());
+    ASSERT_TRUE(swatches);
+    const UID expected[] = {swatches->GetUIColorSwatch(9), swatches->GetUIColorSwatch(0), swatches->GetUIColorSwatch(14),
+                            swatches->GetUIColorSwatch(23)};
+    const UID read[] = {fPrefs->GetTightenedBackgroundColor(), fPrefs->GetLoosenedBackgroundColor(),
+                        fPrefs->GetHighlightWSRColor(), fPrefs->GetHighlightKeepViolationColor()};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(read[i].IsValid()) << i;
+        EXPECT_EQ(read[i], expected[i]) << i;
+    }
+    // What was read is stored: writing gives the swatches, not 0.
+    const auto written = model_test::WriteImpl(fPrefs, kPellixPreferencesPersistImpl);
+    for (int i = 0; i < 4; ++i) {
+        uint32 stored = 0;
+        std::memcpy(&stored, &written[kColourOffsets[i]], sizeof stored);
+        EXPECT_EQ(UID(stored), expected[i]) << i;
+    }
+}
 
 TEST_F(PersistentPreferencesTest, TruncatedStreamIsRefused) {
     const auto whole = PreferenceStream(3, 1, 1, 1);

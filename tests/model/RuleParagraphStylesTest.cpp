@@ -4,6 +4,7 @@
 #include "model/IVessaStyle.h"
 
 #include "text/IStyles.h"
+#include "support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -97,6 +98,7 @@ struct FlagCase {
     bool16 stored;
     int32 format;
     bool16 expected;
+    friend void PrintTo(const FlagCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class OldFormatFlagTest : public RuleParagraphStylesTest, public ::testing::WithParamInterface<FlagCase> {};
@@ -114,6 +116,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, OldFormatFlagTest,
                                            FlagCase{"EveryStyleListedNewFormat", true, kFalse, 550, kFalse},
                                            FlagCase{"SomeStylesKeepStoredFlag", false, kTrue, 549, kTrue},
                                            FlagCase{"SomeStylesKeepStoredClearFlag", false, kFalse, 4, kFalse}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "ModelTestSupport.h"
+#include "support/CaseName.h"
 
 #include "model/IPellixRule.h"
 #include "model/IPellixRuleData.h"
@@ -7,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <optional>
 
 namespace {
 using Info = IPellixRule::PellixAttributeInfo;
@@ -66,6 +70,7 @@ struct EqualityCase {
     const char* name;
     RuleChange change;
     bool equal;
+    friend void PrintTo(const EqualityCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class RuleEqualityTest : public RuleTest, public ::testing::WithParamInterface<EqualityCase> {};
@@ -103,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
                          d->SetData("line_count", ScriptData::FromInt32(3));
                      },
                      false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(RuleTest, OtherKindsAndNilAreNotEqual) {
     auto a = NewRule(kPellixRuleFitParagraphToMinLineCountBoss);
@@ -200,5 +205,91 @@ TEST_F(RuleTest, TruncatedOrOverlongStreamIsRefused) {
         EXPECT_EQ(model_test::ReadImpl(copy, kPellixRuleFixStoryOversetsImpl, bytes), kCorruptDataError);
     }
 }
+
+
+// ---- Records of older plug-in versions --------------------------------------------------------------------
+
+struct LegacyCase {
+    const char* name;
+    std::optional<std::pair<int32, int32>> version;  // the model's stored data version; none: not stored
+    int32 format;
+    int32 kind;
+    std::vector<double> reals;  // stored after the record's kind
+    Info expected;
+    friend void PrintTo(const LegacyCase& c, std::ostream* os) { *os << c.name; }
+};
+
+// A document saved by an older version, holding a style (FontSize limits 5, -1, 3) and one rule whose
+// stream is made by hand; the document is opened as a file, so that its stored data version counts.
+class LegacyRuleStreamTest : public model_test::ModelSessionTest, public ::testing::WithParamInterface<LegacyCase> {
+protected:
+    void TearDown() override { std::filesystem::remove(fPath); }
+
+    InterfacePtr<IPellixRule> OpenWithRule(const LegacyCase& c) {
+        UID style, rule;
+        {
+            DataBase db("legacy");
+            style = db.CreateRoot(kVessaStyleBoss);
+            InterfacePtr<IVessaStyle> s(&db, style, UseDefaultIID());
+            s->SetStepsFontSizeAdjustment(5);
+            s->SetMinimumFontSizeAdjustment(-1);
+            s->SetMaximumFontSizeAdjustment(3);
+            rule = db.NewUID(kPellixRuleFixStoryOversetsBoss);
+            EXPECT_EQ(db.SaveAs(fPath), kSuccess);
+        }
+        std::ifstream in(fPath, std::ios::binary);
+        model_test::SavedFile file(std::vector<uint8>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+        in.close();
+        if (c.version) file.versions[kCorvaneModelPluginID.Get()] = *c.version;
+        else file.versions.erase(kCorvaneModelPluginID.Get());
+        model_test::StreamBuilder b;
+        b.Int32(0).Bool(kFalse).Int32(c.format).Int32(int32(style.Get())).Int32(1).Int32(c.kind);
+        for (double r : c.reals) b.Real(r);
+        std::vector<uint8>* data = file.Frame(rule, kPellixRuleFixStoryOversetsImpl);
+        EXPECT_TRUE(data);
+        if (data) *data = b.Bytes();
+        const auto bytes = file.Bytes();
+        std::ofstream(fPath, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
+
+        ErrorCode error = kSuccess;
+        std::string message;
+        fOpened = DataBase::Open(fPath, &error, &message);
+        EXPECT_TRUE(fOpened) << message;
+        return fOpened ? InterfacePtr<IPellixRule>(fOpened.get(), rule, UseDefaultIID()) : InterfacePtr<IPellixRule>();
+    }
+
+    std::string fPath = model_test::TempPath("model-legacy-rule");
+    std::unique_ptr<DataBase> fOpened;
+};
+
+TEST_P(LegacyRuleStreamTest, RecordsGetTheirLimitsAsTheirVersionStoredThem) {
+    const LegacyCase& c = GetParam();
+    auto rule = OpenWithRule(c);
+    ASSERT_TRUE(rule);
+    ASSERT_EQ(rule->GetAttributesToAdjust().size(), 1u);
+    EXPECT_EQ(rule->GetAttributesToAdjust()[0], c.expected);
+    // The old line count stays readable until the rule is written again, with the present format.
+    EXPECT_EQ(rule->GetLineCount_Obsolete(), c.format);
+    model_test::WriteImpl(rule, kPellixRuleFixStoryOversetsImpl);
+    EXPECT_EQ(rule->GetLineCount_Obsolete(), 5110);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LegacyRuleStreamTest,
+    ::testing::Values(
+        // Before 2.16 records of formats below 510 held no limits: the owning style's limits stand in.
+        LegacyCase{"Version215Format4", std::pair{2, 15}, 4, IPellixRule::FontSize, {}, Info{IPellixRule::FontSize, 5, -1, 3}},
+        LegacyCase{"Version216Format4", std::pair{2, 16}, 4, IPellixRule::FontSize, {3, -0.5, 0.5},
+                   Info{IPellixRule::FontSize, 3, -0.5, 0.5}},
+        LegacyCase{"Version215Format510", std::pair{2, 15}, 510, IPellixRule::FontSize, {3, -0.5, 0.5},
+                   Info{IPellixRule::FontSize, 3, -0.5, 0.5}},
+        // Data of no known version still hold their limits when the format says nothing.
+        LegacyCase{"UnknownVersion", std::nullopt, -1, IPellixRule::FontSize, {2, -1, 1}, Info{IPellixRule::FontSize, 2, -1, 1}},
+        LegacyCase{"UnknownVersionWithoutSteps", std::nullopt, -1, IPellixRule::FontSize, {0, 0, 0},
+                   Info{IPellixRule::FontSize, 5, -1, 3}},
+        // A kind whose defaults have no steps either reads a second set.
+        LegacyCase{"UnknownVersionSecondSet", std::nullopt, -1, IPellixRule::VerticalScale, {0, 0, 0, 2, -1, 1},
+                   Info{IPellixRule::VerticalScale, 2, -1, 1}}),
+    CaseName());
 
 }  // namespace

@@ -2,9 +2,11 @@
 
 #include "model/IPellixRule.h"
 #include "model/IVessaStyle.h"
+#include "support/CaseName.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 
 namespace {
@@ -16,6 +18,7 @@ struct IncrementCase {
     const char* name;
     PMReal (IVessaStyle::*increment)() const;
     double expected;
+    friend void PrintTo(const IncrementCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class NewStyleIncrementTest : public model_test::ModelSessionTest,
@@ -48,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
         IncrementCase{"TextFrameHeight", &IVessaStyle::GetIncrementTextFrameHeightAdjustment, 9.6},
         IncrementCase{"MiniSpaceBeforeFootnote", &IVessaStyle::GetIncrementMiniSpaceBeforeFootnoteAdjustment, 2.4},
         IncrementCase{"SpaceBetweenFootnote", &IVessaStyle::GetIncrementSpaceBetweenFootnoteAdjustment, 1.5}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 using StyleIncrements = model_test::ModelSessionTest;
 
@@ -200,12 +203,29 @@ TEST_F(PersistentStyleTest, TruncatedOrOverlongStreamIsRefused) {
     EXPECT_EQ(copy->GetPellixRuleCount(), 0);
 }
 
+// A rule UID whose object cannot be had while reading stays listed: the object may come back (its plug-in
+// loaded again), and the style must not lose it on the next save.
+TEST_F(PersistentStyleTest, ReadingKeepsRuleUIDsThatNameNoRule) {
+    auto rule = NewRule(kPellixRuleFixStoryOversetsBoss);
+    ASSERT_EQ(fStyle->AddPellixRule(rule), kSuccess);
+    auto bytes = model_test::WriteImpl(fStyle, kVessaStylePersistImpl);
+    const size_t uidAt = bytes.size() - (sizeof(int32) + 3 * sizeof(double) + 2 * sizeof(int32)) - sizeof(uint32);
+    const uint32 missing = 4242;
+    std::memcpy(&bytes[uidAt], &missing, sizeof missing);
+    auto copy = NewObject<IVessaStyle>(kVessaStyleBoss);
+    ASSERT_EQ(model_test::ReadImpl(copy, kVessaStylePersistImpl, bytes), kSuccess);
+    ASSERT_EQ(copy->GetPellixRuleCount(), 1);
+    EXPECT_EQ(copy->QueryNthPellixRule(0), nullptr);
+    EXPECT_EQ(model_test::WriteImpl(copy, kVessaStylePersistImpl), bytes);
+}
+
 // ---- Rule lists ----------------------------------------------------------------------------------------------
 
 struct MoveCase {
     int32 from, to;
     ErrorCode result;
     std::vector<int> order;  // of the rules 0..3 afterwards
+    friend void PrintTo(const MoveCase& c, std::ostream* os) { *os << "from_" << c.from << "_to_" << c.to; }
 };
 
 class RuleMoveTest : public PersistentStyleTest, public ::testing::WithParamInterface<std::tuple<bool, MoveCase>> {};
@@ -259,6 +279,12 @@ TEST_F(PersistentStyleTest, RefusesDuplicatesAndRemovesTheListedObjectOnly) {
 
     EXPECT_EQ(fStyle->RemovePellixRule(twin), kPellixRuleNotFoundError);
     EXPECT_EQ(fStyle->RemovePellixRule(nullptr), kPellixRuleNotFoundError);
+    // A rule of another database under the same UID is another object.
+    DataBase other("other");
+    while (other.NewUID(kPellixRuleFixStoryOversetsBoss).Get() < ::GetUID(rule).Get()) {}
+    InterfacePtr<IPellixRule> stranger(&other, ::GetUID(rule), UseDefaultIID());
+    ASSERT_TRUE(stranger);
+    EXPECT_EQ(fStyle->RemovePellixRule(stranger), kPellixRuleNotFoundError);
     EXPECT_EQ(fStyle->RemovePellixRule(rule), kSuccess);
     EXPECT_EQ(RuleUIDs(fStyle), std::vector<UID>{::GetUID(reordered)});
     EXPECT_TRUE(fDB->IsValidUID(::GetUID(rule)));  // the rule object stays in the database

@@ -7,6 +7,7 @@
 #include "objmodel/ObjectModel.h"
 #include "text/IAttrReport.h"
 #include "text/IStyles.h"
+#include "support/CaseName.h"
 
 #include <vector>
 
@@ -24,6 +25,7 @@ struct HighlightCase {
     const char* name;
     std::vector<Delta> deltas;
     ClassID adornment;
+    friend void PrintTo(const HighlightCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ChangeHighlight : public TextLayerTest, public ::testing::WithParamInterface<HighlightCase> {};
@@ -56,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
         HighlightCase{"zero_rule_fix_entry_then_a_later_one",
                       {{kTextAttrPointSizeBoss, 0, kRuleFix}, {kTextAttrTrackingBoss, 0.2, kRuleFix}},
                       kPellixLoosenedChangesAdornmentBoss}),
-    [](const ::testing::TestParamInfo<HighlightCase>& info) { return std::string(info.param.name); });
+    CaseName());
 
 // What each report tells the text model.
 struct ReportCase {
@@ -65,6 +67,7 @@ struct ReportCase {
     bool16 paragraph, lastsThroughStyleChange, continues, inStyle;
     int16 recomposition;
     ClassID adornment;
+    friend void PrintTo(const ReportCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class AttributeReports : public TextLayerTest, public ::testing::WithParamInterface<ReportCase> {};
@@ -91,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  kPellixKeepOptionOverridesAdornmentBoss},
                       ReportCase{"whitespace_river_marker", kPellixWhitespaceRiverMarkerAttrBoss, kFalse, kFalse, kTrue, kTrue, 2,
                                  kPellixWhitespaceRiverAdornmentBoss}),
-    [](const ::testing::TestParamInfo<ReportCase>& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(TextLayerTest, TrackersGoIntoTheRootStyleAndDefaultsButNoNamedStyle) {
     Load(R"({"paragraphStyles": {"Body": {}}, "stories": {"s": ["x"]}})");

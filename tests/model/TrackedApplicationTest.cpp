@@ -5,6 +5,9 @@
 
 #include "layout/ITableModel.h"
 #include "text/IStrand.h"
+#include "support/CaseName.h"
+
+#include <utility>
 
 namespace {
 
@@ -22,9 +25,27 @@ protected:
     static Change Real(ClassID cls, double value, ClassID strand) { return Change(cls, strand, value); }
 };
 
+// Counts the changes of a story's text or attributes: each host text command makes one.
+class ChangeCounter final : public ITextModelListener {
+public:
+    explicit ChangeCounter(InterfacePtr<ITextModel> model) : fModel(std::move(model)) { fModel->AddListener(this); }
+    ~ChangeCounter() override { fModel->RemoveListener(this); }
+    ChangeCounter(const ChangeCounter&) = delete;
+    ChangeCounter& operator=(const ChangeCounter&) = delete;
+    void TextChanged(const ITextModel*, TextIndex, int32, int32) override { ++fCount; }
+    // The changes since the last call.
+    int32 Take() { return std::exchange(fCount, 0); }
+
+private:
+    InterfacePtr<ITextModel> fModel;
+    int32 fCount = 0;
+};
+
 TEST_F(TrackedApplication, DeltasAreRecordedAndCancelOut) {
     const int32 depth = CmdUtils::GetUndoDepth();
+    ChangeCounter changes(Model());
     ASSERT_EQ(ApplyTracked({Real(kTextAttrWordSpaceDesiredBoss, 1.05, kParaAttrStrandBoss)}, kParaAttrStrandBoss, 0, 21), kSuccess);
+    EXPECT_EQ(changes.Take(), 1) << "the value and the new tracker in one command";
     EXPECT_NEAR(Value(3, kTextAttrWordSpaceDesiredBoss), 1.05, 1e-9);
     EXPECT_TRUE(SameEntries(Tracked(3, kParaAttrStrandBoss, kRuleFix), {{kTextAttrWordSpaceDesiredBoss.Get(), 0.05}}));
     EXPECT_TRUE(Tracked(3, kParaAttrStrandBoss, kCopyfit).empty());
@@ -35,9 +56,11 @@ TEST_F(TrackedApplication, DeltasAreRecordedAndCancelOut) {
     ASSERT_EQ(ApplyTracked({Real(kTextAttrWordSpaceDesiredBoss, 1.05, kParaAttrStrandBoss)}, kParaAttrStrandBoss, 0, 21), kSuccess);
     EXPECT_EQ(Runs(), before);
     EXPECT_EQ(CmdUtils::GetUndoDepth(), depth + 1);
+    EXPECT_EQ(changes.Take(), 0);
 
-    // Back to 1.00: the entry cancels and the run's tracker goes.
+    // Back to 1.00: the entry cancels and the run's tracker goes, removed before the value is set.
     ASSERT_EQ(ApplyTracked({Real(kTextAttrWordSpaceDesiredBoss, 1.0, kParaAttrStrandBoss)}, kParaAttrStrandBoss, 0, 21), kSuccess);
+    EXPECT_EQ(changes.Take(), 2);
     EXPECT_NEAR(Value(3, kTextAttrWordSpaceDesiredBoss), 1.0, 1e-9);
     InterfacePtr<IAttributeStrand> paras(static_cast<IAttributeStrand*>(Model()->QueryStrand(kParaAttrStrandBoss, IID_IATTRIBUTESTRAND)));
     InterfacePtr<IPMUnknown> tracker(paras->QueryOverride(3, kPellixParaChangesAttrBoss, IID_IUNKNOWN));
@@ -98,13 +121,24 @@ TEST_F(TrackedApplication, EachChangeTypeKeepsItsRecords) {
 TEST_F(TrackedApplication, RunOverTwoTrackersKeepsEachPartsRecords) {
     ASSERT_EQ(ApplyTracked({Real(kTextAttrPointSizeBoss, 9, kCharAttrStrandBoss)}, kCharAttrStrandBoss, 0, 5), kSuccess);
     ASSERT_EQ(ApplyTracked({Real(kTextAttrTrackingBoss, 0.1, kCharAttrStrandBoss)}, kCharAttrStrandBoss, 5, 10), kSuccess);
-    // One call over both runs (and text without a tracker).
+    const std::string before = Runs();
+    const int32 depth = CmdUtils::GetUndoDepth();
+    ChangeCounter changes(Model());
+    // One call over both runs (and text without a tracker): each part keeps its own records, its values and
+    // its new tracker set by one command.
     ASSERT_EQ(ApplyTracked({Real(kTextAttrPointSizeBoss, 8, kCharAttrStrandBoss)}, kCharAttrStrandBoss, 0, 15), kSuccess);
+    EXPECT_EQ(changes.Take(), 3);
     EXPECT_TRUE(SameEntries(Tracked(2, kCharAttrStrandBoss, kRuleFix), {{kTextAttrPointSizeBoss.Get(), -2}}));
     EXPECT_TRUE(SameEntries(Tracked(7, kCharAttrStrandBoss, kRuleFix),
                             {{kTextAttrPointSizeBoss.Get(), -2}, {kTextAttrTrackingBoss.Get(), 0.1}}));
     EXPECT_TRUE(SameEntries(Tracked(12, kCharAttrStrandBoss, kRuleFix), {{kTextAttrPointSizeBoss.Get(), -2}}));
     for (TextIndex at : {2, 7, 12}) EXPECT_EQ(Value(at, kTextAttrPointSizeBoss), 8);
+
+    // It is still one step: undone at once, every part's values and tracker together.
+    EXPECT_EQ(CmdUtils::GetUndoDepth(), depth + 1);
+    ASSERT_EQ(CmdUtils::Undo(), kSuccess);
+    EXPECT_EQ(Runs(), before);
+    EXPECT_TRUE(SameEntries(Tracked(7, kCharAttrStrandBoss, kRuleFix), {{kTextAttrTrackingBoss.Get(), 0.1}}));
 }
 
 TEST_F(TrackedApplication, KeepChangesAreTrackedAsNumbers) {
@@ -141,6 +175,7 @@ struct FailureCase {
     std::vector<Change> changes;
     ClassID strand;
     TextIndex start, end;
+    friend void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class TrackedApplicationFailures : public TrackedApplication, public ::testing::WithParamInterface<FailureCase> {};
@@ -174,7 +209,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"not_an_attribute_strand", {Change(kTextAttrPointSizeBoss, kCharAttrStrandBoss, 9)}, kOwnedItemStrandBoss, 0, 21},
         FailureCase{"attribute_of_the_other_strand", {Change(kTextAttrPointSizeBoss, kCharAttrStrandBoss, 9)}, kParaAttrStrandBoss, 0, 21},
         FailureCase{"attribute_the_text_does_not_have", {Change(ClassID(0x7FFF0001), kCharAttrStrandBoss, 9)}, kCharAttrStrandBoss, 0, 21}),
-    [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(TrackedApplication, NoModelFails) {
     EXPECT_EQ(VessaTextStyleHelper().ApplyPMRealTextAttrAndAdornment(larchmoss::TextAttributeHelper(),

@@ -1,22 +1,29 @@
 // A test fixture with a host session (with or without the plug-ins) and a document built from a
-// description, with short ways to reach its stories and paragraphs.
+// description, with short ways to reach its stories and paragraphs and to apply attributes to its text.
 //
 //     class MyTest : public DescribedDocumentTest<HostSession::kPlugIns> {};
 //     TEST_F(MyTest, Something) { Load(R"({"stories": {"s": ["One paragraph."]}})"); auto model = Model(); }
+//
+// The members are public so that table cases (lambdas given the fixture) can use them too.
 #pragma once
 
 #include "app/DocumentDescription.h"
+#include "app/Utils.h"
+#include "cmd/ICommand.h"
 #include "support/HostSession.h"
+#include "support/TextFixtures.h"
+#include "text/ITextCommands.h"
 #include "text/ITextModel.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <utility>
+#include <vector>
 
 template <HostSession::PlugIns kPlugIns>
 class DescribedDocumentTest : public ::testing::Test {
-protected:
+public:
     // Builds the document; fails the test with the reader's message on bad input.
     void Load(const std::string& json) {
         std::string message;
@@ -32,6 +39,25 @@ protected:
         int32 len = 0;
         Model(story)->GetParagraph(at, &s, &len);
         return {s, s + len};
+    }
+    // The first text index of the paragraph number `n` (0-based) of the story's primary text.
+    TextIndex ParagraphStart(int32 n, const std::string& story = "s") const {
+        InterfacePtr<ITextModel> model = Model(story);
+        TextIndex at = 0;
+        for (int32 i = 0; i < n; ++i) {
+            TextIndex s;
+            int32 len;
+            if (!model->GetParagraph(at, &s, &len)) return -1;
+            at = s + len;
+        }
+        return at;
+    }
+    // Applies attributes to [start, end) with the host's undoable command.
+    ErrorCode Apply(TextIndex start, TextIndex end, const std::vector<TextFixtures::AttrSpec>& attrs, ClassID strand,
+                    const std::string& story = "s") const {
+        Utils<ITextAttrUtils> utils;
+        InterfacePtr<ICommand> cmd(utils->BuildApplyTextAttrCmd(Model(story), RangeData(start, end), TextFixtures::MakeList(attrs), strand));
+        return cmd ? CmdUtils::ProcessCommand(cmd) : kFailure;
     }
 
     HostSession fSession{kPlugIns};

@@ -93,6 +93,20 @@ TEST_F(CorvaneHost, InfoCountsPagesStoriesParagraphsLinesPerColumnAndOverset) {
               "page 2 frame 2 story 2 column 1: 1 lines\n");
 }
 
+// Without a command the host lists the plug-ins its session loaded; without them it fails with the reason.
+TEST_F(CorvaneHost, DescribesTheLoadedPlugIns) {
+    const Result r = Run({});
+    ASSERT_EQ(r.exit, 0) << r.err;
+    EXPECT_THAT(r.out, HasSubstr("plug-in CorvaneModel"));
+    EXPECT_THAT(r.out, HasSubstr("plug-in CorvaneGUI"));
+    EXPECT_THAT(r.out, HasSubstr("plug-in CorvaneScriptingAddOnModel"));
+
+    const Result missing = Run({"--plugins", (fDir / "none").string()});
+    EXPECT_EQ(missing.exit, 1);
+    EXPECT_THAT(missing.err, HasSubstr("CorvaneModel.so"));
+    EXPECT_TRUE(missing.out.empty());
+}
+
 // A saved document answers like the description it was made from.
 TEST_F(CorvaneHost, ReadsSavedDocuments) {
     const fs::path saved = fDir / "doc.cvd";

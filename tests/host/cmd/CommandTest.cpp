@@ -1,5 +1,6 @@
 // Commands and sequences: rollback of failed commands, nested and abortable sequences, undo and redo,
 // no-op steps, the global error code, the delete command and the data interfaces.
+#include "support/CaseName.h"
 #include "support/HostSession.h"
 #include "support/TestObjects.h"
 
@@ -141,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NestingCase{"InnermostAbortedKeepsTheOuters", {false, false, false, true}, {1, 2, 3, 0}},
                       NestingCase{"MiddleAbortedTakesTheEndedInnerOnes", {false, true, false, false}, {1, 0, 0, 0}},
                       NestingCase{"EveryLevelAborted", {true, true, true, true}, {0, 0, 0, 0}}),
-    [](const auto& info) { return info.param.name; });
+    CaseName());
 
 TEST_F(CommandTest, AbortingAnEmptyOrUnknownSequenceIsHarmless) {
     ASSERT_EQ(RunSet(items[0], 1), kSuccess);

@@ -1,5 +1,6 @@
 // Saving and opening databases: round trips, the instance cache while reading, damaged files, missing
 // plug-ins, plug-in data versions and conversion.
+#include "support/CaseName.h"
 #include "support/HostSession.h"
 #include "support/InProcessPlugIn.h"
 #include "support/TestObjects.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -40,7 +42,15 @@ std::unique_ptr<DataBase> Open(const std::string& path, ErrorCode* error = nullp
     return db;
 }
 
-std::string Temp(const char* name) { return ::testing::TempDir() + name; }
+// A file of the running test in the temporary folder: CTest runs the cases of a table at the same time, each
+// in its own process, so the name carries the test's.
+std::string Temp(const char* name) {
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string prefix = test ? std::string(test->test_suite_name()) + "." + test->name() + "-" : "";
+    for (char& c : prefix)
+        if (c == '/') c = '_';
+    return ::testing::TempDir() + prefix + name;
+}
 
 // ---- round trips -----------------------------------------------------------------------------------------
 
@@ -165,6 +175,8 @@ TEST_P(DamagedFiles, AreRefusedWithAClearError) {
     EXPECT_EQ(Open(Temp("damaged.db"), &error, &message), nullptr);
     EXPECT_EQ(error, kCorruptDataError);
     EXPECT_NE(message.find(GetParam().says), std::string::npos) << message;
+    std::remove(Temp("good.db").c_str());
+    std::remove(Temp("damaged.db").c_str());
 }
 
 auto Truncate(size_t keep) {
@@ -200,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "stored twice"},
         DamageCase{"FlippedDataByte", [](auto& b, const Layout& l) { b[l.data] ^= 0x40; }, "checksum"},
         DamageCase{"TrailingData", [](auto& b, const Layout&) { b.push_back(0); }, "after the end"}),
-    [](const auto& info) { return info.param.name; });
+    CaseName());
 
 TEST_F(PersistenceTest, MissingFileIsNotFound) {
     ErrorCode error = kSuccess;

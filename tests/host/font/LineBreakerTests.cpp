@@ -7,6 +7,7 @@
 
 #include "font/LineBreaker.h"
 #include "font/WordCache.h"
+#include "support/CaseName.h"
 
 namespace host::font {
 namespace {
@@ -103,6 +104,7 @@ struct TighterCase {
   Alignment alignment;
   bool hyphenate;
   std::function<void(CharStyle&, ParaStyle&)> tighten;
+  friend void PrintTo(const TighterCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class TighterSettingTest : public ::testing::TestWithParam<TighterCase> {};
@@ -143,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
                     [](CharStyle&, ParaStyle& ps) { ps.glyphScaling.minimum = 0.97; }},
         TighterCase{"TrackingWithHyphenation", Alignment::Justified, true,
                     [](CharStyle& cs, ParaStyle&) { cs.tracking = -0.01; }}),
-    [](const ::testing::TestParamInfo<TighterCase>& info) { return std::string(info.param.name); });
+    CaseName());
 
 // ---- justification and alignment --------------------------------------------------------------------------
 

@@ -3,6 +3,7 @@
 #include "LayoutTestSupport.h"
 
 #include "layout/IWaxStrand.h"
+#include "support/CaseName.h"
 
 namespace {
 
@@ -41,6 +42,7 @@ struct TighterCase {
     const char* name;
     std::vector<std::vector<AttrSpec>> steps;  // from loose to tight
     ClassID strand;
+    friend void PrintTo(const TighterCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class TighterSettings : public LayoutTest, public ::testing::WithParamInterface<TighterCase> {};
@@ -75,15 +77,17 @@ INSTANTIATE_TEST_SUITE_P(
                     {{{kTextAttrPointSizeBoss, 10}}, {{kTextAttrPointSizeBoss, 9.8}}, {{kTextAttrPointSizeBoss, 9.6}},
                      {{kTextAttrPointSizeBoss, 9.2}}, {{kTextAttrPointSizeBoss, 8.5}}},
                     kCharAttrStrandBoss}),
-    [](const ::testing::TestParamInfo<TighterCase>& info) { return std::string(info.param.name); });
+    CaseName());
 
 // Vertical stacking: leading, auto leading, space after, before and between paragraphs; space before is
 // suppressed at the top of a column.
 struct SpacingCase {
+    const char* name;
     const char* first;   // attributes of the first paragraph
     const char* second;  // attributes of the second
     double firstY;       // baseline of the first line, from the column top
     double gap;          // distance between the two baselines
+    friend void PrintTo(const SpacingCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class VerticalSpacing : public LayoutTest, public ::testing::WithParamInterface<SpacingCase> {};
@@ -102,20 +106,23 @@ TEST_P(VerticalSpacing, PlacesBaselines) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Composition, VerticalSpacing,
-                         ::testing::Values(SpacingCase{"{}", "{}", 0, 12},
-                                           SpacingCase{R"({"spaceAfter": 6})", "{}", 0, 18},
-                                           SpacingCase{"{}", R"({"spaceBefore": 4})", 0, 16},
-                                           SpacingCase{"{}", R"({"spaceBetween": 2})", 0, 14},
-                                           SpacingCase{R"({"spaceAfter": 6})", R"({"spaceBefore": 4, "spaceBetween": 2})", 0, 24},
-                                           SpacingCase{"{}", R"({"leading": "auto", "autoLeading": 1.5})", 0, 15},
-                                           SpacingCase{R"({"spaceBefore": 30})", "{}", 0, 12},
-                                           SpacingCase{R"({"leading": 20})", R"({"leading": 14})", 0, 14}));
+                         ::testing::Values(SpacingCase{"leading", "{}", "{}", 0, 12},
+                                           SpacingCase{"space_after", R"({"spaceAfter": 6})", "{}", 0, 18},
+                                           SpacingCase{"space_before", "{}", R"({"spaceBefore": 4})", 0, 16},
+                                           SpacingCase{"space_between", "{}", R"({"spaceBetween": 2})", 0, 14},
+                                           SpacingCase{"space_after_before_and_between", R"({"spaceAfter": 6})", R"({"spaceBefore": 4, "spaceBetween": 2})", 0, 24},
+                                           SpacingCase{"auto_leading", "{}", R"({"leading": "auto", "autoLeading": 1.5})", 0, 15},
+                                           SpacingCase{"no_space_before_at_the_column_top", R"({"spaceBefore": 30})", "{}", 0, 12},
+                                           SpacingCase{"leading_of_the_second_line", R"({"leading": 20})", R"({"leading": 14})", 0, 14}),
+                         CaseName());
 
 // Paragraphs aligned to the baseline grid put their baselines on grid lines (page top + start + k x
 // increment); the frame starts 20 pt below the page top, so the grid lies at 16, 28, 40... in the frame.
 struct GridCase {
+    const char* name;
     const char* attrs;
     double y1, y2;
+    friend void PrintTo(const GridCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class BaselineGrids : public LayoutTest, public ::testing::WithParamInterface<GridCase> {};
@@ -133,15 +140,17 @@ TEST_P(BaselineGrids, SnapsBaselines) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Composition, BaselineGrids,
-                         ::testing::Values(GridCase{R"({"grid": "baseline", "leading": 12})", 16, 28},
-                                           GridCase{R"({"grid": "baseline", "leading": 13})", 16, 40},
-                                           GridCase{R"({"grid": "none", "leading": 13})", 8.91, 21.91}));
+                         ::testing::Values(GridCase{"leading_on_the_grid", R"({"grid": "baseline", "leading": 12})", 16, 28},
+                                           GridCase{"leading_past_a_grid_line", R"({"grid": "baseline", "leading": 13})", 16, 40},
+                                           GridCase{"off_the_grid", R"({"grid": "none", "leading": 13})", 8.91, 21.91}),
+                         CaseName());
 
 // A paragraph's start position sends it to the next column, frame or page. Frame 1 has two columns, frame 2
 // one (both on page 1), frame 3 is on page 2: parcels 0, 1 | 2 | 3.
 struct StartCase {
     const char* start;
     int32 parcel;
+    friend void PrintTo(const StartCase& c, std::ostream* os) { *os << c.start; }
 };
 
 class StartPositions : public LayoutTest, public ::testing::WithParamInterface<StartCase> {};

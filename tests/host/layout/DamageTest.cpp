@@ -7,6 +7,7 @@
 #include "layout/IHierarchy.h"
 #include "app/IApplication.h"
 #include "app/IDocument.h"
+#include "support/CaseName.h"
 
 #include <cstdio>
 #include <functional>
@@ -70,6 +71,7 @@ struct Edit {
     const char* name;
     std::function<ErrorCode(LayoutTest&, ITextModel*)> apply;
     bool notes = false;  // on the book with footnotes and a table
+    friend void PrintTo(const Edit& c, std::ostream* os) { *os << c.name; }
 };
 
 class LocalRecomposition : public LayoutTest, public ::testing::WithParamInterface<Edit> {
@@ -127,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
             InterfacePtr<ICommand> c(cmds->InsertCmd(note.start, U"A much longer note that takes more room than before at the foot. "));
             return CmdUtils::ProcessCommand(c);
         }, true}),
-    [](const ::testing::TestParamInfo<Edit>& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(LayoutTest, AbortGivesBackTheLayoutBeforeTheChange) {
     Load(Book(4, 30));

@@ -10,6 +10,7 @@
 #include "text/ITextAttr.h"
 #include "text/ITextOptions.h"
 #include "text/IComposeScanner.h"
+#include "support/CaseName.h"
 
 TEST_F(LayoutTest, DescriptionBuildsPagesFramesStylesAndText) {
     Load(R"({"page": {"width": 400, "height": 300, "margins": [10, 20, 30, 40]}, "pages": 3, "pagesPerSpread": 2,
@@ -52,8 +53,10 @@ TEST_F(LayoutTest, DescriptionBuildsPagesFramesStylesAndText) {
 }
 
 struct BadDescription {
+    const char* name;
     const char* json;
     const char* says;
+    friend void PrintTo(const BadDescription& c, std::ostream* os) { *os << c.name; }
 };
 
 class BadDescriptions : public LayoutTest, public ::testing::WithParamInterface<BadDescription> {};
@@ -72,22 +75,23 @@ TEST_P(BadDescriptions, AreRefusedWithAMessageAndLeaveNoDocument) {
 INSTANTIATE_TEST_SUITE_P(
     Layout, BadDescriptions,
     ::testing::Values(
-        BadDescription{R"({"page": )", "no valid JSON"},
-        BadDescription{R"({"pagez": 1})", "unknown key \"pagez\""},
-        BadDescription{R"({"page": {"width": -5}})", "page"},
-        BadDescription{R"({"page": {"width": 100, "height": 100, "margins": 60}})", "no room"},
-        BadDescription{R"({"stories": {"s": [{"style": "Missing", "text": "x"}]}})", "no paragraph style named \"Missing\""},
-        BadDescription{R"({"stories": {"s": [{"text": "x", "attrs": {"size": 0}}]}})", "stories.s[0].attrs.size"},
-        BadDescription{R"({"stories": {"s": [{"text": "x", "attrs": {"sise": 10}}]}})", "unknown attribute"},
-        BadDescription{R"({"stories": {"s": [{"text": "x", "attrs": {"wordSpacing": [1.2, 1, 1.3]}}]}})", "minimum <= desired"},
-        BadDescription{R"({"stories": {"s": [{"text": "x", "attrs": {"align": "middle"}}]}})", "\"middle\" is not one of"},
-        BadDescription{R"({"frames": [{"story": "nope"}]})", "no story named \"nope\""},
-        BadDescription{R"({"frames": [{"page": 2}]})", "frames[0].page"},
-        BadDescription{R"({"frames": [{"bounds": [0, 0, 100, 100], "columns": 90}]})", "columns"},
-        BadDescription{R"({"paragraphStyles": {"A": {"basedOn": "B"}, "B": {"basedOn": "A"}}})", "comes back to it"},
-        BadDescription{R"({"stories": {"s": [{"table": {"rows": []}}]}})", "rows"},
-        BadDescription{R"({"stories": {"s": [{"runs": [{"footnote": [{"table": {"rows": [["a"]]}}]}]}]}})", "only allowed"},
-        BadDescription{R"({"stories": {"s": [{"text": "x", "repeat": -1}]}})", "repeat"}));
+        BadDescription{"broken_json", R"({"page": )", "no valid JSON"},
+        BadDescription{"unknown_key", R"({"pagez": 1})", "unknown key \"pagez\""},
+        BadDescription{"negative_page_width", R"({"page": {"width": -5}})", "page"},
+        BadDescription{"margins_leave_no_room", R"({"page": {"width": 100, "height": 100, "margins": 60}})", "no room"},
+        BadDescription{"missing_paragraph_style", R"({"stories": {"s": [{"style": "Missing", "text": "x"}]}})", "no paragraph style named \"Missing\""},
+        BadDescription{"point_size_out_of_range", R"({"stories": {"s": [{"text": "x", "attrs": {"size": 0}}]}})", "stories.s[0].attrs.size"},
+        BadDescription{"unknown_attribute", R"({"stories": {"s": [{"text": "x", "attrs": {"sise": 10}}]}})", "unknown attribute"},
+        BadDescription{"word_spacing_out_of_order", R"({"stories": {"s": [{"text": "x", "attrs": {"wordSpacing": [1.2, 1, 1.3]}}]}})", "minimum <= desired"},
+        BadDescription{"unknown_alignment", R"({"stories": {"s": [{"text": "x", "attrs": {"align": "middle"}}]}})", "\"middle\" is not one of"},
+        BadDescription{"frame_of_a_missing_story", R"({"frames": [{"story": "nope"}]})", "no story named \"nope\""},
+        BadDescription{"frame_on_a_missing_page", R"({"frames": [{"page": 2}]})", "frames[0].page"},
+        BadDescription{"too_many_columns", R"({"frames": [{"bounds": [0, 0, 100, 100], "columns": 90}]})", "columns"},
+        BadDescription{"styles_based_on_each_other", R"({"paragraphStyles": {"A": {"basedOn": "B"}, "B": {"basedOn": "A"}}})", "comes back to it"},
+        BadDescription{"table_without_rows", R"({"stories": {"s": [{"table": {"rows": []}}]}})", "rows"},
+        BadDescription{"table_in_a_footnote", R"({"stories": {"s": [{"runs": [{"footnote": [{"table": {"rows": [["a"]]}}]}]}]}})", "only allowed"},
+        BadDescription{"negative_repeat", R"({"stories": {"s": [{"text": "x", "repeat": -1}]}})", "repeat"}),
+    CaseName());
 
 TEST_F(LayoutTest, ContentsAndIndexAreGeneratedWithPageNumbers) {
     Load(R"({"page": {"width": 300, "height": 200, "margins": 20}, "pages": 4,

@@ -4,6 +4,7 @@
 #include "layout/ITableModel.h"
 #include "text/IStoryThreads.h"
 #include "text/IStrand.h"
+#include "support/CaseName.h"
 
 namespace {
 
@@ -119,6 +120,7 @@ struct TableCase {
     int32 rows;
     const char* extra;
     std::vector<RowRange> parts;
+    friend void PrintTo(const TableCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class TableBreaks : public LayoutTest, public ::testing::WithParamInterface<TableCase> {};
@@ -168,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TableCase{"keep_last_rows", 0, 9, R"(, "keepRows": 2)", {{0, 4}, {4, 3}, {7, 2}}},
                       TableCase{"keep_first_rows", 3, 6, R"(, "keepRows": 3)", {{0, 3}, {3, 3}}},
                       TableCase{"row_keeps_with_next", 2, 6, R"(, "rowKeep": [2])", {{0, 2}, {2, 4}}}),
-    [](const ::testing::TestParamInfo<TableCase>& info) { return std::string(info.param.name); });
+    CaseName());
 
 // Row attributes go through an undoable command; an abort gives back the table's parts.
 TEST_F(LayoutTest, RowAttributesMoveRowsAndRollBack) {

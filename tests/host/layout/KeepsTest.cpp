@@ -1,5 +1,6 @@
 // Keep options move lines to the next column; a keep that cannot be honoured marks the line that breaks it.
 #include "LayoutTestSupport.h"
+#include "support/CaseName.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ struct KeepCase {
     const char* pAttrs;
     std::vector<int32> pParcels;  // the parcel of each line of P
     int32 lastFillerParcel;
+    friend void PrintTo(const KeepCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class Keeps : public LayoutTest, public ::testing::WithParamInterface<KeepCase> {
@@ -67,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeepCase{"keep_with_next", 1, 4, R"({"keepWithNext": 2})", "", {1, 1, 1, 1}, 1},
         KeepCase{"keep_with_next_lines_that_fit", 3, 4, R"({"keepWithNext": 2})", "", {0, 0, 0, 1}, 0},
         KeepCase{"keep_with_previous", 0, 4, "", R"({"keepWithPrevious": true})", {1, 1, 1, 1}, 1}),
-    [](const ::testing::TestParamInfo<KeepCase>& info) { return std::string(info.param.name); });
+    CaseName());
 
 // A paragraph that keeps all its lines together but is longer than a column cannot be kept: it fills the
 // column, and the first line of the next column carries the keep-violated flag.

@@ -2,20 +2,17 @@
 // read its composition.
 #pragma once
 
-#include "app/DocumentDescription.h"
+#include "db/IDataBase.h"
+#include "layout/ILayoutUtils.h"
 #include "layout/IParcel.h"
 #include "layout/ITextFrame.h"
 #include "layout/IWaxStrand.h"
-#include "layout/ILayoutUtils.h"
-#include "support/HostSession.h"
-#include "support/TextFixtures.h"
-#include "text/ITextCommands.h"
-#include "text/ITextModel.h"
-#include "app/Utils.h"
-#include "db/IDataBase.h"
+#include "support/DescribedDocumentTest.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -35,17 +32,8 @@ struct LineFacts {
     }
 };
 
-class LayoutTest : public ::testing::Test {
+class LayoutTest : public DescribedDocumentTest<HostSession::kNoPlugIns> {
 public:
-    // Builds the document; fails the test with the reader's message on bad input.
-    void Load(const std::string& json) {
-        std::string message;
-        ASSERT_EQ(DocumentDescription::Read(json, &fBuilt, &message), kSuccess) << message;
-        fDB = fBuilt.document.GetDataBase();
-    }
-    InterfacePtr<ITextModel> Model(const std::string& story = "s") const {
-        return InterfacePtr<ITextModel>(fDB, fBuilt.Story(story), UseDefaultIID());
-    }
     InterfacePtr<ITextParcelList> Parcels(const std::string& story = "s", TextIndex at = 0) const {
         return InterfacePtr<ITextParcelList>(LayoutUtils::QueryTextParcelList(Model(story), at));
     }
@@ -75,38 +63,11 @@ public:
         }
         return counts;
     }
-    // The first text index of the paragraph number `n` (0-based) of the story's primary text.
-    TextIndex ParagraphStart(int32 n, const std::string& story = "s") const {
-        InterfacePtr<ITextModel> model = Model(story);
-        TextIndex at = 0;
-        for (int32 i = 0; i < n; ++i) {
-            TextIndex s;
-            int32 len;
-            if (!model->GetParagraph(at, &s, &len)) return -1;
-            at = s + len;
-        }
-        return at;
-    }
-
-    // The paragraph holding `at`: [start, end).
-    std::pair<TextIndex, TextIndex> Paragraph(TextIndex at, const std::string& story = "s") const {
-        TextIndex s = -1;
-        int32 len = 0;
-        Model(story)->GetParagraph(at, &s, &len);
-        return {s, s + len};
-    }
     // Lines whose text starts in [start, end).
     int32 LineCount(TextIndex start, TextIndex end, const std::string& story = "s") const {
         int32 n = 0;
         for (const auto& l : Lines(story)) n += l.start >= start && l.start < end;
         return n;
-    }
-    // Applies attributes to [start, end) with the host's undoable command.
-    ErrorCode Apply(TextIndex start, TextIndex end, const std::vector<TextFixtures::AttrSpec>& attrs, ClassID strand,
-                    const std::string& story = "s") const {
-        Utils<ITextAttrUtils> utils;
-        InterfacePtr<ICommand> cmd(utils->BuildApplyTextAttrCmd(Model(story), RangeData(start, end), TextFixtures::MakeList(attrs), strand));
-        return cmd ? CmdUtils::ProcessCommand(cmd) : kFailure;
     }
     // The parcel (key) holding the first character of a text.
     ParcelKey ParcelOfIndex(TextIndex at, const std::string& story = "s") const {
@@ -118,8 +79,4 @@ public:
         InterfacePtr<IParcelList> parcels(list, UseDefaultIID());
         return parcels ? parcels->GetParcelIndex(list->GetParcelContaining(at)) : -1;
     }
-
-    HostSession fSession;
-    DocumentDescription::Built fBuilt;
-    IDataBase* fDB = nullptr;
 };

@@ -1,4 +1,5 @@
 #include "objmodel/PlugIn.h"
+#include "support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@ struct PlugInCase {
     const char* file;
     uint32 id;
     const char* name;
+    friend void PrintTo(const PlugInCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class PlugInLoading : public ::testing::TestWithParam<PlugInCase> {};
@@ -31,7 +33,8 @@ INSTANTIATE_TEST_SUITE_P(All, PlugInLoading,
                          ::testing::Values(PlugInCase{"CorvaneModel.so", 0xBA400, "CorvaneModel"},
                                            PlugInCase{"CorvaneGUI.so", 0x10BA00, "CorvaneGUI"},
                                            PlugInCase{"CorvaneScriptingAddOnModel.so", 0x118000,
-                                                      "CorvaneScriptingAddOnModel"}));
+                                                      "CorvaneScriptingAddOnModel"}),
+                         CaseName());
 
 TEST(PlugInLoadingErrors, MissingFileAndNonPlugInAreRefused) {
     std::string error;
