@@ -61,6 +61,14 @@ int32 Integer(const Json& j, const std::string& where, int32 lo, int32 hi) {
     return static_cast<int32>(v);
 }
 
+// A distance on a page: a number from 0 to the largest page size.
+constexpr double kLargestDistance = 8640;
+double Distance(const Json& j, const std::string& where) {
+    const double v = Number(j, where);
+    if (v < 0 || v > kLargestDistance) Fail(where, "a distance from 0 to 8640 points is expected");
+    return v;
+}
+
 std::string Text(const Json& j, const std::string& where) {
     if (!j.is_string()) Fail(where, "a string is expected");
     return j.get<std::string>();
@@ -79,22 +87,20 @@ void CheckKeys(const Json& obj, const std::string& where, std::initializer_list<
 // PMRect of distances (left, top, right, bottom).
 PMRect Sides(const Json& j, const std::string& where) {
     if (j.is_number()) {
-        const double v = Number(j, where);
-        if (v < 0) Fail(where, "must not be negative");
+        const double v = Distance(j, where);
         return PMRect(v, v, v, v);
     }
     double t = 0, l = 0, b = 0, r = 0;
     if (j.is_array()) {
         if (j.size() != 4) Fail(where, "[top, left, bottom, right] is expected");
-        t = Number(j[0], where), l = Number(j[1], where), b = Number(j[2], where), r = Number(j[3], where);
+        t = Distance(j[0], where), l = Distance(j[1], where), b = Distance(j[2], where), r = Distance(j[3], where);
     } else {
         CheckKeys(j, where, {"top", "left", "bottom", "right"});
-        if (j.contains("top")) t = Number(j["top"], where + ".top");
-        if (j.contains("left")) l = Number(j["left"], where + ".left");
-        if (j.contains("bottom")) b = Number(j["bottom"], where + ".bottom");
-        if (j.contains("right")) r = Number(j["right"], where + ".right");
+        if (j.contains("top")) t = Distance(j["top"], where + ".top");
+        if (j.contains("left")) l = Distance(j["left"], where + ".left");
+        if (j.contains("bottom")) b = Distance(j["bottom"], where + ".bottom");
+        if (j.contains("right")) r = Distance(j["right"], where + ".right");
     }
-    if (t < 0 || l < 0 || b < 0 || r < 0) Fail(where, "must not be negative");
     return PMRect(l, t, r, b);
 }
 
@@ -221,6 +227,8 @@ void ReadAttrs(const Json& j, const std::string& where, AttributeBossList* list)
         } else if (key == "start") {
             AddAttr(list, cls, Keyword(v, at, {{"anywhere", 0}, {"column", 1}, {"frame", 2}, {"page", 3}}), at);
         } else if (v.is_boolean()) {
+            const TextAttrClassInfo* info = TextAttr::GetHostClassInfo(cls);
+            if (!info || info->kind != TextAttrClassInfo::kBoolean) Fail(at, "a number is expected");
             AddAttr(list, cls, v.get<bool>() ? 1 : 0, at);
         } else {
             AddAttr(list, cls, Number(v, at), at);
@@ -231,9 +239,10 @@ void ReadAttrs(const Json& j, const std::string& where, AttributeBossList* list)
 // ---- Stories ----
 
 struct Insertion {
+    enum Kind { kFootnote, kTable, kInline };
     TextIndex at = 0;
-    bool table = false;
-    Json data;           // the table, or the footnote's paragraphs
+    Kind kind = kFootnote;
+    Json data;           // the table, the footnote's paragraphs, or the inline object
     std::string where;
 };
 
@@ -280,6 +289,7 @@ public:
         }
         std::pair<UID, std::vector<GeneratedStories::IndexTopic>> index;
         if (root.contains("index")) index = ReadIndex(root["index"], built);
+        ThreadInlineFrames(*built);
         if (root.contains("frames")) ReadFrames(root["frames"], built, false, kInvalidUID);
         if (root.contains("graphics")) ReadGraphics(root["graphics"], false, kInvalidUID);
         for (const auto& [style, story] : contents)
@@ -305,16 +315,15 @@ private:
 
     void ReadFootnoteOptions(const Json& j) {
         CheckKeys(j, "footnoteOptions", {"spaceBefore", "spaceBetween"});
-        InterfacePtr<IFootnoteOptions> fo(StyleUtils::QueryWorkspace(fDB), UseDefaultIID());
+        InterfacePtr<IPMUnknown> workspace(StyleUtils::QueryWorkspace(fDB));
+        InterfacePtr<IFootnoteOptions> fo(workspace, UseDefaultIID());
         if (!fo) Fail("footnoteOptions", "the document has no footnote options");
         if (j.contains("spaceBefore")) {
-            const double v = Number(j["spaceBefore"], "footnoteOptions.spaceBefore");
-            if (v < 0) Fail("footnoteOptions.spaceBefore", "must not be negative");
+            const double v = Distance(j["spaceBefore"], "footnoteOptions.spaceBefore");
             fo->SetSpaceBeforeFirstFootnote(v);
         }
         if (j.contains("spaceBetween")) {
-            const double v = Number(j["spaceBetween"], "footnoteOptions.spaceBetween");
-            if (v < 0) Fail("footnoteOptions.spaceBetween", "must not be negative");
+            const double v = Distance(j["spaceBetween"], "footnoteOptions.spaceBetween");
             fo->SetSpaceBetweenFootnotes(v);
         }
     }
@@ -322,14 +331,15 @@ private:
     void ReadGrid(const Json& j) {
         CheckKeys(j, "baselineGrid", {"start", "increment"});
         InterfacePtr<IBaselineGrid> grid(fDB, fDB->GetRootUID(), UseDefaultIID());
-        const double start = j.contains("start") ? Number(j["start"], "baselineGrid.start") : 36;
-        const double inc = j.contains("increment") ? Number(j["increment"], "baselineGrid.increment") : 12;
+        const double start = j.contains("start") ? Distance(j["start"], "baselineGrid.start") : 36;
+        const double inc = j.contains("increment") ? Distance(j["increment"], "baselineGrid.increment") : 12;
         if (!grid || !grid->Set(start, inc)) Fail("baselineGrid", "the increment must be above 0");
     }
 
     void ReadIndexOptions(const Json& j) {
         CheckKeys(j, "indexOptions", {"sectionHeading", "levels"});
-        InterfacePtr<IIndexOptions> io(StyleUtils::QueryWorkspace(fDB), UseDefaultIID());
+        InterfacePtr<IPMUnknown> workspace(StyleUtils::QueryWorkspace(fDB));
+        InterfacePtr<IIndexOptions> io(workspace, UseDefaultIID());
         if (!io) Fail("indexOptions", "the document has no index options");
         if (j.contains("sectionHeading")) io->SetSectionHeadingStyleName(PMString(Text(j["sectionHeading"], "indexOptions.sectionHeading")));
         if (j.contains("levels")) {
@@ -462,7 +472,7 @@ private:
             if (p.contains("table")) {
                 if (!allowSpecial) Fail(where, "tables are only allowed in a story's own text");
                 if (p.contains("text") || p.contains("runs")) Fail(where, "a table paragraph has no text");
-                b->insertions.push_back({para.start, true, p["table"], where + ".table"});
+                b->insertions.push_back({para.start, Insertion::kTable, p["table"], where + ".table"});
             }
             if (p.contains("text")) b->text += TextModelUtils::FromUTF8(Text(p["text"], where + ".text"));
             if (p.contains("runs")) {
@@ -475,11 +485,14 @@ private:
                         b->text += TextModelUtils::FromUTF8(r.get<std::string>());
                         continue;
                     }
-                    CheckKeys(r, at, {"text", "style", "attrs", "footnote"});
-                    if (r.contains("footnote")) {
-                        if (!allowSpecial) Fail(at, "footnotes are only allowed in a story's own text");
-                        if (r.size() != 1) Fail(at, "a footnote run holds nothing else");
-                        b->insertions.push_back({static_cast<TextIndex>(b->text.size()), false, r["footnote"], at + ".footnote"});
+                    CheckKeys(r, at, {"text", "style", "attrs", "footnote", "inline"});
+                    if (r.contains("footnote") || r.contains("inline")) {
+                        const char* key = r.contains("footnote") ? "footnote" : "inline";
+                        if (!allowSpecial) Fail(at, std::string(key) + " runs are only allowed in a story's own text");
+                        if (r.size() != 1) Fail(at, std::string("a ") + key + " run holds nothing else");
+                        b->insertions.push_back({static_cast<TextIndex>(b->text.size()),
+                                                 r.contains("footnote") ? Insertion::kFootnote : Insertion::kInline, r[key],
+                                                 at + "." + key});
                         continue;
                     }
                     const TextIndex start = static_cast<TextIndex>(b->text.size());
@@ -559,14 +572,43 @@ private:
         const UID story = NewStory(b.text);
         InterfacePtr<ITextModel> model(fDB, story, UseDefaultIID());
         Apply(model, b, 0, where);
-        // Tables and footnotes from the end backwards, so that earlier positions stay put.
-        std::vector<Insertion> ins = b.insertions;
-        std::stable_sort(ins.begin(), ins.end(), [](const Insertion& x, const Insertion& y) { return x.at > y.at; });
+        // Tables, footnotes and inline objects from the end backwards, so that earlier positions stay put
+        // (positions grow in description order; of several at one position, the last goes in first, so that
+        // they end up in description order).
+        std::vector<Insertion> ins(b.insertions.rbegin(), b.insertions.rend());
         for (const Insertion& i : ins) {
-            if (i.table) AddTable(model, story, i);
+            if (i.kind == Insertion::kTable) AddTable(model, story, i);
+            else if (i.kind == Insertion::kInline) AddInline(model, story, i);
             else AddFootnote(model, story, i);
         }
         built->stories.emplace_back(name, story);
+    }
+
+    // An inline object: {"width": w, "height": h} holds a graphic frame; with "story": a text frame showing
+    // that story (threaded once every story exists, see ThreadInlineFrames).
+    void AddInline(ITextModel* model, UID story, const Insertion& i) {
+        const Json& j = i.data;
+        CheckKeys(j, i.where, {"width", "height", "story"});
+        if (!j.contains("width") || !j.contains("height")) Fail(i.where, "a width and a height are expected");
+        const double w = Number(j["width"], i.where + ".width"), h = Number(j["height"], i.where + ".height");
+        if (!(w >= 1 && w <= 8640) || !(h >= 1 && h <= 8640)) Fail(i.where, "a width and height from 1 to 8640 points are expected");
+        UID textFrame;
+        const bool text = j.contains("story");
+        const UID anchored = LayoutModel::CreateAnchoredObject(fDB, w, h, text ? &textFrame : nullptr);
+        if (!anchored.IsValid()) Fail(i.where, "the inline object could not be made");
+        if (model->InsertOwnedItem(i.at, TextChar::kObject, anchored, kAnchoredObjectBoss) != kSuccess)
+            Fail(i.where, "the inline object could not be inserted");
+        if (text) fInlineFrames.push_back({textFrame, story, Text(j["story"], i.where + ".story"), i.where + ".story"});
+    }
+
+    // Threads the text frames of inline objects into their stories, before the page frames.
+    void ThreadInlineFrames(const Built& built) {
+        for (const InlineFrame& f : fInlineFrames) {
+            const UID shown = built.Story(f.story);
+            if (!shown.IsValid()) Fail(f.where, "no story named \"" + f.story + "\"");
+            if (shown == f.holder) Fail(f.where, "an inline frame cannot show the story it sits in");
+            if (LayoutModel::ThreadFrame(fDB, shown, f.frame) != kSuccess) Fail(f.where, "the frame could not be threaded");
+        }
     }
 
     void AddFootnote(ITextModel* model, UID story, const Insertion& i) {
@@ -606,7 +648,7 @@ private:
         if (t.contains("widths")) {
             if (!t["widths"].is_array() || t["widths"].size() != cols) Fail(i.where + ".widths", "one width per column is expected");
             for (const Json& w : t["widths"]) {
-                const double v = Number(w, i.where + ".widths");
+                const double v = Distance(w, i.where + ".widths");
                 if (v < 1) Fail(i.where + ".widths", "widths of at least 1 point are expected");
                 widths.push_back(v);
             }
@@ -616,10 +658,10 @@ private:
         InterfacePtr<ITableModel> tm(fDB, table, UseDefaultIID());
         if (!tm) Fail(i.where, "the table could not be made");
         if (t.contains("inset")) {
-            if (!tm->SetCellInset(Number(t["inset"], i.where + ".inset"))) Fail(i.where + ".inset", "must not be negative");
+            if (!tm->SetCellInset(Distance(t["inset"], i.where + ".inset"))) Fail(i.where + ".inset", "must not be negative");
         }
         if (t.contains("rowHeight")) {
-            const double h = Number(t["rowHeight"], i.where + ".rowHeight");
+            const double h = Distance(t["rowHeight"], i.where + ".rowHeight");
             for (int32 r = 0; r < tm->GetRowCount(); ++r)
                 if (!tm->SetRowMinHeight(r, h)) Fail(i.where + ".rowHeight", "must not be negative");
         }
@@ -657,7 +699,8 @@ private:
         const UID story = EmptyStory(Text(j["story"], where + ".story"), where + ".story", built);
         const UID style = fDB->NewUID(kTOCStyleBoss);
         InterfacePtr<ITOCStyleInfo> info(fDB, style, UseDefaultIID());
-        InterfacePtr<ITOCStyleList> list(StyleUtils::QueryWorkspace(fDB), UseDefaultIID());
+        InterfacePtr<IPMUnknown> workspace(StyleUtils::QueryWorkspace(fDB));
+        InterfacePtr<ITOCStyleList> list(workspace, UseDefaultIID());
         if (!info || !list) Fail(where, "contents styles are not available");
         info->SetName(PMString(j.contains("name") ? Text(j["name"], where + ".name") : std::string("Contents")));
         if (j.contains("title")) info->SetTitle(PMString(Text(j["title"], where + ".title")));
@@ -794,7 +837,14 @@ private:
         }
     }
 
+    struct InlineFrame {
+        UID frame;   // the multi-column item of the inline object's frame
+        UID holder;  // the story the object sits in
+        std::string story, where;
+    };
+
     IDataBase* fDB;
+    std::vector<InlineFrame> fInlineFrames;
     double fWidth = 612, fHeight = 792;
     PMRect fMargins{36, 36, 36, 36};
     int32 fPagesPerSpread = 1;
@@ -812,10 +862,21 @@ ErrorCode Read(const std::string& json, Built* built, std::string* message) {
     Built& out = built ? *built : local;
     out = Built();
     Json root;
+    // Values nested deeper than any description needs are dropped while parsing and refused: reading and
+    // copying them would recurse once per level.
+    constexpr int kMaxDepth = 64;
+    bool tooDeep = false;
     try {
-        root = Json::parse(json);
+        root = Json::parse(json, [&tooDeep](int depth, Json::parse_event_t, Json&) {
+            if (depth > kMaxDepth) tooDeep = true;
+            return depth <= kMaxDepth;
+        });
     } catch (const std::exception& e) {
         if (message) *message = std::string("the description is no valid JSON: ") + e.what();
+        return kLayoutDescriptionError;
+    }
+    if (tooDeep) {
+        if (message) *message = "the description nests deeper than " + std::to_string(kMaxDepth) + " levels";
         return kLayoutDescriptionError;
     }
     ISession* session = GetExecutionContextSession();

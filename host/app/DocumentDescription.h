@@ -1,6 +1,6 @@
 // The document description: a small JSON text that builds a document (page size and margins, master pages,
 // frames with columns threaded into stories, paragraph and character styles, stories as paragraphs with
-// styles and local attributes, footnotes, tables, contents and index). Tests, examples and the host program
+// styles and local attributes, footnotes, inline objects, tables, contents and index). Tests, examples and the host program
 // make documents from it. The format is described in DocumentDescription.md next to this file.
 #pragma once
 

@@ -4,6 +4,16 @@
 #include "CoreTypes.h"
 #include "objmodel/IPMUnknown.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
+// start + length without wrapping around: an index near INT32_MAX plus a length stays at INT32_MAX (and one
+// near INT32_MIN minus a length at INT32_MIN), so that clipping a caller's range to the text stays right.
+inline TextIndex SaturatedEnd(TextIndex start, int32 length) {
+    return static_cast<TextIndex>(std::clamp<int64_t>(int64_t{start} + length, INT32_MIN, INT32_MAX));
+}
+
 // Start and end of a range of text indices, end exclusive, with the lean of an insertion point.
 class RangeData {
 public:

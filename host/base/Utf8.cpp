@@ -3,6 +3,7 @@
 namespace Utf8 {
 
 void Append(std::string& out, char32_t c) {
+    if (!IsValidCodePoint(c)) c = kReplacementCharacter;
     if (c < 0x80) {
         out += static_cast<char>(c);
     } else if (c < 0x800) {

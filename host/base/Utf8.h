@@ -5,7 +5,10 @@
 #include <string_view>
 
 namespace Utf8 {
-// Appends the UTF-8 form of one code point.
+constexpr char32_t kReplacementCharacter = 0xFFFD;
+// A Unicode scalar value: at most U+10FFFF and no surrogate.
+constexpr bool IsValidCodePoint(char32_t c) { return c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF); }
+// Appends the UTF-8 form of one code point (U+FFFD for a value that is none).
 void Append(std::string& out, char32_t c);
 std::string FromUtf32(std::u32string_view text);
 // Decodes UTF-8; a truncated sequence at the end is dropped.

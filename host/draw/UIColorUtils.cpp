@@ -11,7 +11,8 @@ public:
     using CPMUnknown::CPMUnknown;
 
     UID GetUIColorSwatchUID(int32 index, IDataBase* db) override {
-        InterfacePtr<ISwatchList> swatches(StyleUtils::QueryWorkspace(db), UseDefaultIID());
+        InterfacePtr<IPMUnknown> workspace(StyleUtils::QueryWorkspace(db));
+        InterfacePtr<ISwatchList> swatches(workspace, UseDefaultIID());
         return swatches ? swatches->GetUIColorSwatch(index) : kInvalidUID;
     }
 

@@ -40,6 +40,14 @@ std::vector<BreakAfter> FindBreakOpportunities(std::u32string_view text) {
 
   std::vector<BreakAfter> result(text.size(), BreakAfter::None);
   if (text.empty()) return result;
+  // The line-break library takes Unicode scalar values only: anything else breaks like U+FFFD.
+  std::u32string valid;
+  if (!std::all_of(text.begin(), text.end(), Utf8::IsValidCodePoint)) {
+    valid.assign(text);
+    for (char32_t& c : valid)
+      if (!Utf8::IsValidCodePoint(c)) c = Utf8::kReplacementCharacter;
+    text = valid;
+  }
   std::string raw(text.size(), LINEBREAK_NOBREAK);
   set_linebreaks_utf32(reinterpret_cast<const utf32_t*>(text.data()), text.size(), "en", raw.data());
   for (std::size_t i = 0; i < text.size(); ++i) {

@@ -140,7 +140,8 @@ UID StyleNamed(IDataBase* db, const PMString& name) {
 // The document's stories except `except` and the stories generated from contents styles.
 std::vector<UID> DocumentStories(IDataBase* db, UID except) {
     std::set<UID> generated{except};
-    InterfacePtr<ITOCStyleList> styles(StyleUtils::QueryWorkspace(db), UseDefaultIID());
+    InterfacePtr<IPMUnknown> workspace(StyleUtils::QueryWorkspace(db));
+    InterfacePtr<ITOCStyleList> styles(workspace, UseDefaultIID());
     for (int32 i = 0; styles && i < styles->GetNumTOCStyles(); ++i) {
         InterfacePtr<IGeneratedStoryList> list(db, styles->GetNthTOCStyle(i), UseDefaultIID());
         for (int32 n = 0; list && n < list->GetEntryCount(); ++n) {
@@ -225,7 +226,8 @@ ErrorCode BuildContents(IDataBase* db, UID tocStyle, UID story) {
 }
 
 ErrorCode BuildIndex(IDataBase* db, UID story, const std::vector<IndexTopic>& topics) {
-    InterfacePtr<IIndexOptions> options(StyleUtils::QueryWorkspace(db), UseDefaultIID());
+    InterfacePtr<IPMUnknown> workspace(StyleUtils::QueryWorkspace(db));
+    InterfacePtr<IIndexOptions> options(workspace, UseDefaultIID());
     if (!options) return kInvalidParameterError;
     const UID headingStyle = StyleNamed(db, options->GetSectionHeadingStyleName());
     const UID level1 = StyleNamed(db, options->GetLevelStyleName(1));

@@ -29,6 +29,7 @@ constexpr ClassID kTableCellContentBoss{0x7005000B}; // in memory: the story thr
 constexpr ClassID kRecomposeCmdBoss{0x70050010};   // "Recompose Cmd": recomposes a parcel list through an index
 constexpr ClassID kSetFrameBoundsCmdBoss{0x70050011};
 constexpr ClassID kApplyRowAttributesCmdBoss{0x70050012};
+constexpr ClassID kInsertAnchoredObjectCmdBoss{0x70050013};
 
 // ---- Interfaces with the host's numbers ------------------------------------------------------------------------
 constexpr PMIID IID_ILAYERLIST{0x301};
@@ -76,6 +77,7 @@ constexpr PMIID IID_IBASELINEGRID{0x7005000A};
 constexpr PMIID IID_IWAXLINE{0x7005000B};
 constexpr PMIID IID_IWAXRUN{0x7005000C};
 constexpr PMIID IID_IWAXRENDERDATA{0x7005000D};
+constexpr PMIID IID_IANCHOREDOBJECTDATA{0x7005000E};
 
 // ---- Implementations ---------------------------------------------------------------------------------------------
 constexpr ImplementationID kHierarchyImpl{0x70050001};
@@ -116,9 +118,11 @@ constexpr ImplementationID kTableThreadDictImpl{0x70050025};
 constexpr ImplementationID kGeneratedStoryListImpl{0x70050028};
 constexpr ImplementationID kGeneratedEntryImpl{0x70050029};
 constexpr ImplementationID kStoryGenerationStateImpl{0x7005002A};
+constexpr ImplementationID kAnchoredObjectDataImpl{0x7005002B};
 constexpr ImplementationID kRecomposeCmdImpl{0x70050030};
 constexpr ImplementationID kSetFrameBoundsCmdImpl{0x70050031};
 constexpr ImplementationID kApplyRowAttributesCmdImpl{0x70050032};
+constexpr ImplementationID kInsertAnchoredObjectCmdImpl{0x70050033};
 
 // ---- Error codes -------------------------------------------------------------------------------------------------
 constexpr ErrorCode kLayoutInvalidGeometryError{0x70050001};  // a frame or page with a non-positive size

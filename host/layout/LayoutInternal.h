@@ -25,6 +25,10 @@ TextIndex AnchorIndex(ITextModel* model, UID dict, bool table);
 Parcel* ParcelOf(const IPMUnknown* parcelObject);
 ThreadLayout* ThreadOfList(const IPMUnknown* listObject);
 
+// The size of the frame of an inline anchored object; false (and 0 x 0) for an object that takes no room in
+// the text (custom position, no frame, not an anchored object).
+bool AnchoredObjectSize(IDataBase* db, UID anchored, double* width, double* height);
+
 // Table set-up for the table's creator and the row-attribute command.
 void SetupTableModel(IPMUnknown* table, UID story, UID frame, int32 rows, int32 cols);
 

@@ -35,6 +35,12 @@ UID CreateTextFrame(IDataBase* db, UID spread, const PMRect& bounds, int32 colum
 // A graphic frame (a spline without text) with a text wrap.
 UID CreateGraphicFrame(IDataBase* db, UID spread, const PMRect& bounds, ITextWrap::Mode wrap = ITextWrap::kNone,
                        const PMRect& wrapOffsets = PMRect());
+// An anchored object (IAnchoredObject.h) holding a frame of width x height points, inline, not yet in any
+// text: insert it with ITextModel::InsertOwnedItem (U+FFFC, kAnchoredObjectBoss), or make and insert one in
+// a single undoable step with LayoutCmdUtils::InsertAnchoredObject. A graphic frame; with `textFrame`, a text
+// frame of one column whose multi-column item it gets (thread it with ThreadFrame). kInvalidUID for a size
+// that is not positive, not finite or above 8640 points (or too narrow for a text column).
+UID CreateAnchoredObject(IDataBase* db, PMReal width, PMReal height, UID* textFrame = nullptr);
 // Appends a text frame (multi-column item) to a story's frame list, creating the list when the story has
 // none. kInvalidParameterError when either is missing or the frame is threaded already.
 ErrorCode ThreadFrame(IDataBase* db, UID story, UID multiColumn);

@@ -1,7 +1,10 @@
 #include "layout/Paragraphs.h"
 
 #include "layout/ITableModel.h"
+#include "layout/LayoutInternal.h"
+#include "text/IAttrReport.h"
 #include "text/IStrand.h"
+#include "text/IStyles.h"
 #include "text/ITextAttr.h"
 #include "text/TextAttributeRunIterator.h"
 
@@ -68,7 +71,75 @@ host::font::SpacingRange Triple(double lo, double mid, double hi, double floor) 
     return {v[0], v[1], v[2]};
 }
 
+// Where in [start, end) the set of attributes that ask for an adornment changes (see ParaInfo::runCuts).
+std::vector<TextIndex> AdornmentCuts(ITextModel* model, TextIndex start, TextIndex end, const K2Vector<ClassID>& classes) {
+    std::vector<TextIndex> cuts;
+    if (classes.empty()) return cuts;
+    // Per listed class: the attribute in effect when it asks for an adornment, else nil.
+    std::vector<InterfacePtr<IPMUnknown>> before;
+    for (TextAttributeRunIterator it(model, start, end, classes); it; ++it) {
+        std::vector<InterfacePtr<IPMUnknown>> now(static_cast<size_t>(classes.Length()));
+        for (int32 n = 0; n < classes.Length(); ++n) {
+            const IPMUnknown* attr = it.GetAttribute(n);
+            if (attr && AttrReportUtils::GetAdornmentClass(attr).IsValid()) now[static_cast<size_t>(n)] = InterfacePtr<IPMUnknown>(attr);
+        }
+        if (!before.empty()) {
+            bool same = true;
+            for (size_t n = 0; n < now.size() && same; ++n)
+                same = (!now[n] && !before[n]) || (now[n] && before[n] && TextAttr::AreEqual(now[n], before[n]));
+            if (!same) cuts.push_back(it.GetRunStart());
+        }
+        before = std::move(now);
+    }
+    return cuts;
+}
+
 }  // namespace
+
+host::font::Line ParaInfo::NextLine(TextIndex pos, double width, bool firstOfParagraph, double* inlineHeight) const {
+    host::font::Line line = ok ? breaker.NextLine(pos, width, firstOfParagraph) : host::font::Line();
+    if (inlineHeight) *inlineHeight = 0;
+    if (line.length <= 0) return line;
+    const TextIndex end = line.first + line.length;
+    for (const InlineObject& o : inlines) {
+        if (o.at < line.first || o.at >= end) continue;
+        line.ascent = std::max(line.ascent, o.height);
+        if (inlineHeight) *inlineHeight = std::max(*inlineHeight, o.height);
+    }
+    if (runCuts.empty()) return line;
+    // Split glyph runs at the cuts inside them. A cut falls on the first glyph drawing a character at or
+    // after it (a ligature across a cut stays whole, on the later side); runs whose glyphs are not in text
+    // order are left whole.
+    std::vector<host::font::GlyphRun> runs;
+    runs.reserve(line.runs.size() + runCuts.size());
+    for (host::font::GlyphRun& run : line.runs) {
+        auto cut = std::upper_bound(runCuts.begin(), runCuts.end(), run.firstIndex);
+        const bool ordered = std::is_sorted(run.clusters.begin(), run.clusters.end());
+        while (ordered && cut != runCuts.end() && *cut < run.firstIndex + run.charCount) {
+            const auto g = std::lower_bound(run.clusters.begin(), run.clusters.end(), *cut);
+            const size_t n = static_cast<size_t>(g - run.clusters.begin());
+            const TextIndex at = g == run.clusters.end() ? run.firstIndex + run.charCount : *g;
+            if (n == 0 || at >= run.firstIndex + run.charCount) break;
+            host::font::GlyphRun head = run;  // the style of the run; its glyphs up to the cut
+            head.charCount = at - run.firstIndex;
+            auto cutAt = [n](auto& headPart, auto& tailPart) {
+                headPart.resize(n);
+                tailPart.erase(tailPart.begin(), tailPart.begin() + static_cast<std::ptrdiff_t>(n));
+            };
+            cutAt(head.glyphs, run.glyphs);
+            cutAt(head.clusters, run.clusters);
+            cutAt(head.x, run.x);
+            cutAt(head.advances, run.advances);
+            run.charCount -= head.charCount;
+            run.firstIndex = at;
+            runs.push_back(std::move(head));
+            cut = std::upper_bound(runCuts.begin(), runCuts.end(), at);
+        }
+        runs.push_back(std::move(run));
+    }
+    line.runs = std::move(runs);
+    return line;
+}
 
 double ParaInfo::LineLeading(const host::font::Line& line) const {
     double leading = 0;
@@ -99,6 +170,47 @@ double ParaInfo::Descent() const {
     return face->Metrics(s.pointSize).descent * s.verticalScale;
 }
 
+void ParagraphReader::AddPluginClasses(const boost::shared_ptr<const AttributeBossList>& list, K2Vector<ClassID>* classes) {
+    if (!list) return;
+    auto found = fPluginClasses.find(list.get());
+    if (found == fPluginClasses.end()) {
+        if (fPluginClasses.size() > 256) fPluginClasses.clear();
+        std::vector<ClassID> plugins;
+        for (int32 n = 0; n < list->CountBosses(); ++n)
+            if (!TextAttr::GetHostClassInfo(list->GetClassN(n))) plugins.push_back(list->GetClassN(n));
+        found = fPluginClasses.emplace(list.get(), std::make_pair(list, std::move(plugins))).first;
+    }
+    for (ClassID cls : found->second.second)
+        if (classes->Location(cls) < 0) classes->push_back(cls);
+}
+
+// Those of the document defaults, of the paragraph styles there with the styles they are based on, and of the
+// local overrides of both strands.
+K2Vector<ClassID> ParagraphReader::PluginClassesIn(TextIndex start, TextIndex end) {
+    K2Vector<ClassID> classes;
+    IDataBase* db = GetDataBase(fModel);
+    if (InterfacePtr<ITextAttributes> defaults(StyleUtils::QueryDefaultTextAttributes(db)); defaults)
+        AddPluginClasses(defaults->GetAttributes(), &classes);
+    for (ClassID strandClass : {kCharAttrStrandBoss, kParaAttrStrandBoss}) {
+        InterfacePtr<IAttributeStrand> strand(static_cast<IAttributeStrand*>(fModel->QueryStrand(strandClass, IID_IATTRIBUTESTRAND)));
+        if (!strand) continue;
+        for (TextIndex at = start; at < end;) {
+            int32 length = 0;
+            auto overrides = strand->GetLocalOverrides(at, &length);
+            if (!overrides || length <= 0) break;
+            AddPluginClasses(overrides, &classes);
+            if (strandClass == kParaAttrStrandBoss) {
+                for (UID style : StyleUtils::GetBasedOnChain(db, strand->GetStyleUID(at))) {
+                    InterfacePtr<ITextAttributes> attrs(db, style, UseDefaultIID());
+                    if (attrs) AddPluginClasses(attrs->GetAttributes(), &classes);
+                }
+            }
+            at += length;
+        }
+    }
+    return classes;
+}
+
 std::shared_ptr<ParaInfo> ParagraphReader::Get(TextIndex index) {
     if (!fModel) return nullptr;
     TextIndex start = -1;
@@ -120,16 +232,24 @@ std::unique_ptr<ParaInfo> ParagraphReader::Read(TextIndex start, int32 length) {
 
     InterfacePtr<IOwnedItemStrand> owned(static_cast<IOwnedItemStrand*>(fModel->QueryStrand(kOwnedItemStrandBoss, IID_IOWNEDITEMSTRAND)));
     if (owned) {
-        if (!p->text.empty() && p->text[0] == TextChar::kTableAnchor) {
-            UID frame = owned->GetOwnedUID(start, kTableFrameBoss);
-            InterfacePtr<ITableFrame> tf(GetDataBase(fModel), frame, UseDefaultIID());
-            if (tf) p->table = tf->GetModelRef().GetUID();
-        }
-        for (size_t i = 0; i < p->text.size(); ++i) {
-            if (p->text[i] != TextChar::kObject) continue;
-            const TextIndex at = start + static_cast<TextIndex>(i);
-            UID ref = owned->GetOwnedUID(at, kFootnoteReferenceBoss);
-            if (ref.IsValid()) p->footnotes.emplace_back(at, ref);
+        IDataBase* db = GetDataBase(fModel);
+        K2Vector<OwnedItemData> items;
+        owned->CollectOwnedItems(start, length, &items);
+        for (const OwnedItemData& item : items) {
+            if (item.at < start || item.at - start >= static_cast<TextIndex>(p->text.size())) continue;
+            const textchar ch = p->text[static_cast<size_t>(item.at - start)];
+            if (item.cls == kTableFrameBoss && item.at == start && ch == TextChar::kTableAnchor) {
+                InterfacePtr<ITableFrame> tf(db, item.uid, UseDefaultIID());
+                if (tf) p->table = tf->GetModelRef().GetUID();
+            } else if (item.cls == kFootnoteReferenceBoss && ch == TextChar::kObject) {
+                p->footnotes.emplace_back(item.at, item.uid);
+            } else if (item.cls == kAnchoredObjectBoss && ch == TextChar::kObject) {
+                InlineObject object{item.at, item.uid, 0, 0};
+                // An object without a frame takes no room (and is still watched: a frame may come back).
+                AnchoredObjectSize(db, item.uid, &object.width, &object.height);
+                fInlineSizes[item.uid.Get()] = {object.width, object.height};
+                p->inlines.push_back(object);
+            }
         }
     }
 
@@ -176,9 +296,14 @@ std::unique_ptr<ParaInfo> ParagraphReader::Read(TextIndex start, int32 length) {
         run.style.tracking = RealOf(it, kTracking, 0);
         run.style.horizontalScale = std::max(0.01, RealOf(it, kHScale, 1));
         run.style.verticalScale = std::max(0.01, RealOf(it, kVScale, 1));
-        if (!p->footnotes.empty()) {
-            const double w = run.style.pointSize * 0.5;  // a reference mark is as wide as a figure
-            run.style.inlineObjectWidth = [w](TextIndex) { return w; };
+        if (!p->footnotes.empty() || !p->inlines.empty()) {
+            // An anchored object is as wide as its frame; a footnote reference mark as wide as a figure.
+            const double w = run.style.pointSize * 0.5;
+            run.style.inlineObjectWidth = [w, objects = p->inlines](TextIndex at) {
+                for (const InlineObject& o : objects)
+                    if (o.at == at) return o.width;
+                return w;
+            };
         }
         // Runs of equal style next to each other are merged (fewer runs for the breaker).
         if (!p->runs.empty()) {
@@ -197,6 +322,7 @@ std::unique_ptr<ParaInfo> ParagraphReader::Read(TextIndex start, int32 length) {
         p->runs.push_back(std::move(run));
     }
     if (!p->runs.empty()) p->firstPointSize = p->runs.front().style.pointSize;
+    p->runCuts = AdornmentCuts(fModel, start, start + length, PluginClassesIn(start, start + length));
 
     // Runs must cover the paragraph without gaps for the breaker; fill any hole with the neighbouring style.
     if (p->runs.empty()) {

@@ -1,16 +1,29 @@
 // What composition reads from a story for one paragraph (layout-internal): its text, its style runs for the
-// line breaker, and the paragraph attributes of vertical stacking, resolved through the compose scanner's
-// chain (override -> style -> root style -> document defaults).
+// line breaker, the paragraph attributes of vertical stacking, resolved through the compose scanner's chain
+// (override -> style -> root style -> document defaults), its inline objects and the places where the
+// adornments its attributes ask for change.
 #pragma once
 
+#include "base/K2Vector.h"
 #include "font/LineBreaker.h"
 #include "text/ITextModel.h"
+
+#include <boost/shared_ptr.hpp>
 
 #include <memory>
 #include <unordered_map>
 #include <vector>
 
+class AttributeBossList;
+
 namespace host::layout {
+
+// An anchored object at a U+FFFC of the text: composed as one character as wide as its frame, and as tall.
+struct InlineObject {
+    TextIndex at = -1;
+    UID object;            // the anchored object (kAnchoredObjectBoss)
+    double width = 0, height = 0;
+};
 
 struct ParaInfo {
     TextIndex start = -1;
@@ -30,10 +43,17 @@ struct ParaInfo {
     int16 startPosition = 0;
     UID table;                     // the table model this paragraph anchors (its first character is U+0016)
     std::vector<std::pair<TextIndex, UID>> footnotes;  // footnote references: position, reference object
+    std::vector<InlineObject> inlines;                 // in text order
+    // Story indices inside the paragraph where the set of attributes asking for an adornment changes: wax
+    // runs split there (the breaker's runs do not, so line breaks and shaping stay as they are).
+    std::vector<TextIndex> runCuts;
     double firstPointSize = 12;
     host::font::LineBreaker breaker;
     bool ok = false;               // the breaker is prepared
 
+    // The line from `pos` at `width` with its glyph runs split at runCuts and its ascent raised to the
+    // tallest inline object on it; `inlineHeight` (may be nil) gets that object's height (0: none).
+    host::font::Line NextLine(TextIndex pos, double width, bool firstOfParagraph, double* inlineHeight = nullptr) const;
     // Leading of a composed line: the largest leading of its runs, auto leading being factor x point size.
     double LineLeading(const host::font::Line& line) const;
     // Ascent and descent of the paragraph's first character (for empty lines and tables).
@@ -48,16 +68,31 @@ public:
     void SetModel(ITextModel* model) { fModel = model; Clear(); }
     // The paragraph holding `index`; nil outside the story.
     std::shared_ptr<ParaInfo> Get(TextIndex index);
-    void Clear() { fCache.clear(); }
+    void Clear() {
+        fCache.clear();
+        fInlineSizes.clear();
+        fPluginClasses.clear();
+    }
     // Forgets the paragraphs a change from `from` on can affect (those ending after it); earlier ones stay.
     void Invalidate(TextIndex from) {
         std::erase_if(fCache, [from](const auto& kv) { return kv.second->end > from; });
     }
 
+    // The anchored objects whose sizes the paragraphs read so far were composed with, and those sizes.
+    std::unordered_map<uint32, std::pair<double, double>>& InlineSizes() { return fInlineSizes; }
+
 private:
     std::unique_ptr<ParaInfo> Read(TextIndex start, int32 length);
+    // The plug-in attribute classes that may be in effect in [start, end) (see Paragraphs.cpp).
+    K2Vector<ClassID> PluginClassesIn(TextIndex start, TextIndex end);
+    // Adds the plug-in classes of a list to `classes`; remembered per list (lists are immutable, and a list
+    // held here stays what it was).
+    void AddPluginClasses(const boost::shared_ptr<const AttributeBossList>& list, K2Vector<ClassID>* classes);
+
     ITextModel* fModel;
+    std::unordered_map<const AttributeBossList*, std::pair<boost::shared_ptr<const AttributeBossList>, std::vector<ClassID>>> fPluginClasses;
     std::unordered_map<TextIndex, std::shared_ptr<ParaInfo>> fCache;
+    std::unordered_map<uint32, std::pair<double, double>> fInlineSizes;  // anchored object UID -> (width, height)
 };
 
 }  // namespace host::layout

@@ -152,6 +152,31 @@ struct StoryLayout::Impl {
         }
     }
 
+    // Paragraphs holding anchored objects whose frames changed size since they were read compose again.
+    void CheckInlineSizes() {
+        auto& sizes = reader.InlineSizes();
+        ITextModel* model = sizes.empty() ? nullptr : Model();
+        if (!model) return;
+        InterfacePtr<IOwnedItemStrand> owned(static_cast<IOwnedItemStrand*>(model->QueryStrand(kOwnedItemStrandBoss, IID_IOWNEDITEMSTRAND)));
+        std::vector<TextIndex> changed;
+        for (auto it = sizes.begin(); it != sizes.end();) {
+            double width = 0, height = 0;
+            AnchoredObjectSize(story.fDB, UID(it->first), &width, &height);
+            if (it->second == std::make_pair(width, height)) {
+                ++it;
+                continue;
+            }
+            const TextIndex at = owned ? owned->GetOwnedItemPosition(UID(it->first)) : -1;
+            if (at >= 0) changed.push_back(at);
+            it = sizes.erase(it);
+        }
+        for (TextIndex at : changed) {
+            reader.Invalidate(at);
+            flowCache.clear();
+            story.Damage(story.ThreadAt(at), at, at + 1);
+        }
+    }
+
     // ---- Simple flows (footnotes and cells) ----
 
     std::shared_ptr<Flow> ComposeFlow(TextIndex from, TextIndex end, double width, double maxHeight) {
@@ -169,7 +194,8 @@ struct StoryLayout::Impl {
             if (!para || para->end <= pos) break;
             const bool firstOfPara = pos == para->start;
             FlowLine fl;
-            fl.line = para->ok ? para->breaker.NextLine(pos, width, firstOfPara) : host::font::Line();
+            double inlineHeight = 0;
+            fl.line = para->NextLine(pos, width, firstOfPara, &inlineHeight);
             if (fl.line.length <= 0) {
                 fl.line = host::font::Line();
                 fl.line.first = pos;
@@ -178,9 +204,11 @@ struct StoryLayout::Impl {
             const double ascent = fl.line.ascent > 0 ? fl.line.ascent : para->Ascent();
             const double descent = fl.line.descent > 0 ? fl.line.descent : para->Descent();
             fl.leading = para->LineLeading(fl.line);
+            const double spacing = any && firstOfPara ? Spacing(*prevPara, *para) : 0;
             if (!any) fl.baseline = ascent;
-            else if (firstOfPara) fl.baseline = prevBaseline + Spacing(*prevPara, *para) + fl.leading;
-            else fl.baseline = prevBaseline + fl.leading;
+            else fl.baseline = prevBaseline + spacing + fl.leading;
+            // An inline object taller than the leading pushes its line down below the line before.
+            if (any && inlineHeight > 0) fl.baseline = std::max(fl.baseline, flow->height + spacing + ascent);
             if (fl.baseline + descent > maxHeight + kFitTolerance) break;
             fl.available = width;
             fl.first = firstOfPara;
@@ -310,7 +338,8 @@ struct StoryLayout::Impl {
         ++story.fComposedLines;
         for (int attempt = 0; attempt < 6; ++attempt) {
             const double width = std::max(1.0, r - l);
-            u.line = para->ok ? para->breaker.NextLine(pos, width, firstOfPara) : host::font::Line();
+            double inlineHeight = 0;
+            u.line = para->NextLine(pos, width, firstOfPara, &inlineHeight);
             if (u.line.length <= 0) {
                 u.line = host::font::Line();
                 u.line.first = pos;
@@ -325,7 +354,13 @@ struct StoryLayout::Impl {
             } else if (prev->row) {
                 u.baseline = prev->Bottom() + (firstOfPara ? Spacing(*prev->para, *para) : 0) + u.ascent;
             } else {
-                u.baseline = prev->baseline + (firstOfPara ? Spacing(*prev->para, *para) : 0) + u.leading;
+                const double spacing = firstOfPara ? Spacing(*prev->para, *para) : 0;
+                u.baseline = prev->baseline + spacing + u.leading;
+                // An inline object taller than the leading pushes its line down below the line before.
+                if (inlineHeight > 0 && prev->Bottom() + spacing + u.ascent > u.baseline) {
+                    u.baseline = prev->Bottom() + spacing + u.ascent;
+                    u.leading = u.baseline - prev->baseline;
+                }
             }
             if (para->gridAlignment == 1 && (!para->gridFirstLineOnly || firstOfPara))
                 u.baseline = SnapToGrid(col, u.baseline);
@@ -360,7 +395,25 @@ struct StoryLayout::Impl {
             if (at < u->line.first || at >= end) continue;
             StoryThreadInfo info;
             if (!model->FindStoryThreadByKey(ref, 0, &info)) continue;
-            u->notes.emplace_back(ref, ComposeFlow(info.start, info.end, std::max(1.0, col.right - col.left), col.bottom - col.top));
+            // Whole: a footnote is placed entirely or not at all.
+            u->notes.emplace_back(ref, ComposeFlow(info.start, info.end, std::max(1.0, col.right - col.left),
+                                                   std::numeric_limits<double>::infinity()));
+        }
+    }
+
+    // Footnotes are kept whole, never split across columns. A line whose footnotes do not fit below it goes
+    // to the next column with them (Fill). Only the first line of a column stays (moving it would leave the
+    // column empty): it keeps those of its footnotes that fit below it, in reference order, and the others
+    // are overset (placed nowhere, their parcel lists say so) rather than drawn over the text.
+    void FitNotesBelowFirstLine(const Column& col, Unit* u) const {
+        if (!u->para || u->notes.empty() || u->Bottom() > col.bottom + kFitTolerance) return;
+        double heights = 0;
+        for (const auto& n : u->notes) heights += n.second->height;
+        while (!u->notes.empty() &&
+               u->Bottom() + u->para->minSpaceBeforeFootnote + FootArea(static_cast<int32>(u->notes.size()), heights) >
+                   col.bottom + kFitTolerance) {
+            heights -= u->notes.back().second->height;
+            u->notes.pop_back();
         }
     }
 
@@ -479,6 +532,7 @@ struct StoryLayout::Impl {
         if (old) {
             while (oldNext < old->size() && (*old)[oldNext]->TextOrigin() + (*old)[oldNext]->GetTextSpan() <= keepBefore) {
                 units.push_back(KeptUnit(col, (*old)[oldNext], units.empty() ? nullptr : &units.back()));
+                if (units.size() == 1) FitNotesBelowFirstLine(col, &units.back());
                 for (const auto& n : units.back().notes) {
                     ++noteCount;
                     noteHeights += n.second->height;
@@ -560,16 +614,14 @@ struct StoryLayout::Impl {
             if (prev && prev->para.get() == para.get() && !prev->row) u.idx = prev->idx >= 0 ? prev->idx + 1 : -1;
             else u.idx = u.line.first == para->start ? 0 : -1;
             AddNotes(col, &u);
+            if (units.empty()) FitNotesBelowFirstLine(col, &u);
             int32 count = noteCount;
             double heights = noteHeights;
             for (const auto& n : u.notes) {
                 ++count;
                 heights += n.second->height;
             }
-            double limit = col.bottom - FootArea(count, heights) - (count > 0 ? para->minSpaceBeforeFootnote : 0);
-            // The first line of a column takes its footnotes along even when they do not fit with it.
-            if (units.empty() && u.Bottom() > limit + kFitTolerance && u.Bottom() <= col.bottom + kFitTolerance)
-                limit = col.bottom;
+            const double limit = col.bottom - FootArea(count, heights) - (count > 0 ? para->minSpaceBeforeFootnote : 0);
             const TextIndex next = u.line.first + u.line.length;
             const bool noNotes = u.notes.empty();
             if (!placeOrBreak(std::move(u), limit)) break;
@@ -787,6 +839,16 @@ UID StoryLayout::GetStoryUID() const {
 }
 
 ITextModel* StoryLayout::Model() {
+    // A story deleted from its database stays in memory while anyone holds it; the layout lets go of it as
+    // when it is destroyed, and answers for what the frame list names now (nothing, or the story an undo
+    // brings back).
+    if (fModel && !::GetDataBase(fModel)) {
+        InterfacePtr<ITextModel> deleted(std::move(fModel));
+        if (fAttached) deleted->RemoveListener(this);
+        ModelGoing(deleted);
+        fGone = false;
+        DamageAll();
+    }
     if (!fModel && !fGone) {
         InterfacePtr<IFrameList> fl(fDB, fFrameList, UseDefaultIID());
         if (!fl) return nullptr;
@@ -890,6 +952,7 @@ void StoryLayout::CheckLayout() {
         fGrid = grid;
         DamageAll();
     }
+    fImpl->CheckInlineSizes();
 }
 
 void StoryLayout::RebuildPrimaryParcels() {
@@ -1014,12 +1077,12 @@ void StoryLayout::TextChanged(const ITextModel* model, TextIndex start, int32 le
     Damage(t, start, start + std::max(0, length));
 }
 
-void StoryLayout::ComposeNext(ThreadLayout* t) {
+bool StoryLayout::ComposeNext(ThreadLayout* t) {
     ITextModel* model = Model();
     const size_t i = t->firstDamaged;
-    if (!model || i >= t->parcels.size()) return;
+    if (!model || i >= t->parcels.size()) return false;
     TextIndex ts = 0, te = 0;
-    if (!t->Range(&ts, &te)) return;
+    if (!t->Range(&ts, &te)) return false;
     fImpl->ReadSettings();
     ParcelEnd in;
     if (i == 0) in.next = ts;
@@ -1049,6 +1112,7 @@ void StoryLayout::ComposeNext(ThreadLayout* t) {
         t->changeEnd = -1;
         t->damageFrom = std::numeric_limits<TextIndex>::max();
     }
+    return true;
 }
 
 void StoryLayout::ComposeThrough(ThreadLayout* t, TextIndex index) {
@@ -1066,7 +1130,7 @@ void StoryLayout::ComposeThrough(ThreadLayout* t, TextIndex index) {
         if (!t->Range(&ts, &te)) return;
         const TextIndex start = i == 0 ? ts : t->parcels[i - 1]->end.next;
         if (start > index && i > 0) break;
-        ComposeNext(t);
+        if (!ComposeNext(t)) break;
     }
 }
 
@@ -1082,7 +1146,8 @@ void StoryLayout::ComposeThroughParcel(ThreadLayout* t, ParcelKey key) {
     CheckLayout();
     const int32 idx = t->IndexOf(key);
     if (idx < 0) return;
-    while (t->firstDamaged <= static_cast<size_t>(idx) && t->firstDamaged < t->parcels.size()) ComposeNext(t);
+    while (t->firstDamaged <= static_cast<size_t>(idx) && t->firstDamaged < t->parcels.size())
+        if (!ComposeNext(t)) break;
 }
 
 void StoryLayout::ComposeAll(ThreadLayout* t) {
@@ -1093,7 +1158,8 @@ void StoryLayout::ComposeAll(ThreadLayout* t) {
         return;
     }
     CheckLayout();
-    while (t->firstDamaged < t->parcels.size()) ComposeNext(t);
+    while (t->firstDamaged < t->parcels.size())
+        if (!ComposeNext(t)) break;
 }
 
 void StoryLayout::ComposeEverything() { ComposeAll(Primary()); }

@@ -15,11 +15,23 @@
 // expect of space before. A line fits when its descent ends above the column bottom less the footnotes of
 // the column (their heights, the space before the first and between them) and, with footnotes, the
 // paragraph's minimum space before footnotes. Lines of paragraphs aligned to the baseline grid move down to
-// the next grid line. Text wrap narrows a line to the widest free stretch beside the wrap areas it meets, or
+// the next grid line. An inline object (IAnchoredObject.h) taller than its line's text gives the line its
+// height as ascent; when that would reach above the bottom of the line before, the line moves down.
+//
+// Footnotes are kept whole: each one is placed entirely, in the column holding its reference, or not at all.
+// A line whose footnotes do not fit below it in the column ends the column (keep options apply as for any
+// break), so the line opens the next column with its footnotes. The first line of a column stays (moving it
+// would leave the column empty, and every column has the same trouble with it unless a later one is taller):
+// it keeps those of its footnotes that fit below it, in reference order; the rest are overset (their parcel
+// lists say so) rather than drawn over the text. No footnote ever overlaps body text.
+//
+// Wax runs are the breaker's style runs, split further wherever the set of attributes asking for an
+// adornment (IAttrReport::TellComposition) changes, so an adornment covers exactly its attribute's text.
+// Splitting only divides the glyphs already shaped: line breaks and glyph positions stay as they are. Text wrap narrows a line to the widest free stretch beside the wrap areas it meets, or
 // moves it below them when that stretch is too narrow.
 //
 // Damage and recomposition: a text change damages the thread's parcels from the one holding the start of
-// the paragraph before the change. A query composes from the first damaged parcel only as far as it needs,
+// the paragraph before the change; so does a new size of an inline object's frame, at the object. A query composes from the first damaged parcel only as far as it needs,
 // and stops damaging as soon as a recomposed parcel that lies past the change ends at the same place with
 // the same state (the same next text index, table row and keep-violated flag) as before: the parcels after it
 // are still right, only shifted.
@@ -183,7 +195,8 @@ public:
 private:
     void Attach();
     void Damage(ThreadLayout* t, TextIndex start, TextIndex changeEnd);
-    void ComposeNext(ThreadLayout* t);
+    // Composes the first damaged parcel of the thread; false when it cannot (no story, no text).
+    bool ComposeNext(ThreadLayout* t);
     void RebuildPrimaryParcels();
 
     IDataBase* fDB;

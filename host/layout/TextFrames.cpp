@@ -139,6 +139,7 @@ private:
         }
         if (first < 0) return;
         layout->ComposeThroughParcel(t, t->parcels[static_cast<size_t>(last)]->key);
+        if (static_cast<size_t>(last) >= t->firstDamaged) return;  // not composed: the story is missing
         const Parcel* a = t->parcels[static_cast<size_t>(first)].get();
         const Parcel* b = t->parcels[static_cast<size_t>(last)].get();
         *start = a->start;
@@ -186,7 +187,9 @@ private:
         Parcel* p = ParcelOf(this);
         if (!p || !p->thread || !p->thread->story) return nullptr;
         p->thread->story->ComposeThroughParcel(p->thread, p->key);
-        return p;
+        // Still damaged when it could not be composed (the story is missing): its old range is no answer.
+        const int32 i = p->thread->IndexOf(p->key);
+        return i >= 0 && static_cast<size_t>(i) < p->thread->firstDamaged ? p : nullptr;
     }
 };
 CREATE_PMINTERFACE(TextFrameColumn, kTextFrameColumnImpl);

@@ -254,7 +254,7 @@ public:
 
     bool16 GetComposedAutoLeading(TextIndex position, PMReal* factor) const override {
         InterfacePtr<ITextAttrRealNumber> value(static_cast<ITextAttrRealNumber*>(
-            QueryAttributeAt(position, position + 1, kTextAttrAutoLeadingBoss, IID_ITEXTATTRREALNUMBER, nullptr)));
+            QueryAttributeAt(position, SaturatedEnd(position, 1), kTextAttrAutoLeadingBoss, IID_ITEXTATTRREALNUMBER, nullptr)));
         if (!value) return kFalse;
         if (factor) *factor = value->GetRealNumber();
         return kTrue;

@@ -30,6 +30,10 @@ public:
     virtual ICommand* ReplaceCmd(TextIndex start, int32 length, const std::u32string& text) = 0;
     // Applies a paragraph style (see ITextModel::ApplyParagraphStyle).
     virtual ICommand* ApplyParagraphStyleCmd(TextIndex start, int32 length, UID style, bool16 clearOverrides = kTrue) = 0;
+    // Inserts one character `ch` before `at` that owns the object `item` of class `itemClass` (an anchored
+    // object at a U+FFFC, see ITextModel::InsertOwnedItem). The object must exist already: create it in the
+    // same command or sequence so that undo and abort take both away.
+    virtual ICommand* InsertOwnedItemCmd(TextIndex at, textchar ch, UID item, ClassID itemClass) = 0;
 };
 
 // On the utilities object (0x28D): the apply-text-attributes command.

@@ -1,5 +1,6 @@
 #include "text/StoryData.h"
 
+#include "base/Utf8.h"
 #include "text/AttrStream.h"
 #include "text/ITextAttr.h"
 #include "text/ITextModel.h"
@@ -394,6 +395,7 @@ bool StoryData::Read(IPMStream* s) {
         uint32 v = 0;
         s->XferBytes(&v, sizeof v);
         c = static_cast<char32_t>(v);
+        if (!Utf8::IsValidCodePoint(c)) return fail();
     }
     fText.Clear();
     fChars.Clear();
@@ -402,15 +404,23 @@ bool StoryData::Read(IPMStream* s) {
     fThreads = std::move(threads);
     fStartsValid = false;
     fText.Insert(0, text);
+    // Every run covers 1 to the rest of the text: the runs of a strand never add up to more than the text.
+    int32 left = len;
+    auto runFits = [&left](int32 l) {
+        if (l <= 0 || l > left) return false;
+        left -= l;
+        return true;
+    };
     s->XferInt32(n);
     if (!s->CheckCount(n, 8)) return fail();
     for (int32 i = 0; i < n; ++i) {
         int32 l = 0;
         s->XferInt32(l);
         auto list = boost::shared_ptr<AttributeBossList>(new AttributeBossList());
-        if (!AttrStream::ReadList(s, *list) || l <= 0) return fail();
+        if (!AttrStream::ReadList(s, *list) || !runFits(l)) return fail();
         fChars.Insert(i, list->IsEmpty() ? EmptyAttrList() : AttrListPtr(list), l);
     }
+    left = len;
     s->XferInt32(n);
     if (!s->CheckCount(n, 12)) return fail();
     for (int32 i = 0; i < n; ++i) {
@@ -419,10 +429,11 @@ bool StoryData::Read(IPMStream* s) {
         s->XferInt32(l);
         s->XferReference(v.style);
         auto list = boost::shared_ptr<AttributeBossList>(new AttributeBossList());
-        if (!AttrStream::ReadList(s, *list) || l <= 0) return fail();
+        if (!AttrStream::ReadList(s, *list) || !runFits(l)) return fail();
         if (!list->IsEmpty()) v.attrs = list;
         fParas.Insert(i, std::move(v), l);
     }
+    left = len;
     s->XferInt32(n);
     if (!s->CheckCount(n, 12)) return fail();
     for (int32 i = 0; i < n; ++i) {
@@ -431,7 +442,7 @@ bool StoryData::Read(IPMStream* s) {
         s->XferInt32(l);
         s->XferReference(v.uid);
         s->XferClassID(v.cls);
-        if (l <= 0) return fail();
+        if (!runFits(l)) return fail();
         fOwned.Insert(i, v, l);
     }
     if (s->HasError() || !IsConsistent()) return fail();
@@ -446,7 +457,7 @@ bool StoryData::IsConsistent() const {
     if (len < 1 || fChars.TotalLength() != len || fParas.TotalLength() != len || fOwned.TotalLength() != len) return false;
     int32 sum = 0;
     for (const ThreadRec& t : fThreads) {
-        if (t.length < 1) return false;
+        if (t.length < 1 || t.length > len - sum) return false;
         sum += t.length;
         if (fText.At(sum - 1) != TextChar::kParagraphMark) return false;
     }

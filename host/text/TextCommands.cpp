@@ -1,5 +1,5 @@
-// The text commands: apply attributes (utility 0x28D), remove overrides, insert, delete, replace and apply a
-// paragraph style (the story's 0x2FE), and creating stories.
+// The text commands: apply attributes (utility 0x28D), remove overrides, insert, delete, replace, apply a
+// paragraph style and insert an owned object (the story's 0x2FE), and creating stories.
 #include "text/TextCmd.h"
 
 #include "app/AppIDs.h"
@@ -73,6 +73,12 @@ public:
         auto model = HoldModel(this);
         return NewTextCmd(kApplyParaStyleCmdBoss, "Apply Paragraph Style", [model, start, length, style, clearOverrides] {
             return model->ApplyParagraphStyle(start, length, style, clearOverrides);
+        });
+    }
+    ICommand* InsertOwnedItemCmd(TextIndex at, textchar ch, UID item, ClassID itemClass) override {
+        auto model = HoldModel(this);
+        return NewTextCmd(kInsertTextCmdBoss, "Insert Object", [model, at, ch, item, itemClass] {
+            return model->InsertOwnedItem(at, ch, item, itemClass);
         });
     }
 };

@@ -217,7 +217,7 @@ textchar TextStory::GetChar(TextIndex index) const { return fCore->data.CharAt(i
 int32 TextStory::CopyText(TextIndex start, int32 length, std::u32string& out) const {
     const int32 total = TotalLength();
     TextIndex s = std::max(0, start);
-    TextIndex e = std::min(total, start + std::max(0, length));
+    const TextIndex e = std::min(total, SaturatedEnd(start, std::max(0, length)));
     if (e <= s) return 0;
     fCore->data.Text().Copy(s, e - s, out);
     return e - s;
@@ -358,6 +358,9 @@ ErrorCode TextStory::InsertOwnedItem(TextIndex at, textchar ch, UID item, ClassI
     const int32 t = fCore->data.ThreadOf(at);
     if (t < 0) return kTextIndexOutOfRangeError;
     if (!item.IsValid() || ch == TextChar::kParagraphMark) return kInvalidParameterError;
+    // The object must exist, in this story's database, as what it is said to be: readers of the strand
+    // instantiate it by that class.
+    if (fCore->db && (!fCore->db->IsValidUID(item) || fCore->db->GetClass(item) != itemClass)) return kInvalidParameterError;
     Piece p = NewPiece(std::u32string(1, ch), at, CharAttrsAt(at > fCore->data.ThreadStart(t) ? at - 1 : at));
     p.owned = {{1, OwnedVal{item, itemClass}}};
     return ReplaceText(t, at, 0, std::move(p));
@@ -573,7 +576,7 @@ public:
     void CollectOwnedItems(TextIndex start, int32 length, K2Vector<OwnedItemData>* out) const override {
         if (!out || !Live() || length <= 0) return;
         const RunTree<OwnedVal>& owned = fCore->data.Owned();
-        const TextIndex s = std::max(0, start), e = std::min(owned.TotalLength(), start + length);
+        const TextIndex s = std::max(0, start), e = std::min(owned.TotalLength(), SaturatedEnd(start, length));
         int32 ord = 0, runStart = 0;
         if (s >= e || !owned.Locate(s, &ord, &runStart)) return;
         for (; ord < owned.Count() && runStart < e; ++ord) {

@@ -5,11 +5,8 @@
 #include "layout/LayoutInternal.h"
 #include "layout/StoryLayout.h"
 #include "layout/IHierarchy.h"
-#include "app/IApplication.h"
-#include "app/IDocument.h"
 #include "support/CaseName.h"
 
-#include <cstdio>
 #include <functional>
 
 namespace {
@@ -220,27 +217,7 @@ TEST_F(LayoutTest, ResizingAFrameRecomposesAndUndoes) {
 // A saved document opens with the same composition (parcel keys are new, their order is the same).
 TEST_F(LayoutTest, SavedDocumentsComposeTheSame) {
     Load(NotesBook());
-    auto numbered = [](std::vector<LineFacts> lines) {
-        std::vector<ParcelKey> seen;
-        for (auto& l : lines) {
-            auto it = std::find(seen.begin(), seen.end(), l.parcel);
-            if (it == seen.end()) it = seen.insert(seen.end(), l.parcel);
-            l.parcel = ParcelKey(static_cast<uint32>(it - seen.begin()) + 1);
-        }
-        return lines;
-    };
-    const auto before = numbered(Lines("s", true));
-    const UID story = fBuilt.Story("s");
-    const std::string path = ::testing::TempDir() + "/layout-roundtrip.crvn";
-    InterfacePtr<IApplication> app = fSession.Application();
-    InterfacePtr<IDocument> doc(fBuilt.document, UseDefaultIID());
-    ASSERT_EQ(app->SaveDocumentAs(doc, path), kSuccess);
-    UIDRef opened;
-    std::string message;
-    ASSERT_EQ(app->OpenDocument(path, &opened, &message), kSuccess) << message;
-    fDB = opened.GetDataBase();
-    fBuilt.document = opened;
-    fBuilt.stories = {{"s", story}};
-    EXPECT_EQ(numbered(Lines("s", true)), before);
-    std::remove(path.c_str());
+    const auto before = NumberedParcels(Lines("s", true));
+    SaveAndReopen("layout-roundtrip.crvn");
+    EXPECT_EQ(NumberedParcels(Lines("s", true)), before);
 }

@@ -90,7 +90,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadDescription{"styles_based_on_each_other", R"({"paragraphStyles": {"A": {"basedOn": "B"}, "B": {"basedOn": "A"}}})", "comes back to it"},
         BadDescription{"table_without_rows", R"({"stories": {"s": [{"table": {"rows": []}}]}})", "rows"},
         BadDescription{"table_in_a_footnote", R"({"stories": {"s": [{"runs": [{"footnote": [{"table": {"rows": [["a"]]}}]}]}]}})", "only allowed"},
-        BadDescription{"negative_repeat", R"({"stories": {"s": [{"text": "x", "repeat": -1}]}})", "repeat"}),
+        BadDescription{"negative_repeat", R"({"stories": {"s": [{"text": "x", "repeat": -1}]}})", "repeat"},
+        BadDescription{"inline_without_height", R"({"stories": {"s": [{"runs": [{"inline": {"width": 10}}]}]}})", "a width and a height"},
+        BadDescription{"inline_without_area", R"({"stories": {"s": [{"runs": [{"inline": {"width": 0, "height": 5}}]}]}})", "from 1 to 8640"},
+        BadDescription{"inline_of_a_missing_story", R"({"stories": {"s": [{"runs": [{"inline": {"width": 9, "height": 9, "story": "nope"}}]}]}})",
+                       "s[0].runs[0].inline.story: no story named \"nope\""},
+        BadDescription{"inline_showing_its_own_story", R"({"stories": {"s": [{"runs": [{"inline": {"width": 9, "height": 9, "story": "s"}}]}]}})",
+                       "cannot show the story it sits in"},
+        BadDescription{"inline_in_a_footnote", R"({"stories": {"s": [{"runs": [{"footnote": [{"runs": [{"inline": {"width": 9, "height": 9}}]}]}]}]}})",
+                       "only allowed"}),
     CaseName());
 
 TEST_F(LayoutTest, ContentsAndIndexAreGeneratedWithPageNumbers) {

@@ -6,6 +6,8 @@
 #include "text/IStrand.h"
 #include "support/CaseName.h"
 
+#include <map>
+
 namespace {
 
 // `count` one-line paragraphs; the first `notes` of them carry a footnote of two short lines.
@@ -187,4 +189,125 @@ TEST_F(LayoutTest, RowAttributesMoveRowsAndRollBack) {
     EXPECT_EQ(layout->GetNthFrameRows(0).count, 3);
     // A list without the row attribute is refused.
     EXPECT_NE(LayoutCmdUtils::ApplyRowAttributes(frame->GetModelRef(), RowRange{0, 1}, TextFixtures::MakeList({{kTextAttrPointSizeBoss, 9}})), kSuccess);
+}
+
+// ---- Footnotes that do not fit ----
+//
+// Footnotes are kept whole. A line whose footnotes do not fit below it moves to the next column with them;
+// the first line of a column keeps those that fit below it and the rest are overset. Either way no footnote
+// is ever drawn over body text.
+
+namespace {
+
+// One body paragraph: its lines (joined by forced breaks), the lines of each footnote on its last line, and
+// paragraph attributes.
+struct BodyPara {
+    int32 lines = 1;
+    std::vector<int32> notes;
+    const char* attrs = "{}";
+};
+
+std::string OverflowFixture(const std::vector<BodyPara>& paras) {
+    std::string body;
+    for (size_t i = 0; i < paras.size(); ++i) {
+        std::string text = "P" + std::to_string(i);
+        for (int32 l = 1; l < paras[i].lines; ++l) text += "\\nline " + std::to_string(l);
+        body += std::string(i ? "," : "") + R"({"attrs": )" + paras[i].attrs + R"(, "runs": [")" + text + "\"";
+        for (int32 lines : paras[i].notes) {
+            body += R"(, {"footnote": [)";
+            for (int32 l = 0; l < lines; ++l) body += std::string(l ? "," : "") + R"({"style": "Note", "text": "n"})";
+            body += "]}";
+        }
+        body += "]}";
+    }
+    // Columns 120 pt high: ten body lines of 12 pt, or thirteen note lines of 9 pt.
+    return R"({"page": {"width": 200, "height": 160, "margins": 20}, "pages": 3,
+               "footnoteOptions": {"spaceBefore": 6, "spaceBetween": 4},
+               "paragraphStyles": {"Body": {"size": 10, "leading": 12}, "Note": {"size": 8, "leading": 9}},
+               "defaultStyle": "Body", "frames": [{"pages": [1, 3], "story": "s"}],
+               "stories": {"s": [)" + body + "]}}";
+}
+
+std::vector<BodyPara> Plain(int32 count) { return std::vector<BodyPara>(static_cast<size_t>(count)); }
+
+std::vector<BodyPara> With(std::vector<BodyPara> paras, size_t at, BodyPara p) {
+    paras.at(at) = p;
+    return paras;
+}
+
+}  // namespace
+
+struct OverflowCase {
+    const char* name;
+    std::vector<BodyPara> paras;
+    int32 oversetNotes;
+    friend void PrintTo(const OverflowCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class FootnoteOverflow : public LayoutTest, public ::testing::WithParamInterface<OverflowCase> {};
+
+TEST_P(FootnoteOverflow, NeverOverlapsBodyText) {
+    Load(OverflowFixture(GetParam().paras));
+    InterfacePtr<ITextModel> model = Model();
+    InterfacePtr<IOwnedItemStrand> owned(static_cast<IOwnedItemStrand*>(model->QueryStrand(kOwnedItemStrandBoss, IID_IOWNEDITEMSTRAND)));
+    InterfacePtr<IWaxStrand> wax(LayoutUtils::QueryWaxStrand(model));
+    // The lowest body text of each column.
+    std::map<ParcelKey, double> bodyBottom;
+    for (const LineFacts& l : Lines()) {
+        InterfacePtr<IWaxLine> line(wax->QueryWaxLine(l.start));
+        double& b = bodyBottom[l.parcel];
+        b = std::max(b, (line->GetYPosition() + line->GetDescent()).Get());
+    }
+    std::map<ParcelKey, std::vector<PMRect>> notesOfColumn;
+    int32 overset = 0;
+    for (int32 n = 1; n < model->CountStoryThreads(); ++n) {
+        StoryThreadInfo info;
+        ASSERT_TRUE(model->GetNthStoryThread(n, &info));
+        InterfacePtr<IParcel> note = ParcelAt(model, info.start);
+        if (!note) {
+            // Overset, and said so.
+            EXPECT_TRUE(Parcels("s", info.start)->IsOverset()) << "footnote " << n;
+            ++overset;
+            continue;
+        }
+        EXPECT_FALSE(Parcels("s", info.start)->IsOverset()) << "footnote " << n << " is placed whole";
+        // In the column holding its reference, below all of that column's text and inside the column.
+        InterfacePtr<IParcel> column = ParcelAt(model, owned->GetOwnedItemPosition(info.dictUID));
+        ASSERT_TRUE(column) << "footnote " << n;
+        const PMRect b = note->GetBounds();
+        EXPECT_GE(b.Top(), bodyBottom[column->GetParcelKey()] - 1e-6) << "footnote " << n;
+        EXPECT_LE(b.Bottom(), column->GetBounds().Bottom() + 1e-6) << "footnote " << n;
+        for (const PMRect& other : notesOfColumn[column->GetParcelKey()])
+            EXPECT_TRUE(b.Top() >= other.Bottom() - 1e-6 || b.Bottom() <= other.Top() + 1e-6) << "footnote " << n;
+        notesOfColumn[column->GetParcelKey()].push_back(b);
+    }
+    EXPECT_EQ(overset, GetParam().oversetNotes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layout, FootnoteOverflow,
+    ::testing::Values(
+        OverflowCase{"fits", With(Plain(12), 2, {1, {3}}), 0},
+        // Line 4 with eight note lines does not fit: it opens the second column, its footnote with it.
+        OverflowCase{"moves_the_line", With(Plain(12), 3, {1, {8}}), 0},
+        OverflowCase{"moves_a_kept_paragraph", With(Plain(12), 3, {4, {8}, R"({"keepLines": "all"})"}), 0},
+        // Twelve note lines fit an empty column but not below the line that refers to them.
+        OverflowCase{"first_line_of_column", With(Plain(12), 0, {1, {12}}), 1},
+        OverflowCase{"taller_than_a_column", With(Plain(12), 0, {1, {20}}), 1},
+        OverflowCase{"first_line_keeps_what_fits", With(Plain(12), 0, {1, {3, 10, 1}}), 2},
+        OverflowCase{"every_line_a_note", std::vector<BodyPara>(9, BodyPara{1, {2}}), 0},
+        OverflowCase{"after_a_moved_line", With(With(Plain(14), 3, {1, {8}}), 4, {1, {4}}), 0}),
+    CaseName());
+
+// The line that refers to a footnote too tall for the rest of the column opens the next column.
+TEST_F(LayoutTest, LineWhoseFootnoteDoesNotFitOpensTheNextColumn) {
+    Load(OverflowFixture(With(Plain(12), 3, {1, {8}})));
+    EXPECT_EQ(LinesPerParcel().at(0), 3);
+    EXPECT_EQ(ParcelIndexOf(ParagraphStart(3)), 1);
+    StoryThreadInfo note;
+    ASSERT_TRUE(Model()->GetNthStoryThread(1, &note));
+    InterfacePtr<IFootnoteLayout> fl(fDB, note.dictUID, UseDefaultIID());
+    InterfacePtr<IParcel> parcel(fl->QueryFootnoteParcel());
+    ASSERT_TRUE(parcel);
+    EXPECT_EQ(parcel->GetFrameUID(), InterfacePtr<IParcel>(ParcelAt(Model(), ParagraphStart(3)))->GetFrameUID());
 }

@@ -2,6 +2,8 @@
 // read its composition.
 #pragma once
 
+#include "app/IApplication.h"
+#include "app/IDocument.h"
 #include "db/IDataBase.h"
 #include "layout/ILayoutUtils.h"
 #include "layout/IParcel.h"
@@ -11,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -73,6 +77,31 @@ public:
     ParcelKey ParcelOfIndex(TextIndex at, const std::string& story = "s") const {
         InterfacePtr<ITextParcelList> list = Parcels(story, at);
         return list ? list->GetParcelContaining(at) : ParcelKey();
+    }
+    // Lines with their parcel keys replaced by the parcels' order of appearance (1, 2, ...): comparable across
+    // a save and open, which gives parcels new keys.
+    static std::vector<LineFacts> NumberedParcels(std::vector<LineFacts> lines) {
+        std::vector<ParcelKey> seen;
+        for (auto& l : lines) {
+            auto it = std::find(seen.begin(), seen.end(), l.parcel);
+            if (it == seen.end()) it = seen.insert(seen.end(), l.parcel);
+            l.parcel = ParcelKey(static_cast<uint32>(it - seen.begin()) + 1);
+        }
+        return lines;
+    }
+    // Saves the document to a file (`name` in the test's temporary folder) and opens it again in its place;
+    // stories keep their UIDs.
+    void SaveAndReopen(const std::string& name) {
+        const std::string path = ::testing::TempDir() + "/" + name;
+        InterfacePtr<IApplication> app = fSession.Application();
+        InterfacePtr<IDocument> doc(fBuilt.document, UseDefaultIID());
+        ASSERT_EQ(app->SaveDocumentAs(doc, path), kSuccess);
+        UIDRef opened;
+        std::string message;
+        ASSERT_EQ(app->OpenDocument(path, &opened, &message), kSuccess) << message;
+        fDB = opened.GetDataBase();
+        fBuilt.document = opened;
+        std::remove(path.c_str());
     }
     int32 ParcelIndexOf(TextIndex at, const std::string& story = "s") const {
         InterfacePtr<ITextParcelList> list = Parcels(story, at);

@@ -113,6 +113,43 @@ TEST_F(StoryTest, ThreadsAreReachedFromTheirOwners) {
     EXPECT_EQ(fModel->DeleteStoryThread(::GetUID(fModel), 0), kInvalidParameterError);
 }
 
+// An owned object (here an anchored object) goes in through the text command as one undo step; a
+// character that cannot own it, or an object that is not what the call says, is refused and changes nothing.
+TEST_F(StoryTest, OwnedItemsGoInThroughTheCommandAndUndo) {
+    InterfacePtr<ITextModelCmds> cmds(fModel, UseDefaultIID());
+    InterfacePtr<IOwnedItemStrand> owned(static_cast<IOwnedItemStrand*>(fModel->QueryStrand(kOwnedItemStrandBoss, IID_IOWNEDITEMSTRAND)));
+    const UID anchored = DB()->NewUID(kAnchoredObjectBoss);
+    const std::string before = State(fModel);
+    const int32 depth = CmdUtils::GetUndoDepth();
+    struct Case {
+        const char* name;
+        TextIndex at;
+        textchar ch;
+        UID item;
+        ClassID cls;
+    };
+    for (const Case& c : {Case{"another_class", 1, TextChar::kObject, anchored, kFootnoteReferenceBoss},
+                          Case{"no_such_object", 1, TextChar::kObject, UID(0x7777), kAnchoredObjectBoss},
+                          Case{"paragraph_mark", 1, TextChar::kParagraphMark, anchored, kAnchoredObjectBoss},
+                          Case{"past_the_end", 28, TextChar::kObject, anchored, kAnchoredObjectBoss}}) {
+        InterfacePtr<ICommand> cmd(cmds->InsertOwnedItemCmd(c.at, c.ch, c.item, c.cls));
+        EXPECT_NE(CmdUtils::ProcessCommand(cmd), kSuccess) << c.name;
+    }
+    EXPECT_EQ(State(fModel), before);
+    EXPECT_EQ(CmdUtils::GetUndoDepth(), depth);
+
+    InterfacePtr<ICommand> insert(cmds->InsertOwnedItemCmd(1, TextChar::kObject, anchored, kAnchoredObjectBoss));
+    ASSERT_EQ(CmdUtils::ProcessCommand(insert), kSuccess);
+    EXPECT_EQ(CmdUtils::GetUndoDepth(), depth + 1);
+    EXPECT_EQ(owned->GetOwnedUID(1, kAnchoredObjectBoss), anchored);
+    EXPECT_EQ(owned->GetOwnedItemPosition(fFootnote), 5) << "owned items after it move on";
+    ASSERT_EQ(CmdUtils::Undo(), kSuccess);
+    EXPECT_EQ(State(fModel), before);
+    EXPECT_EQ(owned->GetOwnedItemPosition(anchored), -1);
+    ASSERT_EQ(CmdUtils::Redo(), kSuccess);
+    EXPECT_EQ(owned->GetOwnedItemPosition(anchored), 1);
+}
+
 TEST_F(StoryTest, EditsKeepEveryThreadEndingWithItsMark) {
     struct Case {
         TextIndex start;

@@ -204,7 +204,7 @@ TEST_F(StylesTest, ImportBringsChainsAndReferencedCharacterStyles) {
         const UID newDrop = Find(dst, "Drop", IStyleInfo::kCharacterStyle);
         ASSERT_TRUE(newDrop.IsValid());
         InterfacePtr<ITextAttributes> introAttrs(dst, newIntro, UseDefaultIID());
-        InterfacePtr<ITextAttrUID> ref(introAttrs->QueryByClassID(kTextAttrDropCapCharStyleBoss, IID_ITEXTATTRUID));
+        InterfacePtr<ITextAttrUID> ref(static_cast<ITextAttrUID*>(introAttrs->QueryByClassID(kTextAttrDropCapCharStyleBoss, IID_ITEXTATTRUID)));
         ASSERT_TRUE(ref);
         EXPECT_EQ(ref->GetUIDData(), newDrop);
         InterfacePtr<IDocument> target(dst, targetDoc.GetUID(), UseDefaultIID());
