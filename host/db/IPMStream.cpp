@@ -55,7 +55,23 @@ bool IPMStream::CheckCount(int32 count, size_t minBytesEach) {
     return true;
 }
 
+namespace {
+// Lists nest this deep at most: deeper data is corrupt (reading it would recurse once per level).
+constexpr int32 kMaxScriptDataDepth = 32;
+int32 gScriptDataDepth = 0;
+struct ScriptDataLevel {
+    ScriptDataLevel() { ++gScriptDataDepth; }
+    ~ScriptDataLevel() { --gScriptDataDepth; }
+};
+}  // namespace
+
 void IPMStream::XferScriptData(ScriptData& d) {
+    const ScriptDataLevel level;
+    if (gScriptDataDepth > kMaxScriptDataDepth) {
+        SetError(kCorruptDataError);
+        if (IsReading()) d.Clear();
+        return;
+    }
     int16 version = 1;
     XferInt16(version);
     if (IsReading() && version != 1) { SetError(kCorruptDataError); d.Clear(); return; }

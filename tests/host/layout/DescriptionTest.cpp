@@ -122,7 +122,8 @@ TEST_F(LayoutTest, ContentsAndIndexAreGeneratedWithPageNumbers) {
     EXPECT_EQ(TextModelUtils::GetUTF8(idx, 0, idx->GetPrimaryStoryThreadSpan()), "A\rapples, 1\rP\rpears, 2\rripe, 2\r");
 
     // The contents style lists the story it generated; a placed story is not passed over.
-    InterfacePtr<ITOCStyleList> styles(StyleUtils::QueryWorkspace(fDB), UseDefaultIID());
+    InterfacePtr<IPMUnknown> workspace(StyleUtils::QueryWorkspace(fDB));
+    InterfacePtr<ITOCStyleList> styles(workspace, UseDefaultIID());
     InterfacePtr<IGeneratedStoryList> generated(fDB, styles->GetNthTOCStyle(0), UseDefaultIID());
     ASSERT_EQ(generated->GetEntryCount(), 1);
     InterfacePtr<IGeneratedEntry> e(fDB, generated->GetNthEntryUID(0), UseDefaultIID());

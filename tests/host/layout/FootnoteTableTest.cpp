@@ -180,7 +180,8 @@ TEST_F(LayoutTest, RowAttributesMoveRowsAndRollBack) {
     InterfacePtr<ITextModel> model = Model();
     InterfacePtr<IOwnedItemStrand> owned(static_cast<IOwnedItemStrand*>(model->QueryStrand(kOwnedItemStrandBoss, IID_IOWNEDITEMSTRAND)));
     InterfacePtr<ITableFrame> frame(fDB, owned->GetOwnedUID(ParagraphStart(2), kTableFrameBoss), UseDefaultIID());
-    InterfacePtr<ITableFrameLayout> layout(frame->QueryModel(), UseDefaultIID());
+    InterfacePtr<ITableModel> table(frame->QueryModel());
+    InterfacePtr<ITableFrameLayout> layout(table, UseDefaultIID());
     ASSERT_EQ(layout->GetNthFrameRows(0).count, 3);
     ICommandSequence* seq = CmdUtils::BeginAbortableCmdSeq();
     ASSERT_EQ(LayoutCmdUtils::ApplyRowAttributes(frame->GetModelRef(), RowRange{1, 2}, TextFixtures::MakeList({{kTextAttrKeepRowsTogetherBoss, 1}})), kSuccess);

@@ -1,0 +1,256 @@
+// A saved document damaged on disk (bytes changed, cut short) opens with a clear error or opens as a
+// document that composes and draws; it never crashes, hangs or allocates without bound. Damage is applied
+// both to the raw file (the checksum refuses it) and resealed with a fresh checksum, so that it reaches the
+// readers of every object.
+//
+// Positions are sampled with a fixed seed; CORVANE_DAMAGE_SAMPLES=<n> asks for n samples of each kind (the
+// sanitizer sweep runs with thousands).
+#include "support/DescribedDocumentTest.h"
+
+#include "base/ScriptData.h"
+#include "db/IDataBase.h"
+#include "db/MemoryStream.h"
+#include "draw/PageRenderer.h"
+#include "draw/RecordingGraphicsPort.h"
+#include "layout/ILayoutUtils.h"
+#include "layout/IParcel.h"
+#include "layout/IWaxStrand.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+// Pages on two spreads with a master, styles based on each other, character attributes, a footnote, a table
+// with row keeps, an inline frame showing another story, a wrapping graphic, contents and index: most kinds
+// of persistent object the host writes.
+const char* kDocument = R"({"page": {"width": 300, "height": 240, "margins": 20}, "pages": 3, "pagesPerSpread": 2,
+    "masters": [{"name": "A", "graphics": [{"page": 1, "bounds": [20, 220, 260, 10]}]}],
+    "baselineGrid": {"start": 20, "increment": 12}, "footnoteOptions": {"spaceBefore": 6, "spaceBetween": 2},
+    "paragraphStyles": {"Body": {"size": 10, "leading": 12}, "Head": {"basedOn": "Body", "size": 14, "keepWithNext": 2},
+                        "TOC": {"size": 9}, "Letter": {"size": 11}, "Topic": {"size": 9}},
+    "characterStyles": {"Strong": {"fontStyle": "Bold", "tracking": 0.02}},
+    "indexOptions": {"sectionHeading": "Letter", "levels": ["Topic"]},
+    "defaultStyle": "Body",
+    "frames": [{"pages": [1, 2], "columns": 2, "gutter": 10, "story": "s"},
+               {"page": 3, "bounds": [20, 20, 260, 60], "story": "toc"}, {"page": 3, "bounds": [20, 100, 260, 60], "story": "idx"}],
+    "graphics": [{"page": 1, "bounds": [100, 60, 60, 40], "wrap": 4}],
+    "contents": {"name": "Main", "title": "Contents", "story": "toc", "entries": [{"style": "Head", "entryStyle": "TOC"}]},
+    "index": {"story": "idx", "topics": ["apples", "pears"]},
+    "stories": {"s": [{"style": "Head", "text": "Apples"},
+                      {"runs": ["Plain, ", {"text": "strong", "style": "Strong"}, " and noted", {"footnote": ["A note."]}, "."]},
+                      {"table": {"rows": [["a", "b"], ["c", "d"], ["e", "f"]], "rowKeep": [0], "keepRows": 1}},
+                      {"runs": ["Inline ", {"inline": {"width": 40, "height": 20, "story": "cap"}}, " frame."]},
+                      {"style": "Head", "text": "Pears"},
+                      {"text": "Pears and apples, in more words than one line holds.", "repeat": 12, "attrs": {"hscale": 0.95}}],
+                "cap": ["Caption"]}})";
+
+// The file's checksum (FNV-1a over everything before it), as the database writes it.
+uint64_t Checksum(const uint8_t* data, size_t n) {
+    uint64_t h = 1469598103934665603ull;
+    for (size_t i = 0; i < n; ++i) {
+        h ^= data[i];
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+// Replaces the last eight bytes by the checksum of the rest, or appends one to a file cut short.
+std::vector<uint8_t> Resealed(std::vector<uint8_t> bytes, bool append) {
+    if (!append) bytes.resize(bytes.size() >= 8 ? bytes.size() - 8 : 0);
+    const uint64_t sum = Checksum(bytes.data(), bytes.size());
+    const auto* p = reinterpret_cast<const uint8_t*>(&sum);
+    bytes.insert(bytes.end(), p, p + sizeof sum);
+    return bytes;
+}
+
+int32 Samples(int32 fallback) {
+    const char* env = std::getenv("CORVANE_DAMAGE_SAMPLES");
+    const int32 n = env ? std::atoi(env) : 0;
+    return n > 0 ? n : fallback;
+}
+
+class DamagedDocumentTest : public DescribedDocumentTest<HostSession::kNoPlugIns> {
+public:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(Load(kDocument));
+        // A file of its own: the tests of this program may run at the same time (ctest -j).
+        fPath = ::testing::TempDir() + "/damaged-" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" +
+                std::to_string(getpid()) + ".crv";
+        InterfacePtr<IDocument> doc(fBuilt.document, UseDefaultIID());
+        ASSERT_EQ(fSession.Application()->SaveDocumentAs(doc, fPath), kSuccess);
+        std::ifstream in(fPath, std::ios::binary);
+        fSaved.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        ASSERT_GT(fSaved.size(), 64u);
+    }
+    void TearDown() override { std::remove(fPath.c_str()); }
+
+    // Writes `bytes` as the file and opens it. A document that opens is drawn page by page and its stories
+    // read and composed to the end, then closed. Returns whether it opened; a refusal must say why and leave
+    // no document open.
+    bool OpenAndUse(const std::vector<uint8_t>& bytes) {
+        {
+            std::ofstream out(fPath, std::ios::binary | std::ios::trunc);
+            out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        }
+        InterfacePtr<IApplication> app = fSession.Application();
+        const int32 before = app->CountDocuments();
+        UIDRef opened;
+        std::string message;
+        const ErrorCode e = app->OpenDocument(fPath, &opened, &message);
+        if (e != kSuccess) {
+            EXPECT_EQ(e, kCorruptDataError) << message;
+            EXPECT_FALSE(message.empty());
+            EXPECT_EQ(app->CountDocuments(), before);
+            return false;
+        }
+        IDataBase* db = opened.GetDataBase();
+        EXPECT_NE(db, nullptr);
+        if (!db) return false;
+        Use(db);
+        InterfacePtr<IDocument> doc(opened, UseDefaultIID());
+        EXPECT_EQ(app->CloseDocument(doc), kSuccess);
+        return true;
+    }
+
+    static void Use(IDataBase* db) {
+        for (UID uid : db->GetAllUIDs()) {
+            InterfacePtr<ITextModel> model(db, uid, UseDefaultIID());
+            if (!model) continue;
+            std::u32string text;
+            EXPECT_EQ(model->CopyText(0, model->TotalLength(), text), model->TotalLength());
+            InterfacePtr<IWaxStrand> wax(LayoutUtils::QueryWaxStrand(model));
+            if (wax) {
+                auto it = wax->NewWaxIterator();
+                int32 lines = 0;
+                for (IWaxLine* l = it->GetFirstWaxLine(0); l && lines < 100000; l = it->GetNextWaxLine()) ++lines;
+            }
+            Utils<ICompositionUtils> composition;
+            composition->IsStoryOverset(model);
+        }
+        host::draw::PageRenderer renderer(db);
+        for (int32 n = 0; n < renderer.CountPages(); ++n) {
+            host::draw::RecordingGraphicsPort port;
+            renderer.DrawPage(n, &port);
+        }
+    }
+
+    std::string fPath;
+    std::vector<uint8_t> fSaved;
+};
+
+TEST_F(DamagedDocumentTest, UndamagedFileOpensAndDraws) {
+    EXPECT_TRUE(OpenAndUse(fSaved));
+    EXPECT_TRUE(OpenAndUse(Resealed(fSaved, false)));
+}
+
+// Without a fresh checksum any change is refused, with the reason.
+TEST_F(DamagedDocumentTest, ChangedBytesFailTheChecksum) {
+    std::mt19937 rng(7);
+    for (int32 i = 0; i < 20; ++i) {
+        std::vector<uint8_t> bytes = fSaved;
+        const size_t at = 16 + rng() % (bytes.size() - 24);
+        bytes[at] ^= 0x5A;
+        SCOPED_TRACE(at);
+        EXPECT_FALSE(OpenAndUse(bytes));
+    }
+}
+
+// Every byte of the header, and sampled bytes everywhere else, changed in turn: each damaged file (resealed)
+// opens with an error or opens as a usable document.
+TEST_F(DamagedDocumentTest, ChangedBytesNeverCrash) {
+    std::mt19937 rng(2026);
+    std::vector<size_t> positions;
+    for (size_t at = 0; at < 64; ++at) positions.push_back(at);
+    for (int32 i = 0, n = Samples(250); i < n; ++i) positions.push_back(rng() % (fSaved.size() - 8));
+    int32 refused = 0;
+    for (size_t at : positions) {
+        std::vector<uint8_t> bytes = fSaved;
+        bytes[at] ^= static_cast<uint8_t>(1 + rng() % 255);
+        SCOPED_TRACE("byte " + std::to_string(at));
+        refused += !OpenAndUse(Resealed(bytes, false));
+    }
+    EXPECT_GT(refused, 0);
+}
+
+// Counts and lengths replaced by extreme values: negative, huge, one past what is left.
+TEST_F(DamagedDocumentTest, ExtremeNumbersNeverCrash) {
+    std::mt19937 rng(99);
+    const int32 values[] = {-1, INT32_MIN, INT32_MAX, 0x40000000, 0, 1, 0x7FFF, -0x8000};
+    for (int32 i = 0, n = Samples(120); i < n; ++i) {
+        std::vector<uint8_t> bytes = fSaved;
+        const size_t at = 12 + rng() % (bytes.size() - 24);
+        const int32 v = values[rng() % std::size(values)];
+        std::memcpy(&bytes[at], &v, sizeof v);
+        SCOPED_TRACE("int32 " + std::to_string(v) + " at " + std::to_string(at));
+        OpenAndUse(Resealed(bytes, false));
+    }
+}
+
+// Cut short at every length of the header and at sampled lengths beyond: refused (as is), or refused or
+// usable with a checksum of what is left.
+TEST_F(DamagedDocumentTest, TruncatedFilesNeverCrash) {
+    std::mt19937 rng(5);
+    std::vector<size_t> lengths;
+    for (size_t n = 0; n < 80; ++n) lengths.push_back(n);
+    for (int32 i = 0, n = Samples(120); i < n; ++i) lengths.push_back(rng() % fSaved.size());
+    for (size_t length : lengths) {
+        SCOPED_TRACE("length " + std::to_string(length));
+        const std::vector<uint8_t> cut(fSaved.begin(), fSaved.begin() + static_cast<std::ptrdiff_t>(length));
+        EXPECT_FALSE(OpenAndUse(cut));
+        OpenAndUse(Resealed(cut, true));
+    }
+}
+
+// Stored script values (plug-in data) nested without end, or with a list count larger than the data, are
+// refused as corrupt instead of recursing or allocating without bound.
+TEST(DamagedStreamTest, ScriptValuesNestedTooDeepOrCountedTooLongAreCorrupt) {
+    auto list = [](int32 count) {
+        std::vector<uint8_t> b;
+        const int16 version = 1, type = ScriptData::s_list;
+        for (const void* p : {static_cast<const void*>(&version), static_cast<const void*>(&type)})
+            b.insert(b.end(), static_cast<const uint8_t*>(p), static_cast<const uint8_t*>(p) + 2);
+        b.insert(b.end(), reinterpret_cast<const uint8_t*>(&count), reinterpret_cast<const uint8_t*>(&count) + 4);
+        return b;
+    };
+    std::vector<uint8_t> deep;
+    for (int32 i = 0; i < 200000; ++i) {
+        const std::vector<uint8_t> level = list(1);
+        deep.insert(deep.end(), level.begin(), level.end());
+    }
+    const std::vector<std::pair<const char*, std::vector<uint8_t>>> cases = {
+        {"nested 200000 deep", deep},
+        {"count past the end", list(INT32_MAX)},
+        {"negative count", list(-1)},
+    };
+    for (const auto& [name, bytes] : cases) {
+        MemoryReadStream s(bytes);
+        ScriptData d;
+        d.SetInt32(5);
+        s.XferScriptData(d);
+        EXPECT_TRUE(s.HasError()) << name;
+        EXPECT_TRUE(d.IsEmpty()) << name;
+    }
+    // Nesting as deep as real values is read back.
+    ScriptData nested;
+    nested.SetInt32(7);
+    for (int32 i = 0; i < 8; ++i) nested.SetList({nested, ScriptData()});
+    MemoryWriteStream out;
+    out.XferScriptData(nested);
+    const std::vector<uint8> written = out.TakeBytes();
+    MemoryReadStream in(written);
+    ScriptData back;
+    in.XferScriptData(back);
+    EXPECT_FALSE(in.HasError());
+    EXPECT_EQ(back, nested);
+}
+
+}  // namespace

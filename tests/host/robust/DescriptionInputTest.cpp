@@ -1,0 +1,211 @@
+// The document description reader refuses bad input with a clear message and leaves no document open:
+// text that is no JSON, values of the wrong type at every key, huge and negative numbers, deep nesting.
+#include "layout/LayoutIDs.h"
+#include "support/CaseName.h"
+#include "support/DescribedDocumentTest.h"
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// Every part of the format once: pages, a master, styles, frames and graphics, a story with runs, a footnote,
+// a table and an inline frame, contents and index.
+const char* kBase = R"({"page": {"width": 300, "height": 240, "margins": [20, 20, 20, 20]}, "pages": {"count": 2, "master": "A"},
+    "pagesPerSpread": 2, "masters": [{"name": "A", "frames": [{"page": 1, "bounds": [20, 0, 100, 15]}], "graphics": [{"page": 1, "bounds": [0, 0, 10, 10]}]}],
+    "baselineGrid": {"start": 20, "increment": 12}, "footnoteOptions": {"spaceBefore": 6, "spaceBetween": 2},
+    "paragraphStyles": {"Body": {"size": 10, "leading": 12, "wordSpacing": [0.8, 1, 1.2], "keepLines": {"first": 2, "last": 2}},
+                        "Head": {"basedOn": "Body", "font": "Liberation Serif", "fontStyle": "Bold", "start": "column"},
+                        "Letter": {"size": 11}, "Topic": {"size": 9}},
+    "characterStyles": {"Strong": {"tracking": 0.02, "hscale": 1.1}},
+    "indexOptions": {"sectionHeading": "Letter", "levels": ["Topic"]},
+    "defaultStyle": "Body",
+    "frames": [{"pages": [1, 2], "columns": 2, "gutter": 10, "insets": 2, "story": "s"}, {"page": 2, "bounds": [20, 180, 100, 40], "story": "idx"}],
+    "graphics": [{"page": 1, "bounds": [100, 60, 60, 40], "wrap": [1, 2, 3, 4]}],
+    "contents": {"name": "Main", "title": "Contents", "story": "toc", "entries": [{"style": "Head", "level": 1, "entryStyle": "Body"}]},
+    "index": {"story": "idx", "topics": ["apples", {"name": "pears", "sub": ["ripe"]}]},
+    "stories": {"s": [{"style": "Head", "text": "Apples", "attrs": {"align": "center", "keepWithNext": 1}},
+                      {"runs": ["Plain ", {"text": "strong", "style": "Strong", "attrs": {"size": 11}}, {"footnote": ["A note."]}], "repeat": 2},
+                      {"table": {"rows": [["a", "b"], ["c", "d"]], "widths": [60, 80], "inset": 2, "rowHeight": 14, "keepRows": 1, "rowKeep": [0]}},
+                      {"runs": [{"inline": {"width": 40, "height": 20, "story": "cap"}}]}],
+                "cap": ["Caption"]}})";
+
+class DescriptionInputTest : public DescribedDocumentTest<HostSession::kNoPlugIns> {
+public:
+    // Reads a description. A refusal must carry a message and leave no document; a document that was made is
+    // closed again. Returns the result, and the message in `says` (may be nil).
+    ErrorCode ReadAndClose(const std::string& json, std::string* says = nullptr) {
+        InterfacePtr<IApplication> app = fSession.Application();
+        const int32 before = app->CountDocuments();
+        DocumentDescription::Built built;
+        std::string message;
+        const ErrorCode e = DocumentDescription::Read(json, &built, &message);
+        if (says) *says = message;
+        if (e != kSuccess) {
+            EXPECT_EQ(e, kLayoutDescriptionError) << message;
+            EXPECT_FALSE(message.empty());
+            EXPECT_FALSE(built.document.IsValid());
+            EXPECT_TRUE(built.stories.empty());
+            EXPECT_EQ(app->CountDocuments(), before) << message;
+            return e;
+        }
+        EXPECT_TRUE(built.document.IsValid());
+        InterfacePtr<IDocument> doc(built.document, UseDefaultIID());
+        EXPECT_EQ(app->CloseDocument(doc), kSuccess);
+        EXPECT_EQ(app->CountDocuments(), before);
+        return e;
+    }
+};
+
+TEST_F(DescriptionInputTest, BaseDescriptionIsRead) {
+    std::string message;
+    EXPECT_EQ(ReadAndClose(kBase, &message), kSuccess) << message;
+}
+
+struct BadText {
+    const char* name;
+    std::string json;
+    friend void PrintTo(const BadText& c, std::ostream* os) { *os << c.name; }
+};
+
+class BadTexts : public DescriptionInputTest, public ::testing::WithParamInterface<BadText> {};
+
+TEST_P(BadTexts, AreRefused) { EXPECT_EQ(ReadAndClose(GetParam().json), kLayoutDescriptionError); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Robust, BadTexts,
+    ::testing::Values(
+        BadText{"empty", ""},
+        BadText{"only_spaces", "  \n "},
+        BadText{"unclosed_object", R"({"page": {"width": 100})"},
+        BadText{"trailing_text", R"({} and more)"},
+        BadText{"trailing_comma", R"({"pages": 1,})"},
+        BadText{"single_quotes", R"({'pages': 1})"},
+        BadText{"comment", "{\"pages\": 1 /* two */}"},
+        BadText{"invalid_utf8", "{\"stories\": {\"s\": [\"\xff\xfe\"]}}"},
+        BadText{"nul_in_text", std::string("{\"stories\": {\"s\": [\"a\0b\"]}}", 27)},
+        BadText{"nan", R"({"page": {"width": NaN}})"},
+        BadText{"infinity", R"({"page": {"width": Infinity}})"},
+        BadText{"overflowing_number", R"({"page": {"width": 1e999}})"},
+        BadText{"top_level_array", "[]"},
+        BadText{"top_level_null", "null"},
+        BadText{"top_level_string", R"("stories")"},
+        BadText{"top_level_number", "42"},
+        BadText{"deep_nesting", std::string(100000, '[') + std::string(100000, ']')},
+        BadText{"deep_nesting_as_a_value", R"({"stories": {"s": )" + std::string(100000, '[') + std::string(100000, ']') + "}}"},
+        BadText{"deep_objects_as_a_paragraph", R"({"stories": {"s": [)" + [] {
+                    std::string s;
+                    for (int i = 0; i < 20000; ++i) s += R"({"runs": [)";
+                    s += "\"x\"";
+                    for (int i = 0; i < 20000; ++i) s += "]}";
+                    return s;
+                }() + "]}}"},
+        BadText{"duplicate_story_name_in_contents", R"({"contents": {"story": "s"}, "stories": {"s": ["x"]}})"}),
+    CaseName());
+
+struct BadValue {
+    const char* name;
+    std::string json;
+    const char* says;  // part of the message
+    friend void PrintTo(const BadValue& c, std::ostream* os) { *os << c.name; }
+};
+
+class BadValues : public DescriptionInputTest, public ::testing::WithParamInterface<BadValue> {};
+
+TEST_P(BadValues, AreRefusedNamingThePlace) {
+    std::string message;
+    EXPECT_EQ(ReadAndClose(GetParam().json, &message), kLayoutDescriptionError);
+    EXPECT_NE(message.find(GetParam().says), std::string::npos) << message;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Robust, BadValues,
+    ::testing::Values(
+        BadValue{"huge_page", R"({"page": {"width": 1e308}})", "page"},
+        BadValue{"tiny_page", R"({"page": {"width": 1e-308}})", "page"},
+        BadValue{"negative_margins", R"({"page": {"margins": -1}})", "page.margins"},
+        BadValue{"huge_margins", R"({"page": {"margins": 1e308}})", "page.margins"},
+        BadValue{"pages_beyond_int32", R"({"pages": 4294967297})", "pages"},
+        BadValue{"fractional_pages", R"({"pages": 1.5})", "pages"},
+        BadValue{"negative_pages", R"({"pages": -3})", "pages"},
+        BadValue{"too_many_pages", R"({"pages": 1000000})", "pages"},
+        BadValue{"repeat_beyond_int32", R"({"stories": {"s": [{"text": "x", "repeat": 3e9}]}})", "repeat"},
+        BadValue{"repeat_too_large", R"({"stories": {"s": [{"text": "x", "repeat": 1e7}]}})", "repeat"},
+        BadValue{"negative_columns", R"({"frames": [{"columns": -2}]})", "columns"},
+        BadValue{"huge_gutter", R"({"frames": [{"columns": 2, "gutter": 1e300}]})", "frames[0]"},
+        BadValue{"huge_insets", R"({"frames": [{"insets": 1e300}]})", "frames[0]"},
+        BadValue{"huge_bounds", R"({"frames": [{"bounds": [0, 0, 1e300, 10]}]})", "frames[0].bounds"},
+        BadValue{"far_away_frame", R"({"frames": [{"bounds": [-1e300, 0, 10, 10]}]})", "frames[0].bounds"},
+        BadValue{"huge_point_size", R"({"stories": {"s": [{"text": "x", "attrs": {"size": 1e300}}]}})", "size"},
+        BadValue{"negative_leading", R"({"stories": {"s": [{"text": "x", "attrs": {"leading": -5}}]}})", "leading"},
+        BadValue{"huge_tracking", R"({"stories": {"s": [{"text": "x", "attrs": {"tracking": 1e300}}]}})", "tracking"},
+        BadValue{"negative_keep_lines", R"({"stories": {"s": [{"text": "x", "attrs": {"keepLines": {"first": -1}}}]}})", "keepLines"},
+        BadValue{"huge_keep_with_next", R"({"stories": {"s": [{"text": "x", "attrs": {"keepWithNext": 1e12}}]}})", "keepWithNext"},
+        BadValue{"negative_row_height", R"({"stories": {"s": [{"table": {"rows": [["a"]], "rowHeight": -1}}]}})", "rowHeight"},
+        BadValue{"huge_table_width", R"({"stories": {"s": [{"table": {"rows": [["a"]], "widths": [1e300]}}]}})", "widths"},
+        BadValue{"row_keep_outside", R"({"stories": {"s": [{"table": {"rows": [["a"]], "rowKeep": [5]}}]}})", "rowKeep"},
+        BadValue{"huge_inline", R"({"stories": {"s": [{"runs": [{"inline": {"width": 1e300, "height": 5}}]}]}})", "inline"},
+        BadValue{"negative_grid_increment", R"({"baselineGrid": {"increment": -12}})", "baselineGrid"},
+        BadValue{"contents_level_outside", R"({"contents": {"story": "t", "entries": [{"style": "A", "level": 99}]},
+                                               "paragraphStyles": {"A": {}}})", "level"},
+        BadValue{"five_index_levels", R"({"indexOptions": {"levels": ["a", "b", "c", "d", "e"]}})", "indexOptions.levels"}),
+    CaseName());
+
+// The values a key may wrongly hold.
+std::vector<Json> WrongValues() {
+    return {Json(nullptr), Json(true), Json(-1), Json(0), Json(1e300), Json(-1e300), Json(2147483648.0), Json(0.5), Json("x"),
+            Json::array(), Json::object(), Json::array({Json::array({1, 2})})};
+}
+
+// Calls `visit` with a pointer to every value inside `j` (members of objects and elements of arrays), the
+// way to reach it written as a JSON pointer.
+void EachValue(Json& j, const std::string& path, const std::function<void(Json&, const std::string&)>& visit) {
+    if (j.is_object()) {
+        for (auto& [key, value] : j.items()) {
+            visit(value, path + "/" + key);
+            EachValue(value, path + "/" + key, visit);
+        }
+    } else if (j.is_array()) {
+        for (size_t i = 0; i < j.size(); ++i) {
+            visit(j[i], path + "/" + std::to_string(i));
+            EachValue(j[i], path + "/" + std::to_string(i), visit);
+        }
+    }
+}
+
+// Every value of the base description replaced in turn by every wrong value: the reader refuses it with a
+// message or builds a usable document; a key dropped or added at every object is handled the same way.
+TEST_F(DescriptionInputTest, WrongValueAtEveryKeyIsRefusedOrRead) {
+    const Json base = Json::parse(kBase);
+    std::vector<std::string> paths;
+    Json walk = base;
+    EachValue(walk, "", [&](Json&, const std::string& path) { paths.push_back(path); });
+    ASSERT_GT(paths.size(), 100u);
+    int32 refused = 0, cases = 0;
+    for (const std::string& path : paths) {
+        const Json::json_pointer at(path);
+        for (const Json& wrong : WrongValues()) {
+            Json changed = base;
+            changed[at] = wrong;
+            SCOPED_TRACE(path + " = " + wrong.dump());
+            refused += ReadAndClose(changed.dump()) != kSuccess;
+            ++cases;
+        }
+        // The key removed (an element removed from a list).
+        Json removed = base;
+        const std::string parent = path.substr(0, path.rfind('/'));
+        Json& container = removed[Json::json_pointer(parent)];
+        if (container.is_object()) container.erase(path.substr(path.rfind('/') + 1));
+        else container.erase(static_cast<size_t>(std::stoul(path.substr(path.rfind('/') + 1))));
+        SCOPED_TRACE(path + " removed");
+        ReadAndClose(removed.dump());
+    }
+    EXPECT_GT(refused, cases / 2);
+}
+
+}  // namespace
