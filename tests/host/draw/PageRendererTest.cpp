@@ -10,6 +10,7 @@
 #include "layout/IWaxStrand.h"
 #include "objmodel/ObjectModel.h"
 #include "host/layout/LayoutTestSupport.h"
+#include "support/TestAttrReport.h"
 #include "text/AttributeBossList.h"
 #include "text/IAttrReport.h"
 #include "text/IStyles.h"
@@ -53,21 +54,6 @@ std::vector<AdornmentCall>& Calls() {
     return calls;
 }
 
-template <uint32 Adornment>
-class MarkerReport final : public CPMUnknown<IAttrReport> {
-public:
-    using CPMUnknown::CPMUnknown;
-    bool16 IsParagraphAttribute() override { return kFalse; }
-    bool16 LastsThroughStyleChange() override { return kTrue; }
-    bool16 AutomaticContinuation() override { return kTrue; }
-    bool16 CanBeInStyle() override { return kTrue; }
-    int16 RequiresRecomposition() override { return 2; }
-    void TellComposition(ICompositionStyle*, IDrawingStyle* drawing) override {
-        if (drawing) drawing->AddTextAdornment(::GetClass(this), ClassID(Adornment), nullptr);
-    }
-    void AppendDescription(PMString*, IDataBase*, const AttributeBossList*) override {}
-};
-
 template <uint32 Adornment, int32 Priority>
 class BoxAdornment final : public CPMUnknown<ITextAdornment> {
 public:
@@ -88,8 +74,8 @@ public:
     }
 };
 
-using BeneathReport = MarkerReport<kBeneathAdornment.Get()>;
-using OverReport = MarkerReport<kOverAdornment.Get()>;
+using BeneathReport = test_support::MarkerAttrReport<kBeneathAdornment.Get(), kTrue>;
+using OverReport = test_support::MarkerAttrReport<kOverAdornment.Get(), kTrue>;
 using BeneathBox = BoxAdornment<kBeneathAdornment.Get(), -5>;
 using OverBox = BoxAdornment<kOverAdornment.Get(), 7>;
 CREATE_PMINTERFACE(BeneathReport, kBeneathReportImpl);

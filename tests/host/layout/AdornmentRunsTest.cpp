@@ -5,6 +5,7 @@
 #include "app/IDocument.h"
 #include "objmodel/ObjectModel.h"
 #include "support/CaseName.h"
+#include "support/TestAttrReport.h"
 #include "text/AttributeBossList.h"
 #include "text/IAttrReport.h"
 #include "text/IStyles.h"
@@ -19,22 +20,8 @@ constexpr ClassID kMarkerAdornment{0x7F050003};
 constexpr ImplementationID kMarkerReportImpl{0x7F050001};
 constexpr ImplementationID kPlainReportImpl{0x7F050002};
 
-template <uint32 Adornment>
-class Report final : public CPMUnknown<IAttrReport> {
-public:
-    using CPMUnknown::CPMUnknown;
-    bool16 IsParagraphAttribute() override { return kFalse; }
-    bool16 LastsThroughStyleChange() override { return kTrue; }
-    bool16 AutomaticContinuation() override { return kFalse; }
-    bool16 CanBeInStyle() override { return kTrue; }
-    int16 RequiresRecomposition() override { return 2; }
-    void TellComposition(ICompositionStyle*, IDrawingStyle* drawing) override {
-        if (drawing) drawing->AddTextAdornment(::GetClass(this), ClassID(Adornment), nullptr);
-    }
-    void AppendDescription(PMString*, IDataBase*, const AttributeBossList*) override {}
-};
-using MarkerReport = Report<kMarkerAdornment.Get()>;
-using PlainReport = Report<0>;
+using MarkerReport = test_support::MarkerAttrReport<kMarkerAdornment.Get()>;
+using PlainReport = test_support::MarkerAttrReport<0>;
 CREATE_PMINTERFACE(MarkerReport, kMarkerReportImpl);
 CREATE_PMINTERFACE(PlainReport, kPlainReportImpl);
 HOST_CLASS({kMarkerAttr, kInvalidClass, {{IID_IATTRREPORT, kMarkerReportImpl}}, "test adornment marker"});
