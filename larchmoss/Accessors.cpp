@@ -111,7 +111,8 @@ ErrorCode Accessors::GetChildSplineItemsFromTextFrame(IHierarchy* multiColumnIte
     ErrorCode result = kSuccess;
     for (const UIDRef& ref : anchored) {
         InterfacePtr<IHierarchy> hierarchy(ref, UseDefaultIID());
-        if (!ref.GetDataBase() || !hierarchy || GetChildSplineItemsFromSplineItem(hierarchy, out) != kSuccess) result = kFailure;
+        if (!ref.GetDataBase() || !hierarchy || GetChildSplineItemsFromSplineItem(hierarchy, out) != kSuccess)
+            result = kFailure;
     }
     return result;
 }
@@ -119,7 +120,8 @@ ErrorCode Accessors::GetChildSplineItemsFromTextFrame(IHierarchy* multiColumnIte
 ErrorCode Accessors::getOwnedItems(ITextModel* model, int32 start, int32 end, K2Vector<UIDRef>* out) const {
     if (end < start || !model || !out) return kFailure;
     IDataBase* db = ::GetDataBase(model);
-    InterfacePtr<IOwnedItemStrand> owned(static_cast<IOwnedItemStrand*>(model->QueryStrand(kOwnedItemStrandBoss, IID_IOWNEDITEMSTRAND)));
+    InterfacePtr<IOwnedItemStrand> owned(
+        static_cast<IOwnedItemStrand*>(model->QueryStrand(kOwnedItemStrandBoss, IID_IOWNEDITEMSTRAND)));
     if (!db || !owned) return kFailure;
     K2Vector<OwnedItemData> items;
     owned->CollectOwnedItems(start, end - start, &items);
@@ -179,7 +181,8 @@ ErrorCode Accessors::GetAllStoriesOnDocument(const IDocument* document, UIDList&
     list = UIDList(::GetDataBase(document));
     InterfacePtr<IStoryList> stories(document, UseDefaultIID());
     if (!stories) return kFailure;
-    for (int32 n = 0; n < stories->GetUserAccessibleStoryCount(); ++n) list.Append(stories->GetNthUserAccessibleStoryUID(n));
+    for (int32 n = 0; n < stories->GetUserAccessibleStoryCount(); ++n)
+        list.Append(stories->GetNthUserAccessibleStoryUID(n));
     return kSuccess;
 }
 
@@ -188,7 +191,8 @@ ErrorCode Accessors::GetParagraphsInRange(const Host::TextRange& range, K2Vector
     return getParagraphsInRange(range, handleFoundParagraphAllStylesFunctor(out));
 }
 
-ErrorCode Accessors::GetParagraphsInRange(const Host::TextRange& range, const UIDList& styles, K2Vector<Host::TextRange>& out) const {
+ErrorCode Accessors::GetParagraphsInRange(const Host::TextRange& range, const UIDList& styles,
+                                          K2Vector<Host::TextRange>& out) const {
     out.clear();
     return getParagraphsInRange(range, handleFoundParagraphInStyleListFunctor(out, styles));
 }

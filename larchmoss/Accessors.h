@@ -40,7 +40,8 @@ private:
 // Receives the pieces whose paragraph style is in a list of styles; every piece when the list is empty.
 class handleFoundParagraphInStyleListFunctor {
 public:
-    handleFoundParagraphInStyleListFunctor(K2Vector<Host::TextRange>& out, const UIDList& styles) : fOut(out), fStyles(styles) {}
+    handleFoundParagraphInStyleListFunctor(K2Vector<Host::TextRange>& out, const UIDList& styles)
+        : fOut(out), fStyles(styles) {}
     void operator()(const Host::TextRange& piece, UID style) const {
         if (fStyles.IsEmpty() || fStyles.Contains(style)) fOut.push_back(piece);
     }
@@ -94,7 +95,8 @@ public:
     // starts at the range's start, the last ends at its end; a paragraph includes its paragraph mark.
     ErrorCode GetParagraphsInRange(const Host::TextRange& range, K2Vector<ParagraphPiece>& out) const;
     // The pieces whose paragraph style is in `styles` (every piece for an empty list); emptied first.
-    ErrorCode GetParagraphsInRange(const Host::TextRange& range, const UIDList& styles, K2Vector<Host::TextRange>& out) const;
+    ErrorCode GetParagraphsInRange(const Host::TextRange& range, const UIDList& styles,
+                                   K2Vector<Host::TextRange>& out) const;
     // The shared paragraph walk: hands each piece and its paragraph style to `functor`.
     template <class Functor>
     ErrorCode getParagraphsInRange(const Host::TextRange& range, Functor&& functor) const;
@@ -109,7 +111,8 @@ template <class Functor>
 ErrorCode Accessors::getParagraphsInRange(const Host::TextRange& range, Functor&& functor) const {
     InterfacePtr<const ITextModel> model(range.GetModel(), UseDefaultIID());
     if (!model) return kFailure;
-    InterfacePtr<IAttributeStrand> strand(static_cast<IAttributeStrand*>(model->QueryStrand(kParaAttrStrandBoss, IID_IATTRIBUTESTRAND)));
+    InterfacePtr<IAttributeStrand> strand(
+        static_cast<IAttributeStrand*>(model->QueryStrand(kParaAttrStrandBoss, IID_IATTRIBUTESTRAND)));
     if (!strand) return kFailure;
     const TextIndex start = range.IsValid() ? range.Start() : -1;
     const TextIndex end = range.IsValid() ? range.End() : -1;

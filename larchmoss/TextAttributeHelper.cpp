@@ -33,7 +33,8 @@ K2Vector<UIDRef> TablesHolding(ITextModel* model, const RangeData& range) {
         tables.emplace_back(db, thread.dictUID);
         return tables;
     }
-    InterfacePtr<IOwnedItemStrand> owned(static_cast<IOwnedItemStrand*>(model->QueryStrand(kOwnedItemStrandBoss, IID_IOWNEDITEMSTRAND)));
+    InterfacePtr<IOwnedItemStrand> owned(
+        static_cast<IOwnedItemStrand*>(model->QueryStrand(kOwnedItemStrandBoss, IID_IOWNEDITEMSTRAND)));
     K2Vector<OwnedItemData> items;
     if (owned) owned->CollectOwnedItems(range.Start(), std::max(range.Length(), 1), &items);
     for (const OwnedItemData& item : items) {
@@ -46,7 +47,8 @@ K2Vector<UIDRef> TablesHolding(ITextModel* model, const RangeData& range) {
 
 }  // namespace
 
-ErrorCode TextAttributeHelper::CalculateAutoLeadingValue(ITextModel* model, const RangeData& range, PMReal& value) const {
+ErrorCode TextAttributeHelper::CalculateAutoLeadingValue(ITextModel* model, const RangeData& range,
+                                                         PMReal& value) const {
     InterfacePtr<IComposeScanner> scanner(model, UseDefaultIID());
     if (!scanner) return kFailure;
     PMReal factor;
@@ -74,7 +76,8 @@ ErrorCode TextAttributeHelper::RecomposeThruIndex(ITextParcelList* parcelList, i
 }
 
 IPMUnknown* TextAttributeHelper::CreatePMRealTextAttr(const ClassID& cls, const PMReal& value) const {
-    InterfacePtr<ITextAttrRealNumber> attr(static_cast<ITextAttrRealNumber*>(CreateObject(cls, IID_ITEXTATTRREALNUMBER)));
+    InterfacePtr<ITextAttrRealNumber> attr(
+        static_cast<ITextAttrRealNumber*>(CreateObject(cls, IID_ITEXTATTRREALNUMBER)));
     if (!attr) return nullptr;
     PMReal minimum, maximum;
     if (attr->GetLimits(&minimum, &maximum) &&
@@ -99,14 +102,16 @@ IPMUnknown* TextAttributeHelper::CreateInt16TextAttr(const ClassID& cls, const i
     return attr.forget();
 }
 
-IPMUnknown* TextAttributeHelper::CreateInt32RowAttr(const ClassID& cls, const int16&, const int32&, const int16&, const int32&) const {
+IPMUnknown* TextAttributeHelper::CreateInt32RowAttr(const ClassID& cls, const int16&, const int32&, const int16&,
+                                                    const int32&) const {
     InterfacePtr<ITextAttrRowInt32> attr(static_cast<ITextAttrRowInt32*>(CreateObject(cls, IID_ITEXTATTRROWINT32)));
     if (!attr || !attr->SetInt32(1)) return nullptr;
     return attr.forget();
 }
 
-ErrorCode TextAttributeHelper::ApplyInt32RowAttrToTables(ITextModel* model, const RangeData& range, const IPMUnknown* rowAttr,
-                                                         const int16& startFlag, const int32& startRows, const int16& endFlag,
+ErrorCode TextAttributeHelper::ApplyInt32RowAttrToTables(ITextModel* model, const RangeData& range,
+                                                         const IPMUnknown* rowAttr, const int16& startFlag,
+                                                         const int32& startRows, const int16& endFlag,
                                                          const int32& endRows) const {
     if (!model || !rowAttr) return kFailure;
     boost::shared_ptr<AttributeBossList> list(new AttributeBossList);
@@ -116,7 +121,8 @@ ErrorCode TextAttributeHelper::ApplyInt32RowAttrToTables(ITextModel* model, cons
         InterfacePtr<ITableModel> tableModel(table, UseDefaultIID());
         if (!tableModel) return kFailure;
         const RowRange all = tableModel->GetTotalRows();
-        if (startFlag == 1 && startRows > 0) blocks.emplace_back(table, RowRange{all.start, std::min(startRows, all.count)});
+        if (startFlag == 1 && startRows > 0)
+            blocks.emplace_back(table, RowRange{all.start, std::min(startRows, all.count)});
         if (endFlag == 1 && endRows > 0) {
             const int32 count = std::min(endRows, all.count);
             blocks.emplace_back(table, RowRange{all.End() - count, count});
@@ -135,8 +141,9 @@ ErrorCode TextAttributeHelper::ApplyInt32RowAttrToTables(ITextModel* model, cons
     return kSuccess;
 }
 
-ErrorCode TextAttributeHelper::ApplyTextAttributes(const boost::shared_ptr<AttributeBossList>& attributes, const ClassID& strand,
-                                                   ITextModel* model, const RangeData& range) const {
+ErrorCode TextAttributeHelper::ApplyTextAttributes(const boost::shared_ptr<AttributeBossList>& attributes,
+                                                   const ClassID& strand, ITextModel* model,
+                                                   const RangeData& range) const {
     Utils<ITextAttrUtils> utils;
     if (!model || !attributes || attributes->IsEmpty() || !utils) return kFailure;
     InterfacePtr<ICommand> cmd(utils->BuildApplyTextAttrCmd(model, range, attributes, strand));
@@ -144,11 +151,13 @@ ErrorCode TextAttributeHelper::ApplyTextAttributes(const boost::shared_ptr<Attri
     return CmdUtils::ProcessCommand(cmd);
 }
 
-ErrorCode TextAttributeHelper::GetAlignToGridInfo(IComposeScanner* scanner, const int32& index, int16& aligned, int16& second) const {
+ErrorCode TextAttributeHelper::GetAlignToGridInfo(IComposeScanner* scanner, const int32& index, int16& aligned,
+                                                  int16& second) const {
     aligned = 0;
     second = 0;
     if (!scanner) return kFailure;
-    InterfacePtr<IPMUnknown> grid(scanner->QueryAttributeAt(index, index + 1, kTextAttrGridAlignmentBoss, IID_IUNKNOWN));
+    InterfacePtr<IPMUnknown> grid(
+        scanner->QueryAttributeAt(index, index + 1, kTextAttrGridAlignmentBoss, IID_IUNKNOWN));
     if (!grid) return kSuccess;
     InterfacePtr<ITextAttrGridAlignment> value(grid, UseDefaultIID());
     if (!value) return kFailure;
@@ -163,8 +172,9 @@ ErrorCode TextAttributeHelper::GetAlignToGridInfo(IComposeScanner* scanner, cons
 
 ErrorCode TextAttributeHelper::GetParagraphStyle(ITextModel* model, UID& style, const RangeData& range) const {
     style = kInvalidUID;
-    InterfacePtr<IAttributeStrand> strand(model ? static_cast<IAttributeStrand*>(model->QueryStrand(kParaAttrStrandBoss, IID_IATTRIBUTESTRAND))
-                                                : nullptr);
+    InterfacePtr<IAttributeStrand> strand(
+        model ? static_cast<IAttributeStrand*>(model->QueryStrand(kParaAttrStrandBoss, IID_IATTRIBUTESTRAND))
+              : nullptr);
     if (!strand) return kFailure;
     UID found;
     bool first = true;
@@ -172,8 +182,10 @@ ErrorCode TextAttributeHelper::GetParagraphStyle(ITextModel* model, UID& style, 
         int32 length = 0;
         const UID here = strand->GetStyleUID(position, &length);
         if (length < 1) break;
-        if (first) found = here;
-        else if (here != found) return kFailure;
+        if (first)
+            found = here;
+        else if (here != found)
+            return kFailure;
         first = false;
         position += length;
     }

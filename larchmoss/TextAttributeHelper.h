@@ -36,8 +36,8 @@ public:
     IPMUnknown* CreateInt16TextAttr(const ClassID& cls, const int16& value) const;
     // A table-row attribute set to 1. The flags and row counts say which rows of a table it is meant for;
     // ApplyInt32RowAttrToTables puts it on them. Creating it changes nothing in any document.
-    IPMUnknown* CreateInt32RowAttr(const ClassID& cls, const int16& startFlag, const int32& startRows, const int16& endFlag,
-                                   const int32& endRows) const;
+    IPMUnknown* CreateInt32RowAttr(const ClassID& cls, const int16& startFlag, const int32& startRows,
+                                   const int16& endFlag, const int32& endRows) const;
     // Puts a row attribute on the first `startRows` rows (when startFlag is 1) and the last `endRows` rows
     // (when endFlag is 1) of the tables that hold the range: the table of the cell the range starts in, else
     // the tables anchored in the range. One undo step of host commands; 0 when no table holds the range.
@@ -46,8 +46,8 @@ public:
                                         const int32& endRows) const;
 
     // Applies every attribute of the list to the range of `strand` as one host command.
-    ErrorCode ApplyTextAttributes(const boost::shared_ptr<AttributeBossList>& attributes, const ClassID& strand, ITextModel* model,
-                                  const RangeData& range) const;
+    ErrorCode ApplyTextAttributes(const boost::shared_ptr<AttributeBossList>& attributes, const ClassID& strand,
+                                  ITextModel* model, const RangeData& range) const;
     // Whether the paragraph at `index` aligns to the baseline grid (`aligned`) and, when it does, the
     // paragraph's second grid setting (first line only).
     ErrorCode GetAlignToGridInfo(IComposeScanner* scanner, const int32& index, int16& aligned, int16& second) const;

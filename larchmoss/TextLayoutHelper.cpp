@@ -60,7 +60,8 @@ ErrorCode TextLayoutHelper::GetParcelBottom(IParcel* parcel, PMReal* bottom, IWo
     if (GetTotalFootnoteHeight(text, &footnotes, workspace) != kSuccess) return kFailure;
     PMReal limit = tiler->GetBounds().Bottom() - footnotes;
 
-    InterfacePtr<IFrameOptionFlag> option(static_cast<IFrameOptionFlag*>(CreateObject(kFrameOptionFlagBoss, IID_IFRAMEOPTIONFLAG)));
+    InterfacePtr<IFrameOptionFlag> option(
+        static_cast<IFrameOptionFlag*>(CreateObject(kFrameOptionFlagBoss, IID_IFRAMEOPTIONFLAG)));
     InterfacePtr<IParcelContainer> container(parcel->QueryParcelContainer());
     if (!option || !container) return kFailure;
     option->SetFrame(UIDRef(::GetDataBase(parcel), parcel->GetFrameUID()));
@@ -70,7 +71,8 @@ ErrorCode TextLayoutHelper::GetParcelBottom(IParcel* parcel, PMReal* bottom, IWo
     if (band.Get() > kEpsilon || option->GetFlag()) {
         InterfacePtr<IWaxStrand> strand(list->QueryWaxStrand());
         if (!strand) return kFailure;
-        limit = getBottomMostLineInParcelContainer(strand, container, list, band, limit.Get() - band.Get() - extra.Get());
+        limit =
+            getBottomMostLineInParcelContainer(strand, container, list, band, limit.Get() - band.Get() - extra.Get());
     }
     *bottom = limit.Get() + kEpsilon < net.Get() ? limit : net;
     return kSuccess;
@@ -86,7 +88,8 @@ ErrorCode TextLayoutHelper::RecomposeParcel(ITextParcelList* parcelList, const P
 }
 
 PMReal TextLayoutHelper::getNetContentAreaBottom(const IParcel* parcel, const ITextParcelList* parcelList,
-                                                 const ITextFrameColumn* column, const Host::TextRange& parcelText) const {
+                                                 const ITextFrameColumn* column,
+                                                 const Host::TextRange& parcelText) const {
     if (!parcel) return 0;
     const PMRect inner = parcel->GetBounds();
     // Without a last line there is nothing a wrap object could lie below.
@@ -119,16 +122,19 @@ PMReal TextLayoutHelper::getNetContentAreaBottom(const IParcel* parcel, const IT
         PMRect area = wrap->GetWrapBounds();
         if (PMMatrix own; wrapRefs->GetWrapMatrix(wraps[i], &own)) area = own.Transform(area);
         const PMRect cut = Intersection(area, bounds);
-        if (cut.Width().Get() >= bounds.Width().Get() - kEpsilon && cut.Top().Get() < net - kEpsilon) net = cut.Top().Get();
+        if (cut.Width().Get() >= bounds.Width().Get() - kEpsilon && cut.Top().Get() < net - kEpsilon)
+            net = cut.Top().Get();
     }
     return toSpread.Inverse().Transform(PMPoint(bounds.Left(), net)).Y();
 }
 
-ErrorCode TextLayoutHelper::GetTotalFootnoteHeight(const Host::TextRange& range, PMReal* height, IWorkspace* workspace) const {
+ErrorCode TextLayoutHelper::GetTotalFootnoteHeight(const Host::TextRange& range, PMReal* height,
+                                                   IWorkspace* workspace) const {
     InterfacePtr<ITextModel> model(range.GetModel(), UseDefaultIID());
     if (!height || !model) return kFailure;
     InterfacePtr<IFootnoteOptions> options(QueryFootnoteOptions(workspace, model));
-    InterfacePtr<IOwnedItemStrand> owned(static_cast<IOwnedItemStrand*>(model->QueryStrand(kOwnedItemStrandBoss, IID_IOWNEDITEMSTRAND)));
+    InterfacePtr<IOwnedItemStrand> owned(
+        static_cast<IOwnedItemStrand*>(model->QueryStrand(kOwnedItemStrandBoss, IID_IOWNEDITEMSTRAND)));
     IDataBase* db = ::GetDataBase(model);
     if (!options || !owned) return kFailure;
 
@@ -153,7 +159,8 @@ ErrorCode TextLayoutHelper::GetTotalFootnoteHeight(const Host::TextRange& range,
         total += parcel->GetBounds().Height().Get();
     }
     *height = count == 0 ? total
-                         : total + options->GetSpaceBetweenFootnotes().Get() * (count - 1) + options->GetSpaceBeforeFirstFootnote().Get();
+                         : total + options->GetSpaceBetweenFootnotes().Get() * (count - 1) +
+                               options->GetSpaceBeforeFirstFootnote().Get();
     return kSuccess;
 }
 
@@ -172,12 +179,14 @@ PMReal TextLayoutHelper::getBottomMostLineInParcelContainer(const IWaxStrand* st
     return best;
 }
 
-ErrorCode TextLayoutHelper::GetNumberLinesInRange(ITextModel* model, const RangeData& range, int32* count, int16 recompose) const {
+ErrorCode TextLayoutHelper::GetNumberLinesInRange(ITextModel* model, const RangeData& range, int32* count,
+                                                  int16 recompose) const {
     if (!model || !count) return kFailure;
     RangeData::Lean lean = RangeData::kLeanForward;
     const TextIndex start = range.Start(&lean);
     InterfacePtr<ITextParcelList> list(LayoutUtils::QueryTextParcelList(model, start));
-    const ParcelKey first = list ? list->GetParcelContaining(lean == RangeData::kLeanBack ? start + 1 : start) : ParcelKey();
+    const ParcelKey first =
+        list ? list->GetParcelContaining(lean == RangeData::kLeanBack ? start + 1 : start) : ParcelKey();
     if (!first.IsValid()) {
         *count = -1;
         return kSuccess;
@@ -185,8 +194,10 @@ ErrorCode TextLayoutHelper::GetNumberLinesInRange(ITextModel* model, const Range
     if (recompose) {
         const TextIndex damaged = list->GetFirstDamagedIndex();
         TextIndex through = range.End();
-        if (damaged != -1 && range.End() > damaged) through = damaged;
-        else if (lean != RangeData::kLeanForward) through = range.End() + 1;
+        if (damaged != -1 && range.End() > damaged)
+            through = damaged;
+        else if (lean != RangeData::kLeanForward)
+            through = range.End() + 1;
         const ParcelKey last = list->GetParcelContaining(through - 1);
         if (list->IsDamaged(last) || (first != last && list->IsDamaged(first))) {
             InterfacePtr<IFrameListComposer> composer(list, UseDefaultIID());
@@ -198,7 +209,9 @@ ErrorCode TextLayoutHelper::GetNumberLinesInRange(ITextModel* model, const Range
     std::unique_ptr<IWaxIterator> lines(strand ? strand->NewWaxIterator() : nullptr);
     if (!lines) return kFailure;
     int32 n = 0;
-    for (IWaxLine* line = lines->GetFirstWaxLine(start); line && line->TextOrigin() < range.End(); line = lines->GetNextWaxLine()) ++n;
+    for (IWaxLine* line = lines->GetFirstWaxLine(start); line && line->TextOrigin() < range.End();
+         line = lines->GetNextWaxLine())
+        ++n;
     *count = n;
     return kSuccess;
 }

@@ -32,8 +32,8 @@ public:
     ErrorCode RecomposeParcel(ITextParcelList* parcelList, const ParcelKey& key) const;
     // The parcel's bottom less what full-width wrap objects below its last line take away, in the parcel's
     // coordinates. A text that is no valid range (no last line to compare with) gives the parcel's bottom.
-    PMReal getNetContentAreaBottom(const IParcel* parcel, const ITextParcelList* parcelList, const ITextFrameColumn* column,
-                                   const Host::TextRange& parcelText) const;
+    PMReal getNetContentAreaBottom(const IParcel* parcel, const ITextParcelList* parcelList,
+                                   const ITextFrameColumn* column, const Host::TextRange& parcelText) const;
     // The height the footnotes referenced in the range take at the bottom of their column: their parcels'
     // heights, the space between them and the space before the first one; 0 without footnotes.
     ErrorCode GetTotalFootnoteHeight(const Host::TextRange& range, PMReal* height, IWorkspace* workspace) const;

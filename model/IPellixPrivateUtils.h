@@ -16,10 +16,10 @@ public:
 
     // Measuring units in which an attribute's steps and limits are edited.
     enum MeasuringUnit : int32 {
-        kPercentUnit = 0,       // spacing, scaling, auto leading
-        kDistanceUnit = 1,      // points: spaces, frame height, footnote spacing
-        kTypeSizeUnit = 2,      // points: leading, font size
-        kTrackingUnit = 3,      // thousandths of an em
+        kPercentUnit = 0,   // spacing, scaling, auto leading
+        kDistanceUnit = 1,  // points: spaces, frame height, footnote spacing
+        kTypeSizeUnit = 2,  // points: leading, font size
+        kTrackingUnit = 3,  // thousandths of an em
         kKeepLinesUnit = 4,
         kKeepOptionsUnit = 5,
         kKeepRowsUnit = 6

@@ -25,8 +25,8 @@ public:
     enum : FixViolationResult {
         kNeedsLessRoom = -1,  // tighten: move towards the minimum
         kRuleSatisfied = 0,
-        kNeedsMoreRoom = 1,   // loosen: move towards the maximum
-        kNotApplicable = -2   // the rule cannot say, or no adjustment applies
+        kNeedsMoreRoom = 1,  // loosen: move towards the maximum
+        kNotApplicable = -2  // the rule cannot say, or no adjustment applies
     };
 
     // The kinds of adjustable attribute.

@@ -12,40 +12,40 @@
 class IPellixRule;
 
 // Seven operations per adjustment element: steps, minimum, maximum and the size of one step.
-#define VESSA_ADJUSTMENT_OPERATIONS(Element)                                 \
-    virtual const PMReal& GetSteps##Element##Adjustment() const = 0;         \
-    virtual void SetSteps##Element##Adjustment(const PMReal& value) = 0;     \
-    virtual const PMReal& GetMinimum##Element##Adjustment() const = 0;       \
-    virtual void SetMinimum##Element##Adjustment(const PMReal& value) = 0;   \
-    virtual const PMReal& GetMaximum##Element##Adjustment() const = 0;       \
-    virtual void SetMaximum##Element##Adjustment(const PMReal& value) = 0;   \
+#define VESSA_ADJUSTMENT_OPERATIONS(Element)                               \
+    virtual const PMReal& GetSteps##Element##Adjustment() const = 0;       \
+    virtual void SetSteps##Element##Adjustment(const PMReal& value) = 0;   \
+    virtual const PMReal& GetMinimum##Element##Adjustment() const = 0;     \
+    virtual void SetMinimum##Element##Adjustment(const PMReal& value) = 0; \
+    virtual const PMReal& GetMaximum##Element##Adjustment() const = 0;     \
+    virtual void SetMaximum##Element##Adjustment(const PMReal& value) = 0; \
     virtual PMReal GetIncrement##Element##Adjustment() const = 0;
 
 // The limit operations that a style and the style command data share. Increments are computed on each
 // call: copy-fit word spacing (max - min) / (2 x slider limit) keeps its sign, the other copy-fit elements
 // use |max - min|; an adjustment step is |max - min| / steps. A slider limit or steps of 0 give 0.
-#define VESSA_STYLE_LIMIT_OPERATIONS                                 \
-    virtual const PMString& GetName() const = 0;                     \
-    virtual void SetName(const PMString& name) = 0;                  \
-    virtual const PMReal& GetCopyfitSliderLimit() const = 0;         \
-    virtual void SetCopyfitSliderLimit(const PMReal& value) = 0;     \
-    VESSA_COPYFIT_OPERATIONS(WordSpacing)                            \
-    VESSA_COPYFIT_OPERATIONS(LetterSpacing)                          \
-    VESSA_COPYFIT_OPERATIONS(GlyphScaling)                           \
-    VESSA_COPYFIT_OPERATIONS(Tracking)                               \
-    VESSA_ADJUSTMENT_OPERATIONS(FontSize)                            \
-    VESSA_ADJUSTMENT_OPERATIONS(Leading)                             \
-    VESSA_ADJUSTMENT_OPERATIONS(Tracking)                            \
-    VESSA_ADJUSTMENT_OPERATIONS(HorizontalScale)                     \
-    VESSA_ADJUSTMENT_OPERATIONS(SpaceBefore)                         \
-    VESSA_ADJUSTMENT_OPERATIONS(SpaceAfter)                          \
-    VESSA_ADJUSTMENT_OPERATIONS(SpaceBetween)                        \
-    VESSA_ADJUSTMENT_OPERATIONS(WordSpacing)                         \
-    VESSA_ADJUSTMENT_OPERATIONS(LetterSpacing)                       \
-    VESSA_ADJUSTMENT_OPERATIONS(GlyphScaling)                        \
-    VESSA_ADJUSTMENT_OPERATIONS(AutoLeading)                         \
-    VESSA_ADJUSTMENT_OPERATIONS(TextFrameHeight)                     \
-    VESSA_ADJUSTMENT_OPERATIONS(MiniSpaceBeforeFootnote)             \
+#define VESSA_STYLE_LIMIT_OPERATIONS                             \
+    virtual const PMString& GetName() const = 0;                 \
+    virtual void SetName(const PMString& name) = 0;              \
+    virtual const PMReal& GetCopyfitSliderLimit() const = 0;     \
+    virtual void SetCopyfitSliderLimit(const PMReal& value) = 0; \
+    VESSA_COPYFIT_OPERATIONS(WordSpacing)                        \
+    VESSA_COPYFIT_OPERATIONS(LetterSpacing)                      \
+    VESSA_COPYFIT_OPERATIONS(GlyphScaling)                       \
+    VESSA_COPYFIT_OPERATIONS(Tracking)                           \
+    VESSA_ADJUSTMENT_OPERATIONS(FontSize)                        \
+    VESSA_ADJUSTMENT_OPERATIONS(Leading)                         \
+    VESSA_ADJUSTMENT_OPERATIONS(Tracking)                        \
+    VESSA_ADJUSTMENT_OPERATIONS(HorizontalScale)                 \
+    VESSA_ADJUSTMENT_OPERATIONS(SpaceBefore)                     \
+    VESSA_ADJUSTMENT_OPERATIONS(SpaceAfter)                      \
+    VESSA_ADJUSTMENT_OPERATIONS(SpaceBetween)                    \
+    VESSA_ADJUSTMENT_OPERATIONS(WordSpacing)                     \
+    VESSA_ADJUSTMENT_OPERATIONS(LetterSpacing)                   \
+    VESSA_ADJUSTMENT_OPERATIONS(GlyphScaling)                    \
+    VESSA_ADJUSTMENT_OPERATIONS(AutoLeading)                     \
+    VESSA_ADJUSTMENT_OPERATIONS(TextFrameHeight)                 \
+    VESSA_ADJUSTMENT_OPERATIONS(MiniSpaceBeforeFootnote)         \
     VESSA_ADJUSTMENT_OPERATIONS(SpaceBetweenFootnote)
 
 class IVessaStyle : public IPMUnknown {

@@ -70,8 +70,8 @@ int Describe(const std::string& pluginDir) {
     }
     std::printf("corvane-host: copy-fitting host session\n");
     for (IPlugIn* p : PlugInManager::GetLoadedPlugIns())
-        std::printf("  plug-in %-28s id 0x%X, %zu implementations, %zu classes\n", p->GetName(),
-                    p->GetPluginID().Get(), p->GetFactories().size(), p->GetResources().classes.size());
+        std::printf("  plug-in %-28s id 0x%X, %zu implementations, %zu classes\n", p->GetName(), p->GetPluginID().Get(),
+                    p->GetFactories().size(), p->GetResources().classes.size());
     return kOk;
 }
 

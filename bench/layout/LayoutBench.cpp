@@ -15,9 +15,9 @@
 #include "support/HostSession.h"
 #include "text/AttributeBossList.h"
 #include "text/IComposeScanner.h"
+#include "text/IStoryThreads.h"
 #include "text/ITextAttr.h"
 #include "text/ITextModel.h"
-#include "text/IStoryThreads.h"
 
 #include <benchmark/benchmark.h>
 
@@ -127,7 +127,8 @@ std::vector<PangoParagraph> BookParagraphs() {
             InterfacePtr<IWaxLine> line(wax->QueryWaxLine(start));
             if (!line || len < 2) continue;
             auto str = [&](ClassID cls) {
-                InterfacePtr<ITextAttrString> s(static_cast<ITextAttrString*>(scanner->QueryAttributeAt(start, start + 1, cls, IID_ITEXTATTRSTRING)));
+                InterfacePtr<ITextAttrString> s(static_cast<ITextAttrString*>(
+                    scanner->QueryAttributeAt(start, start + 1, cls, IID_ITEXTATTRSTRING)));
                 return s ? s->GetString().GetString() : std::string();
             };
             auto real = [&](ClassID cls) {
@@ -139,8 +140,10 @@ std::vector<PangoParagraph> BookParagraphs() {
             const std::string style = str(kTextAttrFontStyleBoss);
             PangoParagraph p;
             p.text = TextModelUtils::GetUTF8(model, start, start + len - 1);
-            p.font = str(kTextAttrFontFamilyBoss) + (style == "Regular" ? "" : " " + style) + " " + std::to_string(real(kTextAttrPointSizeBoss));
-            p.width = line->GetWidth(IWaxLine::kAvailableWidth) - real(kTextAttrLeftIndentBoss) - real(kTextAttrRightIndentBoss);
+            p.font = str(kTextAttrFontFamilyBoss) + (style == "Regular" ? "" : " " + style) + " " +
+                     std::to_string(real(kTextAttrPointSizeBoss));
+            p.width = line->GetWidth(IWaxLine::kAvailableWidth) - real(kTextAttrLeftIndentBoss) -
+                      real(kTextAttrRightIndentBoss);
             p.indent = real(kTextAttrFirstLineIndentBoss);
             p.justify = real(kTextAttrAlignmentBoss) >= 3;
             out.push_back(std::move(p));
@@ -176,7 +179,8 @@ void BM_TrackOneParagraph(benchmark::State& state) {
     // each within one column.
     TextIndex start = -1;
     int32 length = 0;
-    const TextIndex end = list->GetOversetTextStart() >= 0 ? list->GetOversetTextStart() : model->GetPrimaryStoryThreadSpan();
+    const TextIndex end =
+        list->GetOversetTextStart() >= 0 ? list->GetOversetTextStart() : model->GetPrimaryStoryThreadSpan();
     InterfacePtr<IWaxStrand> wax(LayoutUtils::QueryWaxStrand(model));
     // Lines of a paragraph that lies in one column (0 for one that a column break divides).
     auto lineCount = [&](TextIndex s, int32 len) {
@@ -223,11 +227,15 @@ void BM_TrackOneParagraph(benchmark::State& state) {
         attrs.ApplyAttribute(tracking);
         model->ApplyAttributes(start, length, attrs, kCharAttrStrandBoss);
         auto it = wax->NewWaxIterator();
-        for (IWaxLine* l = it->GetFirstWaxLine(start); l && l->TextOrigin() < start + length; l = it->GetNextWaxLine()) ++lines;
+        for (IWaxLine* l = it->GetFirstWaxLine(start); l && l->TextOrigin() < start + length; l = it->GetNextWaxLine())
+            ++lines;
     }
-    state.counters["parcels_per_change"] = static_cast<double>(layout->ComposedParcelCount() - parcelsBefore) / static_cast<double>(n);
-    state.counters["lines_per_change"] = static_cast<double>(layout->ComposedLineCount() - linesBefore) / static_cast<double>(n);
-    state.SetLabel(std::string(state.range(0) == 0 ? "page 1" : "last page") + ", a paragraph of " + std::to_string(wanted) + " lines");
+    state.counters["parcels_per_change"] =
+        static_cast<double>(layout->ComposedParcelCount() - parcelsBefore) / static_cast<double>(n);
+    state.counters["lines_per_change"] =
+        static_cast<double>(layout->ComposedLineCount() - linesBefore) / static_cast<double>(n);
+    state.SetLabel(std::string(state.range(0) == 0 ? "page 1" : "last page") + ", a paragraph of " +
+                   std::to_string(wanted) + " lines");
     benchmark::DoNotOptimize(lines);
 }
 BENCHMARK(BM_TrackOneParagraph)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

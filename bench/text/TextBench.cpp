@@ -4,9 +4,9 @@
 
 #include "app/Utils.h"
 #include "cmd/ICommand.h"
+#include "text/IStyles.h"
 #include "text/ITextAttr.h"
 #include "text/ITextCommands.h"
-#include "text/IStyles.h"
 #include "text/ITextModel.h"
 #include "text/TextAttributeRunIterator.h"
 
@@ -23,13 +23,16 @@ struct Story {
     explicit Story(int paragraphs) {
         IDataBase* db = doc.GetDataBase();
         UID styles[2];
-        StyleCmdUtils::CreateStyle(db, IStyleInfo::kParagraphStyle, "Head", kInvalidUID, AttributeBossList(), &styles[0]);
-        StyleCmdUtils::CreateStyle(db, IStyleInfo::kParagraphStyle, "Body", kInvalidUID, AttributeBossList(), &styles[1]);
+        StyleCmdUtils::CreateStyle(db, IStyleInfo::kParagraphStyle, "Head", kInvalidUID, AttributeBossList(),
+                                   &styles[0]);
+        StyleCmdUtils::CreateStyle(db, IStyleInfo::kParagraphStyle, "Body", kInvalidUID, AttributeBossList(),
+                                   &styles[1]);
         const std::u32string para = U"A paragraph of ordinary words that fills about one line.\r";
         std::u32string text;
         for (int i = 0; i < paragraphs; ++i) text += para;
         text.pop_back();
-        model.reset(static_cast<ITextModel*>(InstantiateObject(db, TextCmdUtils::CreateStory(db, text), IID_ITEXTMODEL)));
+        model.reset(
+            static_cast<ITextModel*>(InstantiateObject(db, TextCmdUtils::CreateStory(db, text), IID_ITEXTMODEL)));
         const int32 len = static_cast<int32>(para.size());
         for (int i = 0; i < paragraphs; ++i) {
             model->ApplyParagraphStyle(i * len, len, styles[i % 3 ? 1 : 0], kFalse);
@@ -53,7 +56,8 @@ void ApplyAndAbort(benchmark::State& state) {
     story.model->GetParagraph(mid, &para, nullptr);
     for (auto _ : state) {
         ICommandSequence* seq = CmdUtils::BeginAbortableCmdSeq();
-        InterfacePtr<ICommand> cmd(utils->BuildApplyTextAttrCmd(story.model, RangeData(para + 10, para + 20), list, kCharAttrStrandBoss));
+        InterfacePtr<ICommand> cmd(
+            utils->BuildApplyTextAttrCmd(story.model, RangeData(para + 10, para + 20), list, kCharAttrStrandBoss));
         CmdUtils::ProcessCommand(cmd);
         CmdUtils::AbortCommandSequence(seq);
     }
@@ -64,10 +68,10 @@ BENCHMARK(ApplyAndAbort)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 // Walking every run of resolved values the composer uses, per paragraph.
 void ResolvedRunWalk(benchmark::State& state) {
     Story story(static_cast<int>(state.range(0)));
-    const K2Vector<ClassID> classes = {kTextAttrFontFamilyBoss, kTextAttrFontStyleBoss, kTextAttrPointSizeBoss,
-                                       kTextAttrTrackingBoss,   kTextAttrLeadingBoss,   kTextAttrSpaceBeforeBoss,
-                                       kTextAttrWordSpaceMinBoss, kTextAttrWordSpaceDesiredBoss, kTextAttrWordSpaceMaxBoss,
-                                       kTextAttrAlignmentBoss};
+    const K2Vector<ClassID> classes = {
+        kTextAttrFontFamilyBoss,   kTextAttrFontStyleBoss,   kTextAttrPointSizeBoss,    kTextAttrTrackingBoss,
+        kTextAttrLeadingBoss,      kTextAttrSpaceBeforeBoss, kTextAttrWordSpaceMinBoss, kTextAttrWordSpaceDesiredBoss,
+        kTextAttrWordSpaceMaxBoss, kTextAttrAlignmentBoss};
     for (auto _ : state) {
         int runs = 0;
         for (TextAttributeRunIterator it(story.model, 0, story.model->TotalLength(), classes); it; ++it) ++runs;

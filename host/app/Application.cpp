@@ -134,9 +134,13 @@ public:
 CREATE_PMINTERFACE(Workspace, kWorkspaceImpl);
 CREATE_PERSIST_PMINTERFACE(DocumentPersist, kDocumentPersistImpl);
 CREATE_PMINTERFACE(Application, kApplicationImpl);
-HOST_CLASS({kWorkspaceBoss, kInvalidClass, {{IID_IWORKSPACE, kWorkspaceImpl}, {IID_ISUBJECT, kSubjectImpl}}, "kWorkspaceBoss"});
+HOST_CLASS({kWorkspaceBoss,
+            kInvalidClass,
+            {{IID_IWORKSPACE, kWorkspaceImpl}, {IID_ISUBJECT, kSubjectImpl}},
+            "kWorkspaceBoss"});
 HOST_CLASS({kDocWorkspaceBoss, kWorkspaceBoss, {}, "kDocWorkspaceBoss"});
-HOST_CLASS({kDocBoss, kInvalidClass, {{IID_IDOCUMENT, kDocumentPersistImpl}, {IID_ISUBJECT, kSubjectImpl}}, "kDocBoss"});
+HOST_CLASS(
+    {kDocBoss, kInvalidClass, {{IID_IDOCUMENT, kDocumentPersistImpl}, {IID_ISUBJECT, kSubjectImpl}}, "kDocBoss"});
 
 namespace AppInternal {
 

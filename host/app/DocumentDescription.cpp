@@ -45,7 +45,9 @@ struct DescriptionError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-[[noreturn]] void Fail(const std::string& where, const std::string& what) { throw DescriptionError(where + ": " + what); }
+[[noreturn]] void Fail(const std::string& where, const std::string& what) {
+    throw DescriptionError(where + ": " + what);
+}
 
 double Number(const Json& j, const std::string& where) {
     if (!j.is_number()) Fail(where, "a number is expected");
@@ -150,12 +152,18 @@ void AddAttr(AttributeBossList* list, ClassID cls, double value, const std::stri
     InterfacePtr<IPMUnknown> attr;
     if (info) {
         switch (info->kind) {
-            case TextAttrClassInfo::kReal: attr.reset(TextAttr::CreateReal(cls, value)); break;
-            case TextAttrClassInfo::kBoolean: attr.reset(TextAttr::CreateBoolean(cls, value != 0 ? kTrue : kFalse)); break;
-            case TextAttrClassInfo::kInt16: attr.reset(TextAttr::CreateInt16(cls, static_cast<int16>(std::clamp(std::lround(value), -32768L, 32767L)))); break;
-            case TextAttrClassInfo::kRowInt32: attr.reset(TextAttr::CreateRowInt32(cls, static_cast<int32>(std::lround(value)))); break;
-            case TextAttrClassInfo::kGrid: attr.reset(TextAttr::CreateGrid(cls, static_cast<int32>(std::lround(value)))); break;
-            default: break;
+        case TextAttrClassInfo::kReal: attr.reset(TextAttr::CreateReal(cls, value)); break;
+        case TextAttrClassInfo::kBoolean: attr.reset(TextAttr::CreateBoolean(cls, value != 0 ? kTrue : kFalse)); break;
+        case TextAttrClassInfo::kInt16:
+            attr.reset(TextAttr::CreateInt16(cls, static_cast<int16>(std::clamp(std::lround(value), -32768L, 32767L))));
+            break;
+        case TextAttrClassInfo::kRowInt32:
+            attr.reset(TextAttr::CreateRowInt32(cls, static_cast<int32>(std::lround(value))));
+            break;
+        case TextAttrClassInfo::kGrid:
+            attr.reset(TextAttr::CreateGrid(cls, static_cast<int32>(std::lround(value))));
+            break;
+        default: break;
         }
     }
     if (!attr) {
@@ -215,13 +223,16 @@ void ReadAttrs(const Json& j, const std::string& where, AttributeBossList* list)
             } else {
                 CheckKeys(v, at, {"first", "last"});
                 AddAttr(list, kTextAttrKeepLinesTogetherBoss, 1, at);
-                if (v.contains("first")) AddAttr(list, kTextAttrKeepFirstLinesBoss, Number(v["first"], at + ".first"), at + ".first");
-                if (v.contains("last")) AddAttr(list, kTextAttrKeepLastLinesBoss, Number(v["last"], at + ".last"), at + ".last");
+                if (v.contains("first"))
+                    AddAttr(list, kTextAttrKeepFirstLinesBoss, Number(v["first"], at + ".first"), at + ".first");
+                if (v.contains("last"))
+                    AddAttr(list, kTextAttrKeepLastLinesBoss, Number(v["last"], at + ".last"), at + ".last");
             }
         } else if (key == "leading") {
             AddAttr(list, cls, Keyword(v, at, {{"auto", -1}}), at);
         } else if (key == "align") {
-            AddAttr(list, cls, Keyword(v, at, {{"left", 0}, {"center", 1}, {"right", 2}, {"justify", 3}, {"justify-all", 4}}), at);
+            AddAttr(list, cls,
+                    Keyword(v, at, {{"left", 0}, {"center", 1}, {"right", 2}, {"justify", 3}, {"justify-all", 4}}), at);
         } else if (key == "grid") {
             AddAttr(list, cls, Keyword(v, at, {{"none", 0}, {"baseline", 1}}), at);
         } else if (key == "start") {
@@ -242,7 +253,7 @@ struct Insertion {
     enum Kind { kFootnote, kTable, kInline };
     TextIndex at = 0;
     Kind kind = kFootnote;
-    Json data;           // the table, the footnote's paragraphs, or the inline object
+    Json data;  // the table, the footnote's paragraphs, or the inline object
     std::string where;
 };
 
@@ -264,15 +275,17 @@ public:
     explicit Reader(IDataBase* db) : fDB(db) {}
 
     void Read(const Json& root, Built* built) {
-        CheckKeys(root, "description",
-                  {"page", "pages", "pagesPerSpread", "masters", "baselineGrid", "footnoteOptions", "paragraphStyles",
-                   "characterStyles", "stories", "frames", "graphics", "contents", "index", "indexOptions", "defaultStyle"});
+        CheckKeys(
+            root, "description",
+            {"page", "pages", "pagesPerSpread", "masters", "baselineGrid", "footnoteOptions", "paragraphStyles",
+             "characterStyles", "stories", "frames", "graphics", "contents", "index", "indexOptions", "defaultStyle"});
         ReadPage(root);
         if (root.contains("footnoteOptions")) ReadFootnoteOptions(root["footnoteOptions"]);
         if (root.contains("baselineGrid")) ReadGrid(root["baselineGrid"]);
         if (root.contains("paragraphStyles")) ReadParagraphStyles(root["paragraphStyles"]);
         if (root.contains("characterStyles")) ReadCharacterStyles(root["characterStyles"]);
-        if (root.contains("defaultStyle")) fDefaultStyle = ParaStyle(Text(root["defaultStyle"], "defaultStyle"), "defaultStyle");
+        if (root.contains("defaultStyle"))
+            fDefaultStyle = ParaStyle(Text(root["defaultStyle"], "defaultStyle"), "defaultStyle");
         if (root.contains("indexOptions")) ReadIndexOptions(root["indexOptions"]);
         if (root.contains("masters")) ReadMasters(root["masters"]);
         ReadPages(root);
@@ -285,7 +298,8 @@ public:
         std::vector<std::pair<UID, UID>> contents;  // (contents style, story)
         if (root.contains("contents")) {
             const Json& list = root["contents"].is_array() ? root["contents"] : Json::array({root["contents"]});
-            for (size_t i = 0; i < list.size(); ++i) contents.push_back(ReadContents(list[i], "contents[" + std::to_string(i) + "]", built));
+            for (size_t i = 0; i < list.size(); ++i)
+                contents.push_back(ReadContents(list[i], "contents[" + std::to_string(i) + "]", built));
         }
         std::pair<UID, std::vector<GeneratedStories::IndexTopic>> index;
         if (root.contains("index")) index = ReadIndex(root["index"], built);
@@ -293,7 +307,8 @@ public:
         if (root.contains("frames")) ReadFrames(root["frames"], built, false, kInvalidUID);
         if (root.contains("graphics")) ReadGraphics(root["graphics"], false, kInvalidUID);
         for (const auto& [style, story] : contents)
-            if (GeneratedStories::BuildContents(fDB, style, story) != kSuccess) Fail("contents", "the contents could not be generated");
+            if (GeneratedStories::BuildContents(fDB, style, story) != kSuccess)
+                Fail("contents", "the contents could not be generated");
         if (index.first.IsValid() && GeneratedStories::BuildIndex(fDB, index.first, index.second) != kSuccess)
             Fail("index", "the index could not be generated");
     }
@@ -307,7 +322,8 @@ private:
         CheckKeys(p, "page", {"width", "height", "margins"});
         if (p.contains("width")) fWidth = Number(p["width"], "page.width");
         if (p.contains("height")) fHeight = Number(p["height"], "page.height");
-        if (!(fWidth >= 1 && fWidth <= 8640) || !(fHeight >= 1 && fHeight <= 8640)) Fail("page", "width and height from 1 to 8640 points are expected");
+        if (!(fWidth >= 1 && fWidth <= 8640) || !(fHeight >= 1 && fHeight <= 8640))
+            Fail("page", "width and height from 1 to 8640 points are expected");
         if (p.contains("margins")) fMargins = Sides(p["margins"], "page.margins");
         if (fMargins.Left() + fMargins.Right() >= fWidth || fMargins.Top() + fMargins.Bottom() >= fHeight)
             Fail("page.margins", "the margins leave no room on the page");
@@ -341,7 +357,8 @@ private:
         InterfacePtr<IPMUnknown> workspace(StyleUtils::QueryWorkspace(fDB));
         InterfacePtr<IIndexOptions> io(workspace, UseDefaultIID());
         if (!io) Fail("indexOptions", "the document has no index options");
-        if (j.contains("sectionHeading")) io->SetSectionHeadingStyleName(PMString(Text(j["sectionHeading"], "indexOptions.sectionHeading")));
+        if (j.contains("sectionHeading"))
+            io->SetSectionHeadingStyleName(PMString(Text(j["sectionHeading"], "indexOptions.sectionHeading")));
         if (j.contains("levels")) {
             const Json& l = j["levels"];
             if (!l.is_array() || l.size() > 4) Fail("indexOptions.levels", "up to four style names are expected");
@@ -358,7 +375,8 @@ private:
             if (!j[i].contains("name")) Fail(where, "a name is expected");
             const std::string name = Text(j[i]["name"], where + ".name");
             if (fMasters.count(name)) Fail(where, "a second master named \"" + name + "\"");
-            const UID master = LayoutModel::CreateMasterSpread(fDB, PMString(name), fPagesPerSpread, fWidth, fHeight, fMargins);
+            const UID master =
+                LayoutModel::CreateMasterSpread(fDB, PMString(name), fPagesPerSpread, fWidth, fHeight, fMargins);
             if (!master.IsValid()) Fail(where, "the master could not be made");
             fMasters[name] = master;
             if (j[i].contains("frames")) ReadFrames(j[i]["frames"], nullptr, true, master);
@@ -379,12 +397,14 @@ private:
             const Json& p = root["pages"];
             CheckKeys(p, "pages", {"count", "master"});
             const int32 n = p.contains("count") ? Integer(p["count"], "pages.count", 1, 10000) : 1;
-            masters.assign(static_cast<size_t>(n), p.contains("master") ? Master(p["master"], "pages.master") : kInvalidUID);
+            masters.assign(static_cast<size_t>(n),
+                           p.contains("master") ? Master(p["master"], "pages.master") : kInvalidUID);
         } else {
             Fail("pages", "a page count or {\"count\": n, \"master\": name} is expected");
         }
         for (size_t i = 0; i < masters.size(); i += static_cast<size_t>(fPagesPerSpread)) {
-            const int32 count = static_cast<int32>(std::min<size_t>(static_cast<size_t>(fPagesPerSpread), masters.size() - i));
+            const int32 count =
+                static_cast<int32>(std::min<size_t>(static_cast<size_t>(fPagesPerSpread), masters.size() - i));
             const UID spread = LayoutModel::CreateSpread(fDB, count, fWidth, fHeight, fMargins, masters[i]);
             if (!spread.IsValid()) Fail("pages", "the pages could not be made");
             for (int32 p = 0; p < count; ++p) fPages.push_back({spread, p});
@@ -421,7 +441,9 @@ private:
         AttributeBossList attrs;
         ReadAttrs(def, where, &attrs);
         UID style;
-        if (StyleCmdUtils::CreateStyle(fDB, IStyleInfo::kParagraphStyle, PMString(name), basedOn, attrs, &style) != kSuccess || !style.IsValid())
+        if (StyleCmdUtils::CreateStyle(fDB, IStyleInfo::kParagraphStyle, PMString(name), basedOn, attrs, &style) !=
+                kSuccess ||
+            !style.IsValid())
             Fail(where, "the style could not be made (is the name taken?)");
         fParaStyles[name] = style;
         return style;
@@ -450,8 +472,10 @@ private:
     // Splits an attribute list into its paragraph and character parts.
     static void Split(const AttributeBossList& all, AttributeBossList* para, AttributeBossList* chars) {
         for (int32 i = 0; i < all.CountBosses(); ++i) {
-            if (TextAttr::GetStrandOf(all.GetClassN(i)) == kParaAttrStrandBoss) para->ApplyAttribute(all.GetBossN(i));
-            else chars->ApplyAttribute(all.GetBossN(i));
+            if (TextAttr::GetStrandOf(all.GetClassN(i)) == kParaAttrStrandBoss)
+                para->ApplyAttribute(all.GetBossN(i));
+            else
+                chars->ApplyAttribute(all.GetBossN(i));
         }
     }
 
@@ -491,8 +515,8 @@ private:
                         if (!allowSpecial) Fail(at, std::string(key) + " runs are only allowed in a story's own text");
                         if (r.size() != 1) Fail(at, std::string("a ") + key + " run holds nothing else");
                         b->insertions.push_back({static_cast<TextIndex>(b->text.size()),
-                                                 r.contains("footnote") ? Insertion::kFootnote : Insertion::kInline, r[key],
-                                                 at + "." + key});
+                                                 r.contains("footnote") ? Insertion::kFootnote : Insertion::kInline,
+                                                 r[key], at + "." + key});
                         continue;
                     }
                     const TextIndex start = static_cast<TextIndex>(b->text.size());
@@ -516,7 +540,8 @@ private:
             }
         }
         for (char32_t c : b->text.substr(static_cast<size_t>(para.start)))
-            if (c == TextChar::kParagraphMark) Fail(where, "a paragraph's text holds no paragraph mark (use another paragraph)");
+            if (c == TextChar::kParagraphMark)
+                Fail(where, "a paragraph's text holds no paragraph mark (use another paragraph)");
         b->text.push_back(TextChar::kParagraphMark);
         para.length = static_cast<int32>(b->text.size()) - para.start;
         for (auto& run : para.runs)
@@ -541,9 +566,11 @@ private:
     // Applies styles and attributes of a build to the text at `offset` of a model.
     void Apply(ITextModel* model, const StoryBuild& b, TextIndex offset, const std::string& where) {
         for (const auto& para : b.paras) {
-            if (para.style.IsValid() && model->ApplyParagraphStyle(offset + para.start, para.length, para.style, kFalse) != kSuccess)
+            if (para.style.IsValid() &&
+                model->ApplyParagraphStyle(offset + para.start, para.length, para.style, kFalse) != kSuccess)
                 Fail(where, "a paragraph style could not be applied");
-            if (!para.attrs.IsEmpty() && model->ApplyAttributes(offset + para.start, para.length, para.attrs, kParaAttrStrandBoss) != kSuccess)
+            if (!para.attrs.IsEmpty() &&
+                model->ApplyAttributes(offset + para.start, para.length, para.attrs, kParaAttrStrandBoss) != kSuccess)
                 Fail(where, "paragraph attributes could not be applied");
             for (const auto& [start, len, attrs] : para.runs)
                 if (model->ApplyAttributes(offset + start, len, attrs, kCharAttrStrandBoss) != kSuccess)
@@ -577,9 +604,12 @@ private:
         // they end up in description order).
         std::vector<Insertion> ins(b.insertions.rbegin(), b.insertions.rend());
         for (const Insertion& i : ins) {
-            if (i.kind == Insertion::kTable) AddTable(model, story, i);
-            else if (i.kind == Insertion::kInline) AddInline(model, story, i);
-            else AddFootnote(model, story, i);
+            if (i.kind == Insertion::kTable)
+                AddTable(model, story, i);
+            else if (i.kind == Insertion::kInline)
+                AddInline(model, story, i);
+            else
+                AddFootnote(model, story, i);
         }
         built->stories.emplace_back(name, story);
     }
@@ -591,7 +621,8 @@ private:
         CheckKeys(j, i.where, {"width", "height", "story"});
         if (!j.contains("width") || !j.contains("height")) Fail(i.where, "a width and a height are expected");
         const double w = Number(j["width"], i.where + ".width"), h = Number(j["height"], i.where + ".height");
-        if (!(w >= 1 && w <= 8640) || !(h >= 1 && h <= 8640)) Fail(i.where, "a width and height from 1 to 8640 points are expected");
+        if (!(w >= 1 && w <= 8640) || !(h >= 1 && h <= 8640))
+            Fail(i.where, "a width and height from 1 to 8640 points are expected");
         UID textFrame;
         const bool text = j.contains("story");
         const UID anchored = LayoutModel::CreateAnchoredObject(fDB, w, h, text ? &textFrame : nullptr);
@@ -607,7 +638,8 @@ private:
             const UID shown = built.Story(f.story);
             if (!shown.IsValid()) Fail(f.where, "no story named \"" + f.story + "\"");
             if (shown == f.holder) Fail(f.where, "an inline frame cannot show the story it sits in");
-            if (LayoutModel::ThreadFrame(fDB, shown, f.frame) != kSuccess) Fail(f.where, "the frame could not be threaded");
+            if (LayoutModel::ThreadFrame(fDB, shown, f.frame) != kSuccess)
+                Fail(f.where, "the frame could not be threaded");
         }
     }
 
@@ -630,7 +662,8 @@ private:
     void AddTable(ITextModel* model, UID story, const Insertion& i) {
         const Json& t = i.data;
         CheckKeys(t, i.where, {"rows", "widths", "style", "keepRows", "rowKeep", "inset", "rowHeight"});
-        if (!t.contains("rows") || !t["rows"].is_array() || t["rows"].empty()) Fail(i.where, "rows (a list of rows of cell texts) are expected");
+        if (!t.contains("rows") || !t["rows"].is_array() || t["rows"].empty())
+            Fail(i.where, "rows (a list of rows of cell texts) are expected");
         const Json& rows = t["rows"];
         size_t cols = 0;
         for (const Json& r : rows) {
@@ -640,25 +673,31 @@ private:
         std::vector<std::u32string> cells;
         for (const Json& r : rows)
             for (size_t c = 0; c < cols; ++c) {
-                std::u32string cell = c < r.size() ? TextModelUtils::FromUTF8(Text(r[c], i.where + ".rows")) : std::u32string();
-                if (cell.find(TextChar::kParagraphMark) != std::u32string::npos) Fail(i.where + ".rows", "cell texts hold no paragraph marks");
+                std::u32string cell =
+                    c < r.size() ? TextModelUtils::FromUTF8(Text(r[c], i.where + ".rows")) : std::u32string();
+                if (cell.find(TextChar::kParagraphMark) != std::u32string::npos)
+                    Fail(i.where + ".rows", "cell texts hold no paragraph marks");
                 cells.push_back(std::move(cell));
             }
         std::vector<PMReal> widths;
         if (t.contains("widths")) {
-            if (!t["widths"].is_array() || t["widths"].size() != cols) Fail(i.where + ".widths", "one width per column is expected");
+            if (!t["widths"].is_array() || t["widths"].size() != cols)
+                Fail(i.where + ".widths", "one width per column is expected");
             for (const Json& w : t["widths"]) {
                 const double v = Distance(w, i.where + ".widths");
                 if (v < 1) Fail(i.where + ".widths", "widths of at least 1 point are expected");
                 widths.push_back(v);
             }
         }
-        const UID cellStyle = t.contains("style") ? ParaStyle(Text(t["style"], i.where + ".style"), i.where + ".style") : fDefaultStyle;
-        const UID table = LayoutModel::CreateTable(fDB, story, i.at, static_cast<int32>(rows.size()), static_cast<int32>(cols), cells, widths, cellStyle);
+        const UID cellStyle =
+            t.contains("style") ? ParaStyle(Text(t["style"], i.where + ".style"), i.where + ".style") : fDefaultStyle;
+        const UID table = LayoutModel::CreateTable(fDB, story, i.at, static_cast<int32>(rows.size()),
+                                                   static_cast<int32>(cols), cells, widths, cellStyle);
         InterfacePtr<ITableModel> tm(fDB, table, UseDefaultIID());
         if (!tm) Fail(i.where, "the table could not be made");
         if (t.contains("inset")) {
-            if (!tm->SetCellInset(Distance(t["inset"], i.where + ".inset"))) Fail(i.where + ".inset", "must not be negative");
+            if (!tm->SetCellInset(Distance(t["inset"], i.where + ".inset")))
+                Fail(i.where + ".inset", "must not be negative");
         }
         if (t.contains("rowHeight")) {
             const double h = Distance(t["rowHeight"], i.where + ".rowHeight");
@@ -667,8 +706,10 @@ private:
         }
         if (t.contains("keepRows")) {
             AttributeBossList attrs;
-            AddAttr(&attrs, kTextAttrKeepRowsTogetherBoss, Integer(t["keepRows"], i.where + ".keepRows", 0, 1000000), i.where + ".keepRows");
-            if (model->ApplyAttributes(i.at, 2, attrs, kParaAttrStrandBoss) != kSuccess) Fail(i.where, "keepRows could not be applied");
+            AddAttr(&attrs, kTextAttrKeepRowsTogetherBoss, Integer(t["keepRows"], i.where + ".keepRows", 0, 1000000),
+                    i.where + ".keepRows");
+            if (model->ApplyAttributes(i.at, 2, attrs, kParaAttrStrandBoss) != kSuccess)
+                Fail(i.where, "keepRows could not be applied");
         }
         if (t.contains("rowKeep")) {
             // Rows that stay with the row after them.
@@ -679,7 +720,8 @@ private:
                 const int32 row = Integer(r, i.where + ".rowKeep", 0, tm->GetRowCount() - 1);
                 AttributeBossList attrs;
                 AddAttr(&attrs, kTextAttrKeepRowsTogetherBoss, 1, i.where + ".rowKeep");
-                if (!ra || !ra->ApplyRowAttributes(RowRange{row, 1}, attrs)) Fail(i.where + ".rowKeep", "could not be applied");
+                if (!ra || !ra->ApplyRowAttributes(RowRange{row, 1}, attrs))
+                    Fail(i.where + ".rowKeep", "could not be applied");
             }
         }
     }
@@ -705,7 +747,8 @@ private:
         info->SetName(PMString(j.contains("name") ? Text(j["name"], where + ".name") : std::string("Contents")));
         if (j.contains("title")) info->SetTitle(PMString(Text(j["title"], where + ".title")));
         K2Vector<TOCFormatEntryInfo> entries;
-        if (!j.contains("entries") || !j["entries"].is_array()) Fail(where + ".entries", "a list of entries is expected");
+        if (!j.contains("entries") || !j["entries"].is_array())
+            Fail(where + ".entries", "a list of entries is expected");
         for (size_t i = 0; i < j["entries"].size(); ++i) {
             const Json& e = j["entries"][i];
             const std::string at = where + ".entries[" + std::to_string(i) + "]";
@@ -714,7 +757,8 @@ private:
             if (!e.contains("style")) Fail(at, "the paragraph style to collect is expected");
             entry.formatStyle = ParaStyle(Text(e["style"], at + ".style"), at + ".style");
             entry.level = e.contains("level") ? Integer(e["level"], at + ".level", 1, 9) : 1;
-            if (e.contains("entryStyle")) entry.entryStyle = ParaStyle(Text(e["entryStyle"], at + ".entryStyle"), at + ".entryStyle");
+            if (e.contains("entryStyle"))
+                entry.entryStyle = ParaStyle(Text(e["entryStyle"], at + ".entryStyle"), at + ".entryStyle");
             entries.push_back(entry);
         }
         info->SetFormatEntries(entries);
@@ -755,7 +799,8 @@ private:
     // Page-relative bounds [x, y, width, height]; the page's margin box when missing.
     PMRect Bounds(const Json& f, const std::string& where, PMReal pageLeft) {
         if (!f.contains("bounds")) {
-            return PMRect(pageLeft + fMargins.Left(), fMargins.Top(), pageLeft + fWidth - fMargins.Right(), fHeight - fMargins.Bottom());
+            return PMRect(pageLeft + fMargins.Left(), fMargins.Top(), pageLeft + fWidth - fMargins.Right(),
+                          fHeight - fMargins.Bottom());
         }
         const Json& b = f["bounds"];
         if (!b.is_array() || b.size() != 4) Fail(where + ".bounds", "[x, y, width, height] is expected");
@@ -772,7 +817,8 @@ private:
             const int32 n = f.contains("page") ? Integer(f["page"], where + ".page", 1, fPagesPerSpread) : 1;
             return {master, fWidth * (n - 1)};
         }
-        const int32 n = f.contains("page") ? Integer(f["page"], where + ".page", 1, static_cast<int32>(fPages.size())) : 1;
+        const int32 n =
+            f.contains("page") ? Integer(f["page"], where + ".page", 1, static_cast<int32>(fPages.size())) : 1;
         const auto& [spread, index] = fPages[static_cast<size_t>(n - 1)];
         return {spread, fWidth * index};
     }
@@ -807,10 +853,12 @@ private:
                 one.erase("pages");
                 if (page > 0) one["page"] = page;
                 const auto [spread, left] = PageOf(one, where, onMaster, master);
-                const UID frame = LayoutModel::CreateTextFrame(fDB, spread, Bounds(one, where, left), columns, gutter, insets);
+                const UID frame =
+                    LayoutModel::CreateTextFrame(fDB, spread, Bounds(one, where, left), columns, gutter, insets);
                 if (!frame.IsValid()) Fail(where, "the frame could not be made (do its columns fit?)");
                 if (built) built->frames.push_back(frame);
-                if (story.IsValid() && LayoutModel::ThreadFrame(fDB, story, frame) != kSuccess) Fail(where, "the frame could not be threaded");
+                if (story.IsValid() && LayoutModel::ThreadFrame(fDB, story, frame) != kSuccess)
+                    Fail(where, "the frame could not be threaded");
             }
         }
     }
@@ -826,7 +874,8 @@ private:
             PMRect offsets;
             if (g.contains("wrap")) {
                 const Json& w = g["wrap"];
-                if (w.is_boolean()) mode = w.get<bool>() ? ITextWrap::kBoundingBox : ITextWrap::kNone;
+                if (w.is_boolean())
+                    mode = w.get<bool>() ? ITextWrap::kBoundingBox : ITextWrap::kNone;
                 else {
                     mode = ITextWrap::kBoundingBox;
                     offsets = Sides(w, where + ".wrap");

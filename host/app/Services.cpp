@@ -64,8 +64,10 @@ CREATE_PMINTERFACE(SignalMgr, kSignalMgrImpl);
 CREATE_PMINTERFACE(DocumentSignalData, kDocumentSignalDataImpl);
 CREATE_PMINTERFACE(Phase2Conversion, kPhase2ConversionImpl);
 CREATE_PMINTERFACE(StartupShutdownProvider, kStartupShutdownProviderImpl);
-HOST_CLASS({kSignalMgrBoss, kInvalidClass,
-            {{IID_ISIGNALMGR, kSignalMgrImpl}, {IID_IDOCUMENTSIGNALDATA, kDocumentSignalDataImpl},
+HOST_CLASS({kSignalMgrBoss,
+            kInvalidClass,
+            {{IID_ISIGNALMGR, kSignalMgrImpl},
+             {IID_IDOCUMENTSIGNALDATA, kDocumentSignalDataImpl},
              {IID_IPHASE2CONVERSION, kPhase2ConversionImpl}},
             "kSignalMgrBoss"});
 
@@ -117,7 +119,10 @@ PMString CErrorStringService::GetErrorString(ErrorCode code) {
 namespace ErrorUtils {
 
 PMString PMGetErrorString(ErrorCode code) {
-    static const struct { ErrorCode code; const char* text; } kHostErrors[] = {
+    static const struct {
+        ErrorCode code;
+        const char* text;
+    } kHostErrors[] = {
         {kSuccess, "No error"},
         {kFailure, "The operation failed"},
         {kOutOfMemoryError, "Out of memory"},

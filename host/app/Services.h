@@ -34,8 +34,11 @@ public:
 // Base of service providers serving the IDs given at construction.
 class CServiceProvider : public CPMUnknown<IServiceProvider> {
 public:
-    CServiceProvider(IPMUnknown* boss, K2Vector<ServiceID> ids = {}) : CPMUnknown<IServiceProvider>(boss), fIDs(std::move(ids)) {}
-    void GetName(PMString* name) override { if (name) name->clear(); }
+    CServiceProvider(IPMUnknown* boss, K2Vector<ServiceID> ids = {})
+        : CPMUnknown<IServiceProvider>(boss), fIDs(std::move(ids)) {}
+    void GetName(PMString* name) override {
+        if (name) name->clear();
+    }
     ServiceID GetServiceID() override { return fIDs.empty() ? ServiceID() : fIDs.front(); }
     bool16 IsDefaultServiceProvider() override { return kFalse; }
     int32 GetInstantiationPolicy() override { return 0; }

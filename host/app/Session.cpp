@@ -79,7 +79,10 @@ ErrorCode Build(SessionState& s) {
 }  // namespace
 
 CREATE_PMINTERFACE(SessionImpl, kSessionImpl);
-HOST_CLASS({kSessionBoss, kInvalidClass, {{IID_ISESSION, kSessionImpl}, {IID_IAPPLICATION, kApplicationImpl}}, "kSessionBoss"});
+HOST_CLASS({kSessionBoss,
+            kInvalidClass,
+            {{IID_ISESSION, kSessionImpl}, {IID_IAPPLICATION, kApplicationImpl}},
+            "kSessionBoss"});
 HOST_CLASS({kUtilsBoss, kInvalidClass, {}, "kUtilsBoss"});
 
 namespace Session {

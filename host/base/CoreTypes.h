@@ -35,7 +35,9 @@ public:
     constexpr bool IsValid() const { return fValue != 0; }
     constexpr friend bool operator==(IDType a, IDType b) { return a.fValue == b.fValue; }
     constexpr friend auto operator<=>(IDType a, IDType b) { return a.fValue <=> b.fValue; }
-    friend std::ostream& operator<<(std::ostream& os, IDType id) { return os << "0x" << std::hex << id.fValue << std::dec; }
+    friend std::ostream& operator<<(std::ostream& os, IDType id) {
+        return os << "0x" << std::hex << id.fValue << std::dec;
+    }
 
 private:
     uint32 fValue = 0;

@@ -10,7 +10,7 @@ class K2Vector : public std::vector<T> {
 public:
     using std::vector<T>::vector;
     K2Vector() = default;
-    K2Vector(const std::vector<T>& v) : std::vector<T>(v) {}  // NOLINT
+    K2Vector(const std::vector<T>& v) : std::vector<T>(v) {}        // NOLINT
     K2Vector(std::vector<T>&& v) : std::vector<T>(std::move(v)) {}  // NOLINT
 
     int32_t Length() const { return static_cast<int32_t>(this->size()); }

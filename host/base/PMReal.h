@@ -10,14 +10,26 @@ public:
     static constexpr double kTolerance = 1e-8;
 
     constexpr PMReal() = default;
-    constexpr PMReal(double v) : fValue(v) {}  // NOLINT: implicit by design
+    constexpr PMReal(double v) : fValue(v) {}             // NOLINT: implicit by design
     constexpr operator double() const { return fValue; }  // NOLINT
     constexpr double Get() const { return fValue; }
 
-    PMReal& operator+=(double v) { fValue += v; return *this; }
-    PMReal& operator-=(double v) { fValue -= v; return *this; }
-    PMReal& operator*=(double v) { fValue *= v; return *this; }
-    PMReal& operator/=(double v) { fValue /= v; return *this; }
+    PMReal& operator+=(double v) {
+        fValue += v;
+        return *this;
+    }
+    PMReal& operator-=(double v) {
+        fValue -= v;
+        return *this;
+    }
+    PMReal& operator*=(double v) {
+        fValue *= v;
+        return *this;
+    }
+    PMReal& operator/=(double v) {
+        fValue /= v;
+        return *this;
+    }
     PMReal operator-() const { return PMReal(-fValue); }
 
     friend bool operator==(PMReal a, PMReal b) { return std::fabs(a.fValue - b.fValue) < kTolerance; }
@@ -27,23 +39,32 @@ public:
     friend bool operator>=(PMReal a, PMReal b) { return !(a < b); }
 
     // Mixed comparisons with plain numbers go through the tolerant forms too.
-    template <class T> requires std::is_arithmetic_v<T>
+    template <class T>
+    requires std::is_arithmetic_v<T>
     friend bool operator==(PMReal a, T b) { return a == PMReal(double(b)); }
-    template <class T> requires std::is_arithmetic_v<T>
+    template <class T>
+    requires std::is_arithmetic_v<T>
     friend bool operator<(PMReal a, T b) { return a < PMReal(double(b)); }
-    template <class T> requires std::is_arithmetic_v<T>
+    template <class T>
+    requires std::is_arithmetic_v<T>
     friend bool operator<(T a, PMReal b) { return PMReal(double(a)) < b; }
-    template <class T> requires std::is_arithmetic_v<T>
+    template <class T>
+    requires std::is_arithmetic_v<T>
     friend bool operator>(PMReal a, T b) { return a > PMReal(double(b)); }
-    template <class T> requires std::is_arithmetic_v<T>
+    template <class T>
+    requires std::is_arithmetic_v<T>
     friend bool operator>(T a, PMReal b) { return PMReal(double(a)) > b; }
-    template <class T> requires std::is_arithmetic_v<T>
+    template <class T>
+    requires std::is_arithmetic_v<T>
     friend bool operator<=(PMReal a, T b) { return a <= PMReal(double(b)); }
-    template <class T> requires std::is_arithmetic_v<T>
+    template <class T>
+    requires std::is_arithmetic_v<T>
     friend bool operator<=(T a, PMReal b) { return PMReal(double(a)) <= b; }
-    template <class T> requires std::is_arithmetic_v<T>
+    template <class T>
+    requires std::is_arithmetic_v<T>
     friend bool operator>=(PMReal a, T b) { return a >= PMReal(double(b)); }
-    template <class T> requires std::is_arithmetic_v<T>
+    template <class T>
+    requires std::is_arithmetic_v<T>
     friend bool operator>=(T a, PMReal b) { return PMReal(double(a)) >= b; }
 
     friend std::ostream& operator<<(std::ostream& os, PMReal r) { return os << r.fValue; }
@@ -56,21 +77,29 @@ inline PMReal operator+(PMReal a, PMReal b) { return PMReal(a.Get() + b.Get()); 
 inline PMReal operator-(PMReal a, PMReal b) { return PMReal(a.Get() - b.Get()); }
 inline PMReal operator*(PMReal a, PMReal b) { return PMReal(a.Get() * b.Get()); }
 inline PMReal operator/(PMReal a, PMReal b) { return PMReal(a.Get() / b.Get()); }
-template <class T> requires std::is_arithmetic_v<T>
+template <class T>
+requires std::is_arithmetic_v<T>
 inline PMReal operator+(PMReal a, T b) { return PMReal(a.Get() + double(b)); }
-template <class T> requires std::is_arithmetic_v<T>
+template <class T>
+requires std::is_arithmetic_v<T>
 inline PMReal operator+(T a, PMReal b) { return PMReal(double(a) + b.Get()); }
-template <class T> requires std::is_arithmetic_v<T>
+template <class T>
+requires std::is_arithmetic_v<T>
 inline PMReal operator-(PMReal a, T b) { return PMReal(a.Get() - double(b)); }
-template <class T> requires std::is_arithmetic_v<T>
+template <class T>
+requires std::is_arithmetic_v<T>
 inline PMReal operator-(T a, PMReal b) { return PMReal(double(a) - b.Get()); }
-template <class T> requires std::is_arithmetic_v<T>
+template <class T>
+requires std::is_arithmetic_v<T>
 inline PMReal operator*(PMReal a, T b) { return PMReal(a.Get() * double(b)); }
-template <class T> requires std::is_arithmetic_v<T>
+template <class T>
+requires std::is_arithmetic_v<T>
 inline PMReal operator*(T a, PMReal b) { return PMReal(double(a) * b.Get()); }
-template <class T> requires std::is_arithmetic_v<T>
+template <class T>
+requires std::is_arithmetic_v<T>
 inline PMReal operator/(PMReal a, T b) { return PMReal(a.Get() / double(b)); }
-template <class T> requires std::is_arithmetic_v<T>
+template <class T>
+requires std::is_arithmetic_v<T>
 inline PMReal operator/(T a, PMReal b) { return PMReal(double(a) / b.Get()); }
 
 inline PMReal Abs(PMReal r) { return PMReal(std::fabs(r.Get())); }

@@ -17,7 +17,9 @@ public:
     void X(PMReal x) { fX = x; }
     void Y(PMReal y) { fY = y; }
     friend bool operator==(const PMPoint& a, const PMPoint& b) { return a.fX == b.fX && a.fY == b.fY; }
-    friend std::ostream& operator<<(std::ostream& os, const PMPoint& p) { return os << "(" << p.fX << ", " << p.fY << ")"; }
+    friend std::ostream& operator<<(std::ostream& os, const PMPoint& p) {
+        return os << "(" << p.fX << ", " << p.fY << ")";
+    }
 
 private:
     PMReal fX, fY;
@@ -42,10 +44,22 @@ public:
     PMPoint LeftTop() const { return PMPoint(fLeft, fTop); }
     PMPoint RightBottom() const { return PMPoint(fRight, fBottom); }
     bool IsEmpty() const { return !(fRight > fLeft) || !(fBottom > fTop); }
-    bool Contains(const PMPoint& p) const { return p.X() >= fLeft && p.X() <= fRight && p.Y() >= fTop && p.Y() <= fBottom; }
-    void MoveBy(PMReal dx, PMReal dy) { fLeft += dx; fRight += dx; fTop += dy; fBottom += dy; }
+    bool Contains(const PMPoint& p) const {
+        return p.X() >= fLeft && p.X() <= fRight && p.Y() >= fTop && p.Y() <= fBottom;
+    }
+    void MoveBy(PMReal dx, PMReal dy) {
+        fLeft += dx;
+        fRight += dx;
+        fTop += dy;
+        fBottom += dy;
+    }
     // Grows (negative: shrinks) every side by the given amounts.
-    void Inset(PMReal dx, PMReal dy) { fLeft += dx; fRight -= dx; fTop += dy; fBottom -= dy; }
+    void Inset(PMReal dx, PMReal dy) {
+        fLeft += dx;
+        fRight -= dx;
+        fTop += dy;
+        fBottom -= dy;
+    }
 
     friend bool operator==(const PMRect& a, const PMRect& b) {
         return a.fLeft == b.fLeft && a.fTop == b.fTop && a.fRight == b.fRight && a.fBottom == b.fBottom;
@@ -101,26 +115,33 @@ public:
     PMPoint Transform(const PMPoint& p) const {
         return PMPoint(fA * p.X() + fC * p.Y() + fTx, fB * p.X() + fD * p.Y() + fTy);
     }
-    void TransformPoint(PMPoint* p) const { if (p) *p = Transform(*p); }
+    void TransformPoint(PMPoint* p) const {
+        if (p) *p = Transform(*p);
+    }
     // The bounding box of the transformed corners.
     PMRect Transform(const PMRect& r) const {
         const PMPoint c[4] = {Transform(PMPoint(r.Left(), r.Top())), Transform(PMPoint(r.Right(), r.Top())),
                               Transform(PMPoint(r.Right(), r.Bottom())), Transform(PMPoint(r.Left(), r.Bottom()))};
         double l = c[0].X(), t = c[0].Y(), rr = c[0].X(), b = c[0].Y();
         for (const PMPoint& p : c) {
-            l = std::min(l, p.X().Get()); rr = std::max(rr, p.X().Get());
-            t = std::min(t, p.Y().Get()); b = std::max(b, p.Y().Get());
+            l = std::min(l, p.X().Get());
+            rr = std::max(rr, p.X().Get());
+            t = std::min(t, p.Y().Get());
+            b = std::max(b, p.Y().Get());
         }
         return PMRect(l, t, rr, b);
     }
     // The transform that applies `first`, then this one.
     PMMatrix Concat(const PMMatrix& first) const {
-        return PMMatrix(fA * first.fA + fC * first.fB, fB * first.fA + fD * first.fB,
-                        fA * first.fC + fC * first.fD, fB * first.fC + fD * first.fD,
-                        fA * first.fTx + fC * first.fTy + fTx, fB * first.fTx + fD * first.fTy + fTy);
+        return PMMatrix(fA * first.fA + fC * first.fB, fB * first.fA + fD * first.fB, fA * first.fC + fC * first.fD,
+                        fB * first.fC + fD * first.fD, fA * first.fTx + fC * first.fTy + fTx,
+                        fB * first.fTx + fD * first.fTy + fTy);
     }
     // Appends a translation applied after this transform.
-    void Translate(PMReal dx, PMReal dy) { fTx += dx; fTy += dy; }
+    void Translate(PMReal dx, PMReal dy) {
+        fTx += dx;
+        fTy += dy;
+    }
     // The inverse; the identity when the matrix cannot be inverted.
     PMMatrix Inverse() const {
         const double det = fA * fD - fB * fC;

@@ -63,7 +63,8 @@ int32 PMString::IndexOfString(std::string_view s, int32 from) const {
 
 PMString PMString::Substring(int32 atByte, int32 count) const {
     if (atByte < 0 || static_cast<size_t>(atByte) > fText.size()) return PMString();
-    return PMString(fText.substr(static_cast<size_t>(atByte), count < 0 ? std::string::npos : static_cast<size_t>(count)));
+    return PMString(
+        fText.substr(static_cast<size_t>(atByte), count < 0 ? std::string::npos : static_cast<size_t>(count)));
 }
 
 int32 PMString::GetAsNumber(bool* ok) const {

@@ -16,9 +16,9 @@ public:
     enum TranslateDuringCall { kTranslateDuringCall, kDontTranslateDuringCall };
 
     PMString() = default;
-    PMString(const char* s) : fText(s ? s : "") {}  // NOLINT: literals convert freely
+    PMString(const char* s) : fText(s ? s : "") {}    // NOLINT: literals convert freely
     PMString(std::string s) : fText(std::move(s)) {}  // NOLINT
-    PMString(std::string_view s) : fText(s) {}  // NOLINT
+    PMString(std::string_view s) : fText(s) {}        // NOLINT
     PMString(const char* s, TranslateDuringCall t);
 
     const std::string& GetString() const { return fText; }
@@ -29,7 +29,10 @@ public:
     int32 ByteCount() const { return static_cast<int32>(fText.size()); }
     bool empty() const { return fText.empty(); }
     bool IsEmpty() const { return fText.empty(); }
-    void clear() { fText.clear(); fTranslated = false; }
+    void clear() {
+        fText.clear();
+        fTranslated = false;
+    }
     void Clear() { clear(); }
 
     // Replaces the text by a key; the string becomes translatable and not yet translated.
@@ -45,7 +48,10 @@ public:
     // Looks the text up in the string tables (when translatable and not yet translated).
     void Translate();
 
-    void SetString(std::string_view s) { fText = s; fKey.clear(); }
+    void SetString(std::string_view s) {
+        fText = s;
+        fKey.clear();
+    }
     void Append(const PMString& s) { fText += s.fText; }
     void Append(std::string_view s) { fText += s; }
     void Append(const char* s) { fText += s; }
@@ -63,9 +69,18 @@ public:
     int32 GetAsNumber(bool* ok = nullptr) const;
     PMReal GetAsDouble(bool* ok = nullptr) const;
 
-    PMString& operator+=(const PMString& s) { Append(s); return *this; }
-    PMString& operator+=(const char* s) { Append(s); return *this; }
-    friend PMString operator+(PMString a, const PMString& b) { a.Append(b); return a; }
+    PMString& operator+=(const PMString& s) {
+        Append(s);
+        return *this;
+    }
+    PMString& operator+=(const char* s) {
+        Append(s);
+        return *this;
+    }
+    friend PMString operator+(PMString a, const PMString& b) {
+        a.Append(b);
+        return a;
+    }
 
     friend bool operator==(const PMString& a, const PMString& b) { return a.fText == b.fText; }
     friend bool operator<(const PMString& a, const PMString& b) { return a.fText < b.fText; }

@@ -29,10 +29,26 @@ public:
     };
 
     ScriptData() = default;
-    static ScriptData FromBoolean(bool16 b) { ScriptData d; d.SetBoolean(b); return d; }
-    static ScriptData FromInt32(int32 v) { ScriptData d; d.SetInt32(v); return d; }
-    static ScriptData FromReal(PMReal v) { ScriptData d; d.SetPMReal(v); return d; }
-    static ScriptData FromString(const PMString& s) { ScriptData d; d.SetPMString(s); return d; }
+    static ScriptData FromBoolean(bool16 b) {
+        ScriptData d;
+        d.SetBoolean(b);
+        return d;
+    }
+    static ScriptData FromInt32(int32 v) {
+        ScriptData d;
+        d.SetInt32(v);
+        return d;
+    }
+    static ScriptData FromReal(PMReal v) {
+        ScriptData d;
+        d.SetPMReal(v);
+        return d;
+    }
+    static ScriptData FromString(const PMString& s) {
+        ScriptData d;
+        d.SetPMString(s);
+        return d;
+    }
 
     DataType GetType() const { return static_cast<DataType>(fValue.index()); }
     bool IsEmpty() const { return GetType() == s_empty; }
@@ -57,8 +73,17 @@ public:
     friend bool operator==(const ScriptData& a, const ScriptData& b) { return a.fValue == b.fValue; }
 
 private:
-    struct Bool { bool v; friend bool operator==(Bool, Bool) = default; };
-    struct Enum { uint32 v; friend bool operator==(Enum, Enum) = default; };
-    struct List { std::vector<ScriptData> items; friend bool operator==(const List&, const List&) = default; };
+    struct Bool {
+        bool v;
+        friend bool operator==(Bool, Bool) = default;
+    };
+    struct Enum {
+        uint32 v;
+        friend bool operator==(Enum, Enum) = default;
+    };
+    struct List {
+        std::vector<ScriptData> items;
+        friend bool operator==(const List&, const List&) = default;
+    };
     std::variant<std::monostate, Bool, int32, double, std::string, Enum, ObjectRef, List> fValue;
 };

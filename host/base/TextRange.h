@@ -47,7 +47,8 @@ namespace Host {
 class TextRange {
 public:
     TextRange() = default;
-    TextRange(const IPMUnknown* model, TextIndex start, int32 length) : TextRange(model, RangeData(start, start + length)) {}
+    TextRange(const IPMUnknown* model, TextIndex start, int32 length)
+        : TextRange(model, RangeData(start, start + length)) {}
     TextRange(const IPMUnknown* model, const RangeData& range)
         : fModel(model ? static_cast<IPMUnknown*>(model->QueryInterface(IID_IUNKNOWN)) : nullptr), fRange(range) {}
 

@@ -34,7 +34,9 @@ class UIDList {
 public:
     UIDList() = default;
     explicit UIDList(IDataBase* db) : fDataBase(db) {}
-    UIDList(const UIDRef& ref) : fDataBase(ref.GetDataBase()) { if (ref.GetUID().IsValid()) fUIDs.push_back(ref.GetUID()); }  // NOLINT
+    UIDList(const UIDRef& ref) : fDataBase(ref.GetDataBase()) {
+        if (ref.GetUID().IsValid()) fUIDs.push_back(ref.GetUID());
+    }  // NOLINT
     UIDList(IDataBase* db, UID uid) : fDataBase(db) { fUIDs.push_back(uid); }
 
     IDataBase* GetDataBase() const { return fDataBase; }
@@ -46,7 +48,10 @@ public:
     const K2Vector<UID>& GetUIDs() const { return fUIDs; }
 
     // Appending or inserting a reference of another database fails (returns false) and changes nothing.
-    bool Append(UID uid) { fUIDs.push_back(uid); return true; }
+    bool Append(UID uid) {
+        fUIDs.push_back(uid);
+        return true;
+    }
     bool Append(const UIDRef& ref) {
         if (fDataBase == nullptr && fUIDs.empty()) fDataBase = ref.GetDataBase();
         if (ref.GetDataBase() != fDataBase) return false;
@@ -68,7 +73,9 @@ public:
     bool Contains(UID uid) const { return Location(uid) >= 0; }
     void Clear() { fUIDs.clear(); }
     void SetDataBase(IDataBase* db) { fDataBase = db; }
-    void Replace(int32 at, UID uid) { if (at >= 0 && at < Length()) fUIDs[static_cast<size_t>(at)] = uid; }
+    void Replace(int32 at, UID uid) {
+        if (at >= 0 && at < Length()) fUIDs[static_cast<size_t>(at)] = uid;
+    }
 
     friend bool operator==(const UIDList& a, const UIDList& b) {
         return a.fDataBase == b.fDataBase && static_cast<const std::vector<UID>&>(a.fUIDs) == b.fUIDs;

@@ -48,8 +48,8 @@ struct Level {
     bool recording = true;
     Entries entries;
     std::set<std::pair<const IDataBase*, UID>> touched;
-    PMString innerName;                          // the first name of a level that ended inside this one
-    std::map<IDataBase*, bool> modifiedBefore;   // outermost level only
+    PMString innerName;                         // the first name of a level that ended inside this one
+    std::map<IDataBase*, bool> modifiedBefore;  // outermost level only
 };
 
 struct UndoStep {
@@ -124,8 +124,10 @@ uint64 PushLevel(ICommand* command, std::unique_ptr<Sequence> sequence, bool rec
 void FinishOutermost(Level& level, ICommand::Undoability undoability) {
     Entries kept;
     for (auto& e : level.entries) {
-        if (e->IsNoOp()) e->DroppedAsNoOp();
-        else kept.push_back(std::move(e));
+        if (e->IsNoOp())
+            e->DroppedAsNoOp();
+        else
+            kept.push_back(std::move(e));
     }
     std::set<const IDataBase*> changed;
     for (const auto& e : kept) changed.insert(e->GetDataBase());
@@ -186,8 +188,10 @@ ErrorCode Undoable(bool undo) {
     if (!s.levels.empty() || from.empty()) return kFailure;
     UndoStep step = std::move(from.back());
     from.pop_back();
-    if (undo) SwapBackwards(step.entries);
-    else SwapForwards(step.entries);
+    if (undo)
+        SwapBackwards(step.entries);
+    else
+        SwapForwards(step.entries);
     for (const auto& e : step.entries)
         if (IDataBase* db = e->GetDataBase()) db->SetModified(kTrue);
     to.push_back(std::move(step));
@@ -282,8 +286,10 @@ ErrorCode ProcessCommand(ICommand* cmd) {
     if (index >= 0) {
         // Sequences that Do left open end with the command.
         while (static_cast<int>(s.levels.size()) > index + 1) EndTop(ICommand::kRegularUndo);
-        if (result != kSuccess) AbortTop();
-        else EndTop(undoability);
+        if (result != kSuccess)
+            AbortTop();
+        else
+            EndTop(undoability);
     }
     if (result != kSuccess) {
         s.error = result;
@@ -331,7 +337,8 @@ int32 GetUndoDepth() { return static_cast<int32>(S().undo.size()); }
 
 int32 GetSequenceDepth() {
     const auto& levels = S().levels;
-    return static_cast<int32>(std::count_if(levels.begin(), levels.end(), [](const auto& l) { return l->sequence != nullptr; }));
+    return static_cast<int32>(
+        std::count_if(levels.begin(), levels.end(), [](const auto& l) { return l->sequence != nullptr; }));
 }
 
 }  // namespace CmdUtils

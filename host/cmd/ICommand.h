@@ -40,7 +40,10 @@ public:
     const UIDList* GetItemList() const override { return &fItemList; }
     void SetItemList(const UIDList& list) override { fItemList = list; }
     PMString GetName() override;
-    void SetName(const PMString& name) override { fName = name; fHasName = true; }
+    void SetName(const PMString& name) override {
+        fName = name;
+        fHasName = true;
+    }
     Undoability GetUndoability() const override { return fUndoability; }
     void SetUndoability(Undoability u) override { fUndoability = u; }
     CommandState GetCommandState() const override { return fState; }
@@ -123,7 +126,9 @@ public:
     explicit SequenceContext(const PMString& name) : fSequence(BeginCommandSequence()) {
         if (fSequence) fSequence->SetName(name);
     }
-    ~SequenceContext() { if (fSequence) EndCommandSequence(fSequence); }
+    ~SequenceContext() {
+        if (fSequence) EndCommandSequence(fSequence);
+    }
     SequenceContext(const SequenceContext&) = delete;
     SequenceContext& operator=(const SequenceContext&) = delete;
     ICommandSequence* Get() const { return fSequence; }

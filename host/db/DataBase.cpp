@@ -205,8 +205,8 @@ bool DataBase::ReadStored(UID uid, Record& r) {
         if (s.HasError() && ok) {
             ok = false;
             if (fLoadError.empty())
-                fLoadError = "object " + Hex(uid.Get()) + " of class " + Hex(r.cls.Get()) + ": the data of implementation " +
-                             Hex(e.implID.Get()) + " is corrupt";
+                fLoadError = "object " + Hex(uid.Get()) + " of class " + Hex(r.cls.Get()) +
+                             ": the data of implementation " + Hex(e.implID.Get()) + " is corrupt";
         }
     }
     --fLoading;
@@ -255,7 +255,8 @@ void DataBase::InsertObject(UID uid, ClassID cls, Image image, bool dirty) {
     // Data of implementations the instance does not have is kept for saving.
     const auto& entries = r.boss->GetEntries();
     for (Frame& f : image)
-        if (std::none_of(entries.begin(), entries.end(), [&](const Boss::Entry& e) { return e.implID == f.impl && e.factory->readWrite; }))
+        if (std::none_of(entries.begin(), entries.end(),
+                         [&](const Boss::Entry& e) { return e.implID == f.impl && e.factory->readWrite; }))
             r.stored.push_back(std::move(f));
 }
 
@@ -456,7 +457,8 @@ public:
     int32 Count(const char* what, size_t minBytesEach) {
         const int32 n = Get<int32>(what);
         if (fError.empty() && !fStream.CheckCount(n, minBytesEach))
-            Fail(std::string(what) + " " + std::to_string(n) + " is larger than what is left of the file (truncated or corrupt)");
+            Fail(std::string(what) + " " + std::to_string(n) +
+                 " is larger than what is left of the file (truncated or corrupt)");
         return fError.empty() ? n : 0;
     }
     std::vector<uint8> Bytes(size_t n) {
@@ -464,7 +466,9 @@ public:
         if (fError.empty()) fStream.XferBytes(v.data(), n);
         return v;
     }
-    void Fail(const std::string& message) { if (fError.empty()) fError = message; }
+    void Fail(const std::string& message) {
+        if (fError.empty()) fError = message;
+    }
     const std::string& Error() const { return fError; }
     size_t Position() const { return fStream.Position(); }
     size_t Remaining() const { return fStream.Remaining(); }
@@ -529,7 +533,8 @@ std::unique_ptr<DataBase> DataBase::Open(const std::string& path, ErrorCode* err
     const size_t checked = in.Position();
     const uint64 sum = in.Get<uint64>("the checksum");
     if (in.Error().empty() && in.Remaining() != 0) in.Fail("unexpected data after the end");
-    if (in.Error().empty() && sum != Checksum(bytes.data(), checked)) in.Fail("checksum mismatch (the file is damaged)");
+    if (in.Error().empty() && sum != Checksum(bytes.data(), checked))
+        in.Fail("checksum mismatch (the file is damaged)");
     if (in.Error().empty() && db->fRoot.IsValid() && !db->IsValidUID(db->fRoot)) in.Fail("the root object is missing");
     if (!in.Error().empty()) return fail(kCorruptDataError, in.Error());
     db->fNextUID = std::max(db->fNextUID, maxUID + 1);
@@ -568,24 +573,31 @@ bool DataBase::Convert(std::string* message) {
                     c.from.version >= current && c.to.version <= running)
                     list.push_back(std::move(c));
             }
-        std::stable_sort(list.begin(), list.end(), [](const Conversion& a, const Conversion& b) { return a.from.version < b.from.version; });
+        std::stable_sort(list.begin(), list.end(),
+                         [](const Conversion& a, const Conversion& b) { return a.from.version < b.from.version; });
         for (const Conversion& c : list) {
             if (c.from.version < current) continue;
             for (UID uid : GetAllUIDs()) {
                 Record& r = fObjects.at(uid);
                 for (auto it = r.stored.begin(); it != r.stored.end();) {
-                    if (!c.provider->ShouldConvertImplementation(it->impl, r.cls, c.n)) { ++it; continue; }
+                    if (!c.provider->ShouldConvertImplementation(it->impl, r.cls, c.n)) {
+                        ++it;
+                        continue;
+                    }
                     MemoryReadStream input(it->data, this);
                     MemoryWriteStream output(this);
-                    const ImplementationID impl = c.provider->ConvertTag(it->impl, r.cls, c.n, static_cast<int32>(it->data.size()),
-                                                                         &input, &output, 0);
+                    const ImplementationID impl = c.provider->ConvertTag(
+                        it->impl, r.cls, c.n, static_cast<int32>(it->data.size()), &input, &output, 0);
                     if (input.HasError() || output.HasError()) {
                         *message = "object " + Hex(uid.Get()) + ": the data of implementation " + Hex(it->impl.Get()) +
                                    " cannot be converted (it is corrupt)";
                         return false;
                     }
                     converted = true;
-                    if (!impl.IsValid()) { it = r.stored.erase(it); continue; }
+                    if (!impl.IsValid()) {
+                        it = r.stored.erase(it);
+                        continue;
+                    }
                     *it = Frame{impl, output.TakeBytes()};
                     ++it;
                 }

@@ -45,7 +45,9 @@ public:
     // While setting up a new database (the application creating a document), changes are neither journalled
     // nor mark the database modified. Calls nest.
     void BeginSetup() { ++fSetup; }
-    void EndSetup() { if (fSetup > 0) --fSetup; }
+    void EndSetup() {
+        if (fSetup > 0) --fSetup;
+    }
     bool16 IsJournalled() const override { return fSetup == 0 && fLoading == 0 && !fClosing; }
 
     // Plug-ins whose stored data was older than the running version when the database was opened (they get
@@ -88,16 +90,16 @@ private:
     using Image = std::vector<Frame>;
     struct Record {
         ClassID cls;
-        Boss* boss = nullptr;      // the instance, once instantiated
-        std::vector<Frame> stored; // data not read into the instance (unread, or of implementations it lacks)
+        Boss* boss = nullptr;       // the instance, once instantiated
+        std::vector<Frame> stored;  // data not read into the instance (unread, or of implementations it lacks)
         bool dirty = false;
     };
 
     Record* Find(UID uid);
     bool Load(UID uid, Record& r);
     bool ReadStored(UID uid, Record& r);
-    Image CaptureImage(const Record& r);       // the instance's persistent implementations
-    Image CaptureFull(const Record& r);        // plus the data it does not read
+    Image CaptureImage(const Record& r);  // the instance's persistent implementations
+    Image CaptureFull(const Record& r);   // plus the data it does not read
     void RestoreImage(Record& r, const Image& image);
     void InsertObject(UID uid, ClassID cls, Image image, bool dirty);
     void RemoveObject(UID uid);

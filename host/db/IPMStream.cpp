@@ -18,7 +18,10 @@ void IPMStream::XferString(PMString& s) {
         XferBytes(const_cast<char*>(s.GetString().data()), static_cast<size_t>(n));
         return;
     }
-    if (!CheckCount(n, 1)) { s = PMString(); return; }
+    if (!CheckCount(n, 1)) {
+        s = PMString();
+        return;
+    }
     std::string text(static_cast<size_t>(n), '\0');
     XferBytes(text.data(), text.size());
     s = PMString(std::move(text));
@@ -74,21 +77,59 @@ void IPMStream::XferScriptData(ScriptData& d) {
     }
     int16 version = 1;
     XferInt16(version);
-    if (IsReading() && version != 1) { SetError(kCorruptDataError); d.Clear(); return; }
+    if (IsReading() && version != 1) {
+        SetError(kCorruptDataError);
+        d.Clear();
+        return;
+    }
     int16 type = IsWriting() ? static_cast<int16>(d.GetType()) : 0;
     XferInt16(type);
     if (IsWriting()) {
         switch (d.GetType()) {
         case ScriptData::s_empty: break;
-        case ScriptData::s_boolean: { bool16 b = 0; d.GetBoolean(&b); XferBool(b); break; }
-        case ScriptData::s_int32: { int32 i = 0; d.GetInt32(&i); XferInt32(i); break; }
-        case ScriptData::s_real: { PMReal r; d.GetPMReal(&r); XferReal(r); break; }
-        case ScriptData::s_string: { PMString s; d.GetPMString(s); XferString(s); break; }
-        case ScriptData::s_enum: { ScriptID e; d.GetEnumeration(&e); uint32 v = e.Get(); XferBytes(&v, 4); break; }
-        case ScriptData::s_object: { ScriptData::ObjectRef o; d.GetObject(&o); XferBytes(&o.uid, 4); XferBytes(&o.classID, 4); break; }
+        case ScriptData::s_boolean: {
+            bool16 b = 0;
+            d.GetBoolean(&b);
+            XferBool(b);
+            break;
+        }
+        case ScriptData::s_int32: {
+            int32 i = 0;
+            d.GetInt32(&i);
+            XferInt32(i);
+            break;
+        }
+        case ScriptData::s_real: {
+            PMReal r;
+            d.GetPMReal(&r);
+            XferReal(r);
+            break;
+        }
+        case ScriptData::s_string: {
+            PMString s;
+            d.GetPMString(s);
+            XferString(s);
+            break;
+        }
+        case ScriptData::s_enum: {
+            ScriptID e;
+            d.GetEnumeration(&e);
+            uint32 v = e.Get();
+            XferBytes(&v, 4);
+            break;
+        }
+        case ScriptData::s_object: {
+            ScriptData::ObjectRef o;
+            d.GetObject(&o);
+            XferBytes(&o.uid, 4);
+            XferBytes(&o.classID, 4);
+            break;
+        }
         case ScriptData::s_list: {
-            std::vector<ScriptData> items; d.GetList(items);
-            int32 n = static_cast<int32>(items.size()); XferInt32(n);
+            std::vector<ScriptData> items;
+            d.GetList(items);
+            int32 n = static_cast<int32>(items.size());
+            XferInt32(n);
             for (auto& it : items) XferScriptData(it);
             break;
         }
@@ -98,17 +139,47 @@ void IPMStream::XferScriptData(ScriptData& d) {
     d.Clear();
     switch (type) {
     case ScriptData::s_empty: break;
-    case ScriptData::s_boolean: { bool16 b = 0; XferBool(b); d.SetBoolean(b); break; }
-    case ScriptData::s_int32: { int32 i = 0; XferInt32(i); d.SetInt32(i); break; }
-    case ScriptData::s_real: { PMReal r; XferReal(r); d.SetPMReal(r); break; }
-    case ScriptData::s_string: { PMString s; XferString(s); d.SetPMString(s); break; }
-    case ScriptData::s_enum: { uint32 v = 0; XferBytes(&v, 4); d.SetEnumeration(ScriptID(v)); break; }
+    case ScriptData::s_boolean: {
+        bool16 b = 0;
+        XferBool(b);
+        d.SetBoolean(b);
+        break;
+    }
+    case ScriptData::s_int32: {
+        int32 i = 0;
+        XferInt32(i);
+        d.SetInt32(i);
+        break;
+    }
+    case ScriptData::s_real: {
+        PMReal r;
+        XferReal(r);
+        d.SetPMReal(r);
+        break;
+    }
+    case ScriptData::s_string: {
+        PMString s;
+        XferString(s);
+        d.SetPMString(s);
+        break;
+    }
+    case ScriptData::s_enum: {
+        uint32 v = 0;
+        XferBytes(&v, 4);
+        d.SetEnumeration(ScriptID(v));
+        break;
+    }
     case ScriptData::s_object: {
-        ScriptData::ObjectRef o; o.database = GetDataBase();
-        XferBytes(&o.uid, 4); XferBytes(&o.classID, 4); d.SetObject(o); break;
+        ScriptData::ObjectRef o;
+        o.database = GetDataBase();
+        XferBytes(&o.uid, 4);
+        XferBytes(&o.classID, 4);
+        d.SetObject(o);
+        break;
     }
     case ScriptData::s_list: {
-        int32 n = 0; XferInt32(n);
+        int32 n = 0;
+        XferInt32(n);
         if (!CheckCount(n, 4)) break;
         std::vector<ScriptData> items(static_cast<size_t>(n));
         for (auto& it : items) XferScriptData(it);

@@ -23,7 +23,9 @@ public:
     void XferBytes(void* data, size_t n) override;
     size_t Remaining() const override { return fSize - fPos; }
     ErrorCode GetError() const override { return fError; }
-    void SetError(ErrorCode e) override { if (fError == kSuccess) fError = e; }
+    void SetError(ErrorCode e) override {
+        if (fError == kSuccess) fError = e;
+    }
     size_t Position() const { return fPos; }
 
 private:
@@ -47,7 +49,9 @@ public:
     void XferBytes(void* data, size_t n) override;
     size_t Remaining() const override { return 0; }
     ErrorCode GetError() const override { return fError; }
-    void SetError(ErrorCode e) override { if (fError == kSuccess) fError = e; }
+    void SetError(ErrorCode e) override {
+        if (fError == kSuccess) fError = e;
+    }
     void XferObject(UID& uid) override;
 
     const std::vector<uint8>& GetBytes() const { return fBytes; }

@@ -187,8 +187,7 @@ std::unique_ptr<CairoOutput> CairoOutput::Create(const std::string& path, Format
     std::unique_ptr<CairoOutput> out(new CairoOutput(path, format, pngResolution));
     if (format == Format::kPDF) {
         out->fSurface = cairo_pdf_surface_create(path.c_str(), 595, 842);  // each page sets its own size
-        if (cairo_surface_status(out->fSurface) != CAIRO_STATUS_SUCCESS)
-            return fail("cannot write " + path);
+        if (cairo_surface_status(out->fSurface) != CAIRO_STATUS_SUCCESS) return fail("cannot write " + path);
     } else {
         // The PNG is written at the end; find out now whether it can be.
         FILE* f = std::fopen(path.c_str(), "wb");
@@ -232,7 +231,8 @@ void CairoOutput::EndPage() {
     fPort = nullptr;
     if (fFormat == Format::kPDF) cairo_show_page(fContext);
     if (cairo_status(fContext) != CAIRO_STATUS_SUCCESS && fDrawError.empty())
-        fDrawError = std::string("page ") + std::to_string(fPages + 1) + ": " + cairo_status_to_string(cairo_status(fContext));
+        fDrawError =
+            std::string("page ") + std::to_string(fPages + 1) + ": " + cairo_status_to_string(cairo_status(fContext));
     cairo_destroy(fContext);
     fContext = nullptr;
     ++fPages;
@@ -259,8 +259,7 @@ bool CairoOutput::Finish(std::string* error) {
         cairo_surface_finish(fSurface);
         status = cairo_surface_status(fSurface);
     }
-    if (status != CAIRO_STATUS_SUCCESS)
-        return fail("cannot write " + fPath + ": " + cairo_status_to_string(status));
+    if (status != CAIRO_STATUS_SUCCESS) return fail("cannot write " + fPath + ": " + cairo_status_to_string(status));
     return true;
 }
 

@@ -127,8 +127,8 @@ std::vector<ParcelLines> CollectStoryParcels(const ITextModel* model) {
         InterfacePtr<IWaxStrand> strand(textParcels->QueryWaxStrand());
         if (!strand) continue;
         std::unique_ptr<IWaxIterator> it = strand->NewWaxIterator();
-        for (IWaxLine* line = it ? it->GetFirstWaxLine(thread.start) : nullptr;
-             line && line->TextOrigin() < thread.end; line = it->GetNextWaxLine()) {
+        for (IWaxLine* line = it ? it->GetFirstWaxLine(thread.start) : nullptr; line && line->TextOrigin() < thread.end;
+             line = it->GetNextWaxLine()) {
             auto found = index.find(line->GetParcelKey());
             if (found == index.end()) continue;
             line->AddRef();

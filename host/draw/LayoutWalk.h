@@ -26,10 +26,10 @@ struct PageInfo {
 std::vector<PageInfo> CollectPages(IDataBase* db);
 
 struct FrameInfo {
-    UID spline;        // the page item
-    UID frameItem;     // its multi-column text item
-    PMRect bounds;     // the page item's bounds, spread coordinates
-    UID story;         // kInvalidUID for an unthreaded frame
+    UID spline;     // the page item
+    UID frameItem;  // its multi-column text item
+    PMRect bounds;  // the page item's bounds, spread coordinates
+    UID story;      // kInvalidUID for an unthreaded frame
     int32 columnCount = 0;
     std::vector<ParcelKey> columns;  // the columns' parcel keys, left to right
 };
@@ -40,11 +40,11 @@ std::vector<FrameInfo> CollectFrames(IDataBase* db, const PageInfo& page);
 
 // One parcel of a story and its composed lines.
 struct ParcelLines {
-    ClassID parcelClass;   // kFrameItemBoss (a column), kFootnoteParcelBoss, kTableCellParcelBoss
+    ClassID parcelClass;  // kFrameItemBoss (a column), kFootnoteParcelBoss, kTableCellParcelBoss
     ParcelKey key;
-    UID frameItem;         // the multi-column item that shows it
-    UID column;            // the column it lies in (for a column: itself)
-    PMRect bounds;         // inner coordinates of the frame
+    UID frameItem;  // the multi-column item that shows it
+    UID column;     // the column it lies in (for a column: itself)
+    PMRect bounds;  // inner coordinates of the frame
     PMMatrix innerToSpread;
     PMReal cellInset = 0;  // cells: the table's inset around the cell's content area
     UID threadDict;        // the thread's dictionary: the story, the footnote reference, or the table

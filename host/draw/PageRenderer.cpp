@@ -5,6 +5,7 @@
 #include "draw/CairoGraphicsPort.h"
 #include "draw/IGraphicsPort.h"
 #include "draw/ITextAdornment.h"
+#include "font/Face.h"
 #include "layout/ILayoutUtils.h"
 #include "layout/IParcel.h"
 #include "layout/ITextFrame.h"
@@ -17,7 +18,6 @@
 #include "text/ITextAttr.h"
 #include "text/ITextModel.h"
 #include "text/ITextOptions.h"
-#include "font/Face.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -107,7 +107,8 @@ PageRenderer::StoryParcels& PageRenderer::Story(UID story) {
     InterfacePtr<ITextParcelList> primary(LayoutUtils::QueryTextParcelList(entry.model, 0));
     entry.overset = primary && primary->IsOverset();
     InterfacePtr<IFrameList> frames(LayoutUtils::QueryFrameList(entry.model));
-    if (frames && frames->GetFrameCount() > 0) entry.lastFrameItem = frames->GetNthFrameUID(frames->GetFrameCount() - 1);
+    if (frames && frames->GetFrameCount() > 0)
+        entry.lastFrameItem = frames->GetNthFrameUID(frames->GetFrameCount() - 1);
     InterfacePtr<IOwnedItemStrand> owned(
         static_cast<IOwnedItemStrand*>(entry.model->QueryStrand(kOwnedItemStrandBoss, IID_IOWNEDITEMSTRAND)));
     if (owned) {
@@ -250,12 +251,13 @@ void PageRenderer::DrawLine(IGraphicsPort* port, const StoryParcels& story, IWax
         port->SelectFont(run.render->GetFace(), run.render->GetPointSize(), run.glyphs->GetGlyphMatrix(0).A(),
                          run.render->GetVerticalScale());
         port->ShowGlyphs(run.glyphs->GetGlyphIDs(), xs.data(), count, line->GetYPosition());
-        if (!story.footnoteNumbers.empty()) DrawReferenceMarks(port, story, run.run, run.render, xs, line->GetYPosition());
+        if (!story.footnoteNumbers.empty())
+            DrawReferenceMarks(port, story, run.run, run.render, xs, line->GetYPosition());
     }
     // The footnote's number hangs before its first line.
     if (footnote > 0 && !runs.empty() && runs.front().render)
-        DrawSuperscript(port, runs.front().render->GetFace(), runs.front().render->GetPointSize(),
-                        -kFootnoteNumberGap, line->GetYPosition(), footnote, true);
+        DrawSuperscript(port, runs.front().render->GetFace(), runs.front().render->GetPointSize(), -kFootnoteNumberGap,
+                        line->GetYPosition(), footnote, true);
 
     drawAdornments(false);
     port->RestoreState();
@@ -272,7 +274,8 @@ void PageRenderer::DrawReferenceMarks(IGraphicsPort* port, const StoryParcels& s
     if (!owned) return;
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] != TextChar::kObject) continue;
-        auto number = story.footnoteNumbers.find(owned->GetOwnedUID(run->TextOrigin() + TextIndex(i), kFootnoteReferenceBoss));
+        auto number =
+            story.footnoteNumbers.find(owned->GetOwnedUID(run->TextOrigin() + TextIndex(i), kFootnoteReferenceBoss));
         if (number != story.footnoteNumbers.end())
             DrawSuperscript(port, render->GetFace(), render->GetPointSize(), xs[i], baseline, number->second, false);
     }

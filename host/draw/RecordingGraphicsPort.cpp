@@ -8,22 +8,22 @@ namespace {
 const char* OpName(GraphicsCall::Op op) {
     using Op = GraphicsCall::Op;
     switch (op) {
-        case Op::kNewPath: return "newpath";
-        case Op::kMoveTo: return "moveto";
-        case Op::kLineTo: return "lineto";
-        case Op::kClosePath: return "closepath";
-        case Op::kRectangle: return "rect";
-        case Op::kFill: return "fill";
-        case Op::kStroke: return "stroke";
-        case Op::kSetRGBColor: return "rgb";
-        case Op::kSetOpacity: return "opacity";
-        case Op::kSetLineWidth: return "linewidth";
-        case Op::kSaveState: return "save";
-        case Op::kRestoreState: return "restore";
-        case Op::kTranslate: return "translate";
-        case Op::kConcat: return "concat";
-        case Op::kSelectFont: return "font";
-        case Op::kShowGlyphs: return "glyphs";
+    case Op::kNewPath: return "newpath";
+    case Op::kMoveTo: return "moveto";
+    case Op::kLineTo: return "lineto";
+    case Op::kClosePath: return "closepath";
+    case Op::kRectangle: return "rect";
+    case Op::kFill: return "fill";
+    case Op::kStroke: return "stroke";
+    case Op::kSetRGBColor: return "rgb";
+    case Op::kSetOpacity: return "opacity";
+    case Op::kSetLineWidth: return "linewidth";
+    case Op::kSaveState: return "save";
+    case Op::kRestoreState: return "restore";
+    case Op::kTranslate: return "translate";
+    case Op::kConcat: return "concat";
+    case Op::kSelectFont: return "font";
+    case Op::kShowGlyphs: return "glyphs";
     }
     return "?";
 }

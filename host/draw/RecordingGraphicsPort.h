@@ -2,8 +2,8 @@
 // and under which transform.
 #pragma once
 
-#include "draw/IGraphicsPort.h"
 #include "base/PMRect.h"
+#include "draw/IGraphicsPort.h"
 #include "draw/StandaloneUnknown.h"
 
 #include <string>
@@ -13,8 +13,22 @@ namespace host::draw {
 
 struct GraphicsCall {
     enum class Op {
-        kNewPath, kMoveTo, kLineTo, kClosePath, kRectangle, kFill, kStroke, kSetRGBColor, kSetOpacity,
-        kSetLineWidth, kSaveState, kRestoreState, kTranslate, kConcat, kSelectFont, kShowGlyphs
+        kNewPath,
+        kMoveTo,
+        kLineTo,
+        kClosePath,
+        kRectangle,
+        kFill,
+        kStroke,
+        kSetRGBColor,
+        kSetOpacity,
+        kSetLineWidth,
+        kSaveState,
+        kRestoreState,
+        kTranslate,
+        kConcat,
+        kSelectFont,
+        kShowGlyphs
     };
     Op op = Op::kNewPath;
     // The numbers as passed: coordinates, components, opacity and targets, point size and scales. For

@@ -20,18 +20,18 @@ constexpr double kJustifyTolerance = 1e-9;
 constexpr double kWidestColumn = 1e7;
 
 enum class Kind : std::uint8_t {
-  Glyphs,         // shaped text
-  Space,          // U+0020 or U+00A0: a word space
-  Tab,
-  Object,         // U+FFFC
-  Invisible,      // zero width: table characters, control characters
-  SoftHyphen,
-  ForcedBreak,
-  ParagraphMark,
+    Glyphs,  // shaped text
+    Space,   // U+0020 or U+00A0: a word space
+    Tab,
+    Object,     // U+FFFC
+    Invisible,  // zero width: table characters, control characters
+    SoftHyphen,
+    ForcedBreak,
+    ParagraphMark,
 };
 
 Kind Classify(char32_t c) {
-  switch (c) {
+    switch (c) {
     case 0x20:
     case 0xA0: return Kind::Space;
     case 0x09: return Kind::Tab;
@@ -45,7 +45,7 @@ Kind Classify(char32_t c) {
     case 0x85:
     case 0x2028: return Kind::ForcedBreak;
     default: return c < 0x20 || c == 0x7F ? Kind::Invisible : Kind::Glyphs;
-  }
+    }
 }
 
 // Spaces and breaks at the end of a line hang: they belong to the line but not to its width.
@@ -58,340 +58,350 @@ bool Finite(double v) { return std::isfinite(v); }
 }  // namespace
 
 struct LineBreaker::Impl {
-  // A style run, with what the width formulas need precomputed.
-  struct Style {
-    const Face* face = nullptr;
-    double size = 0, tracking = 0, hscale = 1, vscale = 1;
-    double invUnitsPerEm = 0;
-    double spaceUnits = 0, hyphenUnits = 0;
-    double ascent = 0, descent = 0;
-    std::function<double(TextIndex)> objectWidth;
-  };
+    // A style run, with what the width formulas need precomputed.
+    struct Style {
+        const Face* face = nullptr;
+        double size = 0, tracking = 0, hscale = 1, vscale = 1;
+        double invUnitsPerEm = 0;
+        double spaceUnits = 0, hyphenUnits = 0;
+        double ascent = 0, descent = 0;
+        std::function<double(TextIndex)> objectWidth;
+    };
 
-  // A unit of the paragraph: one character, or for Glyphs a run of characters of one style that holds no
-  // break opportunity except possibly after its last character.
-  struct Item {
-    Kind kind = Kind::Glyphs;
-    BreakAfter breakAfter = BreakAfter::None;
-    std::int32_t style = 0;
-    std::int32_t start = 0, length = 0;  // paragraph-relative
-    std::uint32_t glyphOffset = 0;       // Glyphs: first entry of fitAdvances
-    double fitWidth = 0;                 // width at the fit spacing (not for tabs)
-    std::shared_ptr<const ShapedWord> word;
-    std::int32_t End() const { return start + length; }
-  };
+    // A unit of the paragraph: one character, or for Glyphs a run of characters of one style that holds no
+    // break opportunity except possibly after its last character.
+    struct Item {
+        Kind kind = Kind::Glyphs;
+        BreakAfter breakAfter = BreakAfter::None;
+        std::int32_t style = 0;
+        std::int32_t start = 0, length = 0;  // paragraph-relative
+        std::uint32_t glyphOffset = 0;       // Glyphs: first entry of fitAdvances
+        double fitWidth = 0;                 // width at the fit spacing (not for tabs)
+        std::shared_ptr<const ShapedWord> word;
+        std::int32_t End() const { return start + length; }
+    };
 
-  struct Candidate {
-    std::int32_t end = -1;  // paragraph-relative, one past the line's last character
-    bool hyphenated = false;
-  };
+    struct Candidate {
+        std::int32_t end = -1;  // paragraph-relative, one past the line's last character
+        bool hyphenated = false;
+    };
 
-  std::u32string text;
-  TextIndex storyStart = 0;
-  ParaStyle para;
-  std::vector<Style> styles;
-  std::vector<Item> items;
-  std::vector<double> fitAdvances;  // per glyph of the Glyphs items, at the fit spacing
-  Spacing fit, desired;
-  std::string error;
-  bool prepared = false;
-  mutable std::unordered_map<std::int32_t, std::vector<std::int32_t>> hyphenPoints;  // by segment's first item
+    std::u32string text;
+    TextIndex storyStart = 0;
+    ParaStyle para;
+    std::vector<Style> styles;
+    std::vector<Item> items;
+    std::vector<double> fitAdvances;  // per glyph of the Glyphs items, at the fit spacing
+    Spacing fit, desired;
+    std::string error;
+    bool prepared = false;
+    mutable std::unordered_map<std::int32_t, std::vector<std::int32_t>> hyphenPoints;  // by segment's first item
 
-  // ---- widths ---------------------------------------------------------------------------------------------
-  static double GlyphAdvance(const Style& s, double units, int charsEnding, const Spacing& p) {
-    const double cell = std::max(0.0, units * p.glyphScaling + p.letterSpacing * s.spaceUnits);
-    return std::max(0.0, s.size * (s.hscale * cell * s.invUnitsPerEm + s.tracking * charsEnding));
-  }
-  static double SpaceAdvance(const Style& s, const Spacing& p) {
-    const double cell = std::max(0.0, p.wordSpacing * s.spaceUnits + p.letterSpacing * s.spaceUnits);
-    return std::max(0.0, s.size * (s.hscale * cell * s.invUnitsPerEm + s.tracking));
-  }
-  double HyphenAdvance(std::int32_t charBefore, const Spacing& p) const {
-    const Style& s = styles[items[ItemAt(charBefore)].style];
-    return GlyphAdvance(s, s.hyphenUnits, 1, p);
-  }
+    // ---- widths ---------------------------------------------------------------------------------------------
+    static double GlyphAdvance(const Style& s, double units, int charsEnding, const Spacing& p) {
+        const double cell = std::max(0.0, units * p.glyphScaling + p.letterSpacing * s.spaceUnits);
+        return std::max(0.0, s.size * (s.hscale * cell * s.invUnitsPerEm + s.tracking * charsEnding));
+    }
+    static double SpaceAdvance(const Style& s, const Spacing& p) {
+        const double cell = std::max(0.0, p.wordSpacing * s.spaceUnits + p.letterSpacing * s.spaceUnits);
+        return std::max(0.0, s.size * (s.hscale * cell * s.invUnitsPerEm + s.tracking));
+    }
+    double HyphenAdvance(std::int32_t charBefore, const Spacing& p) const {
+        const Style& s = styles[items[ItemAt(charBefore)].style];
+        return GlyphAdvance(s, s.hyphenUnits, 1, p);
+    }
 
-  // Pen position after characters [from, to) of an item, starting at x. `atFit` uses the precomputed widths.
-  double Advance(const Item& it, std::int32_t from, std::int32_t to, double x, const Spacing& p, bool atFit) const {
-    switch (it.kind) {
-      case Kind::Glyphs: {
-        if (atFit && from == it.start && to == it.End()) return x + it.fitWidth;
-        const Style& s = styles[it.style];
-        const auto& glyphs = it.word->glyphs;
-        double sum = 0;
-        for (std::size_t g = 0; g < glyphs.size(); ++g) {
-          const std::int32_t c = it.start + static_cast<std::int32_t>(glyphs[g].cluster);
-          if (c < from || c >= to) continue;
-          sum += atFit ? fitAdvances[it.glyphOffset + g]
-                       : GlyphAdvance(s, glyphs[g].advance, it.word->charsEnding[g], p);
+    // Pen position after characters [from, to) of an item, starting at x. `atFit` uses the precomputed widths.
+    double Advance(const Item& it, std::int32_t from, std::int32_t to, double x, const Spacing& p, bool atFit) const {
+        switch (it.kind) {
+        case Kind::Glyphs: {
+            if (atFit && from == it.start && to == it.End()) return x + it.fitWidth;
+            const Style& s = styles[it.style];
+            const auto& glyphs = it.word->glyphs;
+            double sum = 0;
+            for (std::size_t g = 0; g < glyphs.size(); ++g) {
+                const std::int32_t c = it.start + static_cast<std::int32_t>(glyphs[g].cluster);
+                if (c < from || c >= to) continue;
+                sum += atFit ? fitAdvances[it.glyphOffset + g]
+                             : GlyphAdvance(s, glyphs[g].advance, it.word->charsEnding[g], p);
+            }
+            return x + sum;
         }
-        return x + sum;
-      }
-      case Kind::Space: return x + (atFit ? it.fitWidth : SpaceAdvance(styles[it.style], p));
-      case Kind::Tab: return NextTabStop(x);
-      case Kind::Object: return x + it.fitWidth;
-      default: return x;
-    }
-  }
-
-  std::int32_t ItemAt(std::int32_t rel) const {
-    auto it = std::upper_bound(items.begin(), items.end(), rel,
-                               [](std::int32_t r, const Item& item) { return r < item.start; });
-    return static_cast<std::int32_t>(it - items.begin()) - 1;
-  }
-  // First item of the segment (the text between two break opportunities) holding item k.
-  std::int32_t SegmentStart(std::int32_t k) const {
-    while (k > 0 && items[k - 1].breakAfter == BreakAfter::None) --k;
-    return k;
-  }
-  // End of the segment's word: the segment without its hanging spaces and breaks.
-  std::int32_t WordEnd(std::int32_t segmentItem) const {
-    std::int32_t k = segmentItem;
-    while (items[k].breakAfter == BreakAfter::None && k + 1 < static_cast<std::int32_t>(items.size())) ++k;
-    while (k > segmentItem && Hangs(items[k].kind)) --k;
-    return Hangs(items[k].kind) ? items[k].start : items[k].End();
-  }
-
-  const std::vector<std::int32_t>& HyphenPointsOf(std::int32_t segmentItem) const {
-    auto found = hyphenPoints.find(segmentItem);
-    if (found != hyphenPoints.end()) return found->second;
-    std::vector<std::int32_t> points;
-    const std::int32_t start = items[segmentItem].start, end = WordEnd(segmentItem);
-    if (end > start) {
-      for (std::int32_t p : Hyphenator::English().Points(std::u32string_view(text).substr(start, end - start),
-                                                         para.hyphenation.options))
-        points.push_back(start + p);
-    }
-    return hyphenPoints.emplace(segmentItem, std::move(points)).first->second;
-  }
-
-  // ---- breaking -------------------------------------------------------------------------------------------
-  // The furthest break inside the word of the segment that overflowed: a hyphenation point that fits with its
-  // hyphen or, when the line has nothing yet (`anyPosition`), any character position that fits.
-  Candidate BreakInsideWord(std::int32_t segmentItem, std::int32_t wordStart, double x, double limit,
-                            bool anyPosition) const {
-    static const std::vector<std::int32_t> kNone;
-    const std::vector<std::int32_t>& points = para.hyphenation.enabled ? HyphenPointsOf(segmentItem) : kNone;
-    Candidate best;
-    if (!anyPosition && points.empty()) return best;
-    const std::int32_t wordEnd = WordEnd(segmentItem);
-    // Returns false once no later position can fit.
-    auto consider = [&](std::int32_t c, double pen) {
-      if (c >= wordEnd) return false;
-      const bool isPoint = std::binary_search(points.begin(), points.end(), c);
-      if (isPoint || anyPosition) {
-        const double w = isPoint ? pen + HyphenAdvance(c - 1, fit) : pen;
-        if (w <= limit) best = Candidate{c, isPoint};
-      }
-      return pen <= limit;
-    };
-    for (std::int32_t k = ItemAt(wordStart); k < static_cast<std::int32_t>(items.size()); ++k) {
-      const Item& it = items[k];
-      if (it.start >= wordEnd) break;
-      if (it.kind != Kind::Glyphs) {
-        x = Advance(it, std::max(it.start, wordStart), it.End(), x, fit, true);
-        if (!consider(it.End(), x)) return best;
-        continue;
-      }
-      const auto& glyphs = it.word->glyphs;
-      for (std::size_t g = 0; g < glyphs.size(); ++g) {
-        if (it.start + static_cast<std::int32_t>(glyphs[g].cluster) < wordStart) continue;
-        x += fitAdvances[it.glyphOffset + g];
-        if (g + 1 < glyphs.size() && glyphs[g + 1].cluster == glyphs[g].cluster) continue;
-        const std::int32_t next = g + 1 < glyphs.size() ? static_cast<std::int32_t>(glyphs[g + 1].cluster) : it.length;
-        if (!consider(it.start + next, x)) return best;
-      }
-    }
-    return best;
-  }
-
-  // Where the line that starts at `rel` ends, at the fit spacing.
-  Candidate FindEnd(std::int32_t rel, double limit) const {
-    Candidate best;
-    std::int32_t segmentItem = SegmentStart(ItemAt(rel));
-    std::int32_t segmentChar = rel, firstBreak = -1;
-    double x = 0, content = 0, segmentX = 0;
-    for (std::int32_t k = ItemAt(rel); k < static_cast<std::int32_t>(items.size()); ++k) {
-      const Item& it = items[k];
-      x = Advance(it, std::max(it.start, rel), it.End(), x, fit, true);
-      if (!Hangs(it.kind)) content = x;
-      if (content > limit) break;
-      if (it.breakAfter == BreakAfter::None) continue;
-      const bool softHyphen = it.kind == Kind::SoftHyphen;
-      const bool fits = !softHyphen || content + HyphenAdvance(it.start, fit) <= limit;
-      if (fits) best = Candidate{it.End(), softHyphen};
-      if (it.breakAfter == BreakAfter::Mandatory) return fits ? best : Candidate{it.End(), false};
-      if (firstBreak < 0) firstBreak = it.End();
-      segmentItem = k + 1;
-      segmentChar = it.End();
-      segmentX = x;
-    }
-    // The word of the current segment does not fit. When nothing could end the line before it, the first
-    // segment ended in a soft hyphen that fits only without its hyphen: end there, showing none.
-    if (best.end < 0 && firstBreak >= 0) return Candidate{firstBreak, false};
-    const Candidate inside = BreakInsideWord(segmentItem, segmentChar, segmentX, limit, best.end < 0);
-    if (inside.end >= 0) return inside;
-    if (best.end >= 0) return best;
-    // Not even one character fits: take one anyway (with its hanging spaces if it is the whole word).
-    const std::int32_t one = rel + 1;
-    if (one < WordEnd(segmentItem)) return Candidate{one, false};
-    std::int32_t k = ItemAt(rel);
-    while (items[k].breakAfter == BreakAfter::None) ++k;
-    return Candidate{items[k].End(), false};
-  }
-
-  // ---- setting a line -------------------------------------------------------------------------------------
-  // Lays out [rel, end) at spacing p; returns the content width (up to contentEnd, plus the hyphen). With
-  // `line`, also fills its glyph runs.
-  double Layout(std::int32_t rel, std::int32_t end, std::int32_t contentEnd, bool hyphenated, const Spacing& p,
-                Line* line) const {
-    double pen = 0, width = 0;
-    GlyphRun* run = nullptr;
-    auto emit = [&](std::uint32_t glyph, std::int32_t cluster, double x, double advance) {
-      if (!run) return;
-      run->glyphs.push_back(glyph);
-      run->clusters.push_back(storyStart + cluster);
-      run->x.push_back(x);
-      run->advances.push_back(advance);
-    };
-    std::int32_t runStyle = -1;
-    for (std::int32_t k = ItemAt(rel); k < static_cast<std::int32_t>(items.size()) && items[k].start < end; ++k) {
-      const Item& it = items[k];
-      const std::int32_t from = std::max(it.start, rel), to = std::min(it.End(), end);
-      const Style& s = styles[it.style];
-      if (line && it.style != runStyle) {  // runs change with the style
-        line->runs.push_back(GlyphRun{s.face, s.size, s.hscale, s.vscale, storyStart + from, 0, {}, {}, {}, {}});
-        run = &line->runs.back();
-        runStyle = it.style;
-      }
-      if (it.kind == Kind::Glyphs) {
-        const auto& glyphs = it.word->glyphs;
-        const double offsetScale = s.size * s.hscale * p.glyphScaling * s.invUnitsPerEm;
-        for (std::size_t g = 0; g < glyphs.size(); ++g) {
-          const std::int32_t c = it.start + static_cast<std::int32_t>(glyphs[g].cluster);
-          if (c < from || c >= to) continue;
-          const double advance = GlyphAdvance(s, glyphs[g].advance, it.word->charsEnding[g], p);
-          emit(glyphs[g].id, c, pen + glyphs[g].xOffset * offsetScale, advance);
-          pen += advance;
+        case Kind::Space: return x + (atFit ? it.fitWidth : SpaceAdvance(styles[it.style], p));
+        case Kind::Tab: return NextTabStop(x);
+        case Kind::Object: return x + it.fitWidth;
+        default: return x;
         }
-      } else {
-        const bool drawnHyphen = it.kind == Kind::SoftHyphen && hyphenated && to == contentEnd;
-        const double before = pen;
-        pen = drawnHyphen ? pen + HyphenAdvance(it.start, p) : Advance(it, from, to, pen, p, false);
-        emit(drawnHyphen ? s.face->HyphenGlyph() : it.kind == Kind::Space ? s.face->SpaceGlyph() : kNoGlyph, from,
-             before, pen - before);
-      }
-      if (to == contentEnd) {
-        if (hyphenated && it.kind != Kind::SoftHyphen) {
-          const double advance = HyphenAdvance(contentEnd - 1, p);
-          emit(s.face->HyphenGlyph(), contentEnd - 1, pen, advance);
-          pen += advance;
+    }
+
+    std::int32_t ItemAt(std::int32_t rel) const {
+        auto it = std::upper_bound(items.begin(), items.end(), rel,
+                                   [](std::int32_t r, const Item& item) { return r < item.start; });
+        return static_cast<std::int32_t>(it - items.begin()) - 1;
+    }
+    // First item of the segment (the text between two break opportunities) holding item k.
+    std::int32_t SegmentStart(std::int32_t k) const {
+        while (k > 0 && items[k - 1].breakAfter == BreakAfter::None) --k;
+        return k;
+    }
+    // End of the segment's word: the segment without its hanging spaces and breaks.
+    std::int32_t WordEnd(std::int32_t segmentItem) const {
+        std::int32_t k = segmentItem;
+        while (items[k].breakAfter == BreakAfter::None && k + 1 < static_cast<std::int32_t>(items.size())) ++k;
+        while (k > segmentItem && Hangs(items[k].kind)) --k;
+        return Hangs(items[k].kind) ? items[k].start : items[k].End();
+    }
+
+    const std::vector<std::int32_t>& HyphenPointsOf(std::int32_t segmentItem) const {
+        auto found = hyphenPoints.find(segmentItem);
+        if (found != hyphenPoints.end()) return found->second;
+        std::vector<std::int32_t> points;
+        const std::int32_t start = items[segmentItem].start, end = WordEnd(segmentItem);
+        if (end > start) {
+            for (std::int32_t p : Hyphenator::English().Points(std::u32string_view(text).substr(start, end - start),
+                                                               para.hyphenation.options))
+                points.push_back(start + p);
         }
-        width = pen;
-      }
-      if (run) run->charCount = storyStart + to - run->firstIndex;
-    }
-    return width;
-  }
-
-  // Spacing that brings the content width to `target`: stretching moves word spacing up to its maximum,
-  // then letter spacing, then glyph scaling (and word spacing beyond its maximum when all are at their
-  // maximum); shrinking moves them the same way down to their minimums. `natural` is the width at the
-  // desired spacing.
-  Spacing Justify(std::int32_t rel, std::int32_t end, std::int32_t contentEnd, bool hyphenated, double target,
-                  double natural, bool hasWordSpaces) const {
-    auto width = [&](const Spacing& p) { return Layout(rel, end, contentEnd, hyphenated, p, nullptr); };
-    using Field = double Spacing::*;
-    struct Stage {
-      Field field;
-      const SpacingRange* range;
-    };
-    const Stage stages[] = {{&Spacing::wordSpacing, &para.wordSpacing},
-                            {&Spacing::letterSpacing, &para.letterSpacing},
-                            {&Spacing::glyphScaling, &para.glyphScaling}};
-    // The value of `field` between lo and hi (wLo <= target <= wHi) that meets the target. The width is
-    // linear in one field unless a tab stop or a clamp at zero intervenes, so try the straight line first,
-    // then bisect, keeping the side that does not exceed the target.
-    auto solve = [&](Spacing lo, double wLo, Spacing hi, double wHi, Field field) {
-      if (wHi - wLo > 0) {
-        Spacing guess = lo;
-        guess.*field = lo.*field + (target - wLo) / (wHi - wLo) * (hi.*field - lo.*field);
-        if (std::abs(width(guess) - target) <= kJustifyTolerance) return guess;
-      }
-      for (int i = 0; i < 60; ++i) {
-        Spacing mid = lo;
-        mid.*field = 0.5 * (lo.*field + hi.*field);
-        (width(mid) <= target ? lo : hi) = mid;
-      }
-      return lo;
-    };
-
-    Spacing p = desired;
-    double w = natural;
-    if (w <= target) {
-      for (const Stage& st : stages) {
-        Spacing next = p;
-        next.*st.field = st.range->maximum;
-        const double wNext = next.*st.field == p.*st.field ? w : width(next);
-        if (wNext >= target) return solve(p, w, next, wNext, st.field);
-        p = next;
-        w = wNext;
-      }
-      if (!hasWordSpaces) return p;
-      Spacing wide = p;
-      double wWide = w;
-      for (int i = 0; i < 40 && wWide < target; ++i) {
-        wide.wordSpacing = 2 * wide.wordSpacing + 1;
-        wWide = width(wide);
-      }
-      return solve(p, w, wide, wWide, &Spacing::wordSpacing);
-    }
-    for (const Stage& st : stages) {
-      Spacing next = p;
-      next.*st.field = st.range->minimum;
-      const double wNext = next.*st.field == p.*st.field ? w : width(next);
-      if (wNext <= target) return solve(next, wNext, p, w, st.field);
-      p = next;
-      w = wNext;
-    }
-    return p;  // wider than the column even at the minimums (a line of a single overlong character)
-  }
-
-  Line Set(std::int32_t rel, Candidate end, LineEnd endedBy, double avail, double indentStart) const {
-    Line line;
-    line.first = storyStart + rel;
-    line.length = end.end - rel;
-    line.endedBy = endedBy;
-    line.hyphenated = end.hyphenated;
-
-    std::int32_t contentEnd = end.end;
-    bool hasWordSpaces = false;
-    for (std::int32_t k = ItemAt(end.end - 1); k >= 0 && items[k].End() > rel; --k) {
-      if (contentEnd == items[k].End() && Hangs(items[k].kind)) contentEnd = std::max(items[k].start, rel);
-      else if (items[k].kind == Kind::Space) hasWordSpaces = true;
-      const Style& s = styles[items[k].style];
-      line.ascent = std::max(line.ascent, s.ascent);
-      line.descent = std::max(line.descent, s.descent);
-      line.maxPointSize = std::max(line.maxPointSize, s.size);
+        return hyphenPoints.emplace(segmentItem, std::move(points)).first->second;
     }
 
-    line.spacing = desired;
-    if (para.alignment == Alignment::JustifiedAll || para.alignment == Alignment::Justified) {
-      line.naturalWidth = Layout(rel, end.end, contentEnd, end.hyphenated, desired, nullptr);
-      // The last line of a justified paragraph stays at the desired spacing unless it fits only tightened.
-      if (para.alignment == Alignment::JustifiedAll || endedBy != LineEnd::ParagraphEnd || line.naturalWidth > avail)
-        line.spacing = Justify(rel, end.end, contentEnd, end.hyphenated, avail, line.naturalWidth, hasWordSpaces);
-      line.width = Layout(rel, end.end, contentEnd, end.hyphenated, line.spacing, &line);
-    } else {
-      line.width = line.naturalWidth = Layout(rel, end.end, contentEnd, end.hyphenated, desired, &line);
+    // ---- breaking -------------------------------------------------------------------------------------------
+    // The furthest break inside the word of the segment that overflowed: a hyphenation point that fits with its
+    // hyphen or, when the line has nothing yet (`anyPosition`), any character position that fits.
+    Candidate BreakInsideWord(std::int32_t segmentItem, std::int32_t wordStart, double x, double limit,
+                              bool anyPosition) const {
+        static const std::vector<std::int32_t> kNone;
+        const std::vector<std::int32_t>& points = para.hyphenation.enabled ? HyphenPointsOf(segmentItem) : kNone;
+        Candidate best;
+        if (!anyPosition && points.empty()) return best;
+        const std::int32_t wordEnd = WordEnd(segmentItem);
+        // Returns false once no later position can fit.
+        auto consider = [&](std::int32_t c, double pen) {
+            if (c >= wordEnd) return false;
+            const bool isPoint = std::binary_search(points.begin(), points.end(), c);
+            if (isPoint || anyPosition) {
+                const double w = isPoint ? pen + HyphenAdvance(c - 1, fit) : pen;
+                if (w <= limit) best = Candidate{c, isPoint};
+            }
+            return pen <= limit;
+        };
+        for (std::int32_t k = ItemAt(wordStart); k < static_cast<std::int32_t>(items.size()); ++k) {
+            const Item& it = items[k];
+            if (it.start >= wordEnd) break;
+            if (it.kind != Kind::Glyphs) {
+                x = Advance(it, std::max(it.start, wordStart), it.End(), x, fit, true);
+                if (!consider(it.End(), x)) return best;
+                continue;
+            }
+            const auto& glyphs = it.word->glyphs;
+            for (std::size_t g = 0; g < glyphs.size(); ++g) {
+                if (it.start + static_cast<std::int32_t>(glyphs[g].cluster) < wordStart) continue;
+                x += fitAdvances[it.glyphOffset + g];
+                if (g + 1 < glyphs.size() && glyphs[g + 1].cluster == glyphs[g].cluster) continue;
+                const std::int32_t next =
+                    g + 1 < glyphs.size() ? static_cast<std::int32_t>(glyphs[g + 1].cluster) : it.length;
+                if (!consider(it.start + next, x)) return best;
+            }
+        }
+        return best;
     }
 
-    const double slack = std::max(0.0, avail - line.width);
-    line.origin = indentStart;
-    if (para.alignment == Alignment::Right) line.origin += slack;
-    else if (para.alignment == Alignment::Centre) line.origin += slack / 2;
-    return line;
-  }
+    // Where the line that starts at `rel` ends, at the fit spacing.
+    Candidate FindEnd(std::int32_t rel, double limit) const {
+        Candidate best;
+        std::int32_t segmentItem = SegmentStart(ItemAt(rel));
+        std::int32_t segmentChar = rel, firstBreak = -1;
+        double x = 0, content = 0, segmentX = 0;
+        for (std::int32_t k = ItemAt(rel); k < static_cast<std::int32_t>(items.size()); ++k) {
+            const Item& it = items[k];
+            x = Advance(it, std::max(it.start, rel), it.End(), x, fit, true);
+            if (!Hangs(it.kind)) content = x;
+            if (content > limit) break;
+            if (it.breakAfter == BreakAfter::None) continue;
+            const bool softHyphen = it.kind == Kind::SoftHyphen;
+            const bool fits = !softHyphen || content + HyphenAdvance(it.start, fit) <= limit;
+            if (fits) best = Candidate{it.End(), softHyphen};
+            if (it.breakAfter == BreakAfter::Mandatory) return fits ? best : Candidate{it.End(), false};
+            if (firstBreak < 0) firstBreak = it.End();
+            segmentItem = k + 1;
+            segmentChar = it.End();
+            segmentX = x;
+        }
+        // The word of the current segment does not fit. When nothing could end the line before it, the first
+        // segment ended in a soft hyphen that fits only without its hyphen: end there, showing none.
+        if (best.end < 0 && firstBreak >= 0) return Candidate{firstBreak, false};
+        const Candidate inside = BreakInsideWord(segmentItem, segmentChar, segmentX, limit, best.end < 0);
+        if (inside.end >= 0) return inside;
+        if (best.end >= 0) return best;
+        // Not even one character fits: take one anyway (with its hanging spaces if it is the whole word).
+        const std::int32_t one = rel + 1;
+        if (one < WordEnd(segmentItem)) return Candidate{one, false};
+        std::int32_t k = ItemAt(rel);
+        while (items[k].breakAfter == BreakAfter::None) ++k;
+        return Candidate{items[k].End(), false};
+    }
+
+    // ---- setting a line -------------------------------------------------------------------------------------
+    // Lays out [rel, end) at spacing p; returns the content width (up to contentEnd, plus the hyphen). With
+    // `line`, also fills its glyph runs.
+    double Layout(std::int32_t rel, std::int32_t end, std::int32_t contentEnd, bool hyphenated, const Spacing& p,
+                  Line* line) const {
+        double pen = 0, width = 0;
+        GlyphRun* run = nullptr;
+        auto emit = [&](std::uint32_t glyph, std::int32_t cluster, double x, double advance) {
+            if (!run) return;
+            run->glyphs.push_back(glyph);
+            run->clusters.push_back(storyStart + cluster);
+            run->x.push_back(x);
+            run->advances.push_back(advance);
+        };
+        std::int32_t runStyle = -1;
+        for (std::int32_t k = ItemAt(rel); k < static_cast<std::int32_t>(items.size()) && items[k].start < end; ++k) {
+            const Item& it = items[k];
+            const std::int32_t from = std::max(it.start, rel), to = std::min(it.End(), end);
+            const Style& s = styles[it.style];
+            if (line && it.style != runStyle) {  // runs change with the style
+                line->runs.push_back(
+                    GlyphRun{s.face, s.size, s.hscale, s.vscale, storyStart + from, 0, {}, {}, {}, {}});
+                run = &line->runs.back();
+                runStyle = it.style;
+            }
+            if (it.kind == Kind::Glyphs) {
+                const auto& glyphs = it.word->glyphs;
+                const double offsetScale = s.size * s.hscale * p.glyphScaling * s.invUnitsPerEm;
+                for (std::size_t g = 0; g < glyphs.size(); ++g) {
+                    const std::int32_t c = it.start + static_cast<std::int32_t>(glyphs[g].cluster);
+                    if (c < from || c >= to) continue;
+                    const double advance = GlyphAdvance(s, glyphs[g].advance, it.word->charsEnding[g], p);
+                    emit(glyphs[g].id, c, pen + glyphs[g].xOffset * offsetScale, advance);
+                    pen += advance;
+                }
+            } else {
+                const bool drawnHyphen = it.kind == Kind::SoftHyphen && hyphenated && to == contentEnd;
+                const double before = pen;
+                pen = drawnHyphen ? pen + HyphenAdvance(it.start, p) : Advance(it, from, to, pen, p, false);
+                emit(drawnHyphen              ? s.face->HyphenGlyph()
+                     : it.kind == Kind::Space ? s.face->SpaceGlyph()
+                                              : kNoGlyph,
+                     from, before, pen - before);
+            }
+            if (to == contentEnd) {
+                if (hyphenated && it.kind != Kind::SoftHyphen) {
+                    const double advance = HyphenAdvance(contentEnd - 1, p);
+                    emit(s.face->HyphenGlyph(), contentEnd - 1, pen, advance);
+                    pen += advance;
+                }
+                width = pen;
+            }
+            if (run) run->charCount = storyStart + to - run->firstIndex;
+        }
+        return width;
+    }
+
+    // Spacing that brings the content width to `target`: stretching moves word spacing up to its maximum,
+    // then letter spacing, then glyph scaling (and word spacing beyond its maximum when all are at their
+    // maximum); shrinking moves them the same way down to their minimums. `natural` is the width at the
+    // desired spacing.
+    Spacing Justify(std::int32_t rel, std::int32_t end, std::int32_t contentEnd, bool hyphenated, double target,
+                    double natural, bool hasWordSpaces) const {
+        auto width = [&](const Spacing& p) { return Layout(rel, end, contentEnd, hyphenated, p, nullptr); };
+        using Field = double Spacing::*;
+        struct Stage {
+            Field field;
+            const SpacingRange* range;
+        };
+        const Stage stages[] = {{&Spacing::wordSpacing, &para.wordSpacing},
+                                {&Spacing::letterSpacing, &para.letterSpacing},
+                                {&Spacing::glyphScaling, &para.glyphScaling}};
+        // The value of `field` between lo and hi (wLo <= target <= wHi) that meets the target. The width is
+        // linear in one field unless a tab stop or a clamp at zero intervenes, so try the straight line first,
+        // then bisect, keeping the side that does not exceed the target.
+        auto solve = [&](Spacing lo, double wLo, Spacing hi, double wHi, Field field) {
+            if (wHi - wLo > 0) {
+                Spacing guess = lo;
+                guess.*field = lo.*field + (target - wLo) / (wHi - wLo) * (hi.*field - lo.*field);
+                if (std::abs(width(guess) - target) <= kJustifyTolerance) return guess;
+            }
+            for (int i = 0; i < 60; ++i) {
+                Spacing mid = lo;
+                mid.*field = 0.5 * (lo.*field + hi.*field);
+                (width(mid) <= target ? lo : hi) = mid;
+            }
+            return lo;
+        };
+
+        Spacing p = desired;
+        double w = natural;
+        if (w <= target) {
+            for (const Stage& st : stages) {
+                Spacing next = p;
+                next.*st.field = st.range->maximum;
+                const double wNext = next.*st.field == p.*st.field ? w : width(next);
+                if (wNext >= target) return solve(p, w, next, wNext, st.field);
+                p = next;
+                w = wNext;
+            }
+            if (!hasWordSpaces) return p;
+            Spacing wide = p;
+            double wWide = w;
+            for (int i = 0; i < 40 && wWide < target; ++i) {
+                wide.wordSpacing = 2 * wide.wordSpacing + 1;
+                wWide = width(wide);
+            }
+            return solve(p, w, wide, wWide, &Spacing::wordSpacing);
+        }
+        for (const Stage& st : stages) {
+            Spacing next = p;
+            next.*st.field = st.range->minimum;
+            const double wNext = next.*st.field == p.*st.field ? w : width(next);
+            if (wNext <= target) return solve(next, wNext, p, w, st.field);
+            p = next;
+            w = wNext;
+        }
+        return p;  // wider than the column even at the minimums (a line of a single overlong character)
+    }
+
+    Line Set(std::int32_t rel, Candidate end, LineEnd endedBy, double avail, double indentStart) const {
+        Line line;
+        line.first = storyStart + rel;
+        line.length = end.end - rel;
+        line.endedBy = endedBy;
+        line.hyphenated = end.hyphenated;
+
+        std::int32_t contentEnd = end.end;
+        bool hasWordSpaces = false;
+        for (std::int32_t k = ItemAt(end.end - 1); k >= 0 && items[k].End() > rel; --k) {
+            if (contentEnd == items[k].End() && Hangs(items[k].kind))
+                contentEnd = std::max(items[k].start, rel);
+            else if (items[k].kind == Kind::Space)
+                hasWordSpaces = true;
+            const Style& s = styles[items[k].style];
+            line.ascent = std::max(line.ascent, s.ascent);
+            line.descent = std::max(line.descent, s.descent);
+            line.maxPointSize = std::max(line.maxPointSize, s.size);
+        }
+
+        line.spacing = desired;
+        if (para.alignment == Alignment::JustifiedAll || para.alignment == Alignment::Justified) {
+            line.naturalWidth = Layout(rel, end.end, contentEnd, end.hyphenated, desired, nullptr);
+            // The last line of a justified paragraph stays at the desired spacing unless it fits only tightened.
+            if (para.alignment == Alignment::JustifiedAll || endedBy != LineEnd::ParagraphEnd ||
+                line.naturalWidth > avail)
+                line.spacing =
+                    Justify(rel, end.end, contentEnd, end.hyphenated, avail, line.naturalWidth, hasWordSpaces);
+            line.width = Layout(rel, end.end, contentEnd, end.hyphenated, line.spacing, &line);
+        } else {
+            line.width = line.naturalWidth = Layout(rel, end.end, contentEnd, end.hyphenated, desired, &line);
+        }
+
+        const double slack = std::max(0.0, avail - line.width);
+        line.origin = indentStart;
+        if (para.alignment == Alignment::Right)
+            line.origin += slack;
+        else if (para.alignment == Alignment::Centre)
+            line.origin += slack / 2;
+        return line;
+    }
 };
 
 LineBreaker::LineBreaker() : impl_(std::make_unique<Impl>()) {}
@@ -401,156 +411,155 @@ LineBreaker& LineBreaker::operator=(LineBreaker&&) noexcept = default;
 
 const std::string& LineBreaker::Error() const { return impl_->error; }
 TextIndex LineBreaker::ParagraphStart() const { return impl_->storyStart; }
-TextIndex LineBreaker::ParagraphEnd() const {
-  return impl_->storyStart + static_cast<TextIndex>(impl_->text.size());
-}
+TextIndex LineBreaker::ParagraphEnd() const { return impl_->storyStart + static_cast<TextIndex>(impl_->text.size()); }
 
 namespace {
 
 // Empty when the paragraph is acceptable, otherwise why not.
 std::string Validate(const Paragraph& p) {
-  constexpr auto kMax = std::numeric_limits<TextIndex>::max();
-  if (p.storyStart < 0) return "paragraph start index is negative";
-  if (p.text.size() > static_cast<std::size_t>(kMax - p.storyStart)) return "paragraph text is too long";
-  const TextIndex end = p.storyStart + static_cast<TextIndex>(p.text.size());
-  TextIndex expected = p.storyStart;
-  for (const StyleRun& r : p.runs) {
-    if (r.start != expected) return "style runs must cover the paragraph in order without gaps or overlaps";
-    if (r.length < 0 || r.length > end - r.start) return "style run length out of range";
-    expected += r.length;
-    const CharStyle& s = r.style;
-    if (!Finite(s.pointSize) || s.pointSize <= 0 || s.pointSize > 10000) return "point size out of range";
-    if (!Finite(s.tracking) || std::abs(s.tracking) > 100) return "tracking out of range";
-    if (!Finite(s.horizontalScale) || s.horizontalScale <= 0 || s.horizontalScale > 100)
-      return "horizontal scale out of range";
-    if (!Finite(s.verticalScale) || s.verticalScale <= 0 || s.verticalScale > 100) return "vertical scale out of range";
-  }
-  if (expected != end) return "style runs do not cover the paragraph";
+    constexpr auto kMax = std::numeric_limits<TextIndex>::max();
+    if (p.storyStart < 0) return "paragraph start index is negative";
+    if (p.text.size() > static_cast<std::size_t>(kMax - p.storyStart)) return "paragraph text is too long";
+    const TextIndex end = p.storyStart + static_cast<TextIndex>(p.text.size());
+    TextIndex expected = p.storyStart;
+    for (const StyleRun& r : p.runs) {
+        if (r.start != expected) return "style runs must cover the paragraph in order without gaps or overlaps";
+        if (r.length < 0 || r.length > end - r.start) return "style run length out of range";
+        expected += r.length;
+        const CharStyle& s = r.style;
+        if (!Finite(s.pointSize) || s.pointSize <= 0 || s.pointSize > 10000) return "point size out of range";
+        if (!Finite(s.tracking) || std::abs(s.tracking) > 100) return "tracking out of range";
+        if (!Finite(s.horizontalScale) || s.horizontalScale <= 0 || s.horizontalScale > 100)
+            return "horizontal scale out of range";
+        if (!Finite(s.verticalScale) || s.verticalScale <= 0 || s.verticalScale > 100)
+            return "vertical scale out of range";
+    }
+    if (expected != end) return "style runs do not cover the paragraph";
 
-  const ParaStyle& st = p.style;
-  for (double v : {st.firstLineIndent, st.leftIndent, st.rightIndent})
-    if (!Finite(v) || std::abs(v) > 1e6) return "indent out of range";
-  struct Triple {
-    const char* name;
-    SpacingRange r;
-    double low, high;
-    bool lowOpen;
-  };
-  for (const Triple& t : {Triple{"word spacing", st.wordSpacing, 0, 100, false},
-                          Triple{"letter spacing", st.letterSpacing, -100, 100, false},
-                          Triple{"glyph scaling", st.glyphScaling, 0, 100, true}}) {
-    for (double v : {t.r.minimum, t.r.desired, t.r.maximum})
-      if (!Finite(v) || v < t.low || (t.lowOpen && v == t.low) || v > t.high)
-        return std::string(t.name) + " out of range";
-    if (t.r.minimum > t.r.desired + 1e-8 || t.r.desired > t.r.maximum + 1e-8)
-      return std::string(t.name) + ": minimum, desired and maximum out of order";
-  }
-  const Hyphenator::Options& h = st.hyphenation.options;
-  if (h.minWordLength < 1 || h.minBefore < 1 || h.minAfter < 1) return "hyphenation minimums must be at least 1";
-  return {};
+    const ParaStyle& st = p.style;
+    for (double v : {st.firstLineIndent, st.leftIndent, st.rightIndent})
+        if (!Finite(v) || std::abs(v) > 1e6) return "indent out of range";
+    struct Triple {
+        const char* name;
+        SpacingRange r;
+        double low, high;
+        bool lowOpen;
+    };
+    for (const Triple& t : {Triple{"word spacing", st.wordSpacing, 0, 100, false},
+                            Triple{"letter spacing", st.letterSpacing, -100, 100, false},
+                            Triple{"glyph scaling", st.glyphScaling, 0, 100, true}}) {
+        for (double v : {t.r.minimum, t.r.desired, t.r.maximum})
+            if (!Finite(v) || v < t.low || (t.lowOpen && v == t.low) || v > t.high)
+                return std::string(t.name) + " out of range";
+        if (t.r.minimum > t.r.desired + 1e-8 || t.r.desired > t.r.maximum + 1e-8)
+            return std::string(t.name) + ": minimum, desired and maximum out of order";
+    }
+    const Hyphenator::Options& h = st.hyphenation.options;
+    if (h.minWordLength < 1 || h.minBefore < 1 || h.minAfter < 1) return "hyphenation minimums must be at least 1";
+    return {};
 }
 
 }  // namespace
 
 bool LineBreaker::Prepare(const Paragraph& paragraph) {
-  Impl fresh;
-  fresh.error = Validate(paragraph);
-  if (!fresh.error.empty()) {
-    *impl_ = std::move(fresh);
-    return false;
-  }
-  Impl& d = fresh;
-  d.text.assign(paragraph.text);
-  d.storyStart = paragraph.storyStart;
-  d.para = paragraph.style;
-  const bool justified = d.para.alignment == Alignment::Justified || d.para.alignment == Alignment::JustifiedAll;
-  d.desired = Spacing{d.para.wordSpacing.desired, d.para.letterSpacing.desired, d.para.glyphScaling.desired};
-  d.fit = justified ? Spacing{d.para.wordSpacing.minimum, d.para.letterSpacing.minimum, d.para.glyphScaling.minimum}
-                    : d.desired;
-
-  // Style of every character (runs cover the text, checked above).
-  std::vector<std::int32_t> styleOf(d.text.size());
-  for (const StyleRun& r : paragraph.runs) {
-    if (r.length == 0) continue;
-    const CharStyle& cs = r.style;
-    Impl::Style s;
-    s.face = cs.face ? cs.face : &FaceRegistry::Instance().Default();
-    s.size = cs.pointSize;
-    s.tracking = cs.tracking;
-    s.hscale = cs.horizontalScale;
-    s.vscale = cs.verticalScale;
-    s.invUnitsPerEm = 1.0 / s.face->UnitsPerEm();
-    s.spaceUnits = s.face->SpaceAdvanceUnits();
-    s.hyphenUnits = s.face->HyphenAdvanceUnits();
-    s.ascent = s.face->AscentUnits() * s.size * s.invUnitsPerEm * s.vscale;
-    s.descent = s.face->DescentUnits() * s.size * s.invUnitsPerEm * s.vscale;
-    s.objectWidth = cs.inlineObjectWidth;
-    std::fill_n(styleOf.begin() + (r.start - d.storyStart), r.length, static_cast<std::int32_t>(d.styles.size()));
-    d.styles.push_back(std::move(s));
-  }
-
-  const std::vector<BreakAfter> breaks = FindBreakOpportunities(d.text);
-  WordCache& cache = WordCache::Instance();
-  const auto n = static_cast<std::int32_t>(d.text.size());
-  for (std::int32_t i = 0; i < n;) {
-    Impl::Item it;
-    it.kind = Classify(d.text[i]);
-    it.style = styleOf[i];
-    it.start = i;
-    std::int32_t last = i;
-    if (it.kind == Kind::Glyphs)
-      while (last + 1 < n && breaks[last] == BreakAfter::None && Classify(d.text[last + 1]) == Kind::Glyphs &&
-             styleOf[last + 1] == it.style)
-        ++last;
-    it.length = last - i + 1;
-    it.breakAfter = breaks[last];
-    const Impl::Style& s = d.styles[it.style];
-    switch (it.kind) {
-      case Kind::Glyphs: {
-        it.word = cache.Get(*s.face, std::u32string_view(d.text).substr(i, it.length));
-        it.glyphOffset = static_cast<std::uint32_t>(d.fitAdvances.size());
-        for (std::size_t g = 0; g < it.word->glyphs.size(); ++g) {
-          const double a = Impl::GlyphAdvance(s, it.word->glyphs[g].advance, it.word->charsEnding[g], d.fit);
-          d.fitAdvances.push_back(a);
-          it.fitWidth += a;
-        }
-        break;
-      }
-      case Kind::Space: it.fitWidth = Impl::SpaceAdvance(s, d.fit); break;
-      case Kind::Object: {
-        const double w = s.objectWidth ? s.objectWidth(d.storyStart + i) : 0.0;
-        it.fitWidth = Finite(w) && w > 0 ? w : 0.0;
-        break;
-      }
-      default: break;
+    Impl fresh;
+    fresh.error = Validate(paragraph);
+    if (!fresh.error.empty()) {
+        *impl_ = std::move(fresh);
+        return false;
     }
-    d.items.push_back(std::move(it));
-    i = last + 1;
-  }
-  d.prepared = true;
-  *impl_ = std::move(fresh);
-  return true;
+    Impl& d = fresh;
+    d.text.assign(paragraph.text);
+    d.storyStart = paragraph.storyStart;
+    d.para = paragraph.style;
+    const bool justified = d.para.alignment == Alignment::Justified || d.para.alignment == Alignment::JustifiedAll;
+    d.desired = Spacing{d.para.wordSpacing.desired, d.para.letterSpacing.desired, d.para.glyphScaling.desired};
+    d.fit = justified ? Spacing{d.para.wordSpacing.minimum, d.para.letterSpacing.minimum, d.para.glyphScaling.minimum}
+                      : d.desired;
+
+    // Style of every character (runs cover the text, checked above).
+    std::vector<std::int32_t> styleOf(d.text.size());
+    for (const StyleRun& r : paragraph.runs) {
+        if (r.length == 0) continue;
+        const CharStyle& cs = r.style;
+        Impl::Style s;
+        s.face = cs.face ? cs.face : &FaceRegistry::Instance().Default();
+        s.size = cs.pointSize;
+        s.tracking = cs.tracking;
+        s.hscale = cs.horizontalScale;
+        s.vscale = cs.verticalScale;
+        s.invUnitsPerEm = 1.0 / s.face->UnitsPerEm();
+        s.spaceUnits = s.face->SpaceAdvanceUnits();
+        s.hyphenUnits = s.face->HyphenAdvanceUnits();
+        s.ascent = s.face->AscentUnits() * s.size * s.invUnitsPerEm * s.vscale;
+        s.descent = s.face->DescentUnits() * s.size * s.invUnitsPerEm * s.vscale;
+        s.objectWidth = cs.inlineObjectWidth;
+        std::fill_n(styleOf.begin() + (r.start - d.storyStart), r.length, static_cast<std::int32_t>(d.styles.size()));
+        d.styles.push_back(std::move(s));
+    }
+
+    const std::vector<BreakAfter> breaks = FindBreakOpportunities(d.text);
+    WordCache& cache = WordCache::Instance();
+    const auto n = static_cast<std::int32_t>(d.text.size());
+    for (std::int32_t i = 0; i < n;) {
+        Impl::Item it;
+        it.kind = Classify(d.text[i]);
+        it.style = styleOf[i];
+        it.start = i;
+        std::int32_t last = i;
+        if (it.kind == Kind::Glyphs)
+            while (last + 1 < n && breaks[last] == BreakAfter::None && Classify(d.text[last + 1]) == Kind::Glyphs &&
+                   styleOf[last + 1] == it.style)
+                ++last;
+        it.length = last - i + 1;
+        it.breakAfter = breaks[last];
+        const Impl::Style& s = d.styles[it.style];
+        switch (it.kind) {
+        case Kind::Glyphs: {
+            it.word = cache.Get(*s.face, std::u32string_view(d.text).substr(i, it.length));
+            it.glyphOffset = static_cast<std::uint32_t>(d.fitAdvances.size());
+            for (std::size_t g = 0; g < it.word->glyphs.size(); ++g) {
+                const double a = Impl::GlyphAdvance(s, it.word->glyphs[g].advance, it.word->charsEnding[g], d.fit);
+                d.fitAdvances.push_back(a);
+                it.fitWidth += a;
+            }
+            break;
+        }
+        case Kind::Space: it.fitWidth = Impl::SpaceAdvance(s, d.fit); break;
+        case Kind::Object: {
+            const double w = s.objectWidth ? s.objectWidth(d.storyStart + i) : 0.0;
+            it.fitWidth = Finite(w) && w > 0 ? w : 0.0;
+            break;
+        }
+        default: break;
+        }
+        d.items.push_back(std::move(it));
+        i = last + 1;
+    }
+    d.prepared = true;
+    *impl_ = std::move(fresh);
+    return true;
 }
 
 Line LineBreaker::NextLine(TextIndex startIndex, double availableWidth, bool firstLineOfParagraph) const {
-  const Impl& d = *impl_;
-  Line none;
-  none.first = startIndex;
-  if (!d.prepared || startIndex < d.storyStart || startIndex >= ParagraphEnd()) return none;
-  const std::int32_t rel = startIndex - d.storyStart;
+    const Impl& d = *impl_;
+    Line none;
+    none.first = startIndex;
+    if (!d.prepared || startIndex < d.storyStart || startIndex >= ParagraphEnd()) return none;
+    const std::int32_t rel = startIndex - d.storyStart;
 
-  const double indentStart = d.para.leftIndent + (firstLineOfParagraph ? d.para.firstLineIndent : 0.0);
-  double avail = availableWidth - indentStart - d.para.rightIndent;
-  if (!(avail > 0)) avail = 0;  // also for a width that is not a number
-  avail = std::min(avail, kWidestColumn);
+    const double indentStart = d.para.leftIndent + (firstLineOfParagraph ? d.para.firstLineIndent : 0.0);
+    double avail = availableWidth - indentStart - d.para.rightIndent;
+    if (!(avail > 0)) avail = 0;  // also for a width that is not a number
+    avail = std::min(avail, kWidestColumn);
 
-  const Impl::Candidate end = d.FindEnd(rel, avail + kFitTolerance);
-  const Kind lastKind = d.items[d.ItemAt(end.end - 1)].kind;
-  const LineEnd endedBy = end.end == static_cast<std::int32_t>(d.text.size()) || lastKind == Kind::ParagraphMark
-                              ? LineEnd::ParagraphEnd
-                          : lastKind == Kind::ForcedBreak ? LineEnd::ForcedBreak
-                                                          : LineEnd::Width;
-  return d.Set(rel, end, endedBy, avail, indentStart);
+    const Impl::Candidate end = d.FindEnd(rel, avail + kFitTolerance);
+    const Kind lastKind = d.items[d.ItemAt(end.end - 1)].kind;
+    const LineEnd endedBy = end.end == static_cast<std::int32_t>(d.text.size()) || lastKind == Kind::ParagraphMark
+                                ? LineEnd::ParagraphEnd
+                            : lastKind == Kind::ForcedBreak ? LineEnd::ForcedBreak
+                                                            : LineEnd::Width;
+    return d.Set(rel, end, endedBy, avail, indentStart);
 }
 
 }  // namespace host::font

@@ -53,77 +53,77 @@ using TextIndex = std::int32_t;
 
 // Character attributes of a style run.
 struct CharStyle {
-  const Face* face = nullptr;  // null: FaceRegistry::Default()
-  double pointSize = 12;       // > 0
-  double tracking = 0;         // ems added after every character: tracking * pointSize points
-  double horizontalScale = 1;  // > 0; scales glyphs, spaces and letter spacing (not tracking)
-  double verticalScale = 1;    // > 0; scales heights only
-  // Width in points of the inline object (U+FFFC) at a story index, asked once per object by Prepare (prepare
-  // again when an object changes size). Unset, negative or not finite: 0.
-  std::function<double(TextIndex)> inlineObjectWidth;
+    const Face* face = nullptr;  // null: FaceRegistry::Default()
+    double pointSize = 12;       // > 0
+    double tracking = 0;         // ems added after every character: tracking * pointSize points
+    double horizontalScale = 1;  // > 0; scales glyphs, spaces and letter spacing (not tracking)
+    double verticalScale = 1;    // > 0; scales heights only
+    // Width in points of the inline object (U+FFFC) at a story index, asked once per object by Prepare (prepare
+    // again when an object changes size). Unset, negative or not finite: 0.
+    std::function<double(TextIndex)> inlineObjectWidth;
 };
 
 struct StyleRun {
-  TextIndex start = 0;  // story index
-  TextIndex length = 0;
-  CharStyle style;
+    TextIndex start = 0;  // story index
+    TextIndex length = 0;
+    CharStyle style;
 };
 
 enum class Alignment : std::uint8_t {
-  Left,
-  Right,
-  Centre,
-  // Every line filled except the paragraph's last, which is set left at desired spacing (tightened only as
-  // far as it must be to fit). Lines ended by a forced break are filled too. A line without word spaces
-  // stretches only up to the maximums; word spaces stretch beyond their maximum when all are exhausted.
-  Justified,
-  JustifiedAll,  // every line filled, the last one too
+    Left,
+    Right,
+    Centre,
+    // Every line filled except the paragraph's last, which is set left at desired spacing (tightened only as
+    // far as it must be to fit). Lines ended by a forced break are filled too. A line without word spaces
+    // stretches only up to the maximums; word spaces stretch beyond their maximum when all are exhausted.
+    Justified,
+    JustifiedAll,  // every line filled, the last one too
 };
 
 // A justification triple. Word and letter spacing are fractions of the font's space width (word spacing 1.0
 // is a normal space; letter spacing 0.05 adds 5 % of a space after each glyph); glyph scaling is a factor of
 // the glyph widths (1.0 = unscaled). Must hold minimum <= desired <= maximum.
 struct SpacingRange {
-  double minimum = 1;
-  double desired = 1;
-  double maximum = 1;
+    double minimum = 1;
+    double desired = 1;
+    double maximum = 1;
 };
 
 struct HyphenationSettings {
-  bool enabled = false;
-  Hyphenator::Options options;  // minimum word length, letters before and after the hyphen
+    bool enabled = false;
+    Hyphenator::Options options;  // minimum word length, letters before and after the hyphen
 };
 
 // Paragraph attributes.
 struct ParaStyle {
-  Alignment alignment = Alignment::Left;
-  double firstLineIndent = 0;  // added to leftIndent on the first line; may be negative (hanging indent)
-  double leftIndent = 0;
-  double rightIndent = 0;
-  SpacingRange wordSpacing{0.8, 1.0, 1.33};   // >= 0
-  SpacingRange letterSpacing{0, 0, 0};        // any sign
-  SpacingRange glyphScaling{1, 1, 1};         // > 0
-  HyphenationSettings hyphenation;
+    Alignment alignment = Alignment::Left;
+    double firstLineIndent = 0;  // added to leftIndent on the first line; may be negative (hanging indent)
+    double leftIndent = 0;
+    double rightIndent = 0;
+    SpacingRange wordSpacing{0.8, 1.0, 1.33};  // >= 0
+    SpacingRange letterSpacing{0, 0, 0};       // any sign
+    SpacingRange glyphScaling{1, 1, 1};        // > 0
+    HyphenationSettings hyphenation;
 };
 
 struct Paragraph {
-  std::u32string_view text;   // the paragraph, normally ending with its U+000D; copied by Prepare
-  TextIndex storyStart = 0;   // story index of text[0]
-  std::span<const StyleRun> runs;  // cover the text without gaps or overlaps, in order (story indices)
-  ParaStyle style;
+    std::u32string_view text;        // the paragraph, normally ending with its U+000D; copied by Prepare
+    TextIndex storyStart = 0;        // story index of text[0]
+    std::span<const StyleRun> runs;  // cover the text without gaps or overlaps, in order (story indices)
+    ParaStyle style;
 };
 
 // Spacing chosen for a line (same units as SpacingRange).
 struct Spacing {
-  double wordSpacing = 1;
-  double letterSpacing = 0;
-  double glyphScaling = 1;
+    double wordSpacing = 1;
+    double letterSpacing = 0;
+    double glyphScaling = 1;
 };
 
 enum class LineEnd : std::uint8_t {
-  ParagraphEnd,  // at the paragraph mark or the end of the text
-  ForcedBreak,   // at a forced line break
-  Width,         // the next word did not fit
+    ParagraphEnd,  // at the paragraph mark or the end of the text
+    ForcedBreak,   // at a forced line break
+    Width,         // the next word did not fit
 };
 
 // The glyphs of one style run within a line. glyphs, clusters, x and advances have one entry per glyph.
@@ -133,63 +133,63 @@ enum class LineEnd : std::uint8_t {
 // point has one extra glyph, the hyphen, at the end of its last run (its cluster is the last character's).
 // A soft hyphen that ends the line is drawn by the hyphen glyph.
 struct GlyphRun {
-  const Face* face = nullptr;
-  double pointSize = 0;
-  double horizontalScale = 1;  // of the style; the glyphs are also scaled by Line::spacing.glyphScaling
-  double verticalScale = 1;
-  TextIndex firstIndex = 0;    // story index of the run's first character
-  TextIndex charCount = 0;
-  std::vector<std::uint32_t> glyphs;
-  std::vector<TextIndex> clusters;  // story index of the first character each glyph draws
-  std::vector<double> x;            // pen position plus the glyph's own offset, from the line origin
-  std::vector<double> advances;     // with spacing, tracking and scaling applied
+    const Face* face = nullptr;
+    double pointSize = 0;
+    double horizontalScale = 1;  // of the style; the glyphs are also scaled by Line::spacing.glyphScaling
+    double verticalScale = 1;
+    TextIndex firstIndex = 0;  // story index of the run's first character
+    TextIndex charCount = 0;
+    std::vector<std::uint32_t> glyphs;
+    std::vector<TextIndex> clusters;  // story index of the first character each glyph draws
+    std::vector<double> x;            // pen position plus the glyph's own offset, from the line origin
+    std::vector<double> advances;     // with spacing, tracking and scaling applied
 };
 
 struct Line {
-  TextIndex first = 0;   // story index
-  // Characters consumed, trailing spaces and the forced break or paragraph mark included. 0 only when the
-  // start index was not inside the prepared paragraph (there is no line there).
-  TextIndex length = 0;
-  LineEnd endedBy = LineEnd::ParagraphEnd;
-  bool hyphenated = false;  // ends at a hyphenation point or soft hyphen; a hyphen is drawn
-  double naturalWidth = 0;  // content width at the desired spacing (trailing spaces excluded, hyphen included)
-  double width = 0;         // content width as set, after justification
-  double origin = 0;        // x of the content start from the column's left edge: indents plus alignment
-  Spacing spacing;          // the spacing the line is set with
-  double ascent = 0;        // largest ascent of the line's characters (vertical scale applied)
-  double descent = 0;       // largest descent, positive
-  double maxPointSize = 0;  // largest point size (auto leading = factor x maxPointSize)
-  std::vector<GlyphRun> runs;
+    TextIndex first = 0;  // story index
+    // Characters consumed, trailing spaces and the forced break or paragraph mark included. 0 only when the
+    // start index was not inside the prepared paragraph (there is no line there).
+    TextIndex length = 0;
+    LineEnd endedBy = LineEnd::ParagraphEnd;
+    bool hyphenated = false;  // ends at a hyphenation point or soft hyphen; a hyphen is drawn
+    double naturalWidth = 0;  // content width at the desired spacing (trailing spaces excluded, hyphen included)
+    double width = 0;         // content width as set, after justification
+    double origin = 0;        // x of the content start from the column's left edge: indents plus alignment
+    Spacing spacing;          // the spacing the line is set with
+    double ascent = 0;        // largest ascent of the line's characters (vertical scale applied)
+    double descent = 0;       // largest descent, positive
+    double maxPointSize = 0;  // largest point size (auto leading = factor x maxPointSize)
+    std::vector<GlyphRun> runs;
 };
 
 class LineBreaker {
- public:
-  LineBreaker();
-  ~LineBreaker();
-  LineBreaker(LineBreaker&&) noexcept;
-  LineBreaker& operator=(LineBreaker&&) noexcept;
+public:
+    LineBreaker();
+    ~LineBreaker();
+    LineBreaker(LineBreaker&&) noexcept;
+    LineBreaker& operator=(LineBreaker&&) noexcept;
 
-  // Checks and shapes the paragraph. On bad input (style runs that leave gaps, overlap or fall outside the
-  // text, a size or scale that is not positive, a triple out of order or out of range, values that are not
-  // finite, a text longer than TextIndex can count) returns false, keeps nothing and Error() tells why;
-  // NextLine then answers "no line" until a Prepare succeeds.
-  [[nodiscard]] bool Prepare(const Paragraph& paragraph);
-  const std::string& Error() const;
+    // Checks and shapes the paragraph. On bad input (style runs that leave gaps, overlap or fall outside the
+    // text, a size or scale that is not positive, a triple out of order or out of range, values that are not
+    // finite, a text longer than TextIndex can count) returns false, keeps nothing and Error() tells why;
+    // NextLine then answers "no line" until a Prepare succeeds.
+    [[nodiscard]] bool Prepare(const Paragraph& paragraph);
+    const std::string& Error() const;
 
-  TextIndex ParagraphStart() const;  // story index of the first character
-  TextIndex ParagraphEnd() const;    // one past the last character
+    TextIndex ParagraphStart() const;  // story index of the first character
+    TextIndex ParagraphEnd() const;    // one past the last character
 
-  // The line that starts at story index `startIndex`, for a column `availableWidth` points wide (the
-  // paragraph's indents are taken from it). First fit: as many words as fit with word spacing, letter spacing
-  // and glyph scaling at their minimum for justified alignments, at their desired values otherwise. The word
-  // that does not fit is hyphenated when the paragraph asks for it. A line is never empty: a first word wider
-  // than the column is split at the last character (or hyphenation point) that fits, keeping at least one
-  // character. A start outside the paragraph gives a line of length 0.
-  Line NextLine(TextIndex startIndex, double availableWidth, bool firstLineOfParagraph) const;
+    // The line that starts at story index `startIndex`, for a column `availableWidth` points wide (the
+    // paragraph's indents are taken from it). First fit: as many words as fit with word spacing, letter spacing
+    // and glyph scaling at their minimum for justified alignments, at their desired values otherwise. The word
+    // that does not fit is hyphenated when the paragraph asks for it. A line is never empty: a first word wider
+    // than the column is split at the last character (or hyphenation point) that fits, keeping at least one
+    // character. A start outside the paragraph gives a line of length 0.
+    Line NextLine(TextIndex startIndex, double availableWidth, bool firstLineOfParagraph) const;
 
- private:
-  struct Impl;
-  std::unique_ptr<Impl> impl_;
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace host::font

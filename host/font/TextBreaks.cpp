@@ -22,108 +22,111 @@ constexpr char32_t kTableContinuation = 0x17;
 // Letters as far as hyphenation is concerned: Latin, Greek, Cyrillic and the other alphabetic blocks below
 // the general punctuation block, without the two arithmetic signs of Latin-1.
 bool IsLetter(char32_t c) {
-  if ((c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z')) return true;
-  if (c < 0xC0 || c == 0xD7 || c == 0xF7) return false;
-  return c < 0x2000 && !(c >= 0x02B0 && c < 0x0370);  // no spacing modifiers
+    if ((c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z')) return true;
+    if (c < 0xC0 || c == 0xD7 || c == 0xF7) return false;
+    return c < 0x2000 && !(c >= 0x02B0 && c < 0x0370);  // no spacing modifiers
 }
 
 char32_t ToLower(char32_t c) {
-  if ((c >= U'A' && c <= U'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7)) return c + 0x20;
-  return c;
+    if ((c >= U'A' && c <= U'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7)) return c + 0x20;
+    return c;
 }
 
 }  // namespace
 
 std::vector<BreakAfter> FindBreakOpportunities(std::u32string_view text) {
-  static std::once_flag initialised;
-  std::call_once(initialised, init_linebreak);
+    static std::once_flag initialised;
+    std::call_once(initialised, init_linebreak);
 
-  std::vector<BreakAfter> result(text.size(), BreakAfter::None);
-  if (text.empty()) return result;
-  // The line-break library takes Unicode scalar values only: anything else breaks like U+FFFD.
-  std::u32string valid;
-  if (!std::all_of(text.begin(), text.end(), Utf8::IsValidCodePoint)) {
-    valid.assign(text);
-    for (char32_t& c : valid)
-      if (!Utf8::IsValidCodePoint(c)) c = Utf8::kReplacementCharacter;
-    text = valid;
-  }
-  std::string raw(text.size(), LINEBREAK_NOBREAK);
-  set_linebreaks_utf32(reinterpret_cast<const utf32_t*>(text.data()), text.size(), "en", raw.data());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (raw[i] == LINEBREAK_MUSTBREAK) result[i] = BreakAfter::Mandatory;
-    else if (raw[i] == LINEBREAK_ALLOWBREAK) result[i] = BreakAfter::Allowed;
-  }
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != kTableAnchor && text[i] != kTableContinuation) continue;
-    if (i > 0 && result[i - 1] == BreakAfter::None) result[i - 1] = BreakAfter::Allowed;
-    if (result[i] == BreakAfter::None) result[i] = BreakAfter::Allowed;
-  }
-  result.back() = BreakAfter::Mandatory;
-  return result;
+    std::vector<BreakAfter> result(text.size(), BreakAfter::None);
+    if (text.empty()) return result;
+    // The line-break library takes Unicode scalar values only: anything else breaks like U+FFFD.
+    std::u32string valid;
+    if (!std::all_of(text.begin(), text.end(), Utf8::IsValidCodePoint)) {
+        valid.assign(text);
+        for (char32_t& c : valid)
+            if (!Utf8::IsValidCodePoint(c)) c = Utf8::kReplacementCharacter;
+        text = valid;
+    }
+    std::string raw(text.size(), LINEBREAK_NOBREAK);
+    set_linebreaks_utf32(reinterpret_cast<const utf32_t*>(text.data()), text.size(), "en", raw.data());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (raw[i] == LINEBREAK_MUSTBREAK)
+            result[i] = BreakAfter::Mandatory;
+        else if (raw[i] == LINEBREAK_ALLOWBREAK)
+            result[i] = BreakAfter::Allowed;
+    }
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != kTableAnchor && text[i] != kTableContinuation) continue;
+        if (i > 0 && result[i - 1] == BreakAfter::None) result[i - 1] = BreakAfter::Allowed;
+        if (result[i] == BreakAfter::None) result[i] = BreakAfter::Allowed;
+    }
+    result.back() = BreakAfter::Mandatory;
+    return result;
 }
 
 Hyphenator& Hyphenator::English() {
-  static Hyphenator english(std::string(CORVANE_HYPHEN_DIR) + "/hyph_en_US.dic");
-  return english;
+    static Hyphenator english(std::string(CORVANE_HYPHEN_DIR) + "/hyph_en_US.dic");
+    return english;
 }
 
 Hyphenator::Hyphenator(std::string dictionaryPath) : path_(std::move(dictionaryPath)) {}
 
 Hyphenator::~Hyphenator() {
-  if (dict_) hnj_hyphen_free(static_cast<HyphenDict*>(dict_));
+    if (dict_) hnj_hyphen_free(static_cast<HyphenDict*>(dict_));
 }
 
 void Hyphenator::Load() {
-  if (loaded_) return;
-  loaded_ = true;
-  dict_ = hnj_hyphen_load(path_.c_str());
+    if (loaded_) return;
+    loaded_ = true;
+    dict_ = hnj_hyphen_load(path_.c_str());
 }
 
 bool Hyphenator::Available() {
-  Load();
-  return dict_ != nullptr;
+    Load();
+    return dict_ != nullptr;
 }
 
 std::vector<std::int32_t> Hyphenator::Points(std::u32string_view word, const Options& options) {
-  std::vector<std::int32_t> points;
-  if (!Available()) return points;
+    std::vector<std::int32_t> points;
+    if (!Available()) return points;
 
-  // The core runs from the first letter to the last; everything in it must be a letter.
-  std::size_t first = 0, last = word.size();
-  while (first < last && !IsLetter(word[first])) ++first;
-  while (last > first && !IsLetter(word[last - 1])) --last;
-  const std::size_t letters = last - first;
-  if (letters == 0 || letters < static_cast<std::size_t>(std::max(1, options.minWordLength))) return points;
-  if (!std::all_of(word.begin() + first, word.begin() + last, IsLetter)) return points;
+    // The core runs from the first letter to the last; everything in it must be a letter.
+    std::size_t first = 0, last = word.size();
+    while (first < last && !IsLetter(word[first])) ++first;
+    while (last > first && !IsLetter(word[last - 1])) --last;
+    const std::size_t letters = last - first;
+    if (letters == 0 || letters < static_cast<std::size_t>(std::max(1, options.minWordLength))) return points;
+    if (!std::all_of(word.begin() + first, word.begin() + last, IsLetter)) return points;
 
-  std::string utf8;
-  for (std::size_t i = first; i < last; ++i) Utf8::Append(utf8, ToLower(word[i]));
-  std::vector<char> hyphens(utf8.size() + 5, '0');
-  char** rep = nullptr;
-  int* pos = nullptr;
-  int* cut = nullptr;
-  const int before = std::max(1, options.minBefore), after = std::max(1, options.minAfter);
-  const int failed = hnj_hyphen_hyphenate3(static_cast<HyphenDict*>(dict_), utf8.c_str(), static_cast<int>(utf8.size()),
-                                           hyphens.data(), nullptr, &rep, &pos, &cut, before, after, before, after);
-  if (rep) {
-    // Non-standard hyphenation (letters change at the break) does not occur in English; ignore such points.
-    for (std::size_t i = 0; i < utf8.size(); ++i) std::free(rep[i]);  // libhyphen allocates per byte
-    std::free(rep);
-    std::free(pos);
-    std::free(cut);
+    std::string utf8;
+    for (std::size_t i = first; i < last; ++i) Utf8::Append(utf8, ToLower(word[i]));
+    std::vector<char> hyphens(utf8.size() + 5, '0');
+    char** rep = nullptr;
+    int* pos = nullptr;
+    int* cut = nullptr;
+    const int before = std::max(1, options.minBefore), after = std::max(1, options.minAfter);
+    const int failed =
+        hnj_hyphen_hyphenate3(static_cast<HyphenDict*>(dict_), utf8.c_str(), static_cast<int>(utf8.size()),
+                              hyphens.data(), nullptr, &rep, &pos, &cut, before, after, before, after);
+    if (rep) {
+        // Non-standard hyphenation (letters change at the break) does not occur in English; ignore such points.
+        for (std::size_t i = 0; i < utf8.size(); ++i) std::free(rep[i]);  // libhyphen allocates per byte
+        std::free(rep);
+        std::free(pos);
+        std::free(cut);
+        return points;
+    }
+    if (failed) return points;
+    // hyphens[i] odd: a hyphen may follow letter i of the core (libhyphen counts characters for UTF-8
+    // dictionaries). Keep the minimums ourselves as well, whatever the dictionary's own settings.
+    for (std::size_t i = 0; i + 1 < letters; ++i) {
+        if ((hyphens[i] & 1) == 0) continue;
+        const std::size_t beforeCount = i + 1, afterCount = letters - beforeCount;
+        if (beforeCount < static_cast<std::size_t>(before) || afterCount < static_cast<std::size_t>(after)) continue;
+        points.push_back(static_cast<std::int32_t>(first + beforeCount));
+    }
     return points;
-  }
-  if (failed) return points;
-  // hyphens[i] odd: a hyphen may follow letter i of the core (libhyphen counts characters for UTF-8
-  // dictionaries). Keep the minimums ourselves as well, whatever the dictionary's own settings.
-  for (std::size_t i = 0; i + 1 < letters; ++i) {
-    if ((hyphens[i] & 1) == 0) continue;
-    const std::size_t beforeCount = i + 1, afterCount = letters - beforeCount;
-    if (beforeCount < static_cast<std::size_t>(before) || afterCount < static_cast<std::size_t>(after)) continue;
-    points.push_back(static_cast<std::int32_t>(first + beforeCount));
-  }
-  return points;
 }
 
 }  // namespace host::font

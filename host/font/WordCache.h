@@ -21,64 +21,64 @@
 namespace host::font {
 
 struct ShapedWord {
-  std::vector<ShapedGlyph> glyphs;  // design units; clusters index the word's characters
-  // Per glyph, how many characters end with it (tracking is added after each character): the character count
-  // of a cluster is given to the cluster's last glyph, the others get 0.
-  std::vector<std::uint16_t> charsEnding;
-  std::int32_t charCount = 0;
+    std::vector<ShapedGlyph> glyphs;  // design units; clusters index the word's characters
+    // Per glyph, how many characters end with it (tracking is added after each character): the character count
+    // of a cluster is given to the cluster's last glyph, the others get 0.
+    std::vector<std::uint16_t> charsEnding;
+    std::int32_t charCount = 0;
 };
 
 class WordCache {
- public:
-  struct Stats {
-    std::uint64_t hits = 0;
-    std::uint64_t misses = 0;     // each miss shaped one word
-    std::uint64_t evictions = 0;
-    std::size_t entries = 0;
-  };
+public:
+    struct Stats {
+        std::uint64_t hits = 0;
+        std::uint64_t misses = 0;  // each miss shaped one word
+        std::uint64_t evictions = 0;
+        std::size_t entries = 0;
+    };
 
-  static constexpr std::size_t kDefaultCapacity = 50000;  // words (a few MB)
+    static constexpr std::size_t kDefaultCapacity = 50000;  // words (a few MB)
 
-  // The process-wide cache that the line breaker uses.
-  static WordCache& Instance();
+    // The process-wide cache that the line breaker uses.
+    static WordCache& Instance();
 
-  explicit WordCache(std::size_t capacity = kDefaultCapacity);
-  ~WordCache();
-  WordCache(const WordCache&) = delete;
-  WordCache& operator=(const WordCache&) = delete;
+    explicit WordCache(std::size_t capacity = kDefaultCapacity);
+    ~WordCache();
+    WordCache(const WordCache&) = delete;
+    WordCache& operator=(const WordCache&) = delete;
 
-  // The shaped word, from the cache or shaped now. `text` holds no line-breaking, spacing or control
-  // characters (the line breaker handles those itself), but any text is accepted.
-  std::shared_ptr<const ShapedWord> Get(const Face& face, std::u32string_view text);
+    // The shaped word, from the cache or shaped now. `text` holds no line-breaking, spacing or control
+    // characters (the line breaker handles those itself), but any text is accepted.
+    std::shared_ptr<const ShapedWord> Get(const Face& face, std::u32string_view text);
 
-  Stats GetStats() const;
-  void ResetStats();
-  // Drops every word (the counters stay).
-  void Clear();
-  // At least one word is always kept; lowering the capacity evicts at once.
-  void SetCapacity(std::size_t capacity);
-  std::size_t Capacity() const { return capacity_; }
+    Stats GetStats() const;
+    void ResetStats();
+    // Drops every word (the counters stay).
+    void Clear();
+    // At least one word is always kept; lowering the capacity evicts at once.
+    void SetCapacity(std::size_t capacity);
+    std::size_t Capacity() const { return capacity_; }
 
- private:
-  struct Entry {
-    int face;
-    std::u32string text;
-    std::shared_ptr<const ShapedWord> word;
-  };
-  struct Key {
-    int face;
-    std::u32string_view text;  // views the text of the list entry, or the caller's text during lookups
-    bool operator==(const Key&) const = default;
-  };
-  struct KeyHash {
-    std::size_t operator()(const Key& k) const noexcept;
-  };
-  void EvictBeyond(std::size_t capacity);
+private:
+    struct Entry {
+        int face;
+        std::u32string text;
+        std::shared_ptr<const ShapedWord> word;
+    };
+    struct Key {
+        int face;
+        std::u32string_view text;  // views the text of the list entry, or the caller's text during lookups
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const noexcept;
+    };
+    void EvictBeyond(std::size_t capacity);
 
-  std::size_t capacity_;
-  std::list<Entry> lru_;  // most recently used first
-  std::unordered_map<Key, std::list<Entry>::iterator, KeyHash> index_;
-  Stats stats_;
+    std::size_t capacity_;
+    std::list<Entry> lru_;  // most recently used first
+    std::unordered_map<Key, std::list<Entry>::iterator, KeyHash> index_;
+    Stats stats_;
 };
 
 }  // namespace host::font

@@ -76,7 +76,8 @@ protected:
         // A story shown inline in its own text would hold itself.
         if (!cmds || fFrameStory == story) return Fail(kInvalidParameterError);
         UID textFrame;
-        const UID anchored = LayoutModel::CreateAnchoredObject(db, fWidth, fHeight, fFrameStory.IsValid() ? &textFrame : nullptr);
+        const UID anchored =
+            LayoutModel::CreateAnchoredObject(db, fWidth, fHeight, fFrameStory.IsValid() ? &textFrame : nullptr);
         if (!anchored.IsValid()) return Fail(kLayoutInvalidGeometryError);
         if (fFrameStory.IsValid())
             if (ErrorCode e = LayoutModel::ThreadFrame(db, fFrameStory, textFrame); e != kSuccess) return Fail(e);
@@ -95,10 +96,14 @@ private:
 };
 CREATE_PMINTERFACE(InsertAnchoredObjectCmd, kInsertAnchoredObjectCmdImpl);
 
-HOST_CLASS({kAnchoredObjectBoss, kInvalidClass,
+HOST_CLASS({kAnchoredObjectBoss,
+            kInvalidClass,
             {{IID_IHIERARCHY, kHierarchyImpl}, {IID_IANCHOREDOBJECTDATA, kAnchoredObjectDataImpl}},
             "kAnchoredObjectBoss"});
-HOST_CLASS({kInsertAnchoredObjectCmdBoss, kInvalidClass, {{IID_ICOMMAND, kInsertAnchoredObjectCmdImpl}}, "kInsertAnchoredObjectCmdBoss"});
+HOST_CLASS({kInsertAnchoredObjectCmdBoss,
+            kInvalidClass,
+            {{IID_ICOMMAND, kInsertAnchoredObjectCmdImpl}},
+            "kInsertAnchoredObjectCmdBoss"});
 
 }  // namespace host::layout
 
@@ -131,7 +136,8 @@ UID CreateAnchoredObject(IDataBase* db, PMReal width, PMReal height, UID* textFr
 
 namespace LayoutCmdUtils {
 
-ErrorCode InsertAnchoredObject(const UIDRef& story, TextIndex at, PMReal width, PMReal height, UID frameStory, UID* anchored) {
+ErrorCode InsertAnchoredObject(const UIDRef& story, TextIndex at, PMReal width, PMReal height, UID frameStory,
+                               UID* anchored) {
     InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kInsertAnchoredObjectCmdBoss));
     if (!cmd) return kFailure;
     static_cast<host::layout::InsertAnchoredObjectCmd*>(cmd.get())->Set(at, width, height, frameStory);

@@ -198,7 +198,8 @@ ErrorCode BuildContents(IDataBase* db, UID tocStyle, UID story) {
         entryStyleOf[e.formatStyle] = e.entryStyle.IsValid() ? e.entryStyle : StyleNamed(db, PMString());
     }
     std::vector<std::pair<std::u32string, UID>> paras;
-    if (!info->GetTitle().empty()) paras.emplace_back(TextModelUtils::FromUTF8(info->GetTitle().GetString()), StyleNamed(db, PMString()));
+    if (!info->GetTitle().empty())
+        paras.emplace_back(TextModelUtils::FromUTF8(info->GetTitle().GetString()), StyleNamed(db, PMString()));
     for (UID s : DocumentStories(db, story)) {
         InterfacePtr<ITextModel> model(db, s, UseDefaultIID());
         if (!model) continue;
@@ -245,7 +246,8 @@ ErrorCode BuildIndex(IDataBase* db, UID story, const std::vector<IndexTopic>& to
         std::set<int32> found;
         const std::u32string needle = Lower(TextModelUtils::FromUTF8(name));
         for (const auto& [s, text] : texts)
-            for (size_t at = text.find(needle); !needle.empty() && at != std::u32string::npos; at = text.find(needle, at + needle.size())) {
+            for (size_t at = text.find(needle); !needle.empty() && at != std::u32string::npos;
+                 at = text.find(needle, at + needle.size())) {
                 const int32 page = PageNumberOf(db, s, static_cast<TextIndex>(at));
                 if (page > 0) found.insert(page);
             }
@@ -261,13 +263,16 @@ ErrorCode BuildIndex(IDataBase* db, UID story, const std::vector<IndexTopic>& to
     char32_t section = 0;
     for (const IndexTopic& t : sorted) {
         const std::u32string name = TextModelUtils::FromUTF8(t.name);
-        const char32_t first = name.empty() ? U'?' : (name[0] < 128 ? static_cast<char32_t>(std::toupper(static_cast<int>(name[0]))) : name[0]);
+        const char32_t first =
+            name.empty() ? U'?'
+                         : (name[0] < 128 ? static_cast<char32_t>(std::toupper(static_cast<int>(name[0]))) : name[0]);
         if (first != section) {
             section = first;
             paras.emplace_back(std::u32string(1, section), headingStyle);
         }
         paras.emplace_back(name + pages(t.name), level1);
-        for (const std::string& sub : t.subtopics) paras.emplace_back(TextModelUtils::FromUTF8(sub) + pages(sub), level2);
+        for (const std::string& sub : t.subtopics)
+            paras.emplace_back(TextModelUtils::FromUTF8(sub) + pages(sub), level2);
     }
     if (paras.empty()) paras.emplace_back(U"", StyleNamed(db, PMString()));
     return FillStory(db, story, paras);

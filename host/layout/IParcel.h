@@ -65,7 +65,7 @@ class IParcelContainer : public IPMUnknown {
 public:
     enum { kDefaultIID = IID_IPARCELCONTAINER.Get() };
     virtual int32 GetParcelCount() const = 0;
-    virtual ParcelKey GetNthParcelKey(int32 n) const = 0;  // kInvalidParcelKey outside
+    virtual ParcelKey GetNthParcelKey(int32 n) const = 0;   // kInvalidParcelKey outside
     virtual int32 GetParcelIndex(ParcelKey key) const = 0;  // -1 when not in the container
     virtual PMReal GetBandValue(int32 n) const = 0;
     virtual PMReal GetExtraAmount(int32 n) const = 0;
@@ -88,7 +88,7 @@ public:
     virtual int32 GetParcelTextSpan(ParcelKey key) const = 0;       // 0 for an unknown key
     virtual ParcelKey GetFirstParcelKey() const = 0;
     virtual ParcelKey GetLastParcelKey() const = 0;
-    virtual ParcelKey GetNextParcelKey(ParcelKey key) const = 0;      // 0 after the last or for an unknown key
+    virtual ParcelKey GetNextParcelKey(ParcelKey key) const = 0;  // 0 after the last or for an unknown key
     virtual ParcelKey GetPreviousParcelKey(ParcelKey key) const = 0;
     // Overset: the first character no parcel holds (composing the whole thread); -1 when everything fits.
     virtual TextIndex GetOversetTextStart() const = 0;

@@ -17,8 +17,8 @@ class ISpreadList : public IPMUnknown {
 public:
     enum { kDefaultIID = 0x501 };
     virtual int32 GetSpreadCount() const = 0;
-    virtual UID GetNthSpreadUID(int32 n) const = 0;  // kInvalidUID outside the list
-    virtual int32 GetSpreadIndex(UID spread) const = 0;  // -1 when not a spread of the list
+    virtual UID GetNthSpreadUID(int32 n) const = 0;            // kInvalidUID outside the list
+    virtual int32 GetSpreadIndex(UID spread) const = 0;        // -1 when not a spread of the list
     virtual void InsertSpread(UID spread, int32 at = -1) = 0;  // persistent
 };
 

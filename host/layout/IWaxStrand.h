@@ -23,7 +23,9 @@
 #include <cstdint>
 #include <memory>
 
-namespace host::font { class Face; }
+namespace host::font {
+class Face;
+}
 class ITextModel;
 class IWaxStrand;
 class IWaxRun;

@@ -8,25 +8,25 @@
 #include "base/CoreTypes.h"
 
 // ---- Classes -----------------------------------------------------------------------------------------------
-constexpr ClassID kSplineItemBoss{0x6201};         // a page item: a frame of any content (text frames hold 0x263)
-constexpr ClassID kMultiColumnItemBoss{0x263};     // the text part of a text frame: IMultiColumnTextFrame
-constexpr ClassID kFrameItemBoss{0x227};           // one column of a text frame; the parcel of column text
-constexpr ClassID kFootnoteParcelBoss{0x2F2};      // the parcel of one footnote's text
-constexpr ClassID kTableCellParcelBoss{0xB667};    // the parcel of one table cell's text
-constexpr ClassID kIgnoreWrapParcelBoss{0xB318};   // a parcel that text wrap does not affect
-constexpr ClassID kFrameOptionFlagBoss{0x1B91E};   // made for a frame on request; IFrameOptionFlag
-constexpr ClassID kDocLayerBoss{0x70050001};       // a document layer (ILayerList entries)
+constexpr ClassID kSplineItemBoss{0x6201};        // a page item: a frame of any content (text frames hold 0x263)
+constexpr ClassID kMultiColumnItemBoss{0x263};    // the text part of a text frame: IMultiColumnTextFrame
+constexpr ClassID kFrameItemBoss{0x227};          // one column of a text frame; the parcel of column text
+constexpr ClassID kFootnoteParcelBoss{0x2F2};     // the parcel of one footnote's text
+constexpr ClassID kTableCellParcelBoss{0xB667};   // the parcel of one table cell's text
+constexpr ClassID kIgnoreWrapParcelBoss{0xB318};  // a parcel that text wrap does not affect
+constexpr ClassID kFrameOptionFlagBoss{0x1B91E};  // made for a frame on request; IFrameOptionFlag
+constexpr ClassID kDocLayerBoss{0x70050001};      // a document layer (ILayerList entries)
 constexpr ClassID kSpreadBoss{0x70050002};
-constexpr ClassID kMasterSpreadBoss{0x70050003};   // a spread that is a master (IMasterSpread)
-constexpr ClassID kSpreadLayerBoss{0x70050004};    // a spread's part of one document layer
+constexpr ClassID kMasterSpreadBoss{0x70050003};  // a spread that is a master (IMasterSpread)
+constexpr ClassID kSpreadLayerBoss{0x70050004};   // a spread's part of one document layer
 constexpr ClassID kPageBoss{0x70050005};
-constexpr ClassID kFrameListBoss{0x70050006};      // a story's frame list; the parcel list of its primary text
-constexpr ClassID kTextParcelListBoss{0x70050007}; // in memory: the parcel list of a footnote or a table cell
-constexpr ClassID kTableModelBoss{0x70050008};     // a table: ITableModel, the dictionary of its cell threads
-constexpr ClassID kGroupItemBoss{0x70050009};      // a group of page items
-constexpr ClassID kGeneratedEntryBoss{0x7005000A}; // one generated story of a contents style (0x11610)
-constexpr ClassID kTableCellContentBoss{0x7005000B}; // in memory: the story thread (0x271) of one table cell
-constexpr ClassID kRecomposeCmdBoss{0x70050010};   // "Recompose Cmd": recomposes a parcel list through an index
+constexpr ClassID kFrameListBoss{0x70050006};         // a story's frame list; the parcel list of its primary text
+constexpr ClassID kTextParcelListBoss{0x70050007};    // in memory: the parcel list of a footnote or a table cell
+constexpr ClassID kTableModelBoss{0x70050008};        // a table: ITableModel, the dictionary of its cell threads
+constexpr ClassID kGroupItemBoss{0x70050009};         // a group of page items
+constexpr ClassID kGeneratedEntryBoss{0x7005000A};    // one generated story of a contents style (0x11610)
+constexpr ClassID kTableCellContentBoss{0x7005000B};  // in memory: the story thread (0x271) of one table cell
+constexpr ClassID kRecomposeCmdBoss{0x70050010};      // "Recompose Cmd": recomposes a parcel list through an index
 constexpr ClassID kSetFrameBoundsCmdBoss{0x70050011};
 constexpr ClassID kApplyRowAttributesCmdBoss{0x70050012};
 constexpr ClassID kInsertAnchoredObjectCmdBoss{0x70050013};
@@ -127,4 +127,4 @@ constexpr ImplementationID kInsertAnchoredObjectCmdImpl{0x70050033};
 // ---- Error codes -------------------------------------------------------------------------------------------------
 constexpr ErrorCode kLayoutInvalidGeometryError{0x70050001};  // a frame or page with a non-positive size
 constexpr ErrorCode kLayoutNoSuchObjectError{0x70050002};
-constexpr ErrorCode kLayoutDescriptionError{0x70050003};       // a document description that cannot be read
+constexpr ErrorCode kLayoutDescriptionError{0x70050003};  // a document description that cannot be read

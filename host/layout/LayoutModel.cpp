@@ -23,7 +23,8 @@ UID ContentLayerOf(IDataBase* db, UID spread) {
     return s ? s->QueryLayerUID(docLayer) : kInvalidUID;
 }
 
-UID BuildSpread(IDataBase* db, ClassID cls, int32 pageCount, PMReal width, PMReal height, const PMRect& margins, UID master) {
+UID BuildSpread(IDataBase* db, ClassID cls, int32 pageCount, PMReal width, PMReal height, const PMRect& margins,
+                UID master) {
     if (!db || pageCount < 1 || !(width > 0) || !(height > 0)) return kInvalidUID;
     EnsureLayers(db);
     InterfacePtr<ILayerList> layers(db, db->GetRootUID(), UseDefaultIID());
@@ -84,7 +85,8 @@ UID CreateSpread(IDataBase* db, int32 pageCount, PMReal width, PMReal height, co
     return spread;
 }
 
-UID CreateMasterSpread(IDataBase* db, const PMString& name, int32 pageCount, PMReal width, PMReal height, const PMRect& margins) {
+UID CreateMasterSpread(IDataBase* db, const PMString& name, int32 pageCount, PMReal width, PMReal height,
+                       const PMRect& margins) {
     const UID spread = BuildSpread(db, kMasterSpreadBoss, pageCount, width, height, margins, kInvalidUID);
     InterfacePtr<IMasterSpreadList> list(db, db ? db->GetRootUID() : kInvalidUID, UseDefaultIID());
     InterfacePtr<IMasterSpread> ms(db, spread, UseDefaultIID());
@@ -99,7 +101,8 @@ UID GetPage(IDataBase* db, UID spread, int32 n) {
     return s ? s->GetNthPageUID(n) : kInvalidUID;
 }
 
-UID CreateTextFrame(IDataBase* db, UID spread, const PMRect& bounds, int32 columns, PMReal gutter, const PMRect& insets) {
+UID CreateTextFrame(IDataBase* db, UID spread, const PMRect& bounds, int32 columns, PMReal gutter,
+                    const PMRect& insets) {
     if (!db) return kInvalidUID;
     const UID spline = BuildSpline(db, spread, bounds);
     InterfacePtr<IHierarchy> sh(db, spline, UseDefaultIID());
@@ -118,7 +121,8 @@ UID CreateTextFrame(IDataBase* db, UID spread, const PMRect& bounds, int32 colum
     return mcUID;
 }
 
-UID CreateGraphicFrame(IDataBase* db, UID spread, const PMRect& bounds, ITextWrap::Mode wrap, const PMRect& wrapOffsets) {
+UID CreateGraphicFrame(IDataBase* db, UID spread, const PMRect& bounds, ITextWrap::Mode wrap,
+                       const PMRect& wrapOffsets) {
     if (!db) return kInvalidUID;
     const UID spline = BuildSpline(db, spread, bounds);
     InterfacePtr<ITextWrap> tw(db, spline, UseDefaultIID());
@@ -144,8 +148,8 @@ ErrorCode ThreadFrame(IDataBase* db, UID story, UID multiColumn) {
     return kSuccess;
 }
 
-UID CreateTable(IDataBase* db, UID story, TextIndex at, int32 rows, int32 columns, const std::vector<std::u32string>& cellTexts,
-                const std::vector<PMReal>& columnWidths, UID cellStyle) {
+UID CreateTable(IDataBase* db, UID story, TextIndex at, int32 rows, int32 columns,
+                const std::vector<std::u32string>& cellTexts, const std::vector<PMReal>& columnWidths, UID cellStyle) {
     InterfacePtr<ITextModel> model(db, story, UseDefaultIID());
     if (!model || rows < 1 || columns < 1 || rows > 10000 || columns > 1000) return kInvalidUID;
     TextIndex ps = -1;
@@ -158,13 +162,15 @@ UID CreateTable(IDataBase* db, UID story, TextIndex at, int32 rows, int32 column
     InterfacePtr<ITableFrame> tf(db, frame, UseDefaultIID());
     if (!tm || !tf) return kInvalidUID;
     SetupTableModel(tm, story, frame, rows, columns);
-    for (int32 c = 0; c < columns && static_cast<size_t>(c) < columnWidths.size(); ++c) tm->SetColumnWidth(c, columnWidths[static_cast<size_t>(c)]);
+    for (int32 c = 0; c < columns && static_cast<size_t>(c) < columnWidths.size(); ++c)
+        tm->SetColumnWidth(c, columnWidths[static_cast<size_t>(c)]);
     tf->SetModel(table);
     if (model->InsertOwnedItem(at, TextChar::kTableAnchor, frame, kTableFrameBoss) != kSuccess) return kInvalidUID;
     InterfacePtr<ITextStoryThreadDict> dict(db, table, UseDefaultIID());
     if (dict) dict->SetTextModel(story);
     for (int32 n = 0; n < rows * columns; ++n) {
-        const std::u32string text = static_cast<size_t>(n) < cellTexts.size() ? cellTexts[static_cast<size_t>(n)] : std::u32string();
+        const std::u32string text =
+            static_cast<size_t>(n) < cellTexts.size() ? cellTexts[static_cast<size_t>(n)] : std::u32string();
         if (model->NewStoryThread(table, n, text, cellStyle) < 0) return kInvalidUID;
     }
     return table;

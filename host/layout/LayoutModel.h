@@ -21,9 +21,11 @@ UID EnsureLayers(IDataBase* db);
 
 // A spread appended to the document with `pageCount` pages of `width` x `height` placed side by side, each
 // with `margins` (left, top, right, bottom distances) and the master spread `master` (0: none).
-UID CreateSpread(IDataBase* db, int32 pageCount, PMReal width, PMReal height, const PMRect& margins, UID master = kInvalidUID);
+UID CreateSpread(IDataBase* db, int32 pageCount, PMReal width, PMReal height, const PMRect& margins,
+                 UID master = kInvalidUID);
 // A master spread of that name with its pages.
-UID CreateMasterSpread(IDataBase* db, const PMString& name, int32 pageCount, PMReal width, PMReal height, const PMRect& margins);
+UID CreateMasterSpread(IDataBase* db, const PMString& name, int32 pageCount, PMReal width, PMReal height,
+                       const PMRect& margins);
 // The n-th page of a spread (kInvalidUID outside).
 UID GetPage(IDataBase* db, UID spread, int32 n);
 

@@ -1,5 +1,6 @@
 // The persistent objects of a document's layout: hierarchy, geometry, spreads, layers, pages, master spreads,
 // the baseline grid, text wrap, text frames and their columns.
+#include "layout/LayoutObjects.h"
 #include "app/AppIDs.h"
 #include "app/Utils.h"
 #include "db/IDataBase.h"
@@ -10,7 +11,6 @@
 #include "layout/ISpread.h"
 #include "layout/ITextFrame.h"
 #include "layout/LayoutInternal.h"
-#include "layout/LayoutObjects.h"
 #include "objmodel/ObjectModel.h"
 #include "text/ITextModel.h"
 
@@ -30,8 +30,10 @@ void XferUIDList(IPMStream* s, std::vector<UID>& list, bool owned) {
         list.assign(static_cast<size_t>(n), kInvalidUID);
     }
     for (UID& u : list) {
-        if (owned) s->XferObject(u);
-        else s->XferReference(u);
+        if (owned)
+            s->XferObject(u);
+        else
+            s->XferReference(u);
     }
 }
 
@@ -63,7 +65,8 @@ public:
     }
     IHierarchy* QueryChild(int32 n) const override {
         const UID c = GetChildUID(n);
-        return c.IsValid() ? static_cast<IHierarchy*>(InstantiateObject(::GetDataBase(this), c, IID_IHIERARCHY)) : nullptr;
+        return c.IsValid() ? static_cast<IHierarchy*>(InstantiateObject(::GetDataBase(this), c, IID_IHIERARCHY))
+                           : nullptr;
     }
     int32 GetChildIndex(UID child) const override {
         auto it = std::find(fChildren.begin(), fChildren.end(), child);
@@ -71,16 +74,24 @@ public:
     }
     UID GetParentUID() const override { return fParent; }
     IHierarchy* QueryParent() const override {
-        return fParent.IsValid() ? static_cast<IHierarchy*>(InstantiateObject(::GetDataBase(this), fParent, IID_IHIERARCHY)) : nullptr;
+        return fParent.IsValid()
+                   ? static_cast<IHierarchy*>(InstantiateObject(::GetDataBase(this), fParent, IID_IHIERARCHY))
+                   : nullptr;
     }
-    UID GetSpreadUID() const override { return Up([](ClassID c) { return c == kSpreadBoss || c == kMasterSpreadBoss; }); }
-    UID GetLayerUID() const override { return Up([](ClassID c) { return c == kSpreadLayerBoss; }); }
+    UID GetSpreadUID() const override {
+        return Up([](ClassID c) { return c == kSpreadBoss || c == kMasterSpreadBoss; });
+    }
+    UID GetLayerUID() const override {
+        return Up([](ClassID c) { return c == kSpreadLayerBoss; });
+    }
 
     void AddChild(UID child, int32 at) override {
         if (!child.IsValid() || GetChildIndex(child) >= 0) return;
         PreDirty();
-        if (at < 0 || at > GetChildCount()) fChildren.push_back(child);
-        else fChildren.insert(fChildren.begin() + at, child);
+        if (at < 0 || at > GetChildCount())
+            fChildren.push_back(child);
+        else
+            fChildren.insert(fChildren.begin() + at, child);
         InterfacePtr<IHierarchy> c(::GetDataBase(this), child, UseDefaultIID());
         if (c) c->SetParentUID(::GetUID(this));
         BumpLayoutGeneration();
@@ -170,8 +181,10 @@ public:
     void InsertSpread(UID spread, int32 at) override {
         if (!spread.IsValid() || GetSpreadIndex(spread) >= 0) return;
         PreDirty();
-        if (at < 0 || at > GetSpreadCount()) fSpreads.push_back(spread);
-        else fSpreads.insert(fSpreads.begin() + at, spread);
+        if (at < 0 || at > GetSpreadCount())
+            fSpreads.push_back(spread);
+        else
+            fSpreads.insert(fSpreads.begin() + at, spread);
         BumpLayoutGeneration();
     }
     void ReadWrite(IPMStream* s, ImplementationID) { XferUIDList(s, fSpreads, true); }
@@ -185,7 +198,9 @@ class LayerList final : public CPMUnknown<ILayerList> {
 public:
     explicit LayerList(IPMUnknown* boss) : CPMUnknown<ILayerList>(boss) {}
     int32 GetCount() const override { return static_cast<int32>(fLayers.size()); }
-    UID GetNthLayerUID(int32 n) const override { return n >= 0 && n < GetCount() ? fLayers[static_cast<size_t>(n)] : kInvalidUID; }
+    UID GetNthLayerUID(int32 n) const override {
+        return n >= 0 && n < GetCount() ? fLayers[static_cast<size_t>(n)] : kInvalidUID;
+    }
     int32 GetLayerIndex(UID layer) const override {
         auto it = std::find(fLayers.begin(), fLayers.end(), layer);
         return layer.IsValid() && it != fLayers.end() ? static_cast<int32>(it - fLayers.begin()) : -1;
@@ -261,7 +276,10 @@ class DocumentLayer final : public CPMUnknown<IDocumentLayer> {
 public:
     explicit DocumentLayer(IPMUnknown* boss) : CPMUnknown<IDocumentLayer>(boss) {}
     PMString GetName() const override { return fName; }
-    void SetName(const PMString& name) override { PreDirty(); fName = name; }
+    void SetName(const PMString& name) override {
+        PreDirty();
+        fName = name;
+    }
     void ReadWrite(IPMStream* s, ImplementationID) { s->XferString(fName); }
 
 private:
@@ -273,7 +291,10 @@ class SpreadLayer final : public CPMUnknown<ISpreadLayer> {
 public:
     explicit SpreadLayer(IPMUnknown* boss) : CPMUnknown<ISpreadLayer>(boss) {}
     UID GetDocLayerUID() const override { return fDocLayer; }
-    void SetDocLayerUID(UID layer) override { PreDirty(); fDocLayer = layer; }
+    void SetDocLayerUID(UID layer) override {
+        PreDirty();
+        fDocLayer = layer;
+    }
     bool16 IsPagesLayer() const override {
         InterfacePtr<IHierarchy> me(this, UseDefaultIID());
         InterfacePtr<IHierarchy> spread(me ? me->QueryParent() : nullptr);
@@ -342,7 +363,10 @@ class MasterSpread final : public CPMUnknown<IMasterSpread> {
 public:
     explicit MasterSpread(IPMUnknown* boss) : CPMUnknown<IMasterSpread>(boss) {}
     PMString GetName() const override { return fName; }
-    void SetName(const PMString& name) override { PreDirty(); fName = name; }
+    void SetName(const PMString& name) override {
+        PreDirty();
+        fName = name;
+    }
     void ReadWrite(IPMStream* s, ImplementationID) { s->XferString(fName); }
 
 private:
@@ -354,9 +378,16 @@ class Page final : public CPMUnknown<IPage> {
 public:
     explicit Page(IPMUnknown* boss) : CPMUnknown<IPage>(boss) {}
     UID GetMasterSpreadUID() const override { return fMaster; }
-    void SetMasterSpreadUID(UID master) override { PreDirty(); fMaster = master; BumpLayoutGeneration(); }
+    void SetMasterSpreadUID(UID master) override {
+        PreDirty();
+        fMaster = master;
+        BumpLayoutGeneration();
+    }
     PMRect GetMargins() const override { return fMargins; }
-    void SetMargins(const PMRect& m) override { PreDirty(); fMargins = m; }
+    void SetMargins(const PMRect& m) override {
+        PreDirty();
+        fMargins = m;
+    }
     void ReadWrite(IPMStream* s, ImplementationID) {
         s->XferReference(fMaster);
         XferRect(s, fMargins);
@@ -390,7 +421,8 @@ public:
         XferRect(s, fOffsets);
         if (s->IsReading()) {
             fMode = m == kBoundingBox ? kBoundingBox : kNone;
-            if (!Finite(fOffsets) || fOffsets.Left() < 0 || fOffsets.Top() < 0 || fOffsets.Right() < 0 || fOffsets.Bottom() < 0)
+            if (!Finite(fOffsets) || fOffsets.Left() < 0 || fOffsets.Top() < 0 || fOffsets.Right() < 0 ||
+                fOffsets.Bottom() < 0)
                 fOffsets = PMRect();
             BumpLayoutGeneration();
         }
@@ -508,15 +540,24 @@ HOST_ADDIN({kDocBoss,
 HOST_CLASS({kDocLayerBoss, kInvalidClass, {{IID_IDOCUMENTLAYER, kDocumentLayerImpl}}, "kDocLayerBoss"});
 HOST_CLASS({kSpreadBoss, kInvalidClass, {{IID_IHIERARCHY, kHierarchyImpl}, {IID_ISPREAD, kSpreadImpl}}, "kSpreadBoss"});
 HOST_CLASS({kMasterSpreadBoss, kSpreadBoss, {{IID_IMASTERSPREAD, kMasterSpreadImpl}}, "kMasterSpreadBoss"});
-HOST_CLASS({kSpreadLayerBoss, kInvalidClass, {{IID_IHIERARCHY, kHierarchyImpl}, {IID_ISPREADLAYER, kSpreadLayerImpl}}, "kSpreadLayerBoss"});
-HOST_CLASS({kPageBoss, kInvalidClass,
-            {{IID_IHIERARCHY, kHierarchyImpl}, {IID_IGEOMETRY, kGeometryImpl}, {IID_IPAGE, kPageImpl}}, "kPageBoss"});
-HOST_CLASS({kSplineItemBoss, kInvalidClass,
+HOST_CLASS({kSpreadLayerBoss,
+            kInvalidClass,
+            {{IID_IHIERARCHY, kHierarchyImpl}, {IID_ISPREADLAYER, kSpreadLayerImpl}},
+            "kSpreadLayerBoss"});
+HOST_CLASS({kPageBoss,
+            kInvalidClass,
+            {{IID_IHIERARCHY, kHierarchyImpl}, {IID_IGEOMETRY, kGeometryImpl}, {IID_IPAGE, kPageImpl}},
+            "kPageBoss"});
+HOST_CLASS({kSplineItemBoss,
+            kInvalidClass,
             {{IID_IHIERARCHY, kHierarchyImpl},
              {IID_IGEOMETRY, kGeometryImpl},
              {IID_ITEXTWRAP, kTextWrapImpl},
              {IID_IWRAPBOUNDS, kWrapBoundsImpl}},
             "kSplineItemBoss"});
-HOST_CLASS({kGroupItemBoss, kInvalidClass, {{IID_IHIERARCHY, kHierarchyImpl}, {IID_IGEOMETRY, kGeometryImpl}}, "kGroupItemBoss"});
+HOST_CLASS({kGroupItemBoss,
+            kInvalidClass,
+            {{IID_IHIERARCHY, kHierarchyImpl}, {IID_IGEOMETRY, kGeometryImpl}},
+            "kGroupItemBoss"});
 
 }  // namespace host::layout

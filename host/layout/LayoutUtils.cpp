@@ -126,7 +126,8 @@ protected:
         // A text frame keeps its columns when it fits them; otherwise the change is refused.
         InterfacePtr<IHierarchy> h(db, fItemList.At(0), UseDefaultIID());
         InterfacePtr<IMultiColumnTextFrame> mc(db, h ? h->GetChildUID(0) : kInvalidUID, UseDefaultIID());
-        if (mc && !mc->SetColumns(mc->GetColumnCount(), mc->GetGutter())) ErrorUtils::PMSetGlobalErrorCode(kLayoutInvalidGeometryError);
+        if (mc && !mc->SetColumns(mc->GetColumnCount(), mc->GetGutter()))
+            ErrorUtils::PMSetGlobalErrorCode(kLayoutInvalidGeometryError);
     }
     PMString* CreateName() override { return new PMString("kSetFrameBoundsCmdNameKey"); }
 
@@ -146,7 +147,8 @@ public:
 protected:
     void Do() override {
         InterfacePtr<ITableRowAttributes> ra(fItemList.GetDataBase(), fItemList.At(0), UseDefaultIID());
-        if (!ra || !fAttrs || !ra->ApplyRowAttributes(fRows, *fAttrs)) ErrorUtils::PMSetGlobalErrorCode(kInvalidParameterError);
+        if (!ra || !fAttrs || !ra->ApplyRowAttributes(fRows, *fAttrs))
+            ErrorUtils::PMSetGlobalErrorCode(kInvalidParameterError);
     }
     PMString* CreateName() override { return new PMString("kApplyRowAttributesCmdNameKey"); }
 
@@ -183,7 +185,10 @@ HOST_ADDIN({kUtilsBoss,
              {IID_ICOMPOSITIONUTILS, kCompositionUtilsImpl}}});
 HOST_CLASS({kRecomposeCmdBoss, kInvalidClass, {{IID_ICOMMAND, kRecomposeCmdImpl}}, "kRecomposeCmdBoss"});
 HOST_CLASS({kSetFrameBoundsCmdBoss, kInvalidClass, {{IID_ICOMMAND, kSetFrameBoundsCmdImpl}}, "kSetFrameBoundsCmdBoss"});
-HOST_CLASS({kApplyRowAttributesCmdBoss, kInvalidClass, {{IID_ICOMMAND, kApplyRowAttributesCmdImpl}}, "kApplyRowAttributesCmdBoss"});
+HOST_CLASS({kApplyRowAttributesCmdBoss,
+            kInvalidClass,
+            {{IID_ICOMMAND, kApplyRowAttributesCmdImpl}},
+            "kApplyRowAttributesCmdBoss"});
 
 }  // namespace host::layout
 
@@ -203,7 +208,8 @@ ITextParcelList* QueryTextParcelList(const ITextModel* model, TextIndex index) {
     StoryThreadInfo info;
     if (!model->FindStoryThread(index, &info)) return nullptr;
     if (info.ordinal == 0)
-        return static_cast<ITextParcelList*>(InstantiateObject(layout->GetDataBase(), layout->GetFrameListUID(), IID_ITEXTPARCELLIST));
+        return static_cast<ITextParcelList*>(
+            InstantiateObject(layout->GetDataBase(), layout->GetFrameListUID(), IID_ITEXTPARCELLIST));
     ThreadLayout* t = layout->ThreadOf(info.dictUID, info.key);
     return t && t->listBoss ? static_cast<ITextParcelList*>(t->listBoss->QueryInterface(IID_ITEXTPARCELLIST)) : nullptr;
 }
@@ -239,7 +245,8 @@ ErrorCode SetBounds(const UIDRef& item, const PMRect& bounds) {
     return CmdUtils::ProcessCommand(cmd);
 }
 
-ErrorCode ApplyRowAttributes(const UIDRef& table, const RowRange& rows, const boost::shared_ptr<AttributeBossList>& attrs) {
+ErrorCode ApplyRowAttributes(const UIDRef& table, const RowRange& rows,
+                             const boost::shared_ptr<AttributeBossList>& attrs) {
     InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kApplyRowAttributesCmdBoss));
     if (!cmd) return kFailure;
     static_cast<host::layout::ApplyRowAttributesCmd*>(cmd.get())->Set(rows, attrs);

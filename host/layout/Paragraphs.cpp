@@ -17,26 +17,80 @@ namespace host::layout {
 namespace {
 
 enum AttrIndex : int32 {
-    kFamily, kFontStyle, kSize, kTracking, kHScale, kVScale, kLeading,
-    kAutoLeading, kSpaceBefore, kSpaceAfter, kSpaceBetween,
-    kWordMin, kWordDesired, kWordMax, kLetterMin, kLetterDesired, kLetterMax, kGlyphMin, kGlyphDesired, kGlyphMax,
-    kMinSpaceFootnote, kKeepTogether, kKeepFirst, kKeepLast, kKeepWithNext, kKeepWithPrevious, kKeepRows,
-    kGrid, kGridFirstLine, kAlign, kLeftIndent, kRightIndent, kFirstIndent, kHyphenate, kStartPosition,
+    kFamily,
+    kFontStyle,
+    kSize,
+    kTracking,
+    kHScale,
+    kVScale,
+    kLeading,
+    kAutoLeading,
+    kSpaceBefore,
+    kSpaceAfter,
+    kSpaceBetween,
+    kWordMin,
+    kWordDesired,
+    kWordMax,
+    kLetterMin,
+    kLetterDesired,
+    kLetterMax,
+    kGlyphMin,
+    kGlyphDesired,
+    kGlyphMax,
+    kMinSpaceFootnote,
+    kKeepTogether,
+    kKeepFirst,
+    kKeepLast,
+    kKeepWithNext,
+    kKeepWithPrevious,
+    kKeepRows,
+    kGrid,
+    kGridFirstLine,
+    kAlign,
+    kLeftIndent,
+    kRightIndent,
+    kFirstIndent,
+    kHyphenate,
+    kStartPosition,
     kAttrCount
 };
 
 const K2Vector<ClassID>& ComposeClasses() {
-    static const K2Vector<ClassID> classes = {
-        kTextAttrFontFamilyBoss, kTextAttrFontStyleBoss, kTextAttrPointSizeBoss, kTextAttrTrackingBoss,
-        kTextAttrXGlyphScaleBoss, kTextAttrYGlyphScaleBoss, kTextAttrLeadingBoss,
-        kTextAttrAutoLeadingBoss, kTextAttrSpaceBeforeBoss, kTextAttrSpaceAfterBoss, kTextAttrSpaceBetweenParasBoss,
-        kTextAttrWordSpaceMinBoss, kTextAttrWordSpaceDesiredBoss, kTextAttrWordSpaceMaxBoss,
-        kTextAttrLetterSpaceMinBoss, kTextAttrLetterSpaceDesiredBoss, kTextAttrLetterSpaceMaxBoss,
-        kTextAttrGlyphScaleMinBoss, kTextAttrGlyphScaleDesiredBoss, kTextAttrGlyphScaleMaxBoss,
-        kTextAttrMinSpaceBeforeFootnoteBoss, kTextAttrKeepLinesTogetherBoss, kTextAttrKeepFirstLinesBoss,
-        kTextAttrKeepLastLinesBoss, kTextAttrKeepWithNextBoss, kTextAttrKeepBoss, kTextAttrKeepRowsTogetherBoss,
-        kTextAttrGridAlignmentBoss, kTextAttrGridSecondBoss, kTextAttrAlignmentBoss, kTextAttrLeftIndentBoss,
-        kTextAttrRightIndentBoss, kTextAttrFirstLineIndentBoss, kTextAttrHyphenationBoss, kTextAttrStartPositionBoss};
+    static const K2Vector<ClassID> classes = {kTextAttrFontFamilyBoss,
+                                              kTextAttrFontStyleBoss,
+                                              kTextAttrPointSizeBoss,
+                                              kTextAttrTrackingBoss,
+                                              kTextAttrXGlyphScaleBoss,
+                                              kTextAttrYGlyphScaleBoss,
+                                              kTextAttrLeadingBoss,
+                                              kTextAttrAutoLeadingBoss,
+                                              kTextAttrSpaceBeforeBoss,
+                                              kTextAttrSpaceAfterBoss,
+                                              kTextAttrSpaceBetweenParasBoss,
+                                              kTextAttrWordSpaceMinBoss,
+                                              kTextAttrWordSpaceDesiredBoss,
+                                              kTextAttrWordSpaceMaxBoss,
+                                              kTextAttrLetterSpaceMinBoss,
+                                              kTextAttrLetterSpaceDesiredBoss,
+                                              kTextAttrLetterSpaceMaxBoss,
+                                              kTextAttrGlyphScaleMinBoss,
+                                              kTextAttrGlyphScaleDesiredBoss,
+                                              kTextAttrGlyphScaleMaxBoss,
+                                              kTextAttrMinSpaceBeforeFootnoteBoss,
+                                              kTextAttrKeepLinesTogetherBoss,
+                                              kTextAttrKeepFirstLinesBoss,
+                                              kTextAttrKeepLastLinesBoss,
+                                              kTextAttrKeepWithNextBoss,
+                                              kTextAttrKeepBoss,
+                                              kTextAttrKeepRowsTogetherBoss,
+                                              kTextAttrGridAlignmentBoss,
+                                              kTextAttrGridSecondBoss,
+                                              kTextAttrAlignmentBoss,
+                                              kTextAttrLeftIndentBoss,
+                                              kTextAttrRightIndentBoss,
+                                              kTextAttrFirstLineIndentBoss,
+                                              kTextAttrHyphenationBoss,
+                                              kTextAttrStartPositionBoss};
     return classes;
 }
 
@@ -72,7 +126,8 @@ host::font::SpacingRange Triple(double lo, double mid, double hi, double floor) 
 }
 
 // Where in [start, end) the set of attributes that ask for an adornment changes (see ParaInfo::runCuts).
-std::vector<TextIndex> AdornmentCuts(ITextModel* model, TextIndex start, TextIndex end, const K2Vector<ClassID>& classes) {
+std::vector<TextIndex> AdornmentCuts(ITextModel* model, TextIndex start, TextIndex end,
+                                     const K2Vector<ClassID>& classes) {
     std::vector<TextIndex> cuts;
     if (classes.empty()) return cuts;
     // Per listed class: the attribute in effect when it asks for an adornment, else nil.
@@ -81,7 +136,8 @@ std::vector<TextIndex> AdornmentCuts(ITextModel* model, TextIndex start, TextInd
         std::vector<InterfacePtr<IPMUnknown>> now(static_cast<size_t>(classes.Length()));
         for (int32 n = 0; n < classes.Length(); ++n) {
             const IPMUnknown* attr = it.GetAttribute(n);
-            if (attr && AttrReportUtils::GetAdornmentClass(attr).IsValid()) now[static_cast<size_t>(n)] = InterfacePtr<IPMUnknown>(attr);
+            if (attr && AttrReportUtils::GetAdornmentClass(attr).IsValid())
+                now[static_cast<size_t>(n)] = InterfacePtr<IPMUnknown>(attr);
         }
         if (!before.empty()) {
             bool same = true;
@@ -170,7 +226,8 @@ double ParaInfo::Descent() const {
     return face->Metrics(s.pointSize).descent * s.verticalScale;
 }
 
-void ParagraphReader::AddPluginClasses(const boost::shared_ptr<const AttributeBossList>& list, K2Vector<ClassID>* classes) {
+void ParagraphReader::AddPluginClasses(const boost::shared_ptr<const AttributeBossList>& list,
+                                       K2Vector<ClassID>* classes) {
     if (!list) return;
     auto found = fPluginClasses.find(list.get());
     if (found == fPluginClasses.end()) {
@@ -192,7 +249,8 @@ K2Vector<ClassID> ParagraphReader::PluginClassesIn(TextIndex start, TextIndex en
     if (InterfacePtr<ITextAttributes> defaults(StyleUtils::QueryDefaultTextAttributes(db)); defaults)
         AddPluginClasses(defaults->GetAttributes(), &classes);
     for (ClassID strandClass : {kCharAttrStrandBoss, kParaAttrStrandBoss}) {
-        InterfacePtr<IAttributeStrand> strand(static_cast<IAttributeStrand*>(fModel->QueryStrand(strandClass, IID_IATTRIBUTESTRAND)));
+        InterfacePtr<IAttributeStrand> strand(
+            static_cast<IAttributeStrand*>(fModel->QueryStrand(strandClass, IID_IATTRIBUTESTRAND)));
         if (!strand) continue;
         for (TextIndex at = start; at < end;) {
             int32 length = 0;
@@ -230,7 +288,8 @@ std::unique_ptr<ParaInfo> ParagraphReader::Read(TextIndex start, int32 length) {
     p->end = start + length;
     fModel->CopyText(start, length, p->text);
 
-    InterfacePtr<IOwnedItemStrand> owned(static_cast<IOwnedItemStrand*>(fModel->QueryStrand(kOwnedItemStrandBoss, IID_IOWNEDITEMSTRAND)));
+    InterfacePtr<IOwnedItemStrand> owned(
+        static_cast<IOwnedItemStrand*>(fModel->QueryStrand(kOwnedItemStrandBoss, IID_IOWNEDITEMSTRAND)));
     if (owned) {
         IDataBase* db = GetDataBase(fModel);
         K2Vector<OwnedItemData> items;
@@ -273,18 +332,21 @@ std::unique_ptr<ParaInfo> ParagraphReader::Read(TextIndex start, int32 length) {
             p->startPosition = static_cast<int16>(std::clamp<long>(std::lround(RealOf(it, kStartPosition, 0)), 0, 3));
             auto& s = p->style;
             switch (static_cast<int32>(std::lround(RealOf(it, kAlign, 0)))) {
-                case 1: s.alignment = host::font::Alignment::Centre; break;
-                case 2: s.alignment = host::font::Alignment::Right; break;
-                case 3: s.alignment = host::font::Alignment::Justified; break;
-                case 4: s.alignment = host::font::Alignment::JustifiedAll; break;
-                default: s.alignment = host::font::Alignment::Left; break;
+            case 1: s.alignment = host::font::Alignment::Centre; break;
+            case 2: s.alignment = host::font::Alignment::Right; break;
+            case 3: s.alignment = host::font::Alignment::Justified; break;
+            case 4: s.alignment = host::font::Alignment::JustifiedAll; break;
+            default: s.alignment = host::font::Alignment::Left; break;
             }
             s.leftIndent = RealOf(it, kLeftIndent, 0);
             s.rightIndent = RealOf(it, kRightIndent, 0);
             s.firstLineIndent = RealOf(it, kFirstIndent, 0);
-            s.wordSpacing = Triple(RealOf(it, kWordMin, 0.8), RealOf(it, kWordDesired, 1), RealOf(it, kWordMax, 1.33), 0);
-            s.letterSpacing = Triple(RealOf(it, kLetterMin, 0), RealOf(it, kLetterDesired, 0), RealOf(it, kLetterMax, 0), -1);
-            s.glyphScaling = Triple(RealOf(it, kGlyphMin, 1), RealOf(it, kGlyphDesired, 1), RealOf(it, kGlyphMax, 1), 0.01);
+            s.wordSpacing =
+                Triple(RealOf(it, kWordMin, 0.8), RealOf(it, kWordDesired, 1), RealOf(it, kWordMax, 1.33), 0);
+            s.letterSpacing =
+                Triple(RealOf(it, kLetterMin, 0), RealOf(it, kLetterDesired, 0), RealOf(it, kLetterMax, 0), -1);
+            s.glyphScaling =
+                Triple(RealOf(it, kGlyphMin, 1), RealOf(it, kGlyphDesired, 1), RealOf(it, kGlyphMax, 1), 0.01);
             s.hyphenation.enabled = RealOf(it, kHyphenate, 0) != 0;
         }
         host::font::StyleRun run;

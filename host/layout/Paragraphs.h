@@ -21,7 +21,7 @@ namespace host::layout {
 // An anchored object at a U+FFFC of the text: composed as one character as wide as its frame, and as tall.
 struct InlineObject {
     TextIndex at = -1;
-    UID object;            // the anchored object (kAnchoredObjectBoss)
+    UID object;  // the anchored object (kAnchoredObjectBoss)
     double width = 0, height = 0;
 };
 
@@ -41,7 +41,7 @@ struct ParaInfo {
     int32 gridAlignment = 0;
     bool gridFirstLineOnly = false;
     int16 startPosition = 0;
-    UID table;                     // the table model this paragraph anchors (its first character is U+0016)
+    UID table;  // the table model this paragraph anchors (its first character is U+0016)
     std::vector<std::pair<TextIndex, UID>> footnotes;  // footnote references: position, reference object
     std::vector<InlineObject> inlines;                 // in text order
     // Story indices inside the paragraph where the set of attributes asking for an adornment changes: wax
@@ -49,7 +49,7 @@ struct ParaInfo {
     std::vector<TextIndex> runCuts;
     double firstPointSize = 12;
     host::font::LineBreaker breaker;
-    bool ok = false;               // the breaker is prepared
+    bool ok = false;  // the breaker is prepared
 
     // The line from `pos` at `width` with its glyph runs split at runCuts and its ascent raised to the
     // tallest inline object on it; `inlineHeight` (may be nil) gets that object's height (0: none).
@@ -65,7 +65,10 @@ struct ParaInfo {
 class ParagraphReader {
 public:
     explicit ParagraphReader(ITextModel* model) : fModel(model) {}
-    void SetModel(ITextModel* model) { fModel = model; Clear(); }
+    void SetModel(ITextModel* model) {
+        fModel = model;
+        Clear();
+    }
     // The paragraph holding `index`; nil outside the story.
     std::shared_ptr<ParaInfo> Get(TextIndex index);
     void Clear() {
@@ -90,7 +93,9 @@ private:
     void AddPluginClasses(const boost::shared_ptr<const AttributeBossList>& list, K2Vector<ClassID>* classes);
 
     ITextModel* fModel;
-    std::unordered_map<const AttributeBossList*, std::pair<boost::shared_ptr<const AttributeBossList>, std::vector<ClassID>>> fPluginClasses;
+    std::unordered_map<const AttributeBossList*,
+                       std::pair<boost::shared_ptr<const AttributeBossList>, std::vector<ClassID>>>
+        fPluginClasses;
     std::unordered_map<TextIndex, std::shared_ptr<ParaInfo>> fCache;
     std::unordered_map<uint32, std::pair<double, double>> fInlineSizes;  // anchored object UID -> (width, height)
 };

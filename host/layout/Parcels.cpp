@@ -74,7 +74,8 @@ public:
     ParcelKey GetNextParcelKey(ParcelKey key) const override {
         ThreadLayout* t = Thread();
         const int32 i = t ? t->IndexOf(key) : -1;
-        return i >= 0 && static_cast<size_t>(i) + 1 < t->parcels.size() ? t->parcels[static_cast<size_t>(i) + 1]->key : ParcelKey();
+        return i >= 0 && static_cast<size_t>(i) + 1 < t->parcels.size() ? t->parcels[static_cast<size_t>(i) + 1]->key
+                                                                        : ParcelKey();
     }
     ParcelKey GetPreviousParcelKey(ParcelKey key) const override {
         ThreadLayout* t = Thread();
@@ -159,7 +160,8 @@ public:
         if (!t) return ParcelKey();
         t->story->CheckLayout();
         if (n == -1) return t->parcels.empty() ? ParcelKey() : t->parcels.back()->key;
-        return n >= 0 && static_cast<size_t>(n) < t->parcels.size() ? t->parcels[static_cast<size_t>(n)]->key : ParcelKey();
+        return n >= 0 && static_cast<size_t>(n) < t->parcels.size() ? t->parcels[static_cast<size_t>(n)]->key
+                                                                    : ParcelKey();
     }
 };
 CREATE_PMINTERFACE(ParcelList, kParcelListImpl);
@@ -195,15 +197,19 @@ public:
     ITextParcelList* QueryParcelList() const override {
         Parcel* p = Record();
         if (!p || !p->thread) return nullptr;
-        if (p->thread->listBoss) return static_cast<ITextParcelList*>(p->thread->listBoss->QueryInterface(IID_ITEXTPARCELLIST));
+        if (p->thread->listBoss)
+            return static_cast<ITextParcelList*>(p->thread->listBoss->QueryInterface(IID_ITEXTPARCELLIST));
         StoryLayout* s = p->thread->story;
-        return s ? static_cast<ITextParcelList*>(InstantiateObject(s->GetDataBase(), s->GetFrameListUID(), IID_ITEXTPARCELLIST)) : nullptr;
+        return s ? static_cast<ITextParcelList*>(
+                       InstantiateObject(s->GetDataBase(), s->GetFrameListUID(), IID_ITEXTPARCELLIST))
+                 : nullptr;
     }
     ITextFrameColumn* QueryFrame() const override {
         Parcel* p = Record();
         if (!p || !p->thread || !p->area.column.IsValid()) return nullptr;
         if (p->kind != ParcelKind::kColumn && !p->placed) return nullptr;
-        return static_cast<ITextFrameColumn*>(InstantiateObject(p->thread->story->GetDataBase(), p->area.column, IID_ITEXTFRAMECOLUMN));
+        return static_cast<ITextFrameColumn*>(
+            InstantiateObject(p->thread->story->GetDataBase(), p->area.column, IID_ITEXTFRAMECOLUMN));
     }
     UID GetFrameUID() const override {
         Parcel* p = Record();
@@ -213,7 +219,8 @@ public:
         Parcel* p = Record();
         if (!p) return nullptr;
         if (p->kind == ParcelKind::kColumn && p->thread)
-            return static_cast<IParcelContainer*>(InstantiateObject(p->thread->story->GetDataBase(), p->area.frame, IID_IPARCELCONTAINER));
+            return static_cast<IParcelContainer*>(
+                InstantiateObject(p->thread->story->GetDataBase(), p->area.frame, IID_IPARCELCONTAINER));
         return static_cast<IParcelContainer*>(QueryInterface(IID_IPARCELCONTAINER));
     }
     PMRect GetBounds() const override {
@@ -303,7 +310,6 @@ private:
 };
 CREATE_PMINTERFACE(ParcelContainer, kParcelContainerImpl);
 
-
 // ---- Footnote layout (on the footnote reference) ----
 
 class FootnoteLayout final : public CPMUnknown<IFootnoteLayout> {
@@ -353,16 +359,21 @@ Parcel* ParcelOf(const IPMUnknown* parcelObject) {
 ThreadLayout* ThreadOfList(const IPMUnknown* listObject) { return ListThread(listObject); }
 
 HOST_ADDIN({kFootnoteReferenceBoss, {{IID_IFOOTNOTELAYOUT, kFootnoteLayoutImpl}}});
-HOST_CLASS({kTextParcelListBoss, kInvalidClass,
+HOST_CLASS({kTextParcelListBoss,
+            kInvalidClass,
             {{IID_ITEXTPARCELLIST, kTextParcelListImpl},
              {IID_IPARCELLIST, kParcelListImpl},
              {IID_IFRAMELISTCOMPOSER, kFrameListComposerImpl}},
             "kTextParcelListBoss"});
-HOST_CLASS({kFootnoteParcelBoss, kInvalidClass,
-            {{IID_IPARCEL, kTransientParcelImpl}, {IID_ITEXTTILER, kTilerImpl}, {IID_IPARCELCONTAINER, kParcelContainerImpl}},
-            "kFootnoteParcelBoss"});
-HOST_CLASS({kTableCellParcelBoss, kInvalidClass,
-            {{IID_IPARCEL, kTransientParcelImpl}, {IID_ITEXTTILER, kTilerImpl}, {IID_IPARCELCONTAINER, kParcelContainerImpl}},
-            "kTableCellParcelBoss"});
+HOST_CLASS(
+    {kFootnoteParcelBoss,
+     kInvalidClass,
+     {{IID_IPARCEL, kTransientParcelImpl}, {IID_ITEXTTILER, kTilerImpl}, {IID_IPARCELCONTAINER, kParcelContainerImpl}},
+     "kFootnoteParcelBoss"});
+HOST_CLASS(
+    {kTableCellParcelBoss,
+     kInvalidClass,
+     {{IID_IPARCEL, kTransientParcelImpl}, {IID_ITEXTTILER, kTilerImpl}, {IID_IPARCELCONTAINER, kParcelContainerImpl}},
+     "kTableCellParcelBoss"});
 
 }  // namespace host::layout

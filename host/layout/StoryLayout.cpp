@@ -12,9 +12,9 @@
 #include "objmodel/ObjectModel.h"
 #include "text/IStoryThreads.h"
 #include "text/IStrand.h"
+#include "text/IStyles.h"
 #include "text/ITextAttr.h"
 #include "text/ITextOptions.h"
-#include "text/IStyles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -48,7 +48,7 @@ bool ThreadLayout::Range(TextIndex* start, TextIndex* end) const {
     if (!model) return false;
     StoryThreadInfo info;
     const bool found = kind == ThreadKind::kPrimary ? model->GetNthStoryThread(0, &info) != 0
-                                                   : model->FindStoryThreadByKey(dict, key, &info) != 0;
+                                                    : model->FindStoryThreadByKey(dict, key, &info) != 0;
     if (!found) return false;
     *start = info.start;
     *end = info.end;
@@ -83,8 +83,8 @@ struct FlowLine {
 };
 struct Flow {
     std::vector<FlowLine> lines;
-    TextIndex end = -1;   // the first index not placed
-    double height = 0;    // last baseline + descent
+    TextIndex end = -1;  // the first index not placed
+    double height = 0;   // last baseline + descent
 };
 
 // One unit of a column: a text line or a table row.
@@ -157,7 +157,8 @@ struct StoryLayout::Impl {
         auto& sizes = reader.InlineSizes();
         ITextModel* model = sizes.empty() ? nullptr : Model();
         if (!model) return;
-        InterfacePtr<IOwnedItemStrand> owned(static_cast<IOwnedItemStrand*>(model->QueryStrand(kOwnedItemStrandBoss, IID_IOWNEDITEMSTRAND)));
+        InterfacePtr<IOwnedItemStrand> owned(
+            static_cast<IOwnedItemStrand*>(model->QueryStrand(kOwnedItemStrandBoss, IID_IOWNEDITEMSTRAND)));
         std::vector<TextIndex> changed;
         for (auto it = sizes.begin(); it != sizes.end();) {
             double width = 0, height = 0;
@@ -205,8 +206,10 @@ struct StoryLayout::Impl {
             const double descent = fl.line.descent > 0 ? fl.line.descent : para->Descent();
             fl.leading = para->LineLeading(fl.line);
             const double spacing = any && firstOfPara ? Spacing(*prevPara, *para) : 0;
-            if (!any) fl.baseline = ascent;
-            else fl.baseline = prevBaseline + spacing + fl.leading;
+            if (!any)
+                fl.baseline = ascent;
+            else
+                fl.baseline = prevBaseline + spacing + fl.leading;
             // An inline object taller than the leading pushes its line down below the line before.
             if (any && inlineHeight > 0) fl.baseline = std::max(fl.baseline, flow->height + spacing + ascent);
             if (fl.baseline + descent > maxHeight + kFitTolerance) break;
@@ -289,7 +292,7 @@ struct StoryLayout::Impl {
         const Parcel* parcel;
         double left, right, top, bottom;
         const std::vector<PMRect>* exclusions;
-        double pageTop = 0;      // spread y of the page top minus the inner-to-spread offset
+        double pageTop = 0;  // spread y of the page top minus the inner-to-spread offset
     };
 
     double SnapToGrid(const Column& col, double baseline) const {
@@ -317,10 +320,16 @@ struct StoryLayout::Impl {
         std::sort(blocked.begin(), blocked.end());
         double bestL = 0, bestR = 0, cursor = col.left;
         for (const auto& [bl, br] : blocked) {
-            if (bl - cursor > bestR - bestL) { bestL = cursor; bestR = bl; }
+            if (bl - cursor > bestR - bestL) {
+                bestL = cursor;
+                bestR = bl;
+            }
             cursor = std::max(cursor, br);
         }
-        if (col.right - cursor > bestR - bestL) { bestL = cursor; bestR = col.right; }
+        if (col.right - cursor > bestR - bestL) {
+            bestL = cursor;
+            bestR = col.right;
+        }
         *l = bestL;
         *r = std::max(bestL, bestR);
         return true;
@@ -427,7 +436,10 @@ struct StoryLayout::Impl {
         int32 n = 0;
         for (TextIndex i = from; i < para.end && n < 100000; ++n) {
             host::font::Line l = para.breaker.NextLine(i, width, i == para.start);
-            if (l.length <= 0) { ++n; break; }
+            if (l.length <= 0) {
+                ++n;
+                break;
+            }
             i += l.length;
         }
         return n;
@@ -486,8 +498,10 @@ struct StoryLayout::Impl {
         u.descent = line->GetDescent();
         u.leading = line->GetLeading();
         u.available = line->GetWidth(IWaxLine::kAvailableWidth);
-        if (u.para && prev && prev->para.get() == u.para.get() && !prev->row) u.idx = prev->idx >= 0 ? prev->idx + 1 : -1;
-        else u.idx = u.para && u.line.first == u.para->start ? 0 : -1;
+        if (u.para && prev && prev->para.get() == u.para.get() && !prev->row)
+            u.idx = prev->idx >= 0 ? prev->idx + 1 : -1;
+        else
+            u.idx = u.para && u.line.first == u.para->start ? 0 : -1;
         if (u.para && !u.para->footnotes.empty()) AddNotes(col, &u);
         return u;
     }
@@ -495,14 +509,17 @@ struct StoryLayout::Impl {
     // `old`: the parcel's previous lines when they may be reused: those wholly before `keepBefore` stay, and
     // once a new line ends where an old one starts at the same place past `changeEnd`, the old ones follow.
     FillResult Fill(ThreadLayout* t, size_t index, const ParcelEnd& in, TextIndex threadEnd,
-                    const std::vector<InterfacePtr<WaxLine>>* old = nullptr, TextIndex keepBefore = -1, TextIndex changeEnd = -1) {
+                    const std::vector<InterfacePtr<WaxLine>>* old = nullptr, TextIndex keepBefore = -1,
+                    TextIndex changeEnd = -1) {
         FillResult res;
         res.end = in;
         res.end.keepViolated = false;
         Parcel* parcel = t->parcels[index].get();
         const Parcel* prevParcel = index > 0 ? t->parcels[index - 1].get() : nullptr;
         const ParcelArea& area = parcel->area;
-        Column col{parcel, area.bounds.Left(), area.bounds.Right(), area.bounds.Top(), area.bounds.Bottom(), &area.exclusions, 0};
+        Column col{
+            parcel, area.bounds.Left(), area.bounds.Right(), area.bounds.Top(), area.bounds.Bottom(), &area.exclusions,
+            0};
         if (area.page.IsValid()) {
             InterfacePtr<IGeometry> pg(story.fDB, area.page, UseDefaultIID());
             if (pg) col.pageTop = pg->GetBounds().Top() - area.innerToSpread.Ty();
@@ -530,7 +547,8 @@ struct StoryLayout::Impl {
         double noteHeights = 0;
         size_t oldNext = 0;  // the first old line not yet reused
         if (old) {
-            while (oldNext < old->size() && (*old)[oldNext]->TextOrigin() + (*old)[oldNext]->GetTextSpan() <= keepBefore) {
+            while (oldNext < old->size() &&
+                   (*old)[oldNext]->TextOrigin() + (*old)[oldNext]->GetTextSpan() <= keepBefore) {
                 units.push_back(KeptUnit(col, (*old)[oldNext], units.empty() ? nullptr : &units.back()));
                 if (units.size() == 1) FitNotesBelowFirstLine(col, &units.back());
                 for (const auto& n : units.back().notes) {
@@ -599,9 +617,12 @@ struct StoryLayout::Impl {
                     u.row = true;
                     u.idx = r;
                     prev = units.empty() ? nullptr : &units.back();
-                    if (!prev) u.top = col.top;
-                    else if (prev->para.get() == para.get()) u.top = prev->Bottom();
-                    else u.top = prev->Bottom() + Spacing(*prev->para, *para);
+                    if (!prev)
+                        u.top = col.top;
+                    else if (prev->para.get() == para.get())
+                        u.top = prev->Bottom();
+                    else
+                        u.top = prev->Bottom() + Spacing(*prev->para, *para);
                     LayoutRow(ti->second, para->table, r, col.left, col.bottom - col.top, &u);
                     if (!placeOrBreak(std::move(u), col.bottom - FootArea(noteCount, noteHeights))) break;
                 }
@@ -611,8 +632,10 @@ struct StoryLayout::Impl {
                 continue;
             }
             Unit u = MakeLine(col, para, pos, prev);
-            if (prev && prev->para.get() == para.get() && !prev->row) u.idx = prev->idx >= 0 ? prev->idx + 1 : -1;
-            else u.idx = u.line.first == para->start ? 0 : -1;
+            if (prev && prev->para.get() == para.get() && !prev->row)
+                u.idx = prev->idx >= 0 ? prev->idx + 1 : -1;
+            else
+                u.idx = u.line.first == para->start ? 0 : -1;
             AddNotes(col, &u);
             if (units.empty()) FitNotesBelowFirstLine(col, &u);
             int32 count = noteCount;
@@ -689,7 +712,8 @@ struct StoryLayout::Impl {
             p->key = NewParcelKey();
             p->kind = kind;
             p->thread = t;
-            p->boss.reset(CreateObject(kind == ParcelKind::kFootnote ? kFootnoteParcelBoss : kTableCellParcelBoss, IID_IPARCEL));
+            p->boss.reset(
+                CreateObject(kind == ParcelKind::kFootnote ? kFootnoteParcelBoss : kTableCellParcelBoss, IID_IPARCEL));
             if (p->boss) BindTransientParcel(p->boss, p.get());
             t->parcels.push_back(std::move(p));
         }
@@ -707,7 +731,8 @@ struct StoryLayout::Impl {
         p->span = p->start >= 0 ? std::max(0, flow.end - p->start) : 0;
         for (const FlowLine& fl : flow.lines) {
             host::font::Line copy = fl.line;
-            InterfacePtr<WaxLine> w(new WaxLine(p, std::move(copy), bounds.Left(), bounds.Top() + yOffset + fl.baseline, fl.leading, fl.available));
+            InterfacePtr<WaxLine> w(new WaxLine(p, std::move(copy), bounds.Left(), bounds.Top() + yOffset + fl.baseline,
+                                                fl.leading, fl.available));
             w->SetParagraphEnds(fl.first, fl.last);
             p->lines.push_back(std::move(w));
         }
@@ -771,7 +796,8 @@ struct StoryLayout::Impl {
             }
             // Consecutive rows of one table make one part.
             size_t j = i;
-            while (j + 1 < fill.units.size() && fill.units[j + 1].row && fill.units[j + 1].para.get() == u.para.get()) ++j;
+            while (j + 1 < fill.units.size() && fill.units[j + 1].row && fill.units[j + 1].para.get() == u.para.get())
+                ++j;
             const Unit& last = fill.units[j];
             const ParaInfo& para = *u.para;
             InterfacePtr<ITableModel> tm(story.fDB, para.table, UseDefaultIID());
@@ -820,7 +846,8 @@ struct StoryLayout::Impl {
 
 // ---- StoryLayout ----------------------------------------------------------------------------------------------------
 
-StoryLayout::StoryLayout(IDataBase* db, UID frameList) : fDB(db), fFrameList(frameList), fImpl(std::make_unique<Impl>(*this)) {
+StoryLayout::StoryLayout(IDataBase* db, UID frameList)
+    : fDB(db), fFrameList(frameList), fImpl(std::make_unique<Impl>(*this)) {
     fPrimary = std::make_unique<ThreadLayout>();
     fPrimary->story = this;
     fPrimary->kind = ThreadKind::kPrimary;
@@ -997,7 +1024,8 @@ void StoryLayout::RebuildPrimaryParcels() {
         fImpl->Unplace(o.get());
         if (firstChange > t->parcels.size()) firstChange = t->parcels.size();
     }
-    if (old.size() != t->parcels.size() && firstChange == areas.size()) firstChange = std::min(old.size(), areas.size());
+    if (old.size() != t->parcels.size() && firstChange == areas.size())
+        firstChange = std::min(old.size(), areas.size());
     if (firstChange < t->firstDamaged) {
         t->firstDamaged = firstChange;
         t->changeEnd = std::numeric_limits<TextIndex>::max();
@@ -1025,8 +1053,10 @@ void StoryLayout::Damage(ThreadLayout* t, TextIndex start, TextIndex changeEnd) 
     if (model->GetParagraph(start, &ps, &plen)) from = ps;
     size_t idx = 0;
     for (size_t i = 0; i < t->parcels.size(); ++i) {
-        if (t->parcels[i]->start >= 0 && t->parcels[i]->start <= from) idx = i;
-        else if (t->parcels[i]->start > from) break;
+        if (t->parcels[i]->start >= 0 && t->parcels[i]->start <= from)
+            idx = i;
+        else if (t->parcels[i]->start > from)
+            break;
     }
     if (idx > 0 && idx < t->parcels.size() && t->parcels[idx]->start == from) --idx;
     if (idx < t->firstDamaged) t->firstDamaged = idx;
@@ -1055,7 +1085,8 @@ void StoryLayout::TextChanged(const ITextModel* model, TextIndex start, int32 le
             if (delta != 0 && p->start >= 0 && p->start <= start && start < p->start + std::max(1, p->span)) {
                 for (auto& l : p->lines) {
                     const TextIndex origin = l->TextOrigin();
-                    if (origin > start || (delta > 0 && origin == start)) l->ShiftText(std::max(start, origin + delta) - origin);
+                    if (origin > start || (delta > 0 && origin == start))
+                        l->ShiftText(std::max(start, origin + delta) - origin);
                 }
             }
             if (p->start >= 0) shift(p->start);
@@ -1085,8 +1116,10 @@ bool StoryLayout::ComposeNext(ThreadLayout* t) {
     if (!t->Range(&ts, &te)) return false;
     fImpl->ReadSettings();
     ParcelEnd in;
-    if (i == 0) in.next = ts;
-    else in = t->parcels[i - 1]->end;
+    if (i == 0)
+        in.next = ts;
+    else
+        in = t->parcels[i - 1]->end;
     if (in.next < ts) in.next = ts;
     Parcel* p = t->parcels[i].get();
     const ParcelEnd oldEnd = p->end;
@@ -1176,7 +1209,8 @@ Parcel* StoryLayout::ParcelContaining(ThreadLayout* t, TextIndex index) {
     }
     const size_t limit = std::min(t->firstDamaged, t->parcels.size());
     auto begin = t->parcels.begin(), end = t->parcels.begin() + static_cast<std::ptrdiff_t>(limit);
-    auto it = std::upper_bound(begin, end, index, [](TextIndex i, const std::unique_ptr<Parcel>& p) { return i < p->start; });
+    auto it =
+        std::upper_bound(begin, end, index, [](TextIndex i, const std::unique_ptr<Parcel>& p) { return i < p->start; });
     while (it != begin) {
         --it;
         Parcel* p = it->get();
@@ -1268,7 +1302,8 @@ WaxLine* StoryLayout::PrevLine(const WaxLine* line) {
     ThreadLayout* t = p->thread;
     const int32 pi = t->IndexOf(p->key);
     for (int32 j = pi - 1; j >= 0; --j)
-        if (!t->parcels[static_cast<size_t>(j)]->lines.empty()) return t->parcels[static_cast<size_t>(j)]->lines.back().get();
+        if (!t->parcels[static_cast<size_t>(j)]->lines.empty())
+            return t->parcels[static_cast<size_t>(j)]->lines.back().get();
     ITextModel* model = Model();
     StoryThreadInfo info;
     if (!model || !model->FindStoryThread(origin, &info)) return nullptr;
@@ -1276,7 +1311,7 @@ WaxLine* StoryLayout::PrevLine(const WaxLine* line) {
         StoryThreadInfo prev;
         if (!model->GetNthStoryThread(n, &prev)) break;
         // The last composed line of that thread.
-        for (TextIndex i = prev.end - 1; i >= prev.start; ) {
+        for (TextIndex i = prev.end - 1; i >= prev.start;) {
             Parcel* pp = nullptr;
             if (WaxLine* l = LineAt(i, &pp)) return l;
             ThreadLayout* pt = ThreadAt(prev.start);

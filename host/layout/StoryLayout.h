@@ -71,23 +71,23 @@ enum class ThreadKind : uint8 { kPrimary, kFootnote, kCell };
 
 // Where and how large a parcel is.
 struct ParcelArea {
-    PMRect bounds;             // inner coordinates
+    PMRect bounds;  // inner coordinates
     PMMatrix innerToSpread;
     UID spread;
     UID page;
-    UID frame;                 // the multi-column item (for footnotes and cells: of the column they are in)
-    UID column;                // the column (for footnotes and cells: the column they are in)
-    int32 frameIndex = -1;     // position of the frame in the frame list
+    UID frame;                       // the multi-column item (for footnotes and cells: of the column they are in)
+    UID column;                      // the column (for footnotes and cells: the column they are in)
+    int32 frameIndex = -1;           // position of the frame in the frame list
     std::vector<PMRect> exclusions;  // wrap areas overlapping the column, inner coordinates
     friend bool operator==(const ParcelArea&, const ParcelArea&) = default;
 };
 
 // The state a parcel hands to the next one.
 struct ParcelEnd {
-    TextIndex next = -1;       // the first text index the next parcel starts with
-    int32 tableRow = -1;       // when the next parcel continues a table: the row it starts with
-    bool keepViolated = false; // the next parcel's first unit breaks a keep option
-    int16 pendingStart = 0;    // a start position (next frame/page) the next parcels must still honour
+    TextIndex next = -1;        // the first text index the next parcel starts with
+    int32 tableRow = -1;        // when the next parcel continues a table: the row it starts with
+    bool keepViolated = false;  // the next parcel's first unit breaks a keep option
+    int16 pendingStart = 0;     // a start position (next frame/page) the next parcels must still honour
     friend bool operator==(const ParcelEnd&, const ParcelEnd&) = default;
 };
 
@@ -104,16 +104,16 @@ struct Parcel {
     ParcelKind kind = ParcelKind::kColumn;
     ThreadLayout* thread = nullptr;
     ParcelArea area;
-    TextIndex start = -1;      // the first text index it holds (absolute)
+    TextIndex start = -1;  // the first text index it holds (absolute)
     int32 span = 0;
     bool damaged = true;
-    bool placed = false;       // footnotes and cells: composed into a column at present
+    bool placed = false;                       // footnotes and cells: composed into a column at present
     std::vector<InterfacePtr<WaxLine>> lines;  // in order; their text indices are relative to `start`
     ParcelEnd end;
-    ParcelEnd begin;           // the state it was composed from (its `next` is `start`)
-    std::vector<TablePart> tableParts;         // columns: parts of tables they hold
+    ParcelEnd begin;                              // the state it was composed from (its `next` is `start`)
+    std::vector<TablePart> tableParts;            // columns: parts of tables they hold
     std::vector<std::pair<UID, int32>> children;  // columns: footnote and cell threads placed in them
-    InterfacePtr<IPMUnknown> boss;             // footnote and cell parcels: the object in memory
+    InterfacePtr<IPMUnknown> boss;                // footnote and cell parcels: the object in memory
     ~Parcel();
 };
 
@@ -123,9 +123,9 @@ struct ThreadLayout {
     UID dict;
     int32 key = 0;
     std::vector<std::unique_ptr<Parcel>> parcels;
-    size_t firstDamaged = 0;        // parcels from here on may be out of date (parcels.size(): none)
-    TextIndex changeEnd = -1;       // end of the text changed since the last composition (absolute)
-    TextIndex damageFrom = -1;      // the first paragraph whose lines may have changed (absolute); -1: all
+    size_t firstDamaged = 0;            // parcels from here on may be out of date (parcels.size(): none)
+    TextIndex changeEnd = -1;           // end of the text changed since the last composition (absolute)
+    TextIndex damageFrom = -1;          // the first paragraph whose lines may have changed (absolute); -1: all
     InterfacePtr<IPMUnknown> listBoss;  // footnote and cell threads: the parcel list object in memory
     bool Damaged() const { return firstDamaged < parcels.size(); }
     // The thread's range in the story now; false when the thread is gone.

@@ -39,7 +39,8 @@ public:
     ITextStoryThread* QueryCellContentThread(const GridAddress& cell) const override {
         const int32 key = GetCellThreadKey(cell);
         if (key < 0 || static_cast<size_t>(key) >= fContents.size()) return nullptr;
-        return static_cast<ITextStoryThread*>(InstantiateObject(::GetDataBase(this), fContents[static_cast<size_t>(key)], IID_ITEXTSTORYTHREAD));
+        return static_cast<ITextStoryThread*>(
+            InstantiateObject(::GetDataBase(this), fContents[static_cast<size_t>(key)], IID_ITEXTSTORYTHREAD));
     }
     bool16 FindCell(TextIndex index, GridAddress* cell) const override {
         InterfacePtr<ITextModel> model(::GetDataBase(this), fStory, UseDefaultIID());
@@ -155,7 +156,7 @@ private:
     int32 fRows = 0, fCols = 0;
     PMReal fInset = 4;
     std::vector<PMReal> fWidths, fHeights;
-    std::vector<int32> fKeep;  // keep-rows-together value of each row; -1 when the row has none
+    std::vector<int32> fKeep;    // keep-rows-together value of each row; -1 when the row has none
     std::vector<UID> fContents;  // the cells' content objects, row by row
 };
 CREATE_PERSIST_PMINTERFACE(TableModel, kTableModelImpl);
@@ -170,7 +171,8 @@ public:
     explicit TableTextModel(IPMUnknown* boss) : CPMUnknown<ITableTextModel>(boss) {}
     ITextModel* QueryTextModel() const override {
         TableModel* m = ModelImpl(this);
-        return m ? static_cast<ITextModel*>(InstantiateObject(::GetDataBase(this), m->Story(), IID_ITEXTMODEL)) : nullptr;
+        return m ? static_cast<ITextModel*>(InstantiateObject(::GetDataBase(this), m->Story(), IID_ITEXTMODEL))
+                 : nullptr;
     }
     UIDRef GetTextModelRef() const override {
         TableModel* m = ModelImpl(this);
@@ -180,7 +182,8 @@ public:
         TableModel* m = ModelImpl(this);
         InterfacePtr<ITextModel> model(QueryTextModel());
         if (!m || !model) return -1;
-        InterfacePtr<IOwnedItemStrand> owned(static_cast<IOwnedItemStrand*>(model->QueryStrand(kOwnedItemStrandBoss, IID_IOWNEDITEMSTRAND)));
+        InterfacePtr<IOwnedItemStrand> owned(
+            static_cast<IOwnedItemStrand*>(model->QueryStrand(kOwnedItemStrandBoss, IID_IOWNEDITEMSTRAND)));
         return owned ? owned->GetOwnedItemPosition(m->Frame()) : -1;
     }
 };
@@ -217,7 +220,8 @@ public:
 private:
     StoryLayout* Layout() const {
         TableModel* m = ModelImpl(this);
-        InterfacePtr<ITextModel> model(m ? ::GetDataBase(this) : nullptr, m ? m->Story() : kInvalidUID, UseDefaultIID());
+        InterfacePtr<ITextModel> model(m ? ::GetDataBase(this) : nullptr, m ? m->Story() : kInvalidUID,
+                                       UseDefaultIID());
         return GetStoryLayout(model);
     }
     std::vector<TablePart> Parts() const {
@@ -233,7 +237,8 @@ public:
     bool16 ApplyRowAttributes(const RowRange& rows, const AttributeBossList& attrs) override {
         TableModel* m = ModelImpl(this);
         if (!m) return kFalse;
-        InterfacePtr<ITextAttrRowInt32> v(static_cast<ITextAttrRowInt32*>(attrs.QueryByClassID(kTextAttrKeepRowsTogetherBoss, IID_ITEXTATTRROWINT32)));
+        InterfacePtr<ITextAttrRowInt32> v(static_cast<ITextAttrRowInt32*>(
+            attrs.QueryByClassID(kTextAttrKeepRowsTogetherBoss, IID_ITEXTATTRROWINT32)));
         if (!v) return kFalse;
         return m->SetRowKeep(rows, std::max(0, v->GetInt32())) ? kTrue : kFalse;
     }
@@ -253,9 +258,14 @@ public:
     explicit TableFrame(IPMUnknown* boss) : CPMUnknown<ITableFrame>(boss) {}
     UIDRef GetModelRef() const override { return UIDRef(::GetDataBase(this), fModel); }
     ITableModel* QueryModel() const override {
-        return fModel.IsValid() ? static_cast<ITableModel*>(InstantiateObject(::GetDataBase(this), fModel, IID_ITABLEMODEL)) : nullptr;
+        return fModel.IsValid()
+                   ? static_cast<ITableModel*>(InstantiateObject(::GetDataBase(this), fModel, IID_ITABLEMODEL))
+                   : nullptr;
     }
-    void SetModel(UID model) override { PreDirty(); fModel = model; }
+    void SetModel(UID model) override {
+        PreDirty();
+        fModel = model;
+    }
     void ReadWrite(IPMStream* s, ImplementationID) { s->XferReference(fModel); }
 
 private:
@@ -269,7 +279,8 @@ void SetupTableModel(IPMUnknown* table, UID story, UID frame, int32 rows, int32 
     if (TableModel* m = ModelImpl(table)) m->Setup(story, frame, rows, cols);
 }
 
-HOST_CLASS({kTableModelBoss, kInvalidClass,
+HOST_CLASS({kTableModelBoss,
+            kInvalidClass,
             {{IID_ITABLEMODEL, kTableModelImpl},
              {IID_ITABLETEXTMODEL, kTableTextModelImpl},
              {IID_ITABLEFRAMELAYOUT, kTableFrameLayoutImpl},
@@ -277,6 +288,7 @@ HOST_CLASS({kTableModelBoss, kInvalidClass,
              {IID_ITEXTSTORYTHREADDICT, kTextStoryThreadDictImpl}},
             "kTableModelBoss"});
 HOST_CLASS({kTableFrameBoss, kInvalidClass, {{IID_ITABLEFRAME, kTableFrameImpl}}, "kTableFrameBoss"});
-HOST_CLASS({kTableCellContentBoss, kInvalidClass, {{IID_ITEXTSTORYTHREAD, kTextStoryThreadImpl}}, "kTableCellContentBoss"});
+HOST_CLASS(
+    {kTableCellContentBoss, kInvalidClass, {{IID_ITEXTSTORYTHREAD, kTextStoryThreadImpl}}, "kTableCellContentBoss"});
 
 }  // namespace host::layout

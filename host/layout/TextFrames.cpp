@@ -10,8 +10,8 @@
 #include "layout/LayoutInternal.h"
 #include "layout/LayoutObjects.h"
 #include "objmodel/ObjectModel.h"
-#include "text/ITextModel.h"
 #include "text/IStrand.h"
+#include "text/ITextModel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,7 +35,9 @@ public:
         return fl ? fl->GetTextModelUID() : kInvalidUID;
     }
     IFrameList* QueryFrameList() const override {
-        return fFrameList.IsValid() ? static_cast<IFrameList*>(InstantiateObject(::GetDataBase(this), fFrameList, IID_IFRAMELIST)) : nullptr;
+        return fFrameList.IsValid()
+                   ? static_cast<IFrameList*>(InstantiateObject(::GetDataBase(this), fFrameList, IID_IFRAMELIST))
+                   : nullptr;
     }
     TextIndex TextStart() const override {
         TextIndex start = -1;
@@ -113,7 +115,8 @@ public:
             if (!std::isfinite(fGutter.Get()) || fGutter < 0) fGutter = 0;
             const bool finite = std::isfinite(fInsets.Left().Get()) && std::isfinite(fInsets.Top().Get()) &&
                                 std::isfinite(fInsets.Right().Get()) && std::isfinite(fInsets.Bottom().Get());
-            if (!finite || fInsets.Left() < 0 || fInsets.Top() < 0 || fInsets.Right() < 0 || fInsets.Bottom() < 0) fInsets = PMRect();
+            if (!finite || fInsets.Left() < 0 || fInsets.Top() < 0 || fInsets.Right() < 0 || fInsets.Bottom() < 0)
+                fInsets = PMRect();
             BumpLayoutGeneration();
         }
     }
@@ -174,7 +177,9 @@ public:
     }
     IMultiColumnTextFrame* QueryMultiColumnTextFrame() const override {
         InterfacePtr<IHierarchy> h(this, UseDefaultIID());
-        return h ? static_cast<IMultiColumnTextFrame*>(InstantiateObject(::GetDataBase(this), h->GetParentUID(), IID_IMULTICOLUMNTEXTFRAME)) : nullptr;
+        return h ? static_cast<IMultiColumnTextFrame*>(
+                       InstantiateObject(::GetDataBase(this), h->GetParentUID(), IID_IMULTICOLUMNTEXTFRAME))
+                 : nullptr;
     }
     int32 GetColumnIndex() const override {
         InterfacePtr<IHierarchy> h(this, UseDefaultIID());
@@ -199,14 +204,20 @@ public:
     explicit FrameList(IPMUnknown* boss) : CPMUnknown<IFrameList>(boss) {}
 
     ITextModel* QueryTextModel() const override {
-        return fStory.IsValid() ? static_cast<ITextModel*>(InstantiateObject(::GetDataBase(this), fStory, IID_ITEXTMODEL)) : nullptr;
+        return fStory.IsValid()
+                   ? static_cast<ITextModel*>(InstantiateObject(::GetDataBase(this), fStory, IID_ITEXTMODEL))
+                   : nullptr;
     }
     UID GetTextModelUID() const override { return fStory; }
     int32 GetFrameCount() const override { return static_cast<int32>(fFrames.size()); }
-    UID GetNthFrameUID(int32 n) const override { return n >= 0 && n < GetFrameCount() ? fFrames[static_cast<size_t>(n)] : kInvalidUID; }
+    UID GetNthFrameUID(int32 n) const override {
+        return n >= 0 && n < GetFrameCount() ? fFrames[static_cast<size_t>(n)] : kInvalidUID;
+    }
     IMultiColumnTextFrame* QueryNthFrame(int32 n) const override {
         const UID f = GetNthFrameUID(n);
-        return f.IsValid() ? static_cast<IMultiColumnTextFrame*>(InstantiateObject(::GetDataBase(this), f, IID_IMULTICOLUMNTEXTFRAME)) : nullptr;
+        return f.IsValid() ? static_cast<IMultiColumnTextFrame*>(
+                                 InstantiateObject(::GetDataBase(this), f, IID_IMULTICOLUMNTEXTFRAME))
+                           : nullptr;
     }
     int32 GetFrameIndex(UID frame) const override {
         auto it = std::find(fFrames.begin(), fFrames.end(), frame);
@@ -240,8 +251,10 @@ public:
         InterfacePtr<IMultiColumnTextFrame> mc(::GetDataBase(this), frame, UseDefaultIID());
         if (!mc) return;
         PreDirty();
-        if (at < 0 || at > GetFrameCount()) fFrames.push_back(frame);
-        else fFrames.insert(fFrames.begin() + at, frame);
+        if (at < 0 || at > GetFrameCount())
+            fFrames.push_back(frame);
+        else
+            fFrames.insert(fFrames.begin() + at, frame);
         mc->SetFrameListUID(::GetUID(this));
         BumpLayoutGeneration();
     }
@@ -367,28 +380,33 @@ TextIndex AnchorIndex(ITextModel* model, UID dict, bool table) {
         InterfacePtr<ITableTextModel> tm(::GetDataBase(model), dict, UseDefaultIID());
         return tm ? tm->GetAnchorIndex() : -1;
     }
-    InterfacePtr<IOwnedItemStrand> owned(static_cast<IOwnedItemStrand*>(model->QueryStrand(kOwnedItemStrandBoss, IID_IOWNEDITEMSTRAND)));
+    InterfacePtr<IOwnedItemStrand> owned(
+        static_cast<IOwnedItemStrand*>(model->QueryStrand(kOwnedItemStrandBoss, IID_IOWNEDITEMSTRAND)));
     return owned ? owned->GetOwnedItemPosition(dict) : -1;
 }
 
-HOST_CLASS({kMultiColumnItemBoss, kInvalidClass,
+HOST_CLASS({kMultiColumnItemBoss,
+            kInvalidClass,
             {{IID_IHIERARCHY, kHierarchyImpl},
              {IID_IMULTICOLUMNTEXTFRAME, kMultiColumnTextFrameImpl},
              {IID_ITEXTWRAPREFS, kTextWrapRefsImpl},
              {IID_IPARCELCONTAINER, kParcelContainerImpl}},
             "kMultiColumnItemBoss"});
-HOST_CLASS({kFrameItemBoss, kInvalidClass,
+HOST_CLASS({kFrameItemBoss,
+            kInvalidClass,
             {{IID_IHIERARCHY, kHierarchyImpl},
              {IID_ITEXTFRAMECOLUMN, kTextFrameColumnImpl},
              {IID_IPARCEL, kColumnParcelImpl},
              {IID_ITEXTTILER, kTilerImpl}},
             "kFrameItemBoss"});
-HOST_CLASS({kFrameListBoss, kInvalidClass,
+HOST_CLASS({kFrameListBoss,
+            kInvalidClass,
             {{IID_IFRAMELIST, kFrameListImpl},
              {IID_ITEXTPARCELLIST, kTextParcelListImpl},
              {IID_IPARCELLIST, kParcelListImpl},
              {IID_IFRAMELISTCOMPOSER, kFrameListComposerImpl}},
             "kFrameListBoss"});
-HOST_CLASS({kFrameOptionFlagBoss, kInvalidClass, {{IID_IFRAMEOPTIONFLAG, kFrameOptionFlagImpl}}, "kFrameOptionFlagBoss"});
+HOST_CLASS(
+    {kFrameOptionFlagBoss, kInvalidClass, {{IID_IFRAMEOPTIONFLAG, kFrameOptionFlagImpl}}, "kFrameOptionFlagBoss"});
 
 }  // namespace host::layout

@@ -19,11 +19,16 @@ WaxRun::WaxRun(WaxLine* line, host::font::GlyphRun&& run, TextIndex relStart)
 IPMUnknown* WaxRun::QueryInterface(PMIID iid) const {
     IPMUnknown* r = nullptr;
     auto* self = const_cast<WaxRun*>(this);
-    if (iid == IID_IWAXRUN || iid == IID_IUNKNOWN) r = static_cast<IWaxRun*>(self);
-    else if (iid == IID_IWAXGLYPHS) r = static_cast<IWaxGlyphs*>(self);
-    else if (iid == IID_IGLYPHBOUNDS) r = static_cast<IGlyphBounds*>(self);
-    else if (iid == IID_ITEXTONPATH) r = static_cast<ITextOnPath*>(self);
-    else if (iid == IID_IWAXRENDERDATA) r = static_cast<IWaxRenderData*>(self);
+    if (iid == IID_IWAXRUN || iid == IID_IUNKNOWN)
+        r = static_cast<IWaxRun*>(self);
+    else if (iid == IID_IWAXGLYPHS)
+        r = static_cast<IWaxGlyphs*>(self);
+    else if (iid == IID_IGLYPHBOUNDS)
+        r = static_cast<IGlyphBounds*>(self);
+    else if (iid == IID_ITEXTONPATH)
+        r = static_cast<ITextOnPath*>(self);
+    else if (iid == IID_IWAXRENDERDATA)
+        r = static_cast<IWaxRenderData*>(self);
     if (r) AddRef();
     return r;
 }
@@ -119,8 +124,10 @@ WaxLine::~WaxLine() = default;
 IPMUnknown* WaxLine::QueryInterface(PMIID iid) const {
     IPMUnknown* r = nullptr;
     auto* self = const_cast<WaxLine*>(this);
-    if (iid == IID_IWAXLINE || iid == IID_IUNKNOWN) r = static_cast<IWaxLine*>(self);
-    else if (iid == IID_IWAXLINESHAPE) r = static_cast<IWaxLineShape*>(self);
+    if (iid == IID_IWAXLINE || iid == IID_IUNKNOWN)
+        r = static_cast<IWaxLine*>(self);
+    else if (iid == IID_IWAXLINESHAPE)
+        r = static_cast<IWaxLineShape*>(self);
     if (r) AddRef();
     return r;
 }
@@ -161,7 +168,8 @@ PMLineSeg WaxLine::GetLineSeg() const { return PMLineSeg(fX, fY - fAscent, fX + 
 void WaxLine::Detach() {
     if (!fParcel) return;
     if (fParcel->thread && fParcel->thread->story) {
-        if (ITextModel* m = fParcel->thread->story->LoadedModel()) fModel.reset(static_cast<IPMUnknown*>(m->QueryInterface(IID_IUNKNOWN)));
+        if (ITextModel* m = fParcel->thread->story->LoadedModel())
+            fModel.reset(static_cast<IPMUnknown*>(m->QueryInterface(IID_IUNKNOWN)));
     }
     fRelStart += fParcel->start;
     fParcel = nullptr;

@@ -67,7 +67,9 @@ public:
 
     IPMUnknown* QueryInterface(PMIID iid) const override;
     void AddRef() const override { ++fRefCount; }
-    void Release() const override { if (--fRefCount == 0) delete this; }
+    void Release() const override {
+        if (--fRefCount == 0) delete this;
+    }
     Boss* GetBossObject() const override { return nullptr; }
 
     // IWaxLine
@@ -101,7 +103,10 @@ public:
     // Text was inserted (delta > 0) or deleted before the line, within its parcel.
     void ShiftText(int32 delta) { fRelStart += delta; }
     void SetKeepsViolated(bool v) { fKeepsViolated = v; }
-    void SetParagraphEnds(bool first, bool last) { fFirstOfPara = first; fLastOfPara = last; }
+    void SetParagraphEnds(bool first, bool last) {
+        fFirstOfPara = first;
+        fLastOfPara = last;
+    }
     const std::vector<std::unique_ptr<WaxRun>>& Runs() const { return fRuns; }
     bool IsTablePart() const { return fTablePart; }
 
@@ -110,7 +115,7 @@ private:
     Parcel* fParcel;
     ParcelKey fKey;
     InterfacePtr<IPMUnknown> fModel;  // the story once detached (so the line can still name it)
-    TextIndex fRelStart;     // relative to the parcel's start; absolute once detached
+    TextIndex fRelStart;              // relative to the parcel's start; absolute once detached
     int32 fSpan;
     double fX, fY, fWidth, fAvailable, fAscent, fDescent, fLeading;
     bool fKeepsViolated = false, fFirstOfPara = false, fLastOfPara = false, fTablePart = false;

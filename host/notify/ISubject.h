@@ -30,12 +30,16 @@ public:
     enum AttachmentKind { kRegularAttachment = 0, kLazyAttachment = 1 };
 
     // Attaching an observer that is attached already (same protocol and kind) changes nothing.
-    virtual void AttachObserver(IObserver* observer, const PMIID& protocol, AttachmentKind kind = kRegularAttachment) = 0;
-    virtual void DetachObserver(IObserver* observer, const PMIID& protocol, AttachmentKind kind = kRegularAttachment) = 0;
-    virtual bool16 IsAttached(IObserver* observer, const PMIID& protocol, AttachmentKind kind = kRegularAttachment) const = 0;
+    virtual void AttachObserver(IObserver* observer, const PMIID& protocol,
+                                AttachmentKind kind = kRegularAttachment) = 0;
+    virtual void DetachObserver(IObserver* observer, const PMIID& protocol,
+                                AttachmentKind kind = kRegularAttachment) = 0;
+    virtual bool16 IsAttached(IObserver* observer, const PMIID& protocol,
+                              AttachmentKind kind = kRegularAttachment) const = 0;
     // Broadcasts a change to the observers of `protocol`. `data` is the changer's extra information; this host
     // passes none to observers.
-    virtual void ModelChange(const ClassID& theChange, const PMIID& protocol, void* changedBy = nullptr, void* data = nullptr) = 0;
+    virtual void ModelChange(const ClassID& theChange, const PMIID& protocol, void* changedBy = nullptr,
+                             void* data = nullptr) = 0;
 };
 
 namespace Notify {

@@ -58,9 +58,12 @@ public:
             if (a.protocol == protocol) snapshot.push_back(a);
         for (const Attachment& a : snapshot) {
             if (!IsAttached(a.observer, protocol, a.kind)) continue;
-            if (a.kind == kRegularAttachment) a.observer->Update(theChange, this, protocol, changedBy);
-            else if (CommandProcessor::IsOpen()) LazyQueue().push_back({self, a.observer, theChange, protocol});
-            else a.observer->Update(theChange, this, protocol, nullptr);
+            if (a.kind == kRegularAttachment)
+                a.observer->Update(theChange, this, protocol, changedBy);
+            else if (CommandProcessor::IsOpen())
+                LazyQueue().push_back({self, a.observer, theChange, protocol});
+            else
+                a.observer->Update(theChange, this, protocol, nullptr);
         }
     }
 

@@ -63,6 +63,6 @@ void Boss::Release() const {
 }
 
 bool Boss::IsPersistent() const {
-    return std::any_of(fEntries.begin(), fEntries.end(), [](const Entry& e) { return e.factory->readWrite != nullptr; });
+    return std::any_of(fEntries.begin(), fEntries.end(),
+                       [](const Entry& e) { return e.factory->readWrite != nullptr; });
 }
-

@@ -55,11 +55,17 @@ __attribute__((visibility("hidden"))) inline std::vector<ImplementationFactory>&
 
 namespace ObjectModelDetail {
 template <class C>
-IPMUnknown* Create(IPMUnknown* boss) { return static_cast<IPMUnknown*>(new C(boss)); }
+IPMUnknown* Create(IPMUnknown* boss) {
+    return static_cast<IPMUnknown*>(new C(boss));
+}
 template <class C>
-void Destroy(IPMUnknown* impl) { delete static_cast<C*>(impl); }
+void Destroy(IPMUnknown* impl) {
+    delete static_cast<C*>(impl);
+}
 template <class C>
-void ReadWrite(IPMUnknown* impl, IPMStream* s, ImplementationID id) { static_cast<C*>(impl)->ReadWrite(s, id); }
+void ReadWrite(IPMUnknown* impl, IPMStream* s, ImplementationID id) {
+    static_cast<C*>(impl)->ReadWrite(s, id);
+}
 struct FactoryRegistrar {
     explicit FactoryRegistrar(const ImplementationFactory& f) { LibraryFactoryList().push_back(f); }
 };
@@ -74,7 +80,7 @@ struct FactoryRegistrar {
         ImplementationID(implID), &ObjectModelDetail::Create<C>, &ObjectModelDetail::Destroy<C>, sizeof(C), nullptr})
 
 // Registers a persistent implementation: `C` has `void ReadWrite(IPMStream*, ImplementationID)`.
-#define CREATE_PERSIST_PMINTERFACE(C, implID)                                                             \
-    static ObjectModelDetail::FactoryRegistrar CORVANE_CONCAT(gFactory_, __LINE__)(ImplementationFactory{ \
-        ImplementationID(implID), &ObjectModelDetail::Create<C>, &ObjectModelDetail::Destroy<C>, sizeof(C), \
-        &ObjectModelDetail::ReadWrite<C>})
+#define CREATE_PERSIST_PMINTERFACE(C, implID)                                                                          \
+    static ObjectModelDetail::FactoryRegistrar CORVANE_CONCAT(gFactory_, __LINE__)(                                    \
+        ImplementationFactory{ImplementationID(implID), &ObjectModelDetail::Create<C>, &ObjectModelDetail::Destroy<C>, \
+                              sizeof(C), &ObjectModelDetail::ReadWrite<C>})

@@ -51,8 +51,7 @@ public:
     // Takes over the reference that a Query.../Create... call handed out.
     explicit InterfacePtr(I* p) : fPtr(p) {}
     // Queries `iid` on the boss of `obj`.
-    InterfacePtr(const IPMUnknown* obj, PMIID iid)
-        : fPtr(obj ? static_cast<I*>(obj->QueryInterface(iid)) : nullptr) {}
+    InterfacePtr(const IPMUnknown* obj, PMIID iid) : fPtr(obj ? static_cast<I*>(obj->QueryInterface(iid)) : nullptr) {}
     InterfacePtr(const IPMUnknown* obj, UseDefaultIID) : InterfacePtr(obj, PMIID(I::kDefaultIID)) {}
     explicit InterfacePtr(const IPMUnknown* obj) : InterfacePtr(obj, PMIID(I::kDefaultIID)) {}
     // Instantiates a persistent object of a database.
@@ -63,14 +62,23 @@ public:
     template <class R, class = decltype(std::declval<R>().GetDataBase())>
     InterfacePtr(const R& ref, UseDefaultIID) : InterfacePtr(ref.GetDataBase(), ref.GetUID(), PMIID(I::kDefaultIID)) {}
 
-    InterfacePtr(const InterfacePtr& o) : fPtr(o.fPtr) { if (fPtr) fPtr->AddRef(); }
+    InterfacePtr(const InterfacePtr& o) : fPtr(o.fPtr) {
+        if (fPtr) fPtr->AddRef();
+    }
     InterfacePtr(InterfacePtr&& o) noexcept : fPtr(std::exchange(o.fPtr, nullptr)) {}
     InterfacePtr& operator=(const InterfacePtr& o) {
-        if (this != &o) { if (o.fPtr) o.fPtr->AddRef(); reset(); fPtr = o.fPtr; }
+        if (this != &o) {
+            if (o.fPtr) o.fPtr->AddRef();
+            reset();
+            fPtr = o.fPtr;
+        }
         return *this;
     }
     InterfacePtr& operator=(InterfacePtr&& o) noexcept {
-        if (this != &o) { reset(); fPtr = std::exchange(o.fPtr, nullptr); }
+        if (this != &o) {
+            reset();
+            fPtr = std::exchange(o.fPtr, nullptr);
+        }
         return *this;
     }
     ~InterfacePtr() { reset(); }

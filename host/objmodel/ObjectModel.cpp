@@ -43,7 +43,10 @@ struct Registry {
         }
         auto put = [&list](const InterfaceImpl& e) {
             auto it = std::find_if(list.begin(), list.end(), [&](const InterfaceImpl& x) { return x.iid == e.iid; });
-            if (it != list.end()) *it = e; else list.push_back(e);
+            if (it != list.end())
+                *it = e;
+            else
+                list.push_back(e);
         };
         for (const auto& e : c->second.decl.interfaces) put(e);
         for (const auto& a : addIns)
@@ -175,8 +178,12 @@ IPMUnknown* InstantiateObject(IDataBase* db, UID uid, PMIID iid) {
 
 namespace ObjectModelDetail {
 IPMUnknown* QueryBoss(const Boss* boss, PMIID iid) { return boss ? boss->QueryInterface(iid) : nullptr; }
-void AddRefBoss(const Boss* boss) { if (boss) boss->AddRef(); }
-void ReleaseBoss(const Boss* boss) { if (boss) boss->Release(); }
+void AddRefBoss(const Boss* boss) {
+    if (boss) boss->AddRef();
+}
+void ReleaseBoss(const Boss* boss) {
+    if (boss) boss->Release();
+}
 void PreDirtyBoss(Boss* boss, ImplementationID impl) {
     if (boss && boss->GetDataBase()) boss->GetDataBase()->PreDirty(boss, impl);
 }

@@ -61,9 +61,9 @@ struct HostAddInRegistrar : HostResourceRegistrar {
 };
 // HOST_CLASS({cls, parent, {{iid, impl}, ...}, "name"});   HOST_ADDIN({targetClass, {{iid, impl}, ...}});
 #define HOST_CLASS(...) \
-    [[maybe_unused]] static HostClassRegistrar CORVANE_CONCAT(gHostClass_, __LINE__){__VA_ARGS__}
+    [[maybe_unused]] static HostClassRegistrar CORVANE_CONCAT(gHostClass_, __LINE__) { __VA_ARGS__ }
 #define HOST_ADDIN(...) \
-    [[maybe_unused]] static HostAddInRegistrar CORVANE_CONCAT(gHostAddIn_, __LINE__){__VA_ARGS__}
+    [[maybe_unused]] static HostAddInRegistrar CORVANE_CONCAT(gHostAddIn_, __LINE__) { __VA_ARGS__ }
 
 namespace ObjectModel {
 // Registration (plug-in loading and the host's own start-up use these).

@@ -24,19 +24,19 @@ using GetPlugInFunc = IPlugIn* (*)();
 
 // Declares the plug-in object of a library and its exported entry point. `resourcesFn` returns the
 // plug-in's resources (a function, so static initialisation order does not matter).
-#define DECLARE_PLUGIN(pluginID, name, resourcesFn)                                                       \
-    namespace {                                                                                           \
-    class ThisPlugIn final : public IPlugIn {                                                             \
-    public:                                                                                               \
-        PluginID GetPluginID() const override { return PluginID(pluginID); }                              \
-        const char* GetName() const override { return name; }                                            \
+#define DECLARE_PLUGIN(pluginID, name, resourcesFn)                                                              \
+    namespace {                                                                                                  \
+    class ThisPlugIn final : public IPlugIn {                                                                    \
+    public:                                                                                                      \
+        PluginID GetPluginID() const override { return PluginID(pluginID); }                                     \
+        const char* GetName() const override { return name; }                                                    \
         const std::vector<ImplementationFactory>& GetFactories() const override { return LibraryFactoryList(); } \
-        const PluginResources& GetResources() const override { return resourcesFn(); }                    \
-    };                                                                                                    \
-    }                                                                                                     \
-    extern "C" __attribute__((visibility("default"))) IPlugIn* GetPlugIn() {                            \
-        static ThisPlugIn gPlugIn;                                                                        \
-        return &gPlugIn;                                                                                  \
+        const PluginResources& GetResources() const override { return resourcesFn(); }                           \
+    };                                                                                                           \
+    }                                                                                                            \
+    extern "C" __attribute__((visibility("default"))) IPlugIn* GetPlugIn() {                                     \
+        static ThisPlugIn gPlugIn;                                                                               \
+        return &gPlugIn;                                                                                         \
     }
 
 namespace PlugInManager {

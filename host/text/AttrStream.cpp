@@ -128,8 +128,10 @@ bool ReadList(IPMStream* s, AttributeBossList& list) {
     for (int32 i = 0; i < n; ++i) {
         InterfacePtr<IPMUnknown> attr(ReadAttr(s));
         if (!attr) return false;
-        if (::GetClass(attr) == kOpaqueAttrBoss) list.AppendAttribute(attr);
-        else list.ApplyAttribute(attr);
+        if (::GetClass(attr) == kOpaqueAttrBoss)
+            list.AppendAttribute(attr);
+        else
+            list.ApplyAttribute(attr);
     }
     return !s->HasError();
 }
@@ -143,8 +145,10 @@ void XferUIDList(IPMStream* s, UIDList& list, bool owned) {
     }
     for (int32 i = 0; i < n; ++i) {
         UID uid = s->IsReading() ? kInvalidUID : list.At(i);
-        if (owned) s->XferObject(uid);
-        else s->XferReference(uid);
+        if (owned)
+            s->XferObject(uid);
+        else
+            s->XferReference(uid);
         if (s->IsReading()) list.Append(uid);
     }
 }

@@ -3,8 +3,8 @@
 // rest of a story. Internal to the text model.
 #pragma once
 
-#include "db/IPMStream.h"
 #include "base/UIDRef.h"
+#include "db/IPMStream.h"
 #include "text/AttributeBossList.h"
 
 #include <cstdint>

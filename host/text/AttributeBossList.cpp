@@ -43,7 +43,8 @@ IPMUnknown* AttributeBossList::QueryByClassID(ClassID cls, PMIID iid) const {
 bool AttributeBossList::ContainsClass(ClassID cls) const { return GetByClassID(cls) != nullptr; }
 
 int32 AttributeBossList::CountBossesOfClass(ClassID cls) const {
-    return static_cast<int32>(std::count_if(fItems.begin(), fItems.end(), [cls](const IPMUnknown* p) { return ::GetClass(p) == cls; }));
+    return static_cast<int32>(
+        std::count_if(fItems.begin(), fItems.end(), [cls](const IPMUnknown* p) { return ::GetClass(p) == cls; }));
 }
 
 void AttributeBossList::ApplyAttribute(const IPMUnknown* attr) {

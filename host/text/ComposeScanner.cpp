@@ -133,8 +133,10 @@ struct TextAttributeRunIterator::Impl {
     void Seek() {
         valid = false;
         while (rangeIndex < ranges.size() && ranges[rangeIndex].first >= ranges[rangeIndex].second) ++rangeIndex;
-        if (rangeIndex < ranges.size()) Load(ranges[rangeIndex].first);
-        else list.Clear();
+        if (rangeIndex < ranges.size())
+            Load(ranges[rangeIndex].first);
+        else
+            list.Clear();
     }
 
     void Init(const IPMUnknown* m, std::vector<std::pair<TextIndex, TextIndex>> r) {
@@ -151,7 +153,8 @@ struct TextAttributeRunIterator::Impl {
     }
 };
 
-TextAttributeRunIterator::TextAttributeRunIterator(const K2Vector<Host::TextRange>& ranges, const K2Vector<ClassID>& classes)
+TextAttributeRunIterator::TextAttributeRunIterator(const K2Vector<Host::TextRange>& ranges,
+                                                   const K2Vector<ClassID>& classes)
     : TextAttributeRunIterator(ranges.begin(), ranges.end(), classes.begin(), classes.end()) {}
 
 TextAttributeRunIterator::TextAttributeRunIterator(K2Vector<Host::TextRange>::const_iterator rangesBegin,
@@ -168,7 +171,8 @@ TextAttributeRunIterator::TextAttributeRunIterator(K2Vector<Host::TextRange>::co
     fImpl->Init(model, std::move(r));
 }
 
-TextAttributeRunIterator::TextAttributeRunIterator(const ITextModel* model, TextIndex start, TextIndex end, const K2Vector<ClassID>& classes)
+TextAttributeRunIterator::TextAttributeRunIterator(const ITextModel* model, TextIndex start, TextIndex end,
+                                                   const K2Vector<ClassID>& classes)
     : fImpl(std::make_unique<Impl>()) {
     fImpl->classes.assign(classes.begin(), classes.end());
     if (model && start >= 0) fImpl->Init(model, {{start, end}});
@@ -218,7 +222,8 @@ class ComposeScanner final : public CPMUnknown<IComposeScanner> {
 public:
     using CPMUnknown::CPMUnknown;
 
-    IPMUnknown* QueryAttributeAt(TextIndex start, TextIndex end, ClassID cls, PMIID iid, bool16* uniform) const override {
+    IPMUnknown* QueryAttributeAt(TextIndex start, TextIndex end, ClassID cls, PMIID iid,
+                                 bool16* uniform) const override {
         if (uniform) *uniform = kFalse;
         StoryCorePtr core = GetStoryCore(this);
         if (!core || start < 0 || start >= core->data.Length()) return nullptr;
@@ -234,16 +239,20 @@ public:
         return first->QueryInterface(iid);
     }
 
-    int32 QueryAttributesInRange(TextIndex start, TextIndex end, const K2Vector<ClassID>& classes, AttributeBossList* out) const override {
+    int32 QueryAttributesInRange(TextIndex start, TextIndex end, const K2Vector<ClassID>& classes,
+                                 AttributeBossList* out) const override {
         StoryCorePtr core = GetStoryCore(this);
         if (!out || !core || start < 0 || start >= core->data.Length()) return 0;
         InterfacePtr<ITextModel> model(this, UseDefaultIID());
         int32 added = 0;
         for (ClassID cls : classes) {
             std::vector<const IPMUnknown*> seen;
-            for (TextAttributeRunIterator it(model, start, std::max(end, start + 1), K2Vector<ClassID>{cls}); it; ++it) {
+            for (TextAttributeRunIterator it(model, start, std::max(end, start + 1), K2Vector<ClassID>{cls}); it;
+                 ++it) {
                 const IPMUnknown* a = it.GetAttribute(0);
-                if (!a || std::any_of(seen.begin(), seen.end(), [a](const IPMUnknown* s) { return TextAttr::AreEqual(a, s); })) continue;
+                if (!a || std::any_of(seen.begin(), seen.end(),
+                                      [a](const IPMUnknown* s) { return TextAttr::AreEqual(a, s); }))
+                    continue;
                 seen.push_back(a);
                 out->AppendAttribute(a);
                 ++added;
@@ -253,8 +262,8 @@ public:
     }
 
     bool16 GetComposedAutoLeading(TextIndex position, PMReal* factor) const override {
-        InterfacePtr<ITextAttrRealNumber> value(static_cast<ITextAttrRealNumber*>(
-            QueryAttributeAt(position, SaturatedEnd(position, 1), kTextAttrAutoLeadingBoss, IID_ITEXTATTRREALNUMBER, nullptr)));
+        InterfacePtr<ITextAttrRealNumber> value(static_cast<ITextAttrRealNumber*>(QueryAttributeAt(
+            position, SaturatedEnd(position, 1), kTextAttrAutoLeadingBoss, IID_ITEXTATTRREALNUMBER, nullptr)));
         if (!value) return kFalse;
         if (factor) *factor = value->GetRealNumber();
         return kTrue;

@@ -36,7 +36,8 @@ public:
     virtual UID GetStyleUID(TextIndex position, int32* runLength = nullptr) const = 0;
     // The local overrides of the run at `position` (an empty list for none, nil outside the story).
     // The list is immutable and shared; it stays valid while held.
-    virtual boost::shared_ptr<const AttributeBossList> GetLocalOverrides(TextIndex position, int32* runLength = nullptr) const = 0;
+    virtual boost::shared_ptr<const AttributeBossList> GetLocalOverrides(TextIndex position,
+                                                                         int32* runLength = nullptr) const = 0;
     // The local override of class `cls` at `position` (interface iid, with a reference); nil when none.
     virtual IPMUnknown* QueryOverride(TextIndex position, ClassID cls, PMIID iid) const = 0;
 };

@@ -189,5 +189,6 @@ ErrorCode DeleteStyle(IDataBase* db, UID style, UID replacement = kInvalidUID);
 // next-style chains and the character styles they refer to. Clashing names follow `strategy`. `renamed`
 // (may be nil) gets the paragraph styles that arrived under a new name.
 ErrorCode ImportStyles(IDataBase* db, const std::string& sourcePath, const K2Vector<PMString>& paraStyles,
-                       IStyleImportOptions::ClashStrategy strategy, IStyleImportOptions::RenameTable* renamed = nullptr);
+                       IStyleImportOptions::ClashStrategy strategy,
+                       IStyleImportOptions::RenameTable* renamed = nullptr);
 }  // namespace StyleCmdUtils

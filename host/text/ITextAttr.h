@@ -88,7 +88,7 @@ public:
 struct TextAttrClassInfo {
     enum ValueKind { kNone, kReal, kBoolean, kInt16, kRowInt32, kGrid, kUID, kString };
     ClassID cls;
-    ClassID strand;      // kCharAttrStrandBoss or kParaAttrStrandBoss
+    ClassID strand;  // kCharAttrStrandBoss or kParaAttrStrandBoss
     ValueKind kind = kNone;
     double minimum = 0;  // limits of the value (booleans 0..1; strings and UIDs none)
     double maximum = 0;

@@ -23,13 +23,17 @@ public:
     // Removes the local overrides of the classes of `attrs` (their values do not matter; an empty list
     // removes every override) from [start, start + length) of `strand`; the text falls back to its style.
     // On the paragraph strand the range widens to whole paragraphs.
-    virtual ICommand* ClearOverridesCmd(TextIndex start, int32 length, const boost::shared_ptr<AttributeBossList>& attrs, ClassID strand) = 0;
-    virtual ICommand* ClearOverridesCmd(TextIndex start, int32 length, const K2Vector<ClassID>& classes, ClassID strand) = 0;
-    virtual ICommand* InsertCmd(TextIndex at, const std::u32string& text, const boost::shared_ptr<AttributeBossList>& charAttrs = {}) = 0;
+    virtual ICommand* ClearOverridesCmd(TextIndex start, int32 length,
+                                        const boost::shared_ptr<AttributeBossList>& attrs, ClassID strand) = 0;
+    virtual ICommand* ClearOverridesCmd(TextIndex start, int32 length, const K2Vector<ClassID>& classes,
+                                        ClassID strand) = 0;
+    virtual ICommand* InsertCmd(TextIndex at, const std::u32string& text,
+                                const boost::shared_ptr<AttributeBossList>& charAttrs = {}) = 0;
     virtual ICommand* DeleteCmd(TextIndex start, int32 length) = 0;
     virtual ICommand* ReplaceCmd(TextIndex start, int32 length, const std::u32string& text) = 0;
     // Applies a paragraph style (see ITextModel::ApplyParagraphStyle).
-    virtual ICommand* ApplyParagraphStyleCmd(TextIndex start, int32 length, UID style, bool16 clearOverrides = kTrue) = 0;
+    virtual ICommand* ApplyParagraphStyleCmd(TextIndex start, int32 length, UID style,
+                                             bool16 clearOverrides = kTrue) = 0;
     // Inserts one character `ch` before `at` that owns the object `item` of class `itemClass` (an anchored
     // object at a U+FFFC, see ITextModel::InsertOwnedItem). The object must exist already: create it in the
     // same command or sequence so that undo and abort take both away.

@@ -45,8 +45,8 @@ bool IsWhiteSpace(textchar c);
 struct StoryThreadInfo {
     TextIndex start = -1;
     TextIndex end = -1;
-    UID dictUID;       // the thread's dictionary: the story's own UID for the primary thread
-    int32 key = -1;    // the thread's key within its dictionary (0 for the primary thread)
+    UID dictUID;         // the thread's dictionary: the story's own UID for the primary thread
+    int32 key = -1;      // the thread's key within its dictionary (0 for the primary thread)
     int32 ordinal = -1;  // position among the story's threads (0 = primary)
     int32 Span() const { return end - start; }
 };
@@ -108,7 +108,8 @@ public:
     // when given; otherwise the overrides of the character before `at` in the same thread that continue
     // through typing (IAttrReport::AutomaticContinuation). Paragraph marks in `text` split the paragraph:
     // the new paragraphs take the paragraph style and paragraph overrides of the paragraph at `at`.
-    virtual ErrorCode Insert(TextIndex at, const std::u32string& text, const AttributeBossList* charAttrs = nullptr) = 0;
+    virtual ErrorCode Insert(TextIndex at, const std::u32string& text,
+                             const AttributeBossList* charAttrs = nullptr) = 0;
     // Deletes [start, start + length). Refused (kThreadEndError) when it would remove the paragraph mark that
     // ends a thread; a range crossing threads is refused too. Deleting a paragraph mark joins two paragraphs:
     // the joined paragraph keeps the attributes of the later one (a paragraph's attributes ride on its mark).
@@ -123,10 +124,12 @@ public:
     // overrides of the same classes. On the paragraph strand the range widens to the whole paragraphs it
     // touches (an insertion point: its paragraph). Attributes of the other strand in the list are refused
     // (kWrongStrandError); the applied objects become immutable.
-    virtual ErrorCode ApplyAttributes(TextIndex start, int32 length, const AttributeBossList& attrs, ClassID strand) = 0;
+    virtual ErrorCode ApplyAttributes(TextIndex start, int32 length, const AttributeBossList& attrs,
+                                      ClassID strand) = 0;
     // Removes the local overrides of `classes` (all overrides when empty) on the range, so the text falls
     // back to its style's values. Paragraph strand: whole paragraphs.
-    virtual ErrorCode ClearOverrides(TextIndex start, int32 length, const K2Vector<ClassID>& classes, ClassID strand) = 0;
+    virtual ErrorCode ClearOverrides(TextIndex start, int32 length, const K2Vector<ClassID>& classes,
+                                     ClassID strand) = 0;
     // Applies a paragraph style (kInvalidUID: the root style) to the paragraphs the range touches. With
     // clearOverrides, the paragraph overrides (and the character overrides of those paragraphs) are removed,
     // except attributes that last through a style change (IAttrReport::LastsThroughStyleChange).
@@ -136,7 +139,8 @@ public:
     // CountStoryThreads()) holding `text`, to which a final paragraph mark is added when missing. Its
     // paragraphs take `paraStyle` (0: the root style). Returns the thread's start, or -1 when the dictionary
     // and key exist already, dict is 0, or the key is negative.
-    virtual TextIndex NewStoryThread(UID dict, int32 key, const std::u32string& text, UID paraStyle, int32 atOrdinal = -1) = 0;
+    virtual TextIndex NewStoryThread(UID dict, int32 key, const std::u32string& text, UID paraStyle,
+                                     int32 atOrdinal = -1) = 0;
     // Removes a thread and its text (not the primary one).
     virtual ErrorCode DeleteStoryThread(UID dict, int32 key) = 0;
 };

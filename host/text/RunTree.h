@@ -198,7 +198,8 @@ private:
         Chunk tail;
         Chunk& ch = fChunks[c];
         const size_t half = ch.vals.size() / 2;
-        tail.vals.assign(std::make_move_iterator(ch.vals.begin() + static_cast<long>(half)), std::make_move_iterator(ch.vals.end()));
+        tail.vals.assign(std::make_move_iterator(ch.vals.begin() + static_cast<long>(half)),
+                         std::make_move_iterator(ch.vals.end()));
         tail.lens.assign(ch.lens.begin() + static_cast<long>(half), ch.lens.end());
         ch.vals.resize(half);
         ch.lens.resize(half);

@@ -33,7 +33,7 @@ public:
 private:
     struct Flat {
         std::vector<std::pair<ClassID, const IPMUnknown*>> attrs;  // sorted by class
-        std::vector<AttrListPtr> holders;                           // keep the lists alive
+        std::vector<AttrListPtr> holders;                          // keep the lists alive
     };
     const Flat& FlatStyle(UID style) const;
 

@@ -213,7 +213,8 @@ void StoryData::MergeChars(int32 from, int32 to) {
 }
 
 void StoryData::MergeOwned(int32 from, int32 to) {
-    MergeRuns(fOwned, from, to, [](int32, const OwnedVal& a, const OwnedVal& b) { return !a.uid.IsValid() && !b.uid.IsValid(); });
+    MergeRuns(fOwned, from, to,
+              [](int32, const OwnedVal& a, const OwnedVal& b) { return !a.uid.IsValid() && !b.uid.IsValid(); });
 }
 
 void StoryData::RemoveParas(int32 pos, int32 len, std::vector<ParaVal>* removed) {
@@ -277,10 +278,14 @@ Piece StoryData::ReplaceRange(int32 pos, int32 len, const Piece& insert) {
     if (ins > 0) {
         InsertParas(pos, insert.text, insert.paras);
         fText.Insert(pos, insert.text);
-        if (insert.chars.empty()) InsertSegs(fChars, pos, CharSegs{{ins, EmptyAttrList()}});
-        else InsertSegs(fChars, pos, insert.chars);
-        if (insert.owned.empty()) InsertSegs(fOwned, pos, std::vector<Seg<OwnedVal>>{{ins, OwnedVal{}}});
-        else InsertSegs(fOwned, pos, insert.owned);
+        if (insert.chars.empty())
+            InsertSegs(fChars, pos, CharSegs{{ins, EmptyAttrList()}});
+        else
+            InsertSegs(fChars, pos, insert.chars);
+        if (insert.owned.empty())
+            InsertSegs(fOwned, pos, std::vector<Seg<OwnedVal>>{{ins, OwnedVal{}}});
+        else
+            InsertSegs(fOwned, pos, insert.owned);
     }
     MergeChars(pos, pos + ins);
     MergeOwned(pos, pos + ins);
@@ -447,14 +452,19 @@ bool StoryData::Read(IPMStream* s) {
     }
     if (s->HasError() || !IsConsistent()) return fail();
     // Attributes read from a story are applied ones: immutable.
-    fChars.ForEach([](const AttrListPtr& v, int32) { for (int32 i = 0; i < v->CountBosses(); ++i) TextAttr::Freeze(v->GetBossN(i)); });
-    fParas.ForEach([](const ParaVal& v, int32) { for (int32 i = 0; i < v.attrs->CountBosses(); ++i) TextAttr::Freeze(v.attrs->GetBossN(i)); });
+    fChars.ForEach([](const AttrListPtr& v, int32) {
+        for (int32 i = 0; i < v->CountBosses(); ++i) TextAttr::Freeze(v->GetBossN(i));
+    });
+    fParas.ForEach([](const ParaVal& v, int32) {
+        for (int32 i = 0; i < v.attrs->CountBosses(); ++i) TextAttr::Freeze(v.attrs->GetBossN(i));
+    });
     return true;
 }
 
 bool StoryData::IsConsistent() const {
     const int32 len = Length();
-    if (len < 1 || fChars.TotalLength() != len || fParas.TotalLength() != len || fOwned.TotalLength() != len) return false;
+    if (len < 1 || fChars.TotalLength() != len || fParas.TotalLength() != len || fOwned.TotalLength() != len)
+        return false;
     int32 sum = 0;
     for (const ThreadRec& t : fThreads) {
         if (t.length < 1 || t.length > len - sum) return false;
@@ -473,6 +483,8 @@ bool StoryData::IsConsistent() const {
     });
     if (!ok) return false;
     // Owned items sit on single characters.
-    fOwned.ForEach([&](const OwnedVal& v, int32 l) { if (v.uid.IsValid() && l != 1) ok = false; });
+    fOwned.ForEach([&](const OwnedVal& v, int32 l) {
+        if (v.uid.IsValid() && l != 1) ok = false;
+    });
     return ok;
 }

@@ -62,7 +62,10 @@ public:
     void Copy(int32 pos, int32 len, std::u32string& out) const;
     void Insert(int32 pos, const std::u32string& text);
     void Erase(int32 pos, int32 len);
-    void Clear() { fBuf.clear(); fGapStart = fGapEnd = 0; }
+    void Clear() {
+        fBuf.clear();
+        fGapStart = fGapEnd = 0;
+    }
 
 private:
     void MoveGap(size_t pos);

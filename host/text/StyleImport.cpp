@@ -137,8 +137,8 @@ private:
     }
 
     // Finds or creates the target style of every style marked for import.
-    ErrorCode PlaceStyles(IDataBase* source, IDataBase* target, IStyleInfo::StyleKind kind, IStyleImportOptions* options,
-                          std::map<UID, UID>& map, std::vector<Imported>& imported) {
+    ErrorCode PlaceStyles(IDataBase* source, IDataBase* target, IStyleInfo::StyleKind kind,
+                          IStyleImportOptions* options, std::map<UID, UID>& map, std::vector<Imported>& imported) {
         InterfacePtr<IStyleGroupManager> src(StyleUtils::QueryStyleManager(source, kind));
         InterfacePtr<IStyleGroupManager> dst(StyleUtils::QueryStyleManager(target, kind));
         if (!src || !dst) return kFailure;
@@ -187,7 +187,8 @@ private:
     }
 
     // A referenced style in the target: the imported one, else the one of the same name, else the root.
-    static UID MapStyle(IDataBase* source, IDataBase* target, UID s, IStyleInfo::StyleKind kind, const std::map<UID, UID>& map) {
+    static UID MapStyle(IDataBase* source, IDataBase* target, UID s, IStyleInfo::StyleKind kind,
+                        const std::map<UID, UID>& map) {
         if (!s.IsValid()) return kInvalidUID;
         auto it = map.find(s);
         if (it != map.end()) return it->second;
@@ -204,17 +205,21 @@ private:
         InterfacePtr<ITextAttributes> toAttrs(target, i.target, UseDefaultIID());
         if (!from || !to || !fromAttrs || !toAttrs) return kFailure;
         UID basedOn = MapStyle(source, target, from->GetBasedOn(), i.kind, map[i.kind]);
-        if (!basedOn.IsValid() || basedOn == i.target) basedOn = MapStyle(source, target, kInvalidUID, i.kind, map[i.kind]);
+        if (!basedOn.IsValid() || basedOn == i.target)
+            basedOn = MapStyle(source, target, kInvalidUID, i.kind, map[i.kind]);
         InterfacePtr<IStyleGroupManager> dst(StyleUtils::QueryStyleManager(target, i.kind));
         to->SetBasedOn(basedOn.IsValid() ? basedOn : dst->GetRootStyleUID());
-        to->SetNextStyle(from->GetNextStyle().IsValid() ? MapStyle(source, target, from->GetNextStyle(), i.kind, map[i.kind]) : kInvalidUID);
+        to->SetNextStyle(from->GetNextStyle().IsValid()
+                             ? MapStyle(source, target, from->GetNextStyle(), i.kind, map[i.kind])
+                             : kInvalidUID);
         // Attributes are immutable and shared; those naming a character style get the target's style.
         AttributeBossList list;
         auto src = fromAttrs->GetAttributes();
         for (int32 n = 0; n < src->CountBosses(); ++n) {
             const IPMUnknown* a = src->GetBossN(n);
             if (InterfacePtr<ITextAttrUID> ref(a, UseDefaultIID()); ref) {
-                UID mapped = MapStyle(source, target, ref->GetUIDData(), IStyleInfo::kCharacterStyle, map[IStyleInfo::kCharacterStyle]);
+                UID mapped = MapStyle(source, target, ref->GetUIDData(), IStyleInfo::kCharacterStyle,
+                                      map[IStyleInfo::kCharacterStyle]);
                 InterfacePtr<IPMUnknown> copy(TextAttr::CreateUID(::GetClass(a), mapped));
                 list.ApplyAttribute(copy);
             } else {
@@ -232,7 +237,8 @@ private:
 CREATE_PMINTERFACE(SysFileData, kSysFileDataImpl);
 CREATE_PMINTERFACE(StyleImportOptions, kStyleImportOptionsImpl);
 CREATE_PMINTERFACE(ImportStylesCmd, kImportStylesCmdImpl);
-HOST_CLASS({kImportStylesCmdBoss, kInvalidClass,
+HOST_CLASS({kImportStylesCmdBoss,
+            kInvalidClass,
             {{IID_ICOMMAND, kImportStylesCmdImpl},
              {IID_ISYSFILEDATA, kSysFileDataImpl},
              {IID_IINTDATA, kIntDataImpl},
@@ -279,7 +285,8 @@ ErrorCode ImportStyles(IDataBase* db, const std::string& sourcePath, const K2Vec
             InterfacePtr<ITextAttributes> attrs(source, s, UseDefaultIID());
             auto list = attrs ? attrs->GetAttributes() : nullptr;
             for (int32 i = 0; list && i < list->CountBosses(); ++i)
-                if (InterfacePtr<ITextAttrUID> ref(list->GetBossN(i), UseDefaultIID()); ref && ref->GetUIDData().IsValid()) {
+                if (InterfacePtr<ITextAttrUID> ref(list->GetBossN(i), UseDefaultIID());
+                    ref && ref->GetUIDData().IsValid()) {
                     chars.insert(ref->GetUIDData());
                     AddChain(source, ref->GetUIDData(), true, chars);
                 }

@@ -34,7 +34,6 @@ void DamageAllStories(IDataBase* db) {
     }
 }
 
-
 // ---- ITextAttributes ---------------------------------------------------------------------------------------
 
 class TextAttributesImpl final : public CPMUnknown<ITextAttributes> {
@@ -220,8 +219,10 @@ public:
     }
     void InsertChild(UID child, int32 at) override {
         PreDirty();
-        if (at < 0 || at > fChildren.Length()) fChildren.Append(child);
-        else fChildren.Insert(child, at);
+        if (at < 0 || at > fChildren.Length())
+            fChildren.Append(child);
+        else
+            fChildren.Insert(child, at);
     }
     bool16 RemoveChild(UID child) override {
         int32 at = fChildren.Location(child);
@@ -259,8 +260,14 @@ class StyleGroupManagerImpl final : public CPMUnknown<IStyleGroupManager> {
 public:
     using CPMUnknown::CPMUnknown;
 
-    UID GetRootHierarchyUID() const override { Ensure(); return fRootGroup; }
-    UID GetRootStyleUID() const override { Ensure(); return fRootStyle; }
+    UID GetRootHierarchyUID() const override {
+        Ensure();
+        return fRootGroup;
+    }
+    UID GetRootStyleUID() const override {
+        Ensure();
+        return fRootStyle;
+    }
     UID FindByName(const PMString& fullName) const override {
         Ensure();
         IDataBase* db = ::GetDataBase(this);
@@ -375,13 +382,18 @@ CREATE_PERSIST_PMINTERFACE(CharStyleGroupManager, kCharStyleGroupManagerImpl);
 CREATE_PMINTERFACE(StyleReplacementData, kStyleReplacementDataImpl);
 CREATE_PMINTERFACE(DeleteStyleCmd, kDeleteStyleCmdImpl);
 
-HOST_CLASS({kParaStyleBoss, kInvalidClass,
-            {{IID_ISTYLEINFO, kStyleInfoImpl}, {IID_ITEXTATTRIBUTES, kTextAttributesImpl}, {IID_ISTYLEGROUPHIERARCHY, kStyleGroupHierarchyImpl}},
+HOST_CLASS({kParaStyleBoss,
+            kInvalidClass,
+            {{IID_ISTYLEINFO, kStyleInfoImpl},
+             {IID_ITEXTATTRIBUTES, kTextAttributesImpl},
+             {IID_ISTYLEGROUPHIERARCHY, kStyleGroupHierarchyImpl}},
             "kParaStyleBoss"});
 HOST_CLASS({kCharStyleBoss, kParaStyleBoss, {}, "kCharStyleBoss"});
 HOST_CLASS({kStyleGroupBoss, kInvalidClass, {{IID_ISTYLEGROUPHIERARCHY, kStyleGroupHierarchyImpl}}, "kStyleGroupBoss"});
-HOST_CLASS({kDeleteStyleCmdBoss, kInvalidClass,
-            {{IID_ICOMMAND, kDeleteStyleCmdImpl}, {IID_ISTYLEREPLACEMENTDATA, kStyleReplacementDataImpl}}, "kDeleteStyleCmdBoss"});
+HOST_CLASS({kDeleteStyleCmdBoss,
+            kInvalidClass,
+            {{IID_ICOMMAND, kDeleteStyleCmdImpl}, {IID_ISTYLEREPLACEMENTDATA, kStyleReplacementDataImpl}},
+            "kDeleteStyleCmdBoss"});
 HOST_ADDIN({kWorkspaceBoss,
             {{IID_ITEXTATTRIBUTES, kTextAttributesImpl},
              {IID_IPARASTYLEGROUPMANAGER, kParaStyleGroupManagerImpl},
@@ -404,8 +416,8 @@ IPMUnknown* QueryWorkspace(IDataBase* db) {
 IStyleGroupManager* QueryStyleManager(IDataBase* db, IStyleInfo::StyleKind kind) {
     InterfacePtr<IPMUnknown> ws(QueryWorkspace(db));
     if (!ws) return nullptr;
-    return static_cast<IStyleGroupManager*>(
-        ws->QueryInterface(kind == IStyleInfo::kParagraphStyle ? IID_IPARASTYLEGROUPMANAGER : IID_ICHARSTYLEGROUPMANAGER));
+    return static_cast<IStyleGroupManager*>(ws->QueryInterface(
+        kind == IStyleInfo::kParagraphStyle ? IID_IPARASTYLEGROUPMANAGER : IID_ICHARSTYLEGROUPMANAGER));
 }
 
 UID GetRootParagraphStyle(IDataBase* db) {
@@ -431,11 +443,13 @@ K2Vector<UID> GetBasedOnChain(IDataBase* db, UID style) {
 
 bool16 IsParagraphStyleReferenced(IDataBase* db, const UIDList& styles) {
     for (ClassID cls : AppInternal::FindServices(kRIDXNotifierHandlerService)) {
-        InterfacePtr<IRIDXNotifierHandler> handler(static_cast<IRIDXNotifierHandler*>(CreateObject(cls, IID_IRIDXNOTIFIERHANDLER)));
+        InterfacePtr<IRIDXNotifierHandler> handler(
+            static_cast<IRIDXNotifierHandler*>(CreateObject(cls, IID_IRIDXNOTIFIERHANDLER)));
         if (!handler || !handler->WantsNotification(IRIDXNotifierHandler::kIsReferenced, kParaStyleBoss)) continue;
         UIDList list(styles);
         list.SetDataBase(db);
-        if (handler->Notify(IRIDXNotifierHandler::kIsReferenced, list, nullptr) == IRIDXNotifierHandler::kReferenced) return kTrue;
+        if (handler->Notify(IRIDXNotifierHandler::kIsReferenced, list, nullptr) == IRIDXNotifierHandler::kReferenced)
+            return kTrue;
     }
     return kFalse;
 }
@@ -446,7 +460,8 @@ bool16 IsParagraphStyleReferenced(IDataBase* db, const UIDList& styles) {
 
 namespace StyleCmdUtils {
 
-ErrorCode CreateStyleGroup(IDataBase* db, IStyleInfo::StyleKind kind, const PMString& name, UID* newGroup, UID parentGroup) {
+ErrorCode CreateStyleGroup(IDataBase* db, IStyleInfo::StyleKind kind, const PMString& name, UID* newGroup,
+                           UID parentGroup) {
     InterfacePtr<IStyleGroupManager> mgr(StyleUtils::QueryStyleManager(db, kind));
     if (!mgr || name.empty()) return kInvalidParameterError;
     const UID parent = parentGroup.IsValid() ? parentGroup : mgr->GetRootHierarchyUID();
@@ -465,8 +480,8 @@ ErrorCode CreateStyleGroup(IDataBase* db, IStyleInfo::StyleKind kind, const PMSt
     });
 }
 
-ErrorCode CreateStyle(IDataBase* db, IStyleInfo::StyleKind kind, const PMString& name, UID basedOn, const AttributeBossList& attrs,
-                      UID* newStyle, UID parentGroup) {
+ErrorCode CreateStyle(IDataBase* db, IStyleInfo::StyleKind kind, const PMString& name, UID basedOn,
+                      const AttributeBossList& attrs, UID* newStyle, UID parentGroup) {
     InterfacePtr<IStyleGroupManager> mgr(StyleUtils::QueryStyleManager(db, kind));
     if (!mgr || name.empty()) return kInvalidParameterError;
     const UID parent = parentGroup.IsValid() ? parentGroup : mgr->GetRootHierarchyUID();
@@ -493,8 +508,8 @@ ErrorCode CreateStyle(IDataBase* db, IStyleInfo::StyleKind kind, const PMString&
     });
 }
 
-ErrorCode EditStyle(IDataBase* db, UID style, const AttributeBossList& attrs, const K2Vector<ClassID>& clear, const UID* basedOn,
-                    const UID* nextStyle, const PMString* name) {
+ErrorCode EditStyle(IDataBase* db, UID style, const AttributeBossList& attrs, const K2Vector<ClassID>& clear,
+                    const UID* basedOn, const UID* nextStyle, const PMString* name) {
     AttributeBossList list(attrs);
     const UID based = basedOn ? *basedOn : kInvalidUID;
     const bool setBased = basedOn != nullptr, setNext = nextStyle != nullptr, setName = name != nullptr;
@@ -506,7 +521,8 @@ ErrorCode EditStyle(IDataBase* db, UID style, const AttributeBossList& attrs, co
         if (!info || !a) return kStyleNotFoundError;
         if (setBased) {
             // A style cannot be based on itself or on a style based on it.
-            if (!info->GetBasedOn().IsValid() || StyleUtils::GetBasedOnChain(db, based).Location(style) >= 0) return kInvalidParameterError;
+            if (!info->GetBasedOn().IsValid() || StyleUtils::GetBasedOnChain(db, based).Location(style) >= 0)
+                return kInvalidParameterError;
             InterfacePtr<IStyleInfo> b(db, based, UseDefaultIID());
             if (!b || b->GetStyleKind() != info->GetStyleKind()) return kStyleNotFoundError;
             info->SetBasedOn(based);
@@ -558,7 +574,8 @@ ErrorCode DeleteStyle(IDataBase* db, UID style, UID replacement) {
                     int32 len = 0;
                     if (!model->GetParagraph(p, &start, &len)) break;
                     if (TextModelUtils::GetParagraphStyleAt(model, p) == style)
-                        if (ErrorCode e = model->ApplyParagraphStyle(start, len, replacement, kFalse); e != kSuccess) return e;
+                        if (ErrorCode e = model->ApplyParagraphStyle(start, len, replacement, kFalse); e != kSuccess)
+                            return e;
                     p = start + len;
                 }
             }
@@ -576,7 +593,8 @@ ErrorCode DeleteStyle(IDataBase* db, UID style, UID replacement) {
         // The plug-ins' handlers adjust their own references, inside this command.
         if (kind == IStyleInfo::kParagraphStyle) {
             for (ClassID cls : AppInternal::FindServices(kRIDXNotifierHandlerService)) {
-                InterfacePtr<IRIDXNotifierHandler> handler(static_cast<IRIDXNotifierHandler*>(CreateObject(cls, IID_IRIDXNOTIFIERHANDLER)));
+                InterfacePtr<IRIDXNotifierHandler> handler(
+                    static_cast<IRIDXNotifierHandler*>(CreateObject(cls, IID_IRIDXNOTIFIERHANDLER)));
                 if (handler && handler->WantsNotification(IRIDXNotifierHandler::kBeingDeleted, kParaStyleBoss))
                     handler->Notify(IRIDXNotifierHandler::kBeingDeleted, deleted, self);
             }

@@ -69,7 +69,9 @@ const std::vector<TextAttrClassInfo>& Table() {
     return t;
 }
 
-const TextAttrClassInfo* InfoOf(const Boss* boss) { return boss ? TextAttr::GetHostClassInfo(boss->GetClass()) : nullptr; }
+const TextAttrClassInfo* InfoOf(const Boss* boss) {
+    return boss ? TextAttr::GetHostClassInfo(boss->GetClass()) : nullptr;
+}
 
 bool RealInLimits(const TextAttrClassInfo* info, double v) {
     if (!std::isfinite(v)) return false;
@@ -79,9 +81,7 @@ bool RealInLimits(const TextAttrClassInfo* info, double v) {
     return v >= lo - kTol && v <= info->maximum + kTol;
 }
 
-bool WholeInLimits(const TextAttrClassInfo* info, double v) {
-    return info && v >= info->minimum && v <= info->maximum;
-}
+bool WholeInLimits(const TextAttrClassInfo* info, double v) { return info && v >= info->minimum && v <= info->maximum; }
 
 // Every host value implementation: refuses changes once the attribute is applied.
 class FrozenFlag {
@@ -127,7 +127,9 @@ template <class I, class V>
 class WholeValue : public HostValue<I, V> {
 public:
     using Base = HostValue<I, V>;
-    explicit WholeValue(IPMUnknown* boss) : Base(boss) { this->fValue = static_cast<V>(this->fInfo ? this->fInfo->defaultValue : 0); }
+    explicit WholeValue(IPMUnknown* boss) : Base(boss) {
+        this->fValue = static_cast<V>(this->fInfo ? this->fInfo->defaultValue : 0);
+    }
 
     bool16 GetLimits(V* lo, V* hi) const override {
         if (!this->fInfo) return kFalse;
@@ -139,7 +141,9 @@ public:
     void ReadWrite(IPMStream* s, ImplementationID) {
         V v = this->fValue;
         s->XferBytes(&v, sizeof v);
-        if (s->IsReading()) this->fValue = !this->fInfo || WholeInLimits(this->fInfo, v) ? v : static_cast<V>(this->fInfo->defaultValue);
+        if (s->IsReading())
+            this->fValue =
+                !this->fInfo || WholeInLimits(this->fInfo, v) ? v : static_cast<V>(this->fInfo->defaultValue);
     }
 
 protected:
@@ -197,7 +201,9 @@ public:
 
 class TextAttrString final : public HostValue<ITextAttrString, PMString> {
 public:
-    explicit TextAttrString(IPMUnknown* boss) : HostValue(boss) { fValue = PMString(fInfo ? fInfo->defaultString : ""); }
+    explicit TextAttrString(IPMUnknown* boss) : HostValue(boss) {
+        fValue = PMString(fInfo ? fInfo->defaultString : "");
+    }
     PMString GetString() const override { return fValue; }
     bool16 SetString(const PMString& v) override {
         if (!CanSet() || v.empty()) return kFalse;
@@ -305,7 +311,8 @@ ClassID GetStrandOf(ClassID cls) {
 }
 
 IPMUnknown* CreateReal(ClassID cls, PMReal value) {
-    return CreateAndSet<ITextAttrRealNumber>(cls, K::kReal, [&](ITextAttrRealNumber* a) { return a->SetRealNumber(value); });
+    return CreateAndSet<ITextAttrRealNumber>(cls, K::kReal,
+                                             [&](ITextAttrRealNumber* a) { return a->SetRealNumber(value); });
 }
 IPMUnknown* CreateBoolean(ClassID cls, bool16 value) {
     return CreateAndSet<ITextAttrBoolean>(cls, K::kBoolean, [&](ITextAttrBoolean* a) { return a->SetBoolean(value); });
@@ -317,7 +324,8 @@ IPMUnknown* CreateRowInt32(ClassID cls, int32 value) {
     return CreateAndSet<ITextAttrRowInt32>(cls, K::kRowInt32, [&](ITextAttrRowInt32* a) { return a->SetInt32(value); });
 }
 IPMUnknown* CreateGrid(ClassID cls, int32 value) {
-    return CreateAndSet<ITextAttrGridAlignment>(cls, K::kGrid, [&](ITextAttrGridAlignment* a) { return a->SetGridAlignment(value); });
+    return CreateAndSet<ITextAttrGridAlignment>(cls, K::kGrid,
+                                                [&](ITextAttrGridAlignment* a) { return a->SetGridAlignment(value); });
 }
 IPMUnknown* CreateUID(ClassID cls, UID value) {
     return CreateAndSet<ITextAttrUID>(cls, K::kUID, [&](ITextAttrUID* a) { return a->SetUIDData(value); });
@@ -330,11 +338,26 @@ IPMUnknown* Create(ClassID cls) { return CreateObject(cls, IID_IUNKNOWN); }
 
 bool GetAsReal(const IPMUnknown* attr, PMReal* value) {
     if (!attr || !value) return false;
-    if (InterfacePtr<ITextAttrRealNumber> r(attr, UseDefaultIID()); r) { *value = r->GetRealNumber(); return true; }
-    if (InterfacePtr<ITextAttrBoolean> b(attr, UseDefaultIID()); b) { *value = b->GetBoolean() ? 1.0 : 0.0; return true; }
-    if (InterfacePtr<ITextAttrInt16> i(attr, UseDefaultIID()); i) { *value = i->GetInt16(); return true; }
-    if (InterfacePtr<ITextAttrRowInt32> w(attr, UseDefaultIID()); w) { *value = w->GetInt32(); return true; }
-    if (InterfacePtr<ITextAttrGridAlignment> g(attr, UseDefaultIID()); g) { *value = g->GetGridAlignment(); return true; }
+    if (InterfacePtr<ITextAttrRealNumber> r(attr, UseDefaultIID()); r) {
+        *value = r->GetRealNumber();
+        return true;
+    }
+    if (InterfacePtr<ITextAttrBoolean> b(attr, UseDefaultIID()); b) {
+        *value = b->GetBoolean() ? 1.0 : 0.0;
+        return true;
+    }
+    if (InterfacePtr<ITextAttrInt16> i(attr, UseDefaultIID()); i) {
+        *value = i->GetInt16();
+        return true;
+    }
+    if (InterfacePtr<ITextAttrRowInt32> w(attr, UseDefaultIID()); w) {
+        *value = w->GetInt32();
+        return true;
+    }
+    if (InterfacePtr<ITextAttrGridAlignment> g(attr, UseDefaultIID()); g) {
+        *value = g->GetGridAlignment();
+        return true;
+    }
     return false;
 }
 

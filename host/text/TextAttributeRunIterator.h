@@ -29,7 +29,8 @@ public:
     TextAttributeRunIterator(const K2Vector<Host::TextRange>& ranges, const K2Vector<ClassID>& classes);
     TextAttributeRunIterator(K2Vector<Host::TextRange>::const_iterator rangesBegin,
                              K2Vector<Host::TextRange>::const_iterator rangesEnd,
-                             K2Vector<ClassID>::const_iterator classesBegin, K2Vector<ClassID>::const_iterator classesEnd);
+                             K2Vector<ClassID>::const_iterator classesBegin,
+                             K2Vector<ClassID>::const_iterator classesEnd);
     TextAttributeRunIterator(const ITextModel* model, TextIndex start, TextIndex end, const K2Vector<ClassID>& classes);
     ~TextAttributeRunIterator();
     TextAttributeRunIterator(TextAttributeRunIterator&&) noexcept;

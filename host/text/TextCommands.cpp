@@ -5,10 +5,10 @@
 #include "app/AppIDs.h"
 #include "db/IDataBase.h"
 #include "objmodel/ObjectModel.h"
+#include "text/IStyles.h"
 #include "text/ITextCommands.h"
 #include "text/ITextModel.h"
 #include "text/ITextOptions.h"
-#include "text/IStyles.h"
 
 void TextCmd::Do() {
     const ErrorCode result = fWork ? fWork() : kFailure;
@@ -46,48 +46,52 @@ class TextModelCmds final : public CPMUnknown<ITextModelCmds> {
 public:
     using CPMUnknown::CPMUnknown;
 
-    ICommand* ClearOverridesCmd(TextIndex start, int32 length, const boost::shared_ptr<AttributeBossList>& attrs, ClassID strand) override {
+    ICommand* ClearOverridesCmd(TextIndex start, int32 length, const boost::shared_ptr<AttributeBossList>& attrs,
+                                ClassID strand) override {
         return ClearOverridesCmd(start, length, ClassesOf(attrs), strand);
     }
-    ICommand* ClearOverridesCmd(TextIndex start, int32 length, const K2Vector<ClassID>& classes, ClassID strand) override {
+    ICommand* ClearOverridesCmd(TextIndex start, int32 length, const K2Vector<ClassID>& classes,
+                                ClassID strand) override {
         auto model = HoldModel(this);
         return NewTextCmd(kClearOverridesCmdBoss, "Remove Attributes", [model, start, length, classes, strand] {
             return model->ClearOverrides(start, length, classes, strand);
         });
     }
-    ICommand* InsertCmd(TextIndex at, const std::u32string& text, const boost::shared_ptr<AttributeBossList>& charAttrs) override {
+    ICommand* InsertCmd(TextIndex at, const std::u32string& text,
+                        const boost::shared_ptr<AttributeBossList>& charAttrs) override {
         auto model = HoldModel(this);
-        return NewTextCmd(kInsertTextCmdBoss, "Insert Text", [model, at, text, charAttrs] {
-            return model->Insert(at, text, charAttrs.get());
-        });
+        return NewTextCmd(kInsertTextCmdBoss, "Insert Text",
+                          [model, at, text, charAttrs] { return model->Insert(at, text, charAttrs.get()); });
     }
     ICommand* DeleteCmd(TextIndex start, int32 length) override {
         auto model = HoldModel(this);
-        return NewTextCmd(kDeleteTextCmdBoss, "Delete Text", [model, start, length] { return model->Delete(start, length); });
+        return NewTextCmd(kDeleteTextCmdBoss, "Delete Text",
+                          [model, start, length] { return model->Delete(start, length); });
     }
     ICommand* ReplaceCmd(TextIndex start, int32 length, const std::u32string& text) override {
         auto model = HoldModel(this);
-        return NewTextCmd(kDeleteTextCmdBoss, "Replace Text", [model, start, length, text] { return model->Replace(start, length, text); });
+        return NewTextCmd(kDeleteTextCmdBoss, "Replace Text",
+                          [model, start, length, text] { return model->Replace(start, length, text); });
     }
     ICommand* ApplyParagraphStyleCmd(TextIndex start, int32 length, UID style, bool16 clearOverrides) override {
         auto model = HoldModel(this);
-        return NewTextCmd(kApplyParaStyleCmdBoss, "Apply Paragraph Style", [model, start, length, style, clearOverrides] {
-            return model->ApplyParagraphStyle(start, length, style, clearOverrides);
-        });
+        return NewTextCmd(kApplyParaStyleCmdBoss, "Apply Paragraph Style",
+                          [model, start, length, style, clearOverrides] {
+                              return model->ApplyParagraphStyle(start, length, style, clearOverrides);
+                          });
     }
     ICommand* InsertOwnedItemCmd(TextIndex at, textchar ch, UID item, ClassID itemClass) override {
         auto model = HoldModel(this);
-        return NewTextCmd(kInsertTextCmdBoss, "Insert Object", [model, at, ch, item, itemClass] {
-            return model->InsertOwnedItem(at, ch, item, itemClass);
-        });
+        return NewTextCmd(kInsertTextCmdBoss, "Insert Object",
+                          [model, at, ch, item, itemClass] { return model->InsertOwnedItem(at, ch, item, itemClass); });
     }
 };
 
 class TextAttrUtils final : public CPMUnknown<ITextAttrUtils> {
 public:
     using CPMUnknown::CPMUnknown;
-    ICommand* BuildApplyTextAttrCmd(const ITextModel* model, const RangeData& range, const boost::shared_ptr<AttributeBossList>& attrs,
-                                    ClassID strand) override {
+    ICommand* BuildApplyTextAttrCmd(const ITextModel* model, const RangeData& range,
+                                    const boost::shared_ptr<AttributeBossList>& attrs, ClassID strand) override {
         if (!model || !attrs || attrs->IsEmpty()) return nullptr;
         if (strand != kCharAttrStrandBoss && strand != kParaAttrStrandBoss) return nullptr;
         auto held = HoldModel(model);
@@ -129,7 +133,8 @@ UID CreateStory(IDataBase* db, const std::u32string& text, UID paraStyle) {
         if (!model) return kFailure;
         if (ErrorCode e = model->Insert(0, body); e != kSuccess) return e;
         if (paraStyle.IsValid())
-            if (ErrorCode e = model->ApplyParagraphStyle(0, model->TotalLength(), paraStyle, kFalse); e != kSuccess) return e;
+            if (ErrorCode e = model->ApplyParagraphStyle(0, model->TotalLength(), paraStyle, kFalse); e != kSuccess)
+                return e;
         InterfacePtr<IStoryList> stories(db, db->GetRootUID(), UseDefaultIID());
         if (stories) stories->AppendStory(story);
         return kSuccess;

@@ -8,23 +8,23 @@
 #include "base/CoreTypes.h"
 
 // ---- Strand and story classes -------------------------------------------------------------------------------
-constexpr ClassID kTextStoryBoss{0x70040001};         // a story: ITextModel, IComposeScanner, ITextModelCmds...
-constexpr ClassID kCharAttrStrandBoss{0x235};         // character attribute strand (565)
-constexpr ClassID kParaAttrStrandBoss{0x236};         // paragraph attribute strand (566)
-constexpr ClassID kOwnedItemStrandBoss{0x208};        // owned items (anchored objects, tables, footnotes)
-constexpr ClassID kWaxStrandBoss{0x228};              // composed lines; IWaxStrand comes from the layout
+constexpr ClassID kTextStoryBoss{0x70040001};   // a story: ITextModel, IComposeScanner, ITextModelCmds...
+constexpr ClassID kCharAttrStrandBoss{0x235};   // character attribute strand (565)
+constexpr ClassID kParaAttrStrandBoss{0x236};   // paragraph attribute strand (566)
+constexpr ClassID kOwnedItemStrandBoss{0x208};  // owned items (anchored objects, tables, footnotes)
+constexpr ClassID kWaxStrandBoss{0x228};        // composed lines; IWaxStrand comes from the layout
 
 // Owned-item classes (the owned object at a text position).
 constexpr ClassID kAnchoredObjectBoss{0x262};
 constexpr ClassID kTableFrameBoss{0xB651};
-constexpr ClassID kFootnoteReferenceBoss{0x24F};      // also the dictionary of its footnote's story thread
+constexpr ClassID kFootnoteReferenceBoss{0x24F};  // also the dictionary of its footnote's story thread
 
 // ---- Styles, lists and options ----------------------------------------------------------------------------
-constexpr ClassID kParaStyleBoss{0x205};              // the host's paragraph style class
+constexpr ClassID kParaStyleBoss{0x205};  // the host's paragraph style class
 constexpr ClassID kCharStyleBoss{0x70040011};
 constexpr ClassID kStyleGroupBoss{0x70040012};
-constexpr ClassID kTOCStyleBoss{0x70040013};          // a contents style (ITOCStyleInfo 0x11602)
-constexpr ClassID kSwatchBoss{0x70040014};            // a colour swatch (ISwatchInfo)
+constexpr ClassID kTOCStyleBoss{0x70040013};  // a contents style (ITOCStyleInfo 0x11602)
+constexpr ClassID kSwatchBoss{0x70040014};    // a colour swatch (ISwatchInfo)
 
 // ---- Commands ----------------------------------------------------------------------------------------------
 constexpr ClassID kImportStylesCmdBoss{0x2BE};
@@ -35,7 +35,7 @@ constexpr ClassID kDeleteTextCmdBoss{0x70040023};
 constexpr ClassID kApplyParaStyleCmdBoss{0x70040024};
 constexpr ClassID kCreateStyleCmdBoss{0x70040025};
 constexpr ClassID kDeleteStyleCmdBoss{0x70040026};
-constexpr ClassID kEditStyleCmdBoss{0x70040027};      // sets a style's attributes, based-on, next style, name
+constexpr ClassID kEditStyleCmdBoss{0x70040027};  // sets a style's attributes, based-on, next style, name
 constexpr ClassID kCreateStoryCmdBoss{0x70040028};
 constexpr ClassID kSetTextOptionsCmdBoss{0x70040029};  // footnote and index options, contents styles
 
@@ -66,9 +66,9 @@ constexpr PMIID IID_IINDEXOPTIONS{0x1301C};
 constexpr PMIID IID_IATTRREPORT{0x70040030};
 constexpr PMIID IID_IATTRCOMPARE{0x70040031};
 constexpr PMIID IID_ISWATCHINFO{0x70040032};
-constexpr PMIID IID_IRIDXNOTIFIERHANDLER{0x70040033};   // reference-index handlers of plug-ins
+constexpr PMIID IID_IRIDXNOTIFIERHANDLER{0x70040033};  // reference-index handlers of plug-ins
 constexpr PMIID IID_ISTYLEREPLACEMENTDATA{0xCA02};     // on the delete-style command: the replacement style
-constexpr PMIID IID_ISYSFILEDATA{0xE03};              // a file path (the import-styles command's source)
+constexpr PMIID IID_ISYSFILEDATA{0xE03};               // a file path (the import-styles command's source)
 
 // Value interfaces of attributes.
 constexpr PMIID IID_ITEXTATTRUID{0x1B01};
@@ -81,16 +81,16 @@ constexpr PMIID IID_ITEXTATTRSTRING{0x70040040};
 
 // ---- Attribute classes -------------------------------------------------------------------------------------
 // Character attributes (character strand 0x235).
-constexpr ClassID kTextAttrPointSizeBoss{0x1B03};     // points, above 0
-constexpr ClassID kTextAttrTrackingBoss{0x1B0B};      // ems
-constexpr ClassID kTextAttrXGlyphScaleBoss{0x1B06};   // horizontal scale, fraction
-constexpr ClassID kTextAttrYGlyphScaleBoss{0x1B15};   // vertical scale, fraction
-constexpr ClassID kTextAttrLeadingBoss{0x1B1B};       // points, -1 = auto
+constexpr ClassID kTextAttrPointSizeBoss{0x1B03};       // points, above 0
+constexpr ClassID kTextAttrTrackingBoss{0x1B0B};        // ems
+constexpr ClassID kTextAttrXGlyphScaleBoss{0x1B06};     // horizontal scale, fraction
+constexpr ClassID kTextAttrYGlyphScaleBoss{0x1B15};     // vertical scale, fraction
+constexpr ClassID kTextAttrLeadingBoss{0x1B1B};         // points, -1 = auto
 constexpr ClassID kTextAttrFontFamilyBoss{0x70040100};  // string
 constexpr ClassID kTextAttrFontStyleBoss{0x70040101};   // string ("Regular", "Bold", "Italic"...)
 
 // Paragraph attributes (paragraph strand 0x236).
-constexpr ClassID kTextAttrAutoLeadingBoss{0x1B1A};   // fraction of the point size
+constexpr ClassID kTextAttrAutoLeadingBoss{0x1B1A};  // fraction of the point size
 constexpr ClassID kTextAttrSpaceBeforeBoss{0x1B26};
 constexpr ClassID kTextAttrSpaceAfterBoss{0x1B27};
 constexpr ClassID kTextAttrSpaceBetweenParasBoss{0x1DF21};
@@ -145,7 +145,7 @@ constexpr ImplementationID kTextAttrGridImpl{0x70040014};
 constexpr ImplementationID kTextAttrUIDImpl{0x70040015};
 constexpr ImplementationID kTextAttrStringImpl{0x70040016};
 constexpr ImplementationID kHostAttrReportImpl{0x70040017};
-constexpr ImplementationID kTextAttributesImpl{0x70040020};          // persistent attribute list
+constexpr ImplementationID kTextAttributesImpl{0x70040020};  // persistent attribute list
 constexpr ImplementationID kStyleInfoImpl{0x70040021};
 constexpr ImplementationID kStyleGroupHierarchyImpl{0x70040022};
 constexpr ImplementationID kParaStyleGroupManagerImpl{0x70040023};

@@ -1,5 +1,5 @@
-#include "text/ITextModel.h"
 #include "base/Utf8.h"
+#include "text/ITextModel.h"
 
 #include "text/IStrand.h"
 #include "text/IStyles.h"
@@ -7,11 +7,17 @@
 namespace TextChar {
 bool IsWhiteSpace(textchar c) {
     switch (c) {
-    case 0x0009: case 0x000A: case 0x000D: case 0x0020: case 0x00A0: case 0x1680: case 0x202F: case 0x205F:
-    case 0x2028: case 0x3000:
-        return true;
-    default:
-        return c >= 0x2000 && c <= 0x200A;
+    case 0x0009:
+    case 0x000A:
+    case 0x000D:
+    case 0x0020:
+    case 0x00A0:
+    case 0x1680:
+    case 0x202F:
+    case 0x205F:
+    case 0x2028:
+    case 0x3000: return true;
+    default: return c >= 0x2000 && c <= 0x200A;
     }
 }
 }  // namespace TextChar
@@ -20,7 +26,8 @@ namespace TextModelUtils {
 
 UID GetParagraphStyleAt(const ITextModel* model, TextIndex index) {
     if (!model) return kInvalidUID;
-    InterfacePtr<IAttributeStrand> strand(static_cast<IAttributeStrand*>(model->QueryStrand(kParaAttrStrandBoss, IID_IATTRIBUTESTRAND)));
+    InterfacePtr<IAttributeStrand> strand(
+        static_cast<IAttributeStrand*>(model->QueryStrand(kParaAttrStrandBoss, IID_IATTRIBUTESTRAND)));
     return strand ? strand->GetStyleUID(index) : kInvalidUID;
 }
 

@@ -7,8 +7,8 @@
 #include "db/IDataBase.h"
 #include "db/IPMStream.h"
 #include "objmodel/ObjectModel.h"
-#include "text/IStoryThreads.h"
 #include "text/AttrStream.h"
+#include "text/IStoryThreads.h"
 #include "text/ITextModel.h"
 
 #include <array>
@@ -80,14 +80,24 @@ class TOCStyleInfoImpl final : public CPMUnknown<ITOCStyleInfo> {
 public:
     using CPMUnknown::CPMUnknown;
     PMString GetName() const override { return fName; }
-    void SetName(const PMString& name) override { PreDirty(); fName = name; }
+    void SetName(const PMString& name) override {
+        PreDirty();
+        fName = name;
+    }
     PMString GetTitle() const override { return fTitle; }
-    void SetTitle(const PMString& title) override { PreDirty(); fTitle = title; }
+    void SetTitle(const PMString& title) override {
+        PreDirty();
+        fTitle = title;
+    }
     int32 GetFormatEntryCount() const override { return fEntries.Length(); }
     TOCFormatEntryInfo GetNthFormatEntry(int32 n) const override {
-        return n >= 0 && n < fEntries.Length() ? fEntries[static_cast<size_t>(n)] : TOCFormatEntryInfo{kInvalidUID, 0, kInvalidUID};
+        return n >= 0 && n < fEntries.Length() ? fEntries[static_cast<size_t>(n)]
+                                               : TOCFormatEntryInfo{kInvalidUID, 0, kInvalidUID};
     }
-    void SetFormatEntries(const K2Vector<TOCFormatEntryInfo>& entries) override { PreDirty(); fEntries = entries; }
+    void SetFormatEntries(const K2Vector<TOCFormatEntryInfo>& entries) override {
+        PreDirty();
+        fEntries = entries;
+    }
     void ReadWrite(IPMStream* s, ImplementationID) {
         s->XferString(fName);
         s->XferString(fTitle);
@@ -123,8 +133,13 @@ class IndexOptionsImpl final : public CPMUnknown<IIndexOptions> {
 public:
     using CPMUnknown::CPMUnknown;
     PMString GetSectionHeadingStyleName() const override { return fNames[0]; }
-    void SetSectionHeadingStyleName(const PMString& name) override { PreDirty(); fNames[0] = name; }
-    PMString GetLevelStyleName(int32 level) const override { return level >= 1 && level <= 4 ? fNames[static_cast<size_t>(level)] : PMString(); }
+    void SetSectionHeadingStyleName(const PMString& name) override {
+        PreDirty();
+        fNames[0] = name;
+    }
+    PMString GetLevelStyleName(int32 level) const override {
+        return level >= 1 && level <= 4 ? fNames[static_cast<size_t>(level)] : PMString();
+    }
     void SetLevelStyleName(int32 level, const PMString& name) override {
         if (level < 1 || level > 4) return;
         PreDirty();
@@ -145,12 +160,14 @@ struct UIColor {
     double r, g, b;
 };
 constexpr std::array<UIColor, ISwatchList::kUIColorCount> kUIColors = {{
-    {"Light Blue", 0.31, 0.6, 1.0},  {"Red", 1.0, 0.0, 0.0},       {"Green", 0.31, 1.0, 0.31},   {"Blue", 0.0, 0.0, 1.0},
-    {"Yellow", 1.0, 1.0, 0.31},      {"Magenta", 1.0, 0.31, 1.0},  {"Cyan", 0.0, 1.0, 1.0},      {"Gray", 0.5, 0.5, 0.5},
-    {"Black", 0.0, 0.0, 0.0},        {"Orange", 1.0, 0.4, 0.0},    {"Dark Green", 0.0, 0.33, 0.0}, {"Teal", 0.0, 0.6, 0.6},
-    {"Tan", 0.8, 0.6, 0.47},         {"Brown", 0.6, 0.2, 0.0},     {"Violet", 0.6, 0.2, 1.0},    {"Gold", 1.0, 0.6, 0.0},
-    {"Dark Blue", 0.0, 0.0, 0.53},   {"Pink", 1.0, 0.6, 0.8},      {"Lavender", 0.6, 0.6, 1.0},  {"Brick Red", 0.6, 0.0, 0.0},
-    {"Olive Green", 0.4, 0.4, 0.0},  {"Peach", 1.0, 0.6, 0.6},     {"Burgundy", 0.6, 0.0, 0.2},  {"Grass Green", 0.6, 0.8, 0.0},
+    {"Light Blue", 0.31, 0.6, 1.0}, {"Red", 1.0, 0.0, 0.0},         {"Green", 0.31, 1.0, 0.31},
+    {"Blue", 0.0, 0.0, 1.0},        {"Yellow", 1.0, 1.0, 0.31},     {"Magenta", 1.0, 0.31, 1.0},
+    {"Cyan", 0.0, 1.0, 1.0},        {"Gray", 0.5, 0.5, 0.5},        {"Black", 0.0, 0.0, 0.0},
+    {"Orange", 1.0, 0.4, 0.0},      {"Dark Green", 0.0, 0.33, 0.0}, {"Teal", 0.0, 0.6, 0.6},
+    {"Tan", 0.8, 0.6, 0.47},        {"Brown", 0.6, 0.2, 0.0},       {"Violet", 0.6, 0.2, 1.0},
+    {"Gold", 1.0, 0.6, 0.0},        {"Dark Blue", 0.0, 0.0, 0.53},  {"Pink", 1.0, 0.6, 0.8},
+    {"Lavender", 0.6, 0.6, 1.0},    {"Brick Red", 0.6, 0.0, 0.0},   {"Olive Green", 0.4, 0.4, 0.0},
+    {"Peach", 1.0, 0.6, 0.6},       {"Burgundy", 0.6, 0.0, 0.2},    {"Grass Green", 0.6, 0.8, 0.0},
 }};
 
 class SwatchInfoImpl final : public CPMUnknown<ISwatchInfo> {
@@ -311,7 +328,8 @@ CREATE_PERSIST_PMINTERFACE(TextStoryThreadImpl, kTextStoryThreadImpl);
 
 HOST_CLASS({kTOCStyleBoss, kInvalidClass, {{IID_ITOCSTYLEINFO, kTOCStyleInfoImpl}}, "kTOCStyleBoss"});
 HOST_CLASS({kSwatchBoss, kInvalidClass, {{IID_ISWATCHINFO, kSwatchInfoImpl}}, "kSwatchBoss"});
-HOST_CLASS({kFootnoteReferenceBoss, kInvalidClass,
+HOST_CLASS({kFootnoteReferenceBoss,
+            kInvalidClass,
             {{IID_ITEXTSTORYTHREADDICT, kTextStoryThreadDictImpl}, {IID_ITEXTSTORYTHREAD, kTextStoryThreadImpl}},
             "kFootnoteReferenceBoss"});
 HOST_ADDIN({kWorkspaceBoss,

@@ -21,7 +21,8 @@ void StoryCore::Notify(TextIndex start, int32 length, int32 delta) const {
     // A listener may remove itself while being told.
     std::vector<ITextModelListener*> copy = listeners;
     for (ITextModelListener* l : copy)
-        if (std::find(listeners.begin(), listeners.end(), l) != listeners.end()) l->TextChanged(model, start, length, delta);
+        if (std::find(listeners.begin(), listeners.end(), l) != listeners.end())
+            l->TextChanged(model, start, length, delta);
 }
 
 StoryCorePtr GetStoryCore(const IPMUnknown* model) {
@@ -76,7 +77,8 @@ private:
 
 class CharAttrEntry final : public StoryEntry {
 public:
-    CharAttrEntry(StoryCorePtr core, int32 pos, CharSegs segs) : StoryEntry(std::move(core)), fPos(pos), fSegs(std::move(segs)) {}
+    CharAttrEntry(StoryCorePtr core, int32 pos, CharSegs segs)
+        : StoryEntry(std::move(core)), fPos(pos), fSegs(std::move(segs)) {}
     void SwapStory() override {
         fSegs = fCore->data.SetCharSegs(fPos, fSegs);
         int32 len = 0;
@@ -152,8 +154,10 @@ AttrListPtr Filtered(const AttrListPtr& list, Keep&& keep) {
     bool dropped = false;
     for (int32 i = 0; i < list->CountBosses(); ++i) {
         const IPMUnknown* a = list->GetBossN(i);
-        if (keep(a)) out->AppendAttribute(a);
-        else dropped = true;
+        if (keep(a))
+            out->AppendAttribute(a);
+        else
+            dropped = true;
     }
     if (!dropped) return list;
     return out->IsEmpty() ? EmptyAttrList() : AttrListPtr(out);
@@ -254,11 +258,16 @@ bool16 TextStory::FindStoryThreadByKey(UID dict, int32 key, StoryThreadInfo* inf
 
 IPMUnknown* TextStory::QueryStrand(ClassID strand, PMIID iid) const {
     size_t slot;
-    if (strand == kCharAttrStrandBoss) slot = 0;
-    else if (strand == kParaAttrStrandBoss) slot = 1;
-    else if (strand == kOwnedItemStrandBoss) slot = 2;
-    else if (strand == kWaxStrandBoss) slot = 3;
-    else return nullptr;
+    if (strand == kCharAttrStrandBoss)
+        slot = 0;
+    else if (strand == kParaAttrStrandBoss)
+        slot = 1;
+    else if (strand == kOwnedItemStrandBoss)
+        slot = 2;
+    else if (strand == kWaxStrandBoss)
+        slot = 3;
+    else
+        return nullptr;
     if (!fStrands[slot]) {
         fStrands[slot].reset(CreateObject(strand, IID_IUNKNOWN));
         if (!fStrands[slot]) return nullptr;
@@ -279,9 +288,7 @@ void TextStory::AddListener(ITextModelListener* listener) {
         fCore->listeners.push_back(listener);
 }
 
-void TextStory::RemoveListener(ITextModelListener* listener) {
-    std::erase(fCore->listeners, listener);
-}
+void TextStory::RemoveListener(ITextModelListener* listener) { std::erase(fCore->listeners, listener); }
 
 // ---- editing -----------------------------------------------------------------------------------------------
 
@@ -335,7 +342,8 @@ ErrorCode TextStory::Insert(TextIndex at, const std::u32string& text, const Attr
     } else {
         // Typing continues the attributes of the character before, within the thread.
         const TextIndex source = at > fCore->data.ThreadStart(t) ? at - 1 : at;
-        chars = Filtered(CharAttrsAt(source), [](const IPMUnknown* a) { return AttrReportUtils::AutomaticContinuation(a) != 0; });
+        chars = Filtered(CharAttrsAt(source),
+                         [](const IPMUnknown* a) { return AttrReportUtils::AutomaticContinuation(a) != 0; });
     }
     return ReplaceText(t, at, 0, NewPiece(text, at, chars));
 }
@@ -350,7 +358,8 @@ ErrorCode TextStory::Delete(TextIndex start, int32 length) {
 ErrorCode TextStory::Replace(TextIndex start, int32 length, const std::u32string& text) {
     const int32 t = EditableThread(start, length);
     if (t < 0) return fCore->data.ThreadOf(start) < 0 || length < 0 ? kTextIndexOutOfRangeError : kThreadEndError;
-    AttrListPtr chars = Filtered(CharAttrsAt(start), [](const IPMUnknown* a) { return AttrReportUtils::SurvivesReplace(a) != 0; });
+    AttrListPtr chars =
+        Filtered(CharAttrsAt(start), [](const IPMUnknown* a) { return AttrReportUtils::SurvivesReplace(a) != 0; });
     return ReplaceText(t, start, length, NewPiece(text, start, chars));
 }
 
@@ -360,7 +369,8 @@ ErrorCode TextStory::InsertOwnedItem(TextIndex at, textchar ch, UID item, ClassI
     if (!item.IsValid() || ch == TextChar::kParagraphMark) return kInvalidParameterError;
     // The object must exist, in this story's database, as what it is said to be: readers of the strand
     // instantiate it by that class.
-    if (fCore->db && (!fCore->db->IsValidUID(item) || fCore->db->GetClass(item) != itemClass)) return kInvalidParameterError;
+    if (fCore->db && (!fCore->db->IsValidUID(item) || fCore->db->GetClass(item) != itemClass))
+        return kInvalidParameterError;
     Piece p = NewPiece(std::u32string(1, ch), at, CharAttrsAt(at > fCore->data.ThreadStart(t) ? at - 1 : at));
     p.owned = {{1, OwnedVal{item, itemClass}}};
     return ReplaceText(t, at, 0, std::move(p));
@@ -424,13 +434,15 @@ ErrorCode TextStory::ApplyAttributes(TextIndex start, int32 length, const Attrib
         if (TextAttr::GetStrandOf(attrs.GetClassN(i)) != strand) return kWrongStrandError;
     if (attrs.IsEmpty()) return kSuccess;
     for (int32 i = 0; i < attrs.CountBosses(); ++i) TextAttr::Freeze(attrs.GetBossN(i));
-    if (strand == kCharAttrStrandBoss) return ChangeChars(start, length, [&](const AttrListPtr& v) { return Merged(v, attrs); });
+    if (strand == kCharAttrStrandBoss)
+        return ChangeChars(start, length, [&](const AttrListPtr& v) { return Merged(v, attrs); });
     return ChangeParas(start, length, [&](const ParaVal& v) { return ParaVal{v.style, Merged(v.attrs, attrs)}; });
 }
 
 ErrorCode TextStory::ClearOverrides(TextIndex start, int32 length, const K2Vector<ClassID>& classes, ClassID strand) {
     if (!IsAttrStrand(strand)) return kWrongStrandError;
-    if (strand == kCharAttrStrandBoss) return ChangeChars(start, length, [&](const AttrListPtr& v) { return Without(v, classes); });
+    if (strand == kCharAttrStrandBoss)
+        return ChangeChars(start, length, [&](const AttrListPtr& v) { return Without(v, classes); });
     return ChangeParas(start, length, [&](const ParaVal& v) { return ParaVal{v.style, Without(v.attrs, classes)}; });
 }
 
@@ -464,7 +476,8 @@ TextIndex TextStory::NewStoryThread(UID dict, int32 key, const std::u32string& t
     const int32 len = static_cast<int32>(t.size());
     Piece p;
     p.text = t;
-    p.paras.assign(static_cast<size_t>(std::count(t.begin(), t.end(), TextChar::kParagraphMark)), ParaVal{paraStyle, EmptyAttrList()});
+    p.paras.assign(static_cast<size_t>(std::count(t.begin(), t.end(), TextChar::kParagraphMark)),
+                   ParaVal{paraStyle, EmptyAttrList()});
     ThreadRec rec{dict, key, len};
     d.InsertThreadRecord(ord, rec);
     d.ReplaceRange(pos, 0, p);
@@ -519,9 +532,18 @@ private:
         if (!Live()) return false;
         const StoryData& d = fCore->data;
         int32 ord = 0;
-        if (fStrand == kCharAttrStrandBoss && d.Chars().Locate(pos, &ord, start)) { *len = d.Chars().Length(ord); return true; }
-        if (fStrand == kParaAttrStrandBoss && d.Paras().Locate(pos, &ord, start)) { *len = d.Paras().Length(ord); return true; }
-        if (fStrand == kOwnedItemStrandBoss && d.Owned().Locate(pos, &ord, start)) { *len = d.Owned().Length(ord); return true; }
+        if (fStrand == kCharAttrStrandBoss && d.Chars().Locate(pos, &ord, start)) {
+            *len = d.Chars().Length(ord);
+            return true;
+        }
+        if (fStrand == kParaAttrStrandBoss && d.Paras().Locate(pos, &ord, start)) {
+            *len = d.Paras().Length(ord);
+            return true;
+        }
+        if (fStrand == kOwnedItemStrandBoss && d.Owned().Locate(pos, &ord, start)) {
+            *len = d.Owned().Length(ord);
+            return true;
+        }
         return false;
     }
 };
@@ -535,7 +557,8 @@ public:
         if (!Live()) return kInvalidUID;
         const StoryData& d = fCore->data;
         if (fStrand == kCharAttrStrandBoss) {
-            if (d.Chars().Locate(position, &ord, &start) && runLength) *runLength = start + d.Chars().Length(ord) - position;
+            if (d.Chars().Locate(position, &ord, &start) && runLength)
+                *runLength = start + d.Chars().Length(ord) - position;
             return kInvalidUID;
         }
         if (!d.Paras().Locate(position, &ord, &start)) return kInvalidUID;
@@ -625,15 +648,26 @@ CREATE_PMINTERFACE(AttributeStrandImpl, kAttributeStrandImpl);
 CREATE_PMINTERFACE(OwnedItemStrandImpl, kOwnedItemStrandImpl);
 CREATE_PMINTERFACE(StoryThreadDictHier, kStoryThreadDictHierImpl);
 
-HOST_CLASS({kTextStoryBoss, kInvalidClass,
+HOST_CLASS({kTextStoryBoss,
+            kInvalidClass,
             {{IID_ITEXTMODEL, kTextStoryImpl},
              {IID_ICOMPOSESCANNER, kComposeScannerImpl},
              {IID_ITEXTMODELCMDS, kTextModelCmdsImpl},
              {IID_ITEXTSTORYTHREADDICT, kTextStoryThreadDictImpl},
              {IID_ITEXTSTORYTHREADDICTHIER, kStoryThreadDictHierImpl}},
             "text story"});
-HOST_CLASS({kCharAttrStrandBoss, kInvalidClass, {{IID_ISTRAND, kStrandImpl}, {IID_IATTRIBUTESTRAND, kAttributeStrandImpl}}, "character attribute strand"});
-HOST_CLASS({kParaAttrStrandBoss, kInvalidClass, {{IID_ISTRAND, kStrandImpl}, {IID_IATTRIBUTESTRAND, kAttributeStrandImpl}}, "paragraph attribute strand"});
-HOST_CLASS({kOwnedItemStrandBoss, kInvalidClass, {{IID_ISTRAND, kStrandImpl}, {IID_IOWNEDITEMSTRAND, kOwnedItemStrandImpl}}, "owned item strand"});
+HOST_CLASS({kCharAttrStrandBoss,
+            kInvalidClass,
+            {{IID_ISTRAND, kStrandImpl}, {IID_IATTRIBUTESTRAND, kAttributeStrandImpl}},
+            "character attribute strand"});
+HOST_CLASS({kParaAttrStrandBoss,
+            kInvalidClass,
+            {{IID_ISTRAND, kStrandImpl}, {IID_IATTRIBUTESTRAND, kAttributeStrandImpl}},
+            "paragraph attribute strand"});
+HOST_CLASS({kOwnedItemStrandBoss,
+            kInvalidClass,
+            {{IID_ISTRAND, kStrandImpl}, {IID_IOWNEDITEMSTRAND, kOwnedItemStrandImpl}},
+            "owned item strand"});
 // The layout registers the IWaxStrand implementation; it reaches its story through IStrand::QueryTextModel.
-HOST_CLASS({kWaxStrandBoss, kInvalidClass, {{IID_ISTRAND, kStrandImpl}, {IID_IWAXSTRAND, kWaxStrandImpl}}, "wax strand"});
+HOST_CLASS(
+    {kWaxStrandBoss, kInvalidClass, {{IID_ISTRAND, kStrandImpl}, {IID_IWAXSTRAND, kWaxStrandImpl}}, "wax strand"});

@@ -1,8 +1,8 @@
 #include "model/catalogue/RuleCatalogue.h"
 
+#include "cmd/CommandData.h"
 #include "model/IPellixPrivateUtils.h"
 #include "model/IVessaStyle.h"
-#include "cmd/CommandData.h"
 #include "objmodel/ObjectModel.h"
 #include "text/TextIDs.h"
 
@@ -39,7 +39,8 @@ constexpr std::array<RuleKindEntry, 15> kRuleKinds{{
 }};
 
 const RuleKindEntry* FindKind(ClassID kind) {
-    auto it = std::find_if(kRuleKinds.begin(), kRuleKinds.end(), [kind](const RuleKindEntry& e) { return e.kind == kind; });
+    auto it =
+        std::find_if(kRuleKinds.begin(), kRuleKinds.end(), [kind](const RuleKindEntry& e) { return e.kind == kind; });
     return it == kRuleKinds.end() ? nullptr : &*it;
 }
 
@@ -75,16 +76,29 @@ bool IsAttributeKind(int32 kind) { return kind >= 0 && kind < IPellixRule::kPell
 // on its strand, and skips an attribute that has none. Horizontal and vertical scale ride on characters; the
 // auto-leading factor, the minimum space before footnotes and the keep attributes (tracked as numeric
 // deltas like the others) on paragraphs.
-constexpr std::array<ClassID, 6> kCharacterAttributes{
-    kTextAttrPointSizeBoss, kTextAttrTrackingBoss, kTextAttrLeadingBoss, kTextAttrXGlyphScaleBoss,
-    kTextAttrYGlyphScaleBoss, kPellixAutoLeadingAttr};
-constexpr std::array<ClassID, 20> kParagraphAttributes{
-    kTextAttrSpaceBeforeBoss, kTextAttrSpaceAfterBoss, kTextAttrWordSpaceDesiredBoss, kTextAttrWordSpaceMaxBoss,
-    kTextAttrWordSpaceMinBoss, kTextAttrLetterSpaceDesiredBoss, kTextAttrLetterSpaceMaxBoss,
-    kTextAttrLetterSpaceMinBoss, kTextAttrGlyphScaleDesiredBoss, kTextAttrGlyphScaleMaxBoss,
-    kTextAttrGlyphScaleMinBoss, kTextAttrSpaceBetweenParasBoss, kTextAttrAutoLeadingBoss,
-    kTextAttrMinSpaceBeforeFootnoteBoss, kTextAttrKeepLinesTogetherBoss, kTextAttrKeepFirstLinesBoss,
-    kTextAttrKeepLastLinesBoss, kTextAttrKeepWithNextBoss, kTextAttrKeepBoss, kTextAttrKeepRowsTogetherBoss};
+constexpr std::array<ClassID, 6> kCharacterAttributes{kTextAttrPointSizeBoss,   kTextAttrTrackingBoss,
+                                                      kTextAttrLeadingBoss,     kTextAttrXGlyphScaleBoss,
+                                                      kTextAttrYGlyphScaleBoss, kPellixAutoLeadingAttr};
+constexpr std::array<ClassID, 20> kParagraphAttributes{kTextAttrSpaceBeforeBoss,
+                                                       kTextAttrSpaceAfterBoss,
+                                                       kTextAttrWordSpaceDesiredBoss,
+                                                       kTextAttrWordSpaceMaxBoss,
+                                                       kTextAttrWordSpaceMinBoss,
+                                                       kTextAttrLetterSpaceDesiredBoss,
+                                                       kTextAttrLetterSpaceMaxBoss,
+                                                       kTextAttrLetterSpaceMinBoss,
+                                                       kTextAttrGlyphScaleDesiredBoss,
+                                                       kTextAttrGlyphScaleMaxBoss,
+                                                       kTextAttrGlyphScaleMinBoss,
+                                                       kTextAttrSpaceBetweenParasBoss,
+                                                       kTextAttrAutoLeadingBoss,
+                                                       kTextAttrMinSpaceBeforeFootnoteBoss,
+                                                       kTextAttrKeepLinesTogetherBoss,
+                                                       kTextAttrKeepFirstLinesBoss,
+                                                       kTextAttrKeepLastLinesBoss,
+                                                       kTextAttrKeepWithNextBoss,
+                                                       kTextAttrKeepBoss,
+                                                       kTextAttrKeepRowsTogetherBoss};
 
 template <size_t N>
 bool Contains(const std::array<ClassID, N>& list, ClassID c) {
@@ -144,7 +158,7 @@ IPellixRule::PellixAttributeInfo DefaultAttributeInfo(int32 kind, const IVessaSt
         info.minimum = (style->*minimum)();
         info.maximum = (style->*maximum)();
     };
-#define PELLIX_FROM_STYLE(Element)                                                                         \
+#define PELLIX_FROM_STYLE(Element)                                                                        \
     fromStyle(&IVessaStyle::GetSteps##Element##Adjustment, &IVessaStyle::GetMinimum##Element##Adjustment, \
               &IVessaStyle::GetMaximum##Element##Adjustment)
     switch (kind) {

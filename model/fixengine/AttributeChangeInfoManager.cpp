@@ -33,9 +33,15 @@ UIDRef FrameHolding(const K2Vector<Host::TextRange>& ranges) {
 
 }  // namespace
 
-AttributeChangeInfoManager::AttributeChangeInfoManager(const K2Vector<ClassID>& classes, const ClassID& strand, const PMReal& minimum,
-                                                       const PMReal& maximum, const PMReal& increment, Target target)
-    : fClasses(classes), fStrand(strand), fMaximum(maximum), fMinimum(minimum), fIncrement(increment), fTarget(target) {}
+AttributeChangeInfoManager::AttributeChangeInfoManager(const K2Vector<ClassID>& classes, const ClassID& strand,
+                                                       const PMReal& minimum, const PMReal& maximum,
+                                                       const PMReal& increment, Target target)
+    : fClasses(classes),
+      fStrand(strand),
+      fMaximum(maximum),
+      fMinimum(minimum),
+      fIncrement(increment),
+      fTarget(target) {}
 
 bool AttributeChangeInfoManager::TakesPart() const {
     const double inc = fIncrement.Get(), lo = fMinimum.Get(), hi = fMaximum.Get();
@@ -50,26 +56,32 @@ void AttributeChangeInfoManager::InitializeCurrentAdjustment(const FixViolationR
     fStartMagnitude = std::fabs(start.Get());
 }
 
-void AttributeChangeInfoManager::NarrowCurrentAdjustment(const FixViolationResult& current, const FixViolationResult& previous, int16& go) {
+void AttributeChangeInfoManager::NarrowCurrentAdjustment(const FixViolationResult& current,
+                                                         const FixViolationResult& previous, int16& go) {
     const double increment = fIncrement.Get();
     double step = fStep.Get() * (current == previous ? 0.5 : -0.5);
     const double magnitude = std::fabs(step);
-    if (increment - kEpsilon > magnitude && magnitude > 0.5 * increment + kEpsilon) step = step >= -kEpsilon ? increment : -increment;
+    if (increment - kEpsilon > magnitude && magnitude > 0.5 * increment + kEpsilon)
+        step = step >= -kEpsilon ? increment : -increment;
     fStep = step;
     fTotal = fTotal.Get() + step;
-    go = std::fabs(step) >= increment - kEpsilon && std::fabs(fTotal.Get()) <= fStartMagnitude.Get() + kEpsilon ? kTrue : kFalse;
+    go = std::fabs(step) >= increment - kEpsilon && std::fabs(fTotal.Get()) <= fStartMagnitude.Get() + kEpsilon
+             ? kTrue
+             : kFalse;
 }
 
 void AttributeChangeInfoManager::ResetCurrentAttributeValues() { fCurrentValues.clear(); }
 
 void AttributeChangeInfoManager::RecordCurrentAttributeValuesAsFixed() { fFixedValues = fCurrentValues; }
 
-ErrorCode AttributeChangeInfoManager::CreateAttributeChangeInfos(const TextAttributeRunIterator& run, ITextModel* model, const RangeData& range,
+ErrorCode AttributeChangeInfoManager::CreateAttributeChangeInfos(const TextAttributeRunIterator& run, ITextModel* model,
+                                                                 const RangeData& range,
                                                                  K2Vector<AttributeChangeInfo>& changes) {
     const larchmoss::TextAttributeHelper helper;
     K2Vector<PMReal> values;
     for (ClassID cls : fClasses) {
-        InterfacePtr<ITextAttrRealNumber> attr(static_cast<ITextAttrRealNumber*>(run->QueryByClassID(cls, IID_ITEXTATTRREALNUMBER)));
+        InterfacePtr<ITextAttrRealNumber> attr(
+            static_cast<ITextAttrRealNumber*>(run->QueryByClassID(cls, IID_ITEXTATTRREALNUMBER)));
         if (!attr) break;
         double current = attr->GetRealNumber().Get();
         if (cls == kTextAttrLeadingBoss && std::fabs(current + 1) < kEpsilon) {
@@ -80,8 +92,10 @@ ErrorCode AttributeChangeInfoManager::CreateAttributeChangeInfos(const TextAttri
         double value = current + fStep.Get();
         if (PMReal minimum, maximum; attr->GetLimits(&minimum, &maximum)) {
             const double lo = cls == kTextAttrLeadingBoss ? 0.0 : minimum.Get();
-            if (value > maximum.Get() + kEpsilon) value = maximum.Get();
-            else if (value < lo - kEpsilon) value = lo;
+            if (value > maximum.Get() + kEpsilon)
+                value = maximum.Get();
+            else if (value < lo - kEpsilon)
+                value = lo;
         }
         values.push_back(value);
     }
@@ -95,7 +109,8 @@ ErrorCode AttributeChangeInfoManager::CreateLastFixedAttributeChangeInfos(RunCha
     if (fTarget != kTextAttributes) return kSuccess;
     for (const auto& [range, values] : fFixedValues) {
         K2Vector<AttributeChangeInfo>& run = changes[range];
-        for (size_t i = 0; i < values.size() && i < fClasses.size(); ++i) run.emplace_back(fClasses[i], fStrand, values[i]);
+        for (size_t i = 0; i < values.size() && i < fClasses.size(); ++i)
+            run.emplace_back(fClasses[i], fStrand, values[i]);
     }
     return kSuccess;
 }

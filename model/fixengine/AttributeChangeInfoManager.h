@@ -35,8 +35,8 @@ public:
     using RunChanges = std::map<RangeData, K2Vector<AttributeChangeInfo>, RangeDataOrder>;
     enum Target { kTextAttributes, kFrameHeight };
 
-    AttributeChangeInfoManager(const K2Vector<ClassID>& classes, const ClassID& strand, const PMReal& minimum, const PMReal& maximum,
-                               const PMReal& increment, Target target = kTextAttributes);
+    AttributeChangeInfoManager(const K2Vector<ClassID>& classes, const ClassID& strand, const PMReal& minimum,
+                               const PMReal& maximum, const PMReal& increment, Target target = kTextAttributes);
     virtual ~AttributeChangeInfoManager() = default;
     AttributeChangeInfoManager(const AttributeChangeInfoManager&) = default;
     AttributeChangeInfoManager& operator=(const AttributeChangeInfoManager&) = default;

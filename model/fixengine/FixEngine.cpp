@@ -33,22 +33,31 @@ bool IsFixedState(int32 state) { return state == kFixedAfterFlip || state == kFi
 void Transition(int32& state, Result& stored, Result answer) {
     const Result previous = stored;
     if (state == kSearching) {
-        if (answer == IPellixRule::kRuleSatisfied) stored = -previous, state = kFixed;
-        else if (answer == -previous) stored = answer, state = kFlipped;
-        else stored = answer;
+        if (answer == IPellixRule::kRuleSatisfied)
+            stored = -previous, state = kFixed;
+        else if (answer == -previous)
+            stored = answer, state = kFlipped;
+        else
+            stored = answer;
     } else if (state == kFlipped || state == kFixedAfterFlip) {
-        if (answer == IPellixRule::kRuleSatisfied) stored = previous, state = kFixedAfterFlip;
-        else if (answer == -previous) stored = answer, state = kSearching;
-        else stored = answer;
+        if (answer == IPellixRule::kRuleSatisfied)
+            stored = previous, state = kFixedAfterFlip;
+        else if (answer == -previous)
+            stored = answer, state = kSearching;
+        else
+            stored = answer;
     } else {  // kFixed
-        if (answer == IPellixRule::kRuleSatisfied) stored = previous;
-        else stored = -previous, state = kSearching;
+        if (answer == IPellixRule::kRuleSatisfied)
+            stored = previous;
+        else
+            stored = -previous, state = kSearching;
     }
 }
 
 Result Normalised(Result r) {
-    return r == IPellixRule::kNeedsLessRoom || r == IPellixRule::kRuleSatisfied || r == IPellixRule::kNeedsMoreRoom ? r
-                                                                                                                 : IPellixRule::kNotApplicable;
+    return r == IPellixRule::kNeedsLessRoom || r == IPellixRule::kRuleSatisfied || r == IPellixRule::kNeedsMoreRoom
+               ? r
+               : IPellixRule::kNotApplicable;
 }
 
 // The changes of one run of an application.
@@ -60,7 +69,8 @@ struct RunWork {
 ErrorCode ApplyStrand(K2Vector<AttributeChangeInfoManager>& managers, const std::vector<size_t>& onStrand,
                       const K2Vector<Host::TextRange>& ranges, ITextModel* model, ClassID strand) {
     K2Vector<ClassID> classes;
-    for (size_t i : onStrand) classes.insert(classes.end(), managers[i].GetAttribsToModify().begin(), managers[i].GetAttribsToModify().end());
+    for (size_t i : onStrand)
+        classes.insert(classes.end(), managers[i].GetAttribsToModify().begin(), managers[i].GetAttribsToModify().end());
     // The walk reads the story; the changes are applied once it is done.
     std::vector<RunWork> work;
     bool anyRun = false;
@@ -83,7 +93,8 @@ ErrorCode ApplyStrand(K2Vector<AttributeChangeInfoManager>& managers, const std:
 
 // Sets every run back to the values last reported fixed, paragraph attributes of a run before its character
 // attributes, and frames back to their fixed bottoms.
-void ReapplyFixedValues(const K2Vector<AttributeChangeInfoManager>& managers, const std::vector<size_t>& takingPart, ITextModel* model) {
+void ReapplyFixedValues(const K2Vector<AttributeChangeInfoManager>& managers, const std::vector<size_t>& takingPart,
+                        ITextModel* model) {
     AttributeChangeInfoManager::RunChanges perRun;
     for (size_t i : takingPart) managers[i].CreateLastFixedAttributeChangeInfos(perRun);
     const VessaTextStyleHelper styleHelper;
@@ -135,11 +146,19 @@ ErrorCode GetAttributeValues(const IPellixRule::PellixAttributeInfo& info, Class
         classes = {kTextAttrGlyphScaleMinBoss, kTextAttrGlyphScaleDesiredBoss, kTextAttrGlyphScaleMaxBoss};
         strand = kParaAttrStrandBoss, divisor = 100;
         break;
-    case IPellixRule::HorizontalScaling: classes = {kTextAttrXGlyphScaleBoss}, strand = kCharAttrStrandBoss, divisor = 100; break;
-    case IPellixRule::VerticalScale: classes = {kTextAttrYGlyphScaleBoss}, strand = kCharAttrStrandBoss, divisor = 100; break;
-    case IPellixRule::AutoLeading: classes = {kTextAttrAutoLeadingBoss}, strand = kParaAttrStrandBoss, divisor = 100; break;
+    case IPellixRule::HorizontalScaling:
+        classes = {kTextAttrXGlyphScaleBoss}, strand = kCharAttrStrandBoss, divisor = 100;
+        break;
+    case IPellixRule::VerticalScale:
+        classes = {kTextAttrYGlyphScaleBoss}, strand = kCharAttrStrandBoss, divisor = 100;
+        break;
+    case IPellixRule::AutoLeading:
+        classes = {kTextAttrAutoLeadingBoss}, strand = kParaAttrStrandBoss, divisor = 100;
+        break;
     case IPellixRule::TextFrameHeight: break;  // the frame's bottom, in points
-    case IPellixRule::MiniSpaceBeforeFootnote: classes = {kTextAttrMinSpaceBeforeFootnoteBoss}, strand = kParaAttrStrandBoss; break;
+    case IPellixRule::MiniSpaceBeforeFootnote:
+        classes = {kTextAttrMinSpaceBeforeFootnoteBoss}, strand = kParaAttrStrandBoss;
+        break;
     case IPellixRule::SpaceBetweenFootnote:
         minimum = info.minimum;
         maximum = info.maximum;
@@ -166,7 +185,8 @@ ErrorCode GetAttributeValues(const IPellixRule::PellixAttributeInfo& info, Class
     return kSuccess;
 }
 
-ErrorCode CreateAttributeChangeManagers(const IPellixRule::AttributeList& attributes, K2Vector<AttributeChangeInfoManager>& managers) {
+ErrorCode CreateAttributeChangeManagers(const IPellixRule::AttributeList& attributes,
+                                        K2Vector<AttributeChangeInfoManager>& managers) {
     for (const IPellixRule::PellixAttributeInfo& info : attributes) {
         ClassID strand;
         K2Vector<ClassID> classes;
@@ -186,9 +206,12 @@ ErrorCode ApplyChangesToText(K2Vector<AttributeChangeInfoManager>& managers, con
     std::vector<size_t> paragraph, character, frames;
     for (size_t i : TakingPart(managers)) {
         const AttributeChangeInfoManager& m = managers[i];
-        if (m.GetTarget() == AttributeChangeInfoManager::kFrameHeight) frames.push_back(i);
-        else if (m.GetStrandID() == kParaAttrStrandBoss) paragraph.push_back(i);
-        else if (m.GetStrandID() == kCharAttrStrandBoss) character.push_back(i);
+        if (m.GetTarget() == AttributeChangeInfoManager::kFrameHeight)
+            frames.push_back(i);
+        else if (m.GetStrandID() == kParaAttrStrandBoss)
+            paragraph.push_back(i);
+        else if (m.GetStrandID() == kCharAttrStrandBoss)
+            character.push_back(i);
     }
     if (paragraph.empty() && character.empty() && frames.empty()) return kFailure;
     if (!paragraph.empty())
@@ -200,8 +223,8 @@ ErrorCode ApplyChangesToText(K2Vector<AttributeChangeInfoManager>& managers, con
     return kSuccess;
 }
 
-bool16 FixTextRange(const K2Vector<Host::TextRange>& ranges, K2Vector<AttributeChangeInfoManager>& managers, const UIDRef& style,
-                    const FixViolationEvaluator& evaluate) {
+bool16 FixTextRange(const K2Vector<Host::TextRange>& ranges, K2Vector<AttributeChangeInfoManager>& managers,
+                    const UIDRef& style, const FixViolationEvaluator& evaluate) {
     InterfacePtr<ITextModel> model(ranges.empty() ? nullptr : ranges.front().GetModel(), UseDefaultIID());
     InterfacePtr<IVessaStyle> vessaStyle(style, UseDefaultIID());
     if (!model || !vessaStyle || !evaluate) return kFalse;

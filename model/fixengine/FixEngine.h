@@ -30,7 +30,8 @@ ErrorCode GetAttributeValues(const IPellixRule::PellixAttributeInfo& info, Class
                              PMReal& minimum, PMReal& maximum, PMReal& increment);
 
 // One manager per adjustable attribute, in list order (appended to `managers`).
-ErrorCode CreateAttributeChangeManagers(const IPellixRule::AttributeList& attributes, K2Vector<AttributeChangeInfoManager>& managers);
+ErrorCode CreateAttributeChangeManagers(const IPellixRule::AttributeList& attributes,
+                                        K2Vector<AttributeChangeInfoManager>& managers);
 
 // One application of every taking-part manager's current step to all runs of the ranges: paragraph
 // attributes first, then character attributes, then frame heights. 1 when nothing could be applied or an
@@ -42,7 +43,7 @@ ErrorCode ApplyChangesToText(K2Vector<AttributeChangeInfoManager>& managers, con
 // found. True when the ranges are reported fixed at the end. Not fixed, with nothing changed, without a
 // text model, without the style `style`, when the rule cannot say, or when no manager can move. The search
 // ends in any case: every taking-part manager halves its step after each evaluation.
-bool16 FixTextRange(const K2Vector<Host::TextRange>& ranges, K2Vector<AttributeChangeInfoManager>& managers, const UIDRef& style,
-                    const FixViolationEvaluator& evaluate);
+bool16 FixTextRange(const K2Vector<Host::TextRange>& ranges, K2Vector<AttributeChangeInfoManager>& managers,
+                    const UIDRef& style, const FixViolationEvaluator& evaluate);
 
 }  // namespace pellix

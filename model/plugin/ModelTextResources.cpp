@@ -8,9 +8,13 @@ const PluginResources& ModelTextResources() {
     static const PluginResources r{
         // Classes
         {
-            {kPellixKeepViolationsMarkerAttrBoss, kInvalidClass, {{IID_IATTRREPORT, kCPellixKVChangesAttrReportImpl}},
+            {kPellixKeepViolationsMarkerAttrBoss,
+             kInvalidClass,
+             {{IID_IATTRREPORT, kCPellixKVChangesAttrReportImpl}},
              "kPellixKeepViolationsMarkerAttrBoss"},
-            {kPellixWhitespaceRiverMarkerAttrBoss, kInvalidClass, {{IID_IATTRREPORT, kCPellixWSRChangesAttrReportImpl}},
+            {kPellixWhitespaceRiverMarkerAttrBoss,
+             kInvalidClass,
+             {{IID_IATTRREPORT, kCPellixWSRChangesAttrReportImpl}},
              "kPellixWhitespaceRiverMarkerAttrBoss"},
         },
         // The reports of the tracked-change attributes, added to the classes that carry the trackers.

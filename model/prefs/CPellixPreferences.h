@@ -47,41 +47,41 @@ constexpr int32 kKeepViolationColorIndex = 23;
 
 }  // namespace pellix
 
-#define PELLIX_PREF_REF_ACCESSORS(Type, Name, field)                     \
-    const Type& Get##Name() const override { return fValues.field; }     \
-    void Set##Name(const Type& v) override {                             \
-        WillChange();                                                    \
-        fValues.field = v;                                               \
+#define PELLIX_PREF_REF_ACCESSORS(Type, Name, field)                 \
+    const Type& Get##Name() const override { return fValues.field; } \
+    void Set##Name(const Type& v) override {                         \
+        WillChange();                                                \
+        fValues.field = v;                                           \
     }
 
-#define PELLIX_PREF_VALUE_ACCESSORS(Type, Name, field)                   \
-    Type Get##Name() const override { return fValues.field; }            \
-    void Set##Name(Type v) override {                                    \
-        WillChange();                                                    \
-        fValues.field = v;                                               \
+#define PELLIX_PREF_VALUE_ACCESSORS(Type, Name, field)        \
+    Type Get##Name() const override { return fValues.field; } \
+    void Set##Name(Type v) override {                         \
+        WillChange();                                         \
+        fValues.field = v;                                    \
     }
 
-#define PELLIX_PREF_COPYFIT_ACCESSORS(Name, minField, maxField, signedIncrement)                            \
-    PMReal GetCopyfitIncrement##Name() const override {                                                    \
-        return Increment(fValues.maxField - fValues.minField, signedIncrement);                            \
-    }                                                                                                      \
-    PELLIX_PREF_REF_ACCESSORS(PMReal, CopyfitMinimum##Name, minField)                                      \
+#define PELLIX_PREF_COPYFIT_ACCESSORS(Name, minField, maxField, signedIncrement) \
+    PMReal GetCopyfitIncrement##Name() const override {                          \
+        return Increment(fValues.maxField - fValues.minField, signedIncrement);  \
+    }                                                                            \
+    PELLIX_PREF_REF_ACCESSORS(PMReal, CopyfitMinimum##Name, minField)            \
     PELLIX_PREF_REF_ACCESSORS(PMReal, CopyfitMaximum##Name, maxField)
 
 // A colour of 0 stands for the default: the workspace's swatch of the UI colour `index`.
-#define PELLIX_PREF_COLOR_ACCESSORS(Name, field, index)                   \
+#define PELLIX_PREF_COLOR_ACCESSORS(Name, field, index)                                                      \
     UID Get##Name() const override { return fValues.field.IsValid() ? fValues.field : DefaultColor(index); } \
-    void Set##Name(const UID& v) override {                              \
-        WillChange();                                                    \
-        fValues.field = v;                                               \
+    void Set##Name(const UID& v) override {                                                                  \
+        WillChange();                                                                                        \
+        fValues.field = v;                                                                                   \
     }
 
 // An include switch: the setter stores 0 for 1 and 1 for any other value.
-#define PELLIX_PREF_INCLUDE_ACCESSORS(GetName, SetName, field)           \
-    bool16 GetName() const override { return fValues.field; }            \
-    void SetName(bool16 v) override {                                    \
-        WillChange();                                                    \
-        fValues.field = v == 1 ? 0 : 1;                                  \
+#define PELLIX_PREF_INCLUDE_ACCESSORS(GetName, SetName, field) \
+    bool16 GetName() const override { return fValues.field; }  \
+    void SetName(bool16 v) override {                          \
+        WillChange();                                          \
+        fValues.field = v == 1 ? 0 : 1;                        \
     }
 
 class CPellixPreferences : public CPMUnknown<IPellixPreferences> {

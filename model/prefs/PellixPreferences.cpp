@@ -44,7 +44,8 @@ public:
         s->XferBool(v.includeMasterPages);
         s->XferBool(v.includeFootNotes);
         s->XferBool(v.includeTables);
-        if (repair && (uint16(v.includeMasterPages) > 1 || uint16(v.includeFootNotes) > 1 || uint16(v.includeTables) > 1))
+        if (repair &&
+            (uint16(v.includeMasterPages) > 1 || uint16(v.includeFootNotes) > 1 || uint16(v.includeTables) > 1))
             v.includeMasterPages = v.includeFootNotes = v.includeTables = 1;
     }
 

@@ -23,11 +23,11 @@ using StoryRule = RuleKind<IPellixRule::kStoryRule>;
 using ColumnRule = RuleKind<IPellixRule::kColumnRule>;
 using ParagraphRule = RuleKind<IPellixRule::kParagraphRule>;
 
-#define PELLIX_RULE_KIND(Name, Base)                                   \
-    class Name final : public Base {                                   \
-    public:                                                            \
-        explicit Name(IPMUnknown* boss) : Base(boss) {}                \
-    };                                                                 \
+#define PELLIX_RULE_KIND(Name, Base)                    \
+    class Name final : public Base {                    \
+    public:                                             \
+        explicit Name(IPMUnknown* boss) : Base(boss) {} \
+    };                                                  \
     CREATE_PERSIST_PMINTERFACE(Name, k##Name##Impl)
 
 PELLIX_RULE_KIND(PellixRuleFixStoryOversets, StoryRule);

@@ -2,9 +2,9 @@
 // style and the attribute records. Reading brings data of older plug-in versions up to date.
 #include "model/rules/CPellixRule.h"
 
+#include "larchmoss/Accessors.h"
 #include "model/IVessaStyle.h"
 #include "model/catalogue/RuleCatalogue.h"
-#include "larchmoss/Accessors.h"
 
 #include "db/IDataBase.h"
 #include "db/IPMStream.h"
@@ -88,8 +88,10 @@ void CPellixRulePersist::ReadWrite(IPMStream* s, ImplementationID) {
         s->XferInt32(m);
         for (PellixAttributeInfo& a : fAttributes) {
             s->XferInt32(a.kind);
-            if (IsKeepKind(a.kind)) XferKeepValues(s, a);
-            else XferLimits(s, a);
+            if (IsKeepKind(a.kind))
+                XferKeepValues(s, a);
+            else
+                XferLimits(s, a);
         }
         return;
     }

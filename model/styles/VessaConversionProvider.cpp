@@ -9,8 +9,8 @@ namespace {
 
 constexpr int32 kLimitCount = 40;
 // Two numbers, a name of no characters (its length and translatable flag), the limits and the count.
-constexpr int32 kMinimumInputLength = 2 * sizeof(int32) + sizeof(int32) + sizeof(bool16) + kLimitCount * sizeof(double) +
-                                      sizeof(int32);
+constexpr int32 kMinimumInputLength =
+    2 * sizeof(int32) + sizeof(int32) + sizeof(bool16) + kLimitCount * sizeof(double) + sizeof(int32);
 
 const DataVersionRecord kVersion22{kCorvaneModelPluginID, {2, 2}};
 const DataVersionRecord kVersion23{kCorvaneModelPluginID, {2, 3}};

@@ -10,7 +10,13 @@
 namespace vessa {
 
 // Copy-fit elements, in the order of the style's fields.
-enum CopyfitElement { kCopyfitWordSpacing, kCopyfitLetterSpacing, kCopyfitGlyphScaling, kCopyfitTracking, kCopyfitCount };
+enum CopyfitElement {
+    kCopyfitWordSpacing,
+    kCopyfitLetterSpacing,
+    kCopyfitGlyphScaling,
+    kCopyfitTracking,
+    kCopyfitCount
+};
 
 // Adjustment elements, in the order of the style's fields.
 enum AdjustmentElement {
@@ -43,7 +49,9 @@ struct Adjustment {
 };
 
 // a / b, or 0 when b is 0 (within 1e-8): a slider limit or a step count of 0 gives no increment rather than an infinity.
-inline PMReal SafeDivide(PMReal a, PMReal b) { return Abs(b) < PMReal::kTolerance ? PMReal(0.0) : PMReal(a.Get() / b.Get()); }
+inline PMReal SafeDivide(PMReal a, PMReal b) {
+    return Abs(b) < PMReal::kTolerance ? PMReal(0.0) : PMReal(a.Get() / b.Get());
+}
 
 struct StyleLimits {
     PMString name;
@@ -57,20 +65,20 @@ struct StyleLimits {
         l.sliderLimit = 5;
         l.copyfit = {{{-5, 5}, {-1.5, 1.5}, {-2.5, 2.5}, {0, 0}}};
         l.adjustments = {{
-            {10, -2, 2},     // FontSize
-            {10, -2, 2},     // Leading
-            {10, -50, 50},   // Tracking
-            {10, -2, 2},     // HorizontalScale
-            {10, -2, 4},     // SpaceBefore
-            {10, -3, 6},     // SpaceAfter
-            {10, -3, 6},     // SpaceBetween
-            {10, -10, 10},   // WordSpacing
-            {10, -2, 2},     // LetterSpacing
-            {10, -2, 3},     // GlyphScaling
-            {10, 0, 20},     // AutoLeading
+            {10, -2, 2},       // FontSize
+            {10, -2, 2},       // Leading
+            {10, -50, 50},     // Tracking
+            {10, -2, 2},       // HorizontalScale
+            {10, -2, 4},       // SpaceBefore
+            {10, -3, 6},       // SpaceAfter
+            {10, -3, 6},       // SpaceBetween
+            {10, -10, 10},     // WordSpacing
+            {10, -2, 2},       // LetterSpacing
+            {10, -2, 3},       // GlyphScaling
+            {10, 0, 20},       // AutoLeading
             {3, -14.4, 14.4},  // TextFrameHeight
-            {10, 0, 24},     // MiniSpaceBeforeFootnote
-            {10, -3, 12},    // SpaceBetweenFootnote
+            {10, 0, 24},       // MiniSpaceBeforeFootnote
+            {10, -3, 12},      // SpaceBetweenFootnote
         }};
         return l;
     }

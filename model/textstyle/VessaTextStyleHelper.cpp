@@ -75,12 +75,18 @@ struct PiecePlan {
 // missing from the text or a value lies outside an attribute's limits.
 class PiecePlanner {
 public:
-    PiecePlanner(const larchmoss::TextAttributeHelper& helper, ITextModel* model, IComposeScanner* scanner, ClassID strand,
-                 ClassID trackerClass, ChangesType type)
-        : fHelper(helper), fModel(model), fScanner(scanner), fStrand(strand), fTrackerClass(trackerClass), fType(type) {}
+    PiecePlanner(const larchmoss::TextAttributeHelper& helper, ITextModel* model, IComposeScanner* scanner,
+                 ClassID strand, ClassID trackerClass, ChangesType type)
+        : fHelper(helper),
+          fModel(model),
+          fScanner(scanner),
+          fStrand(strand),
+          fTrackerClass(trackerClass),
+          fType(type) {}
 
     ErrorCode Plan(const Change* changes, size_t count, PiecePlan& piece) const {
-        piece.tracker.reset(static_cast<IPellixChangesTracker*>(CreateObject(fTrackerClass, IID_IPELLIXCHANGESTRACKER)));
+        piece.tracker.reset(
+            static_cast<IPellixChangesTracker*>(CreateObject(fTrackerClass, IID_IPELLIXCHANGESTRACKER)));
         if (!piece.tracker) return kFailure;
         CopyExistingTracker(piece);
         PendingTracker pending(piece.tracker, fType);
@@ -90,8 +96,10 @@ public:
         pending.Commit(piece.tracker);
         const bool empty = piece.tracker->IsEmpty(IPellixChangesTracker::kRuleFixChanges) &&
                            piece.tracker->IsEmpty(IPellixChangesTracker::kCopyfitChanges);
-        if (empty) piece.removeTracker = true;
-        else piece.attributes->ApplyAttribute(piece.tracker);
+        if (empty)
+            piece.removeTracker = true;
+        else
+            piece.attributes->ApplyAttribute(piece.tracker);
         return kSuccess;
     }
 
@@ -101,7 +109,8 @@ private:
         AttributeBossList found;
         const RangeData& r = piece.range;
         if (fScanner->QueryAttributesInRange(r.Start(), r.End(), {fTrackerClass}, &found) != 1) return;
-        InterfacePtr<IPellixChangesTracker> old(static_cast<IPellixChangesTracker*>(found.QueryBossN(0, IID_IPELLIXCHANGESTRACKER)));
+        InterfacePtr<IPellixChangesTracker> old(
+            static_cast<IPellixChangesTracker*>(found.QueryBossN(0, IID_IPELLIXCHANGESTRACKER)));
         if (!old) return;
         for (ChangesType type : {IPellixChangesTracker::kRuleFixChanges, IPellixChangesTracker::kCopyfitChanges}) {
             auto it = old->GetIterator(type);
@@ -124,7 +133,8 @@ private:
     ErrorCode AddIfChanged(IPMUnknown* created, PiecePlan& piece, PendingTracker& pending) const {
         InterfacePtr<IPMUnknown> attr(created);
         PMReal current, wanted;
-        if (!attr || !Current(piece.range, ::GetClass(attr), &current) || !TextAttr::GetAsReal(attr, &wanted)) return kFailure;
+        if (!attr || !Current(piece.range, ::GetClass(attr), &current) || !TextAttr::GetAsReal(attr, &wanted))
+            return kFailure;
         const double delta = wanted.Get() - current.Get();
         if (std::fabs(delta) < kEpsilon) return kSuccess;
         pending.Add(::GetClass(attr), delta);
@@ -137,19 +147,25 @@ private:
         if (TextAttr::GetStrandOf(cls) != fStrand) return kFailure;
         const TextAttrClassInfo* info = TextAttr::GetHostClassInfo(cls);
         if (!info || info->kind == TextAttrClassInfo::kReal) return PlanRealChange(change, piece, pending);
-        if (!change.fUseKeepFields || !IsKeepRequest(cls)) return AddIfChanged(CreateNumeric(*info, change.fValue.Get()), piece, pending);
+        if (!change.fUseKeepFields || !IsKeepRequest(cls))
+            return AddIfChanged(CreateNumeric(*info, change.fValue.Get()), piece, pending);
         // The keep records of rules.
         if (cls == kTextAttrKeepLinesTogetherBoss) {
             InterfacePtr<IPMUnknown> on(fHelper.CreateBoolTextAttr(cls));
-            InterfacePtr<IPMUnknown> first(fHelper.CreateInt16TextAttr(kTextAttrKeepFirstLinesBoss, static_cast<int16>(change.fKeepFirstLines)));
-            InterfacePtr<IPMUnknown> last(fHelper.CreateInt16TextAttr(kTextAttrKeepLastLinesBoss, static_cast<int16>(change.fKeepLastLines)));
+            InterfacePtr<IPMUnknown> first(
+                fHelper.CreateInt16TextAttr(kTextAttrKeepFirstLinesBoss, static_cast<int16>(change.fKeepFirstLines)));
+            InterfacePtr<IPMUnknown> last(
+                fHelper.CreateInt16TextAttr(kTextAttrKeepLastLinesBoss, static_cast<int16>(change.fKeepLastLines)));
             for (InterfacePtr<IPMUnknown>* attr : {&on, &first, &last})
                 if (AddIfChanged(attr->forget(), piece, pending) != kSuccess) return kFailure;
             return kSuccess;
         }
-        if (cls == kTextAttrKeepWithNextBoss) return AddIfChanged(fHelper.CreateInt16TextAttr(cls, static_cast<int16>(change.fKeepValue)), piece, pending);
+        if (cls == kTextAttrKeepWithNextBoss)
+            return AddIfChanged(fHelper.CreateInt16TextAttr(cls, static_cast<int16>(change.fKeepValue)), piece,
+                                pending);
         if (cls == kTextAttrKeepBoss) return AddIfChanged(fHelper.CreateBoolTextAttr(cls), piece, pending);
-        return AddIfChanged(fHelper.CreateInt32RowAttr(cls, change.fRowStartFlag, change.fRowStartCount, change.fRowEndFlag, change.fRowEndCount),
+        return AddIfChanged(fHelper.CreateInt32RowAttr(cls, change.fRowStartFlag, change.fRowStartCount,
+                                                       change.fRowEndFlag, change.fRowEndCount),
                             piece, pending);
     }
 
@@ -173,7 +189,8 @@ private:
 
     ErrorCode PlanRealChange(const Change& change, PiecePlan& piece, PendingTracker& pending) const {
         const ClassID cls = change.fAttribute;
-        InterfacePtr<ITextAttrRealNumber> attr(static_cast<ITextAttrRealNumber*>(fScanner->QueryAttributeAt(piece.range, cls, IID_ITEXTATTRREALNUMBER)));
+        InterfacePtr<ITextAttrRealNumber> attr(
+            static_cast<ITextAttrRealNumber*>(fScanner->QueryAttributeAt(piece.range, cls, IID_ITEXTATTRREALNUMBER)));
         if (!attr) return kFailure;
         double current = attr->GetRealNumber().Get();
         double value = change.fValue.Get();
@@ -213,25 +230,28 @@ private:
 };
 
 // The parts of a run over which its tracker and the values of the changed attributes do not change.
-std::vector<RangeData> PiecesOf(ITextModel* model, const RangeData& run, ClassID trackerClass, const VessaTextStyleHelper::AttributeChangeInfos& changes) {
+std::vector<RangeData> PiecesOf(ITextModel* model, const RangeData& run, ClassID trackerClass,
+                                const VessaTextStyleHelper::AttributeChangeInfos& changes) {
     std::vector<RangeData> pieces;
     if (run.IsInsertionPoint()) return {run};
     K2Vector<ClassID> classes{trackerClass};
     for (const Change& change : changes)
         for (ClassID cls : ClassesOf(change))
             if (classes.Location(cls) < 0) classes.push_back(cls);
-    for (TextAttributeRunIterator it(model, run.Start(), run.End(), classes); it; ++it) pieces.push_back(it.GetRunRange());
+    for (TextAttributeRunIterator it(model, run.Start(), run.End(), classes); it; ++it)
+        pieces.push_back(it.GetRunRange());
     if (pieces.empty()) pieces.push_back(run);
     return pieces;
 }
 
 // Processes the commands of a plan; the first failure ends it.
-ErrorCode Execute(const larchmoss::TextAttributeHelper& helper, const VessaTextStyleHelper::AttributeChangeInfos& changes, ClassID strand,
-                  ITextModel* model, const RangeData& run, ClassID trackerClass, const std::vector<PiecePlan>& plan) {
+ErrorCode Execute(const larchmoss::TextAttributeHelper& helper,
+                  const VessaTextStyleHelper::AttributeChangeInfos& changes, ClassID strand, ITextModel* model,
+                  const RangeData& run, ClassID trackerClass, const std::vector<PiecePlan>& plan) {
     for (const Change& change : changes) {
         if (change.fAttribute != kTextAttrKeepRowsTogetherBoss || !change.fUseKeepFields) continue;
-        InterfacePtr<IPMUnknown> rowAttr(helper.CreateInt32RowAttr(change.fAttribute, change.fRowStartFlag, change.fRowStartCount,
-                                                                   change.fRowEndFlag, change.fRowEndCount));
+        InterfacePtr<IPMUnknown> rowAttr(helper.CreateInt32RowAttr(
+            change.fAttribute, change.fRowStartFlag, change.fRowStartCount, change.fRowEndFlag, change.fRowEndCount));
         ErrorCode e = helper.ApplyInt32RowAttrToTables(model, run, rowAttr, change.fRowStartFlag, change.fRowStartCount,
                                                        change.fRowEndFlag, change.fRowEndCount);
         if (e != kSuccess) return e;
@@ -240,12 +260,15 @@ ErrorCode Execute(const larchmoss::TextAttributeHelper& helper, const VessaTextS
     for (const PiecePlan& piece : plan) {
         if (piece.attributes->IsEmpty()) continue;
         if (piece.removeTracker) {
-            InterfacePtr<ICommand> remove(commands ? commands->ClearOverridesCmd(piece.range.Start(), piece.range.Length(), K2Vector<ClassID>{trackerClass}, strand)
-                                                   : nullptr);
+            InterfacePtr<ICommand> remove(commands
+                                              ? commands->ClearOverridesCmd(piece.range.Start(), piece.range.Length(),
+                                                                            K2Vector<ClassID>{trackerClass}, strand)
+                                              : nullptr);
             if (!remove) return kFailure;
             if (ErrorCode e = CmdUtils::ProcessCommand(remove); e != kSuccess) return e;
         }
-        if (ErrorCode e = helper.ApplyTextAttributes(piece.attributes, strand, model, piece.range); e != kSuccess) return e;
+        if (ErrorCode e = helper.ApplyTextAttributes(piece.attributes, strand, model, piece.range); e != kSuccess)
+            return e;
     }
     return kSuccess;
 }
@@ -253,11 +276,13 @@ ErrorCode Execute(const larchmoss::TextAttributeHelper& helper, const VessaTextS
 }  // namespace
 
 ErrorCode VessaTextStyleHelper::ApplyPMRealTextAttrAndAdornment(const larchmoss::TextAttributeHelper& helper,
-                                                                const AttributeChangeInfos& changes, const ClassID& strand,
-                                                                ITextModel* model, const RangeData& run, const ChangesType& type) const {
+                                                                const AttributeChangeInfos& changes,
+                                                                const ClassID& strand, ITextModel* model,
+                                                                const RangeData& run, const ChangesType& type) const {
     if (!model || changes.empty()) return kFailure;
     StoryThreadInfo thread;
-    if (!model->FindStoryThread(run.Start(), &thread) || run.Start() < thread.start || run.End() > thread.end) return kFailure;
+    if (!model->FindStoryThread(run.Start(), &thread) || run.Start() < thread.start || run.End() > thread.end)
+        return kFailure;
     InterfacePtr<IComposeScanner> scanner(model, UseDefaultIID());
     const ClassID trackerClass = TrackerClassOf(strand);
     if (!scanner || !trackerClass.IsValid()) return kFailure;
@@ -272,19 +297,23 @@ ErrorCode VessaTextStyleHelper::ApplyPMRealTextAttrAndAdornment(const larchmoss:
         if (ErrorCode e = planner.Plan(changes.data(), changes.size(), piece); e != kSuccess) return e;
         anyWork = anyWork || !piece.attributes->IsEmpty();
     }
-    const bool rowWork = std::any_of(changes.begin(), changes.end(),
-                                     [](const Change& c) { return c.fAttribute == kTextAttrKeepRowsTogetherBoss && c.fUseKeepFields; });
+    const bool rowWork = std::any_of(changes.begin(), changes.end(), [](const Change& c) {
+        return c.fAttribute == kTextAttrKeepRowsTogetherBoss && c.fUseKeepFields;
+    });
     if (!anyWork && !rowWork) return kSuccess;
 
     // The commands succeed or are rolled back together.
     ICommandSequence* sequence = CmdUtils::BeginAbortableCmdSeq();
     const ErrorCode result = Execute(helper, changes, strand, model, run, trackerClass, plan);
-    if (result != kSuccess) CmdUtils::AbortCommandSequence(sequence);
-    else CmdUtils::EndCommandSequence(sequence);
+    if (result != kSuccess)
+        CmdUtils::AbortCommandSequence(sequence);
+    else
+        CmdUtils::EndCommandSequence(sequence);
     return result;
 }
 
-ErrorCode VessaTextStyleHelper::ApplyPMRealTextAttrAndAdornment(const larchmoss::TextAttributeHelper& helper, const AttributeChangeInfo& change,
-                                                                ITextModel* model, const RangeData& run, const ChangesType& type) const {
+ErrorCode VessaTextStyleHelper::ApplyPMRealTextAttrAndAdornment(const larchmoss::TextAttributeHelper& helper,
+                                                                const AttributeChangeInfo& change, ITextModel* model,
+                                                                const RangeData& run, const ChangesType& type) const {
     return ApplyPMRealTextAttrAndAdornment(helper, AttributeChangeInfos{change}, change.fStrand, model, run, type);
 }

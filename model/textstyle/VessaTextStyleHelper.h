@@ -16,7 +16,9 @@
 
 class ITextModel;
 
-namespace larchmoss { class TextAttributeHelper; }
+namespace larchmoss {
+class TextAttributeHelper;
+}
 
 class VessaTextStyleHelper {
 public:
@@ -24,7 +26,8 @@ public:
     class AttributeChangeInfo {
     public:
         AttributeChangeInfo() = default;
-        AttributeChangeInfo(ClassID attribute, ClassID strand, PMReal value) : fAttribute(attribute), fStrand(strand), fValue(value) {}
+        AttributeChangeInfo(ClassID attribute, ClassID strand, PMReal value)
+            : fAttribute(attribute), fStrand(strand), fValue(value) {}
         virtual ~AttributeChangeInfo() = default;
         AttributeChangeInfo(const AttributeChangeInfo&) = default;
         AttributeChangeInfo& operator=(const AttributeChangeInfo&) = default;
@@ -68,10 +71,11 @@ public:
     // start, for a strand other than the two attribute strands, for an attribute the run does not have, or
     // for a value outside an attribute's limits. Changes that leave a value as it is record nothing; when
     // nothing changes no command runs.
-    ErrorCode ApplyPMRealTextAttrAndAdornment(const larchmoss::TextAttributeHelper& helper, const AttributeChangeInfos& changes,
-                                              const ClassID& strand, ITextModel* model, const RangeData& run,
-                                              const ChangesType& type) const;
-    // The same for one change, on the change's own strand.
-    ErrorCode ApplyPMRealTextAttrAndAdornment(const larchmoss::TextAttributeHelper& helper, const AttributeChangeInfo& change,
+    ErrorCode ApplyPMRealTextAttrAndAdornment(const larchmoss::TextAttributeHelper& helper,
+                                              const AttributeChangeInfos& changes, const ClassID& strand,
                                               ITextModel* model, const RangeData& run, const ChangesType& type) const;
+    // The same for one change, on the change's own strand.
+    ErrorCode ApplyPMRealTextAttrAndAdornment(const larchmoss::TextAttributeHelper& helper,
+                                              const AttributeChangeInfo& change, ITextModel* model,
+                                              const RangeData& run, const ChangesType& type) const;
 };

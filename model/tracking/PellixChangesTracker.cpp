@@ -34,7 +34,8 @@ public:
         return it == m.end() ? PMReal(0.0) : it->second;
     }
 
-    void IncrementAttributeChange(const ClassID& attribute, const PMReal& delta, const PellixChangesType& type) override {
+    void IncrementAttributeChange(const ClassID& attribute, const PMReal& delta,
+                                  const PellixChangesType& type) override {
         PreDirty();
         ChangeMap& m = Changes(type);
         auto it = m.find(attribute);
@@ -43,8 +44,10 @@ public:
             return;
         }
         PMReal sum = it->second + delta;
-        if (std::fabs(sum.Get()) < kZero) m.erase(it);
-        else it->second = sum;
+        if (std::fabs(sum.Get()) < kZero)
+            m.erase(it);
+        else
+            it->second = sum;
     }
 
     PMReal GetSliderCount(PMReal incWord, PMReal incLetter, PMReal incGlyph, PMReal incTracking) const override {

@@ -55,7 +55,8 @@ protected:
     }
     std::vector<std::pair<TextIndex, TextIndex>> WalkStyles(const UIDList& styles) const {
         K2Vector<Host::TextRange> pieces{Host::TextRange(Model(), RangeData(0, 1))};  // emptied by the walk
-        EXPECT_EQ(Accessors().GetParagraphsInRange(Host::TextRange(Model(), RangeData(5, 27)), styles, pieces), kSuccess);
+        EXPECT_EQ(Accessors().GetParagraphsInRange(Host::TextRange(Model(), RangeData(5, 27)), styles, pieces),
+                  kSuccess);
         std::vector<std::pair<TextIndex, TextIndex>> out;
         for (const auto& r : pieces) out.emplace_back(r.Start(), r.End());
         return out;
@@ -84,7 +85,8 @@ TEST_F(ParagraphWalk, RangesWithoutTextYieldNothing) {
 
 TEST_F(ParagraphWalk, StyleListSelectsPieces) {
     using Span = std::pair<TextIndex, TextIndex>;
-    EXPECT_THAT(WalkStyles(UIDList(fDB)), ElementsAre(Span{5, 11}, Span{11, 22}, Span{22, 27})) << "an empty list takes every piece";
+    EXPECT_THAT(WalkStyles(UIDList(fDB)), ElementsAre(Span{5, 11}, Span{11, 22}, Span{22, 27}))
+        << "an empty list takes every piece";
     UIDList onlyB(fDB, Style("B"));
     EXPECT_THAT(WalkStyles(onlyB), ElementsAre(Span{11, 22}));
     UIDList other(fDB, Style("Mono"));
@@ -167,7 +169,8 @@ protected:
         const UID group = fDB->NewUID(kGroupItemBoss);
         InterfacePtr<IHierarchy> groupHierarchy(fDB, group, UseDefaultIID());
         InterfacePtr<IHierarchy> first(fDB, items.front(), UseDefaultIID());
-        InterfacePtr<IHierarchy> parent(fDB, parentGroup.IsValid() ? parentGroup : first->GetParentUID(), UseDefaultIID());
+        InterfacePtr<IHierarchy> parent(fDB, parentGroup.IsValid() ? parentGroup : first->GetParentUID(),
+                                        UseDefaultIID());
         for (UID item : items) {
             InterfacePtr<IHierarchy> h(fDB, item, UseDefaultIID());
             InterfacePtr<IHierarchy> from(fDB, h->GetParentUID(), UseDefaultIID());
@@ -233,7 +236,8 @@ TEST_F(SpreadWalk, TextFramesAndTheirRanges) {
 class AnchoredItems : public DocumentTest {
 protected:
     void SetUp() override {
-        fPlugIn.resources.classes.push_back({kAnchoredObjectBoss, kInvalidClass, {{IID_IHIERARCHY, kHierarchyImpl}}, "anchored object"});
+        fPlugIn.resources.classes.push_back(
+            {kAnchoredObjectBoss, kInvalidClass, {{IID_IHIERARCHY, kHierarchyImpl}}, "anchored object"});
         ASSERT_TRUE(PlugInManager::AddPlugIn(&fPlugIn));
     }
     void TearDown() override { PlugInManager::UnloadPlugIn(fPlugIn.GetPluginID()); }
@@ -279,7 +283,8 @@ TEST_F(AnchoredItems, MiddleFrameListsItsOwnTextLastFrameTheOversetToo) {
     InterfacePtr<IMultiColumnTextFrame> frame2(fDB, fBuilt.frames[1], UseDefaultIID());
     ASSERT_LT(frame2->TextStart() + frame2->TextSpan(), 51) << "the third anchor lies in overset text";
 
-    EXPECT_THAT(FromTextFrame(0), ElementsAre(first, ChildOf(first))) << "each anchored frame followed by what it holds";
+    EXPECT_THAT(FromTextFrame(0), ElementsAre(first, ChildOf(first)))
+        << "each anchored frame followed by what it holds";
     EXPECT_THAT(FromTextFrame(1), ElementsAre(second, overset));
 
     // The spread lists each text frame's spline followed by the frames anchored in its text.
@@ -290,14 +295,16 @@ TEST_F(AnchoredItems, MiddleFrameListsItsOwnTextLastFrameTheOversetToo) {
     for (const UIDRef& r : frames) uids.push_back(r.GetUID());
     InterfacePtr<IHierarchy> text1(fDB, fBuilt.frames[0], UseDefaultIID());
     InterfacePtr<IHierarchy> text2(fDB, fBuilt.frames[1], UseDefaultIID());
-    EXPECT_THAT(uids, ElementsAre(text1->GetParentUID(), first, ChildOf(first), text2->GetParentUID(), second, overset));
+    EXPECT_THAT(uids,
+                ElementsAre(text1->GetParentUID(), first, ChildOf(first), text2->GetParentUID(), second, overset));
 }
 
 TEST_F(AnchoredItems, OwnedItemsOfARangeIncludeThoseInItsTablesCells) {
     Load(MonoDocument(R"({"s": ["Before.", {"table": {"rows": [["a", "b"], ["c", "d"]]}}, "After."]})"));
     InterfacePtr<ITextModel> model = Model();
     const TextIndex tableAnchor = Paragraph(0).second;
-    InterfacePtr<IOwnedItemStrand> owned(static_cast<IOwnedItemStrand*>(model->QueryStrand(kOwnedItemStrandBoss, IID_IOWNEDITEMSTRAND)));
+    InterfacePtr<IOwnedItemStrand> owned(
+        static_cast<IOwnedItemStrand*>(model->QueryStrand(kOwnedItemStrandBoss, IID_IOWNEDITEMSTRAND)));
     InterfacePtr<ITableFrame> tableFrame(fDB, owned->GetOwnedUID(tableAnchor, kTableFrameBoss), UseDefaultIID());
     InterfacePtr<ITableModel> table(tableFrame->GetModelRef(), UseDefaultIID());
     InterfacePtr<ITextStoryThread> cellD(table->QueryCellContentThread({1, 1}));

@@ -16,8 +16,8 @@ namespace larchmoss_test {
 // A 61 pt column of a monospaced 10 pt font (6 pt per character) with a 12 pt leading: line breaks can be
 // counted by hand. `stories` is the description's "stories" object, `styles` more paragraph styles
 // ("Name": {...}, ...), `extra` more top-level entries (each followed by a comma).
-inline std::string MonoDocument(const std::string& stories, const std::string& styles = "", const std::string& extra = "",
-                                double pageHeight = 200) {
+inline std::string MonoDocument(const std::string& stories, const std::string& styles = "",
+                                const std::string& extra = "", double pageHeight = 200) {
     return R"({"page": {"width": 101, "height": )" + std::to_string(pageHeight) + R"(, "margins": 20},
                "paragraphStyles": {"Mono": {"font": "Liberation Mono", "size": 10, "leading": 12})" +
            (styles.empty() ? "" : ", " + styles) + R"(},

@@ -5,13 +5,13 @@
 #include "larchmoss/TextAttributeHelper.h"
 
 #include "layout/ITableModel.h"
+#include "support/CaseName.h"
 #include "text/AttributeBossList.h"
 #include "text/IComposeScanner.h"
 #include "text/IStoryThreads.h"
 #include "text/IStrand.h"
 #include "text/IStyles.h"
 #include "text/ITextAttr.h"
-#include "support/CaseName.h"
 
 #include <limits>
 
@@ -32,8 +32,8 @@ struct RealCase {
 class CreateRealAttr : public DocumentTest, public ::testing::WithParamInterface<RealCase> {};
 
 TEST_P(CreateRealAttr, WithinTheLimitsOfItsClass) {
-    InterfacePtr<ITextAttrRealNumber> attr(
-        static_cast<ITextAttrRealNumber*>(TextAttributeHelper().CreatePMRealTextAttr(GetParam().cls, GetParam().value)));
+    InterfacePtr<ITextAttrRealNumber> attr(static_cast<ITextAttrRealNumber*>(
+        TextAttributeHelper().CreatePMRealTextAttr(GetParam().cls, GetParam().value)));
     ASSERT_EQ(static_cast<bool>(attr), GetParam().created);
     if (attr) {
         EXPECT_EQ(::GetClass(attr), GetParam().cls);
@@ -64,35 +64,44 @@ TEST_F(DocumentTest, CreatesBooleanInt16AndRowAttributes) {
     EXPECT_FALSE(InterfacePtr<IPMUnknown>(helper.CreateBoolTextAttr(kTextAttrPointSizeBoss)));
 
     // Keep with next allows 0 to 5.
-    InterfacePtr<ITextAttrInt16> next(static_cast<ITextAttrInt16*>(helper.CreateInt16TextAttr(kTextAttrKeepWithNextBoss, 5)));
+    InterfacePtr<ITextAttrInt16> next(
+        static_cast<ITextAttrInt16*>(helper.CreateInt16TextAttr(kTextAttrKeepWithNextBoss, 5)));
     ASSERT_TRUE(next);
     EXPECT_EQ(next->GetInt16(), 5);
     EXPECT_FALSE(InterfacePtr<IPMUnknown>(helper.CreateInt16TextAttr(kTextAttrKeepWithNextBoss, 6)));
 
-    InterfacePtr<ITextAttrRowInt32> rows(static_cast<ITextAttrRowInt32*>(helper.CreateInt32RowAttr(kTextAttrKeepRowsTogetherBoss, 1, 2, 1, 2)));
+    InterfacePtr<ITextAttrRowInt32> rows(
+        static_cast<ITextAttrRowInt32*>(helper.CreateInt32RowAttr(kTextAttrKeepRowsTogetherBoss, 1, 2, 1, 2)));
     ASSERT_TRUE(rows);
     EXPECT_EQ(rows->GetInt32(), 1);
 }
 
 TEST_F(DocumentTest, ApplyTextAttributesIsOneUndoableCommand) {
     Load(MonoDocument(R"({"s": ["First paragraph.", "Second."]})"));
-    boost::shared_ptr<AttributeBossList> attrs = TextFixtures::MakeList({{kTextAttrPointSizeBoss, 8}, {kTextAttrTrackingBoss, 0.05}});
+    boost::shared_ptr<AttributeBossList> attrs =
+        TextFixtures::MakeList({{kTextAttrPointSizeBoss, 8}, {kTextAttrTrackingBoss, 0.05}});
     const int32 depth = CmdUtils::GetUndoDepth();
-    ASSERT_EQ(TextAttributeHelper().ApplyTextAttributes(attrs, kCharAttrStrandBoss, Model(), RangeData(0, 5)), kSuccess);
+    ASSERT_EQ(TextAttributeHelper().ApplyTextAttributes(attrs, kCharAttrStrandBoss, Model(), RangeData(0, 5)),
+              kSuccess);
     EXPECT_EQ(CmdUtils::GetUndoDepth(), depth + 1);
     InterfacePtr<IComposeScanner> scanner(Model(), UseDefaultIID());
-    InterfacePtr<ITextAttrRealNumber> size(static_cast<ITextAttrRealNumber*>(scanner->QueryAttributeAt(2, 3, kTextAttrPointSizeBoss, IID_ITEXTATTRREALNUMBER)));
+    InterfacePtr<ITextAttrRealNumber> size(static_cast<ITextAttrRealNumber*>(
+        scanner->QueryAttributeAt(2, 3, kTextAttrPointSizeBoss, IID_ITEXTATTRREALNUMBER)));
     EXPECT_EQ(size->GetRealNumber().Get(), 8);
 
     const TextAttributeHelper helper;
-    EXPECT_EQ(helper.ApplyTextAttributes(boost::shared_ptr<AttributeBossList>(new AttributeBossList), kCharAttrStrandBoss, Model(), RangeData(0, 5)), kFailure);
+    EXPECT_EQ(helper.ApplyTextAttributes(boost::shared_ptr<AttributeBossList>(new AttributeBossList),
+                                         kCharAttrStrandBoss, Model(), RangeData(0, 5)),
+              kFailure);
     EXPECT_EQ(helper.ApplyTextAttributes(attrs, kCharAttrStrandBoss, nullptr, RangeData(0, 5)), kFailure);
-    EXPECT_NE(helper.ApplyTextAttributes(attrs, kParaAttrStrandBoss, Model(), RangeData(0, 5)), kSuccess) << "character attributes on the paragraph strand";
+    EXPECT_NE(helper.ApplyTextAttributes(attrs, kParaAttrStrandBoss, Model(), RangeData(0, 5)), kSuccess)
+        << "character attributes on the paragraph strand";
     EXPECT_EQ(CmdUtils::GetUndoDepth(), depth + 1);
 }
 
 TEST_F(DocumentTest, AutoLeadingIsFactorTimesPointSize) {
-    Load(MonoDocument(R"({"s": ["Default factor.", {"text": "Own factor.", "attrs": {"autoLeading": 1.5, "size": 8}}]})"));
+    Load(MonoDocument(
+        R"({"s": ["Default factor.", {"text": "Own factor.", "attrs": {"autoLeading": 1.5, "size": 8}}]})"));
     const TextAttributeHelper helper;
     PMReal value;
     ASSERT_EQ(helper.CalculateAutoLeadingValue(Model(), RangeData(0, 5), value), kSuccess);
@@ -104,8 +113,9 @@ TEST_F(DocumentTest, AutoLeadingIsFactorTimesPointSize) {
 }
 
 TEST_F(DocumentTest, GridAlignmentAndParagraphStyle) {
-    Load(MonoDocument(R"({"s": ["Free.", {"style": "Grid", "text": "On the grid."}, {"style": "Grid", "text": "Also."}]})",
-                      R"("Grid": {"grid": "baseline", "gridFirstLineOnly": true})"));
+    Load(MonoDocument(
+        R"({"s": ["Free.", {"style": "Grid", "text": "On the grid."}, {"style": "Grid", "text": "Also."}]})",
+        R"("Grid": {"grid": "baseline", "gridFirstLineOnly": true})"));
     InterfacePtr<IComposeScanner> scanner(Model(), UseDefaultIID());
     const TextAttributeHelper helper;
     int16 aligned = 7, second = 7;
@@ -145,7 +155,8 @@ protected:
     void SetUp() override {
         Load(MonoDocument(R"({"s": ["Before.", {"table": {"rows": [["a"], ["b"], ["c"], ["d"], ["e"]]}}, "After."]})"));
         fTableAnchor = Paragraph(0).second;
-        InterfacePtr<IOwnedItemStrand> owned(static_cast<IOwnedItemStrand*>(Model()->QueryStrand(kOwnedItemStrandBoss, IID_IOWNEDITEMSTRAND)));
+        InterfacePtr<IOwnedItemStrand> owned(
+            static_cast<IOwnedItemStrand*>(Model()->QueryStrand(kOwnedItemStrandBoss, IID_IOWNEDITEMSTRAND)));
         InterfacePtr<ITableFrame> frame(fDB, owned->GetOwnedUID(fTableAnchor, kTableFrameBoss), UseDefaultIID());
         fTable = frame->GetModelRef();
     }
@@ -154,15 +165,19 @@ protected:
         InterfacePtr<ITableRowAttributes> rows(fTable, UseDefaultIID());
         std::vector<int32> kept;
         for (int32 r = 0; r < 5; ++r) {
-            InterfacePtr<ITextAttrRowInt32> attr(static_cast<ITextAttrRowInt32*>(rows->QueryRowAttribute(r, kTextAttrKeepRowsTogetherBoss, IID_ITEXTATTRROWINT32)));
+            InterfacePtr<ITextAttrRowInt32> attr(static_cast<ITextAttrRowInt32*>(
+                rows->QueryRowAttribute(r, kTextAttrKeepRowsTogetherBoss, IID_ITEXTATTRROWINT32)));
             if (attr && attr->GetInt32() == 1) kept.push_back(r);
         }
         return kept;
     }
-    ErrorCode ApplyRows(TextIndex start, TextIndex end, int16 startFlag, int32 startRows, int16 endFlag, int32 endRows) const {
+    ErrorCode ApplyRows(TextIndex start, TextIndex end, int16 startFlag, int32 startRows, int16 endFlag,
+                        int32 endRows) const {
         const TextAttributeHelper helper;
-        InterfacePtr<IPMUnknown> attr(helper.CreateInt32RowAttr(kTextAttrKeepRowsTogetherBoss, startFlag, startRows, endFlag, endRows));
-        return helper.ApplyInt32RowAttrToTables(Model(), RangeData(start, end), attr, startFlag, startRows, endFlag, endRows);
+        InterfacePtr<IPMUnknown> attr(
+            helper.CreateInt32RowAttr(kTextAttrKeepRowsTogetherBoss, startFlag, startRows, endFlag, endRows));
+        return helper.ApplyInt32RowAttrToTables(Model(), RangeData(start, end), attr, startFlag, startRows, endFlag,
+                                                endRows);
     }
     TextIndex CellText(int32 row) const {
         InterfacePtr<ITableModel> table(fTable, UseDefaultIID());

@@ -7,9 +7,9 @@
 #include "app/IWorkspace.h"
 #include "layout/IHierarchy.h"
 #include "layout/ITextFrame.h"
+#include "support/CaseName.h"
 #include "text/IStoryThreads.h"
 #include "text/ITextOptions.h"
-#include "support/CaseName.h"
 
 #include <algorithm>
 #include <iomanip>
@@ -29,7 +29,8 @@ class LineCounts : public DocumentTest {
 protected:
     int32 Count(TextIndex start, TextIndex end, int16 recompose = 1, RangeData::Lean lean = RangeData::kLeanForward) {
         int32 count = -99;
-        EXPECT_EQ(TextLayoutHelper().GetNumberLinesInRange(Model(), RangeData(start, end, lean), &count, recompose), kSuccess);
+        EXPECT_EQ(TextLayoutHelper().GetNumberLinesInRange(Model(), RangeData(start, end, lean), &count, recompose),
+                  kSuccess);
         return count;
     }
 };
@@ -90,7 +91,8 @@ struct BottomCase {
 };
 
 const char* kShortText = R"(["A short paragraph.", "And one more."])";
-const char* kLongText = R"([{"text": "Text that runs on and on and on, long enough to flow past a picture in the middle of the column, line after line, and further down the column still.", "repeat": 3}])";
+const char* kLongText =
+    R"([{"text": "Text that runs on and on and on, long enough to flow past a picture in the middle of the column, line after line, and further down the column still.", "repeat": 3}])";
 const char* kNotes = R"([{"runs": ["Text with a note", {"footnote": [{"style": "Note", "text": "One."}]},
                           " and another", {"footnote": [{"style": "Note", "text": "Two."}, {"style": "Note", "text": "Three."}]}, "."]}])";
 
@@ -134,7 +136,8 @@ INSTANTIATE_TEST_SUITE_P(
     TextLayout, ColumnBottoms,
     ::testing::Values(
         BottomCase{"plain_column", "[]", kShortText, 260},
-        BottomCase{"full_width_picture_below_the_last_line", R"([{"bounds": [20, 200, 180, 240], "wrap": true}])", kShortText, 180},
+        BottomCase{"full_width_picture_below_the_last_line", R"([{"bounds": [20, 200, 180, 240], "wrap": true}])",
+                   kShortText, 180},
         BottomCase{"wrap_offsets_count", R"([{"bounds": [20, 200, 180, 240], "wrap": {"top": 5}}])", kShortText, 175},
         BottomCase{"half_width_picture", R"([{"bounds": [20, 200, 100, 240], "wrap": true}])", kShortText, 260},
         BottomCase{"picture_without_wrap", R"([{"bounds": [20, 200, 180, 240]}])", kShortText, 260},
@@ -158,11 +161,14 @@ TEST_F(ColumnBottoms, FootnoteHeightIsTheAreaOfTheNotesWithItsSpacing) {
     InterfacePtr<IFootnoteOptions> sessionOptions(workspace, UseDefaultIID());
     PMReal withSessionSpacing;
     ASSERT_EQ(TextLayoutHelper().GetTotalFootnoteHeight(primary, &withSessionSpacing, workspace), kSuccess);
-    EXPECT_NEAR(withSessionSpacing.Get() - height.Get(),
-                sessionOptions->GetSpaceBeforeFirstFootnote().Get() - 12 + sessionOptions->GetSpaceBetweenFootnotes().Get() - 6, 1e-6);
+    EXPECT_NEAR(
+        withSessionSpacing.Get() - height.Get(),
+        sessionOptions->GetSpaceBeforeFirstFootnote().Get() - 12 + sessionOptions->GetSpaceBetweenFootnotes().Get() - 6,
+        1e-6);
 
     const TextIndex noteAt = static_cast<TextIndex>(std::string("Text with a note").size());
-    EXPECT_EQ(TextLayoutHelper().GetTotalFootnoteHeight(Host::TextRange(model, RangeData(0, noteAt)), &height, nullptr), kSuccess);
+    EXPECT_EQ(TextLayoutHelper().GetTotalFootnoteHeight(Host::TextRange(model, RangeData(0, noteAt)), &height, nullptr),
+              kSuccess);
     EXPECT_EQ(height.Get(), 0) << "a range without footnotes";
     EXPECT_EQ(TextLayoutHelper().GetTotalFootnoteHeight(primary, nullptr, nullptr), kFailure);
 }
@@ -173,8 +179,10 @@ TEST_F(ColumnBottoms, NetBottomOfTextWithoutALastLineIsTheColumnBottom) {
     InterfacePtr<ITextParcelList> list(column->QueryParcelList());
     InterfacePtr<ITextFrameColumn> frame(column->QueryFrame());
     const TextLayoutHelper helper;
-    EXPECT_NEAR(helper.getNetContentAreaBottom(column, list, frame, Host::TextRange(Model(), RangeData(0, 5))).Get(), 180, 1e-6);
-    EXPECT_NEAR(helper.getNetContentAreaBottom(column, list, frame, Host::TextRange(Model(), RangeData(-1, -1))).Get(), 260, 1e-6);
+    EXPECT_NEAR(helper.getNetContentAreaBottom(column, list, frame, Host::TextRange(Model(), RangeData(0, 5))).Get(),
+                180, 1e-6);
+    EXPECT_NEAR(helper.getNetContentAreaBottom(column, list, frame, Host::TextRange(Model(), RangeData(-1, -1))).Get(),
+                260, 1e-6);
     EXPECT_NEAR(helper.getNetContentAreaBottom(column, list, frame, Host::TextRange()).Get(), 260, 1e-6);
 }
 
@@ -225,7 +233,8 @@ TEST_P(WrapTolerance, PictureJustAboveTheLastLineStillCounts) {
     InterfacePtr<IParcel> column = ParcelAt(0);
     InterfacePtr<ITextParcelList> list(column->QueryParcelList());
     InterfacePtr<ITextFrameColumn> frameColumn(column->QueryFrame());
-    const PMReal net = TextLayoutHelper().getNetContentAreaBottom(column, list, frameColumn, Host::TextRange(Model(), RangeData(0, start + 1)));
+    const PMReal net = TextLayoutHelper().getNetContentAreaBottom(column, list, frameColumn,
+                                                                  Host::TextRange(Model(), RangeData(0, start + 1)));
     EXPECT_NEAR(net.Get(), c.counts ? top : 260, 1e-9);
 }
 
@@ -245,13 +254,16 @@ TEST_F(LineCounts, BottomMostLineOfAContainerIsTheLowestLastLineOfItsBand) {
     InterfacePtr<IWaxStrand> wax(list->QueryWaxStrand());
     ASSERT_EQ(container->GetParcelCount(), 2);
     std::vector<double> last;
-    for (int32 n = 0; n < 2; ++n) last.push_back(LineY(list->GetParcelTextRange(container->GetNthParcelKey(n)).End() - 1));
+    for (int32 n = 0; n < 2; ++n)
+        last.push_back(LineY(list->GetParcelTextRange(container->GetNthParcelKey(n)).End() - 1));
     ASSERT_GT(last[0], last[1]);
     ASSERT_GT(last[1], 0);
     const TextLayoutHelper helper;
     EXPECT_EQ(helper.getBottomMostLineInParcelContainer(wax, container, list, 0, 1000).Get(), last[0]);
-    EXPECT_EQ(helper.getBottomMostLineInParcelContainer(wax, container, list, 0, last[1]).Get(), last[0]) << "band 0 never stops at the limit";
-    EXPECT_EQ(helper.getBottomMostLineInParcelContainer(wax, container, list, 5, 1000).Get(), 0) << "a band no parcel has";
+    EXPECT_EQ(helper.getBottomMostLineInParcelContainer(wax, container, list, 0, last[1]).Get(), last[0])
+        << "band 0 never stops at the limit";
+    EXPECT_EQ(helper.getBottomMostLineInParcelContainer(wax, container, list, 5, 1000).Get(), 0)
+        << "a band no parcel has";
     EXPECT_EQ(helper.getBottomMostLineInParcelContainer(wax, nullptr, list, 0, 1000).Get(), 0);
 }
 

@@ -1,8 +1,8 @@
 #include "ModelTestSupport.h"
 
 #include "model/IPellixChangesTracker.h"
-#include "text/TextIDs.h"
 #include "support/CaseName.h"
+#include "text/TextIDs.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +17,7 @@ constexpr Type kCopyfit = IPellixChangesTracker::kCopyfitChanges;
 
 class ChangesTrackerTest : public model_test::ModelSessionTest {
 protected:
-    InterfacePtr<IPellixChangesTracker> fTracker =
-        CreateInMemory<IPellixChangesTracker>(kPellixCharChangesAttrBoss);
+    InterfacePtr<IPellixChangesTracker> fTracker = CreateInMemory<IPellixChangesTracker>(kPellixCharChangesAttrBoss);
 
     std::vector<std::pair<ClassID, double>> Entries(IPellixChangesTracker* t, Type type) {
         std::vector<std::pair<ClassID, double>> out;
@@ -123,11 +122,21 @@ INSTANTIATE_TEST_SUITE_P(
         SliderCase{"RoundedDeltaCountsAsThreeSteps", {{kTextAttrWordSpaceMaxBoss, 0.0599999}}, 2, 0, 0, 0, 3},
         SliderCase{"RoundedDeltaAbove", {{kTextAttrLetterSpaceMinBoss, -0.0600001}}, 0, 2, 0, 0, -3},
         SliderCase{"MaximumReplacesMinimum",
-                   {{kTextAttrGlyphScaleMinBoss, 0.02}, {kTextAttrGlyphScaleMaxBoss, 0.04}}, 0, 0, 2, 0, 2},
-        SliderCase{"SmallestWins",
-                   {{kTextAttrWordSpaceMaxBoss, -0.06}, {kTextAttrTrackingBoss, -0.025}}, 2, 0, 0, 5, -5},
+                   {{kTextAttrGlyphScaleMinBoss, 0.02}, {kTextAttrGlyphScaleMaxBoss, 0.04}},
+                   0,
+                   0,
+                   2,
+                   0,
+                   2},
+        SliderCase{
+            "SmallestWins", {{kTextAttrWordSpaceMaxBoss, -0.06}, {kTextAttrTrackingBoss, -0.025}}, 2, 0, 0, 5, -5},
         SliderCase{"SmallestOfPositives",
-                   {{kTextAttrWordSpaceMaxBoss, 0.06}, {kTextAttrLetterSpaceMaxBoss, 0.04}}, 2, 2, 0, 0, 2},
+                   {{kTextAttrWordSpaceMaxBoss, 0.06}, {kTextAttrLetterSpaceMaxBoss, 0.04}},
+                   2,
+                   2,
+                   0,
+                   0,
+                   2},
         SliderCase{"TrackingRoundsWithoutDivisibility", {{kTextAttrTrackingBoss, -0.015}}, 0, 0, 0, 5, -3},
         SliderCase{"ZeroIncrementsCountNothing", {{kTextAttrWordSpaceMaxBoss, 0.06}}, 0, 0, 0, 0, 0},
         SliderCase{"NoCopyfitChanges", {}, 2, 2, 2, 5, 0}),
@@ -149,10 +158,7 @@ TEST_F(ChangesTrackerTest, StreamsCopyfitSetFirstAndReadsBack) {
 }
 
 TEST_F(ChangesTrackerTest, ReadingKeepsTheFirstOfARepeatedAttribute) {
-    auto bytes = model_test::StreamBuilder()
-                     .Int32(2).Class(0x1B0B).Real(0.01).Class(0x1B0B).Real(0.5)
-                     .Int32(0)
-                     .Bytes();
+    auto bytes = model_test::StreamBuilder().Int32(2).Class(0x1B0B).Real(0.01).Class(0x1B0B).Real(0.5).Int32(0).Bytes();
     ASSERT_EQ(model_test::ReadImpl(fTracker, kPellixChangesTrackerImpl, bytes), kSuccess);
     EXPECT_DOUBLE_EQ(fTracker->GetAttributeChange(kTextAttrTrackingBoss, kCopyfit).Get(), 0.01);
 }

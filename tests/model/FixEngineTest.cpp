@@ -61,21 +61,71 @@ TEST_P(AttributeMapping, ClassesStrandAndLimits) {
 INSTANTIATE_TEST_SUITE_P(
     FixEngine, AttributeMapping,
     ::testing::Values(
-        MappingCase{"font_size", Record(IPellixRule::FontSize, 10, -2, 2), {kTextAttrPointSizeBoss}, kCharAttrStrandBoss, -2, 2, 0.4},
-        MappingCase{"tracking_in_thousandths", Record(IPellixRule::Tracking, 10, -20, 20), {kTextAttrTrackingBoss}, kCharAttrStrandBoss, -0.02, 0.02, 0.004},
-        MappingCase{"word_spacing_triple_in_percent", Record(IPellixRule::WordSpacing, 5, -10, 10),
-                    {kTextAttrWordSpaceMinBoss, kTextAttrWordSpaceDesiredBoss, kTextAttrWordSpaceMaxBoss}, kParaAttrStrandBoss, -0.1, 0.1, 0.04},
-        MappingCase{"horizontal_scale_on_the_character_strand", Record(IPellixRule::HorizontalScaling, 4, -4, 0),
-                    {kTextAttrXGlyphScaleBoss}, kCharAttrStrandBoss, -0.04, 0, 0.01},
-        MappingCase{"auto_leading_on_the_paragraph_strand", Record(IPellixRule::AutoLeading, 2, -10, 10),
-                    {kTextAttrAutoLeadingBoss}, kParaAttrStrandBoss, -0.1, 0.1, 0.1},
-        MappingCase{"space_between", Record(IPellixRule::SpaceBetween, 4, 0, 6), {kTextAttrSpaceBetweenParasBoss}, kParaAttrStrandBoss, 0, 6, 1.5},
-        MappingCase{"frame_height_in_points", Record(IPellixRule::TextFrameHeight, 10, 0, 50), {}, kInvalidClass, 0, 50, 5},
-        MappingCase{"space_between_footnotes_steps_are_the_increment", Record(IPellixRule::SpaceBetweenFootnote, 3, -6, 6), {},
-                    kInvalidClass, -6, 6, 3},
-        MappingCase{"no_steps_no_increment", Record(IPellixRule::FontSize, 0, -2, 2), {kTextAttrPointSizeBoss}, kCharAttrStrandBoss, -2, 2, 0},
-        MappingCase{"keep_lines_leave_the_limits", Record(IPellixRule::KeepLinesTogether, 10, -2, 2), {kTextAttrKeepLinesTogetherBoss},
-                    kParaAttrStrandBoss, 7, 8, 9},
+        MappingCase{"font_size",
+                    Record(IPellixRule::FontSize, 10, -2, 2),
+                    {kTextAttrPointSizeBoss},
+                    kCharAttrStrandBoss,
+                    -2,
+                    2,
+                    0.4},
+        MappingCase{"tracking_in_thousandths",
+                    Record(IPellixRule::Tracking, 10, -20, 20),
+                    {kTextAttrTrackingBoss},
+                    kCharAttrStrandBoss,
+                    -0.02,
+                    0.02,
+                    0.004},
+        MappingCase{"word_spacing_triple_in_percent",
+                    Record(IPellixRule::WordSpacing, 5, -10, 10),
+                    {kTextAttrWordSpaceMinBoss, kTextAttrWordSpaceDesiredBoss, kTextAttrWordSpaceMaxBoss},
+                    kParaAttrStrandBoss,
+                    -0.1,
+                    0.1,
+                    0.04},
+        MappingCase{"horizontal_scale_on_the_character_strand",
+                    Record(IPellixRule::HorizontalScaling, 4, -4, 0),
+                    {kTextAttrXGlyphScaleBoss},
+                    kCharAttrStrandBoss,
+                    -0.04,
+                    0,
+                    0.01},
+        MappingCase{"auto_leading_on_the_paragraph_strand",
+                    Record(IPellixRule::AutoLeading, 2, -10, 10),
+                    {kTextAttrAutoLeadingBoss},
+                    kParaAttrStrandBoss,
+                    -0.1,
+                    0.1,
+                    0.1},
+        MappingCase{"space_between",
+                    Record(IPellixRule::SpaceBetween, 4, 0, 6),
+                    {kTextAttrSpaceBetweenParasBoss},
+                    kParaAttrStrandBoss,
+                    0,
+                    6,
+                    1.5},
+        MappingCase{
+            "frame_height_in_points", Record(IPellixRule::TextFrameHeight, 10, 0, 50), {}, kInvalidClass, 0, 50, 5},
+        MappingCase{"space_between_footnotes_steps_are_the_increment",
+                    Record(IPellixRule::SpaceBetweenFootnote, 3, -6, 6),
+                    {},
+                    kInvalidClass,
+                    -6,
+                    6,
+                    3},
+        MappingCase{"no_steps_no_increment",
+                    Record(IPellixRule::FontSize, 0, -2, 2),
+                    {kTextAttrPointSizeBoss},
+                    kCharAttrStrandBoss,
+                    -2,
+                    2,
+                    0},
+        MappingCase{"keep_lines_leave_the_limits",
+                    Record(IPellixRule::KeepLinesTogether, 10, -2, 2),
+                    {kTextAttrKeepLinesTogetherBoss},
+                    kParaAttrStrandBoss,
+                    7,
+                    8,
+                    9},
         MappingCase{"keep_options_by_their_switches",
                     [] {
                         Info i = Record(IPellixRule::KeepOptions, 0, 0, 0);
@@ -83,8 +133,18 @@ INSTANTIATE_TEST_SUITE_P(
                         i.keepOptionsSecond = kTrue;
                         return i;
                     }(),
-                    {kTextAttrKeepBoss, kTextAttrKeepWithNextBoss}, kParaAttrStrandBoss, 7, 8, 9},
-        MappingCase{"keep_options_without_switches", Record(IPellixRule::KeepOptions, 0, 0, 0), {}, kParaAttrStrandBoss, 7, 8, 9},
+                    {kTextAttrKeepBoss, kTextAttrKeepWithNextBoss},
+                    kParaAttrStrandBoss,
+                    7,
+                    8,
+                    9},
+        MappingCase{"keep_options_without_switches",
+                    Record(IPellixRule::KeepOptions, 0, 0, 0),
+                    {},
+                    kParaAttrStrandBoss,
+                    7,
+                    8,
+                    9},
         MappingCase{"unknown_kind", Record(99, 10, -2, 2), {}, kInvalidClass, 7, 8, 9}),
     CaseName());
 
@@ -123,8 +183,8 @@ protected:
 
 struct SearchCase {
     const char* name;
-    double threshold;            // the rule holds once the size is at most this
-    std::vector<double> asked;   // the sizes the rule is asked about, the first before any change
+    double threshold;           // the rule holds once the size is at most this
+    std::vector<double> asked;  // the sizes the rule is asked about, the first before any change
     bool fixed;
     double finalSize;
     IPellixRule::AttributeList others = {};  // records searched along with the font size
@@ -143,8 +203,9 @@ TEST_P(FixEngineSearch, FontSizeStepsOfTheWorkedExample) {
     for (size_t i = 0; i < c.asked.size(); ++i) EXPECT_NEAR(fAsked[i], c.asked[i], 1e-9) << "question " << i;
     EXPECT_NEAR(Size(), c.finalSize, 1e-9);
     // Every applied delta is tracked as a rule fix.
-    EXPECT_TRUE(SameEntries(Tracked(0, kCharAttrStrandBoss, kRuleFix),
-                            std::abs(c.finalSize - 12) < 1e-9 ? Entries{} : Entries{{kTextAttrPointSizeBoss.Get(), c.finalSize - 12}}));
+    EXPECT_TRUE(SameEntries(
+        Tracked(0, kCharAttrStrandBoss, kRuleFix),
+        std::abs(c.finalSize - 12) < 1e-9 ? Entries{} : Entries{{kTextAttrPointSizeBoss.Get(), c.finalSize - 12}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -156,11 +217,14 @@ INSTANTIATE_TEST_SUITE_P(
         // The same until 11.1 is not fixed: the search ends searching and goes back to the last fixed values.
         SearchCase{"goes_back_to_the_last_fixed_values", 11.05, {12, 10, 11, 11.5, 11.1, 11}, true, 11},
         // Not fixed even at the limit: the total would pass it, one application.
-        SearchCase{"not_fixed_at_the_limit", 9, {12, 10}, false, 10},
-        SearchCase{"already_fixed", 12, {12}, true, 12},
+        SearchCase{"not_fixed_at_the_limit", 9, {12, 10}, false, 10}, SearchCase{"already_fixed", 12, {12}, true, 12},
         // Space between footnotes (no text attribute; its steps value 1.5 is its increment) is never applied
         // but narrowed with the font size: its second step, 0.75, is below its increment and ends the search.
-        SearchCase{"a_manager_without_classes_ends_the_search", 11.3, {12, 10, 11}, true, 11,
+        SearchCase{"a_manager_without_classes_ends_the_search",
+                   11.3,
+                   {12, 10, 11},
+                   true,
+                   11,
                    {Record(IPellixRule::SpaceBetweenFootnote, 1.5, -2, 2)}}),
     CaseName());
 
@@ -168,7 +232,9 @@ TEST_F(FixEngineTest, ManagersOfBothStrandsMoveTogether) {
     // Word spacing -10..10 % in 5 steps (increment 0.04) moves with the font size: -0.1, +0.05, +0.04 (snapped),
     // then -0.02 is below its increment and ends the search for both, on text that needs less room again; the
     // last fixed values of both strands (font -1, word spacing -0.05) are applied again.
-    EXPECT_EQ(Fix({Record(IPellixRule::FontSize, 10, -2, 2), Record(IPellixRule::WordSpacing, 5, -10, 10)}, SizeRule(11.3)), kTrue);
+    EXPECT_EQ(
+        Fix({Record(IPellixRule::FontSize, 10, -2, 2), Record(IPellixRule::WordSpacing, 5, -10, 10)}, SizeRule(11.3)),
+        kTrue);
     EXPECT_THAT(fAsked, ElementsAreArray({12.0, 10.0, 11.0, 11.5, 11.0}));
     EXPECT_NEAR(Size(), 11, 1e-9);
     EXPECT_NEAR(Value(0, kTextAttrWordSpaceMinBoss), 0.75, 1e-9);
@@ -188,9 +254,10 @@ TEST_F(FixEngineTest, SearchesThatCannotMoveEndNotFixed) {
     };
     Info keepOptions = Record(IPellixRule::KeepOptions, 0, 0, 0);
     keepOptions.keepOptionsFirst = kTrue;
-    const IPellixRule::AttributeList noMove = {Record(IPellixRule::KeepLinesTogether, 10, -2, 2), keepOptions,
-                                               Record(IPellixRule::KeepRowsTogether, 10, -2, 2), Record(IPellixRule::FontSize, 0, -2, 2),
-                                               Record(IPellixRule::FontSize, 10, 2, -2), Record(IPellixRule::Tracking, -5, -20, 20)};
+    const IPellixRule::AttributeList noMove = {
+        Record(IPellixRule::KeepLinesTogether, 10, -2, 2), keepOptions,
+        Record(IPellixRule::KeepRowsTogether, 10, -2, 2),  Record(IPellixRule::FontSize, 0, -2, 2),
+        Record(IPellixRule::FontSize, 10, 2, -2),          Record(IPellixRule::Tracking, -5, -20, 20)};
     const std::string before = Runs();
     EXPECT_EQ(Fix(noMove, alwaysTighter), kFalse);
     EXPECT_EQ(asked, 1) << "asked once, nothing applied";
@@ -221,7 +288,9 @@ TEST_F(FixEngineTest, RuleThatCannotSayOrNoStyleChangesNothing) {
 TEST_F(FixEngineTest, RuleThatStopsAnsweringLeavesTheLastApplication) {
     int32 asked = 0;
     const auto rule = [&asked](const K2Vector<Host::TextRange>&) {
-        return ++asked == 1 ? IPellixRule::kNeedsLessRoom : asked == 2 ? IPellixRule::kRuleSatisfied : IPellixRule::kNotApplicable;
+        return ++asked == 1 ? IPellixRule::kNeedsLessRoom
+               : asked == 2 ? IPellixRule::kRuleSatisfied
+                            : IPellixRule::kNotApplicable;
     };
     EXPECT_EQ(Fix({Record(IPellixRule::FontSize, 10, -2, 2)}, rule), kFalse);
     EXPECT_EQ(asked, 3);
@@ -230,9 +299,11 @@ TEST_F(FixEngineTest, RuleThatStopsAnsweringLeavesTheLastApplication) {
 
 TEST_F(FixEngineTest, OneApplicationMovesEveryRunAndHoldsLimits) {
     // Word spacing -10..10 %: -0.1 on each of the three classes; the minimum cannot go below 0.
-    ASSERT_EQ(ApplyTracked({Change(kTextAttrWordSpaceMinBoss, kParaAttrStrandBoss, 0.05)}, kParaAttrStrandBoss, 0, 5), kSuccess);
+    ASSERT_EQ(ApplyTracked({Change(kTextAttrWordSpaceMinBoss, kParaAttrStrandBoss, 0.05)}, kParaAttrStrandBoss, 0, 5),
+              kSuccess);
     Managers managers;
-    pellix::CreateAttributeChangeManagers({Record(IPellixRule::WordSpacing, 5, -10, 10), Record(IPellixRule::Leading, 4, -20, 20)}, managers);
+    pellix::CreateAttributeChangeManagers(
+        {Record(IPellixRule::WordSpacing, 5, -10, 10), Record(IPellixRule::Leading, 4, -20, 20)}, managers);
     for (auto& m : managers) m.InitializeCurrentAdjustment(IPellixRule::kNeedsLessRoom);
     ASSERT_EQ(pellix::ApplyChangesToText(managers, fRanges), kSuccess);
     EXPECT_NEAR(Value(0, kTextAttrWordSpaceMinBoss), 0, 1e-9);
@@ -240,9 +311,11 @@ TEST_F(FixEngineTest, OneApplicationMovesEveryRunAndHoldsLimits) {
     EXPECT_NEAR(Value(0, kTextAttrWordSpaceMaxBoss), 1.23, 1e-9);
     // 14 pt leading less 20 is held at 0.
     EXPECT_NEAR(Value(0, kTextAttrLeadingBoss), 0, 1e-9);
-    EXPECT_NEAR(Value(Paragraph(0).second, kTextAttrWordSpaceDesiredBoss), 1.0, 1e-9) << "the next paragraph is not in the range";
-    EXPECT_TRUE(SameEntries(Tracked(0, kParaAttrStrandBoss, kRuleFix),
-                            {{kTextAttrWordSpaceMinBoss.Get(), -0.8}, {kTextAttrWordSpaceDesiredBoss.Get(), -0.1}, {kTextAttrWordSpaceMaxBoss.Get(), -0.1}}));
+    EXPECT_NEAR(Value(Paragraph(0).second, kTextAttrWordSpaceDesiredBoss), 1.0, 1e-9)
+        << "the next paragraph is not in the range";
+    EXPECT_TRUE(SameEntries(Tracked(0, kParaAttrStrandBoss, kRuleFix), {{kTextAttrWordSpaceMinBoss.Get(), -0.8},
+                                                                        {kTextAttrWordSpaceDesiredBoss.Get(), -0.1},
+                                                                        {kTextAttrWordSpaceMaxBoss.Get(), -0.1}}));
     EXPECT_TRUE(SameEntries(Tracked(0, kCharAttrStrandBoss, kRuleFix), {{kTextAttrLeadingBoss.Get(), -14}}));
     // The values applied are what the managers remember for the run.
     const auto& applied = managers[0].GetCurrentValues();
@@ -254,9 +327,11 @@ TEST_F(FixEngineTest, TwoRangesInOneParagraphMoveItOnce) {
     // Both ranges' runs are read before any is changed: the paragraph's word spacing moves by one step,
     // the characters of each range by one step.
     Managers managers;
-    pellix::CreateAttributeChangeManagers({Record(IPellixRule::WordSpacing, 5, -10, 10), Record(IPellixRule::Tracking, 10, -20, 20)}, managers);
+    pellix::CreateAttributeChangeManagers(
+        {Record(IPellixRule::WordSpacing, 5, -10, 10), Record(IPellixRule::Tracking, 10, -20, 20)}, managers);
     for (auto& m : managers) m.InitializeCurrentAdjustment(IPellixRule::kNeedsLessRoom);
-    const K2Vector<Host::TextRange> ranges{Host::TextRange(Model(), RangeData(0, 5)), Host::TextRange(Model(), RangeData(10, 15))};
+    const K2Vector<Host::TextRange> ranges{Host::TextRange(Model(), RangeData(0, 5)),
+                                           Host::TextRange(Model(), RangeData(10, 15))};
     ASSERT_EQ(pellix::ApplyChangesToText(managers, ranges), kSuccess);
     EXPECT_NEAR(Value(0, kTextAttrWordSpaceDesiredBoss), 0.9, 1e-9);
     EXPECT_TRUE(SameEntries(Tracked(12, kParaAttrStrandBoss, kRuleFix), {{kTextAttrWordSpaceMinBoss.Get(), -0.1},
@@ -267,7 +342,8 @@ TEST_F(FixEngineTest, TwoRangesInOneParagraphMoveItOnce) {
 }
 
 TEST_F(FixEngineTest, AutoLeadingIsSteppedFromItsValue) {
-    ASSERT_EQ(ApplyTracked({Change(kTextAttrLeadingBoss, kCharAttrStrandBoss, -1)}, kCharAttrStrandBoss, fRanges[0].Start(), fRanges[0].End()),
+    ASSERT_EQ(ApplyTracked({Change(kTextAttrLeadingBoss, kCharAttrStrandBoss, -1)}, kCharAttrStrandBoss,
+                           fRanges[0].Start(), fRanges[0].End()),
               kSuccess);
     ASSERT_EQ(Value(0, kTextAttrLeadingBoss), -1);
     Managers managers;
@@ -303,7 +379,8 @@ TEST_F(FixEngineComposition, ParagraphEndsWithTheSmallestReductionThatRemovesIts
     double needed = 0;
     for (double d = 0.05; d <= 2 + 1e-9 && needed == 0; d += 0.05) {
         ICommandSequence* probe = CmdUtils::BeginAbortableCmdSeq();
-        ApplyTracked({Change(kTextAttrPointSizeBoss, kCharAttrStrandBoss, 12 - d)}, kCharAttrStrandBoss, fRanges[0].Start(), fRanges[0].End());
+        ApplyTracked({Change(kTextAttrPointSizeBoss, kCharAttrStrandBoss, 12 - d)}, kCharAttrStrandBoss,
+                     fRanges[0].Start(), fRanges[0].End());
         if (Lines() < lines) needed = d;
         CmdUtils::AbortCommandSequence(probe);
     }
@@ -337,7 +414,9 @@ TEST_F(FixEngineComposition, FrameHeightGrowsTheFrameUntilTheStoryFits) {
     InterfacePtr<IGeometry> spline(fDB, frame->GetParentUID(), UseDefaultIID());
     const PMRect before = spline->GetBounds();
     InterfacePtr<ITextParcelList> list(column->QueryParcelList());
-    const auto fits = [&](const K2Vector<Host::TextRange>&) { return list->IsOverset() ? IPellixRule::kNeedsMoreRoom : IPellixRule::kRuleSatisfied; };
+    const auto fits = [&](const K2Vector<Host::TextRange>&) {
+        return list->IsOverset() ? IPellixRule::kNeedsMoreRoom : IPellixRule::kRuleSatisfied;
+    };
     ASSERT_TRUE(list->IsOverset());
 
     // The smallest growth that lets the story fit, probed in steps of 1 pt.

@@ -28,7 +28,8 @@ public:
     std::vector<std::pair<ClassID, PMIID>> heard;
 };
 CREATE_PMINTERFACE(RecordingObserver, kRecordingObserverImpl);
-HOST_CLASS({kRecordingObserverBoss, kInvalidClass, {{IID_IOBSERVER, kRecordingObserverImpl}}, "kRecordingObserverBoss"});
+HOST_CLASS(
+    {kRecordingObserverBoss, kInvalidClass, {{IID_IOBSERVER, kRecordingObserverImpl}}, "kRecordingObserverBoss"});
 
 class ModelCommandTest : public model_test::ModelSessionTest {
 protected:
@@ -87,7 +88,8 @@ TEST_F(ModelCommandTest, ModifyRuleDataWithoutARuleFails) {
     for (const UIDList& items : {UIDList(), UIDList(fDB, fDB->GetRootUID())}) {
         auto data = NewCommand<IPellixRuleData>(kModifyPellixRuleDataCmdBoss, items);
         data->SetData("line_count", ScriptData::FromInt32(7));
-        EXPECT_EQ(CmdUtils::ProcessCommand(InterfacePtr<ICommand>(data, UseDefaultIID())), kPellixModifyRuleDataFailedError);
+        EXPECT_EQ(CmdUtils::ProcessCommand(InterfacePtr<ICommand>(data, UseDefaultIID())),
+                  kPellixModifyRuleDataFailedError);
         ErrorUtils::PMSetGlobalErrorCode(kSuccess);
     }
 }
@@ -132,14 +134,17 @@ TEST_F(ModelCommandTest, AbortedPreferenceChangesLeaveNothing) {
 TEST_F(ModelCommandTest, ModifyPreferencesWithoutATargetFails) {
     for (const UIDList& items : {UIDList(), UIDList(fDB, fDB->NewUID(kVessaStyleBoss))}) {
         auto data = NewCommand<IPellixPreferences>(kModifyPellixPrefsCmdBoss, items);
-        EXPECT_EQ(CmdUtils::ProcessCommand(InterfacePtr<ICommand>(data, UseDefaultIID())), kPellixModifyPrefsFailedError);
+        EXPECT_EQ(CmdUtils::ProcessCommand(InterfacePtr<ICommand>(data, UseDefaultIID())),
+                  kPellixModifyPrefsFailedError);
         ErrorUtils::PMSetGlobalErrorCode(kSuccess);
     }
 }
 
 TEST_F(ModelCommandTest, ErrorCodesHaveTheirTexts) {
-    EXPECT_EQ(ErrorUtils::PMGetErrorString(kPellixDuplicateRuleError), PMString("An equal rule is already in the fitting style."));
-    EXPECT_EQ(ErrorUtils::PMGetErrorString(kPellixFinishedSearchingStory), PMString("The end of the story was reached."));
+    EXPECT_EQ(ErrorUtils::PMGetErrorString(kPellixDuplicateRuleError),
+              PMString("An equal rule is already in the fitting style."));
+    EXPECT_EQ(ErrorUtils::PMGetErrorString(kPellixFinishedSearchingStory),
+              PMString("The end of the story was reached."));
 }
 
 }  // namespace

@@ -54,21 +54,23 @@ protected:
 
 TEST_F(ModelPersistenceTest, StylesRulesAndOptionsSurviveSaveAndOpen) {
     UID styleUID, ruleUID;
-    ASSERT_EQ(TestObjects::RunCommand(fWorkspace, [&](const UIDList&) {
-                  styleUID = DB()->NewUID(kVessaStyleBoss);
-                  ruleUID = DB()->NewUID(kPellixRuleFitParagraphToMinLineCountBoss);
-                  InterfacePtr<IVessaStyle> style(DB(), styleUID, UseDefaultIID());
-                  InterfacePtr<IPellixRule> rule(DB(), ruleUID, UseDefaultIID());
-                  InterfacePtr<IPellixRuleData> options(rule, UseDefaultIID());
-                  style->SetName("Loose");
-                  style->SetMaximumSpaceBetweenAdjustment(2);
-                  style->SetKLTEndLinesAdjustment(3);
-                  rule->SetAttributesToAdjust({IPellixRule::PellixAttributeInfo{IPellixRule::FontSize, 5, -1, 1}});
-                  rule->SetAllParaSelected(kTrue);
-                  rule->SetPellixStyle(UIDRef(DB(), styleUID));
-                  options->SetData("line_count", ScriptData::FromInt32(3));
-                  style->AddPellixRule(rule);
-              }),
+    ASSERT_EQ(TestObjects::RunCommand(
+                  fWorkspace,
+                  [&](const UIDList&) {
+                      styleUID = DB()->NewUID(kVessaStyleBoss);
+                      ruleUID = DB()->NewUID(kPellixRuleFitParagraphToMinLineCountBoss);
+                      InterfacePtr<IVessaStyle> style(DB(), styleUID, UseDefaultIID());
+                      InterfacePtr<IPellixRule> rule(DB(), ruleUID, UseDefaultIID());
+                      InterfacePtr<IPellixRuleData> options(rule, UseDefaultIID());
+                      style->SetName("Loose");
+                      style->SetMaximumSpaceBetweenAdjustment(2);
+                      style->SetKLTEndLinesAdjustment(3);
+                      rule->SetAttributesToAdjust({IPellixRule::PellixAttributeInfo{IPellixRule::FontSize, 5, -1, 1}});
+                      rule->SetAllParaSelected(kTrue);
+                      rule->SetPellixStyle(UIDRef(DB(), styleUID));
+                      options->SetData("line_count", ScriptData::FromInt32(3));
+                      style->AddPellixRule(rule);
+                  }),
               kSuccess);
     SaveCloseAndOpen();
 
@@ -94,11 +96,12 @@ TEST_F(ModelPersistenceTest, StylesRulesAndOptionsSurviveSaveAndOpen) {
 TEST_F(ModelPersistenceTest, PreferencesSurviveSaveAndOpen) {
     InterfacePtr<IPellixPreferences> prefs(fWorkspace, UseDefaultIID());
     ASSERT_TRUE(prefs);
-    ASSERT_EQ(TestObjects::RunCommand(fWorkspace, [&](const UIDList&) {
-                  prefs->SetMinimumRiverLength(7);
-                  prefs->SetCopyfitMaximumWordSpacing(30);
-                  prefs->setIncludeMasterPages(1);
-              }),
+    ASSERT_EQ(TestObjects::RunCommand(fWorkspace,
+                                      [&](const UIDList&) {
+                                          prefs->SetMinimumRiverLength(7);
+                                          prefs->SetCopyfitMaximumWordSpacing(30);
+                                          prefs->setIncludeMasterPages(1);
+                                      }),
               kSuccess);
     prefs.reset();
     SaveCloseAndOpen();
@@ -131,8 +134,10 @@ TEST_F(ModelPersistenceTest, ChangeTrackersOnTextSurviveSaveAndOpen) {
     InterfacePtr<IPellixChangesTracker> read(static_cast<IPellixChangesTracker*>(
         scanner->QueryAttributeAt(0, 5, kPellixCharChangesAttrBoss, IID_IPELLIXCHANGESTRACKER)));
     ASSERT_TRUE(read);
-    EXPECT_DOUBLE_EQ(read->GetAttributeChange(kTextAttrTrackingBoss, IPellixChangesTracker::kCopyfitChanges).Get(), -0.02);
-    EXPECT_DOUBLE_EQ(read->GetAttributeChange(kTextAttrPointSizeBoss, IPellixChangesTracker::kRuleFixChanges).Get(), -0.5);
+    EXPECT_DOUBLE_EQ(read->GetAttributeChange(kTextAttrTrackingBoss, IPellixChangesTracker::kCopyfitChanges).Get(),
+                     -0.02);
+    EXPECT_DOUBLE_EQ(read->GetAttributeChange(kTextAttrPointSizeBoss, IPellixChangesTracker::kRuleFixChanges).Get(),
+                     -0.5);
     InterfacePtr<IPellixChangesTracker> rest(static_cast<IPellixChangesTracker*>(
         scanner->QueryAttributeAt(6, 10, kPellixCharChangesAttrBoss, IID_IPELLIXCHANGESTRACKER)));
     EXPECT_TRUE(!rest || rest->IsEmpty(IPellixChangesTracker::kCopyfitChanges));
@@ -141,8 +146,8 @@ TEST_F(ModelPersistenceTest, ChangeTrackersOnTextSurviveSaveAndOpen) {
 // The highlight colours default to the workspace's UI colour swatches, in the session workspace, in a new
 // document and in one read from a file.
 TEST_F(ModelPersistenceTest, DefaultColoursAreTheUIColourSwatches) {
-    InterfacePtr<IPellixPreferences> session(UIDRef(fSession.SessionDataBase(), fSession.SessionDataBase()->GetRootUID()),
-                                             UseDefaultIID());
+    InterfacePtr<IPellixPreferences> session(
+        UIDRef(fSession.SessionDataBase(), fSession.SessionDataBase()->GetRootUID()), UseDefaultIID());
     InterfacePtr<IPellixPreferences> prefs(fWorkspace, UseDefaultIID());
     Utils<IUIColorUtils> colors;
     ASSERT_TRUE(colors);

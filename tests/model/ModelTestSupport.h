@@ -2,11 +2,11 @@
 // and reading and writing one implementation's stream the way the database does.
 #pragma once
 
-#include "support/HostSession.h"
 #include "db/DataBase.h"
 #include "db/MemoryStream.h"
 #include "objmodel/Boss.h"
 #include "objmodel/PlugIn.h"
+#include "support/HostSession.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +15,8 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
-#include <string>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -57,13 +57,37 @@ inline ErrorCode ReadImpl(IPMUnknown* obj, ImplementationID impl, const std::vec
 // Builds a stream by hand (for data that the code would never write).
 class StreamBuilder {
 public:
-    StreamBuilder& Int16(int16 v) { fStream.XferInt16(v); return *this; }
-    StreamBuilder& Int32(int32 v) { fStream.XferInt32(v); return *this; }
-    StreamBuilder& Bool(bool16 v) { fStream.XferBool(v); return *this; }
-    StreamBuilder& Real(double v) { PMReal r(v); fStream.XferReal(r); return *this; }
-    StreamBuilder& String(const char* s) { PMString p(s); fStream.XferString(p); return *this; }
-    StreamBuilder& Class(uint32 c) { ClassID id(c); fStream.XferClassID(id); return *this; }
-    StreamBuilder& Value(ScriptData d) { fStream.XferScriptData(d); return *this; }
+    StreamBuilder& Int16(int16 v) {
+        fStream.XferInt16(v);
+        return *this;
+    }
+    StreamBuilder& Int32(int32 v) {
+        fStream.XferInt32(v);
+        return *this;
+    }
+    StreamBuilder& Bool(bool16 v) {
+        fStream.XferBool(v);
+        return *this;
+    }
+    StreamBuilder& Real(double v) {
+        PMReal r(v);
+        fStream.XferReal(r);
+        return *this;
+    }
+    StreamBuilder& String(const char* s) {
+        PMString p(s);
+        fStream.XferString(p);
+        return *this;
+    }
+    StreamBuilder& Class(uint32 c) {
+        ClassID id(c);
+        fStream.XferClassID(id);
+        return *this;
+    }
+    StreamBuilder& Value(ScriptData d) {
+        fStream.XferScriptData(d);
+        return *this;
+    }
     std::vector<uint8> Bytes() const { return fStream.GetBytes(); }
 
 private:
@@ -113,7 +137,8 @@ public:
             for (int32 k = Get<int32>(bytes, at); k > 0; --k) {
                 const uint32 impl = Get<uint32>(bytes, at);
                 const size_t length = static_cast<size_t>(Get<int32>(bytes, at));
-                o.frames.emplace_back(impl, std::vector<uint8>(bytes.begin() + long(at), bytes.begin() + long(at + length)));
+                o.frames.emplace_back(impl,
+                                      std::vector<uint8>(bytes.begin() + long(at), bytes.begin() + long(at + length)));
                 at += length;
             }
         }

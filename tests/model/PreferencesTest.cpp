@@ -14,9 +14,7 @@ namespace {
 using model_test::CreateInMemory;
 
 // The command data of the modify-preferences command: in memory, no colours.
-InterfacePtr<IPellixPreferences> CommandData() {
-    return CreateInMemory<IPellixPreferences>(kModifyPellixPrefsCmdBoss);
-}
+InterfacePtr<IPellixPreferences> CommandData() { return CreateInMemory<IPellixPreferences>(kModifyPellixPrefsCmdBoss); }
 
 using PreferencesDefaults = model_test::ModelSessionTest;
 
@@ -115,41 +113,41 @@ TEST_P(PreferenceSetterTest, MarksTheWorkspaceChanged) {
     EXPECT_TRUE(fDB->IsModified());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    AllSetters, PreferenceSetterTest,
-    ::testing::Values(
-        [](IPellixPreferences* p) { p->SetCopyfitSliderLimit(3); },
-        [](IPellixPreferences* p) { p->SetCopyfitMinimumWordSpacing(-1); },
-        [](IPellixPreferences* p) { p->SetCopyfitMaximumWordSpacing(1); },
-        [](IPellixPreferences* p) { p->SetCopyfitMinimumLetterSpacing(-1); },
-        [](IPellixPreferences* p) { p->SetCopyfitMaximumLetterSpacing(1); },
-        [](IPellixPreferences* p) { p->SetCopyfitMinimumGlyphScaling(-1); },
-        [](IPellixPreferences* p) { p->SetCopyfitMaximumGlyphScaling(1); },
-        [](IPellixPreferences* p) { p->SetCopyfitMinimumTracking(-1); },
-        [](IPellixPreferences* p) { p->SetCopyfitMaximumTracking(1); },
-        [](IPellixPreferences* p) { p->SetOversetTextEnabled(0); },
-        [](IPellixPreferences* p) { p->SetShortLineLessThanEnabled(0); },
-        [](IPellixPreferences* p) { p->SetChartersForRuntsEnabled(0); },
-        [](IPellixPreferences* p) { p->SetCharactesForRunt(4); },
-        [](IPellixPreferences* p) { p->SetLineLengthPrecentageForRunt(20); },
-        [](IPellixPreferences* p) { p->SetWidowsAndOrphansEnabled(0); },
-        [](IPellixPreferences* p) { p->SetWidowsAndOrphansParagraphsEnabled(0); },
-        [](IPellixPreferences* p) { p->SetWidowsAndOrphansNumberedListEnabled(0); },
-        [](IPellixPreferences* p) { p->SetWidowsAndOrphansTableOfContentEnabled(0); },
-        [](IPellixPreferences* p) { p->SetWidowsAndOrphansIndexesEnabled(0); },
-        [](IPellixPreferences* p) { p->SetWidowsAndOrphansTablesEnabled(0); },
-        [](IPellixPreferences* p) { p->SetShouldShowPellixChanges(1); },
-        [](IPellixPreferences* p) { p->SetShouldHilightWhitespaceRivers(1); },
-        [](IPellixPreferences* p) { p->SetShouldHilightKeepViolations(1); },
-        [](IPellixPreferences* p) { p->SetTightenedBackgroundColor(UID(7)); },
-        [](IPellixPreferences* p) { p->SetLoosenedBackgroundColor(UID(7)); },
-        [](IPellixPreferences* p) { p->SetHighlightWSRColor(UID(7)); },
-        [](IPellixPreferences* p) { p->SetHighlightKeepViolationColor(UID(7)); },
-        [](IPellixPreferences* p) { p->SetMinimumRiverLength(5); },
-        [](IPellixPreferences* p) { p->SetSearchScope(1); },
-        [](IPellixPreferences* p) { p->setIncludeMasterPages(1); },
-        [](IPellixPreferences* p) { p->setIncludeFootNotes(1); },
-        [](IPellixPreferences* p) { p->setIsIncludeTables(1); }));
+INSTANTIATE_TEST_SUITE_P(AllSetters, PreferenceSetterTest,
+                         ::testing::Values([](IPellixPreferences* p) { p->SetCopyfitSliderLimit(3); },
+                                           [](IPellixPreferences* p) { p->SetCopyfitMinimumWordSpacing(-1); },
+                                           [](IPellixPreferences* p) { p->SetCopyfitMaximumWordSpacing(1); },
+                                           [](IPellixPreferences* p) { p->SetCopyfitMinimumLetterSpacing(-1); },
+                                           [](IPellixPreferences* p) { p->SetCopyfitMaximumLetterSpacing(1); },
+                                           [](IPellixPreferences* p) { p->SetCopyfitMinimumGlyphScaling(-1); },
+                                           [](IPellixPreferences* p) { p->SetCopyfitMaximumGlyphScaling(1); },
+                                           [](IPellixPreferences* p) { p->SetCopyfitMinimumTracking(-1); },
+                                           [](IPellixPreferences* p) { p->SetCopyfitMaximumTracking(1); },
+                                           [](IPellixPreferences* p) { p->SetOversetTextEnabled(0); },
+                                           [](IPellixPreferences* p) { p->SetShortLineLessThanEnabled(0); },
+                                           [](IPellixPreferences* p) { p->SetChartersForRuntsEnabled(0); },
+                                           [](IPellixPreferences* p) { p->SetCharactesForRunt(4); },
+                                           [](IPellixPreferences* p) { p->SetLineLengthPrecentageForRunt(20); },
+                                           [](IPellixPreferences* p) { p->SetWidowsAndOrphansEnabled(0); },
+                                           [](IPellixPreferences* p) { p->SetWidowsAndOrphansParagraphsEnabled(0); },
+                                           [](IPellixPreferences* p) { p->SetWidowsAndOrphansNumberedListEnabled(0); },
+                                           [](IPellixPreferences* p) {
+                                               p->SetWidowsAndOrphansTableOfContentEnabled(0);
+                                           },
+                                           [](IPellixPreferences* p) { p->SetWidowsAndOrphansIndexesEnabled(0); },
+                                           [](IPellixPreferences* p) { p->SetWidowsAndOrphansTablesEnabled(0); },
+                                           [](IPellixPreferences* p) { p->SetShouldShowPellixChanges(1); },
+                                           [](IPellixPreferences* p) { p->SetShouldHilightWhitespaceRivers(1); },
+                                           [](IPellixPreferences* p) { p->SetShouldHilightKeepViolations(1); },
+                                           [](IPellixPreferences* p) { p->SetTightenedBackgroundColor(UID(7)); },
+                                           [](IPellixPreferences* p) { p->SetLoosenedBackgroundColor(UID(7)); },
+                                           [](IPellixPreferences* p) { p->SetHighlightWSRColor(UID(7)); },
+                                           [](IPellixPreferences* p) { p->SetHighlightKeepViolationColor(UID(7)); },
+                                           [](IPellixPreferences* p) { p->SetMinimumRiverLength(5); },
+                                           [](IPellixPreferences* p) { p->SetSearchScope(1); },
+                                           [](IPellixPreferences* p) { p->setIncludeMasterPages(1); },
+                                           [](IPellixPreferences* p) { p->setIncludeFootNotes(1); },
+                                           [](IPellixPreferences* p) { p->setIsIncludeTables(1); }));
 
 TEST_F(PersistentPreferencesTest, StreamRoundTripsEveryStreamedField) {
     fPrefs->SetShouldShowPellixChanges(1);
@@ -253,8 +251,8 @@ TEST_F(PersistentPreferencesTest, ColoursStoredAsZeroReadAsTheUIColourSwatches) 
     EXPECT_FALSE(fDB->IsModified());
     InterfacePtr<ISwatchList> swatches(fPrefs, UseDefaultIID());
     ASSERT_TRUE(swatches);
-    const UID expected[] = {swatches->GetUIColorSwatch(9), swatches->GetUIColorSwatch(0), swatches->GetUIColorSwatch(14),
-                            swatches->GetUIColorSwatch(23)};
+    const UID expected[] = {swatches->GetUIColorSwatch(9), swatches->GetUIColorSwatch(0),
+                            swatches->GetUIColorSwatch(14), swatches->GetUIColorSwatch(23)};
     const UID read[] = {fPrefs->GetTightenedBackgroundColor(), fPrefs->GetLoosenedBackgroundColor(),
                         fPrefs->GetHighlightWSRColor(), fPrefs->GetHighlightKeepViolationColor()};
     for (int i = 0; i < 4; ++i) {

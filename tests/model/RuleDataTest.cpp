@@ -81,9 +81,8 @@ protected:
 TEST_F(PersistentRuleDataTest, ChangesMarkTheRuleChanged) {
     ASSERT_TRUE(fData);
     for (auto change : std::vector<std::function<void()>>{
-             [&] { fData->SetData("line_count", ScriptData::FromInt32(2)); },
-             [&] { fData->RemoveKey("line_count"); }, [&] { fData->RemoveAllKeys(); },
-             [&] { fData->CopyFrom(MemoryStore()); }}) {
+             [&] { fData->SetData("line_count", ScriptData::FromInt32(2)); }, [&] { fData->RemoveKey("line_count"); },
+             [&] { fData->RemoveAllKeys(); }, [&] { fData->CopyFrom(MemoryStore()); }}) {
         fDB->SetModified(kFalse);
         change();
         EXPECT_TRUE(fDB->IsModified());
@@ -106,8 +105,10 @@ TEST_F(PersistentRuleDataTest, StreamRoundTripsEveryValueKind) {
 TEST_F(PersistentRuleDataTest, ARepeatedKeyKeepsItsFirstValue) {
     auto bytes = model_test::StreamBuilder()
                      .Int32(2)
-                     .String("line_count").Value(ScriptData::FromInt32(3))
-                     .String("line_count").Value(ScriptData::FromInt32(8))
+                     .String("line_count")
+                     .Value(ScriptData::FromInt32(3))
+                     .String("line_count")
+                     .Value(ScriptData::FromInt32(8))
                      .Bytes();
     ASSERT_EQ(model_test::ReadImpl(fData, kPellixRuleDataPersistImpl, bytes), kSuccess);
     ScriptData out;

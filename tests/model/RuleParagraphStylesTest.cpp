@@ -3,8 +3,8 @@
 #include "model/IPellixRule.h"
 #include "model/IVessaStyle.h"
 
-#include "text/IStyles.h"
 #include "support/CaseName.h"
+#include "text/IStyles.h"
 
 #include <gtest/gtest.h>
 
@@ -106,8 +106,10 @@ class OldFormatFlagTest : public RuleParagraphStylesTest, public ::testing::With
 // Rules of formats up to 549 have their all-styles flag checked against the document's paragraph styles.
 TEST_P(OldFormatFlagTest, FlagFollowsTheListedStyles) {
     const FlagCase& c = GetParam();
-    if (c.listEveryStyle) List({fA, fB, fC});
-    else List({fA, fC});
+    if (c.listEveryStyle)
+        List({fA, fB, fC});
+    else
+        List({fA, fC});
     EXPECT_EQ(ReadBack(c.stored, c.format)->IsAllParaSelected(), c.expected);
 }
 

@@ -16,7 +16,8 @@ protected:
         std::string long_text;
         for (int i = 0; i < 40; ++i) long_text += "Words that fill the frame and run past its end. ";
         const std::string json = R"({"page": {"width": 200, "height": 120, "margins": 20},
-            "frames": [{"story": "s"}], "stories": {"s": [")" + long_text + R"("]}})";
+            "frames": [{"story": "s"}], "stories": {"s": [")" +
+                                 long_text + R"("]}})";
         std::string message;
         ASSERT_EQ(DocumentDescription::Read(json, &fBuilt, &message), kSuccess) << message;
         fModel = InterfacePtr<ITextModel>(fBuilt.document.GetDataBase(), fBuilt.Story("s"), UseDefaultIID());

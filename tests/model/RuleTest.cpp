@@ -142,9 +142,16 @@ TEST_F(RuleTest, StreamRoundTripsEveryRecordKind) {
 TEST_F(RuleTest, ReadingRepairsKeepLinesAndDropsStylesThatNameNothing) {
     // One paragraph-style UID that is no style, then a keep-lines record of 0 and 3.
     auto bytes = model_test::StreamBuilder()
-                     .Int32(2).Int32(0).Int32(int32(::GetUID(fStyle).Get()))
-                     .Bool(kFalse).Int32(5110).Int32(int32(::GetUID(fStyle).Get()))
-                     .Int32(1).Int32(IPellixRule::KeepLinesTogether).Int32(0).Int32(3)
+                     .Int32(2)
+                     .Int32(0)
+                     .Int32(int32(::GetUID(fStyle).Get()))
+                     .Bool(kFalse)
+                     .Int32(5110)
+                     .Int32(int32(::GetUID(fStyle).Get()))
+                     .Int32(1)
+                     .Int32(IPellixRule::KeepLinesTogether)
+                     .Int32(0)
+                     .Int32(3)
                      .Bytes();
     auto rule = NewObject<IPellixRule>(kPellixRuleFixParagraphWidowsOrphansBoss);
     ASSERT_EQ(model_test::ReadImpl(rule, kPellixRuleFixParagraphsWidowsOrphansImpl, bytes), kSuccess);
@@ -158,8 +165,15 @@ TEST_F(RuleTest, LimitsMissingFromARecordComeFromTheOwningStyle) {
     fStyle->SetStepsWordSpacingAdjustment(6);
     fStyle->SetMaximumWordSpacingAdjustment(15);
     auto bytes = model_test::StreamBuilder()
-                     .Int32(0).Bool(kTrue).Int32(5110).Int32(int32(::GetUID(fStyle).Get()))
-                     .Int32(1).Int32(IPellixRule::WordSpacing).Real(0).Real(0).Real(0)
+                     .Int32(0)
+                     .Bool(kTrue)
+                     .Int32(5110)
+                     .Int32(int32(::GetUID(fStyle).Get()))
+                     .Int32(1)
+                     .Int32(IPellixRule::WordSpacing)
+                     .Real(0)
+                     .Real(0)
+                     .Real(0)
                      .Bytes();
     auto rule = NewObject<IPellixRule>(kPellixRuleFixStoryOversetsBoss);
     ASSERT_EQ(model_test::ReadImpl(rule, kPellixRuleFixStoryOversetsImpl, bytes), kSuccess);
@@ -172,8 +186,15 @@ TEST_F(RuleTest, LimitsMissingFromARecordComeFromTheOwningStyle) {
 
 TEST_F(RuleTest, WithoutItsOwningStyleTheRecordsAreNotRead) {
     auto bytes = model_test::StreamBuilder()
-                     .Int32(0).Bool(kTrue).Int32(5110).Int32(4242)
-                     .Int32(1).Int32(IPellixRule::FontSize).Real(10).Real(-2).Real(2)
+                     .Int32(0)
+                     .Bool(kTrue)
+                     .Int32(5110)
+                     .Int32(4242)
+                     .Int32(1)
+                     .Int32(IPellixRule::FontSize)
+                     .Real(10)
+                     .Real(-2)
+                     .Real(2)
                      .Bytes();
     auto rule = NewObject<IPellixRule>(kPellixRuleFixStoryOversetsBoss);
     EXPECT_EQ(model_test::ReadImpl(rule, kPellixRuleFixStoryOversetsImpl, bytes), kSuccess);
@@ -183,7 +204,11 @@ TEST_F(RuleTest, WithoutItsOwningStyleTheRecordsAreNotRead) {
 
 TEST_F(RuleTest, OldFormatWithoutStylesAppliesToAllParagraphStyles) {
     auto bytes = model_test::StreamBuilder()
-                     .Int32(0).Bool(kFalse).Int32(549).Int32(int32(::GetUID(fStyle).Get())).Int32(0)
+                     .Int32(0)
+                     .Bool(kFalse)
+                     .Int32(549)
+                     .Int32(int32(::GetUID(fStyle).Get()))
+                     .Int32(0)
                      .Bytes();
     auto rule = NewObject<IPellixRule>(kPellixRuleFixStoryOversetsBoss);
     ASSERT_EQ(model_test::ReadImpl(rule, kPellixRuleFixStoryOversetsImpl, bytes), kSuccess);
@@ -193,7 +218,8 @@ TEST_F(RuleTest, OldFormatWithoutStylesAppliesToAllParagraphStyles) {
 
 TEST_F(RuleTest, TruncatedOrOverlongStreamIsRefused) {
     auto rule = NewRule(kPellixRuleFixStoryOversetsBoss);
-    rule->SetAttributesToAdjust({Info{IPellixRule::FontSize, 10, -2, 2}, Info{IPellixRule::KeepOptions, 0, 0, 0, 0, 0, 2, 1, 1}});
+    rule->SetAttributesToAdjust(
+        {Info{IPellixRule::FontSize, 10, -2, 2}, Info{IPellixRule::KeepOptions, 0, 0, 0, 0, 0, 2, 1, 1}});
     const auto whole = model_test::WriteImpl(rule, kPellixRuleFixStoryOversetsImpl);
     for (const auto& cut : model_test::Truncations(whole)) {
         auto copy = NewObject<IPellixRule>(kPellixRuleFixStoryOversetsBoss);
@@ -205,7 +231,6 @@ TEST_F(RuleTest, TruncatedOrOverlongStreamIsRefused) {
         EXPECT_EQ(model_test::ReadImpl(copy, kPellixRuleFixStoryOversetsImpl, bytes), kCorruptDataError);
     }
 }
-
 
 // ---- Records of older plug-in versions --------------------------------------------------------------------
 
@@ -238,10 +263,13 @@ protected:
             EXPECT_EQ(db.SaveAs(fPath), kSuccess);
         }
         std::ifstream in(fPath, std::ios::binary);
-        model_test::SavedFile file(std::vector<uint8>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+        model_test::SavedFile file(
+            std::vector<uint8>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
         in.close();
-        if (c.version) file.versions[kCorvaneModelPluginID.Get()] = *c.version;
-        else file.versions.erase(kCorvaneModelPluginID.Get());
+        if (c.version)
+            file.versions[kCorvaneModelPluginID.Get()] = *c.version;
+        else
+            file.versions.erase(kCorvaneModelPluginID.Get());
         model_test::StreamBuilder b;
         b.Int32(0).Bool(kFalse).Int32(c.format).Int32(int32(style.Get())).Int32(1).Int32(c.kind);
         for (double r : c.reals) b.Real(r);
@@ -249,7 +277,8 @@ protected:
         EXPECT_TRUE(data);
         if (data) *data = b.Bytes();
         const auto bytes = file.Bytes();
-        std::ofstream(fPath, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
+        std::ofstream(fPath, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
 
         ErrorCode error = kSuccess;
         std::string message;
@@ -278,17 +307,39 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, LegacyRuleStreamTest,
     ::testing::Values(
         // Before 2.16 records of formats below 510 held no limits: the owning style's limits stand in.
-        LegacyCase{"Version215Format4", std::pair{2, 15}, 4, IPellixRule::FontSize, {}, Info{IPellixRule::FontSize, 5, -1, 3}},
-        LegacyCase{"Version216Format4", std::pair{2, 16}, 4, IPellixRule::FontSize, {3, -0.5, 0.5},
+        LegacyCase{
+            "Version215Format4", std::pair{2, 15}, 4, IPellixRule::FontSize, {}, Info{IPellixRule::FontSize, 5, -1, 3}},
+        LegacyCase{"Version216Format4",
+                   std::pair{2, 16},
+                   4,
+                   IPellixRule::FontSize,
+                   {3, -0.5, 0.5},
                    Info{IPellixRule::FontSize, 3, -0.5, 0.5}},
-        LegacyCase{"Version215Format510", std::pair{2, 15}, 510, IPellixRule::FontSize, {3, -0.5, 0.5},
+        LegacyCase{"Version215Format510",
+                   std::pair{2, 15},
+                   510,
+                   IPellixRule::FontSize,
+                   {3, -0.5, 0.5},
                    Info{IPellixRule::FontSize, 3, -0.5, 0.5}},
         // Data of no known version still hold their limits when the format says nothing.
-        LegacyCase{"UnknownVersion", std::nullopt, -1, IPellixRule::FontSize, {2, -1, 1}, Info{IPellixRule::FontSize, 2, -1, 1}},
-        LegacyCase{"UnknownVersionWithoutSteps", std::nullopt, -1, IPellixRule::FontSize, {0, 0, 0},
+        LegacyCase{"UnknownVersion",
+                   std::nullopt,
+                   -1,
+                   IPellixRule::FontSize,
+                   {2, -1, 1},
+                   Info{IPellixRule::FontSize, 2, -1, 1}},
+        LegacyCase{"UnknownVersionWithoutSteps",
+                   std::nullopt,
+                   -1,
+                   IPellixRule::FontSize,
+                   {0, 0, 0},
                    Info{IPellixRule::FontSize, 5, -1, 3}},
         // A kind whose defaults have no steps either reads a second set.
-        LegacyCase{"UnknownVersionSecondSet", std::nullopt, -1, IPellixRule::VerticalScale, {0, 0, 0, 2, -1, 1},
+        LegacyCase{"UnknownVersionSecondSet",
+                   std::nullopt,
+                   -1,
+                   IPellixRule::VerticalScale,
+                   {0, 0, 0, 2, -1, 1},
                    Info{IPellixRule::VerticalScale, 2, -1, 1}}),
     CaseName());
 

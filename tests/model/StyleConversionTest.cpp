@@ -19,7 +19,8 @@ protected:
         return b.Int32(3);
     }
 
-    ErrorCode Convert(const std::vector<uint8>& input, std::vector<uint8>* output, ImplementationID impl = kVessaStylePersistImpl) {
+    ErrorCode Convert(const std::vector<uint8>& input, std::vector<uint8>* output,
+                      ImplementationID impl = kVessaStylePersistImpl) {
         MemoryReadStream in(input);
         MemoryWriteStream out;
         EXPECT_EQ(fProvider->ConvertTag(impl, kVessaStyleBoss, 0, int32(input.size()), &in, &out, 0), impl);
@@ -49,7 +50,8 @@ TEST_F(StyleConversionTest, RefusesInputTooShortForAStyle) {
     const auto whole = OldStyle(model_test::StreamBuilder().Int32(11).Int32(12)).Bytes();
     std::vector<uint8> output;
     for (size_t cut : {size_t(1), size_t(8), size_t(20), whole.size() - 1}) {
-        EXPECT_EQ(Convert(std::vector<uint8>(whole.begin(), whole.begin() + long(cut)), &output), kCorruptDataError) << cut;
+        EXPECT_EQ(Convert(std::vector<uint8>(whole.begin(), whole.begin() + long(cut)), &output), kCorruptDataError)
+            << cut;
     }
     // A name longer than what is left.
     auto longName = whole;

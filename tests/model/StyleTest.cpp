@@ -117,19 +117,18 @@ TEST_P(StyleSetterTest, MarksTheStyleChanged) {
     EXPECT_TRUE(fDB->IsModified());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Setters, StyleSetterTest,
-    ::testing::Values([](IVessaStyle* s) { s->SetName("Tight"); },
-                      [](IVessaStyle* s) { s->SetCopyfitSliderLimit(s->GetCopyfitSliderLimit()); },
-                      [](IVessaStyle* s) { s->SetCopyfitMinimumTracking(-3); },
-                      [](IVessaStyle* s) { s->SetCopyfitMaximumGlyphScaling(3); },
-                      [](IVessaStyle* s) { s->SetStepsFontSizeAdjustment(4); },
-                      [](IVessaStyle* s) { s->SetMaximumAutoLeadingAdjustment(10); },
-                      [](IVessaStyle* s) { s->SetStepsSpaceBetweenAdjustment(5); },
-                      [](IVessaStyle* s) { s->SetMinimumSpaceBetweenAdjustment(-1); },
-                      [](IVessaStyle* s) { s->SetMaximumSpaceBetweenAdjustment(1); },
-                      [](IVessaStyle* s) { s->SetKLTStartLinesAdjustment(3); },
-                      [](IVessaStyle* s) { s->SetKLTEndLinesAdjustment(4); }));
+INSTANTIATE_TEST_SUITE_P(Setters, StyleSetterTest,
+                         ::testing::Values([](IVessaStyle* s) { s->SetName("Tight"); },
+                                           [](IVessaStyle* s) { s->SetCopyfitSliderLimit(s->GetCopyfitSliderLimit()); },
+                                           [](IVessaStyle* s) { s->SetCopyfitMinimumTracking(-3); },
+                                           [](IVessaStyle* s) { s->SetCopyfitMaximumGlyphScaling(3); },
+                                           [](IVessaStyle* s) { s->SetStepsFontSizeAdjustment(4); },
+                                           [](IVessaStyle* s) { s->SetMaximumAutoLeadingAdjustment(10); },
+                                           [](IVessaStyle* s) { s->SetStepsSpaceBetweenAdjustment(5); },
+                                           [](IVessaStyle* s) { s->SetMinimumSpaceBetweenAdjustment(-1); },
+                                           [](IVessaStyle* s) { s->SetMaximumSpaceBetweenAdjustment(1); },
+                                           [](IVessaStyle* s) { s->SetKLTStartLinesAdjustment(3); },
+                                           [](IVessaStyle* s) { s->SetKLTEndLinesAdjustment(4); }));
 
 TEST_F(PersistentStyleTest, StreamRoundTripsEveryFieldAndTheRules) {
     auto r1 = NewRule(kPellixRuleFixStoryOversetsBoss);
@@ -257,7 +256,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, RuleMoveTest,
     ::testing::Combine(::testing::Bool(),
                        ::testing::Values(MoveCase{0, 2, kSuccess, {1, 2, 0, 3}}, MoveCase{3, 0, kSuccess, {3, 0, 1, 2}},
-                                         MoveCase{0, 3, kSuccess, {1, 2, 3, 0}}, MoveCase{1, 1, kSuccess, {0, 1, 2, 3}},
+                                         MoveCase{0, 3, kSuccess, {1, 2, 3, 0}},
+                                         MoveCase{1, 1, kSuccess, {0, 1, 2, 3}},
                                          MoveCase{5, 5, kSuccess, {0, 1, 2, 3}},
                                          MoveCase{0, 4, kPellixMoveRuleTargetError, {0, 1, 2, 3}},
                                          MoveCase{-1, 2, kPellixMoveRuleTargetError, {0, 1, 2, 3}})));

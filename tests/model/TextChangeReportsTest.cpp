@@ -5,9 +5,9 @@
 #include "model/plugin/ModelTextIDs.h"
 
 #include "objmodel/ObjectModel.h"
+#include "support/CaseName.h"
 #include "text/IAttrReport.h"
 #include "text/IStyles.h"
-#include "support/CaseName.h"
 
 #include <vector>
 
@@ -32,7 +32,8 @@ class ChangeHighlight : public TextLayerTest, public ::testing::WithParamInterfa
 
 TEST_P(ChangeHighlight, FollowsTheSignOfTheDeciding) {
     for (ClassID cls : {kPellixCharChangesAttrBoss, kPellixParaChangesAttrBoss}) {
-        InterfacePtr<IPellixChangesTracker> tracker(static_cast<IPellixChangesTracker*>(CreateObject(cls, IID_IPELLIXCHANGESTRACKER)));
+        InterfacePtr<IPellixChangesTracker> tracker(
+            static_cast<IPellixChangesTracker*>(CreateObject(cls, IID_IPELLIXCHANGESTRACKER)));
         ASSERT_TRUE(tracker);
         for (const Delta& d : GetParam().deltas) tracker->IncrementAttributeChange(d.attr, d.delta, d.type);
         EXPECT_EQ(AttrReportUtils::GetAdornmentClass(tracker), GetParam().adornment) << cls;
@@ -43,8 +44,10 @@ INSTANTIATE_TEST_SUITE_P(
     TextLayer, ChangeHighlight,
     ::testing::Values(
         HighlightCase{"no_changes", {}, kInvalidClass},
-        HighlightCase{"copyfit_tightened", {{kTextAttrTrackingBoss, -0.02, kCopyfit}}, kPellixTightenedChangesAdornmentBoss},
-        HighlightCase{"copyfit_loosened", {{kTextAttrWordSpaceMaxBoss, 0.01, kCopyfit}}, kPellixLoosenedChangesAdornmentBoss},
+        HighlightCase{
+            "copyfit_tightened", {{kTextAttrTrackingBoss, -0.02, kCopyfit}}, kPellixTightenedChangesAdornmentBoss},
+        HighlightCase{
+            "copyfit_loosened", {{kTextAttrWordSpaceMaxBoss, 0.01, kCopyfit}}, kPellixLoosenedChangesAdornmentBoss},
         HighlightCase{"rule_fix_decides_over_copyfit",
                       {{kTextAttrPointSizeBoss, 0.5, kRuleFix}, {kTextAttrTrackingBoss, -0.3, kCopyfit}},
                       kPellixLoosenedChangesAdornmentBoss},
@@ -54,7 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
         HighlightCase{"zero_rule_fix_entry_leaves_it_to_copyfit",
                       {{kTextAttrPointSizeBoss, 0, kRuleFix}, {kTextAttrTrackingBoss, 0.2, kCopyfit}},
                       kPellixLoosenedChangesAdornmentBoss},
-        HighlightCase{"zero_rule_fix_entry_alone", {{kTextAttrPointSizeBoss, 0, kRuleFix}}, kPellixTightenedChangesAdornmentBoss},
+        HighlightCase{
+            "zero_rule_fix_entry_alone", {{kTextAttrPointSizeBoss, 0, kRuleFix}}, kPellixTightenedChangesAdornmentBoss},
         HighlightCase{"zero_rule_fix_entry_then_a_later_one",
                       {{kTextAttrPointSizeBoss, 0, kRuleFix}, {kTextAttrTrackingBoss, 0.2, kRuleFix}},
                       kPellixLoosenedChangesAdornmentBoss}),
@@ -88,12 +92,13 @@ TEST_P(AttributeReports, Answers) {
 
 INSTANTIATE_TEST_SUITE_P(
     TextLayer, AttributeReports,
-    ::testing::Values(ReportCase{"character_changes", kPellixCharChangesAttrBoss, kFalse, kTrue, kTrue, kFalse, 0, kInvalidClass},
-                      ReportCase{"paragraph_changes", kPellixParaChangesAttrBoss, kTrue, kTrue, kTrue, kFalse, 0, kInvalidClass},
-                      ReportCase{"keep_violations_marker", kPellixKeepViolationsMarkerAttrBoss, kFalse, kFalse, kTrue, kTrue, 2,
-                                 kPellixKeepOptionOverridesAdornmentBoss},
-                      ReportCase{"whitespace_river_marker", kPellixWhitespaceRiverMarkerAttrBoss, kFalse, kFalse, kTrue, kTrue, 2,
-                                 kPellixWhitespaceRiverAdornmentBoss}),
+    ::testing::Values(
+        ReportCase{"character_changes", kPellixCharChangesAttrBoss, kFalse, kTrue, kTrue, kFalse, 0, kInvalidClass},
+        ReportCase{"paragraph_changes", kPellixParaChangesAttrBoss, kTrue, kTrue, kTrue, kFalse, 0, kInvalidClass},
+        ReportCase{"keep_violations_marker", kPellixKeepViolationsMarkerAttrBoss, kFalse, kFalse, kTrue, kTrue, 2,
+                   kPellixKeepOptionOverridesAdornmentBoss},
+        ReportCase{"whitespace_river_marker", kPellixWhitespaceRiverMarkerAttrBoss, kFalse, kFalse, kTrue, kTrue, 2,
+                   kPellixWhitespaceRiverAdornmentBoss}),
     CaseName());
 
 TEST_F(TextLayerTest, TrackersGoIntoTheRootStyleAndDefaultsButNoNamedStyle) {
@@ -112,9 +117,12 @@ TEST_F(TextLayerTest, TrackersGoIntoTheRootStyleAndDefaultsButNoNamedStyle) {
 }
 
 TEST_F(TextLayerTest, ChangedRunsAskForTheirHighlight) {
-    Load(R"({"page": {"width": 300, "height": 300, "margins": 20}, "frames": [{"story": "s"}], "stories": {"s": ["Loose and tight."]}})");
-    ASSERT_EQ(ApplyTracked({Change(kTextAttrWordSpaceMaxBoss, kParaAttrStrandBoss, 1.5)}, kParaAttrStrandBoss, 0, 5), kSuccess);
-    ASSERT_EQ(ApplyTracked({Change(kTextAttrTrackingBoss, kCharAttrStrandBoss, -0.02)}, kCharAttrStrandBoss, 10, 15), kSuccess);
+    Load(
+        R"({"page": {"width": 300, "height": 300, "margins": 20}, "frames": [{"story": "s"}], "stories": {"s": ["Loose and tight."]}})");
+    ASSERT_EQ(ApplyTracked({Change(kTextAttrWordSpaceMaxBoss, kParaAttrStrandBoss, 1.5)}, kParaAttrStrandBoss, 0, 5),
+              kSuccess);
+    ASSERT_EQ(ApplyTracked({Change(kTextAttrTrackingBoss, kCharAttrStrandBoss, -0.02)}, kCharAttrStrandBoss, 10, 15),
+              kSuccess);
     InterfacePtr<IComposeScanner> scanner(Model(), UseDefaultIID());
     auto adornments = [&](TextIndex at) {
         AttributeBossList attrs;

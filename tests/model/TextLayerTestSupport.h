@@ -64,7 +64,8 @@ protected:
     Entries Tracked(TextIndex at, ClassID strand, Type type, const std::string& story = "s") const {
         InterfacePtr<IComposeScanner> scanner(Model(story), UseDefaultIID());
         const ClassID cls = strand == kParaAttrStrandBoss ? kPellixParaChangesAttrBoss : kPellixCharChangesAttrBoss;
-        InterfacePtr<IPellixChangesTracker> tracker(static_cast<IPellixChangesTracker*>(scanner->QueryAttributeAt(at, at + 1, cls, IID_IPELLIXCHANGESTRACKER)));
+        InterfacePtr<IPellixChangesTracker> tracker(
+            static_cast<IPellixChangesTracker*>(scanner->QueryAttributeAt(at, at + 1, cls, IID_IPELLIXCHANGESTRACKER)));
         Entries out;
         if (!tracker) return out;
         for (auto it = tracker->GetIterator(type); it->HasNext();) {
@@ -77,12 +78,13 @@ protected:
     }
     // Both strands' runs with their overrides: equal pictures mean equal text attributes and trackers.
     std::string Runs(const std::string& story = "s") const {
-        return TextFixtures::DescribeRuns(Model(story), kParaAttrStrandBoss) + " / " + TextFixtures::DescribeRuns(Model(story), kCharAttrStrandBoss);
+        return TextFixtures::DescribeRuns(Model(story), kParaAttrStrandBoss) + " / " +
+               TextFixtures::DescribeRuns(Model(story), kCharAttrStrandBoss);
     }
-    ErrorCode ApplyTracked(const K2Vector<Change>& changes, ClassID strand, TextIndex start, TextIndex end, Type type = kRuleFix,
-                           const std::string& story = "s") const {
-        return VessaTextStyleHelper().ApplyPMRealTextAttrAndAdornment(larchmoss::TextAttributeHelper(), changes, strand, Model(story),
-                                                                      RangeData(start, end), type);
+    ErrorCode ApplyTracked(const K2Vector<Change>& changes, ClassID strand, TextIndex start, TextIndex end,
+                           Type type = kRuleFix, const std::string& story = "s") const {
+        return VessaTextStyleHelper().ApplyPMRealTextAttrAndAdornment(larchmoss::TextAttributeHelper(), changes, strand,
+                                                                      Model(story), RangeData(start, end), type);
     }
 
     TextResources fResources;

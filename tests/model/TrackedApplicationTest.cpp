@@ -4,8 +4,8 @@
 #include "TextLayerTestSupport.h"
 
 #include "layout/ITableModel.h"
-#include "text/IStrand.h"
 #include "support/CaseName.h"
+#include "text/IStrand.h"
 
 #include <utility>
 
@@ -44,7 +44,9 @@ private:
 TEST_F(TrackedApplication, DeltasAreRecordedAndCancelOut) {
     const int32 depth = CmdUtils::GetUndoDepth();
     ChangeCounter changes(Model());
-    ASSERT_EQ(ApplyTracked({Real(kTextAttrWordSpaceDesiredBoss, 1.05, kParaAttrStrandBoss)}, kParaAttrStrandBoss, 0, 21), kSuccess);
+    ASSERT_EQ(
+        ApplyTracked({Real(kTextAttrWordSpaceDesiredBoss, 1.05, kParaAttrStrandBoss)}, kParaAttrStrandBoss, 0, 21),
+        kSuccess);
     EXPECT_EQ(changes.Take(), 1) << "the value and the new tracker in one command";
     EXPECT_NEAR(Value(3, kTextAttrWordSpaceDesiredBoss), 1.05, 1e-9);
     EXPECT_TRUE(SameEntries(Tracked(3, kParaAttrStrandBoss, kRuleFix), {{kTextAttrWordSpaceDesiredBoss.Get(), 0.05}}));
@@ -53,16 +55,20 @@ TEST_F(TrackedApplication, DeltasAreRecordedAndCancelOut) {
 
     // The same value again records nothing and runs no command.
     const std::string before = Runs();
-    ASSERT_EQ(ApplyTracked({Real(kTextAttrWordSpaceDesiredBoss, 1.05, kParaAttrStrandBoss)}, kParaAttrStrandBoss, 0, 21), kSuccess);
+    ASSERT_EQ(
+        ApplyTracked({Real(kTextAttrWordSpaceDesiredBoss, 1.05, kParaAttrStrandBoss)}, kParaAttrStrandBoss, 0, 21),
+        kSuccess);
     EXPECT_EQ(Runs(), before);
     EXPECT_EQ(CmdUtils::GetUndoDepth(), depth + 1);
     EXPECT_EQ(changes.Take(), 0);
 
     // Back to 1.00: the entry cancels and the run's tracker goes, removed before the value is set.
-    ASSERT_EQ(ApplyTracked({Real(kTextAttrWordSpaceDesiredBoss, 1.0, kParaAttrStrandBoss)}, kParaAttrStrandBoss, 0, 21), kSuccess);
+    ASSERT_EQ(ApplyTracked({Real(kTextAttrWordSpaceDesiredBoss, 1.0, kParaAttrStrandBoss)}, kParaAttrStrandBoss, 0, 21),
+              kSuccess);
     EXPECT_EQ(changes.Take(), 2);
     EXPECT_NEAR(Value(3, kTextAttrWordSpaceDesiredBoss), 1.0, 1e-9);
-    InterfacePtr<IAttributeStrand> paras(static_cast<IAttributeStrand*>(Model()->QueryStrand(kParaAttrStrandBoss, IID_IATTRIBUTESTRAND)));
+    InterfacePtr<IAttributeStrand> paras(
+        static_cast<IAttributeStrand*>(Model()->QueryStrand(kParaAttrStrandBoss, IID_IATTRIBUTESTRAND)));
     InterfacePtr<IPMUnknown> tracker(paras->QueryOverride(3, kPellixParaChangesAttrBoss, IID_IUNKNOWN));
     EXPECT_FALSE(tracker) << "no tracker attribute is left on the run";
 
@@ -72,10 +78,12 @@ TEST_F(TrackedApplication, DeltasAreRecordedAndCancelOut) {
 }
 
 TEST_F(TrackedApplication, SeveralChangesOfOneCallSumPerRun) {
-    ASSERT_EQ(ApplyTracked({Real(kTextAttrPointSizeBoss, 9, kCharAttrStrandBoss), Real(kTextAttrTrackingBoss, -0.02, kCharAttrStrandBoss)},
+    ASSERT_EQ(ApplyTracked({Real(kTextAttrPointSizeBoss, 9, kCharAttrStrandBoss),
+                            Real(kTextAttrTrackingBoss, -0.02, kCharAttrStrandBoss)},
                            kCharAttrStrandBoss, 0, 5),
               kSuccess);
-    ASSERT_EQ(ApplyTracked({Real(kTextAttrPointSizeBoss, 8.5, kCharAttrStrandBoss)}, kCharAttrStrandBoss, 0, 5), kSuccess);
+    ASSERT_EQ(ApplyTracked({Real(kTextAttrPointSizeBoss, 8.5, kCharAttrStrandBoss)}, kCharAttrStrandBoss, 0, 5),
+              kSuccess);
     EXPECT_TRUE(SameEntries(Tracked(2, kCharAttrStrandBoss, kRuleFix),
                             {{kTextAttrPointSizeBoss.Get(), -1.5}, {kTextAttrTrackingBoss.Get(), -0.02}}));
     EXPECT_TRUE(Tracked(7, kCharAttrStrandBoss, kRuleFix).empty()) << "text outside the run";
@@ -83,50 +91,68 @@ TEST_F(TrackedApplication, SeveralChangesOfOneCallSumPerRun) {
 }
 
 TEST_F(TrackedApplication, LeadingChangedFromAutoReturnsToAuto) {
-    ASSERT_EQ(ApplyTracked({Real(kTextAttrLeadingBoss, 15, kCharAttrStrandBoss)}, kCharAttrStrandBoss, 0, 21), kSuccess);
+    ASSERT_EQ(ApplyTracked({Real(kTextAttrLeadingBoss, 15, kCharAttrStrandBoss)}, kCharAttrStrandBoss, 0, 21),
+              kSuccess);
     EXPECT_EQ(Value(3, kTextAttrLeadingBoss), 15);
     EXPECT_TRUE(SameEntries(Tracked(3, kCharAttrStrandBoss, kRuleFix),
                             {{kTextAttrLeadingBoss.Get(), 3}, {kPellixAutoLeadingAttr.Get(), 12}}));
-    ASSERT_EQ(ApplyTracked({Real(kTextAttrLeadingBoss, 13, kCharAttrStrandBoss)}, kCharAttrStrandBoss, 0, 21), kSuccess);
+    ASSERT_EQ(ApplyTracked({Real(kTextAttrLeadingBoss, 13, kCharAttrStrandBoss)}, kCharAttrStrandBoss, 0, 21),
+              kSuccess);
     EXPECT_TRUE(SameEntries(Tracked(3, kCharAttrStrandBoss, kRuleFix),
                             {{kTextAttrLeadingBoss.Get(), 1}, {kPellixAutoLeadingAttr.Get(), 12}}));
     // Back to the auto value: leading is auto again and the record goes.
-    ASSERT_EQ(ApplyTracked({Real(kTextAttrLeadingBoss, 12, kCharAttrStrandBoss)}, kCharAttrStrandBoss, 0, 21), kSuccess);
+    ASSERT_EQ(ApplyTracked({Real(kTextAttrLeadingBoss, 12, kCharAttrStrandBoss)}, kCharAttrStrandBoss, 0, 21),
+              kSuccess);
     EXPECT_EQ(Value(3, kTextAttrLeadingBoss), -1);
     EXPECT_TRUE(Tracked(3, kCharAttrStrandBoss, kRuleFix).empty());
 
     // An explicit leading is simply stepped.
-    ASSERT_EQ(ApplyTracked({Real(kTextAttrLeadingBoss, 12, kCharAttrStrandBoss)}, kCharAttrStrandBoss, 22, 30), kSuccess);
+    ASSERT_EQ(ApplyTracked({Real(kTextAttrLeadingBoss, 12, kCharAttrStrandBoss)}, kCharAttrStrandBoss, 22, 30),
+              kSuccess);
     EXPECT_EQ(Value(24, kTextAttrLeadingBoss), 12);
     EXPECT_TRUE(SameEntries(Tracked(24, kCharAttrStrandBoss, kRuleFix), {{kTextAttrLeadingBoss.Get(), -2}}));
 }
 
 TEST_F(TrackedApplication, EachChangeTypeKeepsItsRecords) {
     // A copy-fit after a rule fix keeps both records, on both strands.
-    ASSERT_EQ(ApplyTracked({Real(kTextAttrTrackingBoss, 0.01, kCharAttrStrandBoss)}, kCharAttrStrandBoss, 0, 21, kRuleFix), kSuccess);
-    ASSERT_EQ(ApplyTracked({Real(kTextAttrTrackingBoss, -0.01, kCharAttrStrandBoss)}, kCharAttrStrandBoss, 0, 21, kCopyfit), kSuccess);
-    ASSERT_EQ(ApplyTracked({Real(kTextAttrWordSpaceMaxBoss, 1.2, kParaAttrStrandBoss)}, kParaAttrStrandBoss, 0, 21, kRuleFix), kSuccess);
-    ASSERT_EQ(ApplyTracked({Real(kTextAttrWordSpaceMaxBoss, 1.25, kParaAttrStrandBoss)}, kParaAttrStrandBoss, 0, 21, kCopyfit), kSuccess);
+    ASSERT_EQ(
+        ApplyTracked({Real(kTextAttrTrackingBoss, 0.01, kCharAttrStrandBoss)}, kCharAttrStrandBoss, 0, 21, kRuleFix),
+        kSuccess);
+    ASSERT_EQ(
+        ApplyTracked({Real(kTextAttrTrackingBoss, -0.01, kCharAttrStrandBoss)}, kCharAttrStrandBoss, 0, 21, kCopyfit),
+        kSuccess);
+    ASSERT_EQ(
+        ApplyTracked({Real(kTextAttrWordSpaceMaxBoss, 1.2, kParaAttrStrandBoss)}, kParaAttrStrandBoss, 0, 21, kRuleFix),
+        kSuccess);
+    ASSERT_EQ(ApplyTracked({Real(kTextAttrWordSpaceMaxBoss, 1.25, kParaAttrStrandBoss)}, kParaAttrStrandBoss, 0, 21,
+                           kCopyfit),
+              kSuccess);
     EXPECT_TRUE(SameEntries(Tracked(3, kCharAttrStrandBoss, kRuleFix), {{kTextAttrTrackingBoss.Get(), 0.01}}));
     EXPECT_TRUE(SameEntries(Tracked(3, kCharAttrStrandBoss, kCopyfit), {{kTextAttrTrackingBoss.Get(), -0.02}}));
-    EXPECT_TRUE(SameEntries(Tracked(3, kParaAttrStrandBoss, kRuleFix), {{kTextAttrWordSpaceMaxBoss.Get(), 1.2 - 1.33}}));
+    EXPECT_TRUE(
+        SameEntries(Tracked(3, kParaAttrStrandBoss, kRuleFix), {{kTextAttrWordSpaceMaxBoss.Get(), 1.2 - 1.33}}));
     EXPECT_TRUE(SameEntries(Tracked(3, kParaAttrStrandBoss, kCopyfit), {{kTextAttrWordSpaceMaxBoss.Get(), 0.05}}));
 
     // When the copy-fit changes cancel out, the rule-fix records stay.
-    ASSERT_EQ(ApplyTracked({Real(kTextAttrTrackingBoss, 0.01, kCharAttrStrandBoss)}, kCharAttrStrandBoss, 0, 21, kCopyfit), kSuccess);
+    ASSERT_EQ(
+        ApplyTracked({Real(kTextAttrTrackingBoss, 0.01, kCharAttrStrandBoss)}, kCharAttrStrandBoss, 0, 21, kCopyfit),
+        kSuccess);
     EXPECT_TRUE(Tracked(3, kCharAttrStrandBoss, kCopyfit).empty());
     EXPECT_TRUE(SameEntries(Tracked(3, kCharAttrStrandBoss, kRuleFix), {{kTextAttrTrackingBoss.Get(), 0.01}}));
 }
 
 TEST_F(TrackedApplication, RunOverTwoTrackersKeepsEachPartsRecords) {
-    ASSERT_EQ(ApplyTracked({Real(kTextAttrPointSizeBoss, 9, kCharAttrStrandBoss)}, kCharAttrStrandBoss, 0, 5), kSuccess);
-    ASSERT_EQ(ApplyTracked({Real(kTextAttrTrackingBoss, 0.1, kCharAttrStrandBoss)}, kCharAttrStrandBoss, 5, 10), kSuccess);
+    ASSERT_EQ(ApplyTracked({Real(kTextAttrPointSizeBoss, 9, kCharAttrStrandBoss)}, kCharAttrStrandBoss, 0, 5),
+              kSuccess);
+    ASSERT_EQ(ApplyTracked({Real(kTextAttrTrackingBoss, 0.1, kCharAttrStrandBoss)}, kCharAttrStrandBoss, 5, 10),
+              kSuccess);
     const std::string before = Runs();
     const int32 depth = CmdUtils::GetUndoDepth();
     ChangeCounter changes(Model());
     // One call over both runs (and text without a tracker): each part keeps its own records, its values and
     // its new tracker set by one command.
-    ASSERT_EQ(ApplyTracked({Real(kTextAttrPointSizeBoss, 8, kCharAttrStrandBoss)}, kCharAttrStrandBoss, 0, 15), kSuccess);
+    ASSERT_EQ(ApplyTracked({Real(kTextAttrPointSizeBoss, 8, kCharAttrStrandBoss)}, kCharAttrStrandBoss, 0, 15),
+              kSuccess);
     EXPECT_EQ(changes.Take(), 3);
     EXPECT_TRUE(SameEntries(Tracked(2, kCharAttrStrandBoss, kRuleFix), {{kTextAttrPointSizeBoss.Get(), -2}}));
     EXPECT_TRUE(SameEntries(Tracked(7, kCharAttrStrandBoss, kRuleFix),
@@ -147,7 +173,9 @@ TEST_F(TrackedApplication, KeepChangesAreTrackedAsNumbers) {
     keepLines.fKeepLastLines = 2;
     Change keepWithNext(kTextAttrKeepWithNextBoss, kParaAttrStrandBoss, 0);
     keepWithNext.fKeepValue = 2;
-    ASSERT_EQ(ApplyTracked({keepLines, keepWithNext, Change(kTextAttrKeepBoss, kParaAttrStrandBoss, 0)}, kParaAttrStrandBoss, 0, 21), kSuccess);
+    ASSERT_EQ(ApplyTracked({keepLines, keepWithNext, Change(kTextAttrKeepBoss, kParaAttrStrandBoss, 0)},
+                           kParaAttrStrandBoss, 0, 21),
+              kSuccess);
     EXPECT_EQ(Value(3, kTextAttrKeepLinesTogetherBoss), 1);
     EXPECT_EQ(Value(3, kTextAttrKeepFirstLinesBoss), 3);
     EXPECT_EQ(Value(3, kTextAttrKeepWithNextBoss), 2);
@@ -181,7 +209,8 @@ struct FailureCase {
 class TrackedApplicationFailures : public TrackedApplication, public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(TrackedApplicationFailures, ChangeNothing) {
-    ASSERT_EQ(ApplyTracked({Real(kTextAttrTrackingBoss, 0.01, kCharAttrStrandBoss)}, kCharAttrStrandBoss, 0, 21), kSuccess);
+    ASSERT_EQ(ApplyTracked({Real(kTextAttrTrackingBoss, 0.01, kCharAttrStrandBoss)}, kCharAttrStrandBoss, 0, 21),
+              kSuccess);
     const std::string before = Runs();
     const int32 depth = CmdUtils::GetUndoDepth();
     const FailureCase& c = GetParam();
@@ -190,46 +219,82 @@ TEST_P(TrackedApplicationFailures, ChangeNothing) {
     EXPECT_EQ(CmdUtils::GetUndoDepth(), depth);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    TextLayer, TrackedApplicationFailures,
-    ::testing::Values(
-        FailureCase{"first_value_beyond_its_maximum", {Change(kTextAttrTrackingBoss, kCharAttrStrandBoss, 10.5)}, kCharAttrStrandBoss, 0, 21},
-        FailureCase{"later_value_beyond_its_maximum",
-                    {Change(kTextAttrPointSizeBoss, kCharAttrStrandBoss, 9), Change(kTextAttrTrackingBoss, kCharAttrStrandBoss, 10.5)},
-                    kCharAttrStrandBoss, 0, 21},
-        FailureCase{"keep_value_beyond_its_limits", {Change(kTextAttrPointSizeBoss, kCharAttrStrandBoss, 9), [] {
-                        Change c(kTextAttrKeepWithNextBoss, kParaAttrStrandBoss, 0);
-                        c.fKeepValue = 9;
-                        return c;
-                    }()},
-                    kParaAttrStrandBoss, 0, 21},
-        FailureCase{"run_past_its_story_thread", {Change(kTextAttrPointSizeBoss, kCharAttrStrandBoss, 9)}, kCharAttrStrandBoss, 30, 40},
-        FailureCase{"run_before_the_text", {Change(kTextAttrPointSizeBoss, kCharAttrStrandBoss, 9)}, kCharAttrStrandBoss, -1, 4},
-        FailureCase{"no_changes", {}, kCharAttrStrandBoss, 0, 21},
-        FailureCase{"not_an_attribute_strand", {Change(kTextAttrPointSizeBoss, kCharAttrStrandBoss, 9)}, kOwnedItemStrandBoss, 0, 21},
-        FailureCase{"attribute_of_the_other_strand", {Change(kTextAttrPointSizeBoss, kCharAttrStrandBoss, 9)}, kParaAttrStrandBoss, 0, 21},
-        FailureCase{"attribute_the_text_does_not_have", {Change(ClassID(0x7FFF0001), kCharAttrStrandBoss, 9)}, kCharAttrStrandBoss, 0, 21}),
-    CaseName());
+INSTANTIATE_TEST_SUITE_P(TextLayer, TrackedApplicationFailures,
+                         ::testing::Values(FailureCase{"first_value_beyond_its_maximum",
+                                                       {Change(kTextAttrTrackingBoss, kCharAttrStrandBoss, 10.5)},
+                                                       kCharAttrStrandBoss,
+                                                       0,
+                                                       21},
+                                           FailureCase{"later_value_beyond_its_maximum",
+                                                       {Change(kTextAttrPointSizeBoss, kCharAttrStrandBoss, 9),
+                                                        Change(kTextAttrTrackingBoss, kCharAttrStrandBoss, 10.5)},
+                                                       kCharAttrStrandBoss,
+                                                       0,
+                                                       21},
+                                           FailureCase{"keep_value_beyond_its_limits",
+                                                       {Change(kTextAttrPointSizeBoss, kCharAttrStrandBoss, 9),
+                                                        [] {
+                                                            Change c(kTextAttrKeepWithNextBoss, kParaAttrStrandBoss, 0);
+                                                            c.fKeepValue = 9;
+                                                            return c;
+                                                        }()},
+                                                       kParaAttrStrandBoss,
+                                                       0,
+                                                       21},
+                                           FailureCase{"run_past_its_story_thread",
+                                                       {Change(kTextAttrPointSizeBoss, kCharAttrStrandBoss, 9)},
+                                                       kCharAttrStrandBoss,
+                                                       30,
+                                                       40},
+                                           FailureCase{"run_before_the_text",
+                                                       {Change(kTextAttrPointSizeBoss, kCharAttrStrandBoss, 9)},
+                                                       kCharAttrStrandBoss,
+                                                       -1,
+                                                       4},
+                                           FailureCase{"no_changes", {}, kCharAttrStrandBoss, 0, 21},
+                                           FailureCase{"not_an_attribute_strand",
+                                                       {Change(kTextAttrPointSizeBoss, kCharAttrStrandBoss, 9)},
+                                                       kOwnedItemStrandBoss,
+                                                       0,
+                                                       21},
+                                           FailureCase{"attribute_of_the_other_strand",
+                                                       {Change(kTextAttrPointSizeBoss, kCharAttrStrandBoss, 9)},
+                                                       kParaAttrStrandBoss,
+                                                       0,
+                                                       21},
+                                           FailureCase{"attribute_the_text_does_not_have",
+                                                       {Change(ClassID(0x7FFF0001), kCharAttrStrandBoss, 9)},
+                                                       kCharAttrStrandBoss,
+                                                       0,
+                                                       21}),
+                         CaseName());
 
 TEST_F(TrackedApplication, NoModelFails) {
-    EXPECT_EQ(VessaTextStyleHelper().ApplyPMRealTextAttrAndAdornment(larchmoss::TextAttributeHelper(),
-                                                                     Real(kTextAttrPointSizeBoss, 9, kCharAttrStrandBoss), nullptr,
-                                                                     RangeData(0, 5), kRuleFix),
+    EXPECT_EQ(VessaTextStyleHelper().ApplyPMRealTextAttrAndAdornment(
+                  larchmoss::TextAttributeHelper(), Real(kTextAttrPointSizeBoss, 9, kCharAttrStrandBoss), nullptr,
+                  RangeData(0, 5), kRuleFix),
               kFailure);
 }
 
 TEST_F(TrackedApplication, AbortRestoresTextAndTrackers) {
-    ASSERT_EQ(ApplyTracked({Real(kTextAttrTrackingBoss, 0.01, kCharAttrStrandBoss)}, kCharAttrStrandBoss, 0, 21, kCopyfit), kSuccess);
+    ASSERT_EQ(
+        ApplyTracked({Real(kTextAttrTrackingBoss, 0.01, kCharAttrStrandBoss)}, kCharAttrStrandBoss, 0, 21, kCopyfit),
+        kSuccess);
     const std::string before = Runs();
     const Entries trackedBefore = Tracked(3, kCharAttrStrandBoss, kCopyfit);
 
     ICommandSequence* sequence = CmdUtils::BeginAbortableCmdSeq();
-    ASSERT_EQ(ApplyTracked({Real(kTextAttrTrackingBoss, 0.03, kCharAttrStrandBoss), Real(kTextAttrPointSizeBoss, 9, kCharAttrStrandBoss)},
+    ASSERT_EQ(ApplyTracked({Real(kTextAttrTrackingBoss, 0.03, kCharAttrStrandBoss),
+                            Real(kTextAttrPointSizeBoss, 9, kCharAttrStrandBoss)},
                            kCharAttrStrandBoss, 0, 10),
               kSuccess);
-    ASSERT_EQ(ApplyTracked({Real(kTextAttrLeadingBoss, 15, kCharAttrStrandBoss)}, kCharAttrStrandBoss, 5, 21), kSuccess);
-    ASSERT_EQ(ApplyTracked({Real(kTextAttrSpaceAfterBoss, 4, kParaAttrStrandBoss)}, kParaAttrStrandBoss, 0, 34), kSuccess);
-    ASSERT_EQ(ApplyTracked({Real(kTextAttrTrackingBoss, 0.01, kCharAttrStrandBoss)}, kCharAttrStrandBoss, 0, 21, kCopyfit), kSuccess);
+    ASSERT_EQ(ApplyTracked({Real(kTextAttrLeadingBoss, 15, kCharAttrStrandBoss)}, kCharAttrStrandBoss, 5, 21),
+              kSuccess);
+    ASSERT_EQ(ApplyTracked({Real(kTextAttrSpaceAfterBoss, 4, kParaAttrStrandBoss)}, kParaAttrStrandBoss, 0, 34),
+              kSuccess);
+    ASSERT_EQ(
+        ApplyTracked({Real(kTextAttrTrackingBoss, 0.01, kCharAttrStrandBoss)}, kCharAttrStrandBoss, 0, 21, kCopyfit),
+        kSuccess);
     ASSERT_NE(Runs(), before);
     CmdUtils::AbortCommandSequence(sequence);
 
@@ -243,11 +308,13 @@ TEST_F(TrackedApplication, KeepRowsGoOnTheTableOfTheRange) {
     Load(R"({"page": {"width": 300, "height": 300, "margins": 20}, "frames": [{"story": "s"}],
              "stories": {"s": ["Before.", {"table": {"rows": [["a"], ["b"], ["c"], ["d"]]}}, "After."]}})");
     const TextIndex anchor = Paragraph(0).second;
-    InterfacePtr<IOwnedItemStrand> owned(static_cast<IOwnedItemStrand*>(Model()->QueryStrand(kOwnedItemStrandBoss, IID_IOWNEDITEMSTRAND)));
+    InterfacePtr<IOwnedItemStrand> owned(
+        static_cast<IOwnedItemStrand*>(Model()->QueryStrand(kOwnedItemStrandBoss, IID_IOWNEDITEMSTRAND)));
     InterfacePtr<ITableFrame> frame(fDB, owned->GetOwnedUID(anchor, kTableFrameBoss), UseDefaultIID());
     InterfacePtr<ITableRowAttributes> rows(frame->GetModelRef(), UseDefaultIID());
     auto rowKept = [&](int32 r) {
-        InterfacePtr<ITextAttrRowInt32> a(static_cast<ITextAttrRowInt32*>(rows->QueryRowAttribute(r, kTextAttrKeepRowsTogetherBoss, IID_ITEXTATTRROWINT32)));
+        InterfacePtr<ITextAttrRowInt32> a(static_cast<ITextAttrRowInt32*>(
+            rows->QueryRowAttribute(r, kTextAttrKeepRowsTogetherBoss, IID_ITEXTATTRROWINT32)));
         return a && a->GetInt32() == 1;
     };
     Change keepRows(kTextAttrKeepRowsTogetherBoss, kParaAttrStrandBoss, 0);
@@ -259,7 +326,8 @@ TEST_F(TrackedApplication, KeepRowsGoOnTheTableOfTheRange) {
     ASSERT_EQ(ApplyTracked({keepRows}, kParaAttrStrandBoss, anchor, anchor + 2), kSuccess);
     EXPECT_TRUE(rowKept(0) && rowKept(1) && !rowKept(2) && !rowKept(3));
     EXPECT_EQ(Value(anchor, kTextAttrKeepRowsTogetherBoss), 1);
-    EXPECT_TRUE(SameEntries(Tracked(anchor, kParaAttrStrandBoss, kRuleFix), {{kTextAttrKeepRowsTogetherBoss.Get(), 1}}));
+    EXPECT_TRUE(
+        SameEntries(Tracked(anchor, kParaAttrStrandBoss, kRuleFix), {{kTextAttrKeepRowsTogetherBoss.Get(), 1}}));
     CmdUtils::AbortCommandSequence(sequence);
     EXPECT_FALSE(rowKept(0));
     EXPECT_EQ(Runs(), before);

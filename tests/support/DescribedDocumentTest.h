@@ -56,7 +56,8 @@ public:
     ErrorCode Apply(TextIndex start, TextIndex end, const std::vector<TextFixtures::AttrSpec>& attrs, ClassID strand,
                     const std::string& story = "s") const {
         Utils<ITextAttrUtils> utils;
-        InterfacePtr<ICommand> cmd(utils->BuildApplyTextAttrCmd(Model(story), RangeData(start, end), TextFixtures::MakeList(attrs), strand));
+        InterfacePtr<ICommand> cmd(
+            utils->BuildApplyTextAttrCmd(Model(story), RangeData(start, end), TextFixtures::MakeList(attrs), strand));
         return cmd ? CmdUtils::ProcessCommand(cmd) : kFailure;
     }
 

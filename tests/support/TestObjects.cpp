@@ -11,14 +11,26 @@ class TestItem final : public CPMUnknown<ITestItem> {
 public:
     explicit TestItem(IPMUnknown* boss) : CPMUnknown<ITestItem>(boss) {}
     int32 GetValue() const override { return fValue; }
-    void SetValue(int32 v) override { PreDirty(); fValue = v; }
+    void SetValue(int32 v) override {
+        PreDirty();
+        fValue = v;
+    }
     PMString GetName() const override { return fName; }
-    void SetName(const PMString& name) override { PreDirty(); fName = name; }
+    void SetName(const PMString& name) override {
+        PreDirty();
+        fName = name;
+    }
     UID GetPartner() const override { return fPartner; }
-    void SetPartner(UID uid) override { PreDirty(); fPartner = uid; }
+    void SetPartner(UID uid) override {
+        PreDirty();
+        fPartner = uid;
+    }
     bool PartnerWasReadable() const override { return fPartnerReadable; }
     const std::vector<UID>& GetOwned() const override { return fOwned; }
-    void AddOwned(UID uid) override { PreDirty(); fOwned.push_back(uid); }
+    void AddOwned(UID uid) override {
+        PreDirty();
+        fOwned.push_back(uid);
+    }
     int32 GetRepairs() const override { return fRepairs; }
 
     void ReadWrite(IPMStream* s, ImplementationID) {
@@ -75,7 +87,10 @@ CREATE_PERSIST_PMINTERFACE(TestItem, kTestItemImpl);
 CREATE_PMINTERFACE(TestCmdData, kTestCmdDataImpl);
 CREATE_PMINTERFACE(TestCmd, kTestCmdImpl);
 HOST_CLASS({kTestItemBoss, kInvalidClass, {{IID_ITESTITEM, kTestItemImpl}}, "kTestItemBoss"});
-HOST_CLASS({kTestCmdBoss, kInvalidClass, {{IID_ICOMMAND, kTestCmdImpl}, {IID_ITESTCMDDATA, kTestCmdDataImpl}}, "kTestCmdBoss"});
+HOST_CLASS({kTestCmdBoss,
+            kInvalidClass,
+            {{IID_ICOMMAND, kTestCmdImpl}, {IID_ITESTCMDDATA, kTestCmdDataImpl}},
+            "kTestCmdBoss"});
 
 namespace TestObjects {
 
@@ -93,7 +108,7 @@ int32 ValueOf(IDataBase* db, UID uid) {
 }
 
 ErrorCode RunCommand(const UIDRef& target, std::function<void(const UIDList&)> edit, const PMString& name,
-              ICommand::Undoability undoability) {
+                     ICommand::Undoability undoability) {
     InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kTestCmdBoss));
     if (!cmd) return kFailure;
     InterfacePtr<ITestCmdData> data(cmd, IID_ITESTCMDDATA);

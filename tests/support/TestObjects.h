@@ -53,6 +53,7 @@ UID NewItem(IDataBase* db, int32 value);
 InterfacePtr<ITestItem> Item(IDataBase* db, UID uid);
 int32 ValueOf(IDataBase* db, UID uid);  // -1000 when the item cannot be instantiated
 // Processes a test command on `target` that runs `edit`; returns ProcessCommand's result.
-ErrorCode RunCommand(const UIDRef& target, std::function<void(const UIDList&)> edit, const PMString& name = PMString("Test"),
-              ICommand::Undoability undoability = ICommand::kRegularUndo);
+ErrorCode RunCommand(const UIDRef& target, std::function<void(const UIDList&)> edit,
+                     const PMString& name = PMString("Test"),
+                     ICommand::Undoability undoability = ICommand::kRegularUndo);
 }  // namespace TestObjects

@@ -130,7 +130,8 @@ std::string Describe(const AttributeBossList* list) {
 std::string DescribeRuns(const ITextModel* model, ClassID strand) {
     if (!model) return {};
     InterfacePtr<IStrand> runs(static_cast<IStrand*>(model->QueryStrand(strand, IID_ISTRAND)));
-    InterfacePtr<IAttributeStrand> attrs(static_cast<IAttributeStrand*>(model->QueryStrand(strand, IID_IATTRIBUTESTRAND)));
+    InterfacePtr<IAttributeStrand> attrs(
+        static_cast<IAttributeStrand*>(model->QueryStrand(strand, IID_IATTRIBUTESTRAND)));
     if (!runs || !attrs) return {};
     std::ostringstream os;
     for (TextIndex p = 0; p < model->TotalLength();) {

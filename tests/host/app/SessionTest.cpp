@@ -92,9 +92,12 @@ CREATE_PMINTERFACE(TestResponderProvider, kTestResponderProviderImpl);
 CREATE_PMINTERFACE(TestResponder, kTestResponderImpl);
 CREATE_PMINTERFACE(TestStartup, kTestStartupImpl);
 CREATE_PMINTERFACE(TestUtil, kTestUtilImpl);
-HOST_CLASS({kTestResponderBoss, kInvalidClass,
-            {{IID_ISERVICEPROVIDER, kTestResponderProviderImpl}, {IID_IRESPONDER, kTestResponderImpl}}, "responder"});
-HOST_CLASS({kTestStartupBoss, kInvalidClass,
+HOST_CLASS({kTestResponderBoss,
+            kInvalidClass,
+            {{IID_ISERVICEPROVIDER, kTestResponderProviderImpl}, {IID_IRESPONDER, kTestResponderImpl}},
+            "responder"});
+HOST_CLASS({kTestStartupBoss,
+            kInvalidClass,
             {{IID_ISERVICEPROVIDER, kStartupShutdownProviderImpl}, {IID_ISTARTUPSHUTDOWNSERVICE, kTestStartupImpl}},
             "start-up"});
 HOST_ADDIN({kUtilsBoss, {{IID_ITESTUTIL, kTestUtilImpl}}});
@@ -147,10 +150,12 @@ TEST_F(SessionTest, UtilsFindsServicesAddedToTheUtilitiesObject) {
 TEST(SessionPlugInsTest, TheThreePlugInsLoadWithTheSessionAndUnloadAtItsEnd) {
     {
         HostSession session(HostSession::kPlugIns);
-        for (uint32 id : {0xBA400u, 0x10BA00u, 0x118000u}) EXPECT_NE(PlugInManager::FindPlugIn(PluginID(id)), nullptr) << id;
+        for (uint32 id : {0xBA400u, 0x10BA00u, 0x118000u})
+            EXPECT_NE(PlugInManager::FindPlugIn(PluginID(id)), nullptr) << id;
         EXPECT_TRUE(session.Workspace());
     }
-    for (uint32 id : {0xBA400u, 0x10BA00u, 0x118000u}) EXPECT_EQ(PlugInManager::FindPlugIn(PluginID(id)), nullptr) << id;
+    for (uint32 id : {0xBA400u, 0x10BA00u, 0x118000u})
+        EXPECT_EQ(PlugInManager::FindPlugIn(PluginID(id)), nullptr) << id;
     std::string error;
     EXPECT_EQ(Session::LoadPlugIns("/nonexistent", &error), kFailure);
     EXPECT_FALSE(error.empty());
@@ -182,7 +187,8 @@ TEST_F(SessionTest, NewSaveCloseOpenKeepsTheDocumentAndItsWorkspace) {
     ws.reset();
     gHeard.clear();
     ASSERT_EQ(app->CloseDocument(doc), kSuccess);
-    EXPECT_EQ(Signals(), (std::vector<ServiceID>{kBeforeCloseDocSignalResponderService, kAfterCloseDocSignalResponderService}));
+    EXPECT_EQ(Signals(),
+              (std::vector<ServiceID>{kBeforeCloseDocSignalResponderService, kAfterCloseDocSignalResponderService}));
     EXPECT_TRUE(gHeard[0].documentOpen);
     EXPECT_EQ(app->CountDocuments(), 0);
     EXPECT_EQ(app->GetFrontDocument(), nullptr);
@@ -226,9 +232,8 @@ TEST_F(SessionTest, ClosingADocumentWhileHoldingItsObjectsIsSafe) {
     UIDRef ref = session.NewDocument();
     InterfacePtr<IDocument> held(ref, IID_IDOCUMENT);
     const UID item = TestObjects::NewItem(ref.GetDataBase(), 1);
-    ASSERT_EQ(TestObjects::RunCommand(UIDRef(ref.GetDataBase(), item), [&](const UIDList&) {
-                  TestObjects::Item(ref.GetDataBase(), item)->SetValue(2);
-              }),
+    ASSERT_EQ(TestObjects::RunCommand(UIDRef(ref.GetDataBase(), item),
+                                      [&](const UIDList&) { TestObjects::Item(ref.GetDataBase(), item)->SetValue(2); }),
               kSuccess);
     ASSERT_EQ(app->CloseDocument(held), kSuccess);
     EXPECT_EQ(CmdUtils::GetUndoDepth(), 0);  // its steps went with it
@@ -260,8 +265,9 @@ InProcessPlugIn MakeTestPlugIn() {
     InProcessPlugIn p(kTestPlugInID, "TestPlugIn");
     p.factories = {InProcessPlugIn::PersistFactory<Versioned>(kVersionedImpl),
                    InProcessPlugIn::Factory<TestErrorStrings>(kTestErrorStringsImpl)};
-    p.resources.classes = {{kVersionedBoss, kInvalidClass, {{PMIID(0x7F040010), kVersionedImpl}}, "versioned"},
-                           {kTestErrorStringsBoss, kInvalidClass, {{IID_IERRORSTRINGSERVICE, kTestErrorStringsImpl}}, "errors"}};
+    p.resources.classes = {
+        {kVersionedBoss, kInvalidClass, {{PMIID(0x7F040010), kVersionedImpl}}, "versioned"},
+        {kTestErrorStringsBoss, kInvalidClass, {{IID_IERRORSTRINGSERVICE, kTestErrorStringsImpl}}, "errors"}};
     p.resources.strings = {{"0x7F0400kTestErrorKey", "The test went wrong"}};
     p.resources.errorStrings = {{kTestPlugInError, "0x7F0400kTestErrorKey"}};
     p.resources.dataVersion = {1, 0};
@@ -288,7 +294,8 @@ TEST_F(PlugInServicesTest, OpeningOlderDataSendsTheSecondConversionPhaseBeforeTh
     plugIn.resources.dataVersion = {1, 1};
     gHeard.clear();
     ASSERT_EQ(app->OpenDocument(Temp("v10.db"), &ref), kSuccess);
-    ASSERT_EQ(Signals(), (std::vector<ServiceID>{kPhase2ConversionSignalResponderService, kAfterOpenDocSignalResponderService}));
+    ASSERT_EQ(Signals(),
+              (std::vector<ServiceID>{kPhase2ConversionSignalResponderService, kAfterOpenDocSignalResponderService}));
     EXPECT_EQ(gHeard[0].phase2Kind, IPhase2Conversion::kDocument);
     EXPECT_EQ(gHeard[0].phase2Version, (PluginDataVersion{1, 0}));
     EXPECT_TRUE(gHeard[0].documentOpen);

@@ -42,10 +42,11 @@ TEST_F(CommandTest, FailedCommandLeavesNothingNestedCommandsIncluded) {
     UID created;
     const ErrorCode e = RunCommand(UIDRef(&db, items[0]), [&](const UIDList&) {
         SetValue(items[0], 1);
-        ASSERT_EQ(RunCommand(UIDRef(&db, items[1]), [&](const UIDList&) {
-                      SetValue(items[1], 2);
-                      created = NewItem(&db, 9);
-                  }),
+        ASSERT_EQ(RunCommand(UIDRef(&db, items[1]),
+                             [&](const UIDList&) {
+                                 SetValue(items[1], 2);
+                                 created = NewItem(&db, 9);
+                             }),
                   kSuccess);
         ASSERT_EQ(db.DeleteUID(victim), kSuccess);
         ErrorUtils::PMSetGlobalErrorCode(ErrorCode(0x7F0100E1));
@@ -59,17 +60,19 @@ TEST_F(CommandTest, FailedCommandLeavesNothingNestedCommandsIncluded) {
 }
 
 TEST_F(CommandTest, FailedNestedCommandRollsBackOnlyItselfWhenTheOuterOneGoesOn) {
-    ASSERT_EQ(RunCommand(UIDRef(&db, items[0]), [&](const UIDList&) {
-                  SetValue(items[0], 1);
-                  EXPECT_NE(RunCommand(UIDRef(&db, items[0]), [&](const UIDList&) {
-                                SetValue(items[0], 5);
-                                ErrorUtils::PMSetGlobalErrorCode(kFailure);
-                            }),
-                            kSuccess);
-                  EXPECT_EQ(ValueOf(&db, items[0]), 1);
-                  ErrorUtils::PMSetGlobalErrorCode(kSuccess);  // the outer command accepts the failure
-                  SetValue(items[1], 2);
-              }),
+    ASSERT_EQ(RunCommand(UIDRef(&db, items[0]),
+                         [&](const UIDList&) {
+                             SetValue(items[0], 1);
+                             EXPECT_NE(RunCommand(UIDRef(&db, items[0]),
+                                                  [&](const UIDList&) {
+                                                      SetValue(items[0], 5);
+                                                      ErrorUtils::PMSetGlobalErrorCode(kFailure);
+                                                  }),
+                                       kSuccess);
+                             EXPECT_EQ(ValueOf(&db, items[0]), 1);
+                             ErrorUtils::PMSetGlobalErrorCode(kSuccess);  // the outer command accepts the failure
+                             SetValue(items[1], 2);
+                         }),
               kSuccess);
     EXPECT_EQ(Values(), (std::vector<int32>{1, 2, 0, 0}));
     ASSERT_EQ(CmdUtils::Undo(), kSuccess);
@@ -87,7 +90,8 @@ TEST_F(CommandTest, PendingErrorCodeSurvivesSuccessfulCommandsAndDoesNotStopThem
 
 TEST_F(CommandTest, FailingCommandReplacesThePendingCode) {
     ErrorUtils::PMSetGlobalErrorCode(ErrorCode(0x7F0100E2));
-    EXPECT_EQ(RunCommand(UIDRef(&db, items[0]), [](const UIDList&) { ErrorUtils::PMSetGlobalErrorCode(ErrorCode(0x7F0100E3)); }),
+    EXPECT_EQ(RunCommand(UIDRef(&db, items[0]),
+                         [](const UIDList&) { ErrorUtils::PMSetGlobalErrorCode(ErrorCode(0x7F0100E3)); }),
               ErrorCode(0x7F0100E3));
     EXPECT_EQ(ErrorUtils::PMGetGlobalErrorCode(), ErrorCode(0x7F0100E3));
 }
@@ -125,8 +129,10 @@ TEST_P(NestedSequences, EndAndAbortKeepOrRollBackWhatTheyEnclose) {
     }
     EXPECT_EQ(CmdUtils::GetSequenceDepth(), 4);
     for (size_t depth = 4; depth-- > 0;) {
-        if (c.abortAtDepth[depth]) CmdUtils::AbortCommandSequence(seqs[depth]);
-        else EXPECT_EQ(CmdUtils::EndCommandSequence(seqs[depth]), kSuccess);
+        if (c.abortAtDepth[depth])
+            CmdUtils::AbortCommandSequence(seqs[depth]);
+        else
+            EXPECT_EQ(CmdUtils::EndCommandSequence(seqs[depth]), kSuccess);
     }
     EXPECT_EQ(CmdUtils::GetSequenceDepth(), 0);
     EXPECT_EQ(Values(), c.expected);
@@ -192,19 +198,24 @@ TEST_F(CommandTest, SequenceIsOneUndoStepNamedByTheOutermostKey) {
 TEST_F(CommandTest, UnnamedSequenceTakesTheFirstInnerName) {
     {
         CmdUtils::SequenceContext outer;
-        ASSERT_EQ(RunCommand(UIDRef(&db, items[0]), [&](const UIDList&) { SetValue(items[0], 1); }, PMString("kFirstKey")), kSuccess);
-        ASSERT_EQ(RunCommand(UIDRef(&db, items[1]), [&](const UIDList&) { SetValue(items[1], 1); }, PMString("kSecondKey")), kSuccess);
+        ASSERT_EQ(RunCommand(
+                      UIDRef(&db, items[0]), [&](const UIDList&) { SetValue(items[0], 1); }, PMString("kFirstKey")),
+                  kSuccess);
+        ASSERT_EQ(RunCommand(
+                      UIDRef(&db, items[1]), [&](const UIDList&) { SetValue(items[1], 1); }, PMString("kSecondKey")),
+                  kSuccess);
     }
     EXPECT_EQ(CmdUtils::GetUndoName(), PMString("kFirstKey"));
 }
 
 TEST_F(CommandTest, UndoAndRedoRestoreDeletedAndCreatedObjects) {
     UID created;
-    ASSERT_EQ(RunCommand(UIDRef(&db, items[0]), [&](const UIDList&) {
-                  created = NewItem(&db, 7);
-                  Item(&db, items[0])->AddOwned(created);
-                  SetValue(created, 8);
-              }),
+    ASSERT_EQ(RunCommand(UIDRef(&db, items[0]),
+                         [&](const UIDList&) {
+                             created = NewItem(&db, 7);
+                             Item(&db, items[0])->AddOwned(created);
+                             SetValue(created, 8);
+                         }),
               kSuccess);
     InterfacePtr<ICommand> del(CmdUtils::CreateCommand(kDeleteCmdBoss));
     ASSERT_TRUE(del);
@@ -248,9 +259,9 @@ TEST_F(CommandTest, UndoIsRefusedWhileASequenceIsOpenAndANewStepClearsRedo) {
 // ---- steps that change nothing ---------------------------------------------------------------------------
 
 TEST_F(CommandTest, ChangingNothingLeavesNoStepAndNoModifiedFlag) {
-    SetValue(items[0], 3);  // outside any command
+    SetValue(items[0], 3);                                                // outside any command
     ASSERT_EQ(db.SaveAs(::testing::TempDir() + "nothing.db"), kSuccess);  // clears the modified and dirty flags
-    ASSERT_EQ(RunSet(items[0], 3), kSuccess);  // PreDirty, same value
+    ASSERT_EQ(RunSet(items[0], 3), kSuccess);                             // PreDirty, same value
     {
         CmdUtils::SequenceContext seq(PMString("kNothingKey"));
         ASSERT_EQ(RunSet(items[1], 5), kSuccess);
@@ -268,7 +279,9 @@ TEST_F(CommandTest, ChangingNothingLeavesNoStepAndNoModifiedFlag) {
 
 TEST_F(CommandTest, NoUndoCommandRecordsNothingAndMarksNothing) {
     db.SetModified(kFalse);
-    ASSERT_EQ(RunCommand(UIDRef(&db, items[0]), [&](const UIDList&) { SetValue(items[0], 4); }, PMString("kRecompose"), ICommand::kNoUndo),
+    ASSERT_EQ(RunCommand(
+                  UIDRef(&db, items[0]), [&](const UIDList&) { SetValue(items[0], 4); }, PMString("kRecompose"),
+                  ICommand::kNoUndo),
               kSuccess);
     EXPECT_EQ(ValueOf(&db, items[0]), 4);
     EXPECT_EQ(CmdUtils::GetUndoDepth(), 0);
@@ -277,7 +290,9 @@ TEST_F(CommandTest, NoUndoCommandRecordsNothingAndMarksNothing) {
 
 TEST_F(CommandTest, AutoUndoCommandJoinsThePreviousStep) {
     ASSERT_EQ(RunSet(items[0], 1), kSuccess);
-    ASSERT_EQ(RunCommand(UIDRef(&db, items[1]), [&](const UIDList&) { SetValue(items[1], 2); }, PMString("kAuto"), ICommand::kAutoUndo),
+    ASSERT_EQ(RunCommand(
+                  UIDRef(&db, items[1]), [&](const UIDList&) { SetValue(items[1], 2); }, PMString("kAuto"),
+                  ICommand::kAutoUndo),
               kSuccess);
     EXPECT_EQ(CmdUtils::GetUndoDepth(), 1);
     ASSERT_EQ(CmdUtils::Undo(), kSuccess);
@@ -287,9 +302,13 @@ TEST_F(CommandTest, AutoUndoCommandJoinsThePreviousStep) {
 // ---- data interfaces -------------------------------------------------------------------------------------
 
 constexpr ClassID kDataCmdBoss{0x7F010020};
-HOST_CLASS({kDataCmdBoss, kTestCmdBoss,
-            {{IID_ISTRINGDATA, kStringDataImpl}, {IID_IUIDDATA, kUIDDataImpl}, {IID_IINTDATA, kIntDataImpl},
-             {IID_ICLASSIDDATA, kClassIDDataImpl}, {IID_IUIDLISTDATA, kUIDListDataImpl}},
+HOST_CLASS({kDataCmdBoss,
+            kTestCmdBoss,
+            {{IID_ISTRINGDATA, kStringDataImpl},
+             {IID_IUIDDATA, kUIDDataImpl},
+             {IID_IINTDATA, kIntDataImpl},
+             {IID_ICLASSIDDATA, kClassIDDataImpl},
+             {IID_IUIDLISTDATA, kUIDListDataImpl}},
             "kDataCmdBoss"});
 
 TEST_F(CommandTest, DataInterfacesCarryInputOnAnyCommandClass) {

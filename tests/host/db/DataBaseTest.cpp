@@ -63,7 +63,7 @@ TEST_F(DataBaseTest, DeletingDeletesOwnedObjectsRecursivelyAndRollbackBringsThem
     const UID owner = NewItem(&db, 1), child = NewItem(&db, 2), grandChild = NewItem(&db, 3), other = NewItem(&db, 4);
     Item(&db, owner)->AddOwned(child);
     Item(&db, child)->AddOwned(grandChild);
-    Item(&db, child)->AddOwned(owner);  // a cycle is visited once
+    Item(&db, child)->AddOwned(owner);    // a cycle is visited once
     Item(&db, owner)->SetPartner(other);  // a reference is not ownership
 
     ICommandSequence* seq = CmdUtils::BeginAbortableCmdSeq();
@@ -88,8 +88,10 @@ TEST_F(DataBaseTest, RollbackDeletesCreatedObjectsAndNewUIDsAreNotReused) {
 
 TEST_F(DataBaseTest, RestoringABeforeImageRunsNoReadTimeRepairs) {
     const UID uid = NewItem(&db, 1);
-    ASSERT_EQ(TestObjects::RunCommand(UIDRef(&db, uid), [&](const UIDList&) { Item(&db, uid)->SetValue(-5); }), kSuccess);
-    ASSERT_EQ(TestObjects::RunCommand(UIDRef(&db, uid), [&](const UIDList&) { Item(&db, uid)->SetValue(3); }), kSuccess);
+    ASSERT_EQ(TestObjects::RunCommand(UIDRef(&db, uid), [&](const UIDList&) { Item(&db, uid)->SetValue(-5); }),
+              kSuccess);
+    ASSERT_EQ(TestObjects::RunCommand(UIDRef(&db, uid), [&](const UIDList&) { Item(&db, uid)->SetValue(3); }),
+              kSuccess);
     ASSERT_EQ(CmdUtils::Undo(), kSuccess);
     EXPECT_EQ(ValueOf(&db, uid), -5);
     EXPECT_EQ(Item(&db, uid)->GetRepairs(), 0);
@@ -109,7 +111,9 @@ TEST_F(DataBaseTest, ClosingADatabaseDropsItsUndoSteps) {
     auto other = std::make_unique<DataBase>(PMString("other"));
     const UID a = NewItem(&db, 1), b = NewItem(other.get(), 1);
     ASSERT_EQ(TestObjects::RunCommand(UIDRef(&db, a), [&](const UIDList&) { Item(&db, a)->SetValue(2); }), kSuccess);
-    ASSERT_EQ(TestObjects::RunCommand(UIDRef(other.get(), b), [&](const UIDList&) { Item(other.get(), b)->SetValue(2); }), kSuccess);
+    ASSERT_EQ(
+        TestObjects::RunCommand(UIDRef(other.get(), b), [&](const UIDList&) { Item(other.get(), b)->SetValue(2); }),
+        kSuccess);
     ASSERT_EQ(CmdUtils::GetUndoDepth(), 2);
     other.reset();
     EXPECT_EQ(CmdUtils::GetUndoDepth(), 1);

@@ -122,7 +122,8 @@ TEST_F(PersistenceTest, FailedSaveKeepsTheOldFile) {
 
 // Offsets of the fields of a saved file (see db/DataBase.h for the layout).
 struct Layout {
-    size_t versionCount = 12, objectCount = 0, firstObject = 0, frameCount = 0, dataLength = 0, data = 0, secondObject = 0;
+    size_t versionCount = 12, objectCount = 0, firstObject = 0, frameCount = 0, dataLength = 0, data = 0,
+           secondObject = 0;
 };
 
 template <class T>
@@ -133,7 +134,9 @@ T Get(const std::vector<uint8>& b, size_t at) {
 }
 
 template <class T>
-void Set(std::vector<uint8>& b, size_t at, T v) { std::memcpy(b.data() + at, &v, sizeof v); }
+void Set(std::vector<uint8>& b, size_t at, T v) {
+    std::memcpy(b.data() + at, &v, sizeof v);
+}
 
 Layout Parse(const std::vector<uint8>& b) {
     Layout l;
@@ -193,14 +196,20 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"TruncatedInTheChecksum", [](auto& b, const Layout&) { b.resize(b.size() - 3); }, "truncated"},
         DamageCase{"BadMagic", [](auto& b, const Layout&) { b[0] = 'X'; }, "bad magic"},
         DamageCase{"NewerFormat", [](auto& b, const Layout&) { Set<uint32>(b, 8, 99); }, "format version 99"},
-        DamageCase{"VersionCountTooLarge", [](auto& b, const Layout&) { Set<int32>(b, 12, 0x7FFFFFFF); }, "larger than"},
-        DamageCase{"ObjectCountTooLarge", [](auto& b, const Layout& l) { Set<int32>(b, l.objectCount, 1000000); }, "larger than"},
-        DamageCase{"ObjectCountNegative", [](auto& b, const Layout& l) { Set<int32>(b, l.objectCount, -1); }, "larger than"},
-        DamageCase{"FrameCountTooLarge", [](auto& b, const Layout& l) { Set<int32>(b, l.frameCount, 0x40000000); }, "larger than"},
-        DamageCase{"DataLengthTooLarge", [](auto& b, const Layout& l) { Set<int32>(b, l.dataLength, 0x7FFFFFF0); }, "larger than"},
+        DamageCase{"VersionCountTooLarge", [](auto& b, const Layout&) { Set<int32>(b, 12, 0x7FFFFFFF); },
+                   "larger than"},
+        DamageCase{"ObjectCountTooLarge", [](auto& b, const Layout& l) { Set<int32>(b, l.objectCount, 1000000); },
+                   "larger than"},
+        DamageCase{"ObjectCountNegative", [](auto& b, const Layout& l) { Set<int32>(b, l.objectCount, -1); },
+                   "larger than"},
+        DamageCase{"FrameCountTooLarge", [](auto& b, const Layout& l) { Set<int32>(b, l.frameCount, 0x40000000); },
+                   "larger than"},
+        DamageCase{"DataLengthTooLarge", [](auto& b, const Layout& l) { Set<int32>(b, l.dataLength, 0x7FFFFFF0); },
+                   "larger than"},
         DamageCase{"CountInsideObjectDataTooLarge",
                    [](auto& b, const Layout& l) {
-                       Set<int32>(b, l.data + 4 + 6 + 4, 0x01000000);  // value, empty name, partner, then the owned count
+                       Set<int32>(b, l.data + 4 + 6 + 4,
+                                  0x01000000);  // value, empty name, partner, then the owned count
                        FixChecksum(b);
                    },
                    "is corrupt"},
@@ -268,7 +277,8 @@ public:
     bool16 ShouldConvertImplementation(ImplementationID impl, ClassID, int32 n) const override {
         return n == 0 && (impl == kPlugInThingImpl || impl == kPlugInAddInImpl);
     }
-    ImplementationID ConvertTag(ImplementationID impl, ClassID, int32, int32, IPMStream* in, IPMStream* out, int32) override {
+    ImplementationID ConvertTag(ImplementationID impl, ClassID, int32, int32, IPMStream* in, IPMStream* out,
+                                int32) override {
         int32 a = 0, b = 0;
         in->XferInt32(a);
         in->XferInt32(b);
@@ -328,7 +338,7 @@ TEST_F(PlugInDataTest, DataOfAMissingPlugInIsKeptAndSavedUnchanged) {
     ASSERT_TRUE(without) << message;
     EXPECT_TRUE(without->IsValidUID(thing));
     EXPECT_EQ(without->Instantiate(thing, IID_IUNKNOWN), nullptr);  // its class is unknown now
-    EXPECT_EQ(ValueOf(without.get(), without->GetRootUID()), 7);   // the host part of the item still reads
+    EXPECT_EQ(ValueOf(without.get(), without->GetRootUID()), 7);    // the host part of the item still reads
     EXPECT_EQ(without->GetPluginVersion(kTestPlugInID), (PluginDataVersion{2, 3}));
     ASSERT_EQ(without->SaveAs(Temp("without-plugin.db")), kSuccess);
 

@@ -39,9 +39,8 @@ size_t Count(const std::string& hay, const std::string& needle) {
 class TempDir : public ::testing::Test {
 protected:
     void SetUp() override {
-        fDir = fs::temp_directory_path() /
-               ("corvane-draw-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fDir = fs::temp_directory_path() / ("corvane-draw-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(fDir);
     }
     void TearDown() override { fs::remove_all(fDir); }
@@ -169,24 +168,49 @@ TEST_F(CairoOutputTest, IgnoresCallsThatWouldBreakTheContext) {
     const double inf = std::numeric_limits<double>::infinity();
     GlyphLine line(12);
     const std::vector<std::pair<const char*, std::function<void(IGraphicsPort&)>>> cases = {
-        {"restore without save", [](IGraphicsPort& p) { p.RestoreState(); p.RestoreState(); }},
+        {"restore without save",
+         [](IGraphicsPort& p) {
+             p.RestoreState();
+             p.RestoreState();
+         }},
         {"singular matrix", [](IGraphicsPort& p) { p.Concat(0, 0, 0, 0, 1, 1); }},
         {"infinite matrix", [&](IGraphicsPort& p) { p.Concat(inf, 0, 0, 1, 0, 0); }},
         {"NaN translation", [&](IGraphicsPort& p) { p.Translate(nan, 3); }},
-        {"NaN path", [&](IGraphicsPort& p) { p.MoveTo(nan, 1); p.LineTo(2, inf); p.Rectangle(0, 0, nan, 4); p.Fill(); }},
-        {"colour out of range", [&](IGraphicsPort& p) { p.SetRGBColor(-1, 7, nan); p.SetOpacity(nan, 3); p.Fill(); }},
-        {"negative line width", [](IGraphicsPort& p) { p.SetLineWidth(-3); p.Stroke(); }},
-        {"glyphs without a face", [&](IGraphicsPort& p) {
+        {"NaN path",
+         [&](IGraphicsPort& p) {
+             p.MoveTo(nan, 1);
+             p.LineTo(2, inf);
+             p.Rectangle(0, 0, nan, 4);
+             p.Fill();
+         }},
+        {"colour out of range",
+         [&](IGraphicsPort& p) {
+             p.SetRGBColor(-1, 7, nan);
+             p.SetOpacity(nan, 3);
+             p.Fill();
+         }},
+        {"negative line width",
+         [](IGraphicsPort& p) {
+             p.SetLineWidth(-3);
+             p.Stroke();
+         }},
+        {"glyphs without a face",
+         [&](IGraphicsPort& p) {
              p.SelectFont(nullptr, 12, 1);
              p.ShowGlyphs(line.ids.data(), line.xs.data(), int32(line.ids.size()), 10);
          }},
-        {"glyphs at size 0 and count -1", [&](IGraphicsPort& p) {
+        {"glyphs at size 0 and count -1",
+         [&](IGraphicsPort& p) {
              p.SelectFont(line.face, 0, 1);
              p.ShowGlyphs(line.ids.data(), line.xs.data(), int32(line.ids.size()), 10);
              p.SelectFont(line.face, 12, nan);
              p.ShowGlyphs(line.ids.data(), line.xs.data(), -1, 10);
          }},
-        {"saves left open", [](IGraphicsPort& p) { p.SaveState(); p.SaveState(); }},
+        {"saves left open",
+         [](IGraphicsPort& p) {
+             p.SaveState();
+             p.SaveState();
+         }},
     };
     for (const auto& [name, calls] : cases) {
         SCOPED_TRACE(name);

@@ -6,10 +6,10 @@
 #include "draw/PageRenderer.h"
 #include "draw/RecordingGraphicsPort.h"
 #include "font/Face.h"
+#include "host/layout/LayoutTestSupport.h"
 #include "layout/ILayoutUtils.h"
 #include "layout/IWaxStrand.h"
 #include "objmodel/ObjectModel.h"
-#include "host/layout/LayoutTestSupport.h"
 #include "support/TestAttrReport.h"
 #include "text/AttributeBossList.h"
 #include "text/IAttrReport.h"
@@ -143,12 +143,14 @@ TEST_F(PageRendering, DrawsAGlyphRunPerLineAtTheComposedPositions) {
         InterfacePtr<IWaxGlyphs> glyphs(run, UseDefaultIID());
         ASSERT_TRUE(glyphs);
         const GraphicsCall& call = shown[l];
-        ASSERT_EQ(call.glyphs, std::vector<uint32>(glyphs->GetGlyphIDs(), glyphs->GetGlyphIDs() + glyphs->GetGlyphCount()));
+        ASSERT_EQ(call.glyphs,
+                  std::vector<uint32>(glyphs->GetGlyphIDs(), glyphs->GetGlyphIDs() + glyphs->GetGlyphCount()));
         EXPECT_EQ(call.face->Family(), "Liberation Mono");
         EXPECT_EQ(call.pointSize, 10);
         for (size_t g = 0; g < call.glyphs.size(); ++g) {
             const PMPoint onPage = call.transform.Transform(PMPoint(call.xs[g], call.args[0]));
-            const double x = kFrameLeft + lines[l]->GetXPosition() + run->GetXPosition() + glyphs->GetGlyphXPositions()[g];
+            const double x =
+                kFrameLeft + lines[l]->GetXPosition() + run->GetXPosition() + glyphs->GetGlyphXPositions()[g];
             EXPECT_EQ(onPage, PMPoint(x, kFrameTop + lines[l]->GetYPosition())) << "glyph " << g;
             // Left-aligned monospaced text: one advance per character from the frame's left edge.
             EXPECT_NEAR(onPage.X(), kFrameLeft + kMonoAdvance * double(g), 1e-6) << "glyph " << g;
@@ -165,11 +167,13 @@ TEST_F(PageRendering, OutlinesThePageAndItsFrames) {
         fPort.Clear();
         std::vector<PMRect> out;
         for (const GraphicsCall& c : Render(page).CallsOf(Op::kRectangle))
-            out.push_back(c.transform.Transform(PMRect(c.args[0], c.args[1], c.args[0] + c.args[2], c.args[1] + c.args[3])));
+            out.push_back(
+                c.transform.Transform(PMRect(c.args[0], c.args[1], c.args[0] + c.args[2], c.args[1] + c.args[3])));
         return out;
     };
     EXPECT_THAT(rects(0), ::testing::ElementsAre(PMRect(0, 0, 300, 200)));
-    EXPECT_THAT(rects(1), ::testing::ElementsAre(PMRect(0, 0, 300, 200), PMRect(10, 20, 110, 70), PMRect(150, 30, 230, 90)));
+    EXPECT_THAT(rects(1),
+                ::testing::ElementsAre(PMRect(0, 0, 300, 200), PMRect(10, 20, 110, 70), PMRect(150, 30, 230, 90)));
 }
 
 // Table cells are outlined around their content areas (grown by the inset), so that neighbours share edges.
@@ -178,7 +182,8 @@ TEST_F(PageRendering, OutlinesTableCellsEdgeToEdge) {
         "stories": {"s": ["Before", {"table": {"rows": [["a", "b"], ["c", "dd dd dd"]], "widths": [25, 30], "inset": 3}}]}})");
     std::vector<PMRect> cells;
     for (const GraphicsCall& c : Render().CallsOf(Op::kRectangle)) {
-        const PMRect r = c.transform.Transform(PMRect(c.args[0], c.args[1], c.args[0] + c.args[2], c.args[1] + c.args[3]));
+        const PMRect r =
+            c.transform.Transform(PMRect(c.args[0], c.args[1], c.args[0] + c.args[2], c.args[1] + c.args[3]));
         if (r.Width() < 50) cells.push_back(r);
     }
     ASSERT_EQ(cells.size(), 4u);
@@ -205,7 +210,8 @@ TEST_F(PageRendering, NumbersFootnotesAndRulesTheirArea) {
     // The reference sits where the composer left room for it: after "ab".
     EXPECT_NEAR(numbers[0].transform.Transform(PMPoint(numbers[0].xs[0], 0)).X(), kFrameLeft + 2 * kMonoAdvance, 1e-6);
     // The note's number ends 2 pt before its first line.
-    EXPECT_NEAR(numbers[1].transform.Transform(PMPoint(numbers[1].xs[0], 0)).X(), kFrameLeft - 2 - 0.6 * kMonoAdvance, 1e-6);
+    EXPECT_NEAR(numbers[1].transform.Transform(PMPoint(numbers[1].xs[0], 0)).X(), kFrameLeft - 2 - 0.6 * kMonoAdvance,
+                1e-6);
     EXPECT_EQ(fPort.CallsOf(Op::kLineTo).size(), 1u) << "one rule";
 }
 
@@ -217,7 +223,8 @@ TEST_F(PageRendering, MarksTheLastFrameOfAnOversetStoryOnly) {
     for (const Case& c : {Case{"short", false}, Case{"a b c d e f g h i j k l m n o p q r s t u v w x y z", true}}) {
         SCOPED_TRACE(c.text);
         Load(std::string("{") + kMonoPage + R"("frames": [{"bounds": [20, 20, 61, 30], "story": "s"}],
-             "stories": {"s": [")" + c.text + R"("]}})");
+             "stories": {"s": [")" +
+             c.text + R"("]}})");
         fPort.Clear();
         const auto log = Render().Log();
         EXPECT_EQ(std::count(log.begin(), log.end(), "rgb 0.85 0 0") == 1, c.overset);
@@ -326,7 +333,8 @@ TEST_F(Adornments, DrawInLineCoordinatesBeneathOrOverTheGlyphsInsideTheirOwnStat
     // The box starts where the run's first glyph is drawn.
     const GraphicsCall& box = calls[size_t(beneath - 1)];
     const GraphicsCall& text = calls[size_t(secondLine)];
-    EXPECT_EQ(box.transform.Transform(PMPoint(box.args[0], 0)).X(), text.transform.Transform(PMPoint(text.xs[0], 0)).X());
+    EXPECT_EQ(box.transform.Transform(PMPoint(box.args[0], 0)).X(),
+              text.transform.Transform(PMPoint(text.xs[0], 0)).X());
     EXPECT_EQ(box.transform, text.transform);
 }
 

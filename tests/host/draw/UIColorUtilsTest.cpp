@@ -33,7 +33,8 @@ TEST(UIColorUtils, AnswersNoneForWhatIsNoUIColor) {
     HostSession session;
     Utils<IUIColorUtils> colors;
     IDataBase* db = session.NewDocument().GetDataBase();
-    for (int32 index : {-1, ISwatchList::kUIColorCount, 1000}) EXPECT_FALSE(colors->GetUIColorSwatchUID(index, db).IsValid());
+    for (int32 index : {-1, ISwatchList::kUIColorCount, 1000})
+        EXPECT_FALSE(colors->GetUIColorSwatchUID(index, db).IsValid());
     EXPECT_FALSE(colors->GetUIColorSwatchUID(0, nullptr).IsValid());
 
     // A swatch of the user's own is no UI colour, but has components.

@@ -25,107 +25,105 @@ const Face& Serif() { return FaceRegistry::Instance().Default(); }
 const Face& SerifBold() { return *FaceRegistry::Instance().Find("Liberation Serif", "Bold").face; }
 
 CharStyle Style10() {
-  CharStyle s;
-  s.face = &Serif();
-  s.pointSize = 10;
-  return s;
+    CharStyle s;
+    s.face = &Serif();
+    s.pointSize = 10;
+    return s;
 }
 
 // A paragraph with one style run unless runs are added.
 struct Para {
-  std::u32string text;
-  std::vector<StyleRun> runs;
-  ParaStyle style;
-  Para(std::u32string t, CharStyle cs = Style10(), ParaStyle ps = {}) : text(std::move(t)), style(ps) {
-    runs.push_back(StyleRun{kStart, static_cast<TextIndex>(text.size()), std::move(cs)});
-  }
-  Paragraph Get() const { return Paragraph{text, kStart, runs, style}; }
+    std::u32string text;
+    std::vector<StyleRun> runs;
+    ParaStyle style;
+    Para(std::u32string t, CharStyle cs = Style10(), ParaStyle ps = {}) : text(std::move(t)), style(ps) {
+        runs.push_back(StyleRun{kStart, static_cast<TextIndex>(text.size()), std::move(cs)});
+    }
+    Paragraph Get() const { return Paragraph{text, kStart, runs, style}; }
 };
 
 LineBreaker Prepared(const Para& p) {
-  LineBreaker b;
-  EXPECT_TRUE(b.Prepare(p.Get())) << b.Error();
-  return b;
+    LineBreaker b;
+    EXPECT_TRUE(b.Prepare(p.Get())) << b.Error();
+    return b;
 }
 
 // Breaks the whole paragraph at one width, checking that the lines cover it without gaps.
 std::vector<Line> BreakAll(const LineBreaker& b, double width) {
-  std::vector<Line> lines;
-  for (TextIndex i = b.ParagraphStart(); i < b.ParagraphEnd();) {
-    Line line = b.NextLine(i, width, i == b.ParagraphStart());
-    EXPECT_EQ(line.first, i);
-    EXPECT_GT(line.length, 0);
-    if (line.length <= 0) break;
-    i += line.length;
-    lines.push_back(std::move(line));
-  }
-  if (!lines.empty()) {
-    EXPECT_EQ(lines.back().endedBy, LineEnd::ParagraphEnd);
-  }
-  return lines;
+    std::vector<Line> lines;
+    for (TextIndex i = b.ParagraphStart(); i < b.ParagraphEnd();) {
+        Line line = b.NextLine(i, width, i == b.ParagraphStart());
+        EXPECT_EQ(line.first, i);
+        EXPECT_GT(line.length, 0);
+        if (line.length <= 0) break;
+        i += line.length;
+        lines.push_back(std::move(line));
+    }
+    if (!lines.empty()) {
+        EXPECT_EQ(lines.back().endedBy, LineEnd::ParagraphEnd);
+    }
+    return lines;
 }
 
 std::vector<Line> BreakAll(const Para& p, double width) { return BreakAll(Prepared(p), width); }
 
-std::u32string LineText(const Para& p, const Line& line) {
-  return p.text.substr(line.first - kStart, line.length);
-}
+std::u32string LineText(const Para& p, const Line& line) { return p.text.substr(line.first - kStart, line.length); }
 
 bool Hanging(char32_t c) { return c == U' ' || c == U'\r' || c == U'\n' || c == 0x2028; }
 
 // The content width that the glyph runs add up to (hanging spaces and breaks left out, hyphen counted).
 double WidthFromRuns(const Para& p, const Line& line) {
-  double pen = 0, content = 0;
-  for (const GlyphRun& r : line.runs)
-    for (std::size_t g = 0; g < r.glyphs.size(); ++g) {
-      pen += r.advances[g];
-      if (!Hanging(p.text[r.clusters[g] - kStart])) content = pen;
-    }
-  return content;
+    double pen = 0, content = 0;
+    for (const GlyphRun& r : line.runs)
+        for (std::size_t g = 0; g < r.glyphs.size(); ++g) {
+            pen += r.advances[g];
+            if (!Hanging(p.text[r.clusters[g] - kStart])) content = pen;
+        }
+    return content;
 }
 
 void ExpectRunsConsistent(const Para& p, const Line& line) {
-  TextIndex next = line.first;
-  for (const GlyphRun& r : line.runs) {
-    EXPECT_EQ(r.firstIndex, next);
-    next += r.charCount;
-    ASSERT_EQ(r.glyphs.size(), r.x.size());
-    ASSERT_EQ(r.glyphs.size(), r.advances.size());
-    ASSERT_EQ(r.glyphs.size(), r.clusters.size());
-  }
-  EXPECT_EQ(next, line.first + line.length);
-  EXPECT_NEAR(WidthFromRuns(p, line), line.width, 1e-9);
+    TextIndex next = line.first;
+    for (const GlyphRun& r : line.runs) {
+        EXPECT_EQ(r.firstIndex, next);
+        next += r.charCount;
+        ASSERT_EQ(r.glyphs.size(), r.x.size());
+        ASSERT_EQ(r.glyphs.size(), r.advances.size());
+        ASSERT_EQ(r.glyphs.size(), r.clusters.size());
+    }
+    EXPECT_EQ(next, line.first + line.length);
+    EXPECT_NEAR(WidthFromRuns(p, line), line.width, 1e-9);
 }
 
 // ---- the tightening property ------------------------------------------------------------------------------
 
 struct TighterCase {
-  const char* name;
-  Alignment alignment;
-  bool hyphenate;
-  std::function<void(CharStyle&, ParaStyle&)> tighten;
-  friend void PrintTo(const TighterCase& c, std::ostream* os) { *os << c.name; }
+    const char* name;
+    Alignment alignment;
+    bool hyphenate;
+    std::function<void(CharStyle&, ParaStyle&)> tighten;
+    friend void PrintTo(const TighterCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class TighterSettingTest : public ::testing::TestWithParam<TighterCase> {};
 
 TEST_P(TighterSettingTest, NeverAddsLinesAndSometimesRemovesOne) {
-  const TighterCase& c = GetParam();
-  ParaStyle ps;
-  ps.alignment = c.alignment;
-  ps.hyphenation.enabled = c.hyphenate;
-  Para loose(kProse, Style10(), ps);
-  Para tight = loose;
-  c.tighten(tight.runs[0].style, tight.style);
-  const LineBreaker looseBreaker = Prepared(loose), tightBreaker = Prepared(tight);
-  int removed = 0;
-  for (double width = 20; width <= 320; width += 1.5) {
-    const std::size_t looseLines = BreakAll(looseBreaker, width).size();
-    const std::size_t tightLines = BreakAll(tightBreaker, width).size();
-    EXPECT_LE(tightLines, looseLines) << "width " << width;
-    removed += tightLines < looseLines;
-  }
-  EXPECT_GT(removed, 0) << "the tighter setting never saved a line";
+    const TighterCase& c = GetParam();
+    ParaStyle ps;
+    ps.alignment = c.alignment;
+    ps.hyphenation.enabled = c.hyphenate;
+    Para loose(kProse, Style10(), ps);
+    Para tight = loose;
+    c.tighten(tight.runs[0].style, tight.style);
+    const LineBreaker looseBreaker = Prepared(loose), tightBreaker = Prepared(tight);
+    int removed = 0;
+    for (double width = 20; width <= 320; width += 1.5) {
+        const std::size_t looseLines = BreakAll(looseBreaker, width).size();
+        const std::size_t tightLines = BreakAll(tightBreaker, width).size();
+        EXPECT_LE(tightLines, looseLines) << "width " << width;
+        removed += tightLines < looseLines;
+    }
+    EXPECT_GT(removed, 0) << "the tighter setting never saved a line";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -150,312 +148,327 @@ INSTANTIATE_TEST_SUITE_P(
 // ---- justification and alignment --------------------------------------------------------------------------
 
 TEST(LineBreakerTest, JustifiedLinesFillTheColumnExceptTheLast) {
-  ParaStyle ps;
-  ps.alignment = Alignment::Justified;
-  ps.letterSpacing = {-0.05, 0, 0.1};
-  ps.glyphScaling = {0.98, 1, 1.02};
-  const Para p(kProse, Style10(), ps);
-  for (double width : {160.0, 240.0, 300.0}) {
-    const std::vector<Line> lines = BreakAll(p, width);
-    ASSERT_GT(lines.size(), 2u);
-    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
-      const Line& l = lines[i];
-      SCOPED_TRACE("width " + std::to_string(width) + " line " + std::to_string(i));
-      EXPECT_NEAR(l.width, width, 0.001);
-      EXPECT_GE(l.spacing.wordSpacing, ps.wordSpacing.minimum);
-      EXPECT_GE(l.spacing.letterSpacing, ps.letterSpacing.minimum - 1e-12);
-      EXPECT_LE(l.spacing.letterSpacing, ps.letterSpacing.maximum + 1e-12);
-      EXPECT_GE(l.spacing.glyphScaling, ps.glyphScaling.minimum - 1e-12);
-      EXPECT_LE(l.spacing.glyphScaling, ps.glyphScaling.maximum + 1e-12);
-      // Letter spacing moves only once word spacing is at its maximum, glyph scaling only after both.
-      // (word spacing may exceed its maximum once everything else is at its maximum).
-      if (l.spacing.letterSpacing > ps.letterSpacing.desired) {
-        EXPECT_GE(l.spacing.wordSpacing, ps.wordSpacing.maximum);
-      }
-      if (l.spacing.glyphScaling > 1) {
-        EXPECT_DOUBLE_EQ(l.spacing.letterSpacing, ps.letterSpacing.maximum);
-      }
-      if (l.spacing.wordSpacing > ps.wordSpacing.maximum) {
-        EXPECT_DOUBLE_EQ(l.spacing.glyphScaling, ps.glyphScaling.maximum);
-      }
-      if (l.spacing.letterSpacing < ps.letterSpacing.desired) {
-        EXPECT_DOUBLE_EQ(l.spacing.wordSpacing, ps.wordSpacing.minimum);
-      }
-      ExpectRunsConsistent(p, l);
+    ParaStyle ps;
+    ps.alignment = Alignment::Justified;
+    ps.letterSpacing = {-0.05, 0, 0.1};
+    ps.glyphScaling = {0.98, 1, 1.02};
+    const Para p(kProse, Style10(), ps);
+    for (double width : {160.0, 240.0, 300.0}) {
+        const std::vector<Line> lines = BreakAll(p, width);
+        ASSERT_GT(lines.size(), 2u);
+        for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+            const Line& l = lines[i];
+            SCOPED_TRACE("width " + std::to_string(width) + " line " + std::to_string(i));
+            EXPECT_NEAR(l.width, width, 0.001);
+            EXPECT_GE(l.spacing.wordSpacing, ps.wordSpacing.minimum);
+            EXPECT_GE(l.spacing.letterSpacing, ps.letterSpacing.minimum - 1e-12);
+            EXPECT_LE(l.spacing.letterSpacing, ps.letterSpacing.maximum + 1e-12);
+            EXPECT_GE(l.spacing.glyphScaling, ps.glyphScaling.minimum - 1e-12);
+            EXPECT_LE(l.spacing.glyphScaling, ps.glyphScaling.maximum + 1e-12);
+            // Letter spacing moves only once word spacing is at its maximum, glyph scaling only after both.
+            // (word spacing may exceed its maximum once everything else is at its maximum).
+            if (l.spacing.letterSpacing > ps.letterSpacing.desired) {
+                EXPECT_GE(l.spacing.wordSpacing, ps.wordSpacing.maximum);
+            }
+            if (l.spacing.glyphScaling > 1) {
+                EXPECT_DOUBLE_EQ(l.spacing.letterSpacing, ps.letterSpacing.maximum);
+            }
+            if (l.spacing.wordSpacing > ps.wordSpacing.maximum) {
+                EXPECT_DOUBLE_EQ(l.spacing.glyphScaling, ps.glyphScaling.maximum);
+            }
+            if (l.spacing.letterSpacing < ps.letterSpacing.desired) {
+                EXPECT_DOUBLE_EQ(l.spacing.wordSpacing, ps.wordSpacing.minimum);
+            }
+            ExpectRunsConsistent(p, l);
+        }
+        const Line& last = lines.back();
+        EXPECT_DOUBLE_EQ(last.spacing.wordSpacing, ps.wordSpacing.desired);
+        EXPECT_DOUBLE_EQ(last.width, last.naturalWidth);
+        EXPECT_LT(last.width, width);
+        EXPECT_DOUBLE_EQ(last.origin, 0);
     }
-    const Line& last = lines.back();
-    EXPECT_DOUBLE_EQ(last.spacing.wordSpacing, ps.wordSpacing.desired);
-    EXPECT_DOUBLE_EQ(last.width, last.naturalWidth);
-    EXPECT_LT(last.width, width);
-    EXPECT_DOUBLE_EQ(last.origin, 0);
-  }
 }
 
 TEST(LineBreakerTest, JustifiedLineStretchesWordSpacesBeyondMaximumWhenNothingElseIsLeft) {
-  ParaStyle ps;
-  ps.alignment = Alignment::Justified;
-  const Para p(U"aaa bbb incomprehensibilities\r", Style10(), ps);
-  const double width = BreakAll(Para(U"incomprehensibilities\r"), 1000)[0].width + 1;
-  const std::vector<Line> lines = BreakAll(p, width);
-  ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(LineText(p, lines[0]), U"aaa bbb ");
-  EXPECT_NEAR(lines[0].width, width, 0.001);
-  EXPECT_GT(lines[0].spacing.wordSpacing, ps.wordSpacing.maximum);
+    ParaStyle ps;
+    ps.alignment = Alignment::Justified;
+    const Para p(U"aaa bbb incomprehensibilities\r", Style10(), ps);
+    const double width = BreakAll(Para(U"incomprehensibilities\r"), 1000)[0].width + 1;
+    const std::vector<Line> lines = BreakAll(p, width);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(LineText(p, lines[0]), U"aaa bbb ");
+    EXPECT_NEAR(lines[0].width, width, 0.001);
+    EXPECT_GT(lines[0].spacing.wordSpacing, ps.wordSpacing.maximum);
 }
 
 TEST(LineBreakerTest, JustifiedLastLineShrinksWhenItFitsOnlyTightened) {
-  ParaStyle ps;
-  ps.alignment = Alignment::Justified;
-  const Para p(U"one two three four five six\r", Style10(), ps);
-  const double natural = BreakAll(p, 1000)[0].naturalWidth;
-  const std::vector<Line> lines = BreakAll(p, natural - 1);  // fits at minimum word spacing
-  ASSERT_EQ(lines.size(), 1u);
-  EXPECT_NEAR(lines[0].width, natural - 1, 0.001);
-  EXPECT_LT(lines[0].spacing.wordSpacing, ps.wordSpacing.desired);
+    ParaStyle ps;
+    ps.alignment = Alignment::Justified;
+    const Para p(U"one two three four five six\r", Style10(), ps);
+    const double natural = BreakAll(p, 1000)[0].naturalWidth;
+    const std::vector<Line> lines = BreakAll(p, natural - 1);  // fits at minimum word spacing
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NEAR(lines[0].width, natural - 1, 0.001);
+    EXPECT_LT(lines[0].spacing.wordSpacing, ps.wordSpacing.desired);
 }
 
 TEST(LineBreakerTest, AlignmentAndIndentsPlaceTheOrigin) {
-  struct Case {
-    Alignment alignment;
-    double expectedFirst;  // origin of the first line, from its slack s
-    double slackFactor;
-  };
-  for (const Case& c : {Case{Alignment::Left, 25, 0}, Case{Alignment::Right, 25, 1}, Case{Alignment::Centre, 25, 0.5},
-                        Case{Alignment::JustifiedAll, 25, 0}}) {
-    ParaStyle ps;
-    ps.alignment = c.alignment;
-    ps.leftIndent = 10;
-    ps.firstLineIndent = 15;
-    ps.rightIndent = 20;
-    const Para p(U"Short line\nNext one\r", Style10(), ps);
-    const std::vector<Line> lines = BreakAll(p, 300);
-    ASSERT_EQ(lines.size(), 2u);
-    const double avail1 = 300 - 10 - 15 - 20, avail2 = 300 - 10 - 20;
-    EXPECT_NEAR(lines[0].origin, c.expectedFirst + c.slackFactor * (avail1 - lines[0].width), 1e-9);
-    EXPECT_NEAR(lines[1].origin, 10 + c.slackFactor * (avail2 - lines[1].width), 1e-9);
-    if (c.alignment == Alignment::JustifiedAll) {
-      EXPECT_NEAR(lines[1].width, avail2, 0.001);
+    struct Case {
+        Alignment alignment;
+        double expectedFirst;  // origin of the first line, from its slack s
+        double slackFactor;
+    };
+    for (const Case& c : {Case{Alignment::Left, 25, 0}, Case{Alignment::Right, 25, 1}, Case{Alignment::Centre, 25, 0.5},
+                          Case{Alignment::JustifiedAll, 25, 0}}) {
+        ParaStyle ps;
+        ps.alignment = c.alignment;
+        ps.leftIndent = 10;
+        ps.firstLineIndent = 15;
+        ps.rightIndent = 20;
+        const Para p(U"Short line\nNext one\r", Style10(), ps);
+        const std::vector<Line> lines = BreakAll(p, 300);
+        ASSERT_EQ(lines.size(), 2u);
+        const double avail1 = 300 - 10 - 15 - 20, avail2 = 300 - 10 - 20;
+        EXPECT_NEAR(lines[0].origin, c.expectedFirst + c.slackFactor * (avail1 - lines[0].width), 1e-9);
+        EXPECT_NEAR(lines[1].origin, 10 + c.slackFactor * (avail2 - lines[1].width), 1e-9);
+        if (c.alignment == Alignment::JustifiedAll) {
+            EXPECT_NEAR(lines[1].width, avail2, 0.001);
+        }
     }
-  }
 }
 
 // ---- breaks ---------------------------------------------------------------------------------------------
 
 TEST(LineBreakerTest, ForcedBreaksEndLines) {
-  const Para p(U"one\u2028two\nthree  \r", Style10());
-  const std::vector<Line> lines = BreakAll(p, 500);
-  ASSERT_EQ(lines.size(), 3u);
-  EXPECT_EQ(LineText(p, lines[0]), U"one\u2028");
-  EXPECT_EQ(lines[0].endedBy, LineEnd::ForcedBreak);
-  EXPECT_EQ(LineText(p, lines[1]), U"two\n");
-  EXPECT_EQ(lines[1].endedBy, LineEnd::ForcedBreak);
-  EXPECT_EQ(LineText(p, lines[2]), U"three  \r");
-  EXPECT_EQ(lines[2].endedBy, LineEnd::ParagraphEnd);
-  EXPECT_DOUBLE_EQ(lines[2].width, BreakAll(Para(U"three\r"), 500)[0].width);  // trailing spaces hang
-  for (const Line& l : lines) ExpectRunsConsistent(p, l);
+    const Para p(U"one\u2028two\nthree  \r", Style10());
+    const std::vector<Line> lines = BreakAll(p, 500);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(LineText(p, lines[0]), U"one\u2028");
+    EXPECT_EQ(lines[0].endedBy, LineEnd::ForcedBreak);
+    EXPECT_EQ(LineText(p, lines[1]), U"two\n");
+    EXPECT_EQ(lines[1].endedBy, LineEnd::ForcedBreak);
+    EXPECT_EQ(LineText(p, lines[2]), U"three  \r");
+    EXPECT_EQ(lines[2].endedBy, LineEnd::ParagraphEnd);
+    EXPECT_DOUBLE_EQ(lines[2].width, BreakAll(Para(U"three\r"), 500)[0].width);  // trailing spaces hang
+    for (const Line& l : lines) ExpectRunsConsistent(p, l);
 }
 
 TEST(LineBreakerTest, HyphenatesOnlyWhenEnabledAndTheWordDoesNotFit) {
-  ParaStyle on;
-  on.hyphenation.enabled = true;
-  const Para off(U"aaa hyphenation\r"), hyph(U"aaa hyphenation\r", Style10(), on);
-  const double whole = BreakAll(off, 1000)[0].width;
-  const double prefix = BreakAll(Para(U"aaa hyphen-\r"), 1000)[0].width;
+    ParaStyle on;
+    on.hyphenation.enabled = true;
+    const Para off(U"aaa hyphenation\r"), hyph(U"aaa hyphenation\r", Style10(), on);
+    const double whole = BreakAll(off, 1000)[0].width;
+    const double prefix = BreakAll(Para(U"aaa hyphen-\r"), 1000)[0].width;
 
-  std::vector<Line> lines = BreakAll(hyph, whole);  // the word fits: no hyphen
-  ASSERT_EQ(lines.size(), 1u);
-  EXPECT_FALSE(lines[0].hyphenated);
+    std::vector<Line> lines = BreakAll(hyph, whole);  // the word fits: no hyphen
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_FALSE(lines[0].hyphenated);
 
-  lines = BreakAll(off, whole - 0.5);
-  ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(LineText(off, lines[0]), U"aaa ");
-  EXPECT_FALSE(lines[0].hyphenated);
+    lines = BreakAll(off, whole - 0.5);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(LineText(off, lines[0]), U"aaa ");
+    EXPECT_FALSE(lines[0].hyphenated);
 
-  lines = BreakAll(hyph, whole - 0.5);
-  ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(LineText(hyph, lines[0]), U"aaa hyphen");
-  EXPECT_TRUE(lines[0].hyphenated);
-  EXPECT_EQ(lines[0].endedBy, LineEnd::Width);
-  EXPECT_NEAR(lines[0].width, prefix, 1e-9);
-  EXPECT_EQ(lines[0].runs.back().glyphs.back(), Serif().HyphenGlyph());
-  EXPECT_EQ(lines[0].runs.back().glyphs.size(), 11u);  // ten characters and the hyphen
-  EXPECT_EQ(LineText(hyph, lines[1]), U"ation\r");
-  ExpectRunsConsistent(hyph, lines[0]);
+    lines = BreakAll(hyph, whole - 0.5);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(LineText(hyph, lines[0]), U"aaa hyphen");
+    EXPECT_TRUE(lines[0].hyphenated);
+    EXPECT_EQ(lines[0].endedBy, LineEnd::Width);
+    EXPECT_NEAR(lines[0].width, prefix, 1e-9);
+    EXPECT_EQ(lines[0].runs.back().glyphs.back(), Serif().HyphenGlyph());
+    EXPECT_EQ(lines[0].runs.back().glyphs.size(), 11u);  // ten characters and the hyphen
+    EXPECT_EQ(LineText(hyph, lines[1]), U"ation\r");
+    ExpectRunsConsistent(hyph, lines[0]);
 
-  lines = BreakAll(hyph, prefix - 0.1);  // "hyphen-" no longer fits, "hy-" does
-  EXPECT_EQ(LineText(hyph, lines[0]), U"aaa hy");
+    lines = BreakAll(hyph, prefix - 0.1);  // "hyphen-" no longer fits, "hy-" does
+    EXPECT_EQ(LineText(hyph, lines[0]), U"aaa hy");
 }
 
 TEST(LineBreakerTest, SoftHyphenShowsAHyphenOnlyWhenTaken) {
-  const Para p(U"aaa co\u00ADoperation\r");
-  const double prefix = BreakAll(Para(U"aaa co-\r"), 1000)[0].width;
-  std::vector<Line> lines = BreakAll(p, prefix + 0.1);
-  ASSERT_GE(lines.size(), 2u);
-  EXPECT_EQ(LineText(p, lines[0]), U"aaa co\u00AD");
-  EXPECT_TRUE(lines[0].hyphenated);
-  EXPECT_NEAR(lines[0].width, prefix, 1e-9);
-  EXPECT_EQ(lines[0].runs[0].glyphs.back(), Serif().HyphenGlyph());  // the soft hyphen draws the hyphen
-  EXPECT_EQ(lines[0].runs[0].glyphs.size(), 7u);
+    const Para p(U"aaa co\u00ADoperation\r");
+    const double prefix = BreakAll(Para(U"aaa co-\r"), 1000)[0].width;
+    std::vector<Line> lines = BreakAll(p, prefix + 0.1);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(LineText(p, lines[0]), U"aaa co\u00AD");
+    EXPECT_TRUE(lines[0].hyphenated);
+    EXPECT_NEAR(lines[0].width, prefix, 1e-9);
+    EXPECT_EQ(lines[0].runs[0].glyphs.back(), Serif().HyphenGlyph());  // the soft hyphen draws the hyphen
+    EXPECT_EQ(lines[0].runs[0].glyphs.size(), 7u);
 
-  // Room for "co" but not for "co-": the line ends at the soft hyphen without showing it.
-  const Para narrow(U"co\u00ADoperation\r");
-  lines = BreakAll(narrow, (BreakAll(Para(U"co\r"), 1000)[0].width + BreakAll(Para(U"co-\r"), 1000)[0].width) / 2);
-  EXPECT_EQ(LineText(narrow, lines[0]), U"co\u00AD");
-  EXPECT_FALSE(lines[0].hyphenated);
+    // Room for "co" but not for "co-": the line ends at the soft hyphen without showing it.
+    const Para narrow(U"co\u00ADoperation\r");
+    lines = BreakAll(narrow, (BreakAll(Para(U"co\r"), 1000)[0].width + BreakAll(Para(U"co-\r"), 1000)[0].width) / 2);
+    EXPECT_EQ(LineText(narrow, lines[0]), U"co\u00AD");
+    EXPECT_FALSE(lines[0].hyphenated);
 
-  lines = BreakAll(p, 1000);
-  ASSERT_EQ(lines.size(), 1u);
-  EXPECT_EQ(lines[0].runs[0].glyphs[6], kNoGlyph);
-  EXPECT_EQ(lines[0].runs[0].advances[6], 0);
+    lines = BreakAll(p, 1000);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].runs[0].glyphs[6], kNoGlyph);
+    EXPECT_EQ(lines[0].runs[0].advances[6], 0);
 }
 
 TEST(LineBreakerTest, WordWiderThanTheColumnIsSplitKeepingAtLeastOneCharacter) {
-  const std::u32string word = U"Pneumonoultramicroscopicsilicovolcanoconiosis";
-  for (bool hyphenate : {false, true}) {
-    ParaStyle ps;
-    ps.hyphenation.enabled = hyphenate;
-    const Para p(U"a " + word + U" b\r", Style10(), ps);
-    std::vector<Line> lines = BreakAll(p, 40);
-    for (const Line& l : lines) {
-      EXPECT_LE(l.width, 40 + 1e-7);
-      ExpectRunsConsistent(p, l);
+    const std::u32string word = U"Pneumonoultramicroscopicsilicovolcanoconiosis";
+    for (bool hyphenate : {false, true}) {
+        ParaStyle ps;
+        ps.hyphenation.enabled = hyphenate;
+        const Para p(U"a " + word + U" b\r", Style10(), ps);
+        std::vector<Line> lines = BreakAll(p, 40);
+        for (const Line& l : lines) {
+            EXPECT_LE(l.width, 40 + 1e-7);
+            ExpectRunsConsistent(p, l);
+        }
+        EXPECT_EQ(LineText(p, lines[0]), hyphenate ? U"a Pneu" : U"a ");
+        EXPECT_EQ(lines[0].hyphenated, hyphenate);
+        // Narrower than any letter (or no width at all): one character a line, the spaces hanging.
+        for (double width : {3.0, 0.0, -5.0, std::nan("")}) {
+            SCOPED_TRACE(width);
+            lines = BreakAll(p, width);
+            EXPECT_EQ(lines.size(), word.size() + 2);
+            EXPECT_EQ(LineText(p, lines[1]), U"P");
+        }
     }
-    EXPECT_EQ(LineText(p, lines[0]), hyphenate ? U"a Pneu" : U"a ");
-    EXPECT_EQ(lines[0].hyphenated, hyphenate);
-    // Narrower than any letter (or no width at all): one character a line, the spaces hanging.
-    for (double width : {3.0, 0.0, -5.0, std::nan("")}) {
-      SCOPED_TRACE(width);
-      lines = BreakAll(p, width);
-      EXPECT_EQ(lines.size(), word.size() + 2);
-      EXPECT_EQ(LineText(p, lines[1]), U"P");
-    }
-  }
 }
 
 // ---- widths -----------------------------------------------------------------------------------------------
 
 TEST(LineBreakerTest, TabsObjectsAndScalesSetTheExpectedPositions) {
-  CharStyle cs = Style10();
-  cs.inlineObjectWidth = [](TextIndex i) { return i == kStart + 5 ? 50.0 : -1.0; };
-  const Para p(U"a\tb\t\t\uFFFCc\uFFFC\r", cs);
-  const Line line = BreakAll(p, 1000)[0];
-  const GlyphRun& r = line.runs[0];
-  ASSERT_EQ(r.glyphs.size(), 9u);
-  EXPECT_DOUBLE_EQ(r.x[2], 36);              // b after the first tab stop
-  EXPECT_DOUBLE_EQ(r.x[5], 108);             // two tabs later
-  EXPECT_EQ(r.glyphs[5], kNoGlyph);          // the object
-  EXPECT_DOUBLE_EQ(r.advances[5], 50);
-  EXPECT_DOUBLE_EQ(r.x[6], 158);
-  EXPECT_DOUBLE_EQ(r.advances[7], 0);        // negative object width counts as 0
+    CharStyle cs = Style10();
+    cs.inlineObjectWidth = [](TextIndex i) { return i == kStart + 5 ? 50.0 : -1.0; };
+    const Para p(U"a\tb\t\t\uFFFCc\uFFFC\r", cs);
+    const Line line = BreakAll(p, 1000)[0];
+    const GlyphRun& r = line.runs[0];
+    ASSERT_EQ(r.glyphs.size(), 9u);
+    EXPECT_DOUBLE_EQ(r.x[2], 36);      // b after the first tab stop
+    EXPECT_DOUBLE_EQ(r.x[5], 108);     // two tabs later
+    EXPECT_EQ(r.glyphs[5], kNoGlyph);  // the object
+    EXPECT_DOUBLE_EQ(r.advances[5], 50);
+    EXPECT_DOUBLE_EQ(r.x[6], 158);
+    EXPECT_DOUBLE_EQ(r.advances[7], 0);  // negative object width counts as 0
 
-  // Vertical scale changes heights, never widths.
-  CharStyle tall = Style10();
-  tall.verticalScale = 2;
-  const Line plain = BreakAll(Para(U"Height\r"), 500)[0], scaled = BreakAll(Para(U"Height\r", tall), 500)[0];
-  EXPECT_DOUBLE_EQ(scaled.width, plain.width);
-  EXPECT_DOUBLE_EQ(scaled.ascent, 2 * plain.ascent);
-  EXPECT_DOUBLE_EQ(plain.ascent, Serif().Metrics(10).ascent);
-  EXPECT_DOUBLE_EQ(plain.maxPointSize, 10);
+    // Vertical scale changes heights, never widths.
+    CharStyle tall = Style10();
+    tall.verticalScale = 2;
+    const Line plain = BreakAll(Para(U"Height\r"), 500)[0], scaled = BreakAll(Para(U"Height\r", tall), 500)[0];
+    EXPECT_DOUBLE_EQ(scaled.width, plain.width);
+    EXPECT_DOUBLE_EQ(scaled.ascent, 2 * plain.ascent);
+    EXPECT_DOUBLE_EQ(plain.ascent, Serif().Metrics(10).ascent);
+    EXPECT_DOUBLE_EQ(plain.maxPointSize, 10);
 
-  // Widths are linear in the size; tracking adds after every character.
-  CharStyle big = Style10();
-  big.pointSize = 20;
-  CharStyle tracked = Style10();
-  tracked.tracking = 0.1;
-  EXPECT_NEAR(BreakAll(Para(U"Wide\r", big), 500)[0].width, 2 * BreakAll(Para(U"Wide\r"), 500)[0].width, 1e-9);
-  EXPECT_NEAR(BreakAll(Para(U"Wide\r", tracked), 500)[0].width, BreakAll(Para(U"Wide\r"), 500)[0].width + 4 * 1.0,
-              1e-9);
+    // Widths are linear in the size; tracking adds after every character.
+    CharStyle big = Style10();
+    big.pointSize = 20;
+    CharStyle tracked = Style10();
+    tracked.tracking = 0.1;
+    EXPECT_NEAR(BreakAll(Para(U"Wide\r", big), 500)[0].width, 2 * BreakAll(Para(U"Wide\r"), 500)[0].width, 1e-9);
+    EXPECT_NEAR(BreakAll(Para(U"Wide\r", tracked), 500)[0].width, BreakAll(Para(U"Wide\r"), 500)[0].width + 4 * 1.0,
+                1e-9);
 }
 
 TEST(LineBreakerTest, StyleRunsInsideAWordGiveOneGlyphRunEach) {
-  Para p(U"Boldface text\r");
-  CharStyle bold = Style10();
-  bold.face = &SerifBold();
-  bold.pointSize = 14;
-  p.runs = {StyleRun{kStart, 4, bold}, StyleRun{kStart + 4, 10, Style10()}};
-  const Line line = BreakAll(p, 500)[0];
-  ASSERT_EQ(line.runs.size(), 2u);
-  EXPECT_EQ(line.runs[0].face, &SerifBold());
-  EXPECT_EQ(line.runs[0].charCount, 4);
-  EXPECT_EQ(line.runs[1].face, &Serif());
-  EXPECT_DOUBLE_EQ(line.maxPointSize, 14);
-  EXPECT_DOUBLE_EQ(line.ascent, SerifBold().Metrics(14).ascent);
-  EXPECT_DOUBLE_EQ(line.runs[1].x[0], line.runs[0].x[3] + line.runs[0].advances[3]);
-  ExpectRunsConsistent(p, line);
+    Para p(U"Boldface text\r");
+    CharStyle bold = Style10();
+    bold.face = &SerifBold();
+    bold.pointSize = 14;
+    p.runs = {StyleRun{kStart, 4, bold}, StyleRun{kStart + 4, 10, Style10()}};
+    const Line line = BreakAll(p, 500)[0];
+    ASSERT_EQ(line.runs.size(), 2u);
+    EXPECT_EQ(line.runs[0].face, &SerifBold());
+    EXPECT_EQ(line.runs[0].charCount, 4);
+    EXPECT_EQ(line.runs[1].face, &Serif());
+    EXPECT_DOUBLE_EQ(line.maxPointSize, 14);
+    EXPECT_DOUBLE_EQ(line.ascent, SerifBold().Metrics(14).ascent);
+    EXPECT_DOUBLE_EQ(line.runs[1].x[0], line.runs[0].x[3] + line.runs[0].advances[3]);
+    ExpectRunsConsistent(p, line);
 }
 
 // ---- cache ------------------------------------------------------------------------------------------------
 
 TEST(LineBreakerTest, RebreakingAfterASpacingChangeShapesNothing) {
-  ParaStyle ps;
-  ps.alignment = Alignment::Justified;
-  Para p(kProse, Style10(), ps);
-  const std::size_t before = BreakAll(p, 200).size();
-  WordCache::Instance().ResetStats();
-  p.runs[0].style.tracking = -0.03;
-  p.runs[0].style.pointSize = 9.5;
-  p.runs[0].style.horizontalScale = 0.9;
-  p.style.wordSpacing.minimum = 0.7;
-  p.style.letterSpacing = {-0.05, 0, 0};
-  const std::size_t after = BreakAll(p, 200).size();
-  EXPECT_LT(after, before);
-  const WordCache::Stats s = WordCache::Instance().GetStats();
-  EXPECT_EQ(s.misses, 0u);
-  EXPECT_GT(s.hits, 50u);
+    ParaStyle ps;
+    ps.alignment = Alignment::Justified;
+    Para p(kProse, Style10(), ps);
+    const std::size_t before = BreakAll(p, 200).size();
+    WordCache::Instance().ResetStats();
+    p.runs[0].style.tracking = -0.03;
+    p.runs[0].style.pointSize = 9.5;
+    p.runs[0].style.horizontalScale = 0.9;
+    p.style.wordSpacing.minimum = 0.7;
+    p.style.letterSpacing = {-0.05, 0, 0};
+    const std::size_t after = BreakAll(p, 200).size();
+    EXPECT_LT(after, before);
+    const WordCache::Stats s = WordCache::Instance().GetStats();
+    EXPECT_EQ(s.misses, 0u);
+    EXPECT_GT(s.hits, 50u);
 }
 
 // ---- bad input and edges ----------------------------------------------------------------------------------
 
 TEST(LineBreakerTest, RejectsBadParagraphsAndKeepsNothing) {
-  struct Case {
-    const char* name;
-    std::function<void(Para&)> spoil;
-  };
-  const double nan = std::nan("");
-  const Case cases[] = {
-      {"gap", [](Para& p) { p.runs[0].start += 1; }},
-      {"short", [](Para& p) { p.runs[0].length -= 1; }},
-      {"overlap", [](Para& p) { p.runs.push_back(StyleRun{kStart + 2, 1, Style10()}); }},
-      {"negative length", [](Para& p) { p.runs = {StyleRun{kStart, -1, Style10()}}; }},
-      {"zero size", [](Para& p) { p.runs[0].style.pointSize = 0; }},
-      {"nan tracking", [nan](Para& p) { p.runs[0].style.tracking = nan; }},
-      {"negative scale", [](Para& p) { p.runs[0].style.horizontalScale = -1; }},
-      {"zero vertical scale", [](Para& p) { p.runs[0].style.verticalScale = 0; }},
-      {"word spacing order", [](Para& p) { p.style.wordSpacing = {1.2, 1.0, 1.3}; }},
-      {"negative word spacing", [](Para& p) { p.style.wordSpacing = {-0.1, 1.0, 1.3}; }},
-      {"zero glyph scaling", [](Para& p) { p.style.glyphScaling = {0, 1, 1}; }},
-      {"infinite indent", [](Para& p) { p.style.leftIndent = HUGE_VAL; }},
-      {"hyphenation minimum", [](Para& p) { p.style.hyphenation.options.minAfter = 0; }},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    Para p(U"Some text\r");
-    LineBreaker b = Prepared(p);
-    c.spoil(p);
-    EXPECT_FALSE(b.Prepare(p.Get()));
-    EXPECT_FALSE(b.Error().empty());
-    EXPECT_EQ(b.NextLine(kStart, 300, true).length, 0);
-  }
+    struct Case {
+        const char* name;
+        std::function<void(Para&)> spoil;
+    };
+    const double nan = std::nan("");
+    const Case cases[] = {
+        {"gap", [](Para& p) { p.runs[0].start += 1; }},
+        {"short", [](Para& p) { p.runs[0].length -= 1; }},
+        {"overlap",
+         [](Para& p) {
+             p.runs.push_back(StyleRun{kStart + 2, 1, Style10()});
+         }},
+        {"negative length",
+         [](Para& p) {
+             p.runs = {StyleRun{kStart, -1, Style10()}};
+         }},
+        {"zero size", [](Para& p) { p.runs[0].style.pointSize = 0; }},
+        {"nan tracking", [nan](Para& p) { p.runs[0].style.tracking = nan; }},
+        {"negative scale", [](Para& p) { p.runs[0].style.horizontalScale = -1; }},
+        {"zero vertical scale", [](Para& p) { p.runs[0].style.verticalScale = 0; }},
+        {"word spacing order",
+         [](Para& p) {
+             p.style.wordSpacing = {1.2, 1.0, 1.3};
+         }},
+        {"negative word spacing",
+         [](Para& p) {
+             p.style.wordSpacing = {-0.1, 1.0, 1.3};
+         }},
+        {"zero glyph scaling",
+         [](Para& p) {
+             p.style.glyphScaling = {0, 1, 1};
+         }},
+        {"infinite indent", [](Para& p) { p.style.leftIndent = HUGE_VAL; }},
+        {"hyphenation minimum", [](Para& p) { p.style.hyphenation.options.minAfter = 0; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Para p(U"Some text\r");
+        LineBreaker b = Prepared(p);
+        c.spoil(p);
+        EXPECT_FALSE(b.Prepare(p.Get()));
+        EXPECT_FALSE(b.Error().empty());
+        EXPECT_EQ(b.NextLine(kStart, 300, true).length, 0);
+    }
 }
 
 TEST(LineBreakerTest, QueriesOutsideTheParagraphGiveNoLine) {
-  const LineBreaker b = Prepared(Para(U"Text\r"));
-  EXPECT_EQ(b.NextLine(kStart - 1, 300, true).length, 0);
-  EXPECT_EQ(b.NextLine(kStart + 5, 300, false).length, 0);
-  EXPECT_EQ(LineBreaker().NextLine(0, 300, true).length, 0);
+    const LineBreaker b = Prepared(Para(U"Text\r"));
+    EXPECT_EQ(b.NextLine(kStart - 1, 300, true).length, 0);
+    EXPECT_EQ(b.NextLine(kStart + 5, 300, false).length, 0);
+    EXPECT_EQ(LineBreaker().NextLine(0, 300, true).length, 0);
 
-  const Para markOnly(U"\r");
-  const std::vector<Line> lines = BreakAll(markOnly, 300);
-  ASSERT_EQ(lines.size(), 1u);
-  EXPECT_EQ(lines[0].length, 1);
-  EXPECT_DOUBLE_EQ(lines[0].width, 0);
-  EXPECT_GT(lines[0].ascent, 0);
+    const Para markOnly(U"\r");
+    const std::vector<Line> lines = BreakAll(markOnly, 300);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].length, 1);
+    EXPECT_DOUBLE_EQ(lines[0].width, 0);
+    EXPECT_GT(lines[0].ascent, 0);
 
-  LineBreaker empty;
-  Para none(U"");
-  none.runs.clear();
-  ASSERT_TRUE(empty.Prepare(none.Get()));
-  EXPECT_EQ(empty.NextLine(kStart, 300, true).length, 0);
+    LineBreaker empty;
+    Para none(U"");
+    none.runs.clear();
+    ASSERT_TRUE(empty.Prepare(none.Get()));
+    EXPECT_EQ(empty.NextLine(kStart, 300, true).length, 0);
 }
 
 }  // namespace

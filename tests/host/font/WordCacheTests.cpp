@@ -6,51 +6,51 @@ namespace host::font {
 namespace {
 
 TEST(WordCacheTest, ShapesEachWordOncePerFace) {
-  WordCache cache(100);
-  const Face& regular = FaceRegistry::Instance().Default();
-  const Face& bold = *FaceRegistry::Instance().Find("Liberation Serif", "Bold").face;
-  auto first = cache.Get(regular, U"measure");
-  auto again = cache.Get(regular, U"measure");
-  auto other = cache.Get(bold, U"measure");
-  EXPECT_EQ(first.get(), again.get());
-  EXPECT_NE(first.get(), other.get());
-  const WordCache::Stats s = cache.GetStats();
-  EXPECT_EQ(s.misses, 2u);
-  EXPECT_EQ(s.hits, 1u);
-  EXPECT_EQ(s.entries, 2u);
-  EXPECT_EQ(first->charCount, 7);
-  EXPECT_EQ(first->glyphs.size(), 7u);
+    WordCache cache(100);
+    const Face& regular = FaceRegistry::Instance().Default();
+    const Face& bold = *FaceRegistry::Instance().Find("Liberation Serif", "Bold").face;
+    auto first = cache.Get(regular, U"measure");
+    auto again = cache.Get(regular, U"measure");
+    auto other = cache.Get(bold, U"measure");
+    EXPECT_EQ(first.get(), again.get());
+    EXPECT_NE(first.get(), other.get());
+    const WordCache::Stats s = cache.GetStats();
+    EXPECT_EQ(s.misses, 2u);
+    EXPECT_EQ(s.hits, 1u);
+    EXPECT_EQ(s.entries, 2u);
+    EXPECT_EQ(first->charCount, 7);
+    EXPECT_EQ(first->glyphs.size(), 7u);
 }
 
 TEST(WordCacheTest, EvictsLeastRecentlyUsedButKeepsHeldWordsAlive) {
-  WordCache cache(2);
-  const Face& face = FaceRegistry::Instance().Default();
-  auto a = cache.Get(face, U"alpha");
-  cache.Get(face, U"beta");
-  cache.Get(face, U"alpha");  // alpha is now the most recent
-  cache.Get(face, U"gamma");  // evicts beta
-  EXPECT_EQ(cache.GetStats().evictions, 1u);
-  EXPECT_EQ(cache.GetStats().entries, 2u);
-  cache.Get(face, U"alpha");
-  EXPECT_EQ(cache.GetStats().misses, 3u);
-  cache.Get(face, U"beta");
-  EXPECT_EQ(cache.GetStats().misses, 4u);
+    WordCache cache(2);
+    const Face& face = FaceRegistry::Instance().Default();
+    auto a = cache.Get(face, U"alpha");
+    cache.Get(face, U"beta");
+    cache.Get(face, U"alpha");  // alpha is now the most recent
+    cache.Get(face, U"gamma");  // evicts beta
+    EXPECT_EQ(cache.GetStats().evictions, 1u);
+    EXPECT_EQ(cache.GetStats().entries, 2u);
+    cache.Get(face, U"alpha");
+    EXPECT_EQ(cache.GetStats().misses, 3u);
+    cache.Get(face, U"beta");
+    EXPECT_EQ(cache.GetStats().misses, 4u);
 
-  cache.SetCapacity(0);  // keeps one word at least
-  EXPECT_EQ(cache.GetStats().entries, 1u);
-  cache.Clear();
-  EXPECT_EQ(cache.GetStats().entries, 0u);
-  EXPECT_EQ(a->charCount, 5);  // still valid after being dropped
+    cache.SetCapacity(0);  // keeps one word at least
+    EXPECT_EQ(cache.GetStats().entries, 1u);
+    cache.Clear();
+    EXPECT_EQ(cache.GetStats().entries, 0u);
+    EXPECT_EQ(a->charCount, 5);  // still valid after being dropped
 }
 
 TEST(WordCacheTest, TrackingCountsCharactersOfMergedClusters) {
-  WordCache cache;
-  const Face& face = FaceRegistry::Instance().Default();
-  // "e" + combining acute composes to one glyph that ends two characters.
-  auto word = cache.Get(face, U"ce\u0301t");
-  ASSERT_EQ(word->glyphs.size(), 3u);
-  EXPECT_EQ(word->charsEnding, (std::vector<std::uint16_t>{1, 2, 1}));
-  EXPECT_EQ(word->charCount, 4);
+    WordCache cache;
+    const Face& face = FaceRegistry::Instance().Default();
+    // "e" + combining acute composes to one glyph that ends two characters.
+    auto word = cache.Get(face, U"ce\u0301t");
+    ASSERT_EQ(word->glyphs.size(), 3u);
+    EXPECT_EQ(word->charsEnding, (std::vector<std::uint16_t>{1, 2, 1}));
+    EXPECT_EQ(word->charCount, 4);
 }
 
 }  // namespace

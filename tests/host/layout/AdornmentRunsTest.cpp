@@ -31,7 +31,9 @@ struct Range {
     TextIndex start;
     int32 length;
     friend bool operator==(const Range&, const Range&) = default;
-    friend std::ostream& operator<<(std::ostream& os, const Range& r) { return os << "[" << r.start << "+" << r.length << "]"; }
+    friend std::ostream& operator<<(std::ostream& os, const Range& r) {
+        return os << "[" << r.start << "+" << r.length << "]";
+    }
 };
 
 // Lines of a 61 pt column of Liberation Mono 10 pt (6 pt a character), as the composition test counts them:
@@ -59,7 +61,8 @@ public:
         auto list = boost::shared_ptr<AttributeBossList>(new AttributeBossList());
         InterfacePtr<IPMUnknown> attr(TextAttr::Create(cls));
         list->ApplyAttribute(attr);
-        InterfacePtr<ICommand> cmd(utils->BuildApplyTextAttrCmd(Model(), RangeData(start, start + length), list, kCharAttrStrandBoss));
+        InterfacePtr<ICommand> cmd(
+            utils->BuildApplyTextAttrCmd(Model(), RangeData(start, start + length), list, kCharAttrStrandBoss));
         ASSERT_EQ(CmdUtils::ProcessCommand(cmd), kSuccess);
     }
     InterfacePtr<IWaxLine> WaxLine(TextIndex at) const {
@@ -100,16 +103,24 @@ INSTANTIATE_TEST_SUITE_P(
     Layout, AdornmentRuns,
     ::testing::Values(
         AdornmentCase{"none", {}, false, kLines},
-        AdornmentCase{"inside_a_line", {{kMarkerAttr, {2, 4}}}, false,
+        AdornmentCase{"inside_a_line",
+                      {{kMarkerAttr, {2, 4}}},
+                      false,
                       {{0, 2}, {2, 4}, {6, 4}, {10, 8}, {18, 7}, {25, 9}, {34, 8}, {42, 2}, {44, 2}}},
-        AdornmentCase{"across_lines", {{kMarkerAttr, {7, 14}}}, false,
+        AdornmentCase{"across_lines",
+                      {{kMarkerAttr, {7, 14}}},
+                      false,
                       {{0, 7}, {7, 3}, {10, 8}, {18, 3}, {21, 4}, {25, 9}, {34, 8}, {42, 2}, {44, 2}}},
-        AdornmentCase{"two_ranges", {{kMarkerAttr, {1, 2}}, {kMarkerAttr, {5, 1}}}, false,
+        AdornmentCase{"two_ranges",
+                      {{kMarkerAttr, {1, 2}}, {kMarkerAttr, {5, 1}}},
+                      false,
                       {{0, 1}, {1, 2}, {3, 2}, {5, 1}, {6, 4}, {10, 8}, {18, 7}, {25, 9}, {34, 8}, {42, 2}, {44, 2}}},
         // An attribute asking for no adornment changes no run, nor does one that is everywhere.
         AdornmentCase{"no_adornment", {{kPlainAttr, {2, 4}}}, false, kLines},
         AdornmentCase{"everywhere", {}, true, kLines},
-        AdornmentCase{"plain_inside_marked", {{kMarkerAttr, {11, 6}}, {kPlainAttr, {13, 2}}}, false,
+        AdornmentCase{"plain_inside_marked",
+                      {{kMarkerAttr, {11, 6}}, {kPlainAttr, {13, 2}}},
+                      false,
                       {{0, 10}, {10, 1}, {11, 6}, {17, 1}, {18, 7}, {25, 9}, {34, 8}, {42, 2}, {44, 2}}}),
     CaseName());
 

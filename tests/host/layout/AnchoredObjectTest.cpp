@@ -18,7 +18,8 @@ std::string InlineFixture(const std::string& inlineObject, const std::string& mo
     return R"({"page": {"width": 101, "height": 300, "margins": 20},
                "paragraphStyles": {"Mono": {"font": "Liberation Mono", "size": 10, "leading": 12}}, "defaultStyle": "Mono",
                "frames": [{"story": "s"}],
-               "stories": {"s": [{"runs": ["aaaa ", {"inline": )" + inlineObject + R"(}, " cc"]}, "dd ee")" + more + "]}}";
+               "stories": {"s": [{"runs": ["aaaa ", {"inline": )" +
+           inlineObject + R"(}, " cc"]}, "dd ee")" + more + "]}}";
 }
 
 constexpr TextIndex kObjectAt = 5;
@@ -28,7 +29,8 @@ constexpr TextIndex kObjectAt = 5;
 class AnchoredObjects : public LayoutTest {
 public:
     UID AnchoredAt(TextIndex at, const std::string& story = "s") const {
-        InterfacePtr<IOwnedItemStrand> owned(static_cast<IOwnedItemStrand*>(Model(story)->QueryStrand(kOwnedItemStrandBoss, IID_IOWNEDITEMSTRAND)));
+        InterfacePtr<IOwnedItemStrand> owned(
+            static_cast<IOwnedItemStrand*>(Model(story)->QueryStrand(kOwnedItemStrandBoss, IID_IOWNEDITEMSTRAND)));
         return owned->GetOwnedUID(at, kAnchoredObjectBoss);
     }
     // The frame (spline) the anchored object holds.
@@ -48,8 +50,8 @@ public:
 struct WidthCase {
     const char* name;
     const char* object;
-    bool custom;           // placed by its owner: takes no room
-    int32 line;            // the line the object is on
+    bool custom;  // placed by its owner: takes no room
+    int32 line;   // the line the object is on
     TextIndex nextLineStart;
     friend void PrintTo(const WidthCase& c, std::ostream* os) { *os << c.name; }
 };
@@ -69,21 +71,24 @@ TEST_P(InlineWidths, AnObjectWiderThanTheRestOfTheLineMovesToTheNextLine) {
     EXPECT_EQ(Lines().at(1).start, c.nextLineStart);
 }
 
-INSTANTIATE_TEST_SUITE_P(Layout, InlineWidths,
-                         ::testing::Values(WidthCase{"fits", R"({"width": 12, "height": 8})", false, 0, 10},
-                                           WidthCase{"wider_than_the_rest", R"({"width": 40, "height": 8})", false, 1, 5},
-                                           WidthCase{"wider_than_the_column", R"({"width": 90, "height": 8})", false, 1, 5},
-                                           WidthCase{"custom_takes_no_room", R"({"width": 90, "height": 8})", true, 0, 10}),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Layout, InlineWidths,
+    ::testing::Values(WidthCase{"fits", R"({"width": 12, "height": 8})", false, 0, 10},
+                      WidthCase{"wider_than_the_rest", R"({"width": 40, "height": 8})", false, 1, 5},
+                      WidthCase{"wider_than_the_column", R"({"width": 90, "height": 8})", false, 1, 5},
+                      WidthCase{"custom_takes_no_room", R"({"width": 90, "height": 8})", true, 0, 10}),
+    CaseName());
 
 // A taller object lifts its line's ascent to its height and moves the line down below the line before; a
 // lower one changes nothing.
 TEST_F(AnchoredObjects, ATallerObjectPushesTheBaselineDown) {
-    Load(InlineFixture(R"({"width": 6, "height": 5})", R"(, {"runs": ["ff ", {"inline": {"width": 6, "height": 30}}]})"));
+    Load(InlineFixture(R"({"width": 6, "height": 5})",
+                       R"(, {"runs": ["ff ", {"inline": {"width": 6, "height": 30}}]})"));
     const auto lines = Lines();
     ASSERT_EQ(lines.size(), 3u);
     InterfacePtr<IWaxStrand> wax(LayoutUtils::QueryWaxStrand(Model()));
-    InterfacePtr<IWaxLine> first(wax->QueryWaxLine(0)), second(wax->QueryWaxLine(lines[1].start)), third(wax->QueryWaxLine(lines[2].start));
+    InterfacePtr<IWaxLine> first(wax->QueryWaxLine(0)), second(wax->QueryWaxLine(lines[1].start)),
+        third(wax->QueryWaxLine(lines[2].start));
     // The low object: the first line sits its text ascent below the column top, the second 12 pt below.
     EXPECT_LT(first->GetAscent(), 10);
     EXPECT_NEAR(lines[1].y - lines[0].y, 12, 1e-9);
@@ -99,8 +104,9 @@ TEST_F(AnchoredObjects, ATallerObjectPushesTheBaselineDown) {
 // From the anchored object the hierarchy leads to its frame: a graphic frame, or a text frame showing a story
 // of its own, composed in that frame.
 TEST_F(AnchoredObjects, HierarchyLeadsFromTheObjectToItsFrame) {
-    Load(InlineFixture(R"({"width": 30, "height": 20})",
-                       R"(, {"runs": [{"inline": {"width": 50, "height": 40, "story": "caption"}}]}], "caption": ["A caption")"));
+    Load(InlineFixture(
+        R"({"width": 30, "height": 20})",
+        R"(, {"runs": [{"inline": {"width": 50, "height": 40, "story": "caption"}}]}], "caption": ["A caption")"));
     Utils<IPageItemTypeUtils> types;
     const UID graphic = AnchoredAt(kObjectAt);
     const UID text = AnchoredAt(ParagraphStart(2));
@@ -177,11 +183,14 @@ TEST_F(AnchoredObjects, BadInsertionsChangeNothing) {
         double width, height;
         UID frameStory;
     };
-    for (const Case& c : {Case{"past_the_end", 999, 10, 10, kInvalidUID}, Case{"before_the_start", -1, 10, 10, kInvalidUID},
-                          Case{"no_width", 2, 0, 10, kInvalidUID}, Case{"not_finite", 2, 10, std::nan(""), kInvalidUID},
-                          Case{"showing_its_own_story", 2, 10, 10, story.GetUID()}}) {
+    for (const Case& c :
+         {Case{"past_the_end", 999, 10, 10, kInvalidUID}, Case{"before_the_start", -1, 10, 10, kInvalidUID},
+          Case{"no_width", 2, 0, 10, kInvalidUID}, Case{"not_finite", 2, 10, std::nan(""), kInvalidUID},
+          Case{"showing_its_own_story", 2, 10, 10, story.GetUID()}}) {
         UID anchored = UID(1);
-        EXPECT_NE(LayoutCmdUtils::InsertAnchoredObject(story, c.at, c.width, c.height, c.frameStory, &anchored), kSuccess) << c.name;
+        EXPECT_NE(LayoutCmdUtils::InsertAnchoredObject(story, c.at, c.width, c.height, c.frameStory, &anchored),
+                  kSuccess)
+            << c.name;
         EXPECT_FALSE(anchored.IsValid()) << c.name;
     }
     EXPECT_EQ(CmdUtils::GetUndoDepth(), depth);

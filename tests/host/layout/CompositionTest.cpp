@@ -25,7 +25,8 @@ TEST_F(LayoutTest, LineBreaksOfAFixtureAreTheExpectedOnes) {
              "frames": [{"story": "s"}],
              "defaultStyle": "Mono",
              "stories": {"s": ["aaaa bbbb cccc dd eee ff gggggg h", "one two", "x\ny"]}})");
-    const std::vector<std::pair<TextIndex, int32>> expected = {{0, 10}, {10, 8}, {18, 7}, {25, 9}, {34, 8}, {42, 2}, {44, 2}};
+    const std::vector<std::pair<TextIndex, int32>> expected = {{0, 10}, {10, 8}, {18, 7}, {25, 9},
+                                                               {34, 8}, {42, 2}, {44, 2}};
     const auto lines = Lines();
     ASSERT_EQ(lines.size(), expected.size());
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -62,22 +63,29 @@ TEST_P(TighterSettings, NeverAddLinesAndCanRemoveOne) {
     EXPECT_LT(counts.back(), counts.front());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Composition, TighterSettings,
-    ::testing::Values(
-        TighterCase{"tracking",
-                    {{{kTextAttrTrackingBoss, 0}}, {{kTextAttrTrackingBoss, -0.01}}, {{kTextAttrTrackingBoss, -0.02}},
-                     {{kTextAttrTrackingBoss, -0.03}}, {{kTextAttrTrackingBoss, -0.05}}},
-                    kCharAttrStrandBoss},
-        TighterCase{"word_spacing",
-                    {{{kTextAttrWordSpaceMinBoss, 0.8}}, {{kTextAttrWordSpaceMinBoss, 0.7}},
-                     {{kTextAttrWordSpaceMinBoss, 0.6}}, {{kTextAttrWordSpaceMinBoss, 0.4}}, {{kTextAttrWordSpaceMinBoss, 0.2}}},
-                    kParaAttrStrandBoss},
-        TighterCase{"point_size",
-                    {{{kTextAttrPointSizeBoss, 10}}, {{kTextAttrPointSizeBoss, 9.8}}, {{kTextAttrPointSizeBoss, 9.6}},
-                     {{kTextAttrPointSizeBoss, 9.2}}, {{kTextAttrPointSizeBoss, 8.5}}},
-                    kCharAttrStrandBoss}),
-    CaseName());
+INSTANTIATE_TEST_SUITE_P(Composition, TighterSettings,
+                         ::testing::Values(TighterCase{"tracking",
+                                                       {{{kTextAttrTrackingBoss, 0}},
+                                                        {{kTextAttrTrackingBoss, -0.01}},
+                                                        {{kTextAttrTrackingBoss, -0.02}},
+                                                        {{kTextAttrTrackingBoss, -0.03}},
+                                                        {{kTextAttrTrackingBoss, -0.05}}},
+                                                       kCharAttrStrandBoss},
+                                           TighterCase{"word_spacing",
+                                                       {{{kTextAttrWordSpaceMinBoss, 0.8}},
+                                                        {{kTextAttrWordSpaceMinBoss, 0.7}},
+                                                        {{kTextAttrWordSpaceMinBoss, 0.6}},
+                                                        {{kTextAttrWordSpaceMinBoss, 0.4}},
+                                                        {{kTextAttrWordSpaceMinBoss, 0.2}}},
+                                                       kParaAttrStrandBoss},
+                                           TighterCase{"point_size",
+                                                       {{{kTextAttrPointSizeBoss, 10}},
+                                                        {{kTextAttrPointSizeBoss, 9.8}},
+                                                        {{kTextAttrPointSizeBoss, 9.6}},
+                                                        {{kTextAttrPointSizeBoss, 9.2}},
+                                                        {{kTextAttrPointSizeBoss, 8.5}}},
+                                                       kCharAttrStrandBoss}),
+                         CaseName());
 
 // Vertical stacking: leading, auto leading, space after, before and between paragraphs; space before is
 // suppressed at the top of a column.
@@ -97,7 +105,9 @@ TEST_P(VerticalSpacing, PlacesBaselines) {
     Load(std::string(R"({"page": {"width": 300, "height": 300, "margins": 20},
              "paragraphStyles": {"Body": {"size": 10, "leading": 12}}, "defaultStyle": "Body",
              "frames": [{"story": "s"}],)") +
-         Story(std::string(R"({"text": "One", "attrs": )") + c.first + R"(}, {"text": "Two", "attrs": )" + c.second + "}") + "}");
+         Story(std::string(R"({"text": "One", "attrs": )") + c.first + R"(}, {"text": "Two", "attrs": )" + c.second +
+               "}") +
+         "}");
     const auto lines = Lines();
     ASSERT_EQ(lines.size(), 2u);
     const double ascent = 0.891 * 10;  // Liberation Serif
@@ -105,16 +115,18 @@ TEST_P(VerticalSpacing, PlacesBaselines) {
     EXPECT_NEAR(lines[1].y - lines[0].y, c.gap, 1e-6);
 }
 
-INSTANTIATE_TEST_SUITE_P(Composition, VerticalSpacing,
-                         ::testing::Values(SpacingCase{"leading", "{}", "{}", 0, 12},
-                                           SpacingCase{"space_after", R"({"spaceAfter": 6})", "{}", 0, 18},
-                                           SpacingCase{"space_before", "{}", R"({"spaceBefore": 4})", 0, 16},
-                                           SpacingCase{"space_between", "{}", R"({"spaceBetween": 2})", 0, 14},
-                                           SpacingCase{"space_after_before_and_between", R"({"spaceAfter": 6})", R"({"spaceBefore": 4, "spaceBetween": 2})", 0, 24},
-                                           SpacingCase{"auto_leading", "{}", R"({"leading": "auto", "autoLeading": 1.5})", 0, 15},
-                                           SpacingCase{"no_space_before_at_the_column_top", R"({"spaceBefore": 30})", "{}", 0, 12},
-                                           SpacingCase{"leading_of_the_second_line", R"({"leading": 20})", R"({"leading": 14})", 0, 14}),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Composition, VerticalSpacing,
+    ::testing::Values(SpacingCase{"leading", "{}", "{}", 0, 12},
+                      SpacingCase{"space_after", R"({"spaceAfter": 6})", "{}", 0, 18},
+                      SpacingCase{"space_before", "{}", R"({"spaceBefore": 4})", 0, 16},
+                      SpacingCase{"space_between", "{}", R"({"spaceBetween": 2})", 0, 14},
+                      SpacingCase{"space_after_before_and_between", R"({"spaceAfter": 6})",
+                                  R"({"spaceBefore": 4, "spaceBetween": 2})", 0, 24},
+                      SpacingCase{"auto_leading", "{}", R"({"leading": "auto", "autoLeading": 1.5})", 0, 15},
+                      SpacingCase{"no_space_before_at_the_column_top", R"({"spaceBefore": 30})", "{}", 0, 12},
+                      SpacingCase{"leading_of_the_second_line", R"({"leading": 20})", R"({"leading": 14})", 0, 14}),
+    CaseName());
 
 // Paragraphs aligned to the baseline grid put their baselines on grid lines (page top + start + k x
 // increment); the frame starts 20 pt below the page top, so the grid lies at 16, 28, 40... in the frame.
@@ -132,18 +144,20 @@ TEST_P(BaselineGrids, SnapsBaselines) {
              "baselineGrid": {"start": 36, "increment": 12},
              "paragraphStyles": {"Body": {"size": 10}}, "defaultStyle": "Body", "frames": [{"story": "s"}],)") +
          Story(std::string(R"({"text": "One", "attrs": )") + GetParam().attrs + R"(}, {"text": "Two", "attrs": )" +
-               GetParam().attrs + "}") + "}");
+               GetParam().attrs + "}") +
+         "}");
     const auto lines = Lines();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_NEAR(lines[0].y, GetParam().y1, 0.01);
     EXPECT_NEAR(lines[1].y, GetParam().y2, 0.01);
 }
 
-INSTANTIATE_TEST_SUITE_P(Composition, BaselineGrids,
-                         ::testing::Values(GridCase{"leading_on_the_grid", R"({"grid": "baseline", "leading": 12})", 16, 28},
-                                           GridCase{"leading_past_a_grid_line", R"({"grid": "baseline", "leading": 13})", 16, 40},
-                                           GridCase{"off_the_grid", R"({"grid": "none", "leading": 13})", 8.91, 21.91}),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Composition, BaselineGrids,
+    ::testing::Values(GridCase{"leading_on_the_grid", R"({"grid": "baseline", "leading": 12})", 16, 28},
+                      GridCase{"leading_past_a_grid_line", R"({"grid": "baseline", "leading": 13})", 16, 40},
+                      GridCase{"off_the_grid", R"({"grid": "none", "leading": 13})", 8.91, 21.91}),
+    CaseName());
 
 // A paragraph's start position sends it to the next column, frame or page. Frame 1 has two columns, frame 2
 // one (both on page 1), frame 3 is on page 2: parcels 0, 1 | 2 | 3.
@@ -161,7 +175,9 @@ TEST_P(StartPositions, MovesTheParagraph) {
              "frames": [{"page": 1, "bounds": [20, 20, 200, 260], "columns": 2, "story": "s"},
                         {"page": 1, "bounds": [240, 20, 140, 260], "story": "s"},
                         {"page": 2, "story": "s"}],)") +
-         Story(std::string(R"("First.", {"text": "Second.", "attrs": {"start": ")") + GetParam().start + R"("}}, "Third.")") + "}");
+         Story(std::string(R"("First.", {"text": "Second.", "attrs": {"start": ")") + GetParam().start +
+               R"("}}, "Third.")") +
+         "}");
     EXPECT_EQ(ParcelIndexOf(ParagraphStart(1)), GetParam().parcel);
     EXPECT_EQ(ParcelIndexOf(ParagraphStart(0)), 0);
     EXPECT_EQ(ParcelIndexOf(ParagraphStart(2)), GetParam().parcel);

@@ -2,9 +2,9 @@
 // recompose command leaves no undo step.
 #include "LayoutTestSupport.h"
 
+#include "layout/IHierarchy.h"
 #include "layout/LayoutInternal.h"
 #include "layout/StoryLayout.h"
-#include "layout/IHierarchy.h"
 #include "support/CaseName.h"
 
 #include <functional>
@@ -21,24 +21,31 @@ const char* kParagraph =
 std::string Book(int32 pages, int32 paragraphs) {
     return R"({"page": {"width": 400, "height": 300, "margins": 20}, "pages": )" + std::to_string(pages) + R"(,
                "paragraphStyles": {"Body": {"size": 10, "leading": 12, "align": "justify", "spaceAfter": 3}},
-               "defaultStyle": "Body", "frames": [{"pages": [1, )" + std::to_string(pages) + R"(], "columns": 2, "story": "s"}],
-               "stories": {"s": [{"text": ")" + kParagraph + R"(", "repeat": )" + std::to_string(paragraphs) + "}]}}";
+               "defaultStyle": "Body", "frames": [{"pages": [1, )" +
+           std::to_string(pages) + R"(], "columns": 2, "story": "s"}],
+               "stories": {"s": [{"text": ")" +
+           kParagraph + R"(", "repeat": )" + std::to_string(paragraphs) + "}]}}";
 }
 
 // The book with a footnote in every fifth paragraph and a table after paragraph 10.
 std::string NotesBook() {
     std::string paras;
     for (int32 i = 0; i < 40; ++i) {
-        if (i == 11) paras += R"({"table": {"rows": [["a", "b"], ["c", "d"], ["e", "f"], ["g", "h"]], "rowHeight": 24}},)";
-        if (i % 5 == 2) paras += std::string(R"({"runs": [")") + kParagraph + R"(", {"footnote": "A note of a line or two at the foot of the column."}]},)";
-        else paras += std::string("\"") + kParagraph + "\",";
+        if (i == 11)
+            paras += R"({"table": {"rows": [["a", "b"], ["c", "d"], ["e", "f"], ["g", "h"]], "rowHeight": 24}},)";
+        if (i % 5 == 2)
+            paras += std::string(R"({"runs": [")") + kParagraph +
+                     R"(", {"footnote": "A note of a line or two at the foot of the column."}]},)";
+        else
+            paras += std::string("\"") + kParagraph + "\",";
     }
     paras.pop_back();
     return R"({"page": {"width": 400, "height": 300, "margins": 20}, "pages": 6,
                "footnoteOptions": {"spaceBefore": 6, "spaceBetween": 2},
                "paragraphStyles": {"Body": {"size": 10, "leading": 12, "align": "justify", "spaceAfter": 3}},
                "defaultStyle": "Body", "frames": [{"pages": [1, 6], "columns": 2, "story": "s"}],
-               "stories": {"s": [)" + paras + "]}}";
+               "stories": {"s": [)" +
+           paras + "]}}";
 }
 
 uint64 ComposedParcels(const ITextModel* model) { return host::layout::GetStoryLayout(model)->ComposedParcelCount(); }
@@ -96,36 +103,55 @@ TEST_P(LocalRecomposition, EqualsCompositionFromScratch) {
 INSTANTIATE_TEST_SUITE_P(
     Layout, LocalRecomposition,
     ::testing::Values(
-        Edit{"tighter_paragraph", [](LayoutTest& t, ITextModel*) { return static_cast<LocalRecomposition&>(t).Track(5, -0.05); }},
-        Edit{"looser_paragraph", [](LayoutTest& t, ITextModel*) { return static_cast<LocalRecomposition&>(t).Track(5, 0.08); }},
-        Edit{"last_paragraph", [](LayoutTest& t, ITextModel*) { return static_cast<LocalRecomposition&>(t).Track(39, 0.05); }},
-        Edit{"space_before", [](LayoutTest& t, ITextModel*) { return static_cast<LocalRecomposition&>(t).ParaAttr(9, kTextAttrSpaceBeforeBoss, 20); }},
-        Edit{"keep_with_previous", [](LayoutTest& t, ITextModel*) { return static_cast<LocalRecomposition&>(t).ParaAttr(8, kTextAttrKeepBoss, 1); }},
-        Edit{"insert_text", [](LayoutTest& t, ITextModel* m) {
-            InterfacePtr<ITextModelCmds> cmds(m, UseDefaultIID());
-            InterfacePtr<ICommand> c(cmds->InsertCmd(t.ParagraphStart(7) + 10, U"a few more words to break again "));
-            return CmdUtils::ProcessCommand(c);
-        }},
-        Edit{"join_paragraphs", [](LayoutTest& t, ITextModel* m) {
-            InterfacePtr<ITextModelCmds> cmds(m, UseDefaultIID());
-            InterfacePtr<ICommand> c(cmds->DeleteCmd(t.ParagraphStart(12) - 1, 1));
-            return CmdUtils::ProcessCommand(c);
-        }},
-        Edit{"split_paragraph", [](LayoutTest& t, ITextModel* m) {
-            InterfacePtr<ITextModelCmds> cmds(m, UseDefaultIID());
-            InterfacePtr<ICommand> c(cmds->InsertCmd(t.ParagraphStart(3) + 30, U"\r"));
-            return CmdUtils::ProcessCommand(c);
-        }},
-        Edit{"before_a_footnote", [](LayoutTest& t, ITextModel*) { return static_cast<LocalRecomposition&>(t).Track(6, -0.05); }, true},
-        Edit{"with_a_footnote", [](LayoutTest& t, ITextModel*) { return static_cast<LocalRecomposition&>(t).Track(7, 0.05); }, true},
-        Edit{"before_a_table", [](LayoutTest& t, ITextModel*) { return static_cast<LocalRecomposition&>(t).Track(10, 0.08); }, true},
-        Edit{"footnote_text", [](LayoutTest& t, ITextModel* m) {
-            StoryThreadInfo note;
-            m->GetNthStoryThread(m->CountStoryThreads() - 1, &note);
-            InterfacePtr<ITextModelCmds> cmds(m, UseDefaultIID());
-            InterfacePtr<ICommand> c(cmds->InsertCmd(note.start, U"A much longer note that takes more room than before at the foot. "));
-            return CmdUtils::ProcessCommand(c);
-        }, true}),
+        Edit{"tighter_paragraph",
+             [](LayoutTest& t, ITextModel*) { return static_cast<LocalRecomposition&>(t).Track(5, -0.05); }},
+        Edit{"looser_paragraph",
+             [](LayoutTest& t, ITextModel*) { return static_cast<LocalRecomposition&>(t).Track(5, 0.08); }},
+        Edit{"last_paragraph",
+             [](LayoutTest& t, ITextModel*) { return static_cast<LocalRecomposition&>(t).Track(39, 0.05); }},
+        Edit{"space_before",
+             [](LayoutTest& t, ITextModel*) {
+                 return static_cast<LocalRecomposition&>(t).ParaAttr(9, kTextAttrSpaceBeforeBoss, 20);
+             }},
+        Edit{"keep_with_previous",
+             [](LayoutTest& t, ITextModel*) {
+                 return static_cast<LocalRecomposition&>(t).ParaAttr(8, kTextAttrKeepBoss, 1);
+             }},
+        Edit{"insert_text",
+             [](LayoutTest& t, ITextModel* m) {
+                 InterfacePtr<ITextModelCmds> cmds(m, UseDefaultIID());
+                 InterfacePtr<ICommand> c(
+                     cmds->InsertCmd(t.ParagraphStart(7) + 10, U"a few more words to break again "));
+                 return CmdUtils::ProcessCommand(c);
+             }},
+        Edit{"join_paragraphs",
+             [](LayoutTest& t, ITextModel* m) {
+                 InterfacePtr<ITextModelCmds> cmds(m, UseDefaultIID());
+                 InterfacePtr<ICommand> c(cmds->DeleteCmd(t.ParagraphStart(12) - 1, 1));
+                 return CmdUtils::ProcessCommand(c);
+             }},
+        Edit{"split_paragraph",
+             [](LayoutTest& t, ITextModel* m) {
+                 InterfacePtr<ITextModelCmds> cmds(m, UseDefaultIID());
+                 InterfacePtr<ICommand> c(cmds->InsertCmd(t.ParagraphStart(3) + 30, U"\r"));
+                 return CmdUtils::ProcessCommand(c);
+             }},
+        Edit{"before_a_footnote",
+             [](LayoutTest& t, ITextModel*) { return static_cast<LocalRecomposition&>(t).Track(6, -0.05); }, true},
+        Edit{"with_a_footnote",
+             [](LayoutTest& t, ITextModel*) { return static_cast<LocalRecomposition&>(t).Track(7, 0.05); }, true},
+        Edit{"before_a_table",
+             [](LayoutTest& t, ITextModel*) { return static_cast<LocalRecomposition&>(t).Track(10, 0.08); }, true},
+        Edit{"footnote_text",
+             [](LayoutTest& t, ITextModel* m) {
+                 StoryThreadInfo note;
+                 m->GetNthStoryThread(m->CountStoryThreads() - 1, &note);
+                 InterfacePtr<ITextModelCmds> cmds(m, UseDefaultIID());
+                 InterfacePtr<ICommand> c(
+                     cmds->InsertCmd(note.start, U"A much longer note that takes more room than before at the foot. "));
+                 return CmdUtils::ProcessCommand(c);
+             },
+             true}),
     CaseName());
 
 TEST_F(LayoutTest, AbortGivesBackTheLayoutBeforeTheChange) {
@@ -188,7 +214,8 @@ TEST_F(LayoutTest, EditsShiftTheLayoutThatFollows) {
     const auto after = Lines();
     ASSERT_GE(after.size(), before.size() - 1);
     // Lines before the changed paragraph's predecessor are untouched.
-    for (size_t i = 0; i < before.size() && before[i].start + before[i].span <= ParagraphStart(2); ++i) EXPECT_EQ(after[i], before[i]);
+    for (size_t i = 0; i < before.size() && before[i].start + before[i].span <= ParagraphStart(2); ++i)
+        EXPECT_EQ(after[i], before[i]);
     // The last line still ends the story.
     EXPECT_EQ(after.back().start + after.back().span, model->GetPrimaryStoryThreadSpan());
 }

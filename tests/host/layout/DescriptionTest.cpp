@@ -6,11 +6,11 @@
 #include "layout/IGeneratedStories.h"
 #include "layout/IHierarchy.h"
 #include "layout/ISpread.h"
+#include "support/CaseName.h"
+#include "text/IComposeScanner.h"
 #include "text/IStyles.h"
 #include "text/ITextAttr.h"
 #include "text/ITextOptions.h"
-#include "text/IComposeScanner.h"
-#include "support/CaseName.h"
 
 TEST_F(LayoutTest, DescriptionBuildsPagesFramesStylesAndText) {
     Load(R"({"page": {"width": 400, "height": 300, "margins": [10, 20, 30, 40]}, "pages": 3, "pagesPerSpread": 2,
@@ -43,10 +43,10 @@ TEST_F(LayoutTest, DescriptionBuildsPagesFramesStylesAndText) {
         TextAttr::GetAsReal(attr, &v);
         return v.Get();
     };
-    EXPECT_EQ(real(0, kTextAttrPointSizeBoss), 11);       // paragraph's own character attribute
-    EXPECT_EQ(real(0, kTextAttrLeadingBoss), 11);         // from Body
+    EXPECT_EQ(real(0, kTextAttrPointSizeBoss), 11);  // paragraph's own character attribute
+    EXPECT_EQ(real(0, kTextAttrLeadingBoss), 11);    // from Body
     EXPECT_EQ(real(0, kTextAttrSpaceBeforeBoss), 3);
-    EXPECT_EQ(real(6, kTextAttrTrackingBoss), 0.02);      // from the character style
+    EXPECT_EQ(real(6, kTextAttrTrackingBoss), 0.02);  // from the character style
     EXPECT_EQ(real(0, kTextAttrTrackingBoss), 0);
     InterfacePtr<IStyleInfo> style(fDB, TextModelUtils::GetParagraphStyleAt(model, 0), UseDefaultIID());
     EXPECT_EQ(style->GetName(), PMString("Body"));
@@ -79,26 +79,41 @@ INSTANTIATE_TEST_SUITE_P(
         BadDescription{"unknown_key", R"({"pagez": 1})", "unknown key \"pagez\""},
         BadDescription{"negative_page_width", R"({"page": {"width": -5}})", "page"},
         BadDescription{"margins_leave_no_room", R"({"page": {"width": 100, "height": 100, "margins": 60}})", "no room"},
-        BadDescription{"missing_paragraph_style", R"({"stories": {"s": [{"style": "Missing", "text": "x"}]}})", "no paragraph style named \"Missing\""},
-        BadDescription{"point_size_out_of_range", R"({"stories": {"s": [{"text": "x", "attrs": {"size": 0}}]}})", "stories.s[0].attrs.size"},
-        BadDescription{"unknown_attribute", R"({"stories": {"s": [{"text": "x", "attrs": {"sise": 10}}]}})", "unknown attribute"},
-        BadDescription{"word_spacing_out_of_order", R"({"stories": {"s": [{"text": "x", "attrs": {"wordSpacing": [1.2, 1, 1.3]}}]}})", "minimum <= desired"},
-        BadDescription{"unknown_alignment", R"({"stories": {"s": [{"text": "x", "attrs": {"align": "middle"}}]}})", "\"middle\" is not one of"},
+        BadDescription{"missing_paragraph_style", R"({"stories": {"s": [{"style": "Missing", "text": "x"}]}})",
+                       "no paragraph style named \"Missing\""},
+        BadDescription{"point_size_out_of_range", R"({"stories": {"s": [{"text": "x", "attrs": {"size": 0}}]}})",
+                       "stories.s[0].attrs.size"},
+        BadDescription{"unknown_attribute", R"({"stories": {"s": [{"text": "x", "attrs": {"sise": 10}}]}})",
+                       "unknown attribute"},
+        BadDescription{"word_spacing_out_of_order",
+                       R"({"stories": {"s": [{"text": "x", "attrs": {"wordSpacing": [1.2, 1, 1.3]}}]}})",
+                       "minimum <= desired"},
+        BadDescription{"unknown_alignment", R"({"stories": {"s": [{"text": "x", "attrs": {"align": "middle"}}]}})",
+                       "\"middle\" is not one of"},
         BadDescription{"frame_of_a_missing_story", R"({"frames": [{"story": "nope"}]})", "no story named \"nope\""},
         BadDescription{"frame_on_a_missing_page", R"({"frames": [{"page": 2}]})", "frames[0].page"},
         BadDescription{"too_many_columns", R"({"frames": [{"bounds": [0, 0, 100, 100], "columns": 90}]})", "columns"},
-        BadDescription{"styles_based_on_each_other", R"({"paragraphStyles": {"A": {"basedOn": "B"}, "B": {"basedOn": "A"}}})", "comes back to it"},
+        BadDescription{"styles_based_on_each_other",
+                       R"({"paragraphStyles": {"A": {"basedOn": "B"}, "B": {"basedOn": "A"}}})", "comes back to it"},
         BadDescription{"table_without_rows", R"({"stories": {"s": [{"table": {"rows": []}}]}})", "rows"},
-        BadDescription{"table_in_a_footnote", R"({"stories": {"s": [{"runs": [{"footnote": [{"table": {"rows": [["a"]]}}]}]}]}})", "only allowed"},
+        BadDescription{"table_in_a_footnote",
+                       R"({"stories": {"s": [{"runs": [{"footnote": [{"table": {"rows": [["a"]]}}]}]}]}})",
+                       "only allowed"},
         BadDescription{"negative_repeat", R"({"stories": {"s": [{"text": "x", "repeat": -1}]}})", "repeat"},
-        BadDescription{"inline_without_height", R"({"stories": {"s": [{"runs": [{"inline": {"width": 10}}]}]}})", "a width and a height"},
-        BadDescription{"inline_without_area", R"({"stories": {"s": [{"runs": [{"inline": {"width": 0, "height": 5}}]}]}})", "from 1 to 8640"},
-        BadDescription{"inline_of_a_missing_story", R"({"stories": {"s": [{"runs": [{"inline": {"width": 9, "height": 9, "story": "nope"}}]}]}})",
+        BadDescription{"inline_without_height", R"({"stories": {"s": [{"runs": [{"inline": {"width": 10}}]}]}})",
+                       "a width and a height"},
+        BadDescription{"inline_without_area",
+                       R"({"stories": {"s": [{"runs": [{"inline": {"width": 0, "height": 5}}]}]}})", "from 1 to 8640"},
+        BadDescription{"inline_of_a_missing_story",
+                       R"({"stories": {"s": [{"runs": [{"inline": {"width": 9, "height": 9, "story": "nope"}}]}]}})",
                        "s[0].runs[0].inline.story: no story named \"nope\""},
-        BadDescription{"inline_showing_its_own_story", R"({"stories": {"s": [{"runs": [{"inline": {"width": 9, "height": 9, "story": "s"}}]}]}})",
+        BadDescription{"inline_showing_its_own_story",
+                       R"({"stories": {"s": [{"runs": [{"inline": {"width": 9, "height": 9, "story": "s"}}]}]}})",
                        "cannot show the story it sits in"},
-        BadDescription{"inline_in_a_footnote", R"({"stories": {"s": [{"runs": [{"footnote": [{"runs": [{"inline": {"width": 9, "height": 9}}]}]}]}]}})",
-                       "only allowed"}),
+        BadDescription{
+            "inline_in_a_footnote",
+            R"({"stories": {"s": [{"runs": [{"footnote": [{"runs": [{"inline": {"width": 9, "height": 9}}]}]}]}]}})",
+            "only allowed"}),
     CaseName());
 
 TEST_F(LayoutTest, ContentsAndIndexAreGeneratedWithPageNumbers) {
@@ -116,10 +131,12 @@ TEST_F(LayoutTest, ContentsAndIndexAreGeneratedWithPageNumbers) {
     InterfacePtr<ITextModel> toc = Model("toc");
     EXPECT_EQ(TextModelUtils::GetUTF8(toc, 0, toc->GetPrimaryStoryThreadSpan()),
               "Contents\rApples\t1\rPears\t2\rPlums\t3\r");
-    InterfacePtr<IStyleInfo> entry(fDB, TextModelUtils::GetParagraphStyleAt(toc, ParagraphStart(1, "toc")), UseDefaultIID());
+    InterfacePtr<IStyleInfo> entry(fDB, TextModelUtils::GetParagraphStyleAt(toc, ParagraphStart(1, "toc")),
+                                   UseDefaultIID());
     EXPECT_EQ(entry->GetName(), PMString("TOC"));
     InterfacePtr<ITextModel> idx = Model("idx");
-    EXPECT_EQ(TextModelUtils::GetUTF8(idx, 0, idx->GetPrimaryStoryThreadSpan()), "A\rapples, 1\rP\rpears, 2\rripe, 2\r");
+    EXPECT_EQ(TextModelUtils::GetUTF8(idx, 0, idx->GetPrimaryStoryThreadSpan()),
+              "A\rapples, 1\rP\rpears, 2\rripe, 2\r");
 
     // The contents style lists the story it generated; a placed story is not passed over.
     InterfacePtr<IPMUnknown> workspace(StyleUtils::QueryWorkspace(fDB));

@@ -2,9 +2,9 @@
 #include "LayoutTestSupport.h"
 
 #include "layout/ITableModel.h"
+#include "support/CaseName.h"
 #include "text/IStoryThreads.h"
 #include "text/IStrand.h"
-#include "support/CaseName.h"
 
 #include <map>
 
@@ -25,7 +25,8 @@ std::string NotesFixture(int32 notes, const std::string& bodyAttrs = "{}") {
                "footnoteOptions": {"spaceBefore": 6, "spaceBetween": 4},
                "paragraphStyles": {"Body": {"size": 10, "leading": 12}, "Note": {"size": 8, "leading": 9}},
                "defaultStyle": "Body", "frames": [{"pages": [1, 3], "story": "s"}],
-               "stories": {"s": [)" + paras + "]}}";
+               "stories": {"s": [)" +
+           paras + "]}}";
 }
 
 InterfacePtr<IParcel> ParcelAt(const ITextModel* model, TextIndex at) {
@@ -73,7 +74,8 @@ TEST_F(LayoutTest, FootnotesStackAtTheColumnBottomWithTheirSpacing) {
 
 TEST_F(LayoutTest, MinimumSpaceBeforeFootnoteNeverAddsRoom) {
     std::vector<int32> firstColumn;
-    for (const char* attrs : {R"({"minSpaceBeforeFootnote": 0})", R"({"minSpaceBeforeFootnote": 6})", R"({"minSpaceBeforeFootnote": 20})"}) {
+    for (const char* attrs : {R"({"minSpaceBeforeFootnote": 0})", R"({"minSpaceBeforeFootnote": 6})",
+                              R"({"minSpaceBeforeFootnote": 20})"}) {
         Load(NotesFixture(1, attrs));
         firstColumn.push_back(LinesPerParcel().at(0));
     }
@@ -110,8 +112,8 @@ std::string TableFixture(int32 before, int32 rows, const std::string& tableExtra
     return R"({"page": {"width": 200, "height": 160, "margins": 20}, "pages": 3,
                "paragraphStyles": {"Body": {"size": 10, "leading": 12}}, "defaultStyle": "Body",
                "frames": [{"pages": [1, 3], "story": "s"}],
-               "stories": {"s": [)" + paras + R"({"table": {"rows": [)" + cells + R"(], "rowHeight": 30)" + tableExtra +
-           R"(}}, "After."]}})";
+               "stories": {"s": [)" +
+           paras + R"({"table": {"rows": [)" + cells + R"(], "rowHeight": 30)" + tableExtra + R"(}}, "After."]}})";
 }
 
 }  // namespace
@@ -132,7 +134,8 @@ TEST_P(TableBreaks, BreakBetweenRowsAcrossFrames) {
     Load(TableFixture(c.before, c.rows, c.extra));
     InterfacePtr<ITextModel> model = Model();
     const TextIndex anchor = ParagraphStart(c.before);
-    InterfacePtr<IOwnedItemStrand> owned(static_cast<IOwnedItemStrand*>(model->QueryStrand(kOwnedItemStrandBoss, IID_IOWNEDITEMSTRAND)));
+    InterfacePtr<IOwnedItemStrand> owned(
+        static_cast<IOwnedItemStrand*>(model->QueryStrand(kOwnedItemStrandBoss, IID_IOWNEDITEMSTRAND)));
     InterfacePtr<ITableFrame> frame(fDB, owned->GetOwnedUID(anchor, kTableFrameBoss), UseDefaultIID());
     ASSERT_TRUE(frame);
     InterfacePtr<ITableModel> table(frame->QueryModel());
@@ -166,8 +169,7 @@ TEST_P(TableBreaks, BreakBetweenRowsAcrossFrames) {
 
 INSTANTIATE_TEST_SUITE_P(
     Layout, TableBreaks,
-    ::testing::Values(TableCase{"fits", 0, 3, "", {{0, 3}}},
-                      TableCase{"two_frames", 2, 6, "", {{0, 3}, {3, 3}}},
+    ::testing::Values(TableCase{"fits", 0, 3, "", {{0, 3}}}, TableCase{"two_frames", 2, 6, "", {{0, 3}, {3, 3}}},
                       TableCase{"three_frames", 0, 9, "", {{0, 4}, {4, 4}, {8, 1}}},
                       TableCase{"keep_last_rows", 0, 9, R"(, "keepRows": 2)", {{0, 4}, {4, 3}, {7, 2}}},
                       TableCase{"keep_first_rows", 3, 6, R"(, "keepRows": 3)", {{0, 3}, {3, 3}}},
@@ -178,18 +180,23 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(LayoutTest, RowAttributesMoveRowsAndRollBack) {
     Load(TableFixture(2, 6, ""));
     InterfacePtr<ITextModel> model = Model();
-    InterfacePtr<IOwnedItemStrand> owned(static_cast<IOwnedItemStrand*>(model->QueryStrand(kOwnedItemStrandBoss, IID_IOWNEDITEMSTRAND)));
+    InterfacePtr<IOwnedItemStrand> owned(
+        static_cast<IOwnedItemStrand*>(model->QueryStrand(kOwnedItemStrandBoss, IID_IOWNEDITEMSTRAND)));
     InterfacePtr<ITableFrame> frame(fDB, owned->GetOwnedUID(ParagraphStart(2), kTableFrameBoss), UseDefaultIID());
     InterfacePtr<ITableModel> table(frame->QueryModel());
     InterfacePtr<ITableFrameLayout> layout(table, UseDefaultIID());
     ASSERT_EQ(layout->GetNthFrameRows(0).count, 3);
     ICommandSequence* seq = CmdUtils::BeginAbortableCmdSeq();
-    ASSERT_EQ(LayoutCmdUtils::ApplyRowAttributes(frame->GetModelRef(), RowRange{1, 2}, TextFixtures::MakeList({{kTextAttrKeepRowsTogetherBoss, 1}})), kSuccess);
+    ASSERT_EQ(LayoutCmdUtils::ApplyRowAttributes(frame->GetModelRef(), RowRange{1, 2},
+                                                 TextFixtures::MakeList({{kTextAttrKeepRowsTogetherBoss, 1}})),
+              kSuccess);
     EXPECT_EQ(layout->GetNthFrameRows(0).count, 1);  // rows 1 to 3 stay together
     CmdUtils::AbortCommandSequence(seq);
     EXPECT_EQ(layout->GetNthFrameRows(0).count, 3);
     // A list without the row attribute is refused.
-    EXPECT_NE(LayoutCmdUtils::ApplyRowAttributes(frame->GetModelRef(), RowRange{0, 1}, TextFixtures::MakeList({{kTextAttrPointSizeBoss, 9}})), kSuccess);
+    EXPECT_NE(LayoutCmdUtils::ApplyRowAttributes(frame->GetModelRef(), RowRange{0, 1},
+                                                 TextFixtures::MakeList({{kTextAttrPointSizeBoss, 9}})),
+              kSuccess);
 }
 
 // ---- Footnotes that do not fit ----
@@ -226,7 +233,8 @@ std::string OverflowFixture(const std::vector<BodyPara>& paras) {
                "footnoteOptions": {"spaceBefore": 6, "spaceBetween": 4},
                "paragraphStyles": {"Body": {"size": 10, "leading": 12}, "Note": {"size": 8, "leading": 9}},
                "defaultStyle": "Body", "frames": [{"pages": [1, 3], "story": "s"}],
-               "stories": {"s": [)" + body + "]}}";
+               "stories": {"s": [)" +
+           body + "]}}";
 }
 
 std::vector<BodyPara> Plain(int32 count) { return std::vector<BodyPara>(static_cast<size_t>(count)); }
@@ -250,7 +258,8 @@ class FootnoteOverflow : public LayoutTest, public ::testing::WithParamInterface
 TEST_P(FootnoteOverflow, NeverOverlapsBodyText) {
     Load(OverflowFixture(GetParam().paras));
     InterfacePtr<ITextModel> model = Model();
-    InterfacePtr<IOwnedItemStrand> owned(static_cast<IOwnedItemStrand*>(model->QueryStrand(kOwnedItemStrandBoss, IID_IOWNEDITEMSTRAND)));
+    InterfacePtr<IOwnedItemStrand> owned(
+        static_cast<IOwnedItemStrand*>(model->QueryStrand(kOwnedItemStrandBoss, IID_IOWNEDITEMSTRAND)));
     InterfacePtr<IWaxStrand> wax(LayoutUtils::QueryWaxStrand(model));
     // The lowest body text of each column.
     std::map<ParcelKey, double> bodyBottom;
@@ -287,17 +296,17 @@ TEST_P(FootnoteOverflow, NeverOverlapsBodyText) {
 
 INSTANTIATE_TEST_SUITE_P(
     Layout, FootnoteOverflow,
-    ::testing::Values(
-        OverflowCase{"fits", With(Plain(12), 2, {1, {3}}), 0},
-        // Line 4 with eight note lines does not fit: it opens the second column, its footnote with it.
-        OverflowCase{"moves_the_line", With(Plain(12), 3, {1, {8}}), 0},
-        OverflowCase{"moves_a_kept_paragraph", With(Plain(12), 3, {4, {8}, R"({"keepLines": "all"})"}), 0},
-        // Twelve note lines fit an empty column but not below the line that refers to them.
-        OverflowCase{"first_line_of_column", With(Plain(12), 0, {1, {12}}), 1},
-        OverflowCase{"taller_than_a_column", With(Plain(12), 0, {1, {20}}), 1},
-        OverflowCase{"first_line_keeps_what_fits", With(Plain(12), 0, {1, {3, 10, 1}}), 2},
-        OverflowCase{"every_line_a_note", std::vector<BodyPara>(9, BodyPara{1, {2}}), 0},
-        OverflowCase{"after_a_moved_line", With(With(Plain(14), 3, {1, {8}}), 4, {1, {4}}), 0}),
+    ::testing::Values(OverflowCase{"fits", With(Plain(12), 2, {1, {3}}), 0},
+                      // Line 4 with eight note lines does not fit: it opens the second column, its footnote with it.
+                      OverflowCase{"moves_the_line", With(Plain(12), 3, {1, {8}}), 0},
+                      OverflowCase{"moves_a_kept_paragraph", With(Plain(12), 3, {4, {8}, R"({"keepLines": "all"})"}),
+                                   0},
+                      // Twelve note lines fit an empty column but not below the line that refers to them.
+                      OverflowCase{"first_line_of_column", With(Plain(12), 0, {1, {12}}), 1},
+                      OverflowCase{"taller_than_a_column", With(Plain(12), 0, {1, {20}}), 1},
+                      OverflowCase{"first_line_keeps_what_fits", With(Plain(12), 0, {1, {3, 10, 1}}), 2},
+                      OverflowCase{"every_line_a_note", std::vector<BodyPara>(9, BodyPara{1, {2}}), 0},
+                      OverflowCase{"after_a_moved_line", With(With(Plain(14), 3, {1, {8}}), 4, {1, {4}}), 0}),
     CaseName());
 
 // The line that refers to a footnote too tall for the rest of the column opens the next column.

@@ -18,7 +18,8 @@ std::string Fixture(int32 fillers, int32 pLines, const std::string& fillerAttrs,
     return R"({"page": {"width": 101, "height": 160, "margins": 20}, "pages": 3,
                "paragraphStyles": {"Mono": {"font": "Liberation Mono", "size": 10, "leading": 12}},
                "defaultStyle": "Mono", "frames": [{"pages": [1, 3], "story": "s"}],
-               "stories": {"s": [)" + paras + "]}}";
+               "stories": {"s": [)" +
+           paras + "]}}";
 }
 
 }  // namespace

@@ -32,7 +32,8 @@ struct LineFacts {
                a.keepsViolated == b.keepsViolated;
     }
     friend std::ostream& operator<<(std::ostream& os, const LineFacts& l) {
-        return os << "{" << l.start << "+" << l.span << " y=" << l.y << " " << l.parcel << (l.keepsViolated ? " kv" : "") << "}";
+        return os << "{" << l.start << "+" << l.span << " y=" << l.y << " " << l.parcel
+                  << (l.keepsViolated ? " kv" : "") << "}";
     }
 };
 
@@ -50,7 +51,8 @@ public:
         auto it = wax->NewWaxIterator();
         const TextIndex end = all ? model->TotalLength() : model->GetPrimaryStoryThreadSpan();
         for (IWaxLine* l = it->GetFirstWaxLine(0); l && l->TextOrigin() < end; l = it->GetNextWaxLine()) {
-            out.push_back({l->TextOrigin(), l->GetTextSpan(), l->GetYPosition(), l->GetParcelKey(), l->GetKeepsViolated() != 0});
+            out.push_back(
+                {l->TextOrigin(), l->GetTextSpan(), l->GetYPosition(), l->GetParcelKey(), l->GetKeepsViolated() != 0});
             if (out.size() > 100000) break;
         }
         return out;

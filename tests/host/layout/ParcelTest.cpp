@@ -1,8 +1,8 @@
 // Parcels and wax answer every question totally; the layout hierarchy and the layout utilities.
 #include "LayoutTestSupport.h"
 
-#include "layout/IHierarchy.h"
 #include "font/Face.h"
+#include "layout/IHierarchy.h"
 #include "layout/ISpread.h"
 
 namespace {
@@ -118,8 +118,10 @@ TEST_F(LayoutTest, ColumnParcelsKnowTheirFrameAndPage) {
         EXPECT_FALSE(types->IsOnMasterPage(h));
         const UID page = layout->GetOwnerPageUID(h);
         EXPECT_TRUE(page.IsValid());
-        if (f == 0) firstPage = page;
-        else EXPECT_NE(page, firstPage);
+        if (f == 0)
+            firstPage = page;
+        else
+            EXPECT_NE(page, firstPage);
     }
 }
 

@@ -40,7 +40,9 @@ HOST_CLASS({kTestObserverBoss, kInvalidClass, {{IID_IOBSERVER, kTestObserverImpl
 
 class SubjectTest : public ::testing::Test {
 protected:
-    static InterfacePtr<IObserver> NewObserver() { return InterfacePtr<IObserver>(CreateObject2<IObserver>(kTestObserverBoss)); }
+    static InterfacePtr<IObserver> NewObserver() {
+        return InterfacePtr<IObserver>(CreateObject2<IObserver>(kTestObserverBoss));
+    }
     static TestObserver& Of(const InterfacePtr<IObserver>& o) { return *static_cast<TestObserver*>(o.get()); }
 
     HostSession session;

@@ -13,7 +13,7 @@
 namespace {
 
 static_assert(!std::is_convertible_v<ClassID, PMIID> && !std::is_convertible_v<PMIID, ImplementationID> &&
-              !std::is_convertible_v<ImplementationID, ErrorCode> && !std::is_convertible_v<ErrorCode, ClassID>,
+                  !std::is_convertible_v<ImplementationID, ErrorCode> && !std::is_convertible_v<ErrorCode, ClassID>,
               "identifier spaces are distinct types");
 
 constexpr uint32 kSame = 0x7F060001;
@@ -43,11 +43,13 @@ public:
 
 InProcessPlugIn MakeSamePlugIn() {
     InProcessPlugIn p(PluginID(kSame), "Same");
-    p.factories = {InProcessPlugIn::Factory<Same>(ImplementationID(kSame)), InProcessPlugIn::Factory<Other>(ImplementationID(kSame + 1)),
+    p.factories = {InProcessPlugIn::Factory<Same>(ImplementationID(kSame)),
+                   InProcessPlugIn::Factory<Other>(ImplementationID(kSame + 1)),
                    InProcessPlugIn::Factory<SameErrors>(ImplementationID(kSame + 2))};
-    p.resources.classes = {{ClassID(kSame), kInvalidClass, {{PMIID(kSame), ImplementationID(kSame)}}, "same"},
-                           {ClassID(kSame + 1), kInvalidClass, {{PMIID(kSame), ImplementationID(kSame + 1)}}, "other"},
-                           {ClassID(kSame + 2), kInvalidClass, {{IID_IERRORSTRINGSERVICE, ImplementationID(kSame + 2)}}, "errors"}};
+    p.resources.classes = {
+        {ClassID(kSame), kInvalidClass, {{PMIID(kSame), ImplementationID(kSame)}}, "same"},
+        {ClassID(kSame + 1), kInvalidClass, {{PMIID(kSame), ImplementationID(kSame + 1)}}, "other"},
+        {ClassID(kSame + 2), kInvalidClass, {{IID_IERRORSTRINGSERVICE, ImplementationID(kSame + 2)}}, "errors"}};
     p.resources.errorStrings = {{ErrorCode(kSame), "kSameErrorKey"}};
     return p;
 }

@@ -83,8 +83,8 @@ public:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(Load(kDocument));
         // A file of its own: the tests of this program may run at the same time (ctest -j).
-        fPath = ::testing::TempDir() + "/damaged-" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" +
-                std::to_string(getpid()) + ".crv";
+        fPath = ::testing::TempDir() + "/damaged-" + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+                "-" + std::to_string(getpid()) + ".crv";
         InterfacePtr<IDocument> doc(fBuilt.document, UseDefaultIID());
         ASSERT_EQ(fSession.Application()->SaveDocumentAs(doc, fPath), kSuccess);
         std::ifstream in(fPath, std::ios::binary);

@@ -16,7 +16,8 @@ using Json = nlohmann::ordered_json;
 
 // Every part of the format once: pages, a master, styles, frames and graphics, a story with runs, a footnote,
 // a table and an inline frame, contents and index.
-const char* kBase = R"({"page": {"width": 300, "height": 240, "margins": [20, 20, 20, 20]}, "pages": {"count": 2, "master": "A"},
+const char* kBase =
+    R"({"page": {"width": 300, "height": 240, "margins": [20, 20, 20, 20]}, "pages": {"count": 2, "master": "A"},
     "pagesPerSpread": 2, "masters": [{"name": "A", "frames": [{"page": 1, "bounds": [20, 0, 100, 15]}], "graphics": [{"page": 1, "bounds": [0, 0, 10, 10]}]}],
     "baselineGrid": {"start": 20, "increment": 12}, "footnoteOptions": {"spaceBefore": 6, "spaceBetween": 2},
     "paragraphStyles": {"Body": {"size": 10, "leading": 12, "wordSpacing": [0.8, 1, 1.2], "keepLines": {"first": 2, "last": 2}},
@@ -80,31 +81,26 @@ TEST_P(BadTexts, AreRefused) { EXPECT_EQ(ReadAndClose(GetParam().json), kLayoutD
 INSTANTIATE_TEST_SUITE_P(
     Robust, BadTexts,
     ::testing::Values(
-        BadText{"empty", ""},
-        BadText{"only_spaces", "  \n "},
-        BadText{"unclosed_object", R"({"page": {"width": 100})"},
-        BadText{"trailing_text", R"({} and more)"},
-        BadText{"trailing_comma", R"({"pages": 1,})"},
-        BadText{"single_quotes", R"({'pages': 1})"},
-        BadText{"comment", "{\"pages\": 1 /* two */}"},
+        BadText{"empty", ""}, BadText{"only_spaces", "  \n "}, BadText{"unclosed_object", R"({"page": {"width": 100})"},
+        BadText{"trailing_text", R"({} and more)"}, BadText{"trailing_comma", R"({"pages": 1,})"},
+        BadText{"single_quotes", R"({'pages': 1})"}, BadText{"comment", "{\"pages\": 1 /* two */}"},
         BadText{"invalid_utf8", "{\"stories\": {\"s\": [\"\xff\xfe\"]}}"},
         BadText{"nul_in_text", std::string("{\"stories\": {\"s\": [\"a\0b\"]}}", 27)},
-        BadText{"nan", R"({"page": {"width": NaN}})"},
-        BadText{"infinity", R"({"page": {"width": Infinity}})"},
-        BadText{"overflowing_number", R"({"page": {"width": 1e999}})"},
-        BadText{"top_level_array", "[]"},
-        BadText{"top_level_null", "null"},
-        BadText{"top_level_string", R"("stories")"},
-        BadText{"top_level_number", "42"},
-        BadText{"deep_nesting", std::string(100000, '[') + std::string(100000, ']')},
-        BadText{"deep_nesting_as_a_value", R"({"stories": {"s": )" + std::string(100000, '[') + std::string(100000, ']') + "}}"},
-        BadText{"deep_objects_as_a_paragraph", R"({"stories": {"s": [)" + [] {
-                    std::string s;
-                    for (int i = 0; i < 20000; ++i) s += R"({"runs": [)";
-                    s += "\"x\"";
-                    for (int i = 0; i < 20000; ++i) s += "]}";
-                    return s;
-                }() + "]}}"},
+        BadText{"nan", R"({"page": {"width": NaN}})"}, BadText{"infinity", R"({"page": {"width": Infinity}})"},
+        BadText{"overflowing_number", R"({"page": {"width": 1e999}})"}, BadText{"top_level_array", "[]"},
+        BadText{"top_level_null", "null"}, BadText{"top_level_string", R"("stories")"},
+        BadText{"top_level_number", "42"}, BadText{"deep_nesting", std::string(100000, '[') + std::string(100000, ']')},
+        BadText{"deep_nesting_as_a_value",
+                R"({"stories": {"s": )" + std::string(100000, '[') + std::string(100000, ']') + "}}"},
+        BadText{"deep_objects_as_a_paragraph", R"({"stories": {"s": [)" +
+                                                   [] {
+                                                       std::string s;
+                                                       for (int i = 0; i < 20000; ++i) s += R"({"runs": [)";
+                                                       s += "\"x\"";
+                                                       for (int i = 0; i < 20000; ++i) s += "]}";
+                                                       return s;
+                                                   }() +
+                                                   "]}}"},
         BadText{"duplicate_story_name_in_contents", R"({"contents": {"story": "s"}, "stories": {"s": ["x"]}})"}),
     CaseName());
 
@@ -144,22 +140,31 @@ INSTANTIATE_TEST_SUITE_P(
         BadValue{"huge_point_size", R"({"stories": {"s": [{"text": "x", "attrs": {"size": 1e300}}]}})", "size"},
         BadValue{"negative_leading", R"({"stories": {"s": [{"text": "x", "attrs": {"leading": -5}}]}})", "leading"},
         BadValue{"huge_tracking", R"({"stories": {"s": [{"text": "x", "attrs": {"tracking": 1e300}}]}})", "tracking"},
-        BadValue{"negative_keep_lines", R"({"stories": {"s": [{"text": "x", "attrs": {"keepLines": {"first": -1}}}]}})", "keepLines"},
-        BadValue{"huge_keep_with_next", R"({"stories": {"s": [{"text": "x", "attrs": {"keepWithNext": 1e12}}]}})", "keepWithNext"},
-        BadValue{"negative_row_height", R"({"stories": {"s": [{"table": {"rows": [["a"]], "rowHeight": -1}}]}})", "rowHeight"},
-        BadValue{"huge_table_width", R"({"stories": {"s": [{"table": {"rows": [["a"]], "widths": [1e300]}}]}})", "widths"},
-        BadValue{"row_keep_outside", R"({"stories": {"s": [{"table": {"rows": [["a"]], "rowKeep": [5]}}]}})", "rowKeep"},
-        BadValue{"huge_inline", R"({"stories": {"s": [{"runs": [{"inline": {"width": 1e300, "height": 5}}]}]}})", "inline"},
+        BadValue{"negative_keep_lines", R"({"stories": {"s": [{"text": "x", "attrs": {"keepLines": {"first": -1}}}]}})",
+                 "keepLines"},
+        BadValue{"huge_keep_with_next", R"({"stories": {"s": [{"text": "x", "attrs": {"keepWithNext": 1e12}}]}})",
+                 "keepWithNext"},
+        BadValue{"negative_row_height", R"({"stories": {"s": [{"table": {"rows": [["a"]], "rowHeight": -1}}]}})",
+                 "rowHeight"},
+        BadValue{"huge_table_width", R"({"stories": {"s": [{"table": {"rows": [["a"]], "widths": [1e300]}}]}})",
+                 "widths"},
+        BadValue{"row_keep_outside", R"({"stories": {"s": [{"table": {"rows": [["a"]], "rowKeep": [5]}}]}})",
+                 "rowKeep"},
+        BadValue{"huge_inline", R"({"stories": {"s": [{"runs": [{"inline": {"width": 1e300, "height": 5}}]}]}})",
+                 "inline"},
         BadValue{"negative_grid_increment", R"({"baselineGrid": {"increment": -12}})", "baselineGrid"},
         BadValue{"contents_level_outside", R"({"contents": {"story": "t", "entries": [{"style": "A", "level": 99}]},
-                                               "paragraphStyles": {"A": {}}})", "level"},
-        BadValue{"five_index_levels", R"({"indexOptions": {"levels": ["a", "b", "c", "d", "e"]}})", "indexOptions.levels"}),
+                                               "paragraphStyles": {"A": {}}})",
+                 "level"},
+        BadValue{"five_index_levels", R"({"indexOptions": {"levels": ["a", "b", "c", "d", "e"]}})",
+                 "indexOptions.levels"}),
     CaseName());
 
 // The values a key may wrongly hold.
 std::vector<Json> WrongValues() {
-    return {Json(nullptr), Json(true), Json(-1), Json(0), Json(1e300), Json(-1e300), Json(2147483648.0), Json(0.5), Json("x"),
-            Json::array(), Json::object(), Json::array({Json::array({1, 2})})};
+    return {Json(nullptr), Json(true),    Json(-1),           Json(0),
+            Json(1e300),   Json(-1e300),  Json(2147483648.0), Json(0.5),
+            Json("x"),     Json::array(), Json::object(),     Json::array({Json::array({1, 2})})};
 }
 
 // Calls `visit` with a pointer to every value inside `j` (members of objects and elements of arrays), the
@@ -200,8 +205,10 @@ TEST_F(DescriptionInputTest, WrongValueAtEveryKeyIsRefusedOrRead) {
         Json removed = base;
         const std::string parent = path.substr(0, path.rfind('/'));
         Json& container = removed[Json::json_pointer(parent)];
-        if (container.is_object()) container.erase(path.substr(path.rfind('/') + 1));
-        else container.erase(static_cast<size_t>(std::stoul(path.substr(path.rfind('/') + 1))));
+        if (container.is_object())
+            container.erase(path.substr(path.rfind('/') + 1));
+        else
+            container.erase(static_cast<size_t>(std::stoul(path.substr(path.rfind('/') + 1))));
         SCOPED_TRACE(path + " removed");
         ReadAndClose(removed.dump());
     }

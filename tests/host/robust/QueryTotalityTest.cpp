@@ -110,7 +110,8 @@ struct IndexQuery {
 
 const std::vector<IndexQuery>& IndexQueries() {
     static const std::vector<IndexQuery> queries = {
-        {"ITextModel::GetChar", Expect::kInStory, true, [](const StoryProbe& p, TextIndex at) { return p.model->GetChar(at) != 0; }},
+        {"ITextModel::GetChar", Expect::kInStory, true,
+         [](const StoryProbe& p, TextIndex at) { return p.model->GetChar(at) != 0; }},
         {"ITextModel::CopyText", Expect::kAny, true,
          [](const StoryProbe& p, TextIndex at) {
              // The characters of [at, at + 3) that exist.
@@ -125,7 +126,9 @@ const std::vector<IndexQuery>& IndexQueries() {
          [](const StoryProbe& p, TextIndex at) {
              const int64_t total = p.model->TotalLength();
              std::u32string out;
-             EXPECT_EQ(p.model->CopyText(at, INT32_MAX, out), std::max<int64_t>(std::min<int64_t>(int64_t{at} + INT32_MAX, total) - std::max<int64_t>(at, 0), 0));
+             EXPECT_EQ(
+                 p.model->CopyText(at, INT32_MAX, out),
+                 std::max<int64_t>(std::min<int64_t>(int64_t{at} + INT32_MAX, total) - std::max<int64_t>(at, 0), 0));
              return false;
          }},
         {"ITextModel::GetParagraph", Expect::kInStory, true,
@@ -173,7 +176,8 @@ const std::vector<IndexQuery>& IndexQueries() {
          [](const StoryProbe& p, TextIndex at) { return p.paraAttrs->GetLocalOverrides(at) != nullptr; }},
         {"IAttributeStrand::QueryOverride", Expect::kNever, false,
          [](const StoryProbe& p, TextIndex at) {
-             return InterfacePtr<IPMUnknown>(p.charAttrs->QueryOverride(at, kTextAttrPointSizeBoss, IID_IUNKNOWN)) != nullptr;
+             return InterfacePtr<IPMUnknown>(p.charAttrs->QueryOverride(at, kTextAttrPointSizeBoss, IID_IUNKNOWN)) !=
+                    nullptr;
          }},
         {"IOwnedItemStrand::GetOwnedUID", Expect::kOwner, false,
          [](const StoryProbe& p, TextIndex at) { return p.owned->GetOwnedUID(at).IsValid(); }},
@@ -192,12 +196,14 @@ const std::vector<IndexQuery>& IndexQueries() {
         {"IComposeScanner::QueryAttributeAt", Expect::kInStory, true,
          [](const StoryProbe& p, TextIndex at) {
              bool16 uniform = kFalse;
-             return InterfacePtr<IPMUnknown>(p.scanner->QueryAttributeAt(at, SaturatedEnd(at, 1), kTextAttrPointSizeBoss, IID_IUNKNOWN, &uniform)) != nullptr;
+             return InterfacePtr<IPMUnknown>(p.scanner->QueryAttributeAt(
+                        at, SaturatedEnd(at, 1), kTextAttrPointSizeBoss, IID_IUNKNOWN, &uniform)) != nullptr;
          }},
         {"IComposeScanner::QueryAttributesInRange", Expect::kInStory, true,
          [](const StoryProbe& p, TextIndex at) {
              AttributeBossList out;
-             const int32 n = p.scanner->QueryAttributesInRange(at, SaturatedEnd(at, 4), {kTextAttrPointSizeBoss, kTextAttrLeadingBoss}, &out);
+             const int32 n = p.scanner->QueryAttributesInRange(at, SaturatedEnd(at, 4),
+                                                               {kTextAttrPointSizeBoss, kTextAttrLeadingBoss}, &out);
              EXPECT_EQ(n, out.CountBosses());
              return n > 0;
          }},
@@ -209,7 +215,9 @@ const std::vector<IndexQuery>& IndexQueries() {
         {"TextAttributeRunIterator", Expect::kInStory, true,
          [](const StoryProbe& p, TextIndex at) {
              int32 runs = 0;
-             for (TextAttributeRunIterator it(p.model, at, SaturatedEnd(at, 5), {kTextAttrPointSizeBoss, kTextAttrLeadingBoss}); it && runs < 100; ++it) {
+             for (TextAttributeRunIterator it(p.model, at, SaturatedEnd(at, 5),
+                                              {kTextAttrPointSizeBoss, kTextAttrLeadingBoss});
+                  it && runs < 100; ++it) {
                  EXPECT_LE(it.GetRunEnd(), p.model->TotalLength());
                  EXPECT_LT(it.GetRunStart(), it.GetRunEnd());
                  EXPECT_NE(it.GetAttribute(0), nullptr);
@@ -277,7 +285,8 @@ const std::vector<IndexQuery>& IndexQueries() {
                  InterfacePtr<ITableModel> table(frame ? frame->QueryModel() : nullptr);
                  GridAddress cell{-5, -5};
                  if (table && table->FindCell(at, &cell)) {
-                     EXPECT_TRUE(cell.row >= 0 && cell.row < table->GetRowCount() && cell.col >= 0 && cell.col < table->GetColumnCount());
+                     EXPECT_TRUE(cell.row >= 0 && cell.row < table->GetRowCount() && cell.col >= 0 &&
+                                 cell.col < table->GetColumnCount());
                      return true;
                  }
              }
@@ -342,7 +351,8 @@ public:
             {"footnote_text", note.start, true, false, true},
             {"cell_text", cell.start, true, false, true, true},
             {"cell_paragraph_mark", cell.end - 1, true, false, true, true},
-            {"last", total - 1, true, false, true, model->FindStoryThread(total - 1, &cell) && cell.dictUID == ::GetUID(table)},
+            {"last", total - 1, true, false, true,
+             model->FindStoryThread(total - 1, &cell) && cell.dictUID == ::GetUID(table)},
             {"length", total},
             {"length_plus_one", total + 1},
             {"int32_max", INT32_MAX},
@@ -388,7 +398,9 @@ TEST_F(QueryTotalityTest, ParcelKeysOfAnotherListAreUnknown) {
         std::vector<ParcelKey> foreign;
     };
     const ListCase lists[] = {
-        {"primary", probe->primary, {kInvalidParcelKey, ParcelKey(0xFFFFFFFFu), noteKey, otherStory->GetFirstParcelKey()}},
+        {"primary",
+         probe->primary,
+         {kInvalidParcelKey, ParcelKey(0xFFFFFFFFu), noteKey, otherStory->GetFirstParcelKey()}},
         {"footnote", noteList, {kInvalidParcelKey, own, otherStory->GetFirstParcelKey()}},
     };
     for (const ListCase& c : lists) {
@@ -417,7 +429,8 @@ TEST_F(QueryTotalityTest, ParcelKeysOfAnotherListAreUnknown) {
     InterfacePtr<IParcelContainer> container(column->QueryParcelContainer());
     ASSERT_TRUE(container);
     EXPECT_EQ(container->GetParcelIndex(noteKey), -1);
-    for (int32 n : {-1, container->GetParcelCount(), INT32_MAX}) EXPECT_FALSE(container->GetNthParcelKey(n).IsValid()) << n;
+    for (int32 n : {-1, container->GetParcelCount(), INT32_MAX})
+        EXPECT_FALSE(container->GetNthParcelKey(n).IsValid()) << n;
     InterfacePtr<IMultiColumnTextFrame> frame(probe->frames->QueryNthFrame(0));
     InterfacePtr<ITextWrapRefs> refs(frame, UseDefaultIID());
     ASSERT_TRUE(refs);
@@ -501,8 +514,8 @@ TEST_F(QueryTotalityTest, UtilitiesAnswerNoneForNothing) {
     Utils<IPageItemTypeUtils> types;
     Utils<ICompositionUtils> composition;
     ASSERT_TRUE(layout && types && composition);
-    const UIDRef nothing[] = {UIDRef(), UIDRef(fDB, kInvalidUID), UIDRef(fDB, UID(0x7FFFFFFF)), UIDRef(fDB, fBuilt.Story("s")),
-                              UIDRef(nullptr, UID(1))};
+    const UIDRef nothing[] = {UIDRef(), UIDRef(fDB, kInvalidUID), UIDRef(fDB, UID(0x7FFFFFFF)),
+                              UIDRef(fDB, fBuilt.Story("s")), UIDRef(nullptr, UID(1))};
     for (const UIDRef& ref : nothing) {
         SCOPED_TRACE(ref.GetUID().Get());
         EXPECT_FALSE(layout->GetOwnerPageRef(ref).GetUID().IsValid());
@@ -573,9 +586,10 @@ TEST_F(QueryTotalityTest, HeldInterfacesOfADeletedStoryAnswerNone) {
     EXPECT_EQ(probe->charStrand->CountRuns(), 0);
     EXPECT_EQ(noteList->GetParcelContaining(noteStart), kInvalidParcelKey);
     EXPECT_EQ(noteList->GetOversetTextStart(), -1);
-    EXPECT_FALSE(InterfacePtr<IParcel>(InterfacePtr<IFootnoteLayout>(fDB, noteOwner, UseDefaultIID()).get()
-                                           ? InterfacePtr<IFootnoteLayout>(fDB, noteOwner, UseDefaultIID())->QueryFootnoteParcel()
-                                           : nullptr));
+    EXPECT_FALSE(InterfacePtr<IParcel>(
+        InterfacePtr<IFootnoteLayout>(fDB, noteOwner, UseDefaultIID()).get()
+            ? InterfacePtr<IFootnoteLayout>(fDB, noteOwner, UseDefaultIID())->QueryFootnoteParcel()
+            : nullptr));
     EXPECT_FALSE(InterfacePtr<ITextModel>(frame->QueryTextModel()));
     EXPECT_EQ(frame->TextStart(), -1);
     EXPECT_EQ(frame->TextSpan(), 0);

@@ -16,23 +16,34 @@ TEST(AttributeLimitsTest, CreationOutsideTheLimitsFails) {
         bool ok;
     };
     const Case cases[] = {
-        {kTextAttrPointSizeBoss, 12, true},        {kTextAttrPointSizeBoss, 0, false},
-        {kTextAttrPointSizeBoss, -3, false},       {kTextAttrLeadingBoss, -1, true},
-        {kTextAttrLeadingBoss, -0.5, false},       {kTextAttrLeadingBoss, 0, true},
-        {kTextAttrXGlyphScaleBoss, 0, false},      {kTextAttrYGlyphScaleBoss, 1.5, true},
-        {kTextAttrWordSpaceMaxBoss, 10, true},     {kTextAttrWordSpaceMaxBoss, 10 + 5e-9, true},
-        {kTextAttrWordSpaceMaxBoss, 10 + 1e-6, false}, {kTextAttrLetterSpaceMinBoss, -1.01, false},
-        {kTextAttrGlyphScaleMinBoss, 0.49, false}, {kTextAttrSpaceBeforeBoss, -1, false},
-        {kTextAttrKeepFirstLinesBoss, 0, false},   {kTextAttrKeepFirstLinesBoss, 3, true},
-        {kTextAttrKeepWithNextBoss, 6, false},     {kTextAttrGridAlignmentBoss, 5, false},
-        {kTextAttrKeepRowsTogetherBoss, 1, true},  {kTextAttrKeepLinesTogetherBoss, 1, true},
+        {kTextAttrPointSizeBoss, 12, true},
+        {kTextAttrPointSizeBoss, 0, false},
+        {kTextAttrPointSizeBoss, -3, false},
+        {kTextAttrLeadingBoss, -1, true},
+        {kTextAttrLeadingBoss, -0.5, false},
+        {kTextAttrLeadingBoss, 0, true},
+        {kTextAttrXGlyphScaleBoss, 0, false},
+        {kTextAttrYGlyphScaleBoss, 1.5, true},
+        {kTextAttrWordSpaceMaxBoss, 10, true},
+        {kTextAttrWordSpaceMaxBoss, 10 + 5e-9, true},
+        {kTextAttrWordSpaceMaxBoss, 10 + 1e-6, false},
+        {kTextAttrLetterSpaceMinBoss, -1.01, false},
+        {kTextAttrGlyphScaleMinBoss, 0.49, false},
+        {kTextAttrSpaceBeforeBoss, -1, false},
+        {kTextAttrKeepFirstLinesBoss, 0, false},
+        {kTextAttrKeepFirstLinesBoss, 3, true},
+        {kTextAttrKeepWithNextBoss, 6, false},
+        {kTextAttrGridAlignmentBoss, 5, false},
+        {kTextAttrKeepRowsTogetherBoss, 1, true},
+        {kTextAttrKeepLinesTogetherBoss, 1, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.cls << " = " << c.value);
         InterfacePtr<IPMUnknown> attr(MakeAttr(c.cls, c.value));
         EXPECT_EQ(attr != nullptr, c.ok);
     }
-    InterfacePtr<ITextAttrRealNumber> size(static_cast<ITextAttrRealNumber*>(CreateObject(kTextAttrPointSizeBoss, IID_ITEXTATTRREALNUMBER)));
+    InterfacePtr<ITextAttrRealNumber> size(
+        static_cast<ITextAttrRealNumber*>(CreateObject(kTextAttrPointSizeBoss, IID_ITEXTATTRREALNUMBER)));
     PMReal lo, hi;
     ASSERT_TRUE(size->GetLimits(&lo, &hi));
     EXPECT_GT(lo, 0);
@@ -47,7 +58,8 @@ class ResolutionTest : public TextTest {};
 // Each level of the chain wins over the ones behind it.
 TEST_F(ResolutionTest, OverrideThenStyleChainThenRootThenDefaults) {
     IDataBase* db = DB();
-    const UID base = TextFixtures::EnsureParaStyle(db, "Base", {{kTextAttrPointSizeBoss, 10}, {kTextAttrSpaceAfterBoss, 4}});
+    const UID base =
+        TextFixtures::EnsureParaStyle(db, "Base", {{kTextAttrPointSizeBoss, 10}, {kTextAttrSpaceAfterBoss, 4}});
     TextFixtures::EnsureParaStyle(db, "Child", {{kTextAttrPointSizeBoss, 11}}, base);
     InterfacePtr<ITextModel> model(Build({
         {"override", "Child", {{kTextAttrSpaceAfterBoss, 9}}, {{0, 3, {{kTextAttrPointSizeBoss, 20}}}}},
@@ -64,12 +76,12 @@ TEST_F(ResolutionTest, OverrideThenStyleChainThenRootThenDefaults) {
         double expected;
     };
     const Case cases[] = {
-        {1, kTextAttrPointSizeBoss, 20},  // character override
-        {5, kTextAttrPointSizeBoss, 11},  // the paragraph's style
-        {5, kTextAttrSpaceAfterBoss, 9},  // paragraph override
-        {10, kTextAttrSpaceAfterBoss, 4}, // based-on style
-        {15, kTextAttrPointSizeBoss, 10}, // the style itself
-        {21, kTextAttrPointSizeBoss, 12}, // the root style
+        {1, kTextAttrPointSizeBoss, 20},   // character override
+        {5, kTextAttrPointSizeBoss, 11},   // the paragraph's style
+        {5, kTextAttrSpaceAfterBoss, 9},   // paragraph override
+        {10, kTextAttrSpaceAfterBoss, 4},  // based-on style
+        {15, kTextAttrPointSizeBoss, 10},  // the style itself
+        {21, kTextAttrPointSizeBoss, 12},  // the root style
         {21, kTextAttrAutoLeadingBoss, 1.2},
     };
     for (const Case& c : cases) {
@@ -86,15 +98,20 @@ TEST_F(ResolutionTest, OverrideThenStyleChainThenRootThenDefaults) {
     }
     EXPECT_DOUBLE_EQ(ValueAt(model, 21, kTextAttrTrackingBoss), 0.25);
     // Editing a style shows at once in the text that uses it.
-    ASSERT_EQ(StyleCmdUtils::EditStyle(db, base, *TextFixtures::MakeList({{kTextAttrSpaceAfterBoss, 7}}), {}), kSuccess);
+    ASSERT_EQ(StyleCmdUtils::EditStyle(db, base, *TextFixtures::MakeList({{kTextAttrSpaceAfterBoss, 7}}), {}),
+              kSuccess);
     EXPECT_DOUBLE_EQ(ValueAt(model, 10, kTextAttrSpaceAfterBoss), 7);
 }
 
 // The scanner lists the distinct objects of the classes asked: classes in order, then text order.
 TEST_F(ResolutionTest, ScannerListsDistinctValuesInOrder) {
     InterfacePtr<ITextModel> model(Build({
-        {"aaaa bbbb cccc", "", {{kTextAttrSpaceBeforeBoss, 2}},
-         {{0, 4, {{kTextAttrPointSizeBoss, 9}}}, {5, 4, {{kTextAttrPointSizeBoss, 14}}}, {10, 4, {{kTextAttrPointSizeBoss, 9}}}}},
+        {"aaaa bbbb cccc",
+         "",
+         {{kTextAttrSpaceBeforeBoss, 2}},
+         {{0, 4, {{kTextAttrPointSizeBoss, 9}}},
+          {5, 4, {{kTextAttrPointSizeBoss, 14}}},
+          {10, 4, {{kTextAttrPointSizeBoss, 9}}}}},
     }));
     InterfacePtr<IComposeScanner> scanner(model, UseDefaultIID());
     AttributeBossList out;
@@ -139,9 +156,15 @@ TEST_F(ResolutionTest, RunIteratorSplitsWhereAnyListedClassChanges) {
     };
     const Case cases[] = {
         {"one class", {kTextAttrPointSizeBoss}, {{0, 23}}, {{0, 2}, {2, 5}, {5, 23}}},
-        {"two classes", {kTextAttrPointSizeBoss, kTextAttrTrackingBoss}, {{0, 11}}, {{0, 2}, {2, 4}, {4, 5}, {5, 8}, {8, 11}}},
+        {"two classes",
+         {kTextAttrPointSizeBoss, kTextAttrTrackingBoss},
+         {{0, 11}},
+         {{0, 2}, {2, 4}, {4, 5}, {5, 8}, {8, 11}}},
         {"paragraph class over equal paragraphs", {kTextAttrSpaceAfterBoss}, {{0, 23}}, {{0, 11}, {11, 23}}},
-        {"classes of both strands", {kTextAttrTrackingBoss, kTextAttrSpaceAfterBoss}, {{6, 14}}, {{6, 8}, {8, 11}, {11, 14}}},
+        {"classes of both strands",
+         {kTextAttrTrackingBoss, kTextAttrSpaceAfterBoss},
+         {{6, 14}},
+         {{6, 8}, {8, 11}, {11, 14}}},
         {"several ranges", {kTextAttrPointSizeBoss}, {{0, 3}, {3, 3}, {20, 40}}, {{0, 2}, {2, 3}, {20, 23}}},
     };
     for (const Case& c : cases) {
@@ -155,7 +178,8 @@ TEST_F(ResolutionTest, RunIteratorSplitsWhereAnyListedClassChanges) {
         }
         EXPECT_EQ(runs, c.runs);
     }
-    TextAttributeRunIterator none(K2Vector<Host::TextRange>{Host::TextRange(model, RangeData(-1, 4))}, {kTextAttrPointSizeBoss});
+    TextAttributeRunIterator none(K2Vector<Host::TextRange>{Host::TextRange(model, RangeData(-1, 4))},
+                                  {kTextAttrPointSizeBoss});
     EXPECT_FALSE(none);
 }
 
@@ -176,7 +200,8 @@ TEST_F(ResolutionTest, PlugInReportsDecideTheirBehaviour) {
     // Typing after the run continues the marker only; a replace keeps the tracker only.
     ASSERT_EQ(model->Insert(3, U"xy"), kSuccess);
     EXPECT_EQ(Chars(model).substr(0, 2), "3:");
-    InterfacePtr<IAttributeStrand> strand(static_cast<IAttributeStrand*>(model->QueryStrand(kCharAttrStrandBoss, IID_IATTRIBUTESTRAND)));
+    InterfacePtr<IAttributeStrand> strand(
+        static_cast<IAttributeStrand*>(model->QueryStrand(kCharAttrStrandBoss, IID_IATTRIBUTESTRAND)));
     auto typed = strand->GetLocalOverrides(3);
     EXPECT_FALSE(typed->ContainsClass(kTestCharTrackerAttr));
     EXPECT_TRUE(typed->ContainsClass(kTestMarkerAttr));
@@ -206,7 +231,8 @@ TEST_F(ResolutionTest, PlugInReportsDecideTheirBehaviour) {
 // A story outside any database (no styles, no workspace) resolves to the host's built-in defaults.
 TEST(InMemoryStoryTest, ResolvesToBuiltInDefaults) {
     HostSession session;
-    InterfacePtr<ITextModel> model(TextFixtures::BuildStoryModel(nullptr, {{"plain", "", {}, {{0, 2, {{kTextAttrPointSizeBoss, 7}}}}}}));
+    InterfacePtr<ITextModel> model(
+        TextFixtures::BuildStoryModel(nullptr, {{"plain", "", {}, {{0, 2, {{kTextAttrPointSizeBoss, 7}}}}}}));
     ASSERT_TRUE(model);
     EXPECT_EQ(TextFixtures::Text(model), "plain\r");
     EXPECT_DOUBLE_EQ(ValueAt(model, 0, kTextAttrPointSizeBoss), 7);

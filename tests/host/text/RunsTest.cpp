@@ -1,9 +1,9 @@
 // Attribute runs: splitting and merging (host and plug-in attributes), apply and remove, undo and abort.
 #include "TextTestSupport.h"
 
+#include "app/Utils.h"
 #include "text/ITextCommands.h"
 #include "text/RunTree.h"
-#include "app/Utils.h"
 
 #include <random>
 
@@ -20,7 +20,8 @@ boost::shared_ptr<AttributeBossList> ListOf(std::initializer_list<IPMUnknown*> a
     return list;
 }
 
-ErrorCode Apply(ITextModel* model, TextIndex start, TextIndex end, const boost::shared_ptr<AttributeBossList>& list, ClassID strand) {
+ErrorCode Apply(ITextModel* model, TextIndex start, TextIndex end, const boost::shared_ptr<AttributeBossList>& list,
+                ClassID strand) {
     Utils<ITextAttrUtils> utils;
     InterfacePtr<ICommand> cmd(utils->BuildApplyTextAttrCmd(model, RangeData(start, end), list, strand));
     return cmd ? CmdUtils::ProcessCommand(cmd) : kFailure;
@@ -38,9 +39,16 @@ TEST(RunTreeTest, AgreesWithAVectorUnderRandomEdits) {
         const int op = count == 0 ? 0 : static_cast<int>(rng() % 3);
         const int at = count == 0 ? 0 : static_cast<int>(rng() % static_cast<unsigned>(count + (op == 0 ? 1 : 0)));
         const int len = 1 + static_cast<int>(rng() % 9);
-        if (op == 0) { tree.Insert(at, step, len); plain.insert(plain.begin() + at, {step, len}); }
-        else if (op == 1) { tree.Erase(at); plain.erase(plain.begin() + at); }
-        else { tree.SetLength(at, len); plain[static_cast<size_t>(at)].second = len; }
+        if (op == 0) {
+            tree.Insert(at, step, len);
+            plain.insert(plain.begin() + at, {step, len});
+        } else if (op == 1) {
+            tree.Erase(at);
+            plain.erase(plain.begin() + at);
+        } else {
+            tree.SetLength(at, len);
+            plain[static_cast<size_t>(at)].second = len;
+        }
         ASSERT_EQ(tree.Count(), static_cast<int>(plain.size()));
         if (step % 97 != 0) continue;
         int start = 0;
@@ -66,16 +74,29 @@ TEST_F(RunsTest, RunsSplitAndMergeByValue) {
         std::function<boost::shared_ptr<AttributeBossList>(int)> attr;  // the attribute applied as the i-th step
         const char* expected;  // runs of "abcdefghij\r" after applying to [2,5) (step 0) and [5,8) (step 1)
     };
-    auto size = [](double v) { return [v](int) { return ListOf({TextFixtures::MakeAttr(kTextAttrPointSizeBoss, v)}); }; };
+    auto size = [](double v) {
+        return [v](int) { return ListOf({TextFixtures::MakeAttr(kTextAttrPointSizeBoss, v)}); };
+    };
     const Case cases[] = {
         {"equal host values merge", size(14), "2:|6:1b03=14|3:"},
-        {"different host values stay apart", [](int i) { return ListOf({TextFixtures::MakeAttr(kTextAttrPointSizeBoss, 14 + i)}); },
+        {"different host values stay apart",
+         [](int i) { return ListOf({TextFixtures::MakeAttr(kTextAttrPointSizeBoss, 14 + i)}); },
          "2:|3:1b03=14|3:1b03=15|3:"},
-        {"equal plug-in bytes merge", [](int) { return ListOf({MakeTracker(kTestCharTrackerAttr, {{1, 0.5}})}); },
+        {"equal plug-in bytes merge",
+         [](int) {
+             return ListOf({MakeTracker(kTestCharTrackerAttr, {{1, 0.5}})});
+         },
          "2:|6:7f0a0001=01000a7f0100000001000a7f100000000100000001000000000000000000e03f|3:"},
-        {"different plug-in bytes stay apart", [](int i) { return ListOf({MakeTracker(kTestCharTrackerAttr, {{1, 0.5 + i}})}); },
-         "2:|3:7f0a0001=01000a7f0100000001000a7f100000000100000001000000000000000000e03f|3:7f0a0001=01000a7f0100000001000a7f100000000100000001000000000000000000f83f|3:"},
-        {"the plug-in's own comparison decides", [](int i) { return ListOf({MakeTracker(kTestComparedAttr, {{1, 0.5 + i}})}); },
+        {"different plug-in bytes stay apart",
+         [](int i) {
+             return ListOf({MakeTracker(kTestCharTrackerAttr, {{1, 0.5 + i}})});
+         },
+         "2:|3:7f0a0001=01000a7f0100000001000a7f100000000100000001000000000000000000e03f|3:7f0a0001="
+         "01000a7f0100000001000a7f100000000100000001000000000000000000f83f|3:"},
+        {"the plug-in's own comparison decides",
+         [](int i) {
+             return ListOf({MakeTracker(kTestComparedAttr, {{1, 0.5 + i}})});
+         },
          "2:|6:7f0a0004=04000a7f0100000001000a7f100000000100000001000000000000000000e03f|3:"},
     };
     for (const Case& c : cases) {
@@ -90,10 +111,14 @@ TEST_F(RunsTest, RunsSplitAndMergeByValue) {
 // Removing the overrides again merges the runs back into one.
 TEST_F(RunsTest, RemovingOverridesMergesBack) {
     InterfacePtr<ITextModel> model(Build({{"abcdefghij"}}));
-    ASSERT_EQ(Apply(model, 2, 8, ListOf({TextFixtures::MakeAttr(kTextAttrTrackingBoss, 0.05), MakeTracker(kTestCharTrackerAttr, {{1, 1}})}),
-                    kCharAttrStrandBoss), kSuccess);
+    ASSERT_EQ(Apply(model, 2, 8,
+                    ListOf({TextFixtures::MakeAttr(kTextAttrTrackingBoss, 0.05),
+                            MakeTracker(kTestCharTrackerAttr, {{1, 1}})}),
+                    kCharAttrStrandBoss),
+              kSuccess);
     InterfacePtr<ITextModelCmds> cmds(model, UseDefaultIID());
-    InterfacePtr<ICommand> remove(cmds->ClearOverridesCmd(0, 11, K2Vector<ClassID>{kTestCharTrackerAttr}, kCharAttrStrandBoss));
+    InterfacePtr<ICommand> remove(
+        cmds->ClearOverridesCmd(0, 11, K2Vector<ClassID>{kTestCharTrackerAttr}, kCharAttrStrandBoss));
     ASSERT_EQ(CmdUtils::ProcessCommand(remove), kSuccess);
     EXPECT_EQ(Chars(model), "2:|6:1b0b=0.05|3:");
     InterfacePtr<ICommand> all(cmds->ClearOverridesCmd(0, 11, K2Vector<ClassID>{}, kCharAttrStrandBoss));
@@ -109,21 +134,25 @@ TEST_F(RunsTest, ParagraphStrandWidensToWholeParagraphs) {
         const char* expected;
     };
     const Case cases[] = {
-        {5, 5, "4:|4:1b26=6|4:"},    // an insertion point: its paragraph
-        {4, 5, "4:|4:1b26=6|4:"},    // the first character
+        {5, 5, "4:|4:1b26=6|4:"},        // an insertion point: its paragraph
+        {4, 5, "4:|4:1b26=6|4:"},        // the first character
         {2, 6, "4:1b26=6|4:1b26=6|4:"},  // the tail of one, the head of the next
-        {7, 8, "4:|4:1b26=6|4:"},    // the paragraph mark alone
-        {8, 12, "4:|4:|4:1b26=6"},   // the last paragraph
+        {7, 8, "4:|4:1b26=6|4:"},        // the paragraph mark alone
+        {8, 12, "4:|4:|4:1b26=6"},       // the last paragraph
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.start);
         InterfacePtr<ITextModel> model(Build({{"one"}, {"two"}, {"six"}}));
-        ASSERT_EQ(Apply(model, c.start, c.end, MakeList({{kTextAttrSpaceBeforeBoss, 6}}), kParaAttrStrandBoss), kSuccess);
+        ASSERT_EQ(Apply(model, c.start, c.end, MakeList({{kTextAttrSpaceBeforeBoss, 6}}), kParaAttrStrandBoss),
+                  kSuccess);
         std::string paras = Paras(model);
         // Drop the style part ("s<uid>;") for the comparison.
         std::string plain;
         for (size_t i = 0; i < paras.size(); ++i) {
-            if (paras[i] == 's') { while (paras[i] != ';') ++i; continue; }
+            if (paras[i] == 's') {
+                while (paras[i] != ';') ++i;
+                continue;
+            }
             plain += paras[i];
         }
         EXPECT_EQ(plain, c.expected);
@@ -134,8 +163,10 @@ TEST_F(RunsTest, ApplyRefusesAttributesOfTheOtherStrand) {
     InterfacePtr<ITextModel> model(Build({{"abc"}}));
     const std::string before = State(model);
     EXPECT_EQ(Apply(model, 0, 2, MakeList({{kTextAttrSpaceBeforeBoss, 6}}), kCharAttrStrandBoss), kWrongStrandError);
-    EXPECT_EQ(Apply(model, 0, 2, ListOf({MakeTracker(kTestCharTrackerAttr, {{1, 1}})}), kParaAttrStrandBoss), kWrongStrandError);
-    EXPECT_EQ(Apply(model, 2, 9, MakeList({{kTextAttrPointSizeBoss, 9}}), kCharAttrStrandBoss), kTextIndexOutOfRangeError);
+    EXPECT_EQ(Apply(model, 0, 2, ListOf({MakeTracker(kTestCharTrackerAttr, {{1, 1}})}), kParaAttrStrandBoss),
+              kWrongStrandError);
+    EXPECT_EQ(Apply(model, 2, 9, MakeList({{kTextAttrPointSizeBoss, 9}}), kCharAttrStrandBoss),
+              kTextIndexOutOfRangeError);
     EXPECT_EQ(State(model), before);
 }
 
@@ -154,13 +185,20 @@ TEST_F(RunsTest, AppliedAttributesAreImmutable) {
 
 // Undo, redo and abort restore runs exactly, trackers and paragraph runs included.
 TEST_F(RunsTest, UndoRedoAndAbortRestoreRunsExactly) {
-    InterfacePtr<ITextModel> model(Build({{"first paragraph", "", {}, {{0, 5, {{kTextAttrPointSizeBoss, 14}}}}}, {"second one"}}));
+    InterfacePtr<ITextModel> model(
+        Build({{"first paragraph", "", {}, {{0, 5, {{kTextAttrPointSizeBoss, 14}}}}}, {"second one"}}));
     const std::string before = State(model);
     auto change = [&] {
-        ASSERT_EQ(Apply(model, 3, 20, ListOf({TextFixtures::MakeAttr(kTextAttrTrackingBoss, -0.02), MakeTracker(kTestCharTrackerAttr, {{7, -0.02}})}),
-                        kCharAttrStrandBoss), kSuccess);
-        ASSERT_EQ(Apply(model, 0, 1, ListOf({TextFixtures::MakeAttr(kTextAttrWordSpaceMaxBoss, 1.2), MakeTracker(kTestParaTrackerAttr, {{3, 0.1}})}),
-                        kParaAttrStrandBoss), kSuccess);
+        ASSERT_EQ(Apply(model, 3, 20,
+                        ListOf({TextFixtures::MakeAttr(kTextAttrTrackingBoss, -0.02),
+                                MakeTracker(kTestCharTrackerAttr, {{7, -0.02}})}),
+                        kCharAttrStrandBoss),
+                  kSuccess);
+        ASSERT_EQ(Apply(model, 0, 1,
+                        ListOf({TextFixtures::MakeAttr(kTextAttrWordSpaceMaxBoss, 1.2),
+                                MakeTracker(kTestParaTrackerAttr, {{3, 0.1}})}),
+                        kParaAttrStrandBoss),
+                  kSuccess);
     };
     {
         ICommandSequence* seq = CmdUtils::BeginAbortableCmdSeq();
@@ -182,7 +220,8 @@ TEST_F(RunsTest, UndoRedoAndAbortRestoreRunsExactly) {
 
 // Random edits of every kind inside an abortable sequence are rolled back exactly.
 TEST_F(RunsTest, RandomEditsAbortToTheExactStory) {
-    InterfacePtr<ITextModel> model(Build({{"alpha beta", "Head"}, {"gamma delta epsilon"}, {"zeta", "", {{kTextAttrSpaceAfterBoss, 3}}}}));
+    InterfacePtr<ITextModel> model(
+        Build({{"alpha beta", "Head"}, {"gamma delta epsilon"}, {"zeta", "", {{kTextAttrSpaceAfterBoss, 3}}}}));
     TextFixtures::AddThread(model, ::GetUID(model), 5, {{"note text"}});
     std::mt19937 rng(11);
     for (int round = 0; round < 20; ++round) {
@@ -195,8 +234,14 @@ TEST_F(RunsTest, RandomEditsAbortToTheExactStory) {
             switch (rng() % 6) {
             case 0: model->Insert(a, U"x\ry"); break;
             case 1: model->Delete(a, len); break;
-            case 2: model->ApplyAttributes(a, len, *MakeList({{kTextAttrPointSizeBoss, 8.0 + rng() % 3}}), kCharAttrStrandBoss); break;
-            case 3: model->ApplyAttributes(a, len, *MakeList({{kTextAttrSpaceBeforeBoss, 1.0 + rng() % 2}}), kParaAttrStrandBoss); break;
+            case 2:
+                model->ApplyAttributes(a, len, *MakeList({{kTextAttrPointSizeBoss, 8.0 + rng() % 3}}),
+                                       kCharAttrStrandBoss);
+                break;
+            case 3:
+                model->ApplyAttributes(a, len, *MakeList({{kTextAttrSpaceBeforeBoss, 1.0 + rng() % 2}}),
+                                       kParaAttrStrandBoss);
+                break;
             case 4: model->ClearOverrides(a, len, {}, kCharAttrStrandBoss); break;
             default: model->Replace(a, len, U"RR"); break;
             }

@@ -43,8 +43,9 @@ TEST_F(StoryTest, IndexQueriesAreTotal) {
         int32 threadOrdinal;  // -1: none
     };
     const Case cases[] = {
-        {-2, -1, 0, -1}, {-1, -1, 0, -1}, {0, 0, 10, 0}, {9, 0, 10, 0}, {10, 10, 4, 0}, {13, 10, 4, 0},
-        {14, 14, 5, 1},  {18, 14, 5, 1},  {19, 19, 7, 2}, {26, 26, 2, 3}, {27, 26, 2, 3}, {28, -1, 0, -1}, {1000, -1, 0, -1},
+        {-2, -1, 0, -1}, {-1, -1, 0, -1}, {0, 0, 10, 0},     {9, 0, 10, 0},  {10, 10, 4, 0},
+        {13, 10, 4, 0},  {14, 14, 5, 1},  {18, 14, 5, 1},    {19, 19, 7, 2}, {26, 26, 2, 3},
+        {27, 26, 2, 3},  {28, -1, 0, -1}, {1000, -1, 0, -1},
     };
     InterfacePtr<IStrand> paras(static_cast<IStrand*>(fModel->QueryStrand(kParaAttrStrandBoss, IID_ISTRAND)));
     for (const Case& c : cases) {
@@ -90,7 +91,8 @@ TEST_F(StoryTest, ThreadsAreReachedFromTheirOwners) {
     EXPECT_EQ(order, (std::vector<UID>{::GetUID(fModel), fFootnote, fTable}));
     EXPECT_EQ(hier->NextUID(UID(4242)), kInvalidUID);
 
-    InterfacePtr<IOwnedItemStrand> owned(static_cast<IOwnedItemStrand*>(fModel->QueryStrand(kOwnedItemStrandBoss, IID_IOWNEDITEMSTRAND)));
+    InterfacePtr<IOwnedItemStrand> owned(
+        static_cast<IOwnedItemStrand*>(fModel->QueryStrand(kOwnedItemStrandBoss, IID_IOWNEDITEMSTRAND)));
     EXPECT_EQ(owned->GetOwnedUID(4, kFootnoteReferenceBoss), fFootnote);
     EXPECT_EQ(owned->GetOwnedUID(4, kTableFrameBoss), kInvalidUID);
     EXPECT_EQ(owned->GetOwnedUID(5), kInvalidUID);
@@ -117,7 +119,8 @@ TEST_F(StoryTest, ThreadsAreReachedFromTheirOwners) {
 // character that cannot own it, or an object that is not what the call says, is refused and changes nothing.
 TEST_F(StoryTest, OwnedItemsGoInThroughTheCommandAndUndo) {
     InterfacePtr<ITextModelCmds> cmds(fModel, UseDefaultIID());
-    InterfacePtr<IOwnedItemStrand> owned(static_cast<IOwnedItemStrand*>(fModel->QueryStrand(kOwnedItemStrandBoss, IID_IOWNEDITEMSTRAND)));
+    InterfacePtr<IOwnedItemStrand> owned(
+        static_cast<IOwnedItemStrand*>(fModel->QueryStrand(kOwnedItemStrandBoss, IID_IOWNEDITEMSTRAND)));
     const UID anchored = DB()->NewUID(kAnchoredObjectBoss);
     const std::string before = State(fModel);
     const int32 depth = CmdUtils::GetUndoDepth();
@@ -157,12 +160,12 @@ TEST_F(StoryTest, EditsKeepEveryThreadEndingWithItsMark) {
         ErrorCode expected;
     };
     const Case cases[] = {
-        {13, 1, kThreadEndError},          // the primary thread's final mark
-        {12, 3, kThreadEndError},          // across into the footnote
-        {18, 1, kThreadEndError},          // the footnote's mark
+        {13, 1, kThreadEndError},  // the primary thread's final mark
+        {12, 3, kThreadEndError},  // across into the footnote
+        {18, 1, kThreadEndError},  // the footnote's mark
         {-1, 1, kTextIndexOutOfRangeError},
         {28, 1, kTextIndexOutOfRangeError},
-        {9, 1, kSuccess},                  // a paragraph mark inside a thread: joins two paragraphs
+        {9, 1, kSuccess},  // a paragraph mark inside a thread: joins two paragraphs
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.start);
@@ -175,7 +178,8 @@ TEST_F(StoryTest, EditsKeepEveryThreadEndingWithItsMark) {
 // Joining paragraphs keeps the later paragraph's attributes; splitting gives the new paragraphs the
 // attributes of the one that was split.
 TEST_F(StoryTest, ParagraphAttributesRideOnTheirMarks) {
-    InterfacePtr<ITextModel> model(Build({{"aa", "", {{kTextAttrSpaceBeforeBoss, 1}}}, {"bb", "", {{kTextAttrSpaceBeforeBoss, 2}}}}));
+    InterfacePtr<ITextModel> model(
+        Build({{"aa", "", {{kTextAttrSpaceBeforeBoss, 1}}}, {"bb", "", {{kTextAttrSpaceBeforeBoss, 2}}}}));
     ASSERT_EQ(model->Delete(2, 1), kSuccess);
     EXPECT_DOUBLE_EQ(ValueAt(model, 0, kTextAttrSpaceBeforeBoss), 2);
     ASSERT_EQ(model->Insert(2, U"\r"), kSuccess);
@@ -207,7 +211,9 @@ TEST_F(StoryTest, ListenersHearEveryChangeAndItsUndo) {
 
 // A story saved with the document reads back with its text, runs, threads and plug-in attributes.
 TEST_F(StoryTest, SavedStoryReadsBackAndCorruptDataIsRefused) {
-    ASSERT_EQ(fModel->ApplyAttributes(0, 4, *TextFixtures::MakeList({{kTextAttrTrackingBoss, 0.1}}), kCharAttrStrandBoss), kSuccess);
+    ASSERT_EQ(
+        fModel->ApplyAttributes(0, 4, *TextFixtures::MakeList({{kTextAttrTrackingBoss, 0.1}}), kCharAttrStrandBoss),
+        kSuccess);
     AttributeBossList trackers;
     InterfacePtr<IPMUnknown> t(MakeTracker(kTestParaTrackerAttr, {{2, 0.25}}));
     trackers.ApplyAttribute(t);

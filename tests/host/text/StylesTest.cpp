@@ -28,9 +28,15 @@ RIDXLog gLog;
 class TestRIDXHandler final : public CPMUnknown<IRIDXNotifierHandler> {
 public:
     using CPMUnknown::CPMUnknown;
-    int32 Notify(int32 type, IDataBase* db, UID uid, IPMUnknown* object) override { return Notify(type, UIDList(db, uid), object); }
-    int32 Notify(int32 type, const UIDList& uids, const UIDRef&, IPMUnknown* object) override { return Notify(type, uids, object); }
-    bool16 WantsNotification(int32 type, ClassID cls) override { return cls == kParaStyleBoss && (type == 0 || type == 2); }
+    int32 Notify(int32 type, IDataBase* db, UID uid, IPMUnknown* object) override {
+        return Notify(type, UIDList(db, uid), object);
+    }
+    int32 Notify(int32 type, const UIDList& uids, const UIDRef&, IPMUnknown* object) override {
+        return Notify(type, uids, object);
+    }
+    bool16 WantsNotification(int32 type, ClassID cls) override {
+        return cls == kParaStyleBoss && (type == 0 || type == 2);
+    }
     bool16 AlwaysNotifyForNonPersistReferences(int32, ClassID) override { return kTrue; }
     int32 Notify(int32 type, const UIDList& uids, IPMUnknown* object) override {
         gLog.types.push_back(type);
@@ -49,8 +55,10 @@ public:
 
 CREATE_PMINTERFACE(TestRIDXHandler, kTestRIDXHandlerImpl);
 CREATE_PMINTERFACE(TestRIDXProvider, kTestRIDXProviderImpl);
-HOST_CLASS({kTestRIDXHandlerBoss, kInvalidClass,
-            {{IID_ISERVICEPROVIDER, kTestRIDXProviderImpl}, {IID_IRIDXNOTIFIERHANDLER, kTestRIDXHandlerImpl}}, "test RIDX handler"});
+HOST_CLASS({kTestRIDXHandlerBoss,
+            kInvalidClass,
+            {{IID_ISERVICEPROVIDER, kTestRIDXProviderImpl}, {IID_IRIDXNOTIFIERHANDLER, kTestRIDXHandlerImpl}},
+            "test RIDX handler"});
 
 UID Find(IDataBase* db, const char* name, IStyleInfo::StyleKind kind = IStyleInfo::kParagraphStyle) {
     InterfacePtr<IStyleGroupManager> mgr(StyleUtils::QueryStyleManager(db, kind));
@@ -76,8 +84,10 @@ TEST_F(StylesTest, HierarchyAndLookupByFullName) {
     ASSERT_EQ(StyleCmdUtils::CreateStyle(db, IStyleInfo::kParagraphStyle, "Body", kInvalidUID, {}, &body), kSuccess);
     ASSERT_EQ(StyleCmdUtils::CreateStyleGroup(db, IStyleInfo::kParagraphStyle, "Notes", &group), kSuccess);
     ASSERT_EQ(StyleCmdUtils::CreateStyle(db, IStyleInfo::kParagraphStyle, "Quote", body, {}, &quote, group), kSuccess);
-    EXPECT_EQ(StyleCmdUtils::CreateStyle(db, IStyleInfo::kParagraphStyle, "Body", kInvalidUID, {}), kStyleNameExistsError);
-    EXPECT_EQ(StyleCmdUtils::CreateStyle(db, IStyleInfo::kParagraphStyle, "Quote", kInvalidUID, {}), kSuccess);  // another group
+    EXPECT_EQ(StyleCmdUtils::CreateStyle(db, IStyleInfo::kParagraphStyle, "Body", kInvalidUID, {}),
+              kStyleNameExistsError);
+    EXPECT_EQ(StyleCmdUtils::CreateStyle(db, IStyleInfo::kParagraphStyle, "Quote", kInvalidUID, {}),
+              kSuccess);  // another group
 
     EXPECT_EQ(Find(db, "Notes:Quote"), quote);
     EXPECT_EQ(Find(db, "Body"), body);
@@ -122,7 +132,8 @@ TEST_F(StylesTest, DeletingAParagraphStyleAsksTheReferenceIndex) {
     const std::string before = State(model);
 
     ASSERT_EQ(StyleCmdUtils::DeleteStyle(db, head, body), kSuccess);
-    EXPECT_EQ(gLog.types, (std::vector<int32>{IRIDXNotifierHandler::kIsReferenced, IRIDXNotifierHandler::kBeingDeleted}));
+    EXPECT_EQ(gLog.types,
+              (std::vector<int32>{IRIDXNotifierHandler::kIsReferenced, IRIDXNotifierHandler::kBeingDeleted}));
     EXPECT_TRUE(gLog.deleted.Contains(head));
     EXPECT_EQ(gLog.replacement, body);
     EXPECT_FALSE(db->IsValidUID(head));
@@ -155,10 +166,13 @@ TEST_F(StylesTest, ImportBringsChainsAndReferencedCharacterStyles) {
     IDataBase* src = DB();
     UID drop;
     ASSERT_EQ(StyleCmdUtils::CreateStyle(src, IStyleInfo::kCharacterStyle, "Drop", kInvalidUID,
-                                         *TextFixtures::MakeList({{kTextAttrPointSizeBoss, 30}}), &drop), kSuccess);
+                                         *TextFixtures::MakeList({{kTextAttrPointSizeBoss, 30}}), &drop),
+              kSuccess);
     const UID base = TextFixtures::EnsureParaStyle(src, "Base", {{kTextAttrSpaceBeforeBoss, 2}});
     const UID follow = TextFixtures::EnsureParaStyle(src, "Follow", {{kTextAttrSpaceBeforeBoss, 4}});
-    const UID intro = TextFixtures::EnsureParaStyle(src, "Intro", {{kTextAttrPointSizeBoss, 13}, {kTextAttrDropCapCharStyleBoss, static_cast<double>(drop.Get())}}, base);
+    const UID intro = TextFixtures::EnsureParaStyle(
+        src, "Intro", {{kTextAttrPointSizeBoss, 13}, {kTextAttrDropCapCharStyleBoss, static_cast<double>(drop.Get())}},
+        base);
     TextFixtures::EnsureParaStyle(src, "Unrelated");
     {
         CmdUtils::SequenceContext seq;
@@ -194,7 +208,8 @@ TEST_F(StylesTest, ImportBringsChainsAndReferencedCharacterStyles) {
         InterfacePtr<IStyleInfo> info(dst, newIntro, UseDefaultIID());
         EXPECT_EQ(NameOf(dst, info->GetNextStyle()), PMString("Follow"));
         const UID newBase = info->GetBasedOn();
-        EXPECT_EQ(NameOf(dst, newBase), PMString(c.strategy == IStyleImportOptions::kRenameIncoming ? "Base copy" : "Base"));
+        EXPECT_EQ(NameOf(dst, newBase),
+                  PMString(c.strategy == IStyleImportOptions::kRenameIncoming ? "Base copy" : "Base"));
         InterfacePtr<ITextAttributes> ownBaseAttrs(dst, ownBase, UseDefaultIID());
         InterfacePtr<IPMUnknown> sb(ownBaseAttrs->QueryByClassID(kTextAttrSpaceBeforeBoss, IID_IUNKNOWN));
         PMReal v;
@@ -204,13 +219,15 @@ TEST_F(StylesTest, ImportBringsChainsAndReferencedCharacterStyles) {
         const UID newDrop = Find(dst, "Drop", IStyleInfo::kCharacterStyle);
         ASSERT_TRUE(newDrop.IsValid());
         InterfacePtr<ITextAttributes> introAttrs(dst, newIntro, UseDefaultIID());
-        InterfacePtr<ITextAttrUID> ref(static_cast<ITextAttrUID*>(introAttrs->QueryByClassID(kTextAttrDropCapCharStyleBoss, IID_ITEXTATTRUID)));
+        InterfacePtr<ITextAttrUID> ref(
+            static_cast<ITextAttrUID*>(introAttrs->QueryByClassID(kTextAttrDropCapCharStyleBoss, IID_ITEXTATTRUID)));
         ASSERT_TRUE(ref);
         EXPECT_EQ(ref->GetUIDData(), newDrop);
         InterfacePtr<IDocument> target(dst, targetDoc.GetUID(), UseDefaultIID());
         fSession.Application()->CloseDocument(target);
     }
-    EXPECT_EQ(StyleCmdUtils::ImportStyles(DB(), "/nonexistent/file.crv", {PMString("Intro")}, IStyleImportOptions::kRenameIncoming),
+    EXPECT_EQ(StyleCmdUtils::ImportStyles(DB(), "/nonexistent/file.crv", {PMString("Intro")},
+                                          IStyleImportOptions::kRenameIncoming),
               kFileNotFoundError);
     std::remove(path.c_str());
 }

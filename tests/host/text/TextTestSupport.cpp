@@ -62,7 +62,8 @@ public:
     void TellComposition(ICompositionStyle*, IDrawingStyle* drawing) override {
         if (!drawing) return;
         InterfacePtr<ITestTracker> t(this, UseDefaultIID());
-        drawing->AddTextAdornment(::GetClass(this), Marker || (t && !t->Entries().empty()) ? kTestAdornment : kInvalidClass, nullptr);
+        drawing->AddTextAdornment(::GetClass(this),
+                                  Marker || (t && !t->Entries().empty()) ? kTestAdornment : kInvalidClass, nullptr);
     }
     void AppendDescription(PMString*, IDataBase*, const AttributeBossList*) override {}
     bool16 SurvivesReplace() override { return !Marker; }
@@ -88,11 +89,20 @@ CREATE_PMINTERFACE(TestParaReport, kTestParaReportImpl);
 CREATE_PMINTERFACE(TestMarkerReport, kTestMarkerReportImpl);
 CREATE_PMINTERFACE(TestCompare, kTestCompareImpl);
 
-HOST_CLASS({kTestCharTrackerAttr, kInvalidClass, {{IID_ITESTTRACKER, kTestTrackerImpl}, {IID_IATTRREPORT, kTestCharReportImpl}}, "test char tracker"});
-HOST_CLASS({kTestParaTrackerAttr, kInvalidClass, {{IID_ITESTTRACKER, kTestTrackerImpl}, {IID_IATTRREPORT, kTestParaReportImpl}}, "test para tracker"});
+HOST_CLASS({kTestCharTrackerAttr,
+            kInvalidClass,
+            {{IID_ITESTTRACKER, kTestTrackerImpl}, {IID_IATTRREPORT, kTestCharReportImpl}},
+            "test char tracker"});
+HOST_CLASS({kTestParaTrackerAttr,
+            kInvalidClass,
+            {{IID_ITESTTRACKER, kTestTrackerImpl}, {IID_IATTRREPORT, kTestParaReportImpl}},
+            "test para tracker"});
 HOST_CLASS({kTestMarkerAttr, kInvalidClass, {{IID_IATTRREPORT, kTestMarkerReportImpl}}, "test marker"});
-HOST_CLASS({kTestComparedAttr, kInvalidClass,
-            {{IID_ITESTTRACKER, kTestTrackerImpl}, {IID_IATTRREPORT, kTestCharReportImpl}, {IID_IATTRCOMPARE, kTestCompareImpl}},
+HOST_CLASS({kTestComparedAttr,
+            kInvalidClass,
+            {{IID_ITESTTRACKER, kTestTrackerImpl},
+             {IID_IATTRREPORT, kTestCharReportImpl},
+             {IID_IATTRCOMPARE, kTestCompareImpl}},
             "test compared"});
 
 }  // namespace
