@@ -1,10 +1,10 @@
 #include "DocumentReport.h"
 
-#include "app/DocumentDescription.h"
 #include "app/IApplication.h"
 #include "app/ISession.h"
 #include "app/Session.h"
 #include "db/IDataBase.h"
+#include "desc/DocumentDescription.h"
 #include "draw/LayoutWalk.h"
 #include "layout/ILayoutUtils.h"
 #include "layout/IParcel.h"
@@ -40,8 +40,8 @@ IDataBase* LoadDocument(const std::string& path, std::string* error) {
         in.seekg(0);
         const std::string json((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         std::string message;
-        DocumentDescription::Built built;
-        if (DocumentDescription::Read(json, &built, &message) != kSuccess || !built.document.GetDataBase()) {
+        host::desc::Built built;
+        if (host::desc::Read(json, &built, &message) != kSuccess || !built.document.GetDataBase()) {
             *error = path + ": " + message;
             return nullptr;
         }

@@ -4,8 +4,8 @@
 //   BM_PangoBook: Pango laying out the same paragraphs at the same widths with the same fonts (a comparison).
 //   BM_TrackOneParagraph: changing the tracking of one paragraph on page 1, or on the last page, then asking
 //     for its line count; local recomposition makes both cost about the same, a small part of BM_ComposeBook.
-#include "app/DocumentDescription.h"
 #include "bench/common/LineCounters.h"
+#include "desc/DocumentDescription.h"
 #include "font/WordCache.h"
 #include "layout/ILayoutUtils.h"
 #include "layout/IParcel.h"
@@ -33,7 +33,7 @@ namespace {
 // One session with the sample book, shared by the benchmarks of this program.
 struct Book {
     std::unique_ptr<HostSession> session;
-    DocumentDescription::Built built;
+    host::desc::Built built;
     IDataBase* db = nullptr;
     std::vector<InterfacePtr<ITextModel>> stories;
     UID main;  // the story with the most text
@@ -42,7 +42,7 @@ struct Book {
         session = std::make_unique<HostSession>();
         std::string message;
         const std::string path = std::string(CORVANE_SOURCE_DIR) + "/examples/sample-book.json";
-        if (DocumentDescription::ReadFile(path, &built, &message) != kSuccess) {
+        if (host::desc::ReadFile(path, &built, &message) != kSuccess) {
             std::fprintf(stderr, "cannot read %s: %s\n", path.c_str(), message.c_str());
             std::abort();
         }

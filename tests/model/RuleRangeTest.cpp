@@ -2,7 +2,7 @@
 
 #include "model/IPellixRule.h"
 
-#include "app/DocumentDescription.h"
+#include "desc/DocumentDescription.h"
 #include "text/ITextModel.h"
 
 #include <gtest/gtest.h>
@@ -19,13 +19,13 @@ protected:
             "frames": [{"story": "s"}], "stories": {"s": [")" +
                                  long_text + R"("]}})";
         std::string message;
-        ASSERT_EQ(DocumentDescription::Read(json, &fBuilt, &message), kSuccess) << message;
+        ASSERT_EQ(host::desc::Read(json, &fBuilt, &message), kSuccess) << message;
         fModel = InterfacePtr<ITextModel>(fBuilt.document.GetDataBase(), fBuilt.Story("s"), UseDefaultIID());
         ASSERT_TRUE(fModel);
         fRule = model_test::CreateInMemory<IPellixRule>(kPellixRuleFixParagraphWidowsBoss);
     }
 
-    DocumentDescription::Built fBuilt;
+    host::desc::Built fBuilt;
     InterfacePtr<ITextModel> fModel;
     InterfacePtr<IPellixRule> fRule;
 };

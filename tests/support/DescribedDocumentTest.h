@@ -7,9 +7,9 @@
 // The members are public so that table cases (lambdas given the fixture) can use them too.
 #pragma once
 
-#include "app/DocumentDescription.h"
 #include "app/Utils.h"
 #include "cmd/ICommand.h"
+#include "desc/DocumentDescription.h"
 #include "support/HostSession.h"
 #include "support/TextFixtures.h"
 #include "text/ITextCommands.h"
@@ -27,7 +27,7 @@ public:
     // Builds the document; fails the test with the reader's message on bad input.
     void Load(const std::string& json) {
         std::string message;
-        ASSERT_EQ(DocumentDescription::Read(json, &fBuilt, &message), kSuccess) << message;
+        ASSERT_EQ(host::desc::Read(json, &fBuilt, &message), kSuccess) << message;
         fDB = fBuilt.document.GetDataBase();
     }
     InterfacePtr<ITextModel> Model(const std::string& story = "s") const {
@@ -62,6 +62,6 @@ public:
     }
 
     HostSession fSession{kPlugIns};
-    DocumentDescription::Built fBuilt;
+    host::desc::Built fBuilt;
     IDataBase* fDB = nullptr;
 };

@@ -1,8 +1,8 @@
 // The host program: info and render on document descriptions and saved documents, its exit codes and
 // messages. Runs the built program as a user would.
-#include "app/DocumentDescription.h"
 #include "app/IApplication.h"
 #include "app/IDocument.h"
+#include "desc/DocumentDescription.h"
 #include "support/HostSession.h"
 
 #include <gmock/gmock.h>
@@ -112,9 +112,9 @@ TEST_F(CorvaneHost, ReadsSavedDocuments) {
     const fs::path saved = fDir / "doc.cvd";
     {
         HostSession session;
-        DocumentDescription::Built built;
+        host::desc::Built built;
         std::string message;
-        ASSERT_EQ(DocumentDescription::Read(kFixture, &built, &message), kSuccess) << message;
+        ASSERT_EQ(host::desc::Read(kFixture, &built, &message), kSuccess) << message;
         InterfacePtr<IDocument> doc(built.document, UseDefaultIID());
         ASSERT_EQ(session.Application()->SaveDocumentAs(doc, saved.string()), kSuccess);
     }

@@ -64,9 +64,9 @@ class BadDescriptions : public LayoutTest, public ::testing::WithParamInterface<
 TEST_P(BadDescriptions, AreRefusedWithAMessageAndLeaveNoDocument) {
     InterfacePtr<IApplication> app = fSession.Application();
     const int32 documents = app->CountDocuments();
-    DocumentDescription::Built built;
+    host::desc::Built built;
     std::string message;
-    EXPECT_EQ(DocumentDescription::Read(GetParam().json, &built, &message), kLayoutDescriptionError);
+    EXPECT_EQ(host::desc::Read(GetParam().json, &built, &message), kLayoutDescriptionError);
     EXPECT_NE(message.find(GetParam().says), std::string::npos) << message;
     EXPECT_EQ(app->CountDocuments(), documents);
     EXPECT_FALSE(built.document.IsValid());

@@ -43,9 +43,9 @@ public:
     ErrorCode ReadAndClose(const std::string& json, std::string* says = nullptr) {
         InterfacePtr<IApplication> app = fSession.Application();
         const int32 before = app->CountDocuments();
-        DocumentDescription::Built built;
+        host::desc::Built built;
         std::string message;
-        const ErrorCode e = DocumentDescription::Read(json, &built, &message);
+        const ErrorCode e = host::desc::Read(json, &built, &message);
         if (says) *says = message;
         if (e != kSuccess) {
             EXPECT_EQ(e, kLayoutDescriptionError) << message;

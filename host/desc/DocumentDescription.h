@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-namespace DocumentDescription {
+namespace host::desc {
 
 // What a description built.
 struct Built {
@@ -28,4 +28,4 @@ ErrorCode Read(const std::string& json, Built* built, std::string* message = nul
 // The same from a file (kFileNotFoundError when it cannot be read).
 ErrorCode ReadFile(const std::string& path, Built* built, std::string* message = nullptr);
 
-}  // namespace DocumentDescription
+}  // namespace host::desc

@@ -1,4 +1,4 @@
-#include "app/DocumentDescription.h"
+#include "desc/DocumentDescription.h"
 
 #include "app/IApplication.h"
 #include "app/IDocument.h"
@@ -28,7 +28,7 @@
 #include <sstream>
 #include <stdexcept>
 
-namespace DocumentDescription {
+namespace host::desc {
 
 UID Built::Story(const std::string& name) const {
     for (const auto& [n, uid] : stories)
@@ -970,4 +970,4 @@ ErrorCode ReadFile(const std::string& path, Built* built, std::string* message) 
     return Read(text.str(), built, message);
 }
 
-}  // namespace DocumentDescription
+}  // namespace host::desc
