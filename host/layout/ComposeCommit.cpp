@@ -1,0 +1,167 @@
+// Committing a filled column: its units become the parcel's wax lines (lines reused from the previous
+// composition stay as they are), consecutive rows of a table make one table part with its cells placed as
+// cell parcels, and the footnotes of its lines go to the column's bottom as footnote parcels.
+#include "layout/Composer.h"
+
+#include "layout/LayoutInternal.h"
+#include "objmodel/ObjectModel.h"
+
+namespace host::layout {
+
+using Impl = StoryLayout::Impl;
+
+void Impl::Commit(ThreadLayout* t, size_t index, const ParcelEnd& in, FillResult&& fill) {
+    Parcel* p = t->parcels[index].get();
+    Unplace(p);
+    std::vector<InterfacePtr<WaxLine>> old;
+    old.swap(p->lines);
+    for (auto& l : old) {
+        bool reused = false;
+        for (const Unit& u : fill.units) reused = reused || u.kept.get() == l.get();
+        if (!reused) l->Detach();
+    }
+    p->start = in.next;
+    p->begin = in;
+    p->end = fill.end;
+    p->span = std::max(0, fill.end.next - in.next);
+    p->damaged = false;
+
+    std::vector<std::pair<UID, std::shared_ptr<Flow>>> notes;
+    for (size_t i = 0; i < fill.units.size(); ++i) {
+        Unit& u = fill.units[i];
+        const bool violated = i == 0 && in.keepViolated;
+        if (!u.kept && u.row) {
+            i = CommitTablePart(p, fill.units, i, violated);
+            continue;
+        }
+        if (u.kept)
+            p->lines.push_back(u.kept);
+        else
+            CommitLine(p, u, violated);
+        for (auto& n : u.notes) notes.push_back(n);
+    }
+    if (!notes.empty()) PlaceFootnotes(p, notes);
+}
+
+void Impl::CommitLine(Parcel* p, Unit& u, bool violated) {
+    const bool first = u.line.first == u.para->start;
+    const bool last = u.line.first + u.line.length >= u.para->end;
+    InterfacePtr<WaxLine> w(new WaxLine(p, std::move(u.line), u.x, u.baseline, u.leading, u.available));
+    w->SetParagraphEnds(first, last);
+    if (violated) w->SetKeepsViolated(true);
+    p->lines.push_back(std::move(w));
+}
+
+// Consecutive rows of one table, from units[i], make one part: one wax line and its cells. Answers the index of
+// the part's last row.
+size_t Impl::CommitTablePart(Parcel* p, const std::vector<Unit>& units, size_t i, bool violated) {
+    const Unit& u = units[i];
+    size_t j = i;
+    while (j + 1 < units.size() && units[j + 1].row && units[j + 1].para.get() == u.para.get()) ++j;
+    const Unit& last = units[j];
+    const ParaInfo& para = *u.para;
+    InterfacePtr<ITableModel> tm(story.fDB, para.table, UseDefaultIID());
+    const int32 rows = tm ? tm->GetRowCount() : 0;
+    const bool firstPart = u.idx == 0, lastPart = last.idx + 1 >= rows;
+    const TextIndex origin = firstPart ? para.start : para.start + 1;
+    const int32 span = (firstPart ? 1 : 0) + (lastPart ? std::max(0, para.end - para.start - 1) : 0);
+    double width = 0;
+    for (double w : u.cellWidth) width += w;
+    const double left = p->area.bounds.Left();
+    InterfacePtr<WaxLine> w(new WaxLine(p, origin, span, left, last.Bottom(), width, last.Bottom() - u.top));
+    w->SetParagraphEnds(firstPart, lastPart);
+    if (violated) w->SetKeepsViolated(true);
+    p->lines.push_back(std::move(w));
+    p->tableParts.push_back(TablePart{para.table, p->key, u.idx, last.idx - u.idx + 1});
+    for (size_t r = i; r <= j; ++r) PlaceCells(p, units[r], tm, para.table);
+    return j;
+}
+
+// The cells of a row, placed as cell parcels inside their insets.
+void Impl::PlaceCells(Parcel* p, const Unit& row, ITableModel* tm, UID table) {
+    const double inset = tm ? std::max(0.0, tm->GetCellInset().Get()) : 0;
+    for (size_t c = 0; c < row.cells.size(); ++c) {
+        const int32 key = tm ? tm->GetCellThreadKey(GridAddress{row.idx, static_cast<int32>(c)}) : -1;
+        if (key < 0) continue;
+        Parcel* cp = TransientParcel(table, key, ParcelKind::kCell);
+        if (!cp) continue;
+        PMRect cell(row.cellLeft[c] + inset, row.top + inset, row.cellLeft[c] + row.cellWidth[c] - inset,
+                    row.top + row.height - inset);
+        PlaceFlow(cp, *row.cells[c], p->area, cell, 0);
+        p->children.emplace_back(table, key);
+    }
+}
+
+// Footnotes at the bottom of the column, in reference order.
+void Impl::PlaceFootnotes(Parcel* p, const std::vector<std::pair<UID, std::shared_ptr<Flow>>>& notes) {
+    const ParcelArea& area = p->area;
+    const double left = area.bounds.Left(), right = area.bounds.Right(), bottom = area.bounds.Bottom();
+    double heights = 0;
+    for (const auto& n : notes) heights += n.second->height;
+    double y = bottom - FootArea(static_cast<int32>(notes.size()), heights) + footBefore;
+    for (const auto& [ref, flow] : notes) {
+        Parcel* fp = TransientParcel(ref, 0, ParcelKind::kFootnote);
+        if (!fp) continue;
+        PlaceFlow(fp, *flow, area, PMRect(left, y, right, y + flow->height), 0);
+        p->children.emplace_back(ref, 0);
+        y += flow->height + footBetween;
+    }
+}
+
+// The parcel of a footnote or cell thread (made on first use, with its object in memory).
+Parcel* Impl::TransientParcel(UID dict, int32 key, ParcelKind kind) {
+    ThreadLayout* t = story.ThreadOf(dict, key);
+    if (!t) return nullptr;
+    if (t->parcels.empty()) {
+        auto p = std::make_unique<Parcel>();
+        p->key = NewParcelKey();
+        p->kind = kind;
+        p->thread = t;
+        p->boss.reset(
+            CreateObject(kind == ParcelKind::kFootnote ? kFootnoteParcelBoss : kTableCellParcelBoss, IID_IPARCEL));
+        if (p->boss) BindTransientParcel(p->boss, p.get());
+        t->parcels.push_back(std::move(p));
+    }
+    return t->parcels.front().get();
+}
+
+void Impl::PlaceFlow(Parcel* p, const Flow& flow, const ParcelArea& columnArea, const PMRect& bounds, double yOffset) {
+    for (auto& l : p->lines) l->Detach();
+    p->lines.clear();
+    p->area = columnArea;
+    p->area.exclusions.clear();
+    p->area.bounds = bounds;
+    TextIndex s, e;
+    p->start = p->thread->Range(&s, &e) ? s : -1;
+    p->span = p->start >= 0 ? std::max(0, flow.end - p->start) : 0;
+    for (const FlowLine& fl : flow.lines) {
+        host::font::Line copy = fl.line;
+        InterfacePtr<WaxLine> w(new WaxLine(p, std::move(copy), bounds.Left(), bounds.Top() + yOffset + fl.baseline,
+                                            fl.leading, fl.available));
+        w->SetParagraphEnds(fl.first, fl.last);
+        p->lines.push_back(std::move(w));
+    }
+    p->end.next = flow.end;
+    p->damaged = false;
+    p->placed = true;
+    p->thread->firstDamaged = p->thread->parcels.size();
+    p->thread->changeEnd = -1;
+}
+
+// The footnotes and cells placed in a column are no longer placed there.
+void Impl::Unplace(Parcel* column) {
+    for (const auto& [dict, key] : column->children) {
+        ThreadLayout* t = story.ThreadOf(dict, key);
+        if (!t || t->parcels.empty()) continue;
+        Parcel* p = t->parcels.front().get();
+        if (p->area.column != column->area.column) continue;  // placed elsewhere since
+        for (auto& l : p->lines) l->Detach();
+        p->lines.clear();
+        p->placed = false;
+        p->span = 0;
+    }
+    column->children.clear();
+    column->tableParts.clear();
+}
+
+}  // namespace host::layout

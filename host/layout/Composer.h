@@ -1,0 +1,209 @@
+// The composer behind a StoryLayout (layout-internal): it fills one parcel at a time with lines and table rows
+// and commits the result as wax lines. Its parts live in files of their own:
+//   ComposeFill.cpp        filling a column with units, reusing the lines of the previous composition
+//   ComposeKeeps.cpp       where a column may end (keep options), the break chosen when a unit does not fit
+//   ComposeLines.cpp       a line of a column: stacking, the baseline grid, text wrap
+//   ComposeTableRows.cpp   tables read for a column and their rows laid out from their cells
+//   ComposeFootnotes.cpp   simple flows (footnotes and cells) and the footnotes of a column
+//   ComposeCommit.cpp      a filled column turned into wax lines, footnote and cell parcels placed
+// StoryLayout.cpp drives it (composition on demand); StoryDamage.cpp and StoryQueries.cpp hold the damage
+// bookkeeping and the answers.
+#pragma once
+
+#include "font/LineBreaker.h"
+#include "layout/ITableModel.h"
+#include "layout/Paragraphs.h"
+#include "layout/StoryLayout.h"
+#include "layout/Wax.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace host::layout {
+
+struct StoryLayout::Impl {
+    // A line fits when it ends no more than this below the limit.
+    static constexpr double kFitTolerance = 0.001;
+
+    // A simple flow of lines (a footnote, a table cell): stacked from y = 0.
+    struct FlowLine {
+        host::font::Line line;
+        double baseline = 0;
+        double leading = 0;
+        double available = 0;
+        bool first = false, last = false;
+    };
+    struct Flow {
+        std::vector<FlowLine> lines;
+        TextIndex end = -1;  // the first index not placed
+        double height = 0;   // last baseline + descent
+    };
+
+    // One unit of a column: a text line or a table row.
+    struct Unit {
+        std::shared_ptr<ParaInfo> para;
+        bool row = false;
+        int32 idx = -1;  // lines: index in the paragraph when it started in this column (else -1); rows: row
+        // a line
+        host::font::Line line;
+        double x = 0, available = 0, baseline = 0, leading = 0, ascent = 0, descent = 0;
+        std::vector<std::pair<UID, std::shared_ptr<Flow>>> notes;  // footnotes the line refers to
+        // a row
+        double top = 0, height = 0;
+        std::vector<std::shared_ptr<Flow>> cells;
+        std::vector<double> cellLeft, cellWidth;
+        InterfacePtr<WaxLine> kept;  // a line of the parcel's previous composition that stays as it was
+
+        double Bottom() const { return row ? top + height : baseline + descent; }
+        // The state a column starts with when this unit opens it.
+        ParcelEnd StateBefore() const {
+            ParcelEnd e;
+            if (row) {
+                e.next = idx == 0 ? para->start : para->start + 1;
+                e.tableRow = idx == 0 ? -1 : idx;
+            } else {
+                e.next = line.first;
+            }
+            return e;
+        }
+    };
+
+    // A table as a column composes it.
+    struct TableInfo {
+        InterfacePtr<ITableModel> model;
+        InterfacePtr<ITableRowAttributes> rowAttrs;
+        std::vector<double> widths;  // fitted to the column
+        int32 rows = 0, cols = 0;
+        double inset = 0;
+    };
+
+    // The column a parcel gives: its inner bounds, wrap areas and where its page's top lies.
+    struct Column {
+        const Parcel* parcel;
+        double left, right, top, bottom;
+        const std::vector<PMRect>* exclusions;
+        double pageTop = 0;  // spread y of the page top minus the inner-to-spread offset
+    };
+
+    struct FillResult {
+        std::vector<Unit> units;
+        ParcelEnd end;
+    };
+
+    // The lines of a parcel's previous composition that a new one may reuse: those wholly before
+    // `keepBefore` stay, and once a new line ends where an old one starts at the same place past `changeEnd`,
+    // the old ones follow.
+    struct OldLines {
+        const std::vector<InterfacePtr<WaxLine>>* lines = nullptr;
+        TextIndex keepBefore = -1;
+        TextIndex changeEnd = -1;
+    };
+
+    // Filling one column: where it is, what it holds so far and how it ends (see ComposeFill.cpp).
+    struct FillState {
+        FillState(const ParcelEnd& start, TextIndex end, const Parcel* before, const ParcelArea& parcelArea,
+                  const OldLines& oldLines)
+            : in(start),
+              threadEnd(end),
+              prevParcel(before),
+              area(parcelArea),
+              pos(start.next),
+              row(start.tableRow),
+              old(oldLines) {}
+
+        const ParcelEnd& in;
+        TextIndex threadEnd;
+        const Parcel* prevParcel;
+        const ParcelArea& area;
+        Column col{};
+        FillResult res;
+        std::map<UID, TableInfo> tables;
+        TextIndex pos;
+        int32 row;
+        int32 noteCount = 0;
+        double noteHeights = 0;
+        OldLines old;
+        size_t oldNext = 0;      // the first old line not yet reused
+        bool rejoined = false;   // the old lines after the change are back
+        Unit cand;               // the unit that did not fit
+        bool broke = false;      // the column ends before `cand`
+        bool forced = false;     // ...because `cand` opens a paragraph that starts elsewhere
+        bool leftEmpty = false;  // the column cannot honour a start position: it stays empty
+
+        // Adds `u` when it ends above `limit`; otherwise it becomes the candidate the column breaks before.
+        bool PlaceOrBreak(Unit&& u, double limit);
+        // Whether this parcel cannot honour start position `sp` (next frame, next page).
+        bool Skips(int16 sp) const;
+    };
+
+    StoryLayout& story;
+    ParagraphReader reader;
+    // Settings read at the start of each composition pass.
+    double footBefore = 0, footBetween = 0;
+    double gridStart = 0, gridIncrement = 0;
+    std::map<std::pair<uint32, int64>, std::shared_ptr<Flow>> flowCache;  // (thread start, width) -> flow
+
+    explicit Impl(StoryLayout& s) : story(s), reader(nullptr) {}
+
+    ITextModel* Model() { return story.Model(); }
+
+    // Composition settings: footnote spacing and the baseline grid (StoryLayout.cpp).
+    void ReadSettings();
+    // Paragraphs holding anchored objects whose frames changed size since they were read compose again
+    // (StoryDamage.cpp).
+    void CheckInlineSizes();
+
+    // Filling a column (ComposeFill.cpp).
+    FillResult Fill(ThreadLayout* t, size_t index, const ParcelEnd& in, TextIndex threadEnd, const OldLines& old);
+    bool ColumnOf(const Parcel& parcel, Column* col) const;
+    void KeepLinesBeforeDamage(FillState& f);
+    Unit KeptUnit(const Column& col, const InterfacePtr<WaxLine>& line, const Unit* prev);
+    bool StartsElsewhere(FillState& f, const std::shared_ptr<ParaInfo>& para);
+    void FillLine(FillState& f, const std::shared_ptr<ParaInfo>& para);
+    void RejoinOldLines(FillState& f, TextIndex next);
+
+    // Keeps (ComposeKeeps.cpp).
+    bool BreakAllowed(const std::vector<Unit>& units, const Unit& cand, size_t b, std::map<UID, TableInfo>& tables);
+    int32 LinesFrom(const ParaInfo& para, TextIndex from, double width);
+    FillResult EndFill(FillState& f);
+
+    // Lines (ComposeLines.cpp).
+    Unit MakeLine(const Column& col, const std::shared_ptr<ParaInfo>& para, TextIndex pos, const Unit* prev);
+    void StackLine(const Column& col, const ParaInfo& para, TextIndex pos, const Unit* prev, double floorY,
+                   double inlineHeight, Unit* u) const;
+    double SnapToGrid(const Column& col, double baseline) const;
+    static bool FreeStretch(const Column& col, double t, double b, double* l, double* r, double* blockedBottom);
+
+    // Tables (ComposeTableRows.cpp).
+    bool ReadTable(UID table, double columnWidth, TableInfo* ti);
+    bool RowKeepsWithNext(const TableInfo& ti, int32 row);
+    void LayoutRow(const TableInfo& ti, UID table, int32 r, double left, double maxHeight, Unit* u);
+    void FillTableRows(FillState& f, const std::shared_ptr<ParaInfo>& para);
+
+    // Footnotes and simple flows (ComposeFootnotes.cpp).
+    std::shared_ptr<Flow> ComposeFlow(TextIndex from, TextIndex end, double width, double maxHeight);
+    void AddNotes(const Column& col, Unit* u);
+    void FitNotesBelowFirstLine(const Column& col, Unit* u) const;
+    double FootArea(int32 count, double heights) const;
+
+    // Committing a column (ComposeCommit.cpp).
+    void Commit(ThreadLayout* t, size_t index, const ParcelEnd& in, FillResult&& fill);
+    void CommitLine(Parcel* p, Unit& u, bool violated);
+    size_t CommitTablePart(Parcel* p, const std::vector<Unit>& units, size_t i, bool violated);
+    void PlaceCells(Parcel* p, const Unit& row, ITableModel* tm, UID table);
+    void PlaceFootnotes(Parcel* p, const std::vector<std::pair<UID, std::shared_ptr<Flow>>>& notes);
+    Parcel* TransientParcel(UID dict, int32 key, ParcelKind kind);
+    void PlaceFlow(Parcel* p, const Flow& flow, const ParcelArea& columnArea, const PMRect& bounds, double yOffset);
+    void Unplace(Parcel* column);
+};
+
+// The space between two paragraphs: the first one's space after, the second one's space before and between
+// (never less than nothing).
+inline double SpaceBetweenParagraphs(const ParaInfo& before, const ParaInfo& after) {
+    return std::max(0.0, before.spaceAfter + after.spaceBefore + after.spaceBetween);
+}
+
+}  // namespace host::layout

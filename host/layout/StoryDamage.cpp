@@ -1,0 +1,196 @@
+// Damage: what a change of text, layout or an inline object's size leaves to recompose. A text change damages
+// the thread's parcels from the one holding the start of the paragraph before the change; lines after the
+// change inside that parcel move with the text. A new layout (frames, columns, wrap) rebuilds the primary
+// parcels, keeping those whose areas stayed and their composition.
+#include "layout/Composer.h"
+
+#include "db/IDataBase.h"
+#include "layout/ISpread.h"
+#include "layout/LayoutInternal.h"
+#include "text/IStrand.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace host::layout {
+
+using Impl = StoryLayout::Impl;
+
+void StoryLayout::DamageAll() {
+    fPrimary->firstDamaged = 0;
+    fPrimary->changeEnd = std::numeric_limits<TextIndex>::max();
+    fPrimary->damageFrom = -1;
+    for (auto& [k, t] : fThreads) t->firstDamaged = 0;
+    fImpl->reader.Clear();
+    fImpl->flowCache.clear();
+}
+
+void StoryLayout::CheckLayout() {
+    if (fLayoutGen == LayoutGeneration()) return;
+    fLayoutGen = LayoutGeneration();
+    RebuildPrimaryParcels();
+    // A new baseline grid moves every grid-aligned line.
+    std::pair<double, double> grid{0, 0};
+    if (fDB) {
+        InterfacePtr<IBaselineGrid> g(fDB, fDB->GetRootUID(), UseDefaultIID());
+        if (g) grid = {g->GetStart().Get(), g->GetIncrement().Get()};
+    }
+    if (grid != fGrid) {
+        fGrid = grid;
+        DamageAll();
+    }
+    fImpl->CheckInlineSizes();
+}
+
+void StoryLayout::RebuildPrimaryParcels() {
+    std::vector<ParcelArea> areas;
+    CollectColumnAreas(fDB, fFrameList, &areas);
+    ThreadLayout* t = fPrimary.get();
+    std::vector<std::unique_ptr<Parcel>> old;
+    old.swap(t->parcels);
+    size_t firstChange = areas.size();
+    for (size_t i = 0; i < areas.size(); ++i) {
+        std::unique_ptr<Parcel> p;
+        for (auto& o : old) {
+            if (o && o->area.column == areas[i].column) {
+                p = std::move(o);
+                break;
+            }
+        }
+        if (!p) {
+            p = std::make_unique<Parcel>();
+            p->kind = ParcelKind::kColumn;
+            auto key = fColumnKeys.find(areas[i].column.Get());
+            p->key = key != fColumnKeys.end() ? key->second : NewParcelKey();
+            fColumnKeys[areas[i].column.Get()] = p->key;
+        }
+        p->thread = t;
+        const bool same = i < old.size() && p->area == areas[i] && !p->damaged && p->start >= 0;
+        if (!same && firstChange == areas.size()) firstChange = i;
+        if (!(p->area == areas[i])) {
+            p->area = areas[i];
+            p->begin = ParcelEnd{-2};  // its old lines belong to another area
+            // Footnotes and cells placed here move with the column.
+            for (const auto& [dict, key] : p->children) {
+                auto it = fThreads.find({dict, key});
+                if (it != fThreads.end()) it->second->firstDamaged = 0;
+            }
+        }
+        t->parcels.push_back(std::move(p));
+    }
+    // Parcels that went: their footnotes and cells are no longer placed.
+    for (auto& o : old) {
+        if (!o) continue;
+        fImpl->Unplace(o.get());
+        if (firstChange > t->parcels.size()) firstChange = t->parcels.size();
+    }
+    if (old.size() != t->parcels.size() && firstChange == areas.size())
+        firstChange = std::min(old.size(), areas.size());
+    if (firstChange < t->firstDamaged) {
+        t->firstDamaged = firstChange;
+        t->changeEnd = std::numeric_limits<TextIndex>::max();
+        t->damageFrom = -1;
+    }
+    t->firstDamaged = std::min(t->firstDamaged, t->parcels.size());
+    if (t->parcels.empty()) t->firstDamaged = 0;
+}
+
+void StoryLayout::Damage(ThreadLayout* t, TextIndex start, TextIndex changeEnd) {
+    ITextModel* model = Model();
+    if (!t || !model) return;
+    if (t->kind != ThreadKind::kPrimary) {
+        t->firstDamaged = 0;
+        const TextIndex anchor = AnchorIndex(model, t->dict, t->kind == ThreadKind::kCell);
+        if (anchor >= 0) Damage(fPrimary.get(), anchor, anchor + 2);
+        return;
+    }
+    // From the parcel holding the changed paragraph's start. Lines before that paragraph stay as they are; the
+    // column break before it is decided again (keep options look across it), and when the paragraph opens its
+    // parcel, that break belongs to the parcel before.
+    TextIndex from = start;
+    TextIndex ps = -1;
+    int32 plen = 0;
+    if (model->GetParagraph(start, &ps, &plen)) from = ps;
+    size_t idx = 0;
+    for (size_t i = 0; i < t->parcels.size(); ++i) {
+        if (t->parcels[i]->start >= 0 && t->parcels[i]->start <= from)
+            idx = i;
+        else if (t->parcels[i]->start > from)
+            break;
+    }
+    if (idx > 0 && idx < t->parcels.size() && t->parcels[idx]->start == from) --idx;
+    if (idx < t->firstDamaged) t->firstDamaged = idx;
+    t->changeEnd = std::max(t->changeEnd, changeEnd);
+    t->damageFrom = t->damageFrom < 0 ? t->damageFrom : std::min(t->damageFrom, from);
+    // Footnotes and cells placed in damaged parcels are damaged with them.
+    for (size_t i = t->firstDamaged; i < t->parcels.size(); ++i) {
+        for (const auto& [dict, key] : t->parcels[i]->children) {
+            auto it = fThreads.find({dict, key});
+            if (it != fThreads.end()) it->second->firstDamaged = 0;
+        }
+    }
+}
+
+void StoryLayout::TextChanged(const ITextModel* model, TextIndex start, int32 length, int32 delta) {
+    if (!fModel || model != fModel.get()) return;
+    fImpl->reader.Invalidate(start);
+    fImpl->flowCache.clear();
+    auto shift = [&](TextIndex& i) {
+        if (i > start) i = std::max(start, i + delta);
+    };
+    auto shiftThread = [&](ThreadLayout& t) {
+        for (auto& p : t.parcels) {
+            // Lines after the change inside the parcel holding it move with the text (lines of later parcels
+            // are relative to their parcel's start, which moves below).
+            if (delta != 0 && p->start >= 0 && p->start <= start && start < p->start + std::max(1, p->span)) {
+                for (auto& l : p->lines) {
+                    const TextIndex origin = l->TextOrigin();
+                    if (origin > start || (delta > 0 && origin == start))
+                        l->ShiftText(std::max(start, origin + delta) - origin);
+                }
+            }
+            if (p->start >= 0) shift(p->start);
+            if (p->begin.next >= 0) shift(p->begin.next);
+            if (p->end.next >= 0) shift(p->end.next);
+            if (p->start >= 0 && p->end.next >= 0) p->span = std::max(0, p->end.next - p->start);
+        }
+        if (t.changeEnd >= 0 && t.changeEnd != std::numeric_limits<TextIndex>::max()) shift(t.changeEnd);
+        if (t.damageFrom >= 0 && t.damageFrom != std::numeric_limits<TextIndex>::max()) shift(t.damageFrom);
+    };
+    shiftThread(*fPrimary);
+    for (auto& [k, t] : fThreads) shiftThread(*t);
+    ThreadLayout* t = ThreadAt(start);
+    if (!t) t = ThreadAt(std::max(0, start - 1));
+    if (!t) {
+        DamageAll();
+        return;
+    }
+    Damage(t, start, start + std::max(0, length));
+}
+
+void Impl::CheckInlineSizes() {
+    auto& sizes = reader.InlineSizes();
+    ITextModel* model = sizes.empty() ? nullptr : Model();
+    if (!model) return;
+    InterfacePtr<IOwnedItemStrand> owned(
+        static_cast<IOwnedItemStrand*>(model->QueryStrand(kOwnedItemStrandBoss, IID_IOWNEDITEMSTRAND)));
+    std::vector<TextIndex> changed;
+    for (auto it = sizes.begin(); it != sizes.end();) {
+        double width = 0, height = 0;
+        AnchoredObjectSize(story.fDB, UID(it->first), &width, &height);
+        if (it->second == std::make_pair(width, height)) {
+            ++it;
+            continue;
+        }
+        const TextIndex at = owned ? owned->GetOwnedItemPosition(UID(it->first)) : -1;
+        if (at >= 0) changed.push_back(at);
+        it = sizes.erase(it);
+    }
+    for (TextIndex at : changed) {
+        reader.Invalidate(at);
+        flowCache.clear();
+        story.Damage(story.ThreadAt(at), at, at + 1);
+    }
+}
+
+}  // namespace host::layout
