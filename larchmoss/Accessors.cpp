@@ -64,11 +64,13 @@ ErrorCode Accessors::GetAllFramesOnSpread(const UIDRef& spread, K2Vector<UIDRef>
             InterfacePtr<IHierarchy> item(layer->QueryChild(i));
             if (!item) continue;
             const UIDRef ref(db, layer->GetChildUID(i));
+            // A frame or group whose content cannot all be walked still lists what was found in it; the walk
+            // of the spread goes on with the next item.
             if (db->GetClass(ref.GetUID()) == kSplineItemBoss) {
                 out.push_back(ref);
-                GetChildSplineItemsFromSplineItem(item, &out);
+                (void)GetChildSplineItemsFromSplineItem(item, &out);
             } else if (types->IsGroup(ref)) {
-                GetChildSplineItemsFromSplineItem(item, &out);
+                (void)GetChildSplineItemsFromSplineItem(item, &out);
             }
         }
     }
@@ -136,7 +138,9 @@ ErrorCode Accessors::getOwnedItems(ITextModel* model, int32 start, int32 end, K2
             const UIDRef table = tableFrame ? tableFrame->GetModelRef() : UIDRef();
             InterfacePtr<ITableModel> tableModel(table, UseDefaultIID());
             if (!tableModel) break;
-            getOwnedItemsInTable(table, out);
+            // The table model is there; a table whose text cannot be had anchors nothing to list, and the walk
+            // of the story goes on.
+            (void)getOwnedItemsInTable(table, out);
         }
     }
     return kSuccess;
@@ -150,7 +154,8 @@ ErrorCode Accessors::getOwnedItemsInTable(const UIDRef& table, K2Vector<UIDRef>*
     for (int32 n = 0; n < tableModel->GetCellCount(); ++n) {
         InterfacePtr<ITextStoryThread> thread(tableModel->QueryCellContentThread(tableModel->GetNthCell(n)));
         if (!thread || thread->GetTextStart() < 0) break;
-        getOwnedItems(model, thread->GetTextStart(), thread->GetTextEnd(), out);
+        // A cell whose text cannot be walked anchors nothing to list; the other cells are still walked.
+        (void)getOwnedItems(model, thread->GetTextStart(), thread->GetTextEnd(), out);
     }
     return kSuccess;
 }
@@ -170,7 +175,8 @@ ErrorCode Accessors::GetAllTextRangesOnSpread(const UIDRef& spread, K2Vector<Hos
     K2Vector<UIDRef> frames;
     if (GetAllFramesOnSpread(spread, frames) != kSuccess) return kFailure;
     K2Vector<UIDRef> textFrames;
-    for (const UIDRef& frame : frames) GetAllTextFramesOnFrame(frame, textFrames);
+    // A frame without a hierarchy holds no text frames: it adds nothing, and the other frames are still read.
+    for (const UIDRef& frame : frames) (void)GetAllTextFramesOnFrame(frame, textFrames);
     const getRangeFromTextFrameFunctor rangeOf(out);
     for (const UIDRef& textFrame : textFrames) rangeOf(textFrame);
     return kSuccess;

@@ -137,8 +137,7 @@ ErrorCode TextAttributeHelper::ApplyInt32RowAttrToTables(ITextModel* model, cons
             return e;
         }
     }
-    CmdUtils::EndCommandSequence(sequence);
-    return kSuccess;
+    return CmdUtils::EndCommandSequence(sequence);
 }
 
 ErrorCode TextAttributeHelper::ApplyTextAttributes(const boost::shared_ptr<AttributeBossList>& attributes,

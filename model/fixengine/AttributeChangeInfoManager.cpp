@@ -79,14 +79,21 @@ ErrorCode AttributeChangeInfoManager::CreateAttributeChangeInfos(const TextAttri
                                                                  K2Vector<AttributeChangeInfo>& changes) {
     const larchmoss::TextAttributeHelper helper;
     K2Vector<PMReal> values;
+    ErrorCode result = kSuccess;
     for (ClassID cls : fClasses) {
         InterfacePtr<ITextAttrRealNumber> attr(
             static_cast<ITextAttrRealNumber*>(run->QueryByClassID(cls, IID_ITEXTATTRREALNUMBER)));
-        if (!attr) break;
+        if (!attr) {
+            result = kFailure;
+            break;
+        }
         double current = attr->GetRealNumber().Get();
         if (cls == kTextAttrLeadingBoss && std::fabs(current + 1) < kEpsilon) {
             PMReal automatic;
-            if (helper.CalculateAutoLeadingValue(model, range, automatic) != kSuccess) break;
+            if (ErrorCode e = helper.CalculateAutoLeadingValue(model, range, automatic); e != kSuccess) {
+                result = e;
+                break;
+            }
             current = automatic.Get();
         }
         double value = current + fStep.Get();
@@ -99,20 +106,19 @@ ErrorCode AttributeChangeInfoManager::CreateAttributeChangeInfos(const TextAttri
         }
         values.push_back(value);
     }
-    if (values.empty()) return kSuccess;
+    if (values.empty()) return result;
     for (size_t i = 0; i < values.size(); ++i) changes.emplace_back(fClasses[i], fStrand, values[i]);
     fCurrentValues[range] = values;
-    return kSuccess;
+    return result;
 }
 
-ErrorCode AttributeChangeInfoManager::CreateLastFixedAttributeChangeInfos(RunChanges& changes) const {
-    if (fTarget != kTextAttributes) return kSuccess;
+void AttributeChangeInfoManager::CreateLastFixedAttributeChangeInfos(RunChanges& changes) const {
+    if (fTarget != kTextAttributes) return;
     for (const auto& [range, values] : fFixedValues) {
         K2Vector<AttributeChangeInfo>& run = changes[range];
         for (size_t i = 0; i < values.size() && i < fClasses.size(); ++i)
             run.emplace_back(fClasses[i], fStrand, values[i]);
     }
-    return kSuccess;
 }
 
 ErrorCode AttributeChangeInfoManager::ApplyFrameHeightStep(const K2Vector<Host::TextRange>& ranges) {

@@ -66,12 +66,14 @@ public:
     const RunValues& GetCurrentValues() const { return fCurrentValues; }
     const RunValues& GetFixedValues() const { return fFixedValues; }
 
-    // The changes of this manager's step for one run of the attribute-run walk: each class the run has,
-    // moved by the step and held within the attribute's limits; remembered as the run's current values.
+    // The changes of this manager's step for one run of the attribute-run walk: each class in order, moved by
+    // the step and held within the attribute's limits; remembered as the run's current values. A class the
+    // run lacks, or an auto leading that cannot be computed, ends the walk of the classes: what was read
+    // before is still added and remembered, and the result tells the failure.
     ErrorCode CreateAttributeChangeInfos(const TextAttributeRunIterator& run, ITextModel* model, const RangeData& range,
                                          K2Vector<AttributeChangeInfo>& changes);
     // The changes that set every run back to its last fixed values, added to `changes` per run range.
-    ErrorCode CreateLastFixedAttributeChangeInfos(RunChanges& changes) const;
+    void CreateLastFixedAttributeChangeInfos(RunChanges& changes) const;
 
     // Frame-height managers: moves the bottom of the frame holding the first range's start by the step
     // (one undoable host command), and sets it back to the bottom that was last reported fixed.

@@ -78,7 +78,9 @@ ErrorCode ApplyStrand(K2Vector<AttributeChangeInfoManager>& managers, const std:
         anyRun = true;
         const TextIndex start = std::max<TextIndex>(it.GetRunStart(), 0);
         RunWork run{RangeData(start, std::max(it.GetRunEnd(), start)), {}};
-        for (size_t i : onStrand) managers[i].CreateAttributeChangeInfos(it, model, run.range, run.changes);
+        // A manager that cannot read a run (an attribute missing from it, an auto leading that cannot be
+        // computed) adds what it could read; the other managers and runs go on, so the search is not stopped.
+        for (size_t i : onStrand) (void)managers[i].CreateAttributeChangeInfos(it, model, run.range, run.changes);
         if (!run.changes.empty()) work.push_back(std::move(run));
     }
     if (!anyRun) return kFailure;
@@ -92,7 +94,8 @@ ErrorCode ApplyStrand(K2Vector<AttributeChangeInfoManager>& managers, const std:
 }
 
 // Sets every run back to the values last reported fixed, paragraph attributes of a run before its character
-// attributes, and frames back to their fixed bottoms.
+// attributes, and frames back to their fixed bottoms. What fails to go back is not reported here: the caller
+// asks the rule once more about the text as it then stands, and only that answer counts.
 void ReapplyFixedValues(const K2Vector<AttributeChangeInfoManager>& managers, const std::vector<size_t>& takingPart,
                         ITextModel* model) {
     AttributeChangeInfoManager::RunChanges perRun;
@@ -105,12 +108,13 @@ void ReapplyFixedValues(const K2Vector<AttributeChangeInfoManager>& managers, co
             std::copy_if(changes.begin(), changes.end(), std::back_inserter(onStrand),
                          [strand](const AttributeChangeInfo& c) { return c.fStrand == strand; });
             if (!onStrand.empty())
-                styleHelper.ApplyPMRealTextAttrAndAdornment(attributeHelper, onStrand, strand, model, range,
-                                                            IPellixChangesTracker::kRuleFixChanges);
+                (void)styleHelper.ApplyPMRealTextAttrAndAdornment(attributeHelper, onStrand, strand, model, range,
+                                                                  IPellixChangesTracker::kRuleFixChanges);
         }
     }
     for (size_t i : takingPart)
-        if (managers[i].GetTarget() == AttributeChangeInfoManager::kFrameHeight) managers[i].RestoreFixedFrameHeight();
+        if (managers[i].GetTarget() == AttributeChangeInfoManager::kFrameHeight)
+            (void)managers[i].RestoreFixedFrameHeight();
 }
 
 std::vector<size_t> TakingPart(const K2Vector<AttributeChangeInfoManager>& managers) {
@@ -191,7 +195,8 @@ ErrorCode CreateAttributeChangeManagers(const IPellixRule::AttributeList& attrib
         ClassID strand;
         K2Vector<ClassID> classes;
         PMReal minimum = 0, maximum = 0, increment = 0;
-        GetAttributeValues(info, strand, classes, minimum, maximum, increment);
+        if (ErrorCode e = GetAttributeValues(info, strand, classes, minimum, maximum, increment); e != kSuccess)
+            return e;
         const auto target = info.kind == IPellixRule::TextFrameHeight ? AttributeChangeInfoManager::kFrameHeight
                                                                       : AttributeChangeInfoManager::kTextAttributes;
         managers.emplace_back(classes, strand, minimum, maximum, increment, target);

@@ -4,26 +4,31 @@
 
 #include "text/TextIDs.h"
 
-const PluginResources& ModelTextResources() {
-    static const PluginResources r{
-        // Classes
-        {
-            {kPellixKeepViolationsMarkerAttrBoss,
-             kInvalidClass,
-             {{IID_IATTRREPORT, kCPellixKVChangesAttrReportImpl}},
-             "kPellixKeepViolationsMarkerAttrBoss"},
-            {kPellixWhitespaceRiverMarkerAttrBoss,
-             kInvalidClass,
-             {{IID_IATTRREPORT, kCPellixWSRChangesAttrReportImpl}},
-             "kPellixWhitespaceRiverMarkerAttrBoss"},
-        },
-        // The reports of the tracked-change attributes, added to the classes that carry the trackers.
-        {
-            {kPellixCharChangesAttrBoss, {{IID_IATTRREPORT, kPellixCharChangesAttrReportImpl}}},
-            {kPellixParaChangesAttrBoss, {{IID_IATTRREPORT, kPellixParaChangesAttrReportImpl}}},
-        },
-        // Strings
-        {},
+namespace {
+
+PluginResources MakeTextResources() {
+    PluginResources r;
+    r.classes = {
+        {kPellixKeepViolationsMarkerAttrBoss,
+         kInvalidClass,
+         {{IID_IATTRREPORT, kCPellixKVChangesAttrReportImpl}},
+         "kPellixKeepViolationsMarkerAttrBoss"},
+        {kPellixWhitespaceRiverMarkerAttrBoss,
+         kInvalidClass,
+         {{IID_IATTRREPORT, kCPellixWSRChangesAttrReportImpl}},
+         "kPellixWhitespaceRiverMarkerAttrBoss"},
     };
+    // The reports of the tracked-change attributes, added to the classes that carry the trackers.
+    r.addIns = {
+        {kPellixCharChangesAttrBoss, {{IID_IATTRREPORT, kPellixCharChangesAttrReportImpl}}},
+        {kPellixParaChangesAttrBoss, {{IID_IATTRREPORT, kPellixParaChangesAttrReportImpl}}},
+    };
+    return r;
+}
+
+}  // namespace
+
+const PluginResources& ModelTextResources() {
+    static const PluginResources r = MakeTextResources();
     return r;
 }

@@ -55,8 +55,8 @@ void XferKeepValues(IPMStream* s, IPellixRule::PellixAttributeInfo& a) {
 int16 CoversAllParagraphStyles(IDataBase* db, const UIDList& listed, int32 kept, int16 stored) {
     if (kept <= 0) return kTrue;
     UIDList all(db);
-    larchmoss::Accessors().GetAllParagraphStyles(db, all);
-    if (all.IsEmpty()) return kTrue;
+    // A database whose paragraph styles cannot be listed counts as one without any.
+    if (larchmoss::Accessors().GetAllParagraphStyles(db, all) != kSuccess || all.IsEmpty()) return kTrue;
     if (kept != all.Length()) return stored;
     for (UID uid : all.GetUIDs())
         if (!listed.Contains(uid)) return kFalse;

@@ -304,12 +304,11 @@ ErrorCode VessaTextStyleHelper::ApplyPMRealTextAttrAndAdornment(const larchmoss:
 
     // The commands succeed or are rolled back together.
     ICommandSequence* sequence = CmdUtils::BeginAbortableCmdSeq();
-    const ErrorCode result = Execute(helper, changes, strand, model, run, trackerClass, plan);
-    if (result != kSuccess)
+    if (ErrorCode e = Execute(helper, changes, strand, model, run, trackerClass, plan); e != kSuccess) {
         CmdUtils::AbortCommandSequence(sequence);
-    else
-        CmdUtils::EndCommandSequence(sequence);
-    return result;
+        return e;
+    }
+    return CmdUtils::EndCommandSequence(sequence);
 }
 
 ErrorCode VessaTextStyleHelper::ApplyPMRealTextAttrAndAdornment(const larchmoss::TextAttributeHelper& helper,

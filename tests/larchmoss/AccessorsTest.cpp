@@ -161,8 +161,8 @@ protected:
     }
     UID GraphicSpline() const {
         K2Vector<UIDRef> frames;
-        Accessors().GetAllFramesOnSpread(fSpread, frames);
-        return frames.back().GetUID();
+        EXPECT_EQ(Accessors().GetAllFramesOnSpread(fSpread, frames), kSuccess);
+        return frames.empty() ? kInvalidUID : frames.back().GetUID();
     }
     // Moves page items into a new group that takes their place on their layer (or in `parentGroup`).
     UID Group(const std::vector<UID>& items, UID parentGroup = kInvalidUID) {
@@ -240,7 +240,7 @@ protected:
             {kAnchoredObjectBoss, kInvalidClass, {{IID_IHIERARCHY, kHierarchyImpl}}, "anchored object"});
         ASSERT_TRUE(PlugInManager::AddPlugIn(&fPlugIn));
     }
-    void TearDown() override { PlugInManager::UnloadPlugIn(fPlugIn.GetPluginID()); }
+    void TearDown() override { EXPECT_EQ(PlugInManager::UnloadPlugIn(fPlugIn.GetPluginID()), kSuccess); }
 
     // A frame anchored at `at` of the text of `model` (a table's text too), holding `children` frames.
     UID Anchor(ITextModel* model, TextIndex at, int32 children = 0) {

@@ -11,6 +11,7 @@
 #include "layout/ILayoutUtils.h"
 #include "layout/IParcel.h"
 #include "support/CaseName.h"
+#include "text/TextAttributeRunIterator.h"
 
 #include <gmock/gmock.h>
 
@@ -302,8 +303,9 @@ TEST_F(FixEngineTest, OneApplicationMovesEveryRunAndHoldsLimits) {
     ASSERT_EQ(ApplyTracked({Change(kTextAttrWordSpaceMinBoss, kParaAttrStrandBoss, 0.05)}, kParaAttrStrandBoss, 0, 5),
               kSuccess);
     Managers managers;
-    pellix::CreateAttributeChangeManagers(
-        {Record(IPellixRule::WordSpacing, 5, -10, 10), Record(IPellixRule::Leading, 4, -20, 20)}, managers);
+    ASSERT_EQ(pellix::CreateAttributeChangeManagers(
+                  {Record(IPellixRule::WordSpacing, 5, -10, 10), Record(IPellixRule::Leading, 4, -20, 20)}, managers),
+              kSuccess);
     for (auto& m : managers) m.InitializeCurrentAdjustment(IPellixRule::kNeedsLessRoom);
     ASSERT_EQ(pellix::ApplyChangesToText(managers, fRanges), kSuccess);
     EXPECT_NEAR(Value(0, kTextAttrWordSpaceMinBoss), 0, 1e-9);
@@ -327,8 +329,9 @@ TEST_F(FixEngineTest, TwoRangesInOneParagraphMoveItOnce) {
     // Both ranges' runs are read before any is changed: the paragraph's word spacing moves by one step,
     // the characters of each range by one step.
     Managers managers;
-    pellix::CreateAttributeChangeManagers(
-        {Record(IPellixRule::WordSpacing, 5, -10, 10), Record(IPellixRule::Tracking, 10, -20, 20)}, managers);
+    ASSERT_EQ(pellix::CreateAttributeChangeManagers(
+                  {Record(IPellixRule::WordSpacing, 5, -10, 10), Record(IPellixRule::Tracking, 10, -20, 20)}, managers),
+              kSuccess);
     for (auto& m : managers) m.InitializeCurrentAdjustment(IPellixRule::kNeedsLessRoom);
     const K2Vector<Host::TextRange> ranges{Host::TextRange(Model(), RangeData(0, 5)),
                                            Host::TextRange(Model(), RangeData(10, 15))};
@@ -347,11 +350,57 @@ TEST_F(FixEngineTest, AutoLeadingIsSteppedFromItsValue) {
               kSuccess);
     ASSERT_EQ(Value(0, kTextAttrLeadingBoss), -1);
     Managers managers;
-    pellix::CreateAttributeChangeManagers({Record(IPellixRule::Leading, 4, -2, 2)}, managers);
+    ASSERT_EQ(pellix::CreateAttributeChangeManagers({Record(IPellixRule::Leading, 4, -2, 2)}, managers), kSuccess);
     managers[0].InitializeCurrentAdjustment(IPellixRule::kNeedsMoreRoom);
     ASSERT_EQ(pellix::ApplyChangesToText(managers, fRanges), kSuccess);
     EXPECT_NEAR(Value(0, kTextAttrLeadingBoss), 1.2 * 12 + 2, 1e-9);
 }
+
+// A manager that cannot read a run adds what it read before and says so: the attribute-run walk is given
+// fewer classes than the manager changes, or the auto leading of the run cannot be computed (no text model).
+struct UnreadableRunCase {
+    const char* name;
+    std::vector<ClassID> managed;  // the manager's classes
+    std::vector<ClassID> walked;   // the classes the run walk reads
+    bool autoLeading;              // the range's leading is set to auto first
+    std::vector<ClassID> changed;  // the changes added for the run
+    friend void PrintTo(const UnreadableRunCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class FixEngineUnreadableRun : public FixEngineTest, public ::testing::WithParamInterface<UnreadableRunCase> {};
+
+TEST_P(FixEngineUnreadableRun, ManagerReportsTheFailureAndKeepsWhatItRead) {
+    const UnreadableRunCase& c = GetParam();
+    if (c.autoLeading) {
+        ASSERT_EQ(ApplyTracked({Change(kTextAttrLeadingBoss, kCharAttrStrandBoss, -1)}, kCharAttrStrandBoss,
+                               fRanges[0].Start(), fRanges[0].End()),
+                  kSuccess);
+    }
+    AttributeChangeInfoManager manager(K2Vector<ClassID>(c.managed.begin(), c.managed.end()), kCharAttrStrandBoss, -2,
+                                       2, 0.4);
+    manager.InitializeCurrentAdjustment(IPellixRule::kNeedsLessRoom);
+    TextAttributeRunIterator run(fRanges, K2Vector<ClassID>(c.walked.begin(), c.walked.end()));
+    ASSERT_TRUE(run);
+    K2Vector<AttributeChangeInfoManager::AttributeChangeInfo> changes;
+    EXPECT_NE(manager.CreateAttributeChangeInfos(run, nullptr, run.GetRunRange(), changes), kSuccess);
+    std::vector<ClassID> changed;
+    for (const auto& change : changes) changed.push_back(change.fAttribute);
+    EXPECT_EQ(changed, c.changed);
+    EXPECT_EQ(manager.GetCurrentValues().size(), c.changed.empty() ? 0u : 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(FixEngine, FixEngineUnreadableRun,
+                         ::testing::Values(UnreadableRunCase{"class_missing_from_the_run",
+                                                             {kTextAttrPointSizeBoss, kTextAttrTrackingBoss},
+                                                             {kTextAttrPointSizeBoss},
+                                                             false,
+                                                             {kTextAttrPointSizeBoss}},
+                                           UnreadableRunCase{"auto_leading_without_a_text_model",
+                                                             {kTextAttrLeadingBoss},
+                                                             {kTextAttrLeadingBoss},
+                                                             true,
+                                                             {}}),
+                         CaseName());
 
 // ---- Against real composition ----
 
@@ -359,7 +408,8 @@ class FixEngineComposition : public FixEngineTest {
 protected:
     int32 Lines() const {
         int32 count = -1;
-        larchmoss::TextLayoutHelper().GetNumberLinesInRange(Model(), fRanges[0].GetRange(), &count, 1);
+        EXPECT_EQ(larchmoss::TextLayoutHelper().GetNumberLinesInRange(Model(), fRanges[0].GetRange(), &count, 1),
+                  kSuccess);
         return count;
     }
     // The at-most-lines rule: less room while the paragraph has more lines than `target`.
@@ -379,8 +429,9 @@ TEST_F(FixEngineComposition, ParagraphEndsWithTheSmallestReductionThatRemovesIts
     double needed = 0;
     for (double d = 0.05; d <= 2 + 1e-9 && needed == 0; d += 0.05) {
         ICommandSequence* probe = CmdUtils::BeginAbortableCmdSeq();
-        ApplyTracked({Change(kTextAttrPointSizeBoss, kCharAttrStrandBoss, 12 - d)}, kCharAttrStrandBoss,
-                     fRanges[0].Start(), fRanges[0].End());
+        ASSERT_EQ(ApplyTracked({Change(kTextAttrPointSizeBoss, kCharAttrStrandBoss, 12 - d)}, kCharAttrStrandBoss,
+                               fRanges[0].Start(), fRanges[0].End()),
+                  kSuccess);
         if (Lines() < lines) needed = d;
         CmdUtils::AbortCommandSequence(probe);
     }

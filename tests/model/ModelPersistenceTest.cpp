@@ -69,7 +69,7 @@ TEST_F(ModelPersistenceTest, StylesRulesAndOptionsSurviveSaveAndOpen) {
                       rule->SetAllParaSelected(kTrue);
                       rule->SetPellixStyle(UIDRef(DB(), styleUID));
                       options->SetData("line_count", ScriptData::FromInt32(3));
-                      style->AddPellixRule(rule);
+                      EXPECT_EQ(style->AddPellixRule(rule), kSuccess);
                   }),
               kSuccess);
     SaveCloseAndOpen();

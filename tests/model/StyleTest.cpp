@@ -183,7 +183,7 @@ TEST_F(PersistentStyleTest, OlderStreamWithoutSpaceBetweenAndKeepLinesStillReads
 
 TEST_F(PersistentStyleTest, TruncatedOrOverlongStreamIsRefused) {
     auto rule = NewRule(kPellixRuleFixStoryOversetsBoss);
-    fStyle->AddPellixRule(rule);
+    ASSERT_EQ(fStyle->AddPellixRule(rule), kSuccess);
     fStyle->SetName("Cut");
     const auto whole = model_test::WriteImpl(fStyle, kVessaStylePersistImpl);
     const size_t extension = sizeof(int32) + 3 * sizeof(double) + 2 * sizeof(int32);
