@@ -1,15 +1,15 @@
 #include "model/catalogue/RuleCatalogue.h"
 
 #include "cmd/CommandData.h"
-#include "model/IPellixPrivateUtils.h"
-#include "model/IVessaStyle.h"
+#include "model/interfaces/IPellixPrivateUtils.h"
+#include "model/interfaces/IVessaStyle.h"
 #include "objmodel/ObjectModel.h"
 #include "text/TextIDs.h"
 
 #include <algorithm>
 #include <array>
 
-namespace pellix {
+namespace corvane::model {
 namespace {
 
 struct RuleKindEntry {
@@ -196,9 +196,9 @@ IPellixRule::PellixAttributeInfo DefaultAttributeInfo(int32 kind, const IVessaSt
     return info;
 }
 
-}  // namespace pellix
+}  // namespace corvane::model
 
-namespace pellix {
+namespace corvane::model {
 
 ClassID RuleClassOf(const IPellixRule* rule) {
     if (!rule) return kInvalidClass;
@@ -213,4 +213,4 @@ ClassID RuleClassOf(const IPellixRule* rule) {
     return classData ? classData->GetClassID() : kInvalidClass;
 }
 
-}  // namespace pellix
+}  // namespace corvane::model

@@ -2,11 +2,11 @@
 // directly by the plug-in's own code (rule equality, the rule stream).
 #pragma once
 
-#include "model/IPellixRule.h"
+#include "model/interfaces/IPellixRule.h"
 
 class IVessaStyle;
 
-namespace pellix {
+namespace corvane::model {
 
 // A four-character scripting code as a 32-bit number, the first character in the highest byte.
 constexpr ScriptID FourCharCode(const char (&c)[5]) {
@@ -38,4 +38,4 @@ ClassID AttributeStrand(ClassID attribute);
 // style gives zero limits there).
 IPellixRule::PellixAttributeInfo DefaultAttributeInfo(int32 kind, const IVessaStyle* style);
 
-}  // namespace pellix
+}  // namespace corvane::model

@@ -7,8 +7,8 @@
 // text attributes; its values are the frame's bottom.
 #pragma once
 
-#include "model/IPellixRule.h"
-#include "model/textstyle/VessaTextStyleHelper.h"
+#include "model/interfaces/IPellixRule.h"
+#include "model/tracking/VessaTextStyleHelper.h"
 
 #include "base/K2Vector.h"
 #include "base/PMReal.h"

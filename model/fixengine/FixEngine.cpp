@@ -1,8 +1,8 @@
 #include "model/fixengine/FixEngine.h"
 
 #include "larchmoss/TextAttributeHelper.h"
-#include "model/IVessaStyle.h"
-#include "model/textstyle/VessaTextStyleHelper.h"
+#include "model/interfaces/IVessaStyle.h"
+#include "model/tracking/VessaTextStyleHelper.h"
 
 #include "text/ITextModel.h"
 #include "text/TextAttributeRunIterator.h"
@@ -11,7 +11,7 @@
 #include <cmath>
 #include <vector>
 
-namespace pellix {
+namespace corvane::model {
 
 namespace {
 
@@ -266,4 +266,4 @@ bool16 FixTextRange(const K2Vector<Host::TextRange>& ranges, K2Vector<AttributeC
     return IsFixedState(state) ? kTrue : kFalse;
 }
 
-}  // namespace pellix
+}  // namespace corvane::model

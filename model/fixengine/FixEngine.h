@@ -4,13 +4,13 @@
 // inside the caller's (the runner's abortable sequence per violation).
 //
 // CPellixRule's members forward here:
-//     getAttributeValues            -> pellix::GetAttributeValues
-//     createAttributeChangeManagers -> pellix::CreateAttributeChangeManagers
-//     fixTextRange                  -> pellix::FixTextRange (with the rule's style and getFixViolationResult)
+//     getAttributeValues            -> corvane::model::GetAttributeValues
+//     createAttributeChangeManagers -> corvane::model::CreateAttributeChangeManagers
+//     fixTextRange                  -> corvane::model::FixTextRange (with the rule's style and getFixViolationResult)
 #pragma once
 
-#include "model/IPellixRule.h"
 #include "model/fixengine/AttributeChangeInfoManager.h"
+#include "model/interfaces/IPellixRule.h"
 
 #include "base/K2Vector.h"
 #include "base/TextRange.h"
@@ -18,7 +18,7 @@
 
 #include <functional>
 
-namespace pellix {
+namespace corvane::model {
 
 using FixViolationEvaluator = std::function<IPellixRule::FixViolationResult(const K2Vector<Host::TextRange>&)>;
 
@@ -46,4 +46,4 @@ ErrorCode ApplyChangesToText(K2Vector<AttributeChangeInfoManager>& managers, con
 bool16 FixTextRange(const K2Vector<Host::TextRange>& ranges, K2Vector<AttributeChangeInfoManager>& managers,
                     const UIDRef& style, const FixViolationEvaluator& evaluate);
 
-}  // namespace pellix
+}  // namespace corvane::model

@@ -1,18 +1,18 @@
 // The model plug-in's entry point and resources: its classes with their interface -> implementation pairs,
 // the interfaces it adds to host classes, and its string table.
-#include "model/IPellixChangesTracker.h"
-#include "model/IPellixPreferences.h"
-#include "model/IPellixPrivateUtils.h"
-#include "model/IPellixRule.h"
-#include "model/IPellixRuleData.h"
-#include "model/IVessaStyle.h"
-#include "model/plugin/ModelIDs.h"
-#include "model/plugin/ModelTextResources.h"
+#include "model/interfaces/IPellixChangesTracker.h"
+#include "model/interfaces/IPellixPreferences.h"
+#include "model/interfaces/IPellixPrivateUtils.h"
+#include "model/interfaces/IPellixRule.h"
+#include "model/interfaces/IPellixRuleData.h"
+#include "model/interfaces/IVessaStyle.h"
+#include "model/interfaces/ModelIDs.h"
 
 #include "app/AppIDs.h"
 #include "cmd/ICommand.h"
 #include "db/DBIDs.h"
 #include "objmodel/PlugIn.h"
+#include "text/TextIDs.h"
 
 namespace {
 
@@ -22,14 +22,6 @@ constexpr PluginDataVersion kModelDataVersion{5, 11};
 ClassDecl RuleKind(ClassID kind, ImplementationID impl, const char* name) {
     return ClassDecl{
         kind, kInvalidClass, {{IID_IPELLIXRULE, impl}, {IID_IPELLIXRULEDATA, kPellixRuleDataPersistImpl}}, name};
-}
-
-// Appends the resources of another part of the plug-in.
-void Append(PluginResources& r, const PluginResources& part) {
-    r.classes.insert(r.classes.end(), part.classes.begin(), part.classes.end());
-    r.addIns.insert(r.addIns.end(), part.addIns.begin(), part.addIns.end());
-    r.strings.insert(r.strings.end(), part.strings.begin(), part.strings.end());
-    r.errorStrings.insert(r.errorStrings.end(), part.errorStrings.begin(), part.errorStrings.end());
 }
 
 PluginResources ModelResources() {
@@ -84,12 +76,22 @@ PluginResources ModelResources() {
              "kVessaErrorStringServiceBoss"},
             {kPellixCharChangesAttrBoss,
              kInvalidClass,
-             {{IID_IPELLIXCHANGESTRACKER, kPellixChangesTrackerImpl}},
+             {{IID_IPELLIXCHANGESTRACKER, kPellixChangesTrackerImpl},
+              {IID_IATTRREPORT, kPellixCharChangesAttrReportImpl}},
              "kPellixCharChangesAttrBoss"},
             {kPellixParaChangesAttrBoss,
              kInvalidClass,
-             {{IID_IPELLIXCHANGESTRACKER, kPellixChangesTrackerImpl}},
+             {{IID_IPELLIXCHANGESTRACKER, kPellixChangesTrackerImpl},
+              {IID_IATTRREPORT, kPellixParaChangesAttrReportImpl}},
              "kPellixParaChangesAttrBoss"},
+            {kPellixKeepViolationsMarkerAttrBoss,
+             kInvalidClass,
+             {{IID_IATTRREPORT, kCPellixKVChangesAttrReportImpl}},
+             "kPellixKeepViolationsMarkerAttrBoss"},
+            {kPellixWhitespaceRiverMarkerAttrBoss,
+             kInvalidClass,
+             {{IID_IATTRREPORT, kCPellixWSRChangesAttrReportImpl}},
+             "kPellixWhitespaceRiverMarkerAttrBoss"},
         },
         // Interfaces added to host classes: preferences on every workspace, the utility service on the
         // utilities object.
@@ -183,7 +185,6 @@ PluginResources ModelResources() {
             {kPellixFinishedSearchingEndOfStory, "0xBA400kFinishedSearchingEndOfStoryErrorStringKey"},
         },
     };
-    Append(r, ModelTextResources());
     return r;
 }
 

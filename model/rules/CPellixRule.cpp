@@ -1,7 +1,7 @@
 #include "model/rules/CPellixRule.h"
 
-#include "model/IPellixRuleData.h"
 #include "model/catalogue/RuleCatalogue.h"
+#include "model/interfaces/IPellixRuleData.h"
 
 #include "layout/ILayoutUtils.h"
 #include "layout/IParcel.h"
@@ -53,7 +53,7 @@ ClassID CPellixRule::getParcelType(const Host::TextRange& range) const {
 bool16 CPellixRule::IsEqual(const IPellixRule* other) const {
     if (!other) return kFalse;
     if (GetCategory() != other->GetCategory()) return kFalse;
-    if (pellix::RuleClassOf(this) != pellix::RuleClassOf(other)) return kFalse;
+    if (corvane::model::RuleClassOf(this) != corvane::model::RuleClassOf(other)) return kFalse;
     if (!(fStyle == other->GetPellixStyle())) return kFalse;
     if (!(fStyles == other->GetStyles())) return kFalse;
     if (fAllParaSelected != other->IsAllParaSelected()) return kFalse;

@@ -2,8 +2,8 @@
 // owning style, equality and the default range test. Rule kinds supply detection and repair.
 #pragma once
 
-#include "model/IPellixRule.h"
 #include "model/fixengine/FixEngine.h"
+#include "model/interfaces/IPellixRule.h"
 #include "objmodel/CPMUnknown.h"
 
 class IPMStream;
@@ -34,17 +34,18 @@ public:
     // The host attributes, strand, limits and increment of one adjustable attribute.
     ErrorCode getAttributeValues(const PellixAttributeInfo& info, ClassID& strand, K2Vector<ClassID>& classes,
                                  PMReal& minimum, PMReal& maximum, PMReal& increment) const {
-        return pellix::GetAttributeValues(info, strand, classes, minimum, maximum, increment);
+        return corvane::model::GetAttributeValues(info, strand, classes, minimum, maximum, increment);
     }
     // One step-search manager per adjustable attribute of `attributes`.
     ErrorCode createAttributeChangeManagers(const AttributeList& attributes,
                                             K2Vector<AttributeChangeInfoManager>& managers) const {
-        return pellix::CreateAttributeChangeManagers(attributes, managers);
+        return corvane::model::CreateAttributeChangeManagers(attributes, managers);
     }
     // Steps the managers' attributes on the ranges until this rule reports them fixed (or the search ends).
     bool16 fixTextRange(const K2Vector<Host::TextRange>& ranges, K2Vector<AttributeChangeInfoManager>& managers) const {
-        return pellix::FixTextRange(ranges, managers, GetPellixStyle(),
-                                    [this](const K2Vector<Host::TextRange>& r) { return getFixViolationResult(r); });
+        return corvane::model::FixTextRange(
+            ranges, managers, GetPellixStyle(),
+            [this](const K2Vector<Host::TextRange>& r) { return getFixViolationResult(r); });
     }
 
 protected:

@@ -1,8 +1,8 @@
 // Sets options of a rule: item 0 is the rule, the command's own IPellixRuleData holds the keys and values
 // to set. Keys of the rule that the command does not carry stay as they are.
 #include "larchmoss/Accessors.h"
-#include "model/IPellixRuleData.h"
 #include "model/ModelAccess.h"
+#include "model/interfaces/IPellixRuleData.h"
 
 #include "app/IWorkspace.h"
 #include "cmd/ICommand.h"

@@ -1,6 +1,6 @@
 // A rule's options: the in-memory store (command data, rule placeholders), the persistent store of rule
 // objects, and the command that changes a rule's options.
-#include "model/IPellixRuleData.h"
+#include "model/interfaces/IPellixRuleData.h"
 
 #include "cmd/ICommand.h"
 #include "db/IPMStream.h"

@@ -3,8 +3,8 @@
 #include "model/rules/CPellixRule.h"
 
 #include "larchmoss/Accessors.h"
-#include "model/IVessaStyle.h"
 #include "model/catalogue/RuleCatalogue.h"
+#include "model/interfaces/IVessaStyle.h"
 
 #include "db/IDataBase.h"
 #include "db/IPMStream.h"
@@ -153,7 +153,7 @@ void CPellixRulePersist::ReadAttributes(IPMStream* s, int32 count) {
         if (keepKind) {
             XferKeepValues(s, a);
             if (!restoring && a.kind == KeepLinesTogether && (a.keepLinesStart <= 0 || a.keepLinesEnd <= 0)) {
-                PellixAttributeInfo d = pellix::DefaultAttributeInfo(a.kind, style);
+                PellixAttributeInfo d = corvane::model::DefaultAttributeInfo(a.kind, style);
                 a.keepLinesStart = d.keepLinesStart;
                 a.keepLinesEnd = d.keepLinesEnd;
             }
@@ -167,7 +167,7 @@ void CPellixRulePersist::ReadAttributes(IPMStream* s, int32 count) {
             for (int pass = 0; pass < passes && !s->HasError(); ++pass) {
                 if (unknownVersionLegacy && a.steps <= kNoSteps) XferLimits(s, a);
                 if (a.steps <= kNoSteps) {
-                    PellixAttributeInfo d = pellix::DefaultAttributeInfo(a.kind, style);
+                    PellixAttributeInfo d = corvane::model::DefaultAttributeInfo(a.kind, style);
                     a.steps = d.steps;
                     a.minimum = d.minimum;
                     a.maximum = d.maximum;

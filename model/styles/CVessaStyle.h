@@ -2,7 +2,7 @@
 // workspace database (VessaStylePersist).
 #pragma once
 
-#include "model/IVessaStyle.h"
+#include "model/interfaces/IVessaStyle.h"
 #include "model/styles/StyleLimitAccessors.h"
 #include "objmodel/CPMUnknown.h"
 
@@ -27,7 +27,7 @@ protected:
     // Called before every change of a field, also when the value stays the same.
     virtual void WillChange() {}
 
-    vessa::StyleLimits fLimits = vessa::StyleLimits::Defaults();
+    corvane::model::StyleLimits fLimits = corvane::model::StyleLimits::Defaults();
     int32 fKeepLinesStart = 2;
     int32 fKeepLinesEnd = 2;
 };

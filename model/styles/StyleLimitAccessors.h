@@ -1,34 +1,36 @@
 // Bodies of the limit operations shared by the style and the style command data (VESSA_STYLE_LIMIT_OPERATIONS
-// of IVessaStyle.h), over a vessa::StyleLimits member. Every setter calls `changeHook()` first (the
+// of IVessaStyle.h), over a corvane::model::StyleLimits member. Every setter calls `changeHook()` first (the
 // persistent style marks itself changed there, on every call).
 #pragma once
 
 #include "model/styles/VessaStyleLimits.h"
 
-#define VESSA_COPYFIT_ACCESSORS(Element, limits, changeHook)                                                           \
-    PMReal GetCopyfitIncrement##Element() const override { return limits.CopyfitIncrement(vessa::kCopyfit##Element); } \
-    const PMReal& GetCopyfitMinimum##Element() const override {                                                        \
-        return limits.copyfit[vessa::kCopyfit##Element].minimum;                                                       \
-    }                                                                                                                  \
-    void SetCopyfitMinimum##Element(const PMReal& v) override {                                                        \
-        changeHook();                                                                                                  \
-        limits.copyfit[vessa::kCopyfit##Element].minimum = v;                                                          \
-    }                                                                                                                  \
-    const PMReal& GetCopyfitMaximum##Element() const override {                                                        \
-        return limits.copyfit[vessa::kCopyfit##Element].maximum;                                                       \
-    }                                                                                                                  \
-    void SetCopyfitMaximum##Element(const PMReal& v) override {                                                        \
-        changeHook();                                                                                                  \
-        limits.copyfit[vessa::kCopyfit##Element].maximum = v;                                                          \
+#define VESSA_COPYFIT_ACCESSORS(Element, limits, changeHook)               \
+    PMReal GetCopyfitIncrement##Element() const override {                 \
+        return limits.CopyfitIncrement(corvane::model::kCopyfit##Element); \
+    }                                                                      \
+    const PMReal& GetCopyfitMinimum##Element() const override {            \
+        return limits.copyfit[corvane::model::kCopyfit##Element].minimum;  \
+    }                                                                      \
+    void SetCopyfitMinimum##Element(const PMReal& v) override {            \
+        changeHook();                                                      \
+        limits.copyfit[corvane::model::kCopyfit##Element].minimum = v;     \
+    }                                                                      \
+    const PMReal& GetCopyfitMaximum##Element() const override {            \
+        return limits.copyfit[corvane::model::kCopyfit##Element].maximum;  \
+    }                                                                      \
+    void SetCopyfitMaximum##Element(const PMReal& v) override {            \
+        changeHook();                                                      \
+        limits.copyfit[corvane::model::kCopyfit##Element].maximum = v;     \
     }
 
 #define VESSA_ADJUSTMENT_FIELD_ACCESSORS(Element, Field, field, limits, changeHook) \
     const PMReal& Get##Field##Element##Adjustment() const override {                \
-        return limits.adjustments[vessa::kAdjust##Element].field;                   \
+        return limits.adjustments[corvane::model::kAdjust##Element].field;          \
     }                                                                               \
     void Set##Field##Element##Adjustment(const PMReal& v) override {                \
         changeHook();                                                               \
-        limits.adjustments[vessa::kAdjust##Element].field = v;                      \
+        limits.adjustments[corvane::model::kAdjust##Element].field = v;             \
     }
 
 #define VESSA_ADJUSTMENT_ACCESSORS(Element, limits, changeHook)                     \
@@ -36,7 +38,7 @@
     VESSA_ADJUSTMENT_FIELD_ACCESSORS(Element, Minimum, minimum, limits, changeHook) \
     VESSA_ADJUSTMENT_FIELD_ACCESSORS(Element, Maximum, maximum, limits, changeHook) \
     PMReal GetIncrement##Element##Adjustment() const override {                     \
-        return limits.AdjustmentIncrement(vessa::kAdjust##Element);                 \
+        return limits.AdjustmentIncrement(corvane::model::kAdjust##Element);        \
     }
 
 #define VESSA_STYLE_LIMIT_ACCESSORS(limits, changeHook)                                 \

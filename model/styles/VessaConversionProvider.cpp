@@ -1,6 +1,6 @@
 // Converts the style data of version 2.2 to version 2.3: the two leading numbers of the old data are
 // dropped, the name, the forty limits and the count that follow are kept.
-#include "model/plugin/ModelIDs.h"
+#include "model/interfaces/ModelIDs.h"
 
 #include "db/IConversionProvider.h"
 #include "db/IPMStream.h"

@@ -1,6 +1,6 @@
 // The two style implementations: VessaStyle in memory (rules held by reference, in practice rule
 // placeholders) and VessaStylePersist in a workspace database (rules are owned objects listed by UID).
-#include "model/IPellixRule.h"
+#include "model/interfaces/IPellixRule.h"
 #include "model/styles/CVessaStyle.h"
 
 #include "db/IDataBase.h"
@@ -8,6 +8,7 @@
 
 #include <vector>
 
+namespace corvane::model {
 namespace {
 
 // Range checks shared by both rule lists: equal indices succeed without change, anything else must lie
@@ -121,12 +122,12 @@ public:
     void ReadWrite(IPMStream* s, ImplementationID) {
         s->XferString(fLimits.name);
         s->XferReal(fLimits.sliderLimit);
-        for (vessa::CopyfitRange& r : fLimits.copyfit) {
+        for (CopyfitRange& r : fLimits.copyfit) {
             s->XferReal(r.minimum);
             s->XferReal(r.maximum);
         }
-        for (int e = 0; e < vessa::kAdjustmentCount; ++e)
-            if (e != vessa::kAdjustSpaceBetween) XferAdjustment(s, fLimits.adjustments[static_cast<size_t>(e)]);
+        for (int e = 0; e < kAdjustmentCount; ++e)
+            if (e != kAdjustSpaceBetween) XferAdjustment(s, fLimits.adjustments[static_cast<size_t>(e)]);
         XferRules(s);
         XferKeptFields(s);
     }
@@ -135,7 +136,7 @@ protected:
     void WillChange() override { PreDirty(); }
 
 private:
-    static void XferAdjustment(IPMStream* s, vessa::Adjustment& a) {
+    static void XferAdjustment(IPMStream* s, Adjustment& a) {
         s->XferReal(a.steps);
         s->XferReal(a.minimum);
         s->XferReal(a.maximum);
@@ -152,7 +153,7 @@ private:
             s->SetError(kCorruptDataError);
             return;
         }
-        XferAdjustment(s, fLimits.adjustments[vessa::kAdjustSpaceBetween]);
+        XferAdjustment(s, fLimits.adjustments[kAdjustSpaceBetween]);
         s->XferInt32(fKeepLinesStart);
         s->XferInt32(fKeepLinesEnd);
     }
@@ -188,3 +189,5 @@ private:
 
 CREATE_PMINTERFACE(VessaStyle, kVessaStyleImpl);
 CREATE_PERSIST_PMINTERFACE(VessaStylePersist, kVessaStylePersistImpl);
+
+}  // namespace corvane::model

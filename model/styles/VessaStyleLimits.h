@@ -7,7 +7,7 @@
 
 #include <array>
 
-namespace vessa {
+namespace corvane::model {
 
 // Copy-fit elements, in the order of the style's fields.
 enum CopyfitElement {
@@ -98,4 +98,4 @@ struct StyleLimits {
     }
 };
 
-}  // namespace vessa
+}  // namespace corvane::model

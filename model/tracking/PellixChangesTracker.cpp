@@ -1,5 +1,5 @@
 // The change tracker: per text run, the summed deltas of each changed attribute, by kind of change.
-#include "model/IPellixChangesTracker.h"
+#include "model/interfaces/IPellixChangesTracker.h"
 
 #include "db/IPMStream.h"
 #include "objmodel/CPMUnknown.h"

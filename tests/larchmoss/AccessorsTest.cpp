@@ -22,10 +22,10 @@
 
 namespace {
 
+using corvane::test::DocumentTest;
+using corvane::test::MonoDocument;
 using larchmoss::Accessors;
 using larchmoss::ParagraphPiece;
-using larchmoss_test::DocumentTest;
-using larchmoss_test::MonoDocument;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 

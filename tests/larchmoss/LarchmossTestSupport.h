@@ -11,7 +11,7 @@
 
 #include <string>
 
-namespace larchmoss_test {
+namespace corvane::test {
 
 // A 61 pt column of a monospaced 10 pt font (6 pt per character) with a 12 pt leading: line breaks can be
 // counted by hand. `stories` is the description's "stories" object, `styles` more paragraph styles
@@ -39,4 +39,4 @@ protected:
     }
 };
 
-}  // namespace larchmoss_test
+}  // namespace corvane::test

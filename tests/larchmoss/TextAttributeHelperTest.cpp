@@ -17,9 +17,9 @@
 
 namespace {
 
+using corvane::test::DocumentTest;
+using corvane::test::MonoDocument;
 using larchmoss::TextAttributeHelper;
-using larchmoss_test::DocumentTest;
-using larchmoss_test::MonoDocument;
 
 struct RealCase {
     const char* name;

@@ -18,9 +18,9 @@
 
 namespace {
 
+using corvane::test::DocumentTest;
+using corvane::test::MonoDocument;
 using larchmoss::TextLayoutHelper;
-using larchmoss_test::DocumentTest;
-using larchmoss_test::MonoDocument;
 
 // Five lines of ten characters (nine letters and a space), then a short paragraph.
 const char* kFiveLines = R"({"s": ["aaaaaaaaa bbbbbbbbb ccccccccc ddddddddd eeeeeeeee", "ff"]})";

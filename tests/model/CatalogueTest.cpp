@@ -1,8 +1,8 @@
 #include "ModelTestSupport.h"
 
-#include "model/IPellixPrivateUtils.h"
-#include "model/IPellixRule.h"
-#include "model/IVessaStyle.h"
+#include "model/interfaces/IPellixPrivateUtils.h"
+#include "model/interfaces/IPellixRule.h"
+#include "model/interfaces/IVessaStyle.h"
 #include "text/TextIDs.h"
 
 #include "app/AppIDs.h"
@@ -10,14 +10,14 @@
 #include <gtest/gtest.h>
 
 namespace {
-using model_test::CreateInMemory;
+using corvane::test::CreateInMemory;
 
 constexpr ScriptID Code(const char (&c)[5]) {
     return ScriptID((uint32(uint8(c[0])) << 24) | (uint32(uint8(c[1])) << 16) | (uint32(uint8(c[2])) << 8) |
                     uint32(uint8(c[3])));
 }
 
-class CatalogueTest : public model_test::ModelSessionTest {
+class CatalogueTest : public corvane::test::ModelSessionTest {
 protected:
     // The service as it sits on the utilities object.
     InterfacePtr<IPellixPrivateUtils> fUtils = CreateInMemory<IPellixPrivateUtils>(kUtilsBoss);
@@ -139,7 +139,7 @@ TEST_F(CatalogueTest, DefaultAttributeRecordsFollowTheStyle) {
         EXPECT_EQ(fUtils->getDefaultAttributeInfo(IPellixRule::PellixAttribute(e.kind), style), e) << e.kind;
 }
 
-class RuleClassTest : public model_test::ModelDataBaseTest {
+class RuleClassTest : public corvane::test::ModelDataBaseTest {
 protected:
     InterfacePtr<IPellixPrivateUtils> fUtils = CreateInMemory<IPellixPrivateUtils>(kUtilsBoss);
 };

@@ -1,6 +1,6 @@
 #include "ModelTestSupport.h"
 
-#include "model/IPellixChangesTracker.h"
+#include "model/interfaces/IPellixChangesTracker.h"
 #include "support/CaseName.h"
 #include "text/TextIDs.h"
 
@@ -10,12 +10,12 @@
 #include <vector>
 
 namespace {
-using model_test::CreateInMemory;
+using corvane::test::CreateInMemory;
 using Type = IPellixChangesTracker::PellixChangesType;
 constexpr Type kRuleFix = IPellixChangesTracker::kRuleFixChanges;
 constexpr Type kCopyfit = IPellixChangesTracker::kCopyfitChanges;
 
-class ChangesTrackerTest : public model_test::ModelSessionTest {
+class ChangesTrackerTest : public corvane::test::ModelSessionTest {
 protected:
     InterfacePtr<IPellixChangesTracker> fTracker = CreateInMemory<IPellixChangesTracker>(kPellixCharChangesAttrBoss);
 
@@ -145,34 +145,35 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ChangesTrackerTest, StreamsCopyfitSetFirstAndReadsBack) {
     fTracker->IncrementAttributeChange(kTextAttrTrackingBoss, 0.03, kRuleFix);
     fTracker->IncrementAttributeChange(kPellixAutoLeadingAttr, -1, kRuleFix);
-    std::vector<uint8> bytes = model_test::WriteImpl(fTracker, kPellixChangesTrackerImpl);
+    std::vector<uint8> bytes = corvane::test::WriteImpl(fTracker, kPellixChangesTrackerImpl);
     // A tracker with rule-fix entries only: a copy-fit count of 0 first.
     ASSERT_GE(bytes.size(), 4u);
     EXPECT_EQ(bytes[0] | bytes[1] | bytes[2] | bytes[3], 0);
 
     auto copy = CreateInMemory<IPellixChangesTracker>(kPellixParaChangesAttrBoss);
     copy->IncrementAttributeChange(kTextAttrLeadingBoss, 5, kCopyfit);  // replaced by what is read
-    ASSERT_EQ(model_test::ReadImpl(copy, kPellixChangesTrackerImpl, bytes), kSuccess);
+    ASSERT_EQ(corvane::test::ReadImpl(copy, kPellixChangesTrackerImpl, bytes), kSuccess);
     EXPECT_TRUE(copy->IsEmpty(kCopyfit));
     EXPECT_EQ(Entries(copy, kRuleFix), Entries(fTracker, kRuleFix));
 }
 
 TEST_F(ChangesTrackerTest, ReadingKeepsTheFirstOfARepeatedAttribute) {
-    auto bytes = model_test::StreamBuilder().Int32(2).Class(0x1B0B).Real(0.01).Class(0x1B0B).Real(0.5).Int32(0).Bytes();
-    ASSERT_EQ(model_test::ReadImpl(fTracker, kPellixChangesTrackerImpl, bytes), kSuccess);
+    auto bytes =
+        corvane::test::StreamBuilder().Int32(2).Class(0x1B0B).Real(0.01).Class(0x1B0B).Real(0.5).Int32(0).Bytes();
+    ASSERT_EQ(corvane::test::ReadImpl(fTracker, kPellixChangesTrackerImpl, bytes), kSuccess);
     EXPECT_DOUBLE_EQ(fTracker->GetAttributeChange(kTextAttrTrackingBoss, kCopyfit).Get(), 0.01);
 }
 
 TEST_F(ChangesTrackerTest, TruncatedOrOverlongStreamIsRefused) {
     fTracker->IncrementAttributeChange(kTextAttrTrackingBoss, 0.03, kCopyfit);
     fTracker->IncrementAttributeChange(kTextAttrPointSizeBoss, 1, kRuleFix);
-    const auto whole = model_test::WriteImpl(fTracker, kPellixChangesTrackerImpl);
-    for (const auto& cut : model_test::Truncations(whole)) {
+    const auto whole = corvane::test::WriteImpl(fTracker, kPellixChangesTrackerImpl);
+    for (const auto& cut : corvane::test::Truncations(whole)) {
         auto t = CreateInMemory<IPellixChangesTracker>(kPellixCharChangesAttrBoss);
-        EXPECT_EQ(model_test::ReadImpl(t, kPellixChangesTrackerImpl, cut), kCorruptDataError) << cut.size();
+        EXPECT_EQ(corvane::test::ReadImpl(t, kPellixChangesTrackerImpl, cut), kCorruptDataError) << cut.size();
     }
-    auto huge = model_test::StreamBuilder().Int32(0x7FFFFFFF).Class(0x1B0B).Real(1).Bytes();
-    EXPECT_EQ(model_test::ReadImpl(fTracker, kPellixChangesTrackerImpl, huge), kCorruptDataError);
+    auto huge = corvane::test::StreamBuilder().Int32(0x7FFFFFFF).Class(0x1B0B).Real(1).Bytes();
+    EXPECT_EQ(corvane::test::ReadImpl(fTracker, kPellixChangesTrackerImpl, huge), kCorruptDataError);
 }
 
 }  // namespace

@@ -19,7 +19,7 @@
 
 namespace {
 
-using namespace text_layer_test;
+using namespace corvane::test;
 using ::testing::ElementsAreArray;
 using Info = IPellixRule::PellixAttributeInfo;
 using Managers = K2Vector<AttributeChangeInfoManager>;
@@ -51,7 +51,7 @@ TEST_P(AttributeMapping, ClassesStrandAndLimits) {
     ClassID strand(1);
     K2Vector<ClassID> classes{ClassID(1)};
     PMReal minimum = 7, maximum = 8, increment = 9;
-    ASSERT_EQ(pellix::GetAttributeValues(c.info, strand, classes, minimum, maximum, increment), kSuccess);
+    ASSERT_EQ(corvane::model::GetAttributeValues(c.info, strand, classes, minimum, maximum, increment), kSuccess);
     EXPECT_THAT(classes, ElementsAreArray(c.classes));
     EXPECT_EQ(strand, c.strand);
     EXPECT_NEAR(minimum.Get(), c.minimum, 1e-12);
@@ -165,16 +165,16 @@ protected:
     }
     double Size() const { return Value(0, kTextAttrPointSizeBoss); }
     // A rule that needs less room while the size is above `threshold`, recording the size at each question.
-    pellix::FixViolationEvaluator SizeRule(double threshold) {
+    corvane::model::FixViolationEvaluator SizeRule(double threshold) {
         return [this, threshold](const K2Vector<Host::TextRange>&) {
             fAsked.push_back(Size());
             return Size() > threshold + 1e-9 ? IPellixRule::kNeedsLessRoom : IPellixRule::kRuleSatisfied;
         };
     }
-    bool16 Fix(const IPellixRule::AttributeList& records, const pellix::FixViolationEvaluator& rule) {
+    bool16 Fix(const IPellixRule::AttributeList& records, const corvane::model::FixViolationEvaluator& rule) {
         Managers managers;
-        EXPECT_EQ(pellix::CreateAttributeChangeManagers(records, managers), kSuccess);
-        return pellix::FixTextRange(fRanges, managers, fStyle, rule);
+        EXPECT_EQ(corvane::model::CreateAttributeChangeManagers(records, managers), kSuccess);
+        return corvane::model::FixTextRange(fRanges, managers, fStyle, rule);
     }
 
     UIDRef fStyle;
@@ -283,7 +283,7 @@ TEST_F(FixEngineTest, RuleThatCannotSayOrNoStyleChangesNothing) {
     EXPECT_TRUE(fAsked.empty());
     EXPECT_EQ(Runs(), before);
     Managers managers;
-    EXPECT_EQ(pellix::FixTextRange({}, managers, fStyle, SizeRule(11)), kFalse);
+    EXPECT_EQ(corvane::model::FixTextRange({}, managers, fStyle, SizeRule(11)), kFalse);
 }
 
 TEST_F(FixEngineTest, RuleThatStopsAnsweringLeavesTheLastApplication) {
@@ -303,11 +303,11 @@ TEST_F(FixEngineTest, OneApplicationMovesEveryRunAndHoldsLimits) {
     ASSERT_EQ(ApplyTracked({Change(kTextAttrWordSpaceMinBoss, kParaAttrStrandBoss, 0.05)}, kParaAttrStrandBoss, 0, 5),
               kSuccess);
     Managers managers;
-    ASSERT_EQ(pellix::CreateAttributeChangeManagers(
+    ASSERT_EQ(corvane::model::CreateAttributeChangeManagers(
                   {Record(IPellixRule::WordSpacing, 5, -10, 10), Record(IPellixRule::Leading, 4, -20, 20)}, managers),
               kSuccess);
     for (auto& m : managers) m.InitializeCurrentAdjustment(IPellixRule::kNeedsLessRoom);
-    ASSERT_EQ(pellix::ApplyChangesToText(managers, fRanges), kSuccess);
+    ASSERT_EQ(corvane::model::ApplyChangesToText(managers, fRanges), kSuccess);
     EXPECT_NEAR(Value(0, kTextAttrWordSpaceMinBoss), 0, 1e-9);
     EXPECT_NEAR(Value(0, kTextAttrWordSpaceDesiredBoss), 0.9, 1e-9);
     EXPECT_NEAR(Value(0, kTextAttrWordSpaceMaxBoss), 1.23, 1e-9);
@@ -329,13 +329,13 @@ TEST_F(FixEngineTest, TwoRangesInOneParagraphMoveItOnce) {
     // Both ranges' runs are read before any is changed: the paragraph's word spacing moves by one step,
     // the characters of each range by one step.
     Managers managers;
-    ASSERT_EQ(pellix::CreateAttributeChangeManagers(
+    ASSERT_EQ(corvane::model::CreateAttributeChangeManagers(
                   {Record(IPellixRule::WordSpacing, 5, -10, 10), Record(IPellixRule::Tracking, 10, -20, 20)}, managers),
               kSuccess);
     for (auto& m : managers) m.InitializeCurrentAdjustment(IPellixRule::kNeedsLessRoom);
     const K2Vector<Host::TextRange> ranges{Host::TextRange(Model(), RangeData(0, 5)),
                                            Host::TextRange(Model(), RangeData(10, 15))};
-    ASSERT_EQ(pellix::ApplyChangesToText(managers, ranges), kSuccess);
+    ASSERT_EQ(corvane::model::ApplyChangesToText(managers, ranges), kSuccess);
     EXPECT_NEAR(Value(0, kTextAttrWordSpaceDesiredBoss), 0.9, 1e-9);
     EXPECT_TRUE(SameEntries(Tracked(12, kParaAttrStrandBoss, kRuleFix), {{kTextAttrWordSpaceMinBoss.Get(), -0.1},
                                                                          {kTextAttrWordSpaceDesiredBoss.Get(), -0.1},
@@ -350,9 +350,10 @@ TEST_F(FixEngineTest, AutoLeadingIsSteppedFromItsValue) {
               kSuccess);
     ASSERT_EQ(Value(0, kTextAttrLeadingBoss), -1);
     Managers managers;
-    ASSERT_EQ(pellix::CreateAttributeChangeManagers({Record(IPellixRule::Leading, 4, -2, 2)}, managers), kSuccess);
+    ASSERT_EQ(corvane::model::CreateAttributeChangeManagers({Record(IPellixRule::Leading, 4, -2, 2)}, managers),
+              kSuccess);
     managers[0].InitializeCurrentAdjustment(IPellixRule::kNeedsMoreRoom);
-    ASSERT_EQ(pellix::ApplyChangesToText(managers, fRanges), kSuccess);
+    ASSERT_EQ(corvane::model::ApplyChangesToText(managers, fRanges), kSuccess);
     EXPECT_NEAR(Value(0, kTextAttrLeadingBoss), 1.2 * 12 + 2, 1e-9);
 }
 
@@ -413,7 +414,7 @@ protected:
         return count;
     }
     // The at-most-lines rule: less room while the paragraph has more lines than `target`.
-    pellix::FixViolationEvaluator AtMost(int32 target) {
+    corvane::model::FixViolationEvaluator AtMost(int32 target) {
         return [this, target](const K2Vector<Host::TextRange>&) {
             const int32 lines = Lines();
             if (lines < 1) return IPellixRule::kNotApplicable;

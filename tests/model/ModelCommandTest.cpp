@@ -1,8 +1,8 @@
 #include "ModelTestSupport.h"
 
-#include "model/IPellixPreferences.h"
-#include "model/IPellixRule.h"
-#include "model/IPellixRuleData.h"
+#include "model/interfaces/IPellixPreferences.h"
+#include "model/interfaces/IPellixRule.h"
+#include "model/interfaces/IPellixRuleData.h"
 
 #include "cmd/ICommand.h"
 #include "notify/ISubject.h"
@@ -31,7 +31,7 @@ CREATE_PMINTERFACE(RecordingObserver, kRecordingObserverImpl);
 HOST_CLASS(
     {kRecordingObserverBoss, kInvalidClass, {{IID_IOBSERVER, kRecordingObserverImpl}}, "kRecordingObserverBoss"});
 
-class ModelCommandTest : public model_test::ModelSessionTest {
+class ModelCommandTest : public corvane::test::ModelSessionTest {
 protected:
     void SetUp() override {
         fObserver.reset(static_cast<IObserver*>(CreateObject(kRecordingObserverBoss, IID_IOBSERVER)));

@@ -1,15 +1,15 @@
 #include "ModelTestSupport.h"
 
-#include "model/IPellixPreferences.h"
-#include "model/IPellixRule.h"
-#include "model/IPellixRuleData.h"
-#include "model/IVessaStyle.h"
+#include "model/interfaces/IPellixPreferences.h"
+#include "model/interfaces/IPellixRule.h"
+#include "model/interfaces/IPellixRuleData.h"
+#include "model/interfaces/IVessaStyle.h"
 
 #include "app/IApplication.h"
 #include "app/IDocument.h"
 #include "app/Utils.h"
 #include "draw/IUIColorUtils.h"
-#include "model/IPellixChangesTracker.h"
+#include "model/interfaces/IPellixChangesTracker.h"
 #include "support/TestObjects.h"
 #include "support/TextFixtures.h"
 #include "text/IComposeScanner.h"
@@ -21,7 +21,7 @@
 
 namespace {
 
-class ModelPersistenceTest : public model_test::ModelSessionTest {
+class ModelPersistenceTest : public corvane::test::ModelSessionTest {
 protected:
     void SetUp() override {
         fDoc = fSession.NewDocument();
@@ -49,7 +49,7 @@ protected:
 
     UIDRef fDoc;
     UIDRef fWorkspace;
-    std::string fPath = model_test::TempPath("model-persistence");
+    std::string fPath = corvane::test::TempPath("model-persistence");
 };
 
 TEST_F(ModelPersistenceTest, StylesRulesAndOptionsSurviveSaveAndOpen) {

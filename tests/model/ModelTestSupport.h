@@ -20,7 +20,7 @@
 #include <utility>
 #include <vector>
 
-namespace model_test {
+namespace corvane::test {
 
 // A fresh host session with the plug-ins loaded, for each test. Members of derived fixtures go before it.
 class ModelSessionTest : public ::testing::Test {
@@ -218,4 +218,4 @@ InterfacePtr<I> CreateInMemory(ClassID cls) {
     return InterfacePtr<I>(static_cast<I*>(CreateObject(cls, PMIID(I::kDefaultIID))));
 }
 
-}  // namespace model_test
+}  // namespace corvane::test

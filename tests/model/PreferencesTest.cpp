@@ -1,6 +1,6 @@
 #include "ModelTestSupport.h"
 
-#include "model/IPellixPreferences.h"
+#include "model/interfaces/IPellixPreferences.h"
 
 #include "app/AppIDs.h"
 #include "text/ITextOptions.h"
@@ -11,12 +11,12 @@
 #include <functional>
 
 namespace {
-using model_test::CreateInMemory;
+using corvane::test::CreateInMemory;
 
 // The command data of the modify-preferences command: in memory, no colours.
 InterfacePtr<IPellixPreferences> CommandData() { return CreateInMemory<IPellixPreferences>(kModifyPellixPrefsCmdBoss); }
 
-using PreferencesDefaults = model_test::ModelSessionTest;
+using PreferencesDefaults = corvane::test::ModelSessionTest;
 
 TEST_F(PreferencesDefaults, CommandDataStartsFromTheDefaultsWithoutColours) {
     auto p = CommandData();
@@ -51,7 +51,7 @@ TEST_F(PreferencesDefaults, CommandDataStartsFromTheDefaultsWithoutColours) {
     EXPECT_EQ(p->GetPellixVersion(), PMString("5.11.0.4"));
 }
 
-using PreferencesIncrements = model_test::ModelSessionTest;
+using PreferencesIncrements = corvane::test::ModelSessionTest;
 
 TEST_F(PreferencesIncrements, FollowTheSliderLimitAndNeverDivideByZero) {
     auto p = CommandData();
@@ -78,7 +78,7 @@ struct IncludeCase {
     friend void PrintTo(const IncludeCase& c, std::ostream* os) { *os << "given_" << c.given; }
 };
 
-class IncludeSwitchTest : public model_test::ModelSessionTest, public ::testing::WithParamInterface<IncludeCase> {};
+class IncludeSwitchTest : public corvane::test::ModelSessionTest, public ::testing::WithParamInterface<IncludeCase> {};
 
 // The include setters store the inverse of 1, as their callers expect.
 TEST_P(IncludeSwitchTest, SettersStoreTheInverse) {
@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(Values, IncludeSwitchTest,
                          ::testing::Values(IncludeCase{1, 0}, IncludeCase{0, 1}, IncludeCase{5, 1}));
 
 // A workspace in a database of its own carries the persistent preferences.
-class PersistentPreferencesTest : public model_test::ModelDataBaseTest {
+class PersistentPreferencesTest : public corvane::test::ModelDataBaseTest {
 protected:
     InterfacePtr<IPellixPreferences> fPrefs = NewObject<IPellixPreferences>(kWorkspaceBoss);
 };
@@ -170,8 +170,8 @@ TEST_F(PersistentPreferencesTest, StreamRoundTripsEveryStreamedField) {
     fPrefs->setIncludeFootNotes(1);  // stores 0
 
     auto copy = NewObject<IPellixPreferences>(kWorkspaceBoss);
-    ASSERT_EQ(model_test::ReadImpl(copy, kPellixPreferencesPersistImpl,
-                                   model_test::WriteImpl(fPrefs, kPellixPreferencesPersistImpl)),
+    ASSERT_EQ(corvane::test::ReadImpl(copy, kPellixPreferencesPersistImpl,
+                                      corvane::test::WriteImpl(fPrefs, kPellixPreferencesPersistImpl)),
               kSuccess);
     EXPECT_TRUE(copy->GetShouldShowPellixChanges());
     EXPECT_EQ(copy->GetSearchScope(), 4);
@@ -196,7 +196,7 @@ TEST_F(PersistentPreferencesTest, StreamRoundTripsEveryStreamedField) {
 
 // The stream of preferences with the given river length and include switches (colours set).
 std::vector<uint8> PreferenceStream(int32 riverLength, bool16 master, bool16 footnotes, bool16 tables) {
-    model_test::StreamBuilder b;
+    corvane::test::StreamBuilder b;
     b.Bool(0).Int32(2).Int32(5).Int32(6).Bool(0).Int32(7);
     for (double r : {10.0, -20.0, 20.0, -3.0, 3.0, -5.0, 5.0, 0.0, 0.0}) b.Real(r);
     b.Bool(1).Bool(1).Bool(1).Int32(6).Int32(15);
@@ -222,8 +222,8 @@ class PreferenceRepairTest : public PersistentPreferencesTest, public ::testing:
 
 TEST_P(PreferenceRepairTest, ReadingRepairsRiverLengthAndIncludeSwitches) {
     const RepairCase& c = GetParam();
-    ASSERT_EQ(model_test::ReadImpl(fPrefs, kPellixPreferencesPersistImpl,
-                                   PreferenceStream(c.river, c.includes[0], c.includes[1], c.includes[2])),
+    ASSERT_EQ(corvane::test::ReadImpl(fPrefs, kPellixPreferencesPersistImpl,
+                                      PreferenceStream(c.river, c.includes[0], c.includes[1], c.includes[2])),
               kSuccess);
     EXPECT_EQ(fPrefs->GetMinimumRiverLength(), c.expectedRiver);
     EXPECT_EQ(fPrefs->getStatusOfIncludeMasterPages(), c.expectedIncludes[0]);
@@ -247,7 +247,7 @@ TEST_F(PersistentPreferencesTest, ColoursStoredAsZeroReadAsTheUIColourSwatches) 
     const int32 none = 0;
     for (size_t at : kColourOffsets) std::memcpy(&bytes[at], &none, sizeof none);
     fDB->SetModified(kFalse);
-    ASSERT_EQ(model_test::ReadImpl(fPrefs, kPellixPreferencesPersistImpl, bytes), kSuccess);
+    ASSERT_EQ(corvane::test::ReadImpl(fPrefs, kPellixPreferencesPersistImpl, bytes), kSuccess);
     EXPECT_FALSE(fDB->IsModified());
     InterfacePtr<ISwatchList> swatches(fPrefs, UseDefaultIID());
     ASSERT_TRUE(swatches);
@@ -260,7 +260,7 @@ TEST_F(PersistentPreferencesTest, ColoursStoredAsZeroReadAsTheUIColourSwatches) 
         EXPECT_EQ(read[i], expected[i]) << i;
     }
     // What was read is stored: writing gives the swatches, not 0.
-    const auto written = model_test::WriteImpl(fPrefs, kPellixPreferencesPersistImpl);
+    const auto written = corvane::test::WriteImpl(fPrefs, kPellixPreferencesPersistImpl);
     for (int i = 0; i < 4; ++i) {
         uint32 stored = 0;
         std::memcpy(&stored, &written[kColourOffsets[i]], sizeof stored);
@@ -270,8 +270,8 @@ TEST_F(PersistentPreferencesTest, ColoursStoredAsZeroReadAsTheUIColourSwatches) 
 
 TEST_F(PersistentPreferencesTest, TruncatedStreamIsRefused) {
     const auto whole = PreferenceStream(3, 1, 1, 1);
-    for (const auto& cut : model_test::Truncations(whole))
-        EXPECT_EQ(model_test::ReadImpl(fPrefs, kPellixPreferencesPersistImpl, cut), kCorruptDataError) << cut.size();
+    for (const auto& cut : corvane::test::Truncations(whole))
+        EXPECT_EQ(corvane::test::ReadImpl(fPrefs, kPellixPreferencesPersistImpl, cut), kCorruptDataError) << cut.size();
 }
 
 }  // namespace

@@ -1,13 +1,13 @@
 #include "ModelTestSupport.h"
 
-#include "model/IPellixRuleData.h"
+#include "model/interfaces/IPellixRuleData.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
 namespace {
-using model_test::CreateInMemory;
+using corvane::test::CreateInMemory;
 
 // The in-memory store of the modify-rule-data command.
 InterfacePtr<IPellixRuleData> MemoryStore() { return CreateInMemory<IPellixRuleData>(kModifyPellixRuleDataCmdBoss); }
@@ -20,7 +20,7 @@ std::vector<std::string> Keys(const IPellixRuleData* d) {
     return out;
 }
 
-using RuleData = model_test::ModelSessionTest;
+using RuleData = corvane::test::ModelSessionTest;
 
 TEST_F(RuleData, KeysAreOrderedAndLookupsSayWhetherTheyFound) {
     auto d = MemoryStore();
@@ -73,7 +73,7 @@ TEST_F(RuleData, CopyAndEquality) {
     EXPECT_TRUE(Keys(a).empty());
 }
 
-class PersistentRuleDataTest : public model_test::ModelDataBaseTest {
+class PersistentRuleDataTest : public corvane::test::ModelDataBaseTest {
 protected:
     InterfacePtr<IPellixRuleData> fData = NewObject<IPellixRuleData>(kPellixRuleFitParagraphToMinLineCountBoss);
 };
@@ -96,21 +96,21 @@ TEST_F(PersistentRuleDataTest, StreamRoundTripsEveryValueKind) {
     fData->SetData("widow_orphan_para_level", ScriptData::FromString("0xBA400kLevel2StringKey"));
     auto copy = NewObject<IPellixRuleData>(kPellixRuleFixStoryOversetsBoss);
     copy->SetData("stale", ScriptData::FromInt32(1));
-    ASSERT_EQ(model_test::ReadImpl(copy, kPellixRuleDataPersistImpl,
-                                   model_test::WriteImpl(fData, kPellixRuleDataPersistImpl)),
+    ASSERT_EQ(corvane::test::ReadImpl(copy, kPellixRuleDataPersistImpl,
+                                      corvane::test::WriteImpl(fData, kPellixRuleDataPersistImpl)),
               kSuccess);
     EXPECT_TRUE(copy->IsEqual(fData));
 }
 
 TEST_F(PersistentRuleDataTest, ARepeatedKeyKeepsItsFirstValue) {
-    auto bytes = model_test::StreamBuilder()
+    auto bytes = corvane::test::StreamBuilder()
                      .Int32(2)
                      .String("line_count")
                      .Value(ScriptData::FromInt32(3))
                      .String("line_count")
                      .Value(ScriptData::FromInt32(8))
                      .Bytes();
-    ASSERT_EQ(model_test::ReadImpl(fData, kPellixRuleDataPersistImpl, bytes), kSuccess);
+    ASSERT_EQ(corvane::test::ReadImpl(fData, kPellixRuleDataPersistImpl, bytes), kSuccess);
     ScriptData out;
     fData->GetData("line_count", ScriptData(), out, nullptr);
     EXPECT_EQ(out, ScriptData::FromInt32(3));
@@ -120,13 +120,13 @@ TEST_F(PersistentRuleDataTest, ARepeatedKeyKeepsItsFirstValue) {
 TEST_F(PersistentRuleDataTest, TruncatedOrOverlongStreamIsRefused) {
     fData->SetData("line_count", ScriptData::FromInt32(4));
     fData->SetData("max_distance_to_bottom", ScriptData::FromReal(12));
-    const auto whole = model_test::WriteImpl(fData, kPellixRuleDataPersistImpl);
-    for (const auto& cut : model_test::Truncations(whole)) {
+    const auto whole = corvane::test::WriteImpl(fData, kPellixRuleDataPersistImpl);
+    for (const auto& cut : corvane::test::Truncations(whole)) {
         auto copy = NewObject<IPellixRuleData>(kPellixRuleFixStoryOversetsBoss);
-        EXPECT_EQ(model_test::ReadImpl(copy, kPellixRuleDataPersistImpl, cut), kCorruptDataError) << cut.size();
+        EXPECT_EQ(corvane::test::ReadImpl(copy, kPellixRuleDataPersistImpl, cut), kCorruptDataError) << cut.size();
     }
-    auto overlong = model_test::StreamBuilder().Int32(1000000).String("a").Value(ScriptData()).Bytes();
-    EXPECT_EQ(model_test::ReadImpl(fData, kPellixRuleDataPersistImpl, overlong), kCorruptDataError);
+    auto overlong = corvane::test::StreamBuilder().Int32(1000000).String("a").Value(ScriptData()).Bytes();
+    EXPECT_EQ(corvane::test::ReadImpl(fData, kPellixRuleDataPersistImpl, overlong), kCorruptDataError);
     EXPECT_TRUE(Keys(fData).empty());
 }
 

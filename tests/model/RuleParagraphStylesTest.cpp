@@ -1,7 +1,7 @@
 #include "ModelTestSupport.h"
 
-#include "model/IPellixRule.h"
-#include "model/IVessaStyle.h"
+#include "model/interfaces/IPellixRule.h"
+#include "model/interfaces/IVessaStyle.h"
 
 #include "support/CaseName.h"
 #include "text/IStyles.h"
@@ -13,7 +13,7 @@
 namespace {
 
 // A document with paragraph styles A and B at the top and C inside the group G.
-class RuleParagraphStylesTest : public model_test::ModelSessionTest {
+class RuleParagraphStylesTest : public corvane::test::ModelSessionTest {
 protected:
     void SetUp() override {
         fDB = fSession.NewDocument().GetDataBase();
@@ -46,12 +46,12 @@ protected:
 
     // Writes the rule, patches its stored flag and format, and reads it into a new rule.
     InterfacePtr<IPellixRule> ReadBack(bool16 storedFlag, int32 format) {
-        auto bytes = model_test::WriteImpl(fRule, kPellixRuleFixParagraphWidowsImpl);
+        auto bytes = corvane::test::WriteImpl(fRule, kPellixRuleFixParagraphWidowsImpl);
         const size_t at = sizeof(int32) * (1 + fRule->GetStyles().Length());
         std::memcpy(&bytes[at], &storedFlag, sizeof storedFlag);
         std::memcpy(&bytes[at + sizeof storedFlag], &format, sizeof format);
         InterfacePtr<IPellixRule> copy(fDB, fDB->NewUID(kPellixRuleFixParagraphWidowsBoss), UseDefaultIID());
-        EXPECT_EQ(model_test::ReadImpl(copy, kPellixRuleFixParagraphWidowsImpl, bytes), kSuccess);
+        EXPECT_EQ(corvane::test::ReadImpl(copy, kPellixRuleFixParagraphWidowsImpl, bytes), kSuccess);
         return copy;
     }
 

@@ -1,6 +1,6 @@
 #include "ModelTestSupport.h"
 
-#include "model/IPellixRule.h"
+#include "model/interfaces/IPellixRule.h"
 
 #include "desc/DocumentDescription.h"
 #include "text/ITextModel.h"
@@ -10,7 +10,7 @@
 namespace {
 
 // A story that does not fit its one frame.
-class RuleRangeTest : public model_test::ModelSessionTest {
+class RuleRangeTest : public corvane::test::ModelSessionTest {
 protected:
     void SetUp() override {
         std::string long_text;
@@ -22,7 +22,7 @@ protected:
         ASSERT_EQ(host::desc::Read(json, &fBuilt, &message), kSuccess) << message;
         fModel = InterfacePtr<ITextModel>(fBuilt.document.GetDataBase(), fBuilt.Story("s"), UseDefaultIID());
         ASSERT_TRUE(fModel);
-        fRule = model_test::CreateInMemory<IPellixRule>(kPellixRuleFixParagraphWidowsBoss);
+        fRule = corvane::test::CreateInMemory<IPellixRule>(kPellixRuleFixParagraphWidowsBoss);
     }
 
     host::desc::Built fBuilt;

@@ -1,9 +1,9 @@
 #include "ModelTestSupport.h"
 #include "support/CaseName.h"
 
-#include "model/IPellixRule.h"
-#include "model/IPellixRuleData.h"
-#include "model/IVessaStyle.h"
+#include "model/interfaces/IPellixRule.h"
+#include "model/interfaces/IPellixRuleData.h"
+#include "model/interfaces/IVessaStyle.h"
 #include "text/TextIDs.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +16,7 @@
 namespace {
 using Info = IPellixRule::PellixAttributeInfo;
 
-class RuleTest : public model_test::ModelDataBaseTest {
+class RuleTest : public corvane::test::ModelDataBaseTest {
 protected:
     InterfacePtr<IVessaStyle> fStyle = NewObject<IVessaStyle>(kVessaStyleBoss);
     UIDRef StyleRef() const { return UIDRef(fDB.get(), ::GetUID(fStyle)); }
@@ -128,11 +128,11 @@ TEST_F(RuleTest, StreamRoundTripsEveryRecordKind) {
         Info{IPellixRule::KeepRowsTogether, 0, 0, 0, 0, 0, 0, kFalse, kFalse, kTrue, 7, kFalse, 9};
     rule->SetAttributesToAdjust(attrs);
     rule->SetAllParaSelected(kTrue);
-    const auto bytes = model_test::WriteImpl(rule, kPellixRuleFixWidowsOrOrphansImpl);
+    const auto bytes = corvane::test::WriteImpl(rule, kPellixRuleFixWidowsOrOrphansImpl);
     EXPECT_EQ(rule->GetLineCount_Obsolete(), 5110);
 
     auto copy = NewObject<IPellixRule>(kPellixRuleFixWidowsOrOrphansBoss);
-    ASSERT_EQ(model_test::ReadImpl(copy, kPellixRuleFixWidowsOrOrphansImpl, bytes), kSuccess);
+    ASSERT_EQ(corvane::test::ReadImpl(copy, kPellixRuleFixWidowsOrOrphansImpl, bytes), kSuccess);
     EXPECT_EQ(copy->GetAttributesToAdjust(), attrs);
     EXPECT_EQ(copy->GetPellixStyle(), StyleRef());
     EXPECT_TRUE(copy->IsAllParaSelected());
@@ -141,7 +141,7 @@ TEST_F(RuleTest, StreamRoundTripsEveryRecordKind) {
 
 TEST_F(RuleTest, ReadingRepairsKeepLinesAndDropsStylesThatNameNothing) {
     // One paragraph-style UID that is no style, then a keep-lines record of 0 and 3.
-    auto bytes = model_test::StreamBuilder()
+    auto bytes = corvane::test::StreamBuilder()
                      .Int32(2)
                      .Int32(0)
                      .Int32(int32(::GetUID(fStyle).Get()))
@@ -154,7 +154,7 @@ TEST_F(RuleTest, ReadingRepairsKeepLinesAndDropsStylesThatNameNothing) {
                      .Int32(3)
                      .Bytes();
     auto rule = NewObject<IPellixRule>(kPellixRuleFixParagraphWidowsOrphansBoss);
-    ASSERT_EQ(model_test::ReadImpl(rule, kPellixRuleFixParagraphsWidowsOrphansImpl, bytes), kSuccess);
+    ASSERT_EQ(corvane::test::ReadImpl(rule, kPellixRuleFixParagraphsWidowsOrphansImpl, bytes), kSuccess);
     EXPECT_TRUE(rule->GetStyles().IsEmpty());
     ASSERT_EQ(rule->GetAttributesToAdjust().size(), 1u);
     EXPECT_EQ(rule->GetAttributesToAdjust()[0].keepLinesStart, 2);
@@ -164,7 +164,7 @@ TEST_F(RuleTest, ReadingRepairsKeepLinesAndDropsStylesThatNameNothing) {
 TEST_F(RuleTest, LimitsMissingFromARecordComeFromTheOwningStyle) {
     fStyle->SetStepsWordSpacingAdjustment(6);
     fStyle->SetMaximumWordSpacingAdjustment(15);
-    auto bytes = model_test::StreamBuilder()
+    auto bytes = corvane::test::StreamBuilder()
                      .Int32(0)
                      .Bool(kTrue)
                      .Int32(5110)
@@ -176,7 +176,7 @@ TEST_F(RuleTest, LimitsMissingFromARecordComeFromTheOwningStyle) {
                      .Real(0)
                      .Bytes();
     auto rule = NewObject<IPellixRule>(kPellixRuleFixStoryOversetsBoss);
-    ASSERT_EQ(model_test::ReadImpl(rule, kPellixRuleFixStoryOversetsImpl, bytes), kSuccess);
+    ASSERT_EQ(corvane::test::ReadImpl(rule, kPellixRuleFixStoryOversetsImpl, bytes), kSuccess);
     ASSERT_EQ(rule->GetAttributesToAdjust().size(), 1u);
     const Info& a = rule->GetAttributesToAdjust()[0];
     EXPECT_EQ(a.steps, 6);
@@ -185,7 +185,7 @@ TEST_F(RuleTest, LimitsMissingFromARecordComeFromTheOwningStyle) {
 }
 
 TEST_F(RuleTest, WithoutItsOwningStyleTheRecordsAreNotRead) {
-    auto bytes = model_test::StreamBuilder()
+    auto bytes = corvane::test::StreamBuilder()
                      .Int32(0)
                      .Bool(kTrue)
                      .Int32(5110)
@@ -197,13 +197,13 @@ TEST_F(RuleTest, WithoutItsOwningStyleTheRecordsAreNotRead) {
                      .Real(2)
                      .Bytes();
     auto rule = NewObject<IPellixRule>(kPellixRuleFixStoryOversetsBoss);
-    EXPECT_EQ(model_test::ReadImpl(rule, kPellixRuleFixStoryOversetsImpl, bytes), kSuccess);
+    EXPECT_EQ(corvane::test::ReadImpl(rule, kPellixRuleFixStoryOversetsImpl, bytes), kSuccess);
     EXPECT_TRUE(rule->GetAttributesToAdjust().empty());
     EXPECT_EQ(rule->GetPellixStyle(), UIDRef(fDB.get(), UID(4242)));
 }
 
 TEST_F(RuleTest, OldFormatWithoutStylesAppliesToAllParagraphStyles) {
-    auto bytes = model_test::StreamBuilder()
+    auto bytes = corvane::test::StreamBuilder()
                      .Int32(0)
                      .Bool(kFalse)
                      .Int32(549)
@@ -211,7 +211,7 @@ TEST_F(RuleTest, OldFormatWithoutStylesAppliesToAllParagraphStyles) {
                      .Int32(0)
                      .Bytes();
     auto rule = NewObject<IPellixRule>(kPellixRuleFixStoryOversetsBoss);
-    ASSERT_EQ(model_test::ReadImpl(rule, kPellixRuleFixStoryOversetsImpl, bytes), kSuccess);
+    ASSERT_EQ(corvane::test::ReadImpl(rule, kPellixRuleFixStoryOversetsImpl, bytes), kSuccess);
     EXPECT_TRUE(rule->IsAllParaSelected());
     EXPECT_EQ(rule->GetLineCount_Obsolete(), 549);
 }
@@ -220,15 +220,15 @@ TEST_F(RuleTest, TruncatedOrOverlongStreamIsRefused) {
     auto rule = NewRule(kPellixRuleFixStoryOversetsBoss);
     rule->SetAttributesToAdjust(
         {Info{IPellixRule::FontSize, 10, -2, 2}, Info{IPellixRule::KeepOptions, 0, 0, 0, 0, 0, 2, 1, 1}});
-    const auto whole = model_test::WriteImpl(rule, kPellixRuleFixStoryOversetsImpl);
-    for (const auto& cut : model_test::Truncations(whole)) {
+    const auto whole = corvane::test::WriteImpl(rule, kPellixRuleFixStoryOversetsImpl);
+    for (const auto& cut : corvane::test::Truncations(whole)) {
         auto copy = NewObject<IPellixRule>(kPellixRuleFixStoryOversetsBoss);
-        EXPECT_EQ(model_test::ReadImpl(copy, kPellixRuleFixStoryOversetsImpl, cut), kCorruptDataError) << cut.size();
+        EXPECT_EQ(corvane::test::ReadImpl(copy, kPellixRuleFixStoryOversetsImpl, cut), kCorruptDataError) << cut.size();
     }
     for (int32 huge : {0x7FFFFFFF, -5}) {
-        auto bytes = model_test::StreamBuilder().Int32(huge).Int32(1).Bytes();
+        auto bytes = corvane::test::StreamBuilder().Int32(huge).Int32(1).Bytes();
         auto copy = NewObject<IPellixRule>(kPellixRuleFixStoryOversetsBoss);
-        EXPECT_EQ(model_test::ReadImpl(copy, kPellixRuleFixStoryOversetsImpl, bytes), kCorruptDataError);
+        EXPECT_EQ(corvane::test::ReadImpl(copy, kPellixRuleFixStoryOversetsImpl, bytes), kCorruptDataError);
     }
 }
 
@@ -246,7 +246,7 @@ struct LegacyCase {
 
 // A document saved by an older version, holding a style (FontSize limits 5, -1, 3) and one rule whose
 // stream is made by hand; the document is opened as a file, so that its stored data version counts.
-class LegacyRuleStreamTest : public model_test::ModelSessionTest, public ::testing::WithParamInterface<LegacyCase> {
+class LegacyRuleStreamTest : public corvane::test::ModelSessionTest, public ::testing::WithParamInterface<LegacyCase> {
 protected:
     void TearDown() override { std::filesystem::remove(fPath); }
 
@@ -263,14 +263,14 @@ protected:
             EXPECT_EQ(db.SaveAs(fPath), kSuccess);
         }
         std::ifstream in(fPath, std::ios::binary);
-        model_test::SavedFile file(
+        corvane::test::SavedFile file(
             std::vector<uint8>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
         in.close();
         if (c.version)
             file.versions[kCorvaneModelPluginID.Get()] = *c.version;
         else
             file.versions.erase(kCorvaneModelPluginID.Get());
-        model_test::StreamBuilder b;
+        corvane::test::StreamBuilder b;
         b.Int32(0).Bool(kFalse).Int32(c.format).Int32(int32(style.Get())).Int32(1).Int32(c.kind);
         for (double r : c.reals) b.Real(r);
         std::vector<uint8>* data = file.Frame(rule, kPellixRuleFixStoryOversetsImpl);
@@ -287,7 +287,7 @@ protected:
         return fOpened ? InterfacePtr<IPellixRule>(fOpened.get(), rule, UseDefaultIID()) : InterfacePtr<IPellixRule>();
     }
 
-    std::string fPath = model_test::TempPath("model-legacy-rule");
+    std::string fPath = corvane::test::TempPath("model-legacy-rule");
     std::unique_ptr<DataBase> fOpened;
 };
 
@@ -299,7 +299,7 @@ TEST_P(LegacyRuleStreamTest, RecordsGetTheirLimitsAsTheirVersionStoredThem) {
     EXPECT_EQ(rule->GetAttributesToAdjust()[0], c.expected);
     // The old line count stays readable until the rule is written again, with the present format.
     EXPECT_EQ(rule->GetLineCount_Obsolete(), c.format);
-    model_test::WriteImpl(rule, kPellixRuleFixStoryOversetsImpl);
+    corvane::test::WriteImpl(rule, kPellixRuleFixStoryOversetsImpl);
     EXPECT_EQ(rule->GetLineCount_Obsolete(), 5110);
 }
 

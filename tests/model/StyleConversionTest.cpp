@@ -1,19 +1,19 @@
 #include "ModelTestSupport.h"
 
 #include "db/IConversionProvider.h"
-#include "model/plugin/ModelIDs.h"
+#include "model/interfaces/ModelIDs.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class StyleConversionTest : public model_test::ModelSessionTest {
+class StyleConversionTest : public corvane::test::ModelSessionTest {
 protected:
     InterfacePtr<IConversionProvider> fProvider =
-        model_test::CreateInMemory<IConversionProvider>(kVessaConversionProviderBoss);
+        corvane::test::CreateInMemory<IConversionProvider>(kVessaConversionProviderBoss);
 
     // Style data of version 2.2: two numbers, a name, 40 limits and a count.
-    static model_test::StreamBuilder OldStyle(model_test::StreamBuilder b) {
+    static corvane::test::StreamBuilder OldStyle(corvane::test::StreamBuilder b) {
         b.String("Loose");
         for (int i = 0; i < 40; ++i) b.Real(i * 0.5);
         return b.Int32(3);
@@ -42,12 +42,12 @@ TEST_F(StyleConversionTest, ConvertsStylesOfVersion22To23) {
     EXPECT_FALSE(fProvider->ShouldConvertImplementation(kPellixPreferencesPersistImpl, kVessaStyleBoss, 0));
 
     std::vector<uint8> output;
-    ASSERT_EQ(Convert(OldStyle(model_test::StreamBuilder().Int32(11).Int32(12)).Bytes(), &output), kSuccess);
-    EXPECT_EQ(output, OldStyle(model_test::StreamBuilder()).Bytes());
+    ASSERT_EQ(Convert(OldStyle(corvane::test::StreamBuilder().Int32(11).Int32(12)).Bytes(), &output), kSuccess);
+    EXPECT_EQ(output, OldStyle(corvane::test::StreamBuilder()).Bytes());
 }
 
 TEST_F(StyleConversionTest, RefusesInputTooShortForAStyle) {
-    const auto whole = OldStyle(model_test::StreamBuilder().Int32(11).Int32(12)).Bytes();
+    const auto whole = OldStyle(corvane::test::StreamBuilder().Int32(11).Int32(12)).Bytes();
     std::vector<uint8> output;
     for (size_t cut : {size_t(1), size_t(8), size_t(20), whole.size() - 1}) {
         EXPECT_EQ(Convert(std::vector<uint8>(whole.begin(), whole.begin() + long(cut)), &output), kCorruptDataError)

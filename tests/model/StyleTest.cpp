@@ -1,7 +1,7 @@
 #include "ModelTestSupport.h"
 
-#include "model/IPellixRule.h"
-#include "model/IVessaStyle.h"
+#include "model/interfaces/IPellixRule.h"
+#include "model/interfaces/IVessaStyle.h"
 #include "support/CaseName.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +10,7 @@
 #include <functional>
 
 namespace {
-using model_test::CreateInMemory;
+using corvane::test::CreateInMemory;
 
 InterfacePtr<IVessaStyle> InMemoryStyle() { return CreateInMemory<IVessaStyle>(kVessaStyleInMemoryBoss); }
 
@@ -21,7 +21,7 @@ struct IncrementCase {
     friend void PrintTo(const IncrementCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class NewStyleIncrementTest : public model_test::ModelSessionTest,
+class NewStyleIncrementTest : public corvane::test::ModelSessionTest,
                               public ::testing::WithParamInterface<IncrementCase> {};
 
 TEST_P(NewStyleIncrementTest, FollowsTheDefaults) {
@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
         IncrementCase{"SpaceBetweenFootnote", &IVessaStyle::GetIncrementSpaceBetweenFootnoteAdjustment, 1.5}),
     CaseName());
 
-using StyleIncrements = model_test::ModelSessionTest;
+using StyleIncrements = corvane::test::ModelSessionTest;
 
 TEST_F(StyleIncrements, WordSpacingKeepsItsSignAndAdjustmentsUseTheSpan) {
     auto style = InMemoryStyle();
@@ -81,7 +81,7 @@ TEST_F(StyleIncrements, ZeroSliderLimitOrStepsGiveZero) {
 
 // ---- Persistent style ----------------------------------------------------------------------------------------
 
-class PersistentStyleTest : public model_test::ModelDataBaseTest {
+class PersistentStyleTest : public corvane::test::ModelDataBaseTest {
 protected:
     InterfacePtr<IVessaStyle> fStyle = NewObject<IVessaStyle>(kVessaStyleBoss);
 
@@ -149,8 +149,9 @@ TEST_F(PersistentStyleTest, StreamRoundTripsEveryFieldAndTheRules) {
     fStyle->SetKLTEndLinesAdjustment(4);
 
     auto copy = NewObject<IVessaStyle>(kVessaStyleBoss);
-    ASSERT_EQ(model_test::ReadImpl(copy, kVessaStylePersistImpl, model_test::WriteImpl(fStyle, kVessaStylePersistImpl)),
-              kSuccess);
+    ASSERT_EQ(
+        corvane::test::ReadImpl(copy, kVessaStylePersistImpl, corvane::test::WriteImpl(fStyle, kVessaStylePersistImpl)),
+        kSuccess);
     EXPECT_EQ(copy->GetName(), PMString("Tight"));
     EXPECT_EQ(copy->GetCopyfitSliderLimit(), 8);
     EXPECT_EQ(copy->GetCopyfitMinimumWordSpacing(), -7);
@@ -169,12 +170,12 @@ TEST_F(PersistentStyleTest, StreamRoundTripsEveryFieldAndTheRules) {
 TEST_F(PersistentStyleTest, OlderStreamWithoutSpaceBetweenAndKeepLinesStillReads) {
     fStyle->SetName("Old");
     fStyle->SetMaximumLeadingAdjustment(3);
-    auto bytes = model_test::WriteImpl(fStyle, kVessaStylePersistImpl);
+    auto bytes = corvane::test::WriteImpl(fStyle, kVessaStylePersistImpl);
     // Older data end after the rule UIDs: without the version, the space-between triple and keep lines.
     bytes.resize(bytes.size() - (sizeof(int32) + 3 * sizeof(double) + 2 * sizeof(int32)));
     auto copy = NewObject<IVessaStyle>(kVessaStyleBoss);
     copy->SetKLTStartLinesAdjustment(5);
-    ASSERT_EQ(model_test::ReadImpl(copy, kVessaStylePersistImpl, bytes), kSuccess);
+    ASSERT_EQ(corvane::test::ReadImpl(copy, kVessaStylePersistImpl, bytes), kSuccess);
     EXPECT_EQ(copy->GetName(), PMString("Old"));
     EXPECT_EQ(copy->GetMaximumLeadingAdjustment(), 3);
     EXPECT_EQ(copy->GetStepsSpaceBetweenAdjustment(), 10);
@@ -185,20 +186,20 @@ TEST_F(PersistentStyleTest, TruncatedOrOverlongStreamIsRefused) {
     auto rule = NewRule(kPellixRuleFixStoryOversetsBoss);
     ASSERT_EQ(fStyle->AddPellixRule(rule), kSuccess);
     fStyle->SetName("Cut");
-    const auto whole = model_test::WriteImpl(fStyle, kVessaStylePersistImpl);
+    const auto whole = corvane::test::WriteImpl(fStyle, kVessaStylePersistImpl);
     const size_t extension = sizeof(int32) + 3 * sizeof(double) + 2 * sizeof(int32);
-    for (const auto& cut : model_test::Truncations(whole)) {
+    for (const auto& cut : corvane::test::Truncations(whole)) {
         // Cutting exactly before the block of the space-between and keep-lines values is older data.
         if (cut.size() == whole.size() - extension) continue;
         auto copy = NewObject<IVessaStyle>(kVessaStyleBoss);
-        EXPECT_EQ(model_test::ReadImpl(copy, kVessaStylePersistImpl, cut), kCorruptDataError) << cut.size();
+        EXPECT_EQ(corvane::test::ReadImpl(copy, kVessaStylePersistImpl, cut), kCorruptDataError) << cut.size();
     }
     // A rule count larger than what is left.
     auto overlong = whole;
     const size_t countAt = whole.size() - extension - sizeof(uint32) - sizeof(int32);
     overlong[countAt + 3] = 0x7F;
     auto copy = NewObject<IVessaStyle>(kVessaStyleBoss);
-    EXPECT_EQ(model_test::ReadImpl(copy, kVessaStylePersistImpl, overlong), kCorruptDataError);
+    EXPECT_EQ(corvane::test::ReadImpl(copy, kVessaStylePersistImpl, overlong), kCorruptDataError);
     EXPECT_EQ(copy->GetPellixRuleCount(), 0);
 }
 
@@ -207,15 +208,15 @@ TEST_F(PersistentStyleTest, TruncatedOrOverlongStreamIsRefused) {
 TEST_F(PersistentStyleTest, ReadingKeepsRuleUIDsThatNameNoRule) {
     auto rule = NewRule(kPellixRuleFixStoryOversetsBoss);
     ASSERT_EQ(fStyle->AddPellixRule(rule), kSuccess);
-    auto bytes = model_test::WriteImpl(fStyle, kVessaStylePersistImpl);
+    auto bytes = corvane::test::WriteImpl(fStyle, kVessaStylePersistImpl);
     const size_t uidAt = bytes.size() - (sizeof(int32) + 3 * sizeof(double) + 2 * sizeof(int32)) - sizeof(uint32);
     const uint32 missing = 4242;
     std::memcpy(&bytes[uidAt], &missing, sizeof missing);
     auto copy = NewObject<IVessaStyle>(kVessaStyleBoss);
-    ASSERT_EQ(model_test::ReadImpl(copy, kVessaStylePersistImpl, bytes), kSuccess);
+    ASSERT_EQ(corvane::test::ReadImpl(copy, kVessaStylePersistImpl, bytes), kSuccess);
     ASSERT_EQ(copy->GetPellixRuleCount(), 1);
     EXPECT_EQ(copy->QueryNthPellixRule(0), nullptr);
-    EXPECT_EQ(model_test::WriteImpl(copy, kVessaStylePersistImpl), bytes);
+    EXPECT_EQ(corvane::test::WriteImpl(copy, kVessaStylePersistImpl), bytes);
 }
 
 // ---- Rule lists ----------------------------------------------------------------------------------------------
@@ -292,7 +293,7 @@ TEST_F(PersistentStyleTest, RefusesDuplicatesAndRemovesTheListedObjectOnly) {
     EXPECT_EQ(fStyle->QueryNthPellixRule(-1), nullptr);
 }
 
-using InMemoryRuleList = model_test::ModelSessionTest;
+using InMemoryRuleList = corvane::test::ModelSessionTest;
 
 TEST_F(InMemoryRuleList, RemovesTheFirstEqualRule) {
     auto style = InMemoryStyle();

@@ -2,7 +2,7 @@
 // which adornment they ask composition to draw.
 #include "TextLayerTestSupport.h"
 
-#include "model/plugin/ModelTextIDs.h"
+#include "model/interfaces/ModelIDs.h"
 
 #include "objmodel/ObjectModel.h"
 #include "support/CaseName.h"
@@ -13,7 +13,7 @@
 
 namespace {
 
-using namespace text_layer_test;
+using namespace corvane::test;
 
 struct Delta {
     ClassID attr;

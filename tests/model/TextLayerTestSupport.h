@@ -3,15 +3,13 @@
 // values and change trackers of its text.
 #pragma once
 
-#include "model/IPellixChangesTracker.h"
-#include "model/plugin/ModelIDs.h"
-#include "model/plugin/ModelTextResources.h"
-#include "model/textstyle/VessaTextStyleHelper.h"
+#include "model/interfaces/IPellixChangesTracker.h"
+#include "model/interfaces/ModelIDs.h"
+#include "model/tracking/VessaTextStyleHelper.h"
 
 #include "cmd/ICommand.h"
 #include "larchmoss/TextAttributeHelper.h"
 #include "support/DescribedDocumentTest.h"
-#include "support/InProcessPlugIn.h"
 #include "support/TextFixtures.h"
 #include "text/IComposeScanner.h"
 #include "text/ITextAttr.h"
@@ -20,36 +18,15 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <memory>
 #include <string>
 
-namespace text_layer_test {
+namespace corvane::test {
 
 using Type = IPellixChangesTracker::PellixChangesType;
 constexpr Type kRuleFix = IPellixChangesTracker::kRuleFixChanges;
 constexpr Type kCopyfit = IPellixChangesTracker::kCopyfitChanges;
 using Change = VessaTextStyleHelper::AttributeChangeInfo;
 using Entries = std::map<uint32, double>;
-
-// Registers the text layer's resources while a test runs when the loaded model plug-in does not declare
-// them itself (its implementations are in the plug-in either way).
-class TextResources {
-public:
-    TextResources() {
-        if (ObjectModel::GetImplementation(kPellixParaChangesAttrBoss, IID_IATTRREPORT).IsValid()) return;
-        fPlugIn = std::make_unique<InProcessPlugIn>(PluginID(0x7F0B0000), "model text resources");
-        fPlugIn->resources = ModelTextResources();
-        if (!PlugInManager::AddPlugIn(fPlugIn.get())) fPlugIn.reset();
-    }
-    ~TextResources() {
-        if (fPlugIn) PlugInManager::UnloadPlugIn(fPlugIn->GetPluginID());
-    }
-    TextResources(const TextResources&) = delete;
-    TextResources& operator=(const TextResources&) = delete;
-
-private:
-    std::unique_ptr<InProcessPlugIn> fPlugIn;
-};
 
 class TextLayerTest : public DescribedDocumentTest<HostSession::kPlugIns> {
 protected:
@@ -86,8 +63,6 @@ protected:
         return VessaTextStyleHelper().ApplyPMRealTextAttrAndAdornment(larchmoss::TextAttributeHelper(), changes, strand,
                                                                       Model(story), RangeData(start, end), type);
     }
-
-    TextResources fResources;
 };
 
 // Matches a map of entries with a tolerance.
@@ -106,4 +81,4 @@ inline ::testing::AssertionResult SameEntries(const Entries& actual, const Entri
     return ::testing::AssertionFailure() << os.str() << "}";
 }
 
-}  // namespace text_layer_test
+}  // namespace corvane::test

@@ -11,7 +11,7 @@
 
 namespace {
 
-using namespace text_layer_test;
+using namespace corvane::test;
 
 // Paragraph 0 [0, 21) with word spacing 0.8/1.0/1.33 and leading auto (10 pt, factor 1.2: 12 pt);
 // paragraph 1 [21, 34) with explicit 14 pt leading.

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "base/PMReal.h"
-#include "model/plugin/ModelIDs.h"
+#include "model/interfaces/ModelIDs.h"
 #include "objmodel/IPMUnknown.h"
 
 #include <boost/shared_ptr.hpp>

@@ -1,7 +1,7 @@
-#include "model/textstyle/VessaTextStyleHelper.h"
+#include "model/tracking/VessaTextStyleHelper.h"
 
 #include "larchmoss/TextAttributeHelper.h"
-#include "model/plugin/ModelIDs.h"
+#include "model/interfaces/ModelIDs.h"
 
 #include "cmd/ICommand.h"
 #include "objmodel/ObjectModel.h"

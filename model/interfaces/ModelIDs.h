@@ -45,6 +45,16 @@ constexpr ClassID kPellixAutoLeadingAttr{kCorvaneModelPrefix + 0x23};
 // A style outside any database (the copy a dialog edits), with the default values and rules in memory.
 constexpr ClassID kVessaStyleInMemoryBoss{kCorvaneModelPrefix + 0x24};
 constexpr ClassID kModifyPellixRuleDataCmdBoss{kCorvaneModelPrefix + 0x25};
+// Document-wide marker attributes: they hold no data; every run carries them through the document defaults,
+// and their reports request the keep-option override and whitespace-river adornments.
+constexpr ClassID kPellixKeepViolationsMarkerAttrBoss{kCorvaneModelPrefix + 0x2A};
+constexpr ClassID kPellixWhitespaceRiverMarkerAttrBoss{kCorvaneModelPrefix + 0x2E};
+
+// Adornments the reports request (their implementations belong to the highlighting).
+constexpr ClassID kPellixTightenedChangesAdornmentBoss{kCorvaneModelPrefix + 0x1F};
+constexpr ClassID kPellixLoosenedChangesAdornmentBoss{kCorvaneModelPrefix + 0x28};
+constexpr ClassID kPellixWhitespaceRiverAdornmentBoss{kCorvaneModelPrefix + 0x29};
+constexpr ClassID kPellixKeepOptionOverridesAdornmentBoss{kCorvaneModelPrefix + 0x2D};
 // Service classes the host finds through their service providers.
 constexpr ClassID kVessaConversionProviderBoss{kCorvaneModelPrefix + 0x80};
 constexpr ClassID kVessaErrorStringServiceBoss{kCorvaneModelPrefix + 0x81};
@@ -82,6 +92,11 @@ constexpr ImplementationID kPellixChangesTrackerImpl{kCorvaneModelPrefix + 0x2C}
 constexpr ImplementationID kPellixRuleDataPersistImpl{kCorvaneModelPrefix + 0x33};
 constexpr ImplementationID kPellixRuleDataImpl{kCorvaneModelPrefix + 0x34};
 constexpr ImplementationID kModifyPellixRuleDataCmdImpl{kCorvaneModelPrefix + 0x35};
+// The attribute reports of the tracked-change and marker attributes.
+constexpr ImplementationID kPellixParaChangesAttrReportImpl{kCorvaneModelPrefix + 0x29};
+constexpr ImplementationID kPellixCharChangesAttrReportImpl{kCorvaneModelPrefix + 0x2A};
+constexpr ImplementationID kCPellixWSRChangesAttrReportImpl{kCorvaneModelPrefix + 0x3A};
+constexpr ImplementationID kCPellixKVChangesAttrReportImpl{kCorvaneModelPrefix + 0x3E};
 
 constexpr ImplementationID kPellixRuleFixStoryOversetsImpl{kCorvaneModelPrefix + 0x1D};
 constexpr ImplementationID kPellixRuleBalanceColumnsImpl{kCorvaneModelPrefix + 0x1E};

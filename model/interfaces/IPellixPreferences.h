@@ -8,8 +8,8 @@
 
 #include "base/PMReal.h"
 #include "base/PMString.h"
-#include "model/CopyfitOperations.h"
-#include "model/plugin/ModelIDs.h"
+#include "model/interfaces/CopyfitOperations.h"
+#include "model/interfaces/ModelIDs.h"
 #include "objmodel/IPMUnknown.h"
 
 class IPellixPreferences : public IPMUnknown {

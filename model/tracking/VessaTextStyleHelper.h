@@ -12,7 +12,7 @@
 #include "base/K2Vector.h"
 #include "base/PMReal.h"
 #include "base/TextRange.h"
-#include "model/IPellixChangesTracker.h"
+#include "model/interfaces/IPellixChangesTracker.h"
 
 class ITextModel;
 

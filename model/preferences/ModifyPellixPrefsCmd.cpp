@@ -1,7 +1,7 @@
 // Changes a workspace's preferences: item 0 is the workspace, the command's own IPellixPreferences carries
 // the new values. The three include switches are not copied: they are set directly on the workspace.
-#include "model/IPellixPreferences.h"
 #include "model/ModelAccess.h"
+#include "model/interfaces/IPellixPreferences.h"
 
 #include "app/IWorkspace.h"
 #include "cmd/ICommand.h"

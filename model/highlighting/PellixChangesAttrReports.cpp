@@ -1,8 +1,8 @@
 // The attribute reports of the model's text attributes. Composition asks each attribute of a run what it
 // draws: the tracked-change attributes request the tightened or loosened highlight from the sign of their
 // deltas, the marker attributes always request their adornment (whether it draws is decided when drawing).
-#include "model/IPellixChangesTracker.h"
-#include "model/plugin/ModelTextIDs.h"
+#include "model/interfaces/IPellixChangesTracker.h"
+#include "model/interfaces/ModelIDs.h"
 
 #include "objmodel/CPMUnknown.h"
 #include "text/IAttrReport.h"

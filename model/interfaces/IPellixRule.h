@@ -9,7 +9,7 @@
 #include "base/PMString.h"
 #include "base/TextRange.h"
 #include "base/UIDRef.h"
-#include "model/plugin/ModelIDs.h"
+#include "model/interfaces/ModelIDs.h"
 #include "objmodel/IPMUnknown.h"
 
 class IPellixRule : public IPMUnknown {

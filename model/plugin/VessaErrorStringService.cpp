@@ -1,6 +1,6 @@
 // The model plug-in's error-string service: the host asks it for the text of an error code of the plug-in,
 // which it finds in the error-string table of the plug-in's resources.
-#include "model/plugin/ModelIDs.h"
+#include "model/interfaces/ModelIDs.h"
 
 #include "app/Services.h"
 

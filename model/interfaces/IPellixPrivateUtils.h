@@ -4,8 +4,8 @@
 #pragma once
 
 #include "base/PMString.h"
-#include "model/IPellixRule.h"
-#include "model/plugin/ModelIDs.h"
+#include "model/interfaces/IPellixRule.h"
+#include "model/interfaces/ModelIDs.h"
 #include "objmodel/IPMUnknown.h"
 
 class IVessaStyle;

@@ -2,11 +2,11 @@
 // (PellixPreferncesPersist) and the command data of the modify-preferences command (PellixPreferences).
 #pragma once
 
-#include "model/IPellixPreferences.h"
+#include "model/interfaces/IPellixPreferences.h"
 #include "model/styles/VessaStyleLimits.h"
 #include "objmodel/CPMUnknown.h"
 
-namespace pellix {
+namespace corvane::model {
 
 struct PreferenceValues {
     bool16 showChanges = kFalse;
@@ -45,7 +45,7 @@ constexpr int32 kLoosenedColorIndex = 0;
 constexpr int32 kRiverColorIndex = 14;
 constexpr int32 kKeepViolationColorIndex = 23;
 
-}  // namespace pellix
+}  // namespace corvane::model
 
 #define PELLIX_PREF_REF_ACCESSORS(Type, Name, field)                 \
     const Type& Get##Name() const override { return fValues.field; } \
@@ -107,10 +107,11 @@ public:
     PELLIX_PREF_VALUE_ACCESSORS(bool16, ShouldShowPellixChanges, showChanges)
     PELLIX_PREF_VALUE_ACCESSORS(bool16, ShouldHilightWhitespaceRivers, highlightRivers)
     PELLIX_PREF_VALUE_ACCESSORS(bool16, ShouldHilightKeepViolations, highlightKeepViolations)
-    PELLIX_PREF_COLOR_ACCESSORS(TightenedBackgroundColor, tightenedColor, pellix::kTightenedColorIndex)
-    PELLIX_PREF_COLOR_ACCESSORS(LoosenedBackgroundColor, loosenedColor, pellix::kLoosenedColorIndex)
-    PELLIX_PREF_COLOR_ACCESSORS(HighlightWSRColor, riverColor, pellix::kRiverColorIndex)
-    PELLIX_PREF_COLOR_ACCESSORS(HighlightKeepViolationColor, keepViolationColor, pellix::kKeepViolationColorIndex)
+    PELLIX_PREF_COLOR_ACCESSORS(TightenedBackgroundColor, tightenedColor, corvane::model::kTightenedColorIndex)
+    PELLIX_PREF_COLOR_ACCESSORS(LoosenedBackgroundColor, loosenedColor, corvane::model::kLoosenedColorIndex)
+    PELLIX_PREF_COLOR_ACCESSORS(HighlightWSRColor, riverColor, corvane::model::kRiverColorIndex)
+    PELLIX_PREF_COLOR_ACCESSORS(HighlightKeepViolationColor, keepViolationColor,
+                                corvane::model::kKeepViolationColorIndex)
     PELLIX_PREF_REF_ACCESSORS(int32, MinimumRiverLength, minimumRiverLength)
     SearchScope GetSearchScope() const override { return fValues.searchScope; }
     void SetSearchScope(const SearchScope& scope) override {
@@ -129,8 +130,8 @@ protected:
     virtual UID DefaultColor(int32) const { return kInvalidUID; }
 
     PMReal Increment(PMReal span, bool keepSign) const {
-        return vessa::SafeDivide(keepSign ? span : Abs(span), 2.0 * fValues.sliderLimit);
+        return corvane::model::SafeDivide(keepSign ? span : Abs(span), 2.0 * fValues.sliderLimit);
     }
 
-    pellix::PreferenceValues fValues;
+    corvane::model::PreferenceValues fValues;
 };

@@ -1,10 +1,11 @@
 // The preferences of a workspace (persistent) and the modify-preferences command data (in memory).
 #include "model/ModelAccess.h"
-#include "model/prefs/CPellixPreferences.h"
+#include "model/preferences/CPellixPreferences.h"
 
 #include "db/IPMStream.h"
 #include "text/ITextOptions.h"
 
+namespace corvane::model {
 namespace {
 
 class PellixPreferences final : public CPellixPreferences {
@@ -18,13 +19,13 @@ public:
 
     void ReadWrite(IPMStream* s, ImplementationID) {
         const bool repair = s->IsReading() && !s->IsRestoring();
-        pellix::PreferenceValues& v = fValues;
+        PreferenceValues& v = fValues;
         s->XferBool(v.showChanges);
         s->XferInt32(v.searchScope);
-        XferColor(s, v.tightenedColor, pellix::kTightenedColorIndex, repair);
-        XferColor(s, v.loosenedColor, pellix::kLoosenedColorIndex, repair);
+        XferColor(s, v.tightenedColor, kTightenedColorIndex, repair);
+        XferColor(s, v.loosenedColor, kLoosenedColorIndex, repair);
         s->XferBool(v.highlightRivers);
-        XferColor(s, v.riverColor, pellix::kRiverColorIndex, repair);
+        XferColor(s, v.riverColor, kRiverColorIndex, repair);
         for (PMReal* r : {&v.sliderLimit, &v.minWordSpacing, &v.maxWordSpacing, &v.minLetterSpacing,
                           &v.maxLetterSpacing, &v.minGlyphScaling, &v.maxGlyphScaling, &v.minTracking, &v.maxTracking})
             s->XferReal(*r);
@@ -37,7 +38,7 @@ public:
                           &v.widowsOrphansContents, &v.widowsOrphansIndexes})
             s->XferBool(*b);
         s->XferBool(v.highlightKeepViolations);
-        XferColor(s, v.keepViolationColor, pellix::kKeepViolationColorIndex, repair);
+        XferColor(s, v.keepViolationColor, kKeepViolationColorIndex, repair);
         s->XferInt32(v.minimumRiverLength);
         if (repair && v.minimumRiverLength <= 0) v.minimumRiverLength = 3;
         s->XferBool(v.widowsOrphansTables);
@@ -73,3 +74,5 @@ private:
 
 CREATE_PMINTERFACE(PellixPreferences, kPellixPreferencesImpl);
 CREATE_PERSIST_PMINTERFACE(PellixPreferncesPersist, kPellixPreferencesPersistImpl);
+
+}  // namespace corvane::model

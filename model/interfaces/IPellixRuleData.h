@@ -10,7 +10,7 @@
 
 #include "base/PMString.h"
 #include "base/ScriptData.h"
-#include "model/plugin/ModelIDs.h"
+#include "model/interfaces/ModelIDs.h"
 #include "objmodel/IPMUnknown.h"
 
 #include <vector>
