@@ -4,7 +4,6 @@
 #include "layout/Composer.h"
 
 #include "layout/IHierarchy.h"
-#include "objmodel/ObjectModel.h"
 
 #include <cmath>
 

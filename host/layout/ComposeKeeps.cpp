@@ -4,7 +4,6 @@
 // keep-violated flag.
 #include "layout/Composer.h"
 
-#include "text/ITextAttr.h"
 
 namespace host::layout {
 

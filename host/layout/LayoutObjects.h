@@ -14,6 +14,8 @@ namespace host::layout {
 // Streams a list of UIDs (owned objects or references), checking the count against the stream.
 void XferUIDList(IPMStream* s, std::vector<UID>& list, bool owned);
 void XferRect(IPMStream* s, PMRect& r);
+// Whether every side of a rectangle is a finite number.
+bool IsFinite(const PMRect& r);
 // The inner-to-spread transform of a page item (identity when it has no geometry).
 PMMatrix InnerToSpreadOf(IDataBase* db, UID item);
 // The spline that holds a multi-column item.

@@ -2,13 +2,11 @@
 // parcels of a thread one at a time (the composer, Composer.h, fills and commits each) only as far as it needs.
 #include "layout/Composer.h"
 
-#include "app/IDocument.h"
 #include "db/IDataBase.h"
 #include "layout/ISpread.h"
 #include "layout/ITextFrame.h"
 #include "layout/LayoutInternal.h"
 #include "objmodel/ObjectModel.h"
-#include "text/IStoryThreads.h"
 #include "text/IStyles.h"
 #include "text/ITextOptions.h"
 

@@ -3,7 +3,6 @@
 #include "layout/Composer.h"
 
 #include "layout/LayoutInternal.h"
-#include "text/IStoryThreads.h"
 
 #include <algorithm>
 

@@ -1,0 +1,139 @@
+// Text wrap: the wrap of a page item and its wrap area, the wrapping items of a spread, and the columns a story
+// composes into with the wrap areas over them.
+#include "layout/LayoutObjects.h"
+
+#include "app/Utils.h"
+#include "db/IDataBase.h"
+#include "db/IPMStream.h"
+#include "layout/IHierarchy.h"
+#include "layout/ILayoutUtils.h"
+#include "layout/ITextFrame.h"
+#include "layout/LayoutInternal.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace host::layout {
+
+namespace {
+
+// ---- Text wrap ----
+
+class TextWrap final : public CPMUnknown<ITextWrap> {
+public:
+    explicit TextWrap(IPMUnknown* boss) : CPMUnknown<ITextWrap>(boss) {}
+    Mode GetMode() const override { return fMode; }
+    PMRect GetOffsets() const override { return fOffsets; }
+    bool16 Set(Mode mode, const PMRect& o) override {
+        if (mode != kNone && mode != kBoundingBox) return kFalse;
+        if (!IsFinite(o) || o.Left() < 0 || o.Top() < 0 || o.Right() < 0 || o.Bottom() < 0) return kFalse;
+        PreDirty();
+        fMode = mode;
+        fOffsets = o;
+        BumpLayoutGeneration();
+        return kTrue;
+    }
+    void ReadWrite(IPMStream* s, ImplementationID) {
+        int32 m = fMode;
+        s->XferInt32(m);
+        XferRect(s, fOffsets);
+        if (s->IsReading()) {
+            fMode = m == kBoundingBox ? kBoundingBox : kNone;
+            if (!IsFinite(fOffsets) || fOffsets.Left() < 0 || fOffsets.Top() < 0 || fOffsets.Right() < 0 ||
+                fOffsets.Bottom() < 0)
+                fOffsets = PMRect();
+            BumpLayoutGeneration();
+        }
+    }
+
+private:
+    Mode fMode = kNone;
+    PMRect fOffsets;
+};
+CREATE_PERSIST_PMINTERFACE(TextWrap, kTextWrapImpl);
+
+class WrapBounds final : public CPMUnknown<IWrapBounds> {
+public:
+    explicit WrapBounds(IPMUnknown* boss) : CPMUnknown<IWrapBounds>(boss) {}
+    PMRect GetWrapBounds() const override {
+        InterfacePtr<ITextWrap> wrap(this, UseDefaultIID());
+        InterfacePtr<IGeometry> geo(this, UseDefaultIID());
+        if (!wrap || !geo || wrap->GetMode() == ITextWrap::kNone) return PMRect();
+        const PMRect b = geo->GetBounds(), o = wrap->GetOffsets();
+        return PMRect(b.Left() - o.Left(), b.Top() - o.Top(), b.Right() + o.Right(), b.Bottom() + o.Bottom());
+    }
+};
+CREATE_PMINTERFACE(WrapBounds, kWrapBoundsImpl);
+
+}  // namespace
+
+// Every wrapping page item of a spread (groups looked into), front to back.
+void CollectWrapItems(IDataBase* db, UID spread, std::vector<UID>* out) {
+    InterfacePtr<IHierarchy> sh(db, spread, UseDefaultIID());
+    if (!sh) return;
+    std::vector<UID> stack;
+    for (int32 l = sh->GetChildCount() - 1; l >= 1; --l) {
+        InterfacePtr<IHierarchy> layer(sh->QueryChild(l));
+        if (!layer) continue;
+        for (int32 i = layer->GetChildCount() - 1; i >= 0; --i) stack.push_back(layer->GetChildUID(i));
+    }
+    // Depth first, topmost layer and topmost item first.
+    std::reverse(stack.begin(), stack.end());
+    while (!stack.empty()) {
+        const UID item = stack.back();
+        stack.pop_back();
+        const ClassID cls = db->GetClass(item);
+        if (cls == kGroupItemBoss) {
+            InterfacePtr<IHierarchy> g(db, item, UseDefaultIID());
+            for (int32 i = g ? g->GetChildCount() - 1 : -1; i >= 0; --i) stack.push_back(g->GetChildUID(i));
+            continue;
+        }
+        InterfacePtr<IWrapBounds> wb(db, item, UseDefaultIID());
+        if (wb && !wb->GetWrapBounds().IsEmpty()) out->push_back(item);
+    }
+}
+
+void CollectColumnAreas(IDataBase* db, UID frameList, std::vector<ParcelArea>* out) {
+    InterfacePtr<IFrameList> fl(db, frameList, UseDefaultIID());
+    if (!fl) return;
+    Utils<ILayoutUtils> lu;
+    for (int32 f = 0; f < fl->GetFrameCount(); ++f) {
+        const UID frame = fl->GetNthFrameUID(f);
+        InterfacePtr<IMultiColumnTextFrame> mc(db, frame, UseDefaultIID());
+        InterfacePtr<IHierarchy> h(db, frame, UseDefaultIID());
+        if (!mc || !h) continue;
+        const UID spline = h->GetParentUID();
+        const PMMatrix toSpread = InnerToSpreadOf(db, spline);
+        const UID spread = h->GetSpreadUID();
+        UID page;
+        if (lu) page = lu->GetOwnerPageUID(h);
+        std::vector<PMRect> wraps;
+        if (spread.IsValid()) {
+            std::vector<UID> items;
+            CollectWrapItems(db, spread, &items);
+            const PMMatrix toInner = toSpread.Inverse();
+            for (UID item : items) {
+                if (item == spline) continue;
+                InterfacePtr<IWrapBounds> wb(db, item, UseDefaultIID());
+                wraps.push_back(toInner.Transform(wb->GetWrapBounds()));
+            }
+        }
+        for (int32 c = 0; c < h->GetChildCount(); ++c) {
+            ParcelArea a;
+            a.bounds = mc->GetColumnBounds(c);
+            a.innerToSpread = toSpread;
+            a.spread = spread;
+            a.page = page;
+            a.frame = frame;
+            a.column = h->GetChildUID(c);
+            a.frameIndex = f;
+            for (const PMRect& w : wraps) {
+                const PMRect overlap = Intersection(w, a.bounds);
+                if (!overlap.IsEmpty()) a.exclusions.push_back(w);
+            }
+            out->push_back(std::move(a));
+        }
+    }
+}
+
+}  // namespace host::layout
