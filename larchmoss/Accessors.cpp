@@ -9,9 +9,10 @@
 #include "layout/ISpread.h"
 #include "layout/ITableModel.h"
 #include "layout/ITextFrame.h"
+#include "text/IStoryList.h"
 #include "text/IStoryThreads.h"
 #include "text/IStyles.h"
-#include "text/ITextOptions.h"
+#include "text/ITOCStyles.h"
 
 namespace larchmoss {
 

@@ -9,10 +9,10 @@
 #include "layout/ITextFrame.h"
 #include "layout/IWaxStrand.h"
 #include "objmodel/ObjectModel.h"
+#include "text/IFootnoteOptions.h"
 #include "text/IStoryThreads.h"
 #include "text/IStrand.h"
 #include "text/ITextModel.h"
-#include "text/ITextOptions.h"
 
 #include <cmath>
 

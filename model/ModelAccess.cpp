@@ -3,7 +3,7 @@
 #include "db/DataBase.h"
 #include "db/Journal.h"
 #include "notify/ISubject.h"
-#include "text/ITextOptions.h"
+#include "text/ISwatchList.h"
 
 namespace pellix {
 

@@ -8,8 +8,8 @@
 #include "draw/LayoutWalk.h"
 #include "layout/ILayoutUtils.h"
 #include "layout/IParcel.h"
+#include "text/IStoryList.h"
 #include "text/ITextModel.h"
-#include "text/ITextOptions.h"
 
 #include <cctype>
 #include <fstream>

@@ -12,11 +12,14 @@
 #include "layout/LayoutModel.h"
 #include "objmodel/ObjectModel.h"
 #include "text/AttributeBossList.h"
+#include "text/IFootnoteOptions.h"
+#include "text/IIndexOptions.h"
+#include "text/IStoryList.h"
 #include "text/IStoryThreads.h"
 #include "text/IStyles.h"
+#include "text/ITOCStyles.h"
 #include "text/ITextAttr.h"
 #include "text/ITextModel.h"
-#include "text/ITextOptions.h"
 
 #include <nlohmann/json.hpp>
 

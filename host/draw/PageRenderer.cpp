@@ -13,11 +13,11 @@
 #include "text/AttributeBossList.h"
 #include "text/IAttrReport.h"
 #include "text/IComposeScanner.h"
+#include "text/IFootnoteOptions.h"
 #include "text/IStrand.h"
 #include "text/IStyles.h"
 #include "text/ITextAttr.h"
 #include "text/ITextModel.h"
-#include "text/ITextOptions.h"
 
 #include <algorithm>
 #include <cstdio>

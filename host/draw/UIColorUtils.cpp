@@ -2,7 +2,7 @@
 #include "draw/IUIColorUtils.h"
 #include "objmodel/ObjectModel.h"
 #include "text/IStyles.h"
-#include "text/ITextOptions.h"
+#include "text/ISwatchList.h"
 
 namespace {
 

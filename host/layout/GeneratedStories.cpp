@@ -12,9 +12,11 @@
 #include "layout/ITextFrame.h"
 #include "layout/LayoutObjects.h"
 #include "objmodel/ObjectModel.h"
+#include "text/IIndexOptions.h"
+#include "text/IStoryList.h"
 #include "text/IStyles.h"
+#include "text/ITOCStyles.h"
 #include "text/ITextModel.h"
-#include "text/ITextOptions.h"
 
 #include <algorithm>
 #include <cctype>

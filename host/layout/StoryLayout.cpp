@@ -7,8 +7,8 @@
 #include "layout/ITextFrame.h"
 #include "layout/LayoutInternal.h"
 #include "objmodel/ObjectModel.h"
+#include "text/IFootnoteOptions.h"
 #include "text/IStyles.h"
-#include "text/ITextOptions.h"
 
 #include <algorithm>
 #include <limits>

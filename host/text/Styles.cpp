@@ -12,9 +12,9 @@
 #include "objmodel/ObjectModel.h"
 #include "text/AttrStream.h"
 #include "text/IAttrReport.h"
+#include "text/IStoryList.h"
 #include "text/ITextAttr.h"
 #include "text/ITextModel.h"
-#include "text/ITextOptions.h"
 #include "text/StoryCore.h"
 #include "text/TextCmd.h"
 

@@ -5,10 +5,10 @@
 #include "app/AppIDs.h"
 #include "db/IDataBase.h"
 #include "objmodel/ObjectModel.h"
+#include "text/IStoryList.h"
 #include "text/IStyles.h"
 #include "text/ITextCommands.h"
 #include "text/ITextModel.h"
-#include "text/ITextOptions.h"
 
 void TextCmd::Do() {
     const ErrorCode result = fWork ? fWork() : kFailure;

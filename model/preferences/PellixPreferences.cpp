@@ -3,7 +3,7 @@
 #include "model/preferences/CPellixPreferences.h"
 
 #include "db/IPMStream.h"
-#include "text/ITextOptions.h"
+#include "text/ISwatchList.h"
 
 namespace corvane::model {
 namespace {

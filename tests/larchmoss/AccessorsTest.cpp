@@ -16,7 +16,7 @@
 #include "text/IStoryThreads.h"
 #include "text/IStrand.h"
 #include "text/IStyles.h"
-#include "text/ITextOptions.h"
+#include "text/ITOCStyles.h"
 
 #include <gmock/gmock.h>
 

@@ -8,8 +8,8 @@
 #include "layout/IHierarchy.h"
 #include "layout/ITextFrame.h"
 #include "support/CaseName.h"
+#include "text/IFootnoteOptions.h"
 #include "text/IStoryThreads.h"
-#include "text/ITextOptions.h"
 
 #include <algorithm>
 #include <iomanip>

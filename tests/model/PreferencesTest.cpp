@@ -3,7 +3,7 @@
 #include "model/interfaces/IPellixPreferences.h"
 
 #include "app/AppIDs.h"
-#include "text/ITextOptions.h"
+#include "text/ISwatchList.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "draw/IUIColorUtils.h"
 #include "support/HostSession.h"
 #include "text/IStyles.h"
-#include "text/ITextOptions.h"
+#include "text/ISwatchList.h"
 
 #include <gtest/gtest.h>
 

@@ -9,8 +9,8 @@
 #include "support/CaseName.h"
 #include "text/IComposeScanner.h"
 #include "text/IStyles.h"
+#include "text/ITOCStyles.h"
 #include "text/ITextAttr.h"
-#include "text/ITextOptions.h"
 
 TEST_F(LayoutTest, DescriptionBuildsPagesFramesStylesAndText) {
     Load(R"({"page": {"width": 400, "height": 300, "margins": [10, 20, 30, 40]}, "pages": 3, "pagesPerSpread": 2,

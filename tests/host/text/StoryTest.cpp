@@ -5,9 +5,9 @@
 #include "db/MemoryStream.h"
 #include "objmodel/Boss.h"
 #include "text/AttrStream.h"
+#include "text/IStoryList.h"
 #include "text/IStoryThreads.h"
 #include "text/ITextCommands.h"
-#include "text/ITextOptions.h"
 
 #include <cstdio>
 #include <filesystem>

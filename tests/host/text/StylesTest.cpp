@@ -4,8 +4,11 @@
 
 #include "app/IApplication.h"
 #include "app/Services.h"
+#include "text/IFootnoteOptions.h"
+#include "text/IIndexOptions.h"
 #include "text/IStyles.h"
-#include "text/ITextOptions.h"
+#include "text/ISwatchList.h"
+#include "text/ITOCStyles.h"
 
 #include <cstdio>
 #include <filesystem>
