@@ -1,4 +1,5 @@
 // The model utility service on the host's utilities object: the catalogue operations.
+#include "model/catalogue/AttributeCatalogue.h"
 #include "model/catalogue/RuleCatalogue.h"
 #include "model/interfaces/IPellixPrivateUtils.h"
 

@@ -1,6 +1,7 @@
 #include "model/fixengine/FixEngine.h"
 
 #include "larchmoss/TextAttributeHelper.h"
+#include "model/catalogue/AttributeCatalogue.h"
 #include "model/interfaces/IVessaStyle.h"
 #include "model/tracking/VessaTextStyleHelper.h"
 
@@ -130,60 +131,29 @@ ErrorCode GetAttributeValues(const IPellixRule::PellixAttributeInfo& info, Class
                              PMReal& minimum, PMReal& maximum, PMReal& increment) {
     classes.clear();
     strand = kInvalidClass;
-    // Limits in the attributes' own units: percent and thousandths of an em are divided.
-    double divisor = 1;
-    switch (info.kind) {
-    case IPellixRule::SpaceBefore: classes = {kTextAttrSpaceBeforeBoss}, strand = kParaAttrStrandBoss; break;
-    case IPellixRule::SpaceAfter: classes = {kTextAttrSpaceAfterBoss}, strand = kParaAttrStrandBoss; break;
-    case IPellixRule::Leading: classes = {kTextAttrLeadingBoss}, strand = kCharAttrStrandBoss; break;
-    case IPellixRule::FontSize: classes = {kTextAttrPointSizeBoss}, strand = kCharAttrStrandBoss; break;
-    case IPellixRule::Tracking: classes = {kTextAttrTrackingBoss}, strand = kCharAttrStrandBoss, divisor = 1000; break;
-    case IPellixRule::WordSpacing:
-        classes = {kTextAttrWordSpaceMinBoss, kTextAttrWordSpaceDesiredBoss, kTextAttrWordSpaceMaxBoss};
-        strand = kParaAttrStrandBoss, divisor = 100;
-        break;
-    case IPellixRule::LetterSpacing:
-        classes = {kTextAttrLetterSpaceMinBoss, kTextAttrLetterSpaceDesiredBoss, kTextAttrLetterSpaceMaxBoss};
-        strand = kParaAttrStrandBoss, divisor = 100;
-        break;
-    case IPellixRule::GlyphScaling:
-        classes = {kTextAttrGlyphScaleMinBoss, kTextAttrGlyphScaleDesiredBoss, kTextAttrGlyphScaleMaxBoss};
-        strand = kParaAttrStrandBoss, divisor = 100;
-        break;
-    case IPellixRule::HorizontalScaling:
-        classes = {kTextAttrXGlyphScaleBoss}, strand = kCharAttrStrandBoss, divisor = 100;
-        break;
-    case IPellixRule::VerticalScale:
-        classes = {kTextAttrYGlyphScaleBoss}, strand = kCharAttrStrandBoss, divisor = 100;
-        break;
-    case IPellixRule::AutoLeading:
-        classes = {kTextAttrAutoLeadingBoss}, strand = kParaAttrStrandBoss, divisor = 100;
-        break;
-    case IPellixRule::TextFrameHeight: break;  // the frame's bottom, in points
-    case IPellixRule::MiniSpaceBeforeFootnote:
-        classes = {kTextAttrMinSpaceBeforeFootnoteBoss}, strand = kParaAttrStrandBoss;
-        break;
-    case IPellixRule::SpaceBetweenFootnote:
+    const AttributeKind* kind = FindAttributeKind(info.kind);
+    if (!kind) return kSuccess;
+    strand = kind->strand;
+    classes = kind->classes;
+    if (info.kind == IPellixRule::KeepOptions) {
+        // Each keep option only when the record's switch for it is set.
+        const bool16 on[] = {info.keepOptionsFirst, info.keepOptionsSecond};
+        K2Vector<ClassID> chosen;
+        for (size_t i = 0; i < classes.size() && i < std::size(on); ++i)
+            if (on[i]) chosen.push_back(classes[i]);
+        classes = chosen;
+    }
+    switch (kind->limits) {
+    case LimitReading::kKeep: return kSuccess;
+    case LimitReading::kRaw:
         minimum = info.minimum;
         maximum = info.maximum;
         increment = info.steps;
         return kSuccess;
-    case IPellixRule::SpaceBetween: classes = {kTextAttrSpaceBetweenParasBoss}, strand = kParaAttrStrandBoss; break;
-    case IPellixRule::KeepLinesTogether:
-        classes = {kTextAttrKeepLinesTogetherBoss}, strand = kParaAttrStrandBoss;
-        return kSuccess;
-    case IPellixRule::KeepOptions:
-        if (info.keepOptionsFirst) classes.push_back(kTextAttrKeepBoss);
-        if (info.keepOptionsSecond) classes.push_back(kTextAttrKeepWithNextBoss);
-        strand = kParaAttrStrandBoss;
-        return kSuccess;
-    case IPellixRule::KeepRowsTogether:
-        classes = {kTextAttrKeepRowsTogetherBoss}, strand = kParaAttrStrandBoss;
-        return kSuccess;
-    default: return kSuccess;
+    case LimitReading::kScaled: break;
     }
-    minimum = info.minimum.Get() / divisor;
-    maximum = info.maximum.Get() / divisor;
+    minimum = info.minimum.Get() / kind->scale;
+    maximum = info.maximum.Get() / kind->scale;
     const double steps = info.steps.Get();
     increment = steps > kEpsilon && std::isfinite(steps) ? (maximum.Get() - minimum.Get()) / steps : 0.0;
     return kSuccess;

@@ -29,28 +29,12 @@ public:
         kNotApplicable = -2  // the rule cannot say, or no adjustment applies
     };
 
-    // The kinds of adjustable attribute.
+    // The kinds of adjustable attribute, numbered 0 .. 17 in the order of model/interfaces/AttributeKinds.def.
     enum PellixAttribute : int32 {
-        SpaceBefore = 0,
-        SpaceAfter = 1,
-        Leading = 2,
-        FontSize = 3,
-        Tracking = 4,
-        WordSpacing = 5,
-        LetterSpacing = 6,
-        GlyphScaling = 7,
-        HorizontalScaling = 8,
-        VerticalScale = 9,
-        AutoLeading = 10,
-        TextFrameHeight = 11,
-        MiniSpaceBeforeFootnote = 12,
-        SpaceBetweenFootnote = 13,
-        SpaceBetween = 14,
-        KeepLinesTogether = 15,
-        KeepOptions = 16,
-        KeepRowsTogether = 17
+#define PELLIX_ATTRIBUTE_KIND(Kind, ...) Kind,
+#include "model/interfaces/AttributeKinds.def"
     };
-    static constexpr int32 kPellixAttributeCount = 18;
+    static constexpr int32 kPellixAttributeCount = KeepRowsTogether + 1;
 
     // One adjustable attribute of a rule. Only the fields of the record's own kind carry meaning: steps,
     // minimum and maximum for the numeric kinds, the keep values for kinds 15 to 17.

@@ -59,22 +59,11 @@ constexpr ClassID kPellixKeepOptionOverridesAdornmentBoss{kCorvaneModelPrefix + 
 constexpr ClassID kVessaConversionProviderBoss{kCorvaneModelPrefix + 0x80};
 constexpr ClassID kVessaErrorStringServiceBoss{kCorvaneModelPrefix + 0x81};
 
-// Rule kinds. Every kind lies in the catalogue's range kFirstPellixRuleClass .. kFirstPellixRuleClass + 31.
-constexpr ClassID kPellixRuleFixStoryOversetsBoss{kCorvaneModelPrefix + 0x15};
-constexpr ClassID kPellixRuleBalanceColumnsBoss{kCorvaneModelPrefix + 0x16};
-constexpr ClassID kPellixRuleFixParagraphWidowsBoss{kCorvaneModelPrefix + 0x17};
-constexpr ClassID kPellixRuleFitParagraphToMinLineCountBoss{kCorvaneModelPrefix + 0x18};
-constexpr ClassID kPellixRuleFitParagraphToMaxLineCountBoss{kCorvaneModelPrefix + 0x19};
-constexpr ClassID kPellixRuleFitParagraphToExactLineCountBoss{kCorvaneModelPrefix + 0x1A};
-constexpr ClassID kPellixRuleFillColumnHolesBoss{kCorvaneModelPrefix + 0x26};
-constexpr ClassID kPellixRuleAdjustLastColumnBoss{kCorvaneModelPrefix + 0x27};
-constexpr ClassID kPellixRuleFixWidowsOrOrphansBoss{kCorvaneModelPrefix + 0x2B};
-constexpr ClassID kPellixRuleFixKeepViolationsBoss{kCorvaneModelPrefix + 0x2C};
-constexpr ClassID kPellixRuleFixTableWidowsOrphansBoss{kCorvaneModelPrefix + 0x2F};
-constexpr ClassID kPellixRuleFixIndexWidowsOrphansBoss{kCorvaneModelPrefix + 0x30};
-constexpr ClassID kPellixRuleFixParagraphWidowsOrphansBoss{kCorvaneModelPrefix + 0x31};
-constexpr ClassID kPellixRuleFixListWidowsOrphansBoss{kCorvaneModelPrefix + 0x32};
-constexpr ClassID kPellixRuleFixTocWidowsOrphansBoss{kCorvaneModelPrefix + 0x34};
+// Rule kinds (model/interfaces/RuleKinds.def): k<Class>Boss. Every kind lies in the catalogue's range
+// kFirstPellixRuleClass .. kFirstPellixRuleClass + 31.
+#define PELLIX_RULE_KIND(Class, Implementation, ClassOffset, ImplOffset, Script, Category) \
+    constexpr ClassID k##Class##Boss{kCorvaneModelPrefix + ClassOffset};
+#include "model/interfaces/RuleKinds.def"
 constexpr ClassID kFirstPellixRuleClass = kPellixRuleFixStoryOversetsBoss;
 constexpr uint32 kPellixRuleClassSlots = 32;
 
@@ -98,21 +87,10 @@ constexpr ImplementationID kPellixCharChangesAttrReportImpl{kCorvaneModelPrefix 
 constexpr ImplementationID kCPellixWSRChangesAttrReportImpl{kCorvaneModelPrefix + 0x3A};
 constexpr ImplementationID kCPellixKVChangesAttrReportImpl{kCorvaneModelPrefix + 0x3E};
 
-constexpr ImplementationID kPellixRuleFixStoryOversetsImpl{kCorvaneModelPrefix + 0x1D};
-constexpr ImplementationID kPellixRuleBalanceColumnsImpl{kCorvaneModelPrefix + 0x1E};
-constexpr ImplementationID kPellixRuleFixParagraphWidowsImpl{kCorvaneModelPrefix + 0x1F};
-constexpr ImplementationID kPellixRuleFitParagraphToMinLineCountImpl{kCorvaneModelPrefix + 0x20};
-constexpr ImplementationID kPellixRuleFitParagraphToMaxLineCountImpl{kCorvaneModelPrefix + 0x21};
-constexpr ImplementationID kPellixRuleFitParagraphToExactLineCountImpl{kCorvaneModelPrefix + 0x22};
-constexpr ImplementationID kPellixRuleFillColumnHolesImpl{kCorvaneModelPrefix + 0x36};
-constexpr ImplementationID kPellixRuleAdjustLastColumnImpl{kCorvaneModelPrefix + 0x37};
-constexpr ImplementationID kPellixRuleFixWidowsOrOrphansImpl{kCorvaneModelPrefix + 0x3B};
-constexpr ImplementationID kPellixRuleFixKeepViolationsImpl{kCorvaneModelPrefix + 0x3C};
-constexpr ImplementationID kPellixRuleFixIndexWidowsOrphansImpl{kCorvaneModelPrefix + 0x3F};
-constexpr ImplementationID kPellixRuleFixParagraphsWidowsOrphansImpl{kCorvaneModelPrefix + 0x40};
-constexpr ImplementationID kPellixRuleFixListWidowsOrphansImpl{kCorvaneModelPrefix + 0x41};
-constexpr ImplementationID kPellixRuleFixTableWidowsOrphansImpl{kCorvaneModelPrefix + 0x42};
-constexpr ImplementationID kPellixRuleFixTocWidowsOrphansImpl{kCorvaneModelPrefix + 0x43};
+// The implementations of the rule kinds: k<Implementation>Impl.
+#define PELLIX_RULE_KIND(Class, Implementation, ClassOffset, ImplOffset, Script, Category) \
+    constexpr ImplementationID k##Implementation##Impl{kCorvaneModelPrefix + ImplOffset};
+#include "model/interfaces/RuleKinds.def"
 
 // ---- Error codes ------------------------------------------------------------------------------------------
 // Commands set them as the global error code; the style's rule list, the utility service, the runner and

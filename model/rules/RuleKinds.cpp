@@ -19,31 +19,13 @@ public:
     FixViolationResult getFixViolationResult(const K2Vector<Host::TextRange>&) const override { return kNotApplicable; }
 };
 
-using StoryRule = RuleKind<IPellixRule::kStoryRule>;
-using ColumnRule = RuleKind<IPellixRule::kColumnRule>;
-using ParagraphRule = RuleKind<IPellixRule::kParagraphRule>;
-
-#define PELLIX_RULE_KIND(Name, Base)                    \
-    class Name final : public Base {                    \
-    public:                                             \
-        explicit Name(IPMUnknown* boss) : Base(boss) {} \
-    };                                                  \
-    CREATE_PERSIST_PMINTERFACE(Name, k##Name##Impl)
-
-PELLIX_RULE_KIND(PellixRuleFixStoryOversets, StoryRule);
-PELLIX_RULE_KIND(PellixRuleBalanceColumns, ColumnRule);
-PELLIX_RULE_KIND(PellixRuleFixParagraphWidows, ParagraphRule);
-PELLIX_RULE_KIND(PellixRuleFitParagraphToMinLineCount, ParagraphRule);
-PELLIX_RULE_KIND(PellixRuleFitParagraphToMaxLineCount, ParagraphRule);
-PELLIX_RULE_KIND(PellixRuleFitParagraphToExactLineCount, ParagraphRule);
-PELLIX_RULE_KIND(PellixRuleFillColumnHoles, ColumnRule);
-PELLIX_RULE_KIND(PellixRuleAdjustLastColumn, StoryRule);
-PELLIX_RULE_KIND(PellixRuleFixWidowsOrOrphans, ParagraphRule);
-PELLIX_RULE_KIND(PellixRuleFixKeepViolations, ColumnRule);
-PELLIX_RULE_KIND(PellixRuleFixTableWidowsOrphans, ParagraphRule);
-PELLIX_RULE_KIND(PellixRuleFixIndexWidowsOrphans, ParagraphRule);
-PELLIX_RULE_KIND(PellixRuleFixParagraphsWidowsOrphans, ParagraphRule);
-PELLIX_RULE_KIND(PellixRuleFixListWidowsOrphans, ParagraphRule);
-PELLIX_RULE_KIND(PellixRuleFixTocWidowsOrphans, ParagraphRule);
+// Every kind of model/interfaces/RuleKinds.def, registered under its implementation.
+#define PELLIX_RULE_KIND(Class, Implementation, ClassOffset, ImplOffset, Script, Category) \
+    class Class final : public RuleKind<IPellixRule::k##Category##Rule> {                  \
+    public:                                                                                \
+        using RuleKind::RuleKind;                                                          \
+    };                                                                                     \
+    CREATE_PERSIST_PMINTERFACE(Class, k##Implementation##Impl);
+#include "model/interfaces/RuleKinds.def"
 
 }  // namespace

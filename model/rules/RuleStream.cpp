@@ -3,7 +3,7 @@
 #include "model/rules/CPellixRule.h"
 
 #include "larchmoss/Accessors.h"
-#include "model/catalogue/RuleCatalogue.h"
+#include "model/catalogue/AttributeCatalogue.h"
 #include "model/interfaces/IVessaStyle.h"
 
 #include "db/IDataBase.h"
@@ -63,9 +63,10 @@ int16 CoversAllParagraphStyles(IDataBase* db, const UIDList& listed, int32 kept,
     return kTrue;
 }
 
+// The keep kinds stream their keep values instead of limits.
 bool IsKeepKind(int32 kind) {
-    return kind == IPellixRule::KeepLinesTogether || kind == IPellixRule::KeepOptions ||
-           kind == IPellixRule::KeepRowsTogether;
+    const corvane::model::AttributeKind* entry = corvane::model::FindAttributeKind(kind);
+    return entry && entry->limits == corvane::model::LimitReading::kKeep;
 }
 
 }  // namespace
