@@ -2,7 +2,7 @@
 // utilities object, services and signals.
 //
 // Numbers that plug-ins already use are the host's own (0x161, 0x2201, 0xE02, 0xE0C, 0xE0F, 0xE1A, 0xE1E,
-// 0x18A); the rest come from the application layer's private range 0x70070000+.
+// 0x18A, 0x16106); the rest come from the application layer's private range 0x70070000+.
 #pragma once
 
 #include "base/CoreTypes.h"
@@ -22,6 +22,7 @@ constexpr PMIID IID_IWORKSPACE{0x2201};
 constexpr PMIID IID_IDOCUMENT{0xE02};
 constexpr PMIID IID_IDOCUMENTSIGNALDATA{0xE1E};
 constexpr PMIID IID_IPHASE2CONVERSION{0x18A};
+constexpr PMIID IID_IUICOLORUTILS{0x16106};  // the user-interface colour utility on the utilities object
 // Interfaces of the private range.
 constexpr PMIID IID_IAPPLICATION{0x70070001};
 constexpr PMIID IID_ISERVICEPROVIDER{0x70070002};
@@ -38,6 +39,7 @@ constexpr ImplementationID kDocumentPersistImpl{0x70070004};
 constexpr ImplementationID kSignalMgrImpl{0x70070005};
 constexpr ImplementationID kDocumentSignalDataImpl{0x70070006};
 constexpr ImplementationID kPhase2ConversionImpl{0x70070007};
+constexpr ImplementationID kUIColorUtilsImpl{0x70070008};
 // A ready-made service provider for start-up services: a plug-in class that carries it next to its
 // IStartupShutdownService implementation is run by the session after the plug-ins are loaded.
 constexpr ImplementationID kStartupShutdownProviderImpl{0x70070010};

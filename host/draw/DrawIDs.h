@@ -13,9 +13,3 @@ constexpr PMIID IID_ITEXTADORNMENT{0x70060001};
 // screen (highlights, markers) draw nothing when either bit is set.
 constexpr int32 kDrawFlagPrinting = 0x200;
 constexpr int32 kDrawFlagPreview = 0x1000;
-
-// The user-interface colour utility on the utilities object.
-constexpr PMIID IID_IUICOLORUTILS{0x16106};
-
-// Implementations.
-constexpr ImplementationID kUIColorUtilsImpl{0x70060001};

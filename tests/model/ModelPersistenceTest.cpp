@@ -7,8 +7,8 @@
 
 #include "app/IApplication.h"
 #include "app/IDocument.h"
+#include "app/IUIColorUtils.h"
 #include "app/Utils.h"
-#include "draw/IUIColorUtils.h"
 #include "model/interfaces/IPellixChangesTracker.h"
 #include "support/TestObjects.h"
 #include "support/TextFixtures.h"

@@ -1,8 +1,8 @@
 // Graphics ports: the recording port follows the graphics state; the Cairo port writes PDF and PNG files,
 // draws glyphs of real faces, and survives calls that would stop a Cairo context for good.
 #include "draw/CairoGraphicsPort.h"
-#include "draw/RecordingGraphicsPort.h"
 #include "font/Face.h"
+#include "support/RecordingGraphicsPort.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -18,9 +18,9 @@
 
 namespace {
 
+using corvane::test::GraphicsCall;
+using corvane::test::RecordingGraphicsPort;
 using host::draw::CairoOutput;
-using host::draw::GraphicsCall;
-using host::draw::RecordingGraphicsPort;
 using Op = GraphicsCall::Op;
 namespace fs = std::filesystem;
 

@@ -4,12 +4,12 @@
 #include "app/IDocument.h"
 #include "draw/ITextAdornment.h"
 #include "draw/PageRenderer.h"
-#include "draw/RecordingGraphicsPort.h"
 #include "font/Face.h"
 #include "host/layout/LayoutTestSupport.h"
 #include "layout/ILayoutUtils.h"
 #include "layout/IWaxStrand.h"
 #include "objmodel/ObjectModel.h"
+#include "support/RecordingGraphicsPort.h"
 #include "support/TestAttrReport.h"
 #include "text/AttributeBossList.h"
 #include "text/IAttrReport.h"
@@ -24,9 +24,9 @@
 
 namespace {
 
-using host::draw::GraphicsCall;
+using corvane::test::GraphicsCall;
+using corvane::test::RecordingGraphicsPort;
 using host::draw::PageRenderer;
-using host::draw::RecordingGraphicsPort;
 using host::draw::RenderOptions;
 using Op = GraphicsCall::Op;
 

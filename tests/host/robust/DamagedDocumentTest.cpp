@@ -11,10 +11,10 @@
 #include "db/IDataBase.h"
 #include "db/MemoryStream.h"
 #include "draw/PageRenderer.h"
-#include "draw/RecordingGraphicsPort.h"
 #include "layout/ILayoutUtils.h"
 #include "layout/IParcel.h"
 #include "layout/IWaxStrand.h"
+#include "support/RecordingGraphicsPort.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -138,7 +138,7 @@ public:
         }
         host::draw::PageRenderer renderer(db);
         for (int32 n = 0; n < renderer.CountPages(); ++n) {
-            host::draw::RecordingGraphicsPort port;
+            corvane::test::RecordingGraphicsPort port;
             renderer.DrawPage(n, &port);
         }
     }

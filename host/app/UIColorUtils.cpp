@@ -1,5 +1,6 @@
+// The user-interface colour utility: UI colours made into swatches of a workspace, and swatch colours.
 #include "app/AppIDs.h"
-#include "draw/IUIColorUtils.h"
+#include "app/IUIColorUtils.h"
 #include "objmodel/ObjectModel.h"
 #include "text/IStyles.h"
 #include "text/ISwatchList.h"

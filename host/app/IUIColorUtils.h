@@ -3,9 +3,9 @@
 // and the colour components of any swatch, for drawing.
 #pragma once
 
+#include "app/AppIDs.h"
 #include "base/K2Vector.h"
 #include "base/PMReal.h"
-#include "draw/DrawIDs.h"
 #include "objmodel/IPMUnknown.h"
 
 class IDataBase;

@@ -1,8 +1,8 @@
-#include "draw/RecordingGraphicsPort.h"
+#include "support/RecordingGraphicsPort.h"
 
 #include <sstream>
 
-namespace host::draw {
+namespace corvane::test {
 
 namespace {
 const char* OpName(GraphicsCall::Op op) {
@@ -124,4 +124,4 @@ void RecordingGraphicsPort::ShowGlyphs(const uint32* glyphs, const PMReal* xs, i
     call.xs.assign(xs, xs + count);
 }
 
-}  // namespace host::draw
+}  // namespace corvane::test

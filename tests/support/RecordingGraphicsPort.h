@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace host::draw {
+namespace corvane::test {
 
 struct GraphicsCall {
     enum class Op {
@@ -46,7 +46,7 @@ struct GraphicsCall {
     std::string Describe() const;
 };
 
-class RecordingGraphicsPort final : public StandaloneUnknown<IGraphicsPort> {
+class RecordingGraphicsPort final : public host::draw::StandaloneUnknown<IGraphicsPort> {
 public:
     using Op = GraphicsCall::Op;
 
@@ -89,4 +89,4 @@ private:
     std::vector<State> fSaved;
 };
 
-}  // namespace host::draw
+}  // namespace corvane::test
