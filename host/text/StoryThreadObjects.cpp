@@ -1,10 +1,13 @@
-// The story-thread objects: the thread dictionary of a story, a footnote reference or a table, and the thread
-// object a footnote reference is.
+// The story-thread objects: the thread dictionary of a story, a footnote reference or a table, the thread
+// object a footnote reference is, and the dictionary hierarchy of a story.
 #include "text/IStoryThreads.h"
 
 #include "db/IPMStream.h"
 #include "objmodel/ObjectModel.h"
 #include "text/ITextModel.h"
+#include "text/StoryCore.h"
+
+#include <algorithm>
 
 #include <vector>
 
@@ -88,10 +91,32 @@ private:
     int32 fKey = 0;
 };
 
+// The dictionary hierarchy of a story: its thread dictionaries in thread order, each once.
+class StoryThreadDictHier final : public CPMUnknown<ITextStoryThreadDictHier> {
+public:
+    using CPMUnknown::CPMUnknown;
+    UID GetFirstDictUID() const override {
+        StoryCorePtr core = GetStoryCore(this);
+        return core && core->data.ThreadCount() > 0 ? core->data.Thread(0).dict : kInvalidUID;
+    }
+    UID NextUID(UID dict) const override {
+        StoryCorePtr core = GetStoryCore(this);
+        if (!core || !dict.IsValid()) return kInvalidUID;
+        std::vector<UID> order;
+        for (int32 i = 0; i < core->data.ThreadCount(); ++i) {
+            UID d = core->data.Thread(i).dict;
+            if (std::find(order.begin(), order.end(), d) == order.end()) order.push_back(d);
+        }
+        auto it = std::find(order.begin(), order.end(), dict);
+        return it == order.end() || it + 1 == order.end() ? kInvalidUID : *(it + 1);
+    }
+};
+
 }  // namespace
 
 CREATE_PERSIST_PMINTERFACE(TextStoryThreadDictImpl, kTextStoryThreadDictImpl);
 CREATE_PERSIST_PMINTERFACE(TextStoryThreadImpl, kTextStoryThreadImpl);
+CREATE_PMINTERFACE(StoryThreadDictHier, kStoryThreadDictHierImpl);
 
 HOST_CLASS({kFootnoteReferenceBoss,
             kInvalidClass,

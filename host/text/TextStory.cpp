@@ -1,16 +1,13 @@
-// The story: ITextModel with its editing operations and journal entries, the strands, and the class
-// declarations of the story and strand bosses.
+// The story: ITextModel with its editing operations, and the class declaration of the story boss.
 #include "text/TextStory.h"
 
 #include "db/IDataBase.h"
-#include "db/Journal.h"
 #include "objmodel/Boss.h"
 #include "objmodel/ObjectModel.h"
 #include "text/IAttrReport.h"
-#include "text/IStoryThreads.h"
-#include "text/IStrand.h"
 #include "text/IStyles.h"
 #include "text/ITextAttr.h"
+#include "text/StoryJournal.h"
 
 #include <algorithm>
 #include <map>
@@ -32,118 +29,6 @@ StoryCorePtr GetStoryCore(const IPMUnknown* model) {
 }
 
 namespace {
-
-// ---- journal entries ----------------------------------------------------------------------------------------
-
-// Entries find their story by database and UID when they swap: a story deleted and brought back by undo is a
-// new object with a new core. Stories outside a database keep the core they were recorded with.
-class StoryEntry : public JournalEntry {
-public:
-    explicit StoryEntry(StoryCorePtr core) : fCore(std::move(core)), fDataBase(fCore->db), fUID(fCore->uid) {}
-    IDataBase* GetDataBase() const override { return fDataBase; }
-    void Swap() final {
-        if (fDataBase && fUID.IsValid()) {
-            InterfacePtr<ITextModel> model(fDataBase, fUID, UseDefaultIID());
-            if (StoryCorePtr current = GetStoryCore(model)) fCore = current;
-        }
-        SwapStory();
-    }
-
-protected:
-    virtual void SwapStory() = 0;
-    StoryCorePtr fCore;
-    IDataBase* fDataBase;
-    UID fUID;
-};
-
-// A replacement of text: swapping puts the removed content back and keeps what it takes out.
-class TextEditEntry final : public StoryEntry {
-public:
-    TextEditEntry(StoryCorePtr core, int32 thread, int32 pos, int32 insLen, Piece removed)
-        : StoryEntry(std::move(core)), fThread(thread), fPos(pos), fInsLen(insLen), fRemoved(std::move(removed)) {}
-    void SwapStory() override {
-        const int32 back = static_cast<int32>(fRemoved.text.size());
-        fCore->data.AddThreadLength(fThread, back - fInsLen);
-        Piece taken = fCore->data.ReplaceRange(fPos, fInsLen, fRemoved);
-        fCore->Notify(fPos, back, back - fInsLen);
-        fInsLen = back;
-        fRemoved = std::move(taken);
-    }
-
-private:
-    int32 fThread, fPos, fInsLen;
-    Piece fRemoved;
-};
-
-class CharAttrEntry final : public StoryEntry {
-public:
-    CharAttrEntry(StoryCorePtr core, int32 pos, CharSegs segs)
-        : StoryEntry(std::move(core)), fPos(pos), fSegs(std::move(segs)) {}
-    void SwapStory() override {
-        fSegs = fCore->data.SetCharSegs(fPos, fSegs);
-        int32 len = 0;
-        for (const auto& s : fSegs) len += s.len;
-        fCore->Notify(fPos, len, 0);
-    }
-
-private:
-    int32 fPos;
-    CharSegs fSegs;
-};
-
-class ParaAttrEntry final : public StoryEntry {
-public:
-    ParaAttrEntry(StoryCorePtr core, int32 pos, int32 len, std::vector<ParaVal> vals)
-        : StoryEntry(std::move(core)), fPos(pos), fLen(len), fVals(std::move(vals)) {}
-    void SwapStory() override {
-        fVals = fCore->data.SetParaVals(fPos, fVals);
-        fCore->Notify(fPos, fLen, 0);
-    }
-
-private:
-    int32 fPos, fLen;
-    std::vector<ParaVal> fVals;
-};
-
-// A story thread added (present) or removed: swapping removes or puts back the thread with its content.
-class ThreadEntry final : public StoryEntry {
-public:
-    ThreadEntry(StoryCorePtr core, int32 ordinal, ThreadRec rec, Piece piece, bool present)
-        : StoryEntry(std::move(core)), fOrdinal(ordinal), fRec(rec), fPiece(std::move(piece)), fPresent(present) {}
-    void SwapStory() override {
-        StoryData& d = fCore->data;
-        const int32 pos = d.ThreadStart(fOrdinal);
-        if (fPresent) {
-            const int32 len = d.Thread(fOrdinal).length;
-            d.AddThreadLength(fOrdinal, -len);
-            fPiece = d.ReplaceRange(pos, len, Piece{});
-            d.EraseThreadRecord(fOrdinal);
-            fCore->Notify(pos, 0, -len);
-        } else {
-            const int32 len = static_cast<int32>(fPiece.text.size());
-            fRec.length = len;
-            d.InsertThreadRecord(fOrdinal, fRec);
-            d.ReplaceRange(pos, 0, fPiece);
-            fCore->Notify(pos, len, len);
-        }
-        fPresent = !fPresent;
-    }
-
-private:
-    int32 fOrdinal;
-    ThreadRec fRec;
-    Piece fPiece;
-    bool fPresent;
-};
-
-class FrameListEntry final : public StoryEntry {
-public:
-    FrameListEntry(StoryCorePtr core, UID old) : StoryEntry(std::move(core)), fOld(old) {}
-    void SwapStory() override { std::swap(fCore->frameList, fOld); }
-
-private:
-    UID fOld;
-};
 
 // The character overrides of `list` that `keep` accepts, sorted by class (run lists are kept sorted so that
 // equal runs compare equal).
@@ -279,7 +164,7 @@ IPMUnknown* TextStory::QueryStrand(ClassID strand, PMIID iid) const {
 
 void TextStory::SetFrameListUID(UID frameList) {
     if (fCore->frameList == frameList) return;
-    Record(std::make_unique<FrameListEntry>(fCore, fCore->frameList));
+    Record(host::text::NewFrameListEntry(fCore, fCore->frameList));
     fCore->frameList = frameList;
 }
 
@@ -297,7 +182,7 @@ ErrorCode TextStory::ReplaceText(int32 thread, TextIndex pos, int32 len, Piece p
     const int32 ins = static_cast<int32>(piece.text.size());
     d.AddThreadLength(thread, ins - len);
     Piece removed = d.ReplaceRange(pos, len, piece);
-    Record(std::make_unique<TextEditEntry>(fCore, thread, pos, ins, std::move(removed)));
+    Record(host::text::NewTextEditEntry(fCore, thread, pos, ins, std::move(removed)));
     fCore->Notify(pos, ins, ins - len);
     return kSuccess;
 }
@@ -401,7 +286,7 @@ ErrorCode TextStory::ChangeChars(TextIndex start, int32 length, F&& change) {
     }
     if (!changed) return kSuccess;
     CharSegs old = fCore->data.SetCharSegs(start, segs);
-    Record(std::make_unique<CharAttrEntry>(fCore, start, std::move(old)));
+    Record(host::text::NewCharAttrEntry(fCore, start, std::move(old)));
     fCore->Notify(start, length, 0);
     return kSuccess;
 }
@@ -423,7 +308,7 @@ ErrorCode TextStory::ChangeParas(TextIndex start, int32 length, F&& change) {
     }
     if (!changed) return kSuccess;
     std::vector<ParaVal> old = fCore->data.SetParaVals(ps, vals);
-    Record(std::make_unique<ParaAttrEntry>(fCore, ps, pe - ps, std::move(old)));
+    Record(host::text::NewParaAttrEntry(fCore, ps, pe - ps, std::move(old)));
     fCore->Notify(ps, pe - ps, 0);
     return kSuccess;
 }
@@ -481,7 +366,7 @@ TextIndex TextStory::NewStoryThread(UID dict, int32 key, const std::u32string& t
     ThreadRec rec{dict, key, len};
     d.InsertThreadRecord(ord, rec);
     d.ReplaceRange(pos, 0, p);
-    Record(std::make_unique<ThreadEntry>(fCore, ord, rec, Piece{}, true));
+    Record(host::text::NewThreadEntry(fCore, ord, rec, Piece{}, true));
     fCore->Notify(pos, len, len);
     return pos;
 }
@@ -495,158 +380,12 @@ ErrorCode TextStory::DeleteStoryThread(UID dict, int32 key) {
     d.AddThreadLength(ord, -rec.length);
     Piece removed = d.ReplaceRange(pos, rec.length, Piece{});
     d.EraseThreadRecord(ord);
-    Record(std::make_unique<ThreadEntry>(fCore, ord, rec, std::move(removed), false));
+    Record(host::text::NewThreadEntry(fCore, ord, rec, std::move(removed), false));
     fCore->Notify(pos, 0, -rec.length);
     return kSuccess;
 }
 
-// ---- strands -----------------------------------------------------------------------------------------------
-
-namespace {
-
-class StrandImpl final : public CPMUnknown<IStrand>, public StrandPart {
-public:
-    using CPMUnknown::CPMUnknown;
-    int32 GetRunLength(TextIndex position) const override {
-        int32 start = 0, len = 0;
-        return Run(position, &start, &len) ? start + len - position : 0;
-    }
-    TextIndex GetRunStart(TextIndex position) const override {
-        int32 start = 0, len = 0;
-        return Run(position, &start, &len) ? start : -1;
-    }
-    int32 CountRuns() const override {
-        if (!Live()) return 0;
-        const StoryData& d = fCore->data;
-        if (fStrand == kCharAttrStrandBoss) return d.Chars().Count();
-        if (fStrand == kParaAttrStrandBoss) return d.Paras().Count();
-        if (fStrand == kOwnedItemStrandBoss) return d.Owned().Count();
-        return 0;
-    }
-    ITextModel* QueryTextModel() const override {
-        return Live() ? static_cast<ITextModel*>(fCore->model->QueryInterface(IID_ITEXTMODEL)) : nullptr;
-    }
-
-private:
-    bool Run(TextIndex pos, int32* start, int32* len) const {
-        if (!Live()) return false;
-        const StoryData& d = fCore->data;
-        int32 ord = 0;
-        if (fStrand == kCharAttrStrandBoss && d.Chars().Locate(pos, &ord, start)) {
-            *len = d.Chars().Length(ord);
-            return true;
-        }
-        if (fStrand == kParaAttrStrandBoss && d.Paras().Locate(pos, &ord, start)) {
-            *len = d.Paras().Length(ord);
-            return true;
-        }
-        if (fStrand == kOwnedItemStrandBoss && d.Owned().Locate(pos, &ord, start)) {
-            *len = d.Owned().Length(ord);
-            return true;
-        }
-        return false;
-    }
-};
-
-class AttributeStrandImpl final : public CPMUnknown<IAttributeStrand>, public StrandPart {
-public:
-    using CPMUnknown::CPMUnknown;
-    UID GetStyleUID(TextIndex position, int32* runLength) const override {
-        int32 ord = 0, start = 0;
-        if (runLength) *runLength = 0;
-        if (!Live()) return kInvalidUID;
-        const StoryData& d = fCore->data;
-        if (fStrand == kCharAttrStrandBoss) {
-            if (d.Chars().Locate(position, &ord, &start) && runLength)
-                *runLength = start + d.Chars().Length(ord) - position;
-            return kInvalidUID;
-        }
-        if (!d.Paras().Locate(position, &ord, &start)) return kInvalidUID;
-        if (runLength) *runLength = start + d.Paras().Length(ord) - position;
-        UID style = d.Paras().Value(ord).style;
-        return style.IsValid() ? style : StyleUtils::GetRootParagraphStyle(fCore->db);
-    }
-    boost::shared_ptr<const AttributeBossList> GetLocalOverrides(TextIndex position, int32* runLength) const override {
-        int32 ord = 0, start = 0;
-        if (runLength) *runLength = 0;
-        if (!Live()) return {};
-        const StoryData& d = fCore->data;
-        if (fStrand == kCharAttrStrandBoss && d.Chars().Locate(position, &ord, &start)) {
-            if (runLength) *runLength = start + d.Chars().Length(ord) - position;
-            return d.Chars().Value(ord);
-        }
-        if (fStrand == kParaAttrStrandBoss && d.Paras().Locate(position, &ord, &start)) {
-            if (runLength) *runLength = start + d.Paras().Length(ord) - position;
-            return d.Paras().Value(ord).attrs;
-        }
-        return {};
-    }
-    IPMUnknown* QueryOverride(TextIndex position, ClassID cls, PMIID iid) const override {
-        auto list = GetLocalOverrides(position, nullptr);
-        return list ? list->QueryByClassID(cls, iid) : nullptr;
-    }
-};
-
-class OwnedItemStrandImpl final : public CPMUnknown<IOwnedItemStrand>, public StrandPart {
-public:
-    using CPMUnknown::CPMUnknown;
-    UID GetOwnedUID(TextIndex position, ClassID cls) const override {
-        int32 ord = 0, start = 0;
-        if (!Live() || !fCore->data.Owned().Locate(position, &ord, &start)) return kInvalidUID;
-        const OwnedVal& v = fCore->data.Owned().Value(ord);
-        return v.uid.IsValid() && (!cls.IsValid() || v.cls == cls) ? v.uid : kInvalidUID;
-    }
-    void CollectOwnedItems(TextIndex start, int32 length, K2Vector<OwnedItemData>* out) const override {
-        if (!out || !Live() || length <= 0) return;
-        const RunTree<OwnedVal>& owned = fCore->data.Owned();
-        const TextIndex s = std::max(0, start), e = std::min(owned.TotalLength(), SaturatedEnd(start, length));
-        int32 ord = 0, runStart = 0;
-        if (s >= e || !owned.Locate(s, &ord, &runStart)) return;
-        for (; ord < owned.Count() && runStart < e; ++ord) {
-            const OwnedVal& v = owned.Value(ord);
-            if (v.uid.IsValid() && runStart >= s) out->push_back(OwnedItemData{runStart, v.uid, v.cls});
-            runStart += owned.Length(ord);
-        }
-    }
-    TextIndex GetOwnedItemPosition(UID item) const override {
-        if (!Live() || !item.IsValid()) return -1;
-        TextIndex pos = 0, found = -1;
-        fCore->data.Owned().ForEach([&](const OwnedVal& v, int32 len) {
-            if (found < 0 && v.uid == item) found = pos;
-            pos += len;
-        });
-        return found;
-    }
-};
-
-// The dictionary hierarchy of a story: its thread dictionaries in thread order, each once.
-class StoryThreadDictHier final : public CPMUnknown<ITextStoryThreadDictHier> {
-public:
-    using CPMUnknown::CPMUnknown;
-    UID GetFirstDictUID() const override {
-        StoryCorePtr core = GetStoryCore(this);
-        return core && core->data.ThreadCount() > 0 ? core->data.Thread(0).dict : kInvalidUID;
-    }
-    UID NextUID(UID dict) const override {
-        StoryCorePtr core = GetStoryCore(this);
-        if (!core || !dict.IsValid()) return kInvalidUID;
-        std::vector<UID> order;
-        for (int32 i = 0; i < core->data.ThreadCount(); ++i) {
-            UID d = core->data.Thread(i).dict;
-            if (std::find(order.begin(), order.end(), d) == order.end()) order.push_back(d);
-        }
-        auto it = std::find(order.begin(), order.end(), dict);
-        return it == order.end() || it + 1 == order.end() ? kInvalidUID : *(it + 1);
-    }
-};
-
-}  // namespace
-
 CREATE_PERSIST_PMINTERFACE(TextStory, kTextStoryImpl);
-CREATE_PMINTERFACE(StrandImpl, kStrandImpl);
-CREATE_PMINTERFACE(AttributeStrandImpl, kAttributeStrandImpl);
-CREATE_PMINTERFACE(OwnedItemStrandImpl, kOwnedItemStrandImpl);
-CREATE_PMINTERFACE(StoryThreadDictHier, kStoryThreadDictHierImpl);
 
 HOST_CLASS({kTextStoryBoss,
             kInvalidClass,
@@ -656,18 +395,3 @@ HOST_CLASS({kTextStoryBoss,
              {IID_ITEXTSTORYTHREADDICT, kTextStoryThreadDictImpl},
              {IID_ITEXTSTORYTHREADDICTHIER, kStoryThreadDictHierImpl}},
             "text story"});
-HOST_CLASS({kCharAttrStrandBoss,
-            kInvalidClass,
-            {{IID_ISTRAND, kStrandImpl}, {IID_IATTRIBUTESTRAND, kAttributeStrandImpl}},
-            "character attribute strand"});
-HOST_CLASS({kParaAttrStrandBoss,
-            kInvalidClass,
-            {{IID_ISTRAND, kStrandImpl}, {IID_IATTRIBUTESTRAND, kAttributeStrandImpl}},
-            "paragraph attribute strand"});
-HOST_CLASS({kOwnedItemStrandBoss,
-            kInvalidClass,
-            {{IID_ISTRAND, kStrandImpl}, {IID_IOWNEDITEMSTRAND, kOwnedItemStrandImpl}},
-            "owned item strand"});
-// The layout registers the IWaxStrand implementation; it reaches its story through IStrand::QueryTextModel.
-HOST_CLASS(
-    {kWaxStrandBoss, kInvalidClass, {{IID_ISTRAND, kStrandImpl}, {IID_IWAXSTRAND, kWaxStrandImpl}}, "wax strand"});
