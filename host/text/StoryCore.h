@@ -19,6 +19,11 @@ class IDataBase;
 uint64 TextStyleGeneration();
 void BumpTextStyleGeneration();
 
+namespace host::text {
+// Every story of the document hears that its composition depends on changed styles.
+void DamageAllStories(IDataBase* db);
+}  // namespace host::text
+
 // Resolves attribute values: override -> paragraph style chain -> root style -> document defaults -> the
 // host's built-in default. Caches flattened styles until the style generation moves.
 class AttrResolver {
