@@ -23,10 +23,8 @@ public:
     virtual void SetCopyfitSliderLimit(const PMReal& value) = 0;
     // Copy-fit increments: word spacing (max - min) / (2 x slider limit) keeps its sign, the others use
     // |max - min|; a slider limit of 0 gives 0.
-    VESSA_COPYFIT_OPERATIONS(WordSpacing)
-    VESSA_COPYFIT_OPERATIONS(LetterSpacing)
-    VESSA_COPYFIT_OPERATIONS(GlyphScaling)
-    VESSA_COPYFIT_OPERATIONS(Tracking)
+#define PELLIX_COPYFIT_ELEMENT(Element, ...) VESSA_COPYFIT_OPERATIONS(Element)
+#include "model/interfaces/StyleElements.def"
 
     virtual const bool16& GetOversetTextEnabled() const = 0;
     virtual void SetOversetTextEnabled(const bool16& on) = 0;

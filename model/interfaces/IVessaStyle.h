@@ -21,32 +21,16 @@ class IPellixRule;
     virtual void SetMaximum##Element##Adjustment(const PMReal& value) = 0; \
     virtual PMReal GetIncrement##Element##Adjustment() const = 0;
 
-// The limit operations that a style and the style command data share. Increments are computed on each
-// call: copy-fit word spacing (max - min) / (2 x slider limit) keeps its sign, the other copy-fit elements
-// use |max - min|; an adjustment step is |max - min| / steps. A slider limit or steps of 0 give 0.
-#define VESSA_STYLE_LIMIT_OPERATIONS                             \
-    virtual const PMString& GetName() const = 0;                 \
-    virtual void SetName(const PMString& name) = 0;              \
-    virtual const PMReal& GetCopyfitSliderLimit() const = 0;     \
-    virtual void SetCopyfitSliderLimit(const PMReal& value) = 0; \
-    VESSA_COPYFIT_OPERATIONS(WordSpacing)                        \
-    VESSA_COPYFIT_OPERATIONS(LetterSpacing)                      \
-    VESSA_COPYFIT_OPERATIONS(GlyphScaling)                       \
-    VESSA_COPYFIT_OPERATIONS(Tracking)                           \
-    VESSA_ADJUSTMENT_OPERATIONS(FontSize)                        \
-    VESSA_ADJUSTMENT_OPERATIONS(Leading)                         \
-    VESSA_ADJUSTMENT_OPERATIONS(Tracking)                        \
-    VESSA_ADJUSTMENT_OPERATIONS(HorizontalScale)                 \
-    VESSA_ADJUSTMENT_OPERATIONS(SpaceBefore)                     \
-    VESSA_ADJUSTMENT_OPERATIONS(SpaceAfter)                      \
-    VESSA_ADJUSTMENT_OPERATIONS(SpaceBetween)                    \
-    VESSA_ADJUSTMENT_OPERATIONS(WordSpacing)                     \
-    VESSA_ADJUSTMENT_OPERATIONS(LetterSpacing)                   \
-    VESSA_ADJUSTMENT_OPERATIONS(GlyphScaling)                    \
-    VESSA_ADJUSTMENT_OPERATIONS(AutoLeading)                     \
-    VESSA_ADJUSTMENT_OPERATIONS(TextFrameHeight)                 \
-    VESSA_ADJUSTMENT_OPERATIONS(MiniSpaceBeforeFootnote)         \
-    VESSA_ADJUSTMENT_OPERATIONS(SpaceBetweenFootnote)
+// The limit operations that a style and the style command data share: the name, the copy-fit slider's
+// limit, and for every element of model/interfaces/StyleElements.def its operations. Increments are
+// computed on each call: copy-fit word spacing (max - min) / (2 x slider limit) keeps its sign, the other
+// copy-fit elements use |max - min|; an adjustment step is |max - min| / steps. A slider limit or steps of 0
+// give 0.
+#define VESSA_NAME_AND_SLIDER_OPERATIONS                     \
+    virtual const PMString& GetName() const = 0;             \
+    virtual void SetName(const PMString& name) = 0;          \
+    virtual const PMReal& GetCopyfitSliderLimit() const = 0; \
+    virtual void SetCopyfitSliderLimit(const PMReal& value) = 0;
 
 class IVessaStyle : public IPMUnknown {
 public:
@@ -56,7 +40,10 @@ public:
     // (spacing shrinks), 1 the desired and maximum values (spacing grows). The style stores none.
     enum PellixStyleElement : int32 { kMinimumAndDesired = 0, kDesiredAndMaximum = 1 };
 
-    VESSA_STYLE_LIMIT_OPERATIONS
+    VESSA_NAME_AND_SLIDER_OPERATIONS
+#define PELLIX_COPYFIT_ELEMENT(Element, ...) VESSA_COPYFIT_OPERATIONS(Element)
+#define PELLIX_ADJUSTMENT_ELEMENT(Element, ...) VESSA_ADJUSTMENT_OPERATIONS(Element)
+#include "model/interfaces/StyleElements.def"
 
     // Keep-lines values (lines at start and at end of a paragraph).
     virtual const int32& GetKLTStartLinesAdjustment() const = 0;

@@ -3,12 +3,15 @@
 #pragma once
 
 #include "model/interfaces/IPellixPreferences.h"
-#include "model/styles/VessaStyleLimits.h"
+#include "model/styles/StyleLimitAccessors.h"
 #include "objmodel/CPMUnknown.h"
 
 namespace corvane::model {
 
-struct PreferenceValues {
+// The copy-fit slider's limit and ranges, then the preferences' own fields.
+struct PreferenceValues : CopyfitLimits {
+    PreferenceValues() : CopyfitLimits(PreferencesDefaults()) {}
+
     bool16 showChanges = kFalse;
     bool16 highlightRivers = kFalse;
     bool16 highlightKeepViolations = kFalse;
@@ -21,11 +24,6 @@ struct PreferenceValues {
     bool16 includeMasterPages = 1;
     bool16 includeFootNotes = 1;
     bool16 includeTables = 1;
-    PMReal sliderLimit = 10;
-    PMReal minWordSpacing = -20, maxWordSpacing = 20;
-    PMReal minLetterSpacing = -3, maxLetterSpacing = 3;
-    PMReal minGlyphScaling = -5, maxGlyphScaling = 5;
-    PMReal minTracking = 0, maxTracking = 0;
     bool16 oversetText = 1;
     bool16 shortLine = 1;
     bool16 runtsInCharacters = 1;
@@ -61,13 +59,6 @@ constexpr int32 kKeepViolationColorIndex = 23;
         fValues.field = v;                                    \
     }
 
-#define PELLIX_PREF_COPYFIT_ACCESSORS(Name, minField, maxField, signedIncrement) \
-    PMReal GetCopyfitIncrement##Name() const override {                          \
-        return Increment(fValues.maxField - fValues.minField, signedIncrement);  \
-    }                                                                            \
-    PELLIX_PREF_REF_ACCESSORS(PMReal, CopyfitMinimum##Name, minField)            \
-    PELLIX_PREF_REF_ACCESSORS(PMReal, CopyfitMaximum##Name, maxField)
-
 // A colour of 0 stands for the default: the workspace's swatch of the UI colour `index`.
 #define PELLIX_PREF_COLOR_ACCESSORS(Name, field, index)                                                      \
     UID Get##Name() const override { return fValues.field.IsValid() ? fValues.field : DefaultColor(index); } \
@@ -88,11 +79,9 @@ class CPellixPreferences : public CPMUnknown<IPellixPreferences> {
 public:
     explicit CPellixPreferences(IPMUnknown* boss) : CPMUnknown<IPellixPreferences>(boss) {}
 
-    PELLIX_PREF_REF_ACCESSORS(PMReal, CopyfitSliderLimit, sliderLimit)
-    PELLIX_PREF_COPYFIT_ACCESSORS(WordSpacing, minWordSpacing, maxWordSpacing, true)
-    PELLIX_PREF_COPYFIT_ACCESSORS(LetterSpacing, minLetterSpacing, maxLetterSpacing, false)
-    PELLIX_PREF_COPYFIT_ACCESSORS(GlyphScaling, minGlyphScaling, maxGlyphScaling, false)
-    PELLIX_PREF_COPYFIT_ACCESSORS(Tracking, minTracking, maxTracking, false)
+    VESSA_SLIDER_ACCESSORS(fValues, WillChange)
+#define PELLIX_COPYFIT_ELEMENT(Element, ...) VESSA_COPYFIT_ACCESSORS(Element, fValues, WillChange)
+#include "model/interfaces/StyleElements.def"
     PELLIX_PREF_REF_ACCESSORS(bool16, OversetTextEnabled, oversetText)
     PELLIX_PREF_REF_ACCESSORS(bool16, ShortLineLessThanEnabled, shortLine)
     PELLIX_PREF_REF_ACCESSORS(bool16, ChartersForRuntsEnabled, runtsInCharacters)
@@ -128,10 +117,6 @@ protected:
     virtual void WillChange() {}
     // The swatch standing for a colour left at 0 (kInvalidUID when there is none).
     virtual UID DefaultColor(int32) const { return kInvalidUID; }
-
-    PMReal Increment(PMReal span, bool keepSign) const {
-        return corvane::model::SafeDivide(keepSign ? span : Abs(span), 2.0 * fValues.sliderLimit);
-    }
 
     corvane::model::PreferenceValues fValues;
 };

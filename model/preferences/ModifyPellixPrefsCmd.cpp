@@ -33,14 +33,10 @@ protected:
         target->SetHighlightKeepViolationColor(data->GetHighlightKeepViolationColor());
         target->SetShouldHilightKeepViolations(data->GetShouldHilightKeepViolations());
         target->SetCopyfitSliderLimit(data->GetCopyfitSliderLimit());
-        target->SetCopyfitMinimumWordSpacing(data->GetCopyfitMinimumWordSpacing());
-        target->SetCopyfitMaximumWordSpacing(data->GetCopyfitMaximumWordSpacing());
-        target->SetCopyfitMinimumLetterSpacing(data->GetCopyfitMinimumLetterSpacing());
-        target->SetCopyfitMaximumLetterSpacing(data->GetCopyfitMaximumLetterSpacing());
-        target->SetCopyfitMinimumGlyphScaling(data->GetCopyfitMinimumGlyphScaling());
-        target->SetCopyfitMaximumGlyphScaling(data->GetCopyfitMaximumGlyphScaling());
-        target->SetCopyfitMinimumTracking(data->GetCopyfitMinimumTracking());
-        target->SetCopyfitMaximumTracking(data->GetCopyfitMaximumTracking());
+#define PELLIX_COPYFIT_ELEMENT(Element, ...)                                \
+    target->SetCopyfitMinimum##Element(data->GetCopyfitMinimum##Element()); \
+    target->SetCopyfitMaximum##Element(data->GetCopyfitMaximum##Element());
+#include "model/interfaces/StyleElements.def"
         target->SetOversetTextEnabled(data->GetOversetTextEnabled());
         target->SetShortLineLessThanEnabled(data->GetShortLineLessThanEnabled());
         target->SetChartersForRuntsEnabled(data->GetChartersForRuntsEnabled());

@@ -26,9 +26,11 @@ public:
         XferColor(s, v.loosenedColor, kLoosenedColorIndex, repair);
         s->XferBool(v.highlightRivers);
         XferColor(s, v.riverColor, kRiverColorIndex, repair);
-        for (PMReal* r : {&v.sliderLimit, &v.minWordSpacing, &v.maxWordSpacing, &v.minLetterSpacing,
-                          &v.maxLetterSpacing, &v.minGlyphScaling, &v.maxGlyphScaling, &v.minTracking, &v.maxTracking})
-            s->XferReal(*r);
+        s->XferReal(v.sliderLimit);
+        for (CopyfitRange& r : v.copyfit) {
+            s->XferReal(r.minimum);
+            s->XferReal(r.maximum);
+        }
         s->XferBool(v.oversetText);
         s->XferBool(v.shortLine);
         s->XferBool(v.runtsInCharacters);

@@ -10,7 +10,10 @@ class CVessaStyle : public CPMUnknown<IVessaStyle> {
 public:
     explicit CVessaStyle(IPMUnknown* boss) : CPMUnknown<IVessaStyle>(boss) {}
 
-    VESSA_STYLE_LIMIT_ACCESSORS(fLimits, WillChange)
+    VESSA_NAME_AND_SLIDER_ACCESSORS(fLimits, WillChange)
+#define PELLIX_COPYFIT_ELEMENT(Element, ...) VESSA_COPYFIT_ACCESSORS(Element, fLimits, WillChange)
+#define PELLIX_ADJUSTMENT_ELEMENT(Element, ...) VESSA_ADJUSTMENT_ACCESSORS(Element, fLimits, WillChange)
+#include "model/interfaces/StyleElements.def"
 
     const int32& GetKLTStartLinesAdjustment() const override { return fKeepLinesStart; }
     void SetKLTStartLinesAdjustment(const int32& lines) override {

@@ -1,9 +1,16 @@
-// Bodies of the limit operations shared by the style and the style command data (VESSA_STYLE_LIMIT_OPERATIONS
-// of IVessaStyle.h), over a corvane::model::StyleLimits member. Every setter calls `changeHook()` first (the
-// persistent style marks itself changed there, on every call).
+// Bodies of the limit operations of the style, the style command data and the preferences (IVessaStyle.h,
+// IPellixPreferences.h), over a corvane::model::StyleLimits or CopyfitLimits member. Every setter calls
+// `changeHook()` first (the persistent objects mark themselves changed there, on every call).
 #pragma once
 
 #include "model/styles/VessaStyleLimits.h"
+
+#define VESSA_SLIDER_ACCESSORS(limits, changeHook)                                      \
+    const PMReal& GetCopyfitSliderLimit() const override { return limits.sliderLimit; } \
+    void SetCopyfitSliderLimit(const PMReal& v) override {                              \
+        changeHook();                                                                   \
+        limits.sliderLimit = v;                                                         \
+    }
 
 #define VESSA_COPYFIT_ACCESSORS(Element, limits, changeHook)               \
     PMReal GetCopyfitIncrement##Element() const override {                 \
@@ -41,33 +48,11 @@
         return limits.AdjustmentIncrement(corvane::model::kAdjust##Element);        \
     }
 
-#define VESSA_STYLE_LIMIT_ACCESSORS(limits, changeHook)                                 \
-    const PMString& GetName() const override { return limits.name; }                    \
-    void SetName(const PMString& name) override {                                       \
-        if (&name == &limits.name) return;                                              \
-        changeHook();                                                                   \
-        limits.name = name;                                                             \
-    }                                                                                   \
-    const PMReal& GetCopyfitSliderLimit() const override { return limits.sliderLimit; } \
-    void SetCopyfitSliderLimit(const PMReal& v) override {                              \
-        changeHook();                                                                   \
-        limits.sliderLimit = v;                                                         \
-    }                                                                                   \
-    VESSA_COPYFIT_ACCESSORS(WordSpacing, limits, changeHook)                            \
-    VESSA_COPYFIT_ACCESSORS(LetterSpacing, limits, changeHook)                          \
-    VESSA_COPYFIT_ACCESSORS(GlyphScaling, limits, changeHook)                           \
-    VESSA_COPYFIT_ACCESSORS(Tracking, limits, changeHook)                               \
-    VESSA_ADJUSTMENT_ACCESSORS(FontSize, limits, changeHook)                            \
-    VESSA_ADJUSTMENT_ACCESSORS(Leading, limits, changeHook)                             \
-    VESSA_ADJUSTMENT_ACCESSORS(Tracking, limits, changeHook)                            \
-    VESSA_ADJUSTMENT_ACCESSORS(HorizontalScale, limits, changeHook)                     \
-    VESSA_ADJUSTMENT_ACCESSORS(SpaceBefore, limits, changeHook)                         \
-    VESSA_ADJUSTMENT_ACCESSORS(SpaceAfter, limits, changeHook)                          \
-    VESSA_ADJUSTMENT_ACCESSORS(SpaceBetween, limits, changeHook)                        \
-    VESSA_ADJUSTMENT_ACCESSORS(WordSpacing, limits, changeHook)                         \
-    VESSA_ADJUSTMENT_ACCESSORS(LetterSpacing, limits, changeHook)                       \
-    VESSA_ADJUSTMENT_ACCESSORS(GlyphScaling, limits, changeHook)                        \
-    VESSA_ADJUSTMENT_ACCESSORS(AutoLeading, limits, changeHook)                         \
-    VESSA_ADJUSTMENT_ACCESSORS(TextFrameHeight, limits, changeHook)                     \
-    VESSA_ADJUSTMENT_ACCESSORS(MiniSpaceBeforeFootnote, limits, changeHook)             \
-    VESSA_ADJUSTMENT_ACCESSORS(SpaceBetweenFootnote, limits, changeHook)
+#define VESSA_NAME_AND_SLIDER_ACCESSORS(limits, changeHook)          \
+    const PMString& GetName() const override { return limits.name; } \
+    void SetName(const PMString& name) override {                    \
+        if (&name == &limits.name) return;                           \
+        changeHook();                                                \
+        limits.name = name;                                          \
+    }                                                                \
+    VESSA_SLIDER_ACCESSORS(limits, changeHook)

@@ -1,5 +1,6 @@
 // The limit fields of a style (and of the style command data): name, copy-fit slider settings and the
-// fourteen adjustment triples, with the increments computed from them.
+// fourteen adjustment triples, with the increments computed from them. The copy-fit part is the
+// preferences' too. The elements are those of model/interfaces/StyleElements.def.
 #pragma once
 
 #include "base/PMReal.h"
@@ -9,31 +10,15 @@
 
 namespace corvane::model {
 
-// Copy-fit elements, in the order of the style's fields.
 enum CopyfitElement {
-    kCopyfitWordSpacing,
-    kCopyfitLetterSpacing,
-    kCopyfitGlyphScaling,
-    kCopyfitTracking,
+#define PELLIX_COPYFIT_ELEMENT(Element, ...) kCopyfit##Element,
+#include "model/interfaces/StyleElements.def"
     kCopyfitCount
 };
 
-// Adjustment elements, in the order of the style's fields.
 enum AdjustmentElement {
-    kAdjustFontSize,
-    kAdjustLeading,
-    kAdjustTracking,
-    kAdjustHorizontalScale,
-    kAdjustSpaceBefore,
-    kAdjustSpaceAfter,
-    kAdjustSpaceBetween,
-    kAdjustWordSpacing,
-    kAdjustLetterSpacing,
-    kAdjustGlyphScaling,
-    kAdjustAutoLeading,
-    kAdjustTextFrameHeight,
-    kAdjustMiniSpaceBeforeFootnote,
-    kAdjustSpaceBetweenFootnote,
+#define PELLIX_ADJUSTMENT_ELEMENT(Element, ...) kAdjust##Element,
+#include "model/interfaces/StyleElements.def"
     kAdjustmentCount
 };
 
@@ -48,39 +33,25 @@ struct Adjustment {
     PMReal maximum;
 };
 
-// a / b, or 0 when b is 0 (within 1e-8): a slider limit or a step count of 0 gives no increment rather than an infinity.
+// a / b, or 0 when b is 0 (within 1e-8): a slider limit or a step count of 0 gives no increment rather than
+// an infinity.
 inline PMReal SafeDivide(PMReal a, PMReal b) {
     return Abs(b) < PMReal::kTolerance ? PMReal(0.0) : PMReal(a.Get() / b.Get());
 }
 
-struct StyleLimits {
-    PMString name;
+// The copy-fit slider's limit and the range of change of each copy-fit element.
+struct CopyfitLimits {
     PMReal sliderLimit;
     std::array<CopyfitRange, kCopyfitCount> copyfit{};
-    std::array<Adjustment, kAdjustmentCount> adjustments{};
 
-    // The values a new style starts with.
-    static StyleLimits Defaults() {
-        StyleLimits l;
-        l.sliderLimit = 5;
-        l.copyfit = {{{-5, 5}, {-1.5, 1.5}, {-2.5, 2.5}, {0, 0}}};
-        l.adjustments = {{
-            {10, -2, 2},       // FontSize
-            {10, -2, 2},       // Leading
-            {10, -50, 50},     // Tracking
-            {10, -2, 2},       // HorizontalScale
-            {10, -2, 4},       // SpaceBefore
-            {10, -3, 6},       // SpaceAfter
-            {10, -3, 6},       // SpaceBetween
-            {10, -10, 10},     // WordSpacing
-            {10, -2, 2},       // LetterSpacing
-            {10, -2, 3},       // GlyphScaling
-            {10, 0, 20},       // AutoLeading
-            {3, -14.4, 14.4},  // TextFrameHeight
-            {10, 0, 24},       // MiniSpaceBeforeFootnote
-            {10, -3, 12},      // SpaceBetweenFootnote
-        }};
-        return l;
+    // The values new preferences start with.
+    static CopyfitLimits PreferencesDefaults() {
+        return {10,
+                {{
+#define PELLIX_COPYFIT_ELEMENT(Element, StyleMinimum, StyleMaximum, PreferencesMinimum, PreferencesMaximum) \
+    {PreferencesMinimum, PreferencesMaximum},
+#include "model/interfaces/StyleElements.def"
+                }}};
     }
 
     // Change per unit of slider amount. Word spacing keeps its sign (a minimum above the maximum gives a
@@ -91,6 +62,28 @@ struct StyleLimits {
         if (e != kCopyfitWordSpacing) span = Abs(span);
         return SafeDivide(span, 2.0 * sliderLimit);
     }
+};
+
+struct StyleLimits : CopyfitLimits {
+    PMString name;
+    std::array<Adjustment, kAdjustmentCount> adjustments{};
+
+    // The values a new style starts with.
+    static StyleLimits Defaults() {
+        StyleLimits l;
+        l.sliderLimit = 5;
+        l.copyfit = {{
+#define PELLIX_COPYFIT_ELEMENT(Element, StyleMinimum, StyleMaximum, PreferencesMinimum, PreferencesMaximum) \
+    {StyleMinimum, StyleMaximum},
+#include "model/interfaces/StyleElements.def"
+        }};
+        l.adjustments = {{
+#define PELLIX_ADJUSTMENT_ELEMENT(Element, Steps, Minimum, Maximum) {Steps, Minimum, Maximum},
+#include "model/interfaces/StyleElements.def"
+        }};
+        return l;
+    }
+
     // The size of one step of an adjustment element.
     PMReal AdjustmentIncrement(AdjustmentElement e) const {
         const Adjustment& a = adjustments[e];
