@@ -105,6 +105,9 @@ private:
     void RemoveObject(UID uid);
     std::vector<UID> OwnedBy(UID uid);
     std::map<PluginID, PluginDataVersion> VersionsToWrite();
+    // The bytes of the saved file, with these plug-in data versions.
+    std::vector<uint8> FileImage(const std::map<PluginID, PluginDataVersion>& versions);
+    std::string ReadFileImage(const std::vector<uint8>& bytes);
     bool Convert(std::string* message);
     bool LoadAll(std::string* message);
 

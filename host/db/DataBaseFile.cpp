@@ -1,0 +1,324 @@
+// The database's file format: saving (written beside the target and renamed over it), opening with every count
+// checked against what is left of the file, converting data of outdated plug-ins and reading every object.
+#include "DataBase.h"
+
+#include "db/DataBaseInternal.h"
+#include "db/IConversionProvider.h"
+#include "db/MemoryStream.h"
+#include "objmodel/Boss.h"
+#include "objmodel/PlugIn.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+using host::db::BeingRead;
+using host::db::Hex;
+
+namespace {
+
+constexpr char kMagic[8] = {'C', 'R', 'V', 'N', 'D', 'B', '\r', '\n'};
+constexpr uint32 kFormatVersion = 1;
+
+uint64 Checksum(const uint8* data, size_t n) {
+    uint64 h = 1469598103934665603ull;  // FNV-1a
+    for (size_t i = 0; i < n; ++i) {
+        h ^= data[i];
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+PluginID OwnerID(const void* owner) {
+    IPlugIn* p = PlugInManager::FindPlugInByOwner(owner);
+    return p ? p->GetPluginID() : PluginID(0);
+}
+
+template <class T>
+void Put(std::vector<uint8>& out, T v) {
+    const auto* p = reinterpret_cast<const uint8*>(&v);
+    out.insert(out.end(), p, p + sizeof v);
+}
+
+// Writes `bytes` beside `path` and renames the result over it, so a failed save never damages the old file.
+ErrorCode WriteReplacing(const std::string& path, const std::vector<uint8>& bytes) {
+    const std::string temp = path + ".saving";
+    {
+        std::ofstream f(temp, std::ios::binary | std::ios::trunc);
+        if (!f) return kFileWriteError;
+        f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        if (!f.flush()) {
+            f.close();
+            std::remove(temp.c_str());
+            return kFileWriteError;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(temp, path, ec);
+    if (ec) {
+        std::remove(temp.c_str());
+        return kFileWriteError;
+    }
+    return kSuccess;
+}
+
+// Reads the file's structure; every count is checked against what is left before anything is allocated.
+class FileReader {
+public:
+    explicit FileReader(const std::vector<uint8>& bytes) : fStream(bytes) {}
+
+    template <class T>
+    T Get(const char* what) {
+        T v{};
+        if (fError.empty()) {
+            fStream.XferBytes(&v, sizeof v);
+            if (fStream.HasError()) Fail(std::string("truncated file: ") + what + " is missing");
+        }
+        return v;
+    }
+    int32 Count(const char* what, size_t minBytesEach) {
+        const int32 n = Get<int32>(what);
+        if (fError.empty() && !fStream.CheckCount(n, minBytesEach))
+            Fail(std::string(what) + " " + std::to_string(n) +
+                 " is larger than what is left of the file (truncated or corrupt)");
+        return fError.empty() ? n : 0;
+    }
+    std::vector<uint8> Bytes(size_t n) {
+        std::vector<uint8> v(n);
+        if (fError.empty()) fStream.XferBytes(v.data(), n);
+        return v;
+    }
+    void Fail(const std::string& message) {
+        if (fError.empty()) fError = message;
+    }
+    const std::string& Error() const { return fError; }
+    size_t Position() const { return fStream.Position(); }
+    size_t Remaining() const { return fStream.Remaining(); }
+
+private:
+    MemoryReadStream fStream;
+    std::string fError;
+};
+
+}  // namespace
+
+// ---- saving ----------------------------------------------------------------------------------------------
+
+// Loaded plug-ins (and the host) with classes or implementations in the database get their running version;
+// plug-ins that are not loaded keep the version stored with their untouched data.
+std::map<PluginID, PluginDataVersion> DataBase::VersionsToWrite() {
+    std::map<PluginID, PluginDataVersion> versions;
+    auto note = [&versions](const void* owner) {
+        if (!owner) return;
+        PluginID id = OwnerID(owner);
+        versions.emplace(id, GetRunningVersion(id));
+    };
+    for (const auto& kv : fObjects) {
+        const Record& r = kv.second;
+        if (ObjectModel::IsClassKnown(r.cls)) note(ObjectModel::GetClassOwner(r.cls));
+        if (r.boss)
+            for (const Boss::Entry& e : r.boss->GetEntries())
+                if (e.factory->readWrite) note(ObjectModel::GetImplementationOwner(e.implID));
+        for (const Frame& f : r.stored) note(ObjectModel::GetImplementationOwner(f.impl));
+    }
+    for (const auto& kv : fStoredVersions)
+        if (kv.first.IsValid() && !PlugInManager::FindPlugIn(kv.first)) versions.emplace(kv.first, kv.second);
+    return versions;
+}
+
+std::vector<uint8> DataBase::FileImage(const std::map<PluginID, PluginDataVersion>& versions) {
+    std::vector<uint8> out(std::begin(kMagic), std::end(kMagic));
+    Put(out, kFormatVersion);
+    Put(out, static_cast<int32>(versions.size()));
+    for (const auto& kv : versions) {
+        Put(out, kv.first.Get());
+        Put(out, kv.second.major);
+        Put(out, kv.second.minor);
+    }
+    Put(out, fRoot.Get());
+    Put(out, fNextUID);
+    Put(out, static_cast<int32>(fObjects.size()));
+    for (UID uid : GetAllUIDs()) {
+        const Record& r = fObjects.at(uid);
+        const Image image = CaptureFull(r);
+        Put(out, uid.Get());
+        Put(out, r.cls.Get());
+        Put(out, static_cast<int32>(image.size()));
+        for (const Frame& f : image) {
+            Put(out, f.impl.Get());
+            Put(out, static_cast<int32>(f.data.size()));
+            out.insert(out.end(), f.data.begin(), f.data.end());
+        }
+    }
+    Put(out, Checksum(out.data(), out.size()));
+    return out;
+}
+
+ErrorCode DataBase::SaveAs(const std::string& path) {
+    if (path.empty()) return kInvalidParameterError;
+    const auto versions = VersionsToWrite();
+    if (ErrorCode e = WriteReplacing(path, FileImage(versions)); e != kSuccess) return e;
+    fPath = path;
+    fName = PMString(std::filesystem::path(path).filename().string());
+    fModified = false;
+    for (auto& kv : fObjects) kv.second.dirty = false;
+    fStoredVersions = versions;
+    fFromFile = true;
+    fOutdated.clear();
+    return kSuccess;
+}
+
+ErrorCode DataBase::Save() { return fPath.empty() ? kInvalidParameterError : SaveAs(fPath); }
+
+// ---- opening ---------------------------------------------------------------------------------------------
+
+std::unique_ptr<DataBase> DataBase::Open(const std::string& path, ErrorCode* error, std::string* message) {
+    auto fail = [&](ErrorCode code, const std::string& text) -> std::unique_ptr<DataBase> {
+        if (error) *error = code;
+        if (message) *message = path + ": " + text;
+        return nullptr;
+    };
+    std::ifstream f(path, std::ios::binary);
+    if (!f) return fail(kFileNotFoundError, "cannot open the file");
+    const std::vector<uint8> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+
+    auto db = std::make_unique<DataBase>(PMString(std::filesystem::path(path).filename().string()));
+    db->fPath = path;
+    db->fFromFile = true;
+    if (std::string problem = db->ReadFileImage(bytes); !problem.empty()) return fail(kCorruptDataError, problem);
+
+    for (const auto& kv : db->fStoredVersions)
+        if ((!kv.first.IsValid() || PlugInManager::FindPlugIn(kv.first)) && kv.second < GetRunningVersion(kv.first))
+            db->fOutdated.push_back(kv.first);
+    std::string text;
+    if (!db->Convert(&text) || !db->LoadAll(&text)) return fail(kCorruptDataError, text);
+    if (error) *error = kSuccess;
+    return db;
+}
+
+// Reads the structure of a file into stored object data; the problem found, or nothing.
+std::string DataBase::ReadFileImage(const std::vector<uint8>& bytes) {
+    FileReader in(bytes);
+    const std::vector<uint8> magic = in.Bytes(sizeof kMagic);
+    if (!in.Error().empty() || std::memcmp(magic.data(), kMagic, sizeof kMagic) != 0)
+        return "not a database file (bad magic)";
+    const uint32 format = in.Get<uint32>("the format version");
+    if (in.Error().empty() && (format == 0 || format > kFormatVersion))
+        in.Fail("unsupported format version " + std::to_string(format));
+    const int32 nVersions = in.Count("the plug-in version count", 12);
+    for (int32 i = 0; i < nVersions && in.Error().empty(); ++i) {
+        const PluginID id(in.Get<uint32>("a plug-in ID"));
+        PluginDataVersion v;
+        v.major = in.Get<int32>("a data version");
+        v.minor = in.Get<int32>("a data version");
+        fStoredVersions[id] = v;
+    }
+    fRoot = UID(in.Get<uint32>("the root UID"));
+    fNextUID = in.Get<uint32>("the next UID");
+    const int32 nObjects = in.Count("the object count", 12);
+    uint32 maxUID = 0;
+    for (int32 i = 0; i < nObjects && in.Error().empty(); ++i) {
+        const UID uid(in.Get<uint32>("an object UID"));
+        const ClassID cls(in.Get<uint32>("an object class"));
+        const int32 nFrames = in.Count("the implementation count", 8);
+        if (!in.Error().empty()) break;
+        if (!uid.IsValid() || fObjects.count(uid)) {
+            in.Fail("object " + Hex(uid.Get()) + " is invalid or stored twice");
+            break;
+        }
+        Record& r = fObjects[uid];
+        r.cls = cls;
+        for (int32 k = 0; k < nFrames && in.Error().empty(); ++k) {
+            const ImplementationID impl(in.Get<uint32>("an implementation ID"));
+            const int32 length = in.Count("the data length", 1);
+            r.stored.push_back(Frame{impl, in.Bytes(static_cast<size_t>(length))});
+        }
+        maxUID = std::max(maxUID, uid.Get());
+    }
+    const size_t checked = in.Position();
+    const uint64 sum = in.Get<uint64>("the checksum");
+    if (in.Error().empty() && in.Remaining() != 0) in.Fail("unexpected data after the end");
+    if (in.Error().empty() && sum != Checksum(bytes.data(), checked))
+        in.Fail("checksum mismatch (the file is damaged)");
+    if (in.Error().empty() && fRoot.IsValid() && !IsValidUID(fRoot)) in.Fail("the root object is missing");
+    if (!in.Error().empty()) return in.Error();
+    fNextUID = std::max(fNextUID, maxUID + 1);
+    return std::string();
+}
+
+// Runs the conversion providers of every outdated plug-in over the stored data.
+bool DataBase::Convert(std::string* message) {
+    if (fOutdated.empty()) return true;
+    BeingRead reading(this);
+    struct Conversion {
+        InterfacePtr<IConversionProvider> provider;
+        int32 n;
+        DataVersionRecord from, to;
+    };
+    std::vector<InterfacePtr<IConversionProvider>> providers;
+    for (ClassID cls : ObjectModel::GetClassesWith(IID_ICONVERSIONPROVIDER))
+        if (auto p = InterfacePtr<IConversionProvider>(CreateObject2<IConversionProvider>(cls))) providers.push_back(p);
+    bool converted = false;
+    for (PluginID plugin : fOutdated) {
+        const PluginDataVersion running = GetRunningVersion(plugin);
+        PluginDataVersion current = fStoredVersions[plugin];
+        std::vector<Conversion> list;
+        for (const auto& p : providers)
+            for (int32 n = 0, count = p->CountConversions(); n < count; ++n) {
+                Conversion c{p, n, {}, {}};
+                p->GetNthConversion(n, &c.from, &c.to);
+                if (c.from.plugin == plugin && c.to.plugin == plugin && c.from.version < c.to.version &&
+                    c.from.version >= current && c.to.version <= running)
+                    list.push_back(std::move(c));
+            }
+        std::stable_sort(list.begin(), list.end(),
+                         [](const Conversion& a, const Conversion& b) { return a.from.version < b.from.version; });
+        for (const Conversion& c : list) {
+            if (c.from.version < current) continue;
+            for (UID uid : GetAllUIDs()) {
+                Record& r = fObjects.at(uid);
+                for (auto it = r.stored.begin(); it != r.stored.end();) {
+                    if (!c.provider->ShouldConvertImplementation(it->impl, r.cls, c.n)) {
+                        ++it;
+                        continue;
+                    }
+                    MemoryReadStream input(it->data, this);
+                    MemoryWriteStream output(this);
+                    const ImplementationID impl = c.provider->ConvertTag(
+                        it->impl, r.cls, c.n, static_cast<int32>(it->data.size()), &input, &output, 0);
+                    if (input.HasError() || output.HasError()) {
+                        *message = "object " + Hex(uid.Get()) + ": the data of implementation " + Hex(it->impl.Get()) +
+                                   " cannot be converted (it is corrupt)";
+                        return false;
+                    }
+                    converted = true;
+                    if (!impl.IsValid()) {
+                        it = r.stored.erase(it);
+                        continue;
+                    }
+                    *it = Frame{impl, output.TakeBytes()};
+                    ++it;
+                }
+            }
+            current = c.to.version;
+        }
+    }
+    if (converted) fModified = true;
+    return true;
+}
+
+// Reads every object of a known class, so that the file's data versions only matter while opening.
+bool DataBase::LoadAll(std::string* message) {
+    fLoadError.clear();
+    for (UID uid : GetAllUIDs()) {
+        Record* r = Find(uid);
+        if (r && !r->boss) Load(uid, *r);
+        if (!fLoadError.empty()) break;
+    }
+    if (fLoadError.empty()) return true;
+    *message = fLoadError;
+    return false;
+}

@@ -1,0 +1,25 @@
+// Helpers shared by the database's objects and its file format (db-internal).
+#pragma once
+
+#include "db/IDataBase.h"
+
+#include <string>
+
+namespace host::db {
+
+// Makes `db` the database being read (DataBase::GetDataBaseBeingRead) for the lifetime of the scope.
+class BeingRead {
+public:
+    explicit BeingRead(IDataBase* db);
+    ~BeingRead();
+    BeingRead(const BeingRead&) = delete;
+    BeingRead& operator=(const BeingRead&) = delete;
+
+private:
+    IDataBase* fPrevious;
+};
+
+// A number as "0x..." for messages.
+std::string Hex(uint32 v);
+
+}  // namespace host::db
