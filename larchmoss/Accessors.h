@@ -8,11 +8,11 @@
 #pragma once
 
 #include "base/K2Vector.h"
-#include "base/TextRange.h"
 #include "base/UIDRef.h"
 #include "objmodel/IPMUnknown.h"
 #include "text/IStrand.h"
 #include "text/ITextModel.h"
+#include "text/TextRange.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,11 +1,11 @@
 #include "larchmoss/TextAttributeHelper.h"
 
-#include "app/Utils.h"
 #include "cmd/ICommand.h"
-#include "db/IDataBase.h"
 #include "layout/ILayoutUtils.h"
 #include "layout/ITableModel.h"
+#include "objmodel/IDataBase.h"
 #include "objmodel/ObjectModel.h"
+#include "objmodel/Utils.h"
 #include "text/AttributeBossList.h"
 #include "text/IComposeScanner.h"
 #include "text/IStrand.h"

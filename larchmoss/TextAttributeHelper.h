@@ -7,8 +7,8 @@
 #pragma once
 
 #include "base/PMReal.h"
-#include "base/TextRange.h"
 #include "objmodel/IPMUnknown.h"
+#include "text/TextRange.h"
 
 #include <boost/shared_ptr.hpp>
 

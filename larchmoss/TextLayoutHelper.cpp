@@ -2,12 +2,12 @@
 
 #include "larchmoss/Accessors.h"
 
-#include "app/IWorkspace.h"
-#include "db/IDataBase.h"
+#include "db/IWorkspace.h"
 #include "layout/ILayoutUtils.h"
 #include "layout/IParcel.h"
 #include "layout/ITextFrame.h"
 #include "layout/IWaxStrand.h"
+#include "objmodel/IDataBase.h"
 #include "objmodel/ObjectModel.h"
 #include "text/IFootnoteOptions.h"
 #include "text/IStoryThreads.h"

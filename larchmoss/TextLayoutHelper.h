@@ -7,8 +7,8 @@
 #pragma once
 
 #include "base/PMReal.h"
-#include "base/TextRange.h"
 #include "layout/ParcelKey.h"
+#include "text/TextRange.h"
 
 class IParcel;
 class IParcelContainer;

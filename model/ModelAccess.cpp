@@ -1,8 +1,7 @@
 #include "model/ModelAccess.h"
 
-#include "db/DataBase.h"
-#include "db/Journal.h"
 #include "notify/ISubject.h"
+#include "objmodel/IDataBase.h"
 #include "text/ISwatchList.h"
 
 namespace pellix {
@@ -12,13 +11,10 @@ UID UIColorSwatch(ISwatchList* swatches, int32 index) {
     if (!swatches || !ISwatchList::GetUIColor(index, &name, nullptr)) return kInvalidUID;
     if (const UID found = swatches->FindSwatch(name); found.IsValid()) return found;
     IDataBase* db = ::GetDataBase(swatches);
-    if (!db || Journal::IsSwapping()) return kInvalidUID;
-    auto* concrete = dynamic_cast<DataBase*>(db);
-    const bool16 modified = db->IsModified();
-    if (concrete) concrete->BeginSetup();
-    const UID swatch = swatches->GetUIColorSwatch(index);
-    if (concrete) concrete->EndSetup();
-    db->SetModified(modified);
+    if (!db) return kInvalidUID;
+    UID swatch = kInvalidUID;
+    // Refused while undo, redo or a rollback restores exact images: no swatch then.
+    if (db->ChangeStartingPoint([&] { swatch = swatches->GetUIColorSwatch(index); }) != kSuccess) return kInvalidUID;
     return swatch;
 }
 

@@ -3,11 +3,11 @@
 #include "app/IApplication.h"
 #include "app/ISession.h"
 #include "app/Session.h"
-#include "db/IDataBase.h"
 #include "desc/DocumentDescription.h"
 #include "draw/LayoutWalk.h"
 #include "layout/ILayoutUtils.h"
 #include "layout/IParcel.h"
+#include "objmodel/IDataBase.h"
 #include "text/IStoryList.h"
 #include "text/ITextModel.h"
 

@@ -2,8 +2,8 @@
 // lookup, split and merge are logarithmic and the journal records only the change.
 #include "support/HostSession.h"
 
-#include "app/Utils.h"
 #include "cmd/ICommand.h"
+#include "objmodel/Utils.h"
 #include "text/IStyles.h"
 #include "text/ITextAttr.h"
 #include "text/ITextCommands.h"

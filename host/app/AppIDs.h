@@ -1,31 +1,26 @@
-// Identifiers of the host's application layer: the session, the application, workspaces, documents, the
-// utilities object, services and signals.
+// Identifiers of the host's application layer: the session, the application, services and signals. The
+// classes and interfaces of the databases' roots (workspaces, documents) are the database layer's
+// (db/DBIDs.h); the utilities object is the object model's (objmodel/Utils.h), the service providers too
+// (objmodel/IServiceProvider.h).
 //
 // Numbers that plug-ins already use are the host's own (0x161, 0x2201, 0xE02, 0xE0C, 0xE0F, 0xE1A, 0xE1E,
 // 0x18A, 0x16106); the rest come from the application layer's private range 0x70070000+.
 #pragma once
 
 #include "base/CoreTypes.h"
+#include "db/DBIDs.h"
 
-// Classes. Plug-ins add their interfaces to these with add-in declarations; an add-in on kWorkspaceBoss
-// reaches the session workspace and every document workspace (kDocWorkspaceBoss derives from it).
+// Classes.
 constexpr ClassID kSessionBoss{0x70070001};
-constexpr ClassID kWorkspaceBoss{0x70070002};     // root of the session database
-constexpr ClassID kDocWorkspaceBoss{0x70070003};  // a document's workspace, owned by the document
-constexpr ClassID kDocBoss{0x70070004};           // root of a document database
-constexpr ClassID kUtilsBoss{0x70070005};         // the utilities object: services that plug-ins add
-constexpr ClassID kSignalMgrBoss{0x70070006};     // carries one signal to the responders
+constexpr ClassID kSignalMgrBoss{0x70070006};  // carries one signal to the responders
 
 // Interfaces with the host's numbers.
 constexpr PMIID IID_ISESSION{0x161};
-constexpr PMIID IID_IWORKSPACE{0x2201};
-constexpr PMIID IID_IDOCUMENT{0xE02};
 constexpr PMIID IID_IDOCUMENTSIGNALDATA{0xE1E};
 constexpr PMIID IID_IPHASE2CONVERSION{0x18A};
 constexpr PMIID IID_IUICOLORUTILS{0x16106};  // the user-interface colour utility on the utilities object
 // Interfaces of the private range.
 constexpr PMIID IID_IAPPLICATION{0x70070001};
-constexpr PMIID IID_ISERVICEPROVIDER{0x70070002};
 constexpr PMIID IID_ISTARTUPSHUTDOWNSERVICE{0x70070003};
 constexpr PMIID IID_IRESPONDER{0x70070004};
 constexpr PMIID IID_ISIGNALMGR{0x70070005};

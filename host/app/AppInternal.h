@@ -14,8 +14,6 @@ std::vector<std::unique_ptr<DataBase>>& Documents();
 // Closes every document without signals (the session ends).
 void CloseAllDocuments();
 
-// The classes serving `id` through their IServiceProvider, ascending.
-std::vector<ClassID> FindServices(ServiceID id);
 // Sends a document signal to its responders.
 void SendDocumentSignal(ServiceID signal, const UIDRef& document);
 // Sends the second conversion phase for a database opened with outdated data.

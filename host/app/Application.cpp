@@ -1,10 +1,10 @@
 // The application and its documents; the workspace and document objects.
 #include "app/AppInternal.h"
 #include "app/IApplication.h"
-#include "app/IDocument.h"
-#include "app/IWorkspace.h"
 #include "app/Services.h"
+#include "db/IDocument.h"
 #include "db/IPMStream.h"
+#include "db/IWorkspace.h"
 #include "db/Journal.h"
 #include "notify/ISubject.h"
 #include "notify/NotifyIDs.h"

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "app/AppIDs.h"
-#include "db/DataVersion.h"
+#include "objmodel/DataVersion.h"
 #include "objmodel/IPMUnknown.h"
 
 class IWorkspace;

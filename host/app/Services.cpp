@@ -1,9 +1,9 @@
 #include "app/Services.h"
 
 #include "app/AppInternal.h"
-#include "app/IDocument.h"
-#include "app/IWorkspace.h"
 #include "cmd/ICommand.h"
+#include "db/IDocument.h"
+#include "db/IWorkspace.h"
 #include "objmodel/ObjectModel.h"
 #include "objmodel/PlugIn.h"
 
@@ -49,7 +49,7 @@ void Send(ServiceID signal, Fill fill) {
     if (!mgr) return;
     static_cast<SignalMgr*>(mgr.get())->fID = signal;
     fill(mgr.get());
-    for (ClassID cls : AppInternal::FindServices(signal))
+    for (ClassID cls : ObjectModel::FindServices(signal))
         if (InterfacePtr<IResponder> responder(CreateObject2<IResponder>(cls)); responder) responder->Respond(mgr);
 }
 
@@ -72,18 +72,6 @@ HOST_CLASS({kSignalMgrBoss,
             "kSignalMgrBoss"});
 
 namespace AppInternal {
-
-std::vector<ClassID> FindServices(ServiceID id) {
-    std::vector<ClassID> result;
-    for (ClassID cls : ObjectModel::GetClassesWith(IID_ISERVICEPROVIDER)) {
-        InterfacePtr<IServiceProvider> provider(CreateObject2<IServiceProvider>(cls));
-        if (!provider) continue;
-        K2Vector<ServiceID> ids;
-        provider->GetServiceIDs(ids);
-        if (ids.Location(id) >= 0) result.push_back(cls);
-    }
-    return result;
-}
 
 void SendDocumentSignal(ServiceID signal, const UIDRef& document) {
     Send(signal, [&](ISignalMgr* mgr) { SetDocument(mgr, document); });

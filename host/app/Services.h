@@ -1,8 +1,8 @@
 // Services that plug-ins provide to the host: start-up services, responders to document signals and the
 // second conversion phase, and error-string services.
 //
-// A service is a plug-in class carrying IServiceProvider, which names the service IDs it serves, next to
-// the service's own interface:
+// A service is a plug-in class carrying IServiceProvider (objmodel/IServiceProvider.h), which names the
+// service IDs it serves, next to the service's own interface:
 //   start-up:   {IID_ISERVICEPROVIDER, kStartupShutdownProviderImpl} + {IID_ISTARTUPSHUTDOWNSERVICE, impl};
 //               the session calls Startup once after loading the plug-ins and Shutdown when it ends.
 //   responder:  {IID_ISERVICEPROVIDER, provider listing signal IDs} + {IID_IRESPONDER, impl}; for each
@@ -15,41 +15,9 @@
 #include "base/K2Vector.h"
 #include "base/PMString.h"
 #include "base/UIDRef.h"
-#include "db/DataVersion.h"
 #include "objmodel/CPMUnknown.h"
-
-class IServiceProvider : public IPMUnknown {
-public:
-    enum { kDefaultIID = 0x70070002 };
-    virtual void GetName(PMString* name) = 0;
-    // The first (or only) service ID.
-    virtual ServiceID GetServiceID() = 0;
-    virtual bool16 IsDefaultServiceProvider() = 0;
-    virtual int32 GetInstantiationPolicy() = 0;
-    virtual bool16 HasMultipleIDs() const = 0;
-    // Appends every service ID served.
-    virtual void GetServiceIDs(K2Vector<ServiceID>& serviceIDs) = 0;
-};
-
-// Base of service providers serving the IDs given at construction.
-class CServiceProvider : public CPMUnknown<IServiceProvider> {
-public:
-    CServiceProvider(IPMUnknown* boss, K2Vector<ServiceID> ids = {})
-        : CPMUnknown<IServiceProvider>(boss), fIDs(std::move(ids)) {}
-    void GetName(PMString* name) override {
-        if (name) name->clear();
-    }
-    ServiceID GetServiceID() override { return fIDs.empty() ? ServiceID() : fIDs.front(); }
-    bool16 IsDefaultServiceProvider() override { return kFalse; }
-    int32 GetInstantiationPolicy() override { return 0; }
-    bool16 HasMultipleIDs() const override { return fIDs.size() > 1; }
-    void GetServiceIDs(K2Vector<ServiceID>& serviceIDs) override {
-        serviceIDs.insert(serviceIDs.end(), fIDs.begin(), fIDs.end());
-    }
-
-protected:
-    K2Vector<ServiceID> fIDs;
-};
+#include "objmodel/DataVersion.h"
+#include "objmodel/IServiceProvider.h"
 
 class IStartupShutdownService : public IPMUnknown {
 public:

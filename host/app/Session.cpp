@@ -3,12 +3,13 @@
 #include "app/AppInternal.h"
 #include "app/IApplication.h"
 #include "app/ISession.h"
-#include "app/IWorkspace.h"
 #include "app/Services.h"
-#include "app/Utils.h"
 #include "cmd/CommandProcessor.h"
+#include "db/IWorkspace.h"
 #include "notify/ISubject.h"
 #include "objmodel/PlugIn.h"
+#include "objmodel/UtilitiesObject.h"
+#include "objmodel/Utils.h"
 
 #include <algorithm>
 #include <memory>
@@ -21,7 +22,6 @@ const char* const kPlugInNames[] = {"CorvaneModel", "CorvaneGUI", "CorvaneScript
 struct SessionState {
     std::unique_ptr<DataBase> database;
     InterfacePtr<ISession> session;
-    InterfacePtr<IPMUnknown> utilities;
     std::vector<InterfacePtr<IStartupShutdownService>> services;
     std::vector<PluginID> plugIns;  // loaded by LoadPlugIns, unloaded by End
 };
@@ -57,16 +57,16 @@ void StopServices(SessionState& s) {
 // then runs the start-up services.
 ErrorCode Build(SessionState& s) {
     StopServices(s);
-    s.utilities.reset();
+    host::objmodel::DropUtilitiesObject();
     s.session.reset();
     s.database.reset();
     s.database = std::make_unique<DataBase>(PMString("Session"));
     if (!s.database->CreateRoot(kWorkspaceBoss).IsValid()) return kFailure;
     s.database->SetModified(kFalse);
     s.session.reset(CreateObject2<ISession>(kSessionBoss));
-    s.utilities.reset(CreateObject(kUtilsBoss, IID_IUNKNOWN));
-    if (!s.session || !s.utilities) return kFailure;
-    for (ClassID cls : AppInternal::FindServices(kStartupShutdownService))
+    const bool utilities = host::objmodel::MakeUtilitiesObject();
+    if (!s.session || !utilities) return kFailure;
+    for (ClassID cls : ObjectModel::FindServices(kStartupShutdownService))
         if (InterfacePtr<IStartupShutdownService> service(CreateObject2<IStartupShutdownService>(cls)); service)
             s.services.push_back(service);
     for (auto& service : s.services) service->Startup();
@@ -83,7 +83,6 @@ HOST_CLASS({kSessionBoss,
             kInvalidClass,
             {{IID_ISESSION, kSessionImpl}, {IID_IAPPLICATION, kApplicationImpl}},
             "kSessionBoss"});
-HOST_CLASS({kUtilsBoss, kInvalidClass, {}, "kUtilsBoss"});
 
 namespace Session {
 
@@ -119,7 +118,7 @@ void End() {
     CommandProcessor::Reset();
     Notify::DropLazyNotifications();
     AppInternal::CloseAllDocuments();
-    state->utilities.reset();
+    host::objmodel::DropUtilitiesObject();
     state->session.reset();
     state->database.reset();
     const std::vector<PluginID> plugIns = state->plugIns;
@@ -134,7 +133,3 @@ IDataBase* GetSessionDataBase() { return State() ? State()->database.get() : nul
 }  // namespace Session
 
 ISession* GetExecutionContextSession() { return State() ? State()->session.get() : nullptr; }
-
-IPMUnknown* QueryUtilsInterface(PMIID iid) {
-    return State() && State()->utilities ? State()->utilities->QueryInterface(iid) : nullptr;
-}

@@ -2,6 +2,7 @@
 #include "app/AppIDs.h"
 #include "app/IUIColorUtils.h"
 #include "objmodel/ObjectModel.h"
+#include "objmodel/Utils.h"
 #include "text/IStyles.h"
 #include "text/ISwatchList.h"
 

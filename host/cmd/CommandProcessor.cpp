@@ -15,9 +15,8 @@
 #include "cmd/CommandProcessor.h"
 
 #include "cmd/ICommand.h"
-#include "db/IDataBase.h"
 #include "db/Journal.h"
-#include "notify/ISubject.h"
+#include "objmodel/IDataBase.h"
 #include "objmodel/ObjectModel.h"
 
 #include <algorithm>
@@ -26,6 +25,11 @@
 #include <vector>
 
 namespace {
+
+std::vector<CommandProcessor::EndHandler>& EndHandlers() {
+    static std::vector<CommandProcessor::EndHandler> handlers;
+    return handlers;
+}
 
 class Sequence final : public ICommandSequence {
 public:
@@ -143,7 +147,7 @@ void FinishOutermost(Level& level, ICommand::Undoability undoability) {
             s.undo.push_back(UndoStep{name.empty() ? level.innerName : name, std::move(kept)});
         }
     }
-    Notify::DeliverLazyNotifications();
+    for (CommandProcessor::EndHandler handler : EndHandlers()) handler();
 }
 
 // Ends the innermost level, keeping its changes: they join the enclosing level, or become an undo step.
@@ -357,6 +361,10 @@ void Reset() {
     s.levels.clear();
     ClearHistory();
     s.error = kSuccess;
+}
+
+void AddOutermostEndHandler(EndHandler handler) {
+    if (handler) EndHandlers().push_back(handler);
 }
 
 }  // namespace CommandProcessor

@@ -10,4 +10,9 @@ bool IsOpen();
 void ClearHistory();
 // Drops open levels (without rolling them back), the history and the global error code: the session ends.
 void Reset();
+
+// Called each time the outermost command or sequence has ended, after its undo step is made. The
+// notification layer, above this one, registers its delivery of lazy notifications here.
+using EndHandler = void (*)();
+void AddOutermostEndHandler(EndHandler handler);
 }  // namespace CommandProcessor

@@ -98,9 +98,19 @@ private:
 
 // ---- objects ---------------------------------------------------------------------------------------------
 
-DataBase::DataBase(const PMString& name) : fName(name) {}
+namespace {
+// Every database alive now, oldest first: the session's, the documents', databases opened for a moment.
+std::vector<DataBase*>& AliveDataBases() {
+    static std::vector<DataBase*> alive;
+    return alive;
+}
+}  // namespace
+
+DataBase::DataBase(const PMString& name) : fName(name) { AliveDataBases().push_back(this); }
 
 DataBase::~DataBase() {
+    auto& alive = AliveDataBases();
+    alive.erase(std::remove(alive.begin(), alive.end(), this), alive.end());
     fClosing = true;
     Journal::Forget(this);
     // Instances still referenced elsewhere stay valid memory until their last release.
@@ -112,6 +122,23 @@ DataBase::~DataBase() {
 }
 
 IDataBase* DataBase::GetDataBaseBeingRead() { return host::db::gBeingRead; }
+
+ErrorCode DataBase::ChangeStartingPoint(const std::function<void()>& change) {
+    if (Journal::IsSwapping()) return kFailure;
+    const bool modified = fModified;
+    BeginSetup();
+    if (change) change();
+    EndSetup();
+    fModified = modified;
+    return kSuccess;
+}
+
+IDataBase* DataBase::FindSavedAt(const std::string& path) {
+    if (path.empty()) return nullptr;
+    for (DataBase* db : AliveDataBases())
+        if (db->fPath == path) return db;
+    return nullptr;
+}
 
 PluginDataVersion DataBase::GetRunningVersion(PluginID plugin) {
     if (!plugin.IsValid()) return kHostDataVersion;

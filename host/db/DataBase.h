@@ -22,7 +22,7 @@
 // object.
 #pragma once
 
-#include "db/IDataBase.h"
+#include "objmodel/IDataBase.h"
 
 #include <map>
 #include <memory>
@@ -57,6 +57,8 @@ public:
     // The database whose stored data is being read right now (nil when none): plug-in data versions are
     // answered for it.
     static IDataBase* GetDataBaseBeingRead();
+    // The oldest database alive that was opened from or last saved to `path` (nil when none, or for "").
+    static IDataBase* FindSavedAt(const std::string& path);
     // The running data version of a loaded plug-in (the host's for plug-in 0), {0,0} when none is loaded.
     static PluginDataVersion GetRunningVersion(PluginID plugin);
 
@@ -73,6 +75,7 @@ public:
     bool16 IsDirty(UID uid) const override;
     bool16 IsModified() const override { return fModified; }
     void SetModified(bool16 modified) override { fModified = modified != 0; }
+    ErrorCode ChangeStartingPoint(const std::function<void()>& change) override;
     ErrorCode SaveAs(const std::string& path) override;
     ErrorCode Save() override;
     std::string GetFilePath() const override { return fPath; }

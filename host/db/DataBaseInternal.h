@@ -1,7 +1,7 @@
 // Helpers shared by the database's objects and its file format (db-internal).
 #pragma once
 
-#include "db/IDataBase.h"
+#include "objmodel/IDataBase.h"
 
 #include <string>
 

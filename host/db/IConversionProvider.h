@@ -12,8 +12,8 @@
 #pragma once
 
 #include "db/DBIDs.h"
-#include "db/DataVersion.h"
 #include "objmodel/CPMUnknown.h"
+#include "objmodel/DataVersion.h"
 
 class IPMStream;
 

@@ -1,10 +1,10 @@
 #include "desc/DocumentDescription.h"
 
 #include "app/IApplication.h"
-#include "app/IDocument.h"
 #include "app/ISession.h"
 #include "app/Session.h"
 #include "db/DataBase.h"
+#include "db/IDocument.h"
 #include "layout/IGeneratedStories.h"
 #include "layout/ISpread.h"
 #include "layout/ITableModel.h"

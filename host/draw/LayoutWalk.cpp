@@ -1,12 +1,12 @@
 #include "draw/LayoutWalk.h"
 
-#include "db/IDataBase.h"
 #include "layout/IHierarchy.h"
 #include "layout/ILayoutUtils.h"
 #include "layout/IParcel.h"
 #include "layout/ISpread.h"
 #include "layout/ITableModel.h"
 #include "layout/ITextFrame.h"
+#include "objmodel/IDataBase.h"
 #include "text/ITextModel.h"
 
 #include <unordered_map>

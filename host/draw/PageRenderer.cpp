@@ -1,7 +1,6 @@
 #include "draw/PageRenderer.h"
 
-#include "app/IDocument.h"
-#include "db/IDataBase.h"
+#include "db/IDocument.h"
 #include "draw/CairoGraphicsPort.h"
 #include "draw/IGraphicsPort.h"
 #include "draw/ITextAdornment.h"
@@ -9,6 +8,7 @@
 #include "layout/ILayoutUtils.h"
 #include "layout/IParcel.h"
 #include "layout/ITextFrame.h"
+#include "objmodel/IDataBase.h"
 #include "objmodel/ObjectModel.h"
 #include "text/AttributeBossList.h"
 #include "text/IAttrReport.h"

@@ -1,12 +1,12 @@
 // Anchored objects (class 0x262): their data, making one with its frame, the command that inserts one into
 // text, and the size composition gives an inline one.
-#include "db/IDataBase.h"
 #include "db/IPMStream.h"
 #include "layout/IAnchoredObject.h"
 #include "layout/IHierarchy.h"
 #include "layout/ILayoutUtils.h"
 #include "layout/LayoutInternal.h"
 #include "layout/LayoutModel.h"
+#include "objmodel/IDataBase.h"
 #include "objmodel/ObjectModel.h"
 #include "text/ITextCommands.h"
 #include "text/ITextModel.h"

@@ -1,7 +1,7 @@
 // The layout lists of a document (its spreads, layers and master spreads) and its baseline grid.
 #include "layout/LayoutObjects.h"
 
-#include "app/AppIDs.h"
+#include "db/DBIDs.h"
 #include "db/IPMStream.h"
 #include "layout/ISpread.h"
 #include "layout/StoryLayout.h"

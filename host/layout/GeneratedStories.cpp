@@ -1,9 +1,6 @@
 // Contents and index stories, generated from the document's text and its composition.
 #include "layout/IGeneratedStories.h"
 
-#include "app/AppIDs.h"
-#include "app/Utils.h"
-#include "db/IDataBase.h"
 #include "db/IPMStream.h"
 #include "layout/IHierarchy.h"
 #include "layout/ILayoutUtils.h"
@@ -11,7 +8,9 @@
 #include "layout/ISpread.h"
 #include "layout/ITextFrame.h"
 #include "layout/LayoutObjects.h"
+#include "objmodel/IDataBase.h"
 #include "objmodel/ObjectModel.h"
+#include "objmodel/Utils.h"
 #include "text/IIndexOptions.h"
 #include "text/IStoryList.h"
 #include "text/IStyles.h"

@@ -2,12 +2,12 @@
 #pragma once
 
 #include "base/PMRect.h"
-#include "base/TextRange.h"
 #include "base/UIDRef.h"
 #include "cmd/ICommand.h"
 #include "layout/LayoutIDs.h"
 #include "layout/ParcelKey.h"
 #include "objmodel/IPMUnknown.h"
+#include "text/TextRange.h"
 
 #include <boost/shared_ptr.hpp>
 

@@ -19,11 +19,11 @@
 #pragma once
 
 #include "base/PMRect.h"
-#include "base/TextRange.h"
 #include "base/UIDRef.h"
 #include "layout/LayoutIDs.h"
 #include "layout/ParcelKey.h"
 #include "objmodel/IPMUnknown.h"
+#include "text/TextRange.h"
 
 class ITextModel;
 class IWaxStrand;

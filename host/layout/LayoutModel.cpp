@@ -1,10 +1,10 @@
 #include "layout/LayoutModel.h"
 
-#include "db/IDataBase.h"
 #include "layout/IHierarchy.h"
 #include "layout/ISpread.h"
 #include "layout/ITableModel.h"
 #include "layout/LayoutInternal.h"
+#include "objmodel/IDataBase.h"
 #include "text/IStoryThreads.h"
 #include "text/ITextModel.h"
 

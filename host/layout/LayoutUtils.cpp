@@ -1,8 +1,6 @@
 // Layout services on the utilities object, the layout commands, and helpers for reaching composition.
 #include "layout/ILayoutUtils.h"
 
-#include "app/AppIDs.h"
-#include "db/IDataBase.h"
 #include "layout/IHierarchy.h"
 #include "layout/IParcel.h"
 #include "layout/ISpread.h"
@@ -10,7 +8,9 @@
 #include "layout/ITextFrame.h"
 #include "layout/IWaxStrand.h"
 #include "layout/LayoutInternal.h"
+#include "objmodel/IDataBase.h"
 #include "objmodel/ObjectModel.h"
+#include "objmodel/Utils.h"
 #include "text/AttributeBossList.h"
 #include "text/ITextModel.h"
 

@@ -2,11 +2,11 @@
 // geometry.
 #include "layout/LayoutObjects.h"
 
-#include "db/IDataBase.h"
 #include "db/IPMStream.h"
 #include "layout/IHierarchy.h"
 #include "layout/LayoutIDs.h"
 #include "layout/StoryLayout.h"
+#include "objmodel/IDataBase.h"
 #include "objmodel/ObjectModel.h"
 
 #include <algorithm>

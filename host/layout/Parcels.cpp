@@ -1,11 +1,11 @@
 // Parcel lists, parcels, tilers, parcel containers and the footnote layout: the interfaces through which
 // the plug-ins read a story's composition.
-#include "db/IDataBase.h"
 #include "layout/IHierarchy.h"
 #include "layout/IParcel.h"
 #include "layout/ITextFrame.h"
 #include "layout/IWaxStrand.h"
 #include "layout/LayoutInternal.h"
+#include "objmodel/IDataBase.h"
 #include "objmodel/ObjectModel.h"
 #include "text/IStoryThreads.h"
 #include "text/ITextModel.h"

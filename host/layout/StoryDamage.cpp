@@ -4,9 +4,9 @@
 // parcels, keeping those whose areas stayed and their composition.
 #include "layout/Composer.h"
 
-#include "db/IDataBase.h"
 #include "layout/ISpread.h"
 #include "layout/LayoutInternal.h"
+#include "objmodel/IDataBase.h"
 #include "text/IStrand.h"
 
 #include <algorithm>

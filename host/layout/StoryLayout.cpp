@@ -2,10 +2,10 @@
 // parcels of a thread one at a time (the composer, Composer.h, fills and commits each) only as far as it needs.
 #include "layout/Composer.h"
 
-#include "db/IDataBase.h"
 #include "layout/ISpread.h"
 #include "layout/ITextFrame.h"
 #include "layout/LayoutInternal.h"
+#include "objmodel/IDataBase.h"
 #include "objmodel/ObjectModel.h"
 #include "text/IFootnoteOptions.h"
 #include "text/IStyles.h"

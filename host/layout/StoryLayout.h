@@ -38,13 +38,13 @@
 #pragma once
 
 #include "base/PMRect.h"
-#include "base/TextRange.h"
 #include "base/UIDRef.h"
 #include "font/LineBreaker.h"
 #include "layout/ParcelKey.h"
 #include "objmodel/IPMUnknown.h"
 #include "text/ITextModel.h"
 #include "text/TextIDs.h"
+#include "text/TextRange.h"
 
 #include <map>
 #include <memory>

@@ -1,11 +1,11 @@
 // Tables: the table model (rows, columns, sizes, cell threads, row attributes), the table frame owned by the
 // anchor character, and the table's frame layout.
-#include "db/IDataBase.h"
 #include "db/IPMStream.h"
 #include "layout/ITableModel.h"
 #include "layout/LayoutInternal.h"
 #include "layout/LayoutObjects.h"
 #include "layout/StoryLayout.h"
+#include "objmodel/IDataBase.h"
 #include "objmodel/ObjectModel.h"
 #include "text/AttributeBossList.h"
 #include "text/IStoryThreads.h"

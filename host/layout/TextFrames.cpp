@@ -1,6 +1,5 @@
 // Text frames: the multi-column item, its columns, the story's frame list (which owns the story's
 // composition), text-wrap references and the per-frame option flag.
-#include "db/IDataBase.h"
 #include "db/IPMStream.h"
 #include "layout/IHierarchy.h"
 #include "layout/IParcel.h"
@@ -9,6 +8,7 @@
 #include "layout/IWaxStrand.h"
 #include "layout/LayoutInternal.h"
 #include "layout/LayoutObjects.h"
+#include "objmodel/IDataBase.h"
 #include "objmodel/ObjectModel.h"
 #include "text/IStrand.h"
 #include "text/ITextModel.h"

@@ -2,13 +2,13 @@
 // composes into with the wrap areas over them.
 #include "layout/LayoutObjects.h"
 
-#include "app/Utils.h"
-#include "db/IDataBase.h"
 #include "db/IPMStream.h"
 #include "layout/IHierarchy.h"
 #include "layout/ILayoutUtils.h"
 #include "layout/ITextFrame.h"
 #include "layout/LayoutInternal.h"
+#include "objmodel/IDataBase.h"
+#include "objmodel/Utils.h"
 
 #include <algorithm>
 #include <cmath>

@@ -43,8 +43,8 @@ public:
 };
 
 namespace Notify {
-// Delivers the lazy notifications collected while commands ran (the command layer calls it when the
-// outermost command or sequence ends).
+// Delivers the lazy notifications collected while commands ran (called when the outermost command or
+// sequence ends).
 void DeliverLazyNotifications();
 // Drops pending lazy notifications (the session ends).
 void DropLazyNotifications();

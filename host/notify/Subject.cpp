@@ -77,6 +77,12 @@ private:
     std::vector<Attachment> fAttachments;
 };
 
+// Lazy notifications go out when the outermost command or sequence ends.
+[[maybe_unused]] const bool gDeliversAtCommandEnd = [] {
+    CommandProcessor::AddOutermostEndHandler(&Notify::DeliverLazyNotifications);
+    return true;
+}();
+
 }  // namespace
 
 CREATE_PMINTERFACE(Subject, kSubjectImpl);

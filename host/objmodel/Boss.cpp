@@ -1,7 +1,6 @@
 #include "Boss.h"
 
 #include "ObjectModel.h"
-#include "db/IPMStream.h"
 
 #include <algorithm>
 

@@ -1,8 +1,7 @@
 #include "ObjectModel.h"
 
 #include "Boss.h"
-#include "db/IDataBase.h"
-#include "db/IPMStream.h"
+#include "objmodel/IDataBase.h"
 
 #include <algorithm>
 #include <deque>

@@ -3,7 +3,7 @@
 
 #include "CPMUnknown.h"
 #include "base/StringTable.h"
-#include "db/DataVersion.h"
+#include "objmodel/DataVersion.h"
 
 #include <string>
 #include <vector>

@@ -7,9 +7,9 @@
 
 #include "base/K2Vector.h"
 #include "base/PMReal.h"
-#include "base/TextRange.h"
 #include "objmodel/IPMUnknown.h"
 #include "text/TextIDs.h"
+#include "text/TextRange.h"
 
 class AttributeBossList;
 

@@ -5,10 +5,10 @@
 #pragma once
 
 #include "base/K2Vector.h"
-#include "base/TextRange.h"
 #include "cmd/ICommand.h"
 #include "text/AttributeBossList.h"
 #include "text/TextIDs.h"
+#include "text/TextRange.h"
 
 #include <boost/shared_ptr.hpp>
 

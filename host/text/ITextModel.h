@@ -19,9 +19,9 @@
 
 #include "base/K2Vector.h"
 #include "base/PMString.h"
-#include "base/TextRange.h"
 #include "objmodel/IPMUnknown.h"
 #include "text/TextIDs.h"
+#include "text/TextRange.h"
 
 #include <string>
 

@@ -2,7 +2,8 @@
 // that the reference-index handlers read from the command.
 #include "text/IStyles.h"
 
-#include "app/AppInternal.h"
+#include "objmodel/IDataBase.h"
+#include "objmodel/IServiceProvider.h"
 #include "objmodel/ObjectModel.h"
 #include "text/IStoryList.h"
 #include "text/StoryCore.h"
@@ -177,7 +178,7 @@ ErrorCode DeleteStyle(IDataBase* db, UID style, UID replacement) {
         }
         // The plug-ins' handlers adjust their own references, inside this command.
         if (kind == IStyleInfo::kParagraphStyle) {
-            for (ClassID cls : AppInternal::FindServices(kRIDXNotifierHandlerService)) {
+            for (ClassID cls : ObjectModel::FindServices(kRIDXNotifierHandlerService)) {
                 InterfacePtr<IRIDXNotifierHandler> handler(
                     static_cast<IRIDXNotifierHandler*>(CreateObject(cls, IID_IRIDXNOTIFIERHANDLER)));
                 if (handler && handler->WantsNotification(IRIDXNotifierHandler::kBeingDeleted, kParaStyleBoss))

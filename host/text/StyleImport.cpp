@@ -1,8 +1,6 @@
 // Importing styles from another document (the host's import-styles command 0x2BE).
 #include "text/IStyles.h"
 
-#include "app/AppInternal.h"
-#include "app/Session.h"
 #include "cmd/CommandData.h"
 #include "cmd/ICommand.h"
 #include "db/DataBase.h"
@@ -54,12 +52,11 @@ private:
     std::map<PMIID, Tables> fKinds;
 };
 
-// The database saved at `path`: an open document's, or the file opened for the import (held in `opened`).
+// The database saved at `path`: an open one (a document's, the session's), or the file opened for the import
+// (held in `opened`).
 IDataBase* FindSource(const std::string& path, std::unique_ptr<DataBase>& opened) {
     if (path.empty()) return nullptr;
-    for (auto& db : AppInternal::Documents())
-        if (db->GetFilePath() == path) return db.get();
-    if (IDataBase* session = Session::GetSessionDataBase(); session && session->GetFilePath() == path) return session;
+    if (IDataBase* open = DataBase::FindSavedAt(path)) return open;
     ErrorCode error = kSuccess;
     opened = DataBase::Open(path, &error);
     return opened.get();

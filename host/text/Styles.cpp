@@ -2,13 +2,13 @@
 // StyleUtils.
 #include "text/IStyles.h"
 
-#include "app/AppIDs.h"
-#include "app/AppInternal.h"
-#include "app/IDocument.h"
+#include "db/DBIDs.h"
 #include "db/DataBase.h"
+#include "db/IDocument.h"
 #include "db/IPMStream.h"
 #include "db/Journal.h"
 #include "objmodel/Boss.h"
+#include "objmodel/IServiceProvider.h"
 #include "objmodel/ObjectModel.h"
 #include "text/AttrStream.h"
 #include "text/IAttrReport.h"
@@ -419,7 +419,7 @@ K2Vector<UID> GetBasedOnChain(IDataBase* db, UID style) {
 }
 
 bool16 IsParagraphStyleReferenced(IDataBase* db, const UIDList& styles) {
-    for (ClassID cls : AppInternal::FindServices(kRIDXNotifierHandlerService)) {
+    for (ClassID cls : ObjectModel::FindServices(kRIDXNotifierHandlerService)) {
         InterfacePtr<IRIDXNotifierHandler> handler(
             static_cast<IRIDXNotifierHandler*>(CreateObject(cls, IID_IRIDXNOTIFIERHANDLER)));
         if (!handler || !handler->WantsNotification(IRIDXNotifierHandler::kIsReferenced, kParaStyleBoss)) continue;

@@ -2,8 +2,8 @@
 // that become swatches on first use.
 #include "text/ISwatchList.h"
 
-#include "app/AppIDs.h"
-#include "db/IDataBase.h"
+#include "db/DBIDs.h"
+#include "objmodel/IDataBase.h"
 #include "objmodel/ObjectModel.h"
 #include "text/OwnedUIDs.h"
 

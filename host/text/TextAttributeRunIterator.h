@@ -15,8 +15,8 @@
 #pragma once
 
 #include "base/K2Vector.h"
-#include "base/TextRange.h"
 #include "text/AttributeBossList.h"
+#include "text/TextRange.h"
 
 #include <memory>
 

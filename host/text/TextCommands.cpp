@@ -2,9 +2,9 @@
 // paragraph style and insert an owned object (the story's 0x2FE), and creating stories.
 #include "text/TextCmd.h"
 
-#include "app/AppIDs.h"
-#include "db/IDataBase.h"
+#include "objmodel/IDataBase.h"
 #include "objmodel/ObjectModel.h"
+#include "objmodel/Utils.h"
 #include "text/IStoryList.h"
 #include "text/IStyles.h"
 #include "text/ITextCommands.h"

@@ -5,7 +5,7 @@
 #include "text/IStoryList.h"
 #include "text/ITOCStyles.h"
 
-#include "app/AppIDs.h"
+#include "db/DBIDs.h"
 #include "objmodel/ObjectModel.h"
 #include "text/OwnedUIDs.h"
 

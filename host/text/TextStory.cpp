@@ -1,8 +1,8 @@
 // The story: ITextModel with its editing operations, and the class declaration of the story boss.
 #include "text/TextStory.h"
 
-#include "db/IDataBase.h"
 #include "objmodel/Boss.h"
+#include "objmodel/IDataBase.h"
 #include "objmodel/ObjectModel.h"
 #include "text/IAttrReport.h"
 #include "text/IStyles.h"

@@ -2,10 +2,10 @@
 
 #include "larchmoss/TextAttributeHelper.h"
 
-#include "db/IDataBase.h"
 #include "layout/IHierarchy.h"
 #include "layout/ILayoutUtils.h"
 #include "layout/IParcel.h"
+#include "objmodel/IDataBase.h"
 #include "text/ITextAttr.h"
 #include "text/ITextModel.h"
 #include "text/TextAttributeRunIterator.h"

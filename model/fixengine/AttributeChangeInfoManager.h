@@ -12,8 +12,8 @@
 
 #include "base/K2Vector.h"
 #include "base/PMReal.h"
-#include "base/TextRange.h"
 #include "base/UIDRef.h"
+#include "text/TextRange.h"
 
 #include <map>
 

@@ -13,8 +13,8 @@
 #include "model/interfaces/IPellixRule.h"
 
 #include "base/K2Vector.h"
-#include "base/TextRange.h"
 #include "base/UIDRef.h"
+#include "text/TextRange.h"
 
 #include <functional>
 

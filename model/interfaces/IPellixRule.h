@@ -7,10 +7,10 @@
 #include "base/K2Vector.h"
 #include "base/PMReal.h"
 #include "base/PMString.h"
-#include "base/TextRange.h"
 #include "base/UIDRef.h"
 #include "model/interfaces/ModelIDs.h"
 #include "objmodel/IPMUnknown.h"
+#include "text/TextRange.h"
 
 class IPellixRule : public IPMUnknown {
 public:

@@ -12,6 +12,7 @@
 #include "cmd/ICommand.h"
 #include "db/DBIDs.h"
 #include "objmodel/PlugIn.h"
+#include "objmodel/Utils.h"
 #include "text/TextIDs.h"
 
 namespace {

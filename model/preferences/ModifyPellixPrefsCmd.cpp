@@ -3,8 +3,8 @@
 #include "model/ModelAccess.h"
 #include "model/interfaces/IPellixPreferences.h"
 
-#include "app/IWorkspace.h"
 #include "cmd/ICommand.h"
+#include "db/IWorkspace.h"
 
 namespace {
 

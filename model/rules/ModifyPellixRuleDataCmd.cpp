@@ -4,8 +4,8 @@
 #include "model/ModelAccess.h"
 #include "model/interfaces/IPellixRuleData.h"
 
-#include "app/IWorkspace.h"
 #include "cmd/ICommand.h"
+#include "db/IWorkspace.h"
 
 #include <vector>
 

@@ -6,8 +6,8 @@
 #include "model/catalogue/AttributeCatalogue.h"
 #include "model/interfaces/IVessaStyle.h"
 
-#include "db/IDataBase.h"
 #include "db/IPMStream.h"
+#include "objmodel/IDataBase.h"
 #include "text/TextIDs.h"
 
 namespace {

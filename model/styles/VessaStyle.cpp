@@ -3,8 +3,8 @@
 #include "model/interfaces/IPellixRule.h"
 #include "model/styles/CVessaStyle.h"
 
-#include "db/IDataBase.h"
 #include "db/IPMStream.h"
+#include "objmodel/IDataBase.h"
 
 #include <vector>
 

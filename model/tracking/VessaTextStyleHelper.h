@@ -11,8 +11,8 @@
 
 #include "base/K2Vector.h"
 #include "base/PMReal.h"
-#include "base/TextRange.h"
 #include "model/interfaces/IPellixChangesTracker.h"
+#include "text/TextRange.h"
 
 class ITextModel;
 

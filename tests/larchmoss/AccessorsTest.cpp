@@ -3,14 +3,14 @@
 
 #include "larchmoss/Accessors.h"
 
-#include "app/IWorkspace.h"
-#include "db/IDataBase.h"
+#include "db/IWorkspace.h"
 #include "layout/IHierarchy.h"
 #include "layout/ISpread.h"
 #include "layout/ITableModel.h"
 #include "layout/ITextFrame.h"
 #include "layout/LayoutIDs.h"
 #include "layout/LayoutModel.h"
+#include "objmodel/IDataBase.h"
 #include "objmodel/PlugIn.h"
 #include "support/InProcessPlugIn.h"
 #include "text/IStoryThreads.h"

@@ -4,7 +4,7 @@
 
 #include "larchmoss/TextLayoutHelper.h"
 
-#include "app/IWorkspace.h"
+#include "db/IWorkspace.h"
 #include "layout/IHierarchy.h"
 #include "layout/ITextFrame.h"
 #include "support/CaseName.h"

@@ -6,6 +6,7 @@
 #include "text/TextIDs.h"
 
 #include "app/AppIDs.h"
+#include "objmodel/Utils.h"
 
 #include <gtest/gtest.h>
 

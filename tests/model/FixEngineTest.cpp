@@ -6,10 +6,10 @@
 
 #include "larchmoss/TextLayoutHelper.h"
 
-#include "db/IDataBase.h"
 #include "layout/IHierarchy.h"
 #include "layout/ILayoutUtils.h"
 #include "layout/IParcel.h"
+#include "objmodel/IDataBase.h"
 #include "support/CaseName.h"
 #include "text/TextAttributeRunIterator.h"
 

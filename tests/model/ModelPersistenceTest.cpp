@@ -6,10 +6,10 @@
 #include "model/interfaces/IVessaStyle.h"
 
 #include "app/IApplication.h"
-#include "app/IDocument.h"
 #include "app/IUIColorUtils.h"
-#include "app/Utils.h"
+#include "db/IDocument.h"
 #include "model/interfaces/IPellixChangesTracker.h"
+#include "objmodel/Utils.h"
 #include "support/TestObjects.h"
 #include "support/TextFixtures.h"
 #include "text/IComposeScanner.h"

@@ -7,9 +7,9 @@
 // The members are public so that table cases (lambdas given the fixture) can use them too.
 #pragma once
 
-#include "app/Utils.h"
 #include "cmd/ICommand.h"
 #include "desc/DocumentDescription.h"
+#include "objmodel/Utils.h"
 #include "support/HostSession.h"
 #include "support/TextFixtures.h"
 #include "text/ITextCommands.h"

@@ -10,10 +10,10 @@
 #pragma once
 
 #include "app/IApplication.h"
-#include "app/IDocument.h"
 #include "app/ISession.h"
-#include "app/IWorkspace.h"
 #include "app/Session.h"
+#include "db/IDocument.h"
+#include "db/IWorkspace.h"
 #include "objmodel/ObjectModel.h"
 
 #include <stdexcept>

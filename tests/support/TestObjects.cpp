@@ -1,8 +1,8 @@
 #include "TestObjects.h"
 
 #include "cmd/ICommand.h"
-#include "db/IDataBase.h"
 #include "db/IPMStream.h"
+#include "objmodel/IDataBase.h"
 #include "objmodel/ObjectModel.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "support/TextFixtures.h"
 
-#include "db/IDataBase.h"
+#include "objmodel/IDataBase.h"
 #include "objmodel/ObjectModel.h"
 #include "text/AttrStream.h"
 #include "text/IStrand.h"

@@ -1,7 +1,7 @@
 // The host program: info and render on document descriptions and saved documents, its exit codes and
 // messages. Runs the built program as a user would.
 #include "app/IApplication.h"
-#include "app/IDocument.h"
+#include "db/IDocument.h"
 #include "desc/DocumentDescription.h"
 #include "support/HostSession.h"
 

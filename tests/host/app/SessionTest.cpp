@@ -4,12 +4,12 @@
 #include "support/TestObjects.h"
 
 #include "app/Services.h"
-#include "app/Utils.h"
 #include "cmd/ICommand.h"
 #include "db/DataBase.h"
 #include "db/IPMStream.h"
 #include "notify/ISubject.h"
 #include "objmodel/PlugIn.h"
+#include "objmodel/Utils.h"
 
 #include <gtest/gtest.h>
 

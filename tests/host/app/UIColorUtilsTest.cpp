@@ -1,7 +1,7 @@
 // The UI colour utility: UI colours become swatches of a workspace once, and any swatch gives its components.
 #include "app/IUIColorUtils.h"
-#include "app/Utils.h"
-#include "db/IDataBase.h"
+#include "objmodel/IDataBase.h"
+#include "objmodel/Utils.h"
 #include "support/HostSession.h"
 #include "text/IStyles.h"
 #include "text/ISwatchList.h"

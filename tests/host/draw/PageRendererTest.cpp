@@ -1,7 +1,7 @@
 // Rendering composed pages: what the page renderer draws for small documents, recorded by the recording
 // port — glyph runs at the composer's positions, frames, table cells, footnotes, the overset mark — and the
 // adornment hook that lets attributes draw over their runs.
-#include "app/IDocument.h"
+#include "db/IDocument.h"
 #include "draw/ITextAdornment.h"
 #include "draw/PageRenderer.h"
 #include "font/Face.h"

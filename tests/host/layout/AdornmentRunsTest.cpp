@@ -2,7 +2,7 @@
 // tracked-change highlight) covers exactly its attribute's text; line breaks stay as they were.
 #include "LayoutTestSupport.h"
 
-#include "app/IDocument.h"
+#include "db/IDocument.h"
 #include "objmodel/ObjectModel.h"
 #include "support/CaseName.h"
 #include "support/TestAttrReport.h"

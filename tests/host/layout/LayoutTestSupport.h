@@ -3,12 +3,12 @@
 #pragma once
 
 #include "app/IApplication.h"
-#include "app/IDocument.h"
-#include "db/IDataBase.h"
+#include "db/IDocument.h"
 #include "layout/ILayoutUtils.h"
 #include "layout/IParcel.h"
 #include "layout/ITextFrame.h"
 #include "layout/IWaxStrand.h"
+#include "objmodel/IDataBase.h"
 #include "support/DescribedDocumentTest.h"
 
 #include <gtest/gtest.h>

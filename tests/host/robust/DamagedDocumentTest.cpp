@@ -8,12 +8,12 @@
 #include "support/DescribedDocumentTest.h"
 
 #include "base/ScriptData.h"
-#include "db/IDataBase.h"
 #include "db/MemoryStream.h"
 #include "draw/PageRenderer.h"
 #include "layout/ILayoutUtils.h"
 #include "layout/IParcel.h"
 #include "layout/IWaxStrand.h"
+#include "objmodel/IDataBase.h"
 #include "support/RecordingGraphicsPort.h"
 
 #include <cstdint>

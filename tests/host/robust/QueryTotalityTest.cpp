@@ -4,7 +4,6 @@
 #include "support/DescribedDocumentTest.h"
 
 #include "cmd/CmdIDs.h"
-#include "db/IDataBase.h"
 #include "layout/IHierarchy.h"
 #include "layout/ILayoutUtils.h"
 #include "layout/IParcel.h"
@@ -12,6 +11,7 @@
 #include "layout/ITableModel.h"
 #include "layout/ITextFrame.h"
 #include "layout/IWaxStrand.h"
+#include "objmodel/IDataBase.h"
 #include "text/IComposeScanner.h"
 #include "text/IStoryThreads.h"
 #include "text/IStrand.h"

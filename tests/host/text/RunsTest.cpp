@@ -1,7 +1,7 @@
 // Attribute runs: splitting and merging (host and plug-in attributes), apply and remove, undo and abort.
 #include "TextTestSupport.h"
 
-#include "app/Utils.h"
+#include "objmodel/Utils.h"
 #include "text/ITextCommands.h"
 #include "text/RunTree.h"
 

@@ -5,7 +5,7 @@
 #include "support/TextFixtures.h"
 
 #include "cmd/ICommand.h"
-#include "db/IDataBase.h"
+#include "objmodel/IDataBase.h"
 #include "text/AttributeBossList.h"
 #include "text/IComposeScanner.h"
 #include "text/IStrand.h"

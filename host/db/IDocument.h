@@ -1,9 +1,9 @@
 // A document: the root object of a document database. It owns its workspace and carries ISubject.
 #pragma once
 
-#include "app/AppIDs.h"
 #include "base/PMString.h"
 #include "base/UIDRef.h"
+#include "db/DBIDs.h"
 #include "objmodel/IPMUnknown.h"
 
 class IDocument : public IPMUnknown {

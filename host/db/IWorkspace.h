@@ -3,7 +3,7 @@
 // workspace classes with add-ins on kWorkspaceBoss. The workspace also carries ISubject.
 #pragma once
 
-#include "app/AppIDs.h"
+#include "db/DBIDs.h"
 #include "objmodel/IPMUnknown.h"
 
 class IWorkspace : public IPMUnknown {

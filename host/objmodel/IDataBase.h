@@ -4,8 +4,9 @@
 
 #include "base/CoreTypes.h"
 #include "base/PMString.h"
-#include "db/DataVersion.h"
+#include "objmodel/DataVersion.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,11 @@ public:
     virtual bool16 IsJournalled() const { return kTrue; }
     virtual bool16 IsModified() const = 0;
     virtual void SetModified(bool16 modified) = 0;
+    // Makes `change` part of the database's starting point, like the application's own set-up of a new
+    // database: it is not journalled (undo does not take it back) and the modified flag stays as it was.
+    // For defaults a plug-in creates on first use. kFailure, without calling `change`, while the journal
+    // swaps entries (rollback, undo and redo restore exact images then).
+    virtual ErrorCode ChangeStartingPoint(const std::function<void()>& change) = 0;
 
     // Saving to a file and the path it was last saved to or opened from.
     virtual ErrorCode SaveAs(const std::string& path) = 0;

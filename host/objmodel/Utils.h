@@ -1,9 +1,12 @@
-// Utils<IFoo>: an interface of the session's utilities object, where plug-ins add their services
-// (add-ins on kUtilsBoss). Holds one reference; nil when no session runs or no plug-in provides it.
+// Utils<IFoo>: an interface of the utilities object, where the host's layers and the plug-ins add their
+// services (add-ins on kUtilsBoss). Holds one reference; nil when no session runs or no plug-in provides it.
+// The session makes the utilities object once the plug-ins are loaded (objmodel/UtilitiesObject.h).
 //     Utils<IFoo> foo;  if (foo) foo->Bar();
 #pragma once
 
 #include "objmodel/IPMUnknown.h"
+
+constexpr ClassID kUtilsBoss{0x70070005};
 
 // The utilities object's interface `iid` with one reference for the caller; nil when missing.
 IPMUnknown* QueryUtilsInterface(PMIID iid);

@@ -1,7 +1,7 @@
 // A range of text positions, and a range bound to the text model (story) it lies in.
 #pragma once
 
-#include "CoreTypes.h"
+#include "base/CoreTypes.h"
 #include "objmodel/IPMUnknown.h"
 
 #include <algorithm>
