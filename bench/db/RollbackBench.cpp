@@ -73,8 +73,10 @@ void BM_UndoRedoOneChange(benchmark::State& state) {
         b.target->Set(++v);
     }
     for (auto _ : state) {
-        CmdUtils::Undo();
-        CmdUtils::Redo();
+        if (CmdUtils::Undo() != kSuccess || CmdUtils::Redo() != kSuccess) {
+            state.SkipWithError("nothing to undo or redo");
+            break;
+        }
     }
 }
 BENCHMARK(BM_UndoRedoOneChange)->Arg(100)->Arg(100000);

@@ -225,7 +225,10 @@ void BM_TrackOneParagraph(benchmark::State& state) {
         AttributeBossList attrs;
         InterfacePtr<IPMUnknown> tracking(TextAttr::CreateReal(kTextAttrTrackingBoss, (n++ % 2) ? 0 : -0.015));
         attrs.ApplyAttribute(tracking);
-        model->ApplyAttributes(start, length, attrs, kCharAttrStrandBoss);
+        if (model->ApplyAttributes(start, length, attrs, kCharAttrStrandBoss) != kSuccess) {
+            state.SkipWithError("the tracking was refused");
+            break;
+        }
         auto it = wax->NewWaxIterator();
         for (IWaxLine* l = it->GetFirstWaxLine(start); l && l->TextOrigin() < start + length; l = it->GetNextWaxLine())
             ++lines;

@@ -123,7 +123,8 @@ void End() {
     state->database.reset();
     const std::vector<PluginID> plugIns = state->plugIns;
     state.reset();
-    for (auto it = plugIns.rbegin(); it != plugIns.rend(); ++it) PlugInManager::UnloadPlugIn(*it);
+    // A plug-in that refuses to unload stays loaded; the session ends all the same.
+    for (auto it = plugIns.rbegin(); it != plugIns.rend(); ++it) (void)PlugInManager::UnloadPlugIn(*it);
 }
 
 bool IsRunning() { return State() != nullptr; }

@@ -57,13 +57,20 @@ struct ServiceIDTag {};
 using ClassID = IDType<ClassIDTag>;
 using PMIID = IDType<PMIIDTag>;
 using ImplementationID = IDType<ImplementationIDTag>;
-using ErrorCode = IDType<ErrorCodeTag>;
 using WidgetID = IDType<WidgetIDTag>;
 using ActionID = IDType<ActionIDTag>;
 using ScriptID = IDType<ScriptIDTag>;
 using PluginID = IDType<PluginIDTag>;
 using UID = IDType<UIDTag>;
 using ServiceID = IDType<ServiceIDTag>;
+
+// The result of an operation: kSuccess or the code of what went wrong. A caller handles every result: it
+// acts on it, passes it on, or ignores it with an explicit (void) cast and a comment saying why that is safe.
+class [[nodiscard]] ErrorCode : public IDType<ErrorCodeTag> {
+public:
+    constexpr ErrorCode() = default;
+    using IDType::IDType;
+};
 
 constexpr ClassID kInvalidClass{0};
 constexpr PMIID kInvalidInterfaceID{0};
@@ -84,4 +91,6 @@ template <class Tag>
 struct hash<IDType<Tag>> {
     size_t operator()(IDType<Tag> id) const noexcept { return std::hash<uint32>()(id.Get()); }
 };
+template <>
+struct hash<ErrorCode> : hash<IDType<ErrorCodeTag>> {};
 }  // namespace std

@@ -127,7 +127,8 @@ public:
         if (fSequence) fSequence->SetName(name);
     }
     ~SequenceContext() {
-        if (fSequence) EndCommandSequence(fSequence);
+        // Fails only when the sequence was ended or aborted through Get() already: nothing is left to end.
+        if (fSequence) (void)EndCommandSequence(fSequence);
     }
     SequenceContext(const SequenceContext&) = delete;
     SequenceContext& operator=(const SequenceContext&) = delete;

@@ -85,49 +85,50 @@ void IPMStream::XferScriptData(ScriptData& d) {
     int16 type = IsWriting() ? static_cast<int16>(d.GetType()) : 0;
     XferInt16(type);
     if (IsWriting()) {
+        // Each getter asks for the type switched on, so none fails.
         switch (d.GetType()) {
         case ScriptData::s_empty: break;
         case ScriptData::s_boolean: {
             bool16 b = 0;
-            d.GetBoolean(&b);
+            (void)d.GetBoolean(&b);
             XferBool(b);
             break;
         }
         case ScriptData::s_int32: {
             int32 i = 0;
-            d.GetInt32(&i);
+            (void)d.GetInt32(&i);
             XferInt32(i);
             break;
         }
         case ScriptData::s_real: {
             PMReal r;
-            d.GetPMReal(&r);
+            (void)d.GetPMReal(&r);
             XferReal(r);
             break;
         }
         case ScriptData::s_string: {
             PMString s;
-            d.GetPMString(s);
+            (void)d.GetPMString(s);
             XferString(s);
             break;
         }
         case ScriptData::s_enum: {
             ScriptID e;
-            d.GetEnumeration(&e);
+            (void)d.GetEnumeration(&e);
             uint32 v = e.Get();
             XferBytes(&v, 4);
             break;
         }
         case ScriptData::s_object: {
             ScriptData::ObjectRef o;
-            d.GetObject(&o);
+            (void)d.GetObject(&o);
             XferBytes(&o.uid, 4);
             XferBytes(&o.classID, 4);
             break;
         }
         case ScriptData::s_list: {
             std::vector<ScriptData> items;
-            d.GetList(items);
+            (void)d.GetList(items);
             int32 n = static_cast<int32>(items.size());
             XferInt32(n);
             for (auto& it : items) XferScriptData(it);

@@ -951,7 +951,8 @@ ErrorCode Read(const std::string& json, Built* built, std::string* message) {
         if (setup) setup->EndSetup();
         out = Built();
         InterfacePtr<IDocument> d(doc, UseDefaultIID());
-        if (d) app->CloseDocument(d);
+        // The description is refused either way; the half-built document goes, unless a responder closed it.
+        if (d) (void)app->CloseDocument(d);
         if (message) *message = e.what();
         return kLayoutDescriptionError;
     }

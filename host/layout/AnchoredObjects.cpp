@@ -127,8 +127,9 @@ UID CreateAnchoredObject(IDataBase* db, PMReal width, PMReal height, UID* textFr
         ok = mc && mc->SetColumns(1, 0);  // refused for a frame narrower than a column may be
     }
     if (ok) return anchored;
-    db->DeleteUID(anchored);  // its frame goes with it
-    if (db->IsValidUID(spline)) db->DeleteUID(spline);
+    // Objects made just now, in the same command: deleting them fails only for a UID that is gone already.
+    (void)db->DeleteUID(anchored);  // its frame goes with it
+    if (db->IsValidUID(spline)) (void)db->DeleteUID(spline);
     return kInvalidUID;
 }
 

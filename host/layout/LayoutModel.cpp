@@ -114,8 +114,9 @@ UID CreateTextFrame(IDataBase* db, UID spread, const PMRect& bounds, int32 colum
         sh->RemoveChild(mcUID);
         InterfacePtr<IHierarchy> layer(db, sh->GetParentUID(), UseDefaultIID());
         if (layer) layer->RemoveChild(spline);
-        db->DeleteUID(spline);
-        if (db->IsValidUID(mcUID)) db->DeleteUID(mcUID);
+        // Objects made just now: deleting them fails only for a UID that is gone already.
+        (void)db->DeleteUID(spline);
+        if (db->IsValidUID(mcUID)) (void)db->DeleteUID(mcUID);
         return kInvalidUID;
     }
     return mcUID;

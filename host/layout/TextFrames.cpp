@@ -78,7 +78,8 @@ public:
         while (db && h->GetChildCount() > count) {
             UID c = h->GetChildUID(h->GetChildCount() - 1);
             h->RemoveChild(c);
-            db->DeleteUID(c);
+            // Out of the hierarchy already: a column object that cannot be deleted is unreachable, no more.
+            (void)db->DeleteUID(c);
         }
         BumpLayoutGeneration();
         return kTrue;

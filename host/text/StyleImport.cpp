@@ -205,6 +205,7 @@ private:
         if (!basedOn.IsValid() || basedOn == i.target)
             basedOn = MapStyle(source, target, kInvalidUID, i.kind, map[i.kind]);
         InterfacePtr<IStyleGroupManager> dst(StyleUtils::QueryStyleManager(target, i.kind));
+        if (!dst) return kFailure;
         to->SetBasedOn(basedOn.IsValid() ? basedOn : dst->GetRootStyleUID());
         to->SetNextStyle(from->GetNextStyle().IsValid()
                              ? MapStyle(source, target, from->GetNextStyle(), i.kind, map[i.kind])
@@ -224,8 +225,7 @@ private:
             }
         }
         toAttrs->ClearAllOverrides();
-        toAttrs->ApplyAttributes(list);
-        return kSuccess;
+        return toAttrs->ApplyAttributes(list) ? kSuccess : kFailure;
     }
 };
 

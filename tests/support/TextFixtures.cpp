@@ -42,14 +42,17 @@ UID EnsureParaStyle(IDataBase* db, const std::string& name, const std::vector<At
     if (!mgr) return kInvalidUID;
     if (UID found = mgr->FindByName(PMString(name)); found.IsValid()) return found;
     UID style;
-    StyleCmdUtils::CreateStyle(db, IStyleInfo::kParagraphStyle, PMString(name), basedOn, *MakeList(attrs), &style);
+    if (StyleCmdUtils::CreateStyle(db, IStyleInfo::kParagraphStyle, PMString(name), basedOn, *MakeList(attrs),
+                                   &style) != kSuccess)
+        return kInvalidUID;
     return style;
 }
 
 namespace {
 
-// Fills an empty thread starting at `at` (holding only its paragraph mark) with the paragraphs.
-void Fill(ITextModel* model, TextIndex at, const std::vector<ParaSpec>& paras, IDataBase* db) {
+// Fills an empty thread starting at `at` (holding only its paragraph mark) with the paragraphs; the first
+// failure stops it.
+ErrorCode Fill(ITextModel* model, TextIndex at, const std::vector<ParaSpec>& paras, IDataBase* db) {
     std::u32string all;
     std::vector<std::pair<TextIndex, int32>> spans;
     for (const ParaSpec& spec : paras) {
@@ -58,18 +61,25 @@ void Fill(ITextModel* model, TextIndex at, const std::vector<ParaSpec>& paras, I
         all += text;
         all.push_back(TextChar::kParagraphMark);
     }
-    if (all.empty()) return;
+    if (all.empty()) return kSuccess;
     all.pop_back();  // the thread's own mark ends the last paragraph
-    model->Insert(at, all);
+    if (ErrorCode e = model->Insert(at, all); e != kSuccess) return e;
     for (size_t i = 0; i < paras.size(); ++i) {
         const ParaSpec& spec = paras[i];
         const auto [p, len] = spans[i];
         UID style = spec.style.empty() || !db ? kInvalidUID : EnsureParaStyle(db, spec.style);
-        model->ApplyParagraphStyle(p, len, style, kFalse);
-        if (!spec.paraAttrs.empty()) model->ApplyAttributes(p, len, *MakeList(spec.paraAttrs), kParaAttrStrandBoss);
+        if (ErrorCode e = model->ApplyParagraphStyle(p, len, style, kFalse); e != kSuccess) return e;
+        if (!spec.paraAttrs.empty())
+            if (ErrorCode e = model->ApplyAttributes(p, len, *MakeList(spec.paraAttrs), kParaAttrStrandBoss);
+                e != kSuccess)
+                return e;
         for (const CharSpan& span : spec.charSpans)
-            model->ApplyAttributes(p + span.start, span.length, *MakeList(span.attrs), kCharAttrStrandBoss);
+            if (ErrorCode e =
+                    model->ApplyAttributes(p + span.start, span.length, *MakeList(span.attrs), kCharAttrStrandBoss);
+                e != kSuccess)
+                return e;
     }
+    return kSuccess;
 }
 
 }  // namespace
@@ -82,8 +92,7 @@ ITextModel* BuildStoryModel(IDataBase* db, const std::vector<ParaSpec>& paras) {
     } else {
         model.reset(static_cast<ITextModel*>(CreateObject(kTextStoryBoss, IID_ITEXTMODEL)));
     }
-    if (!model) return nullptr;
-    Fill(model, 0, paras, db);
+    if (!model || Fill(model, 0, paras, db) != kSuccess) return nullptr;
     return model.forget();
 }
 
@@ -96,8 +105,7 @@ TextIndex AddThread(ITextModel* model, UID dict, int32 key, const std::vector<Pa
     if (!model || paras.empty()) return -1;
     const TextIndex start = model->NewStoryThread(dict, key, U"", kInvalidUID);
     if (start < 0) return -1;
-    Fill(model, start, paras, ::GetDataBase(model));
-    return start;
+    return Fill(model, start, paras, ::GetDataBase(model)) == kSuccess ? start : -1;
 }
 
 std::string Text(const ITextModel* model) {

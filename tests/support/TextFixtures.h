@@ -56,11 +56,12 @@ boost::shared_ptr<AttributeBossList> MakeList(const std::vector<AttrSpec>& attrs
 UID EnsureParaStyle(IDataBase* db, const std::string& name, const std::vector<AttrSpec>& attrs = {},
                     UID basedOn = kInvalidUID);
 
-// A new story holding the paragraphs; its UID (db) — see BuildStoryModel for memory.
+// A new story holding the paragraphs; its UID (db) — see BuildStoryModel for memory. Nil (kInvalidUID, -1)
+// when the text or an attribute of a paragraph is refused.
 UID BuildStory(IDataBase* db, const std::vector<ParaSpec>& paras);
 // The same for a story in memory or in db; the model with a reference.
 ITextModel* BuildStoryModel(IDataBase* db, const std::vector<ParaSpec>& paras);
-// Adds a thread (footnote or cell text) behind the story's text; returns its start.
+// Adds a thread (footnote or cell text) behind the story's text; returns its start (-1 when refused).
 TextIndex AddThread(ITextModel* model, UID dict, int32 key, const std::vector<ParaSpec>& paras);
 
 // The story's text as UTF-8 (paragraph marks as '\r').

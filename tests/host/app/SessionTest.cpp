@@ -71,7 +71,9 @@ public:
     void Startup() override {
         ++gStartups;
         IDataBase* db = Session::GetSessionDataBase();
-        TestObjects::RunCommand(UIDRef(db, db->GetRootUID()), [db](const UIDList&) { TestObjects::NewItem(db, 1); });
+        // The tests look at the item and the undo history the command leaves, not at its result.
+        (void)TestObjects::RunCommand(UIDRef(db, db->GetRootUID()),
+                                      [db](const UIDList&) { TestObjects::NewItem(db, 1); });
     }
     void Shutdown() override { ++gShutdowns; }
 };
@@ -278,8 +280,8 @@ class PlugInServicesTest : public SessionTest {
 protected:
     PlugInServicesTest() { EXPECT_EQ(PlugInManager::AddPlugIn(&plugIn), &plugIn); }
     ~PlugInServicesTest() override {
-        Session::End();  // the documents holding the plug-in's objects close first
-        PlugInManager::UnloadPlugIn(kTestPlugInID);
+        Session::End();                                    // the documents holding the plug-in's objects close first
+        (void)PlugInManager::UnloadPlugIn(kTestPlugInID);  // a test that failed early may not have loaded it
     }
     InProcessPlugIn plugIn = MakeTestPlugIn();
 };

@@ -250,7 +250,7 @@ TEST_F(CommandTest, UndoIsRefusedWhileASequenceIsOpenAndANewStepClearsRedo) {
     ICommandSequence* seq = CmdUtils::BeginCommandSequence();
     EXPECT_FALSE(CmdUtils::CanUndo());
     EXPECT_NE(CmdUtils::Undo(), kSuccess);
-    CmdUtils::EndCommandSequence(seq);
+    (void)CmdUtils::EndCommandSequence(seq);  // the undo below tells whether it ended
     ASSERT_EQ(CmdUtils::Undo(), kSuccess);
     ASSERT_EQ(RunSet(items[1], 1), kSuccess);
     EXPECT_FALSE(CmdUtils::CanRedo());

@@ -305,7 +305,8 @@ protected:
         gState = {};
         EXPECT_EQ(PlugInManager::AddPlugIn(&plugIn), &plugIn);
     }
-    ~PlugInDataTest() override { PlugInManager::UnloadPlugIn(kTestPlugInID); }
+    // Some cases unload the plug-in themselves: then there is nothing left to unload.
+    ~PlugInDataTest() override { (void)PlugInManager::UnloadPlugIn(kTestPlugInID); }
 
     // A database with an object of the plug-in's class and an item carrying the plug-in's add-in.
     void Save(const std::string& path, int32 a, int32 b) {

@@ -94,7 +94,7 @@ TEST_F(SubjectTest, LazyObserverDetachedBeforeDeliveryHearsNothing) {
     ICommandSequence* seq = CmdUtils::BeginCommandSequence();
     subject->ModelChange(kChange, kProtocolA);
     subject->DetachObserver(lazy, kProtocolA, ISubject::kLazyAttachment);
-    CmdUtils::EndCommandSequence(seq);
+    (void)CmdUtils::EndCommandSequence(seq);  // only the delivery at its end matters here
     EXPECT_TRUE(Of(lazy).heard.empty());
 }
 

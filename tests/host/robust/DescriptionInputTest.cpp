@@ -210,7 +210,7 @@ TEST_F(DescriptionInputTest, WrongValueAtEveryKeyIsRefusedOrRead) {
         else
             container.erase(static_cast<size_t>(std::stoul(path.substr(path.rfind('/') + 1))));
         SCOPED_TRACE(path + " removed");
-        ReadAndClose(removed.dump());
+        (void)ReadAndClose(removed.dump());  // either result is right; ReadAndClose checks each and counts refusals
     }
     EXPECT_GT(refused, cases / 2);
 }

@@ -301,7 +301,7 @@ const std::vector<IndexQuery>& IndexQueries() {
          [](const StoryProbe& p, TextIndex at) {
              Utils<ICompositionUtils> utils;
              InterfacePtr<ICommand> cmd(utils->CreateRecomposeThruTextIndexCmd(p.primary, at));
-             if (cmd) CmdUtils::ProcessCommand(cmd);
+             if (cmd) (void)CmdUtils::ProcessCommand(cmd);  // refused or not, it must not crash
              ErrorUtils::PMSetGlobalErrorCode(kSuccess);
              return false;
          }},

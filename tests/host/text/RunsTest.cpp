@@ -231,19 +231,20 @@ TEST_F(RunsTest, RandomEditsAbortToTheExactStory) {
             const int32 total = model->TotalLength();
             const TextIndex a = static_cast<TextIndex>(rng() % static_cast<unsigned>(total));
             const int32 len = static_cast<int32>(rng() % 6);
+            // Random edits, some refused (a range over the end): only the rollback below is checked.
             switch (rng() % 6) {
-            case 0: model->Insert(a, U"x\ry"); break;
-            case 1: model->Delete(a, len); break;
+            case 0: (void)model->Insert(a, U"x\ry"); break;
+            case 1: (void)model->Delete(a, len); break;
             case 2:
-                model->ApplyAttributes(a, len, *MakeList({{kTextAttrPointSizeBoss, 8.0 + rng() % 3}}),
-                                       kCharAttrStrandBoss);
+                (void)model->ApplyAttributes(a, len, *MakeList({{kTextAttrPointSizeBoss, 8.0 + rng() % 3}}),
+                                             kCharAttrStrandBoss);
                 break;
             case 3:
-                model->ApplyAttributes(a, len, *MakeList({{kTextAttrSpaceBeforeBoss, 1.0 + rng() % 2}}),
-                                       kParaAttrStrandBoss);
+                (void)model->ApplyAttributes(a, len, *MakeList({{kTextAttrSpaceBeforeBoss, 1.0 + rng() % 2}}),
+                                             kParaAttrStrandBoss);
                 break;
-            case 4: model->ClearOverrides(a, len, {}, kCharAttrStrandBoss); break;
-            default: model->Replace(a, len, U"RR"); break;
+            case 4: (void)model->ClearOverrides(a, len, {}, kCharAttrStrandBoss); break;
+            default: (void)model->Replace(a, len, U"RR"); break;
             }
         }
         CmdUtils::AbortCommandSequence(seq);

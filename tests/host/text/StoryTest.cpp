@@ -193,15 +193,17 @@ TEST_F(StoryTest, ListenersHearEveryChangeAndItsUndo) {
         void TextChanged(const ITextModel*, TextIndex s, int32 l, int32 d) override { calls.emplace_back(s, l, d); }
     } rec;
     fModel->AddListener(&rec);
+    // What the listener heard tells what each edit did.
     {
         CmdUtils::SequenceContext seq;
-        fModel->Insert(2, U"xyz");
-        fModel->ApplyAttributes(0, 3, *TextFixtures::MakeList({{kTextAttrPointSizeBoss, 9}}), kCharAttrStrandBoss);
-        fModel->Delete(5, 2);
+        (void)fModel->Insert(2, U"xyz");
+        (void)fModel->ApplyAttributes(0, 3, *TextFixtures::MakeList({{kTextAttrPointSizeBoss, 9}}),
+                                      kCharAttrStrandBoss);
+        (void)fModel->Delete(5, 2);
     }
-    CmdUtils::Undo();
+    (void)CmdUtils::Undo();
     fModel->RemoveListener(&rec);
-    fModel->Insert(0, U"q");
+    (void)fModel->Insert(0, U"q");
     const std::vector<std::tuple<TextIndex, int32, int32>> expected = {
         {2, 3, 3}, {0, 3, 0}, {5, 0, -2},  // the changes
         {5, 2, 2}, {0, 3, 0}, {2, 0, -3},  // undone in reverse order

@@ -227,7 +227,7 @@ TEST_F(StylesTest, ImportBringsChainsAndReferencedCharacterStyles) {
         ASSERT_TRUE(ref);
         EXPECT_EQ(ref->GetUIDData(), newDrop);
         InterfacePtr<IDocument> target(dst, targetDoc.GetUID(), UseDefaultIID());
-        fSession.Application()->CloseDocument(target);
+        (void)fSession.Application()->CloseDocument(target);  // the session closes what is left at its end
     }
     EXPECT_EQ(StyleCmdUtils::ImportStyles(DB(), "/nonexistent/file.crv", {PMString("Intro")},
                                           IStyleImportOptions::kRenameIncoming),
