@@ -1,0 +1,119 @@
+// The reader of a document description (desc-internal): it builds a document from the parsed JSON, part by
+// part. Its parts live in files of their own: ReadLayout.cpp (page, masters, pages, frames), ReadStyles.cpp,
+// ReadStories.cpp (paragraphs, footnotes, inline objects), ReadTables.cpp and ReadGenerated.cpp (contents and
+// index); DocumentDescription.cpp holds the order in which they run.
+#pragma once
+
+#include "desc/DocumentDescription.h"
+#include "desc/JsonValues.h"
+#include "layout/IGeneratedStories.h"
+#include "text/AttributeBossList.h"
+
+#include <map>
+#include <set>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+class IDataBase;
+class ITextModel;
+
+namespace host::desc {
+
+// A footnote, table or inline object of a story, put in once the story's text exists.
+struct Insertion {
+    enum Kind { kFootnote, kTable, kInline };
+    TextIndex at = 0;
+    Kind kind = kFootnote;
+    Json data;  // the table, the footnote's paragraphs, or the inline object
+    std::string where;
+};
+
+// The text of a story (or a footnote) as read, with its paragraphs' styles and attributes and its insertions.
+struct StoryBuild {
+    std::u32string text;  // primary text, paragraph marks included (the last one is the story's own)
+    struct Para {
+        TextIndex start;
+        int32 length;
+        UID style;
+        AttributeBossList attrs;
+        std::vector<std::tuple<TextIndex, int32, AttributeBossList>> runs;
+    };
+    std::vector<Para> paras;
+    std::vector<Insertion> insertions;
+};
+
+class Reader {
+public:
+    explicit Reader(IDataBase* db) : fDB(db) {}
+
+    void Read(const Json& root, Built* built);
+
+private:
+    // Layout (ReadLayout.cpp)
+    void ReadPage(const Json& root);
+    void ReadFootnoteOptions(const Json& j);
+    void ReadGrid(const Json& j);
+    void ReadMasters(const Json& j);
+    void ReadPages(const Json& root);
+    UID Master(const Json& j, const std::string& where);
+    // Page-relative bounds [x, y, width, height]; the page's margin box when missing.
+    PMRect Bounds(const Json& f, const std::string& where, PMReal pageLeft);
+    // The spread and the left edge of page `page` (1-based) of the document, or of a master's first page.
+    std::pair<UID, PMReal> PageOf(const Json& f, const std::string& where, bool onMaster, UID master);
+    void ReadFrames(const Json& frames, Built* built, bool onMaster, UID master);
+    void ReadGraphics(const Json& graphics, bool onMaster, UID master);
+
+    // Styles (ReadStyles.cpp)
+    void ReadParagraphStyles(const Json& j);
+    UID MakeParaStyle(const Json& all, const std::string& name, std::set<std::string>* making);
+    void ReadCharacterStyles(const Json& j);
+    UID ParaStyle(const std::string& name, const std::string& where);
+
+    // Stories (ReadStories.cpp)
+    // Splits an attribute list into its paragraph and character parts.
+    static void Split(const AttributeBossList& all, AttributeBossList* para, AttributeBossList* chars);
+    // Appends one paragraph (a string or an object) to a build.
+    void AddParagraph(const Json& p, const std::string& where, StoryBuild* b, bool allowSpecial);
+    void AddRun(const Json& r, const std::string& at, StoryBuild* b, StoryBuild::Para* para, bool allowSpecial);
+    void AddParagraphs(const Json& list, const std::string& where, StoryBuild* b, bool allowSpecial);
+    // Applies styles and attributes of a build to the text at `offset` of a model.
+    void Apply(ITextModel* model, const StoryBuild& b, TextIndex offset, const std::string& where);
+    UID NewStory(const std::u32string& text);
+    void BuildStory(const std::string& name, const Json& paragraphs, Built* built);
+    // An inline object: {"width": w, "height": h} holds a graphic frame; with "story": a text frame showing
+    // that story (threaded once every story exists, see ThreadInlineFrames).
+    void AddInline(ITextModel* model, UID story, const Insertion& i);
+    // Threads the text frames of inline objects into their stories, before the page frames.
+    void ThreadInlineFrames(const Built& built);
+    void AddFootnote(ITextModel* model, UID story, const Insertion& i);
+
+    // Tables (ReadTables.cpp)
+    void AddTable(ITextModel* model, UID story, const Insertion& i);
+
+    // Generated stories and their options (ReadGenerated.cpp)
+    void ReadIndexOptions(const Json& j);
+    UID EmptyStory(const std::string& name, const std::string& where, Built* built);
+    std::pair<UID, UID> ReadContents(const Json& j, const std::string& where, Built* built);
+    std::pair<UID, std::vector<GeneratedStories::IndexTopic>> ReadIndex(const Json& j, Built* built);
+
+    struct InlineFrame {
+        UID frame;   // the multi-column item of the inline object's frame
+        UID holder;  // the story the object sits in
+        std::string story, where;
+    };
+
+    IDataBase* fDB;
+    std::vector<InlineFrame> fInlineFrames;
+    double fWidth = 612, fHeight = 792;
+    PMRect fMargins{36, 36, 36, 36};
+    int32 fPagesPerSpread = 1;
+    UID fDefaultStyle;
+    std::map<std::string, UID> fParaStyles;
+    std::map<std::string, AttributeBossList> fCharStyles;
+    std::map<std::string, UID> fMasters;
+    std::vector<std::pair<UID, int32>> fPages;  // (spread, index on the spread), in document order
+};
+
+}  // namespace host::desc

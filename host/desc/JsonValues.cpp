@@ -1,0 +1,73 @@
+#include "desc/JsonValues.h"
+
+#include <cmath>
+
+namespace host::desc {
+
+[[noreturn]] void Fail(const std::string& where, const std::string& what) {
+    throw DescriptionError(where + ": " + what);
+}
+
+double Number(const Json& j, const std::string& where) {
+    if (!j.is_number()) Fail(where, "a number is expected");
+    const double v = j.get<double>();
+    if (!std::isfinite(v)) Fail(where, "the number is not finite");
+    return v;
+}
+
+int32 Integer(const Json& j, const std::string& where, int32 lo, int32 hi) {
+    const double v = Number(j, where);
+    if (v != std::floor(v) || v < lo || v > hi)
+        Fail(where, "a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) + " is expected");
+    return static_cast<int32>(v);
+}
+
+double Distance(const Json& j, const std::string& where) {
+    const double v = Number(j, where);
+    if (v < 0 || v > kLargestDistance) Fail(where, "a distance from 0 to 8640 points is expected");
+    return v;
+}
+
+std::string Text(const Json& j, const std::string& where) {
+    if (!j.is_string()) Fail(where, "a string is expected");
+    return j.get<std::string>();
+}
+
+void CheckKeys(const Json& obj, const std::string& where, std::initializer_list<const char*> allowed) {
+    if (!obj.is_object()) Fail(where, "an object is expected");
+    for (const auto& item : obj.items()) {
+        bool ok = false;
+        for (const char* a : allowed) ok = ok || item.key() == a;
+        if (!ok) Fail(where, "unknown key \"" + item.key() + "\"");
+    }
+}
+
+PMRect Sides(const Json& j, const std::string& where) {
+    if (j.is_number()) {
+        const double v = Distance(j, where);
+        return PMRect(v, v, v, v);
+    }
+    double t = 0, l = 0, b = 0, r = 0;
+    if (j.is_array()) {
+        if (j.size() != 4) Fail(where, "[top, left, bottom, right] is expected");
+        t = Distance(j[0], where), l = Distance(j[1], where), b = Distance(j[2], where), r = Distance(j[3], where);
+    } else {
+        CheckKeys(j, where, {"top", "left", "bottom", "right"});
+        if (j.contains("top")) t = Distance(j["top"], where + ".top");
+        if (j.contains("left")) l = Distance(j["left"], where + ".left");
+        if (j.contains("bottom")) b = Distance(j["bottom"], where + ".bottom");
+        if (j.contains("right")) r = Distance(j["right"], where + ".right");
+    }
+    return PMRect(l, t, r, b);
+}
+double Keyword(const Json& j, const std::string& where, std::initializer_list<std::pair<const char*, double>> words) {
+    if (j.is_number()) return Number(j, where);
+    const std::string s = Text(j, where);
+    for (const auto& [w, v] : words)
+        if (s == w) return v;
+    std::string list;
+    for (const auto& [w, v] : words) list += std::string(list.empty() ? "" : ", ") + w;
+    Fail(where, "\"" + s + "\" is not one of " + list);
+}
+
+}  // namespace host::desc

@@ -1,0 +1,40 @@
+// Reading values of a document description (desc-internal): numbers, distances, texts, keywords and objects
+// with their keys checked. Every problem ends the reading with an error naming its place
+// (`stories.s[3].attrs.size: ...`).
+#pragma once
+
+#include "base/CoreTypes.h"
+#include "base/PMRect.h"
+
+#include <nlohmann/json.hpp>
+
+#include <initializer_list>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+namespace host::desc {
+
+using Json = nlohmann::ordered_json;
+
+// Every problem of a description ends the reading with this, naming where it is.
+struct DescriptionError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+[[noreturn]] void Fail(const std::string& where, const std::string& what);
+double Number(const Json& j, const std::string& where);
+int32 Integer(const Json& j, const std::string& where, int32 lo, int32 hi);
+// A distance on a page: a number from 0 to the largest page size.
+constexpr double kLargestDistance = 8640;
+double Distance(const Json& j, const std::string& where);
+std::string Text(const Json& j, const std::string& where);
+// An object with no keys but `allowed`.
+void CheckKeys(const Json& obj, const std::string& where, std::initializer_list<const char*> allowed);
+// Margins and insets: a number for all four sides, [top, left, bottom, right] or {"top": ..}. Returned as a
+// PMRect of distances (left, top, right, bottom).
+PMRect Sides(const Json& j, const std::string& where);
+// A number, or one of the keywords standing for numbers.
+double Keyword(const Json& j, const std::string& where, std::initializer_list<std::pair<const char*, double>> words);
+
+}  // namespace host::desc

@@ -1,0 +1,202 @@
+// Reading the stories of a description: paragraphs with styles, attributes and runs into the text, then
+// the footnotes and inline objects their runs hold.
+#include "desc/DescriptionReader.h"
+
+#include "db/IDataBase.h"
+#include "desc/AttributeValues.h"
+#include "layout/LayoutModel.h"
+#include "text/IStoryList.h"
+#include "text/IStoryThreads.h"
+#include "text/ITextAttr.h"
+#include "text/ITextModel.h"
+
+namespace host::desc {
+
+// Splits an attribute list into its paragraph and character parts.
+void Reader::Split(const AttributeBossList& all, AttributeBossList* para, AttributeBossList* chars) {
+    for (int32 i = 0; i < all.CountBosses(); ++i) {
+        if (TextAttr::GetStrandOf(all.GetClassN(i)) == kParaAttrStrandBoss)
+            para->ApplyAttribute(all.GetBossN(i));
+        else
+            chars->ApplyAttribute(all.GetBossN(i));
+    }
+}
+
+void Reader::AddParagraph(const Json& p, const std::string& where, StoryBuild* b, bool allowSpecial) {
+    StoryBuild::Para para{static_cast<TextIndex>(b->text.size()), 0, fDefaultStyle, {}, {}};
+    if (p.is_string()) {
+        b->text += TextModelUtils::FromUTF8(p.get<std::string>());
+    } else {
+        CheckKeys(p, where, {"style", "text", "attrs", "runs", "table", "repeat"});
+        if (p.contains("style")) para.style = ParaStyle(Text(p["style"], where + ".style"), where + ".style");
+        if (p.contains("attrs")) {
+            AttributeBossList all, chars;
+            ReadAttrs(p["attrs"], where + ".attrs", &all);
+            Split(all, &para.attrs, &chars);
+            if (!chars.IsEmpty()) para.runs.emplace_back(para.start, -1, chars);  // the whole paragraph
+        }
+        if (p.contains("table")) {
+            if (!allowSpecial) Fail(where, "tables are only allowed in a story's own text");
+            if (p.contains("text") || p.contains("runs")) Fail(where, "a table paragraph has no text");
+            b->insertions.push_back({para.start, Insertion::kTable, p["table"], where + ".table"});
+        }
+        if (p.contains("text")) b->text += TextModelUtils::FromUTF8(Text(p["text"], where + ".text"));
+        if (p.contains("runs")) {
+            const Json& runs = p["runs"];
+            if (!runs.is_array()) Fail(where + ".runs", "a list is expected");
+            for (size_t i = 0; i < runs.size(); ++i)
+                AddRun(runs[i], where + ".runs[" + std::to_string(i) + "]", b, &para, allowSpecial);
+        }
+    }
+    for (char32_t c : b->text.substr(static_cast<size_t>(para.start)))
+        if (c == TextChar::kParagraphMark)
+            Fail(where, "a paragraph's text holds no paragraph mark (use another paragraph)");
+    b->text.push_back(TextChar::kParagraphMark);
+    para.length = static_cast<int32>(b->text.size()) - para.start;
+    for (auto& run : para.runs)
+        if (std::get<1>(run) < 0) std::get<1>(run) = para.length;
+    b->paras.push_back(std::move(para));
+}
+
+// Appends one run of a paragraph (a string, an object with text, style and attributes, a footnote or an inline
+// object) to a build.
+void Reader::AddRun(const Json& r, const std::string& at, StoryBuild* b, StoryBuild::Para* para, bool allowSpecial) {
+    if (r.is_string()) {
+        b->text += TextModelUtils::FromUTF8(r.get<std::string>());
+        return;
+    }
+    CheckKeys(r, at, {"text", "style", "attrs", "footnote", "inline"});
+    if (r.contains("footnote") || r.contains("inline")) {
+        const char* key = r.contains("footnote") ? "footnote" : "inline";
+        if (!allowSpecial) Fail(at, std::string(key) + " runs are only allowed in a story's own text");
+        if (r.size() != 1) Fail(at, std::string("a ") + key + " run holds nothing else");
+        b->insertions.push_back({static_cast<TextIndex>(b->text.size()),
+                                 r.contains("footnote") ? Insertion::kFootnote : Insertion::kInline, r[key],
+                                 at + "." + key});
+        return;
+    }
+    const TextIndex start = static_cast<TextIndex>(b->text.size());
+    if (r.contains("text")) b->text += TextModelUtils::FromUTF8(Text(r["text"], at + ".text"));
+    AttributeBossList chars;
+    if (r.contains("style")) {
+        const std::string cs = Text(r["style"], at + ".style");
+        auto it = fCharStyles.find(cs);
+        if (it == fCharStyles.end()) Fail(at + ".style", "no character style named \"" + cs + "\"");
+        chars = it->second;
+    }
+    if (r.contains("attrs")) {
+        AttributeBossList all, paraPart;
+        ReadAttrs(r["attrs"], at + ".attrs", &all);
+        Split(all, &paraPart, &chars);
+        if (!paraPart.IsEmpty()) Fail(at + ".attrs", "paragraph attributes belong to the paragraph");
+    }
+    const int32 len = static_cast<int32>(b->text.size()) - start;
+    if (len > 0 && !chars.IsEmpty()) para->runs.emplace_back(start, len, chars);
+}
+
+void Reader::AddParagraphs(const Json& list, const std::string& where, StoryBuild* b, bool allowSpecial) {
+    const Json items = list.is_array() ? list : Json::array({list});
+    for (size_t i = 0; i < items.size(); ++i) {
+        const std::string at = where + "[" + std::to_string(i) + "]";
+        int32 repeat = 1;
+        Json p = items[i];
+        if (p.is_object() && p.contains("repeat")) {
+            repeat = Integer(p["repeat"], at + ".repeat", 0, 100000);
+            p.erase("repeat");
+        }
+        for (int32 n = 0; n < repeat; ++n) AddParagraph(p, at, b, allowSpecial);
+    }
+}
+
+void Reader::Apply(ITextModel* model, const StoryBuild& b, TextIndex offset, const std::string& where) {
+    for (const auto& para : b.paras) {
+        if (para.style.IsValid() &&
+            model->ApplyParagraphStyle(offset + para.start, para.length, para.style, kFalse) != kSuccess)
+            Fail(where, "a paragraph style could not be applied");
+        if (!para.attrs.IsEmpty() &&
+            model->ApplyAttributes(offset + para.start, para.length, para.attrs, kParaAttrStrandBoss) != kSuccess)
+            Fail(where, "paragraph attributes could not be applied");
+        for (const auto& [start, len, attrs] : para.runs)
+            if (model->ApplyAttributes(offset + start, len, attrs, kCharAttrStrandBoss) != kSuccess)
+                Fail(where, "character attributes could not be applied");
+    }
+}
+
+UID Reader::NewStory(const std::u32string& text) {
+    const UID story = fDB->NewUID(kTextStoryBoss);
+    InterfacePtr<ITextModel> model(fDB, story, UseDefaultIID());
+    if (!model) Fail("stories", "a story could not be made");
+    std::u32string body = text;
+    if (!body.empty() && body.back() == TextChar::kParagraphMark) body.pop_back();
+    if (!body.empty() && model->Insert(0, body) != kSuccess) Fail("stories", "the text could not be inserted");
+    InterfacePtr<IStoryList> stories(fDB, fDB->GetRootUID(), UseDefaultIID());
+    if (stories) stories->AppendStory(story);
+    return story;
+}
+
+void Reader::BuildStory(const std::string& name, const Json& paragraphs, Built* built) {
+    const std::string where = "stories." + name;
+    if (built->Story(name).IsValid()) Fail(where, "a second story of that name");
+    StoryBuild b;
+    AddParagraphs(paragraphs, where, &b, true);
+    if (b.paras.empty()) AddParagraph(Json(""), where, &b, true);
+    const UID story = NewStory(b.text);
+    InterfacePtr<ITextModel> model(fDB, story, UseDefaultIID());
+    Apply(model, b, 0, where);
+    // Tables, footnotes and inline objects from the end backwards, so that earlier positions stay put
+    // (positions grow in description order; of several at one position, the last goes in first, so that
+    // they end up in description order).
+    std::vector<Insertion> ins(b.insertions.rbegin(), b.insertions.rend());
+    for (const Insertion& i : ins) {
+        if (i.kind == Insertion::kTable)
+            AddTable(model, story, i);
+        else if (i.kind == Insertion::kInline)
+            AddInline(model, story, i);
+        else
+            AddFootnote(model, story, i);
+    }
+    built->stories.emplace_back(name, story);
+}
+
+void Reader::AddInline(ITextModel* model, UID story, const Insertion& i) {
+    const Json& j = i.data;
+    CheckKeys(j, i.where, {"width", "height", "story"});
+    if (!j.contains("width") || !j.contains("height")) Fail(i.where, "a width and a height are expected");
+    const double w = Number(j["width"], i.where + ".width"), h = Number(j["height"], i.where + ".height");
+    if (!(w >= 1 && w <= 8640) || !(h >= 1 && h <= 8640))
+        Fail(i.where, "a width and height from 1 to 8640 points are expected");
+    UID textFrame;
+    const bool text = j.contains("story");
+    const UID anchored = LayoutModel::CreateAnchoredObject(fDB, w, h, text ? &textFrame : nullptr);
+    if (!anchored.IsValid()) Fail(i.where, "the inline object could not be made");
+    if (model->InsertOwnedItem(i.at, TextChar::kObject, anchored, kAnchoredObjectBoss) != kSuccess)
+        Fail(i.where, "the inline object could not be inserted");
+    if (text) fInlineFrames.push_back({textFrame, story, Text(j["story"], i.where + ".story"), i.where + ".story"});
+}
+
+void Reader::ThreadInlineFrames(const Built& built) {
+    for (const InlineFrame& f : fInlineFrames) {
+        const UID shown = built.Story(f.story);
+        if (!shown.IsValid()) Fail(f.where, "no story named \"" + f.story + "\"");
+        if (shown == f.holder) Fail(f.where, "an inline frame cannot show the story it sits in");
+        if (LayoutModel::ThreadFrame(fDB, shown, f.frame) != kSuccess) Fail(f.where, "the frame could not be threaded");
+    }
+}
+
+void Reader::AddFootnote(ITextModel* model, UID story, const Insertion& i) {
+    const UID ref = fDB->NewUID(kFootnoteReferenceBoss);
+    InterfacePtr<ITextStoryThreadDict> dict(fDB, ref, UseDefaultIID());
+    InterfacePtr<ITextStoryThread> thread(fDB, ref, UseDefaultIID());
+    if (!dict || !thread) Fail(i.where, "the footnote could not be made");
+    dict->SetTextModel(story);
+    thread->SetThread(story, ref, 0);
+    if (model->InsertOwnedItem(i.at, TextChar::kObject, ref, kFootnoteReferenceBoss) != kSuccess)
+        Fail(i.where, "the footnote reference could not be inserted");
+    StoryBuild fb;
+    AddParagraphs(i.data, i.where, &fb, false);
+    const TextIndex start = model->NewStoryThread(ref, 0, fb.text, kInvalidUID);
+    if (start < 0) Fail(i.where, "the footnote text could not be made");
+    Apply(model, fb, start, i.where);
+}
+
+}  // namespace host::desc
