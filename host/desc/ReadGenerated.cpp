@@ -2,7 +2,7 @@
 // its topics and options). Their stories are made empty here and filled once the layout exists.
 #include "desc/DescriptionReader.h"
 
-#include "db/IDataBase.h"
+#include "objmodel/IDataBase.h"
 
 #include "text/IIndexOptions.h"
 #include "text/IStyles.h"

@@ -2,7 +2,7 @@
 // pages, the document pages, text frames threaded into stories and graphic frames with text wrap.
 #include "desc/DescriptionReader.h"
 
-#include "db/IDataBase.h"
+#include "objmodel/IDataBase.h"
 
 #include "layout/ISpread.h"
 #include "layout/LayoutModel.h"

@@ -2,9 +2,9 @@
 // the footnotes and inline objects their runs hold.
 #include "desc/DescriptionReader.h"
 
-#include "db/IDataBase.h"
 #include "desc/AttributeValues.h"
 #include "layout/LayoutModel.h"
+#include "objmodel/IDataBase.h"
 #include "text/IStoryList.h"
 #include "text/IStoryThreads.h"
 #include "text/ITextAttr.h"
