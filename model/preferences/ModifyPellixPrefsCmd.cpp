@@ -1,7 +1,7 @@
 // Changes a workspace's preferences: item 0 is the workspace, the command's own IPellixPreferences carries
 // the new values. The three include switches are not copied: they are set directly on the workspace.
-#include "model/ModelAccess.h"
 #include "model/interfaces/IPellixPreferences.h"
+#include "model/notification/ModelChange.h"
 
 #include "cmd/ICommand.h"
 #include "db/IWorkspace.h"
@@ -54,7 +54,7 @@ protected:
 
     void DoNotify() override {
         InterfacePtr<IWorkspace> workspace(fItemList.GetRef(0), UseDefaultIID());
-        pellix::BroadcastModelChange(workspace, kModifyPellixPrefsCmdBoss, IID_IPREFERENCESPROTOCOL, this);
+        corvane::model::BroadcastModelChange(workspace, kModifyPellixPrefsCmdBoss, IID_IPREFERENCESPROTOCOL, this);
     }
 
     PMString* CreateName() override { return new PMString("0xBA400kModifyPellixPrefsCmdNameKey"); }

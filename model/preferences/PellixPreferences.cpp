@@ -1,6 +1,6 @@
 // The preferences of a workspace (persistent) and the modify-preferences command data (in memory).
-#include "model/ModelAccess.h"
 #include "model/preferences/CPellixPreferences.h"
+#include "model/preferences/UIColorSwatch.h"
 
 #include "db/IPMStream.h"
 #include "text/ISwatchList.h"
@@ -61,7 +61,7 @@ protected:
     // swatches may not exist yet then (a new workspace, or one being read).
     UID DefaultColor(int32 index) const override {
         InterfacePtr<ISwatchList> swatches(this, UseDefaultIID());
-        return pellix::UIColorSwatch(swatches, index);
+        return UIColorSwatch(swatches, index);
     }
 
 private:

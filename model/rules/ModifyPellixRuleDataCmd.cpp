@@ -1,8 +1,8 @@
 // Sets options of a rule: item 0 is the rule, the command's own IPellixRuleData holds the keys and values
 // to set. Keys of the rule that the command does not carry stay as they are.
 #include "larchmoss/Accessors.h"
-#include "model/ModelAccess.h"
 #include "model/interfaces/IPellixRuleData.h"
+#include "model/notification/ModelChange.h"
 
 #include "cmd/ICommand.h"
 #include "db/IWorkspace.h"
@@ -34,7 +34,7 @@ protected:
 
     void DoNotify() override {
         InterfacePtr<IWorkspace> workspace(larchmoss::Accessors().QueryWorkspaceFromDB(fItemList.GetDataBase()));
-        pellix::BroadcastModelChange(workspace, kModifyPellixRuleDataCmdBoss, IID_IPELLIXRULE, this);
+        corvane::model::BroadcastModelChange(workspace, kModifyPellixRuleDataCmdBoss, IID_IPELLIXRULE, this);
     }
 
     PMString* CreateName() override { return new PMString("0xBA400kModifyPellixRuleDataCmdNameKey"); }

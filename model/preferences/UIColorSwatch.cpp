@@ -1,10 +1,9 @@
-#include "model/ModelAccess.h"
+#include "model/preferences/UIColorSwatch.h"
 
-#include "notify/ISubject.h"
 #include "objmodel/IDataBase.h"
 #include "text/ISwatchList.h"
 
-namespace pellix {
+namespace corvane::model {
 
 UID UIColorSwatch(ISwatchList* swatches, int32 index) {
     PMString name;
@@ -18,9 +17,4 @@ UID UIColorSwatch(ISwatchList* swatches, int32 index) {
     return swatch;
 }
 
-void BroadcastModelChange(IPMUnknown* object, ClassID theChange, PMIID protocol, void* changedBy) {
-    InterfacePtr<ISubject> subject(object, UseDefaultIID());
-    if (subject) subject->ModelChange(theChange, protocol, changedBy);
-}
-
-}  // namespace pellix
+}  // namespace corvane::model
