@@ -282,130 +282,87 @@ std::shared_ptr<ParaInfo> ParagraphReader::Get(TextIndex index) {
     return info;
 }
 
-std::unique_ptr<ParaInfo> ParagraphReader::Read(TextIndex start, int32 length) {
-    auto p = std::make_unique<ParaInfo>();
-    p->start = start;
-    p->end = start + length;
-    fModel->CopyText(start, length, p->text);
+namespace {
 
-    InterfacePtr<IOwnedItemStrand> owned(
-        static_cast<IOwnedItemStrand*>(fModel->QueryStrand(kOwnedItemStrandBoss, IID_IOWNEDITEMSTRAND)));
-    if (owned) {
-        IDataBase* db = GetDataBase(fModel);
-        K2Vector<OwnedItemData> items;
-        owned->CollectOwnedItems(start, length, &items);
-        for (const OwnedItemData& item : items) {
-            if (item.at < start || item.at - start >= static_cast<TextIndex>(p->text.size())) continue;
-            const textchar ch = p->text[static_cast<size_t>(item.at - start)];
-            if (item.cls == kTableFrameBoss && item.at == start && ch == TextChar::kTableAnchor) {
-                InterfacePtr<ITableFrame> tf(db, item.uid, UseDefaultIID());
-                if (tf) p->table = tf->GetModelRef().GetUID();
-            } else if (item.cls == kFootnoteReferenceBoss && ch == TextChar::kObject) {
-                p->footnotes.emplace_back(item.at, item.uid);
-            } else if (item.cls == kAnchoredObjectBoss && ch == TextChar::kObject) {
-                InlineObject object{item.at, item.uid, 0, 0};
-                // An object without a frame takes no room (and is still watched: a frame may come back).
-                AnchoredObjectSize(db, item.uid, &object.width, &object.height);
-                fInlineSizes[item.uid.Get()] = {object.width, object.height};
-                p->inlines.push_back(object);
-            }
-        }
+// The paragraph attributes of vertical stacking and line breaking, from the paragraph's first run.
+void ReadParagraphSettings(const TextAttributeRunIterator& it, ParaInfo* p) {
+    p->autoLeading = std::max(0.0, RealOf(it, kAutoLeading, 1.2));
+    p->spaceBefore = std::max(0.0, RealOf(it, kSpaceBefore, 0));
+    p->spaceAfter = std::max(0.0, RealOf(it, kSpaceAfter, 0));
+    p->spaceBetween = RealOf(it, kSpaceBetween, 0);
+    p->minSpaceBeforeFootnote = std::max(0.0, RealOf(it, kMinSpaceFootnote, 0));
+    p->keepTogether = RealOf(it, kKeepTogether, 0) != 0;
+    p->keepFirst = static_cast<int32>(std::lround(RealOf(it, kKeepFirst, 2)));
+    p->keepLast = static_cast<int32>(std::lround(RealOf(it, kKeepLast, 2)));
+    p->keepWithNext = std::max(0, static_cast<int32>(std::lround(RealOf(it, kKeepWithNext, 0))));
+    p->keepWithPrevious = RealOf(it, kKeepWithPrevious, 0) != 0;
+    p->keepRows = std::max(0, static_cast<int32>(std::lround(RealOf(it, kKeepRows, 0))));
+    p->gridAlignment = static_cast<int32>(std::lround(RealOf(it, kGrid, 0)));
+    p->gridFirstLineOnly = RealOf(it, kGridFirstLine, 0) != 0;
+    p->startPosition = static_cast<int16>(std::clamp<long>(std::lround(RealOf(it, kStartPosition, 0)), 0, 3));
+    auto& s = p->style;
+    switch (static_cast<int32>(std::lround(RealOf(it, kAlign, 0)))) {
+    case 1: s.alignment = host::font::Alignment::Centre; break;
+    case 2: s.alignment = host::font::Alignment::Right; break;
+    case 3: s.alignment = host::font::Alignment::Justified; break;
+    case 4: s.alignment = host::font::Alignment::JustifiedAll; break;
+    default: s.alignment = host::font::Alignment::Left; break;
     }
+    s.leftIndent = RealOf(it, kLeftIndent, 0);
+    s.rightIndent = RealOf(it, kRightIndent, 0);
+    s.firstLineIndent = RealOf(it, kFirstIndent, 0);
+    s.wordSpacing = Triple(RealOf(it, kWordMin, 0.8), RealOf(it, kWordDesired, 1), RealOf(it, kWordMax, 1.33), 0);
+    s.letterSpacing = Triple(RealOf(it, kLetterMin, 0), RealOf(it, kLetterDesired, 0), RealOf(it, kLetterMax, 0), -1);
+    s.glyphScaling = Triple(RealOf(it, kGlyphMin, 1), RealOf(it, kGlyphDesired, 1), RealOf(it, kGlyphMax, 1), 0.01);
+    s.hyphenation.enabled = RealOf(it, kHyphenate, 0) != 0;
+}
 
-    bool first = true;
-    for (TextAttributeRunIterator it(fModel, start, start + length, ComposeClasses()); it; ++it) {
-        if (first) {
-            first = false;
-            p->autoLeading = std::max(0.0, RealOf(it, kAutoLeading, 1.2));
-            p->spaceBefore = std::max(0.0, RealOf(it, kSpaceBefore, 0));
-            p->spaceAfter = std::max(0.0, RealOf(it, kSpaceAfter, 0));
-            p->spaceBetween = RealOf(it, kSpaceBetween, 0);
-            p->minSpaceBeforeFootnote = std::max(0.0, RealOf(it, kMinSpaceFootnote, 0));
-            p->keepTogether = RealOf(it, kKeepTogether, 0) != 0;
-            p->keepFirst = static_cast<int32>(std::lround(RealOf(it, kKeepFirst, 2)));
-            p->keepLast = static_cast<int32>(std::lround(RealOf(it, kKeepLast, 2)));
-            p->keepWithNext = std::max(0, static_cast<int32>(std::lround(RealOf(it, kKeepWithNext, 0))));
-            p->keepWithPrevious = RealOf(it, kKeepWithPrevious, 0) != 0;
-            p->keepRows = std::max(0, static_cast<int32>(std::lround(RealOf(it, kKeepRows, 0))));
-            p->gridAlignment = static_cast<int32>(std::lround(RealOf(it, kGrid, 0)));
-            p->gridFirstLineOnly = RealOf(it, kGridFirstLine, 0) != 0;
-            p->startPosition = static_cast<int16>(std::clamp<long>(std::lround(RealOf(it, kStartPosition, 0)), 0, 3));
-            auto& s = p->style;
-            switch (static_cast<int32>(std::lround(RealOf(it, kAlign, 0)))) {
-            case 1: s.alignment = host::font::Alignment::Centre; break;
-            case 2: s.alignment = host::font::Alignment::Right; break;
-            case 3: s.alignment = host::font::Alignment::Justified; break;
-            case 4: s.alignment = host::font::Alignment::JustifiedAll; break;
-            default: s.alignment = host::font::Alignment::Left; break;
-            }
-            s.leftIndent = RealOf(it, kLeftIndent, 0);
-            s.rightIndent = RealOf(it, kRightIndent, 0);
-            s.firstLineIndent = RealOf(it, kFirstIndent, 0);
-            s.wordSpacing =
-                Triple(RealOf(it, kWordMin, 0.8), RealOf(it, kWordDesired, 1), RealOf(it, kWordMax, 1.33), 0);
-            s.letterSpacing =
-                Triple(RealOf(it, kLetterMin, 0), RealOf(it, kLetterDesired, 0), RealOf(it, kLetterMax, 0), -1);
-            s.glyphScaling =
-                Triple(RealOf(it, kGlyphMin, 1), RealOf(it, kGlyphDesired, 1), RealOf(it, kGlyphMax, 1), 0.01);
-            s.hyphenation.enabled = RealOf(it, kHyphenate, 0) != 0;
-        }
-        host::font::StyleRun run;
-        run.start = it.GetRunStart();
-        run.length = it.GetRunEnd() - it.GetRunStart();
-        if (run.length <= 0) continue;
-        run.style.face = FaceFor(StringOf(it, kFamily, "Liberation Serif"), StringOf(it, kFontStyle, "Regular"));
-        run.style.pointSize = std::max(0.1, RealOf(it, kSize, 12));
-        run.style.tracking = RealOf(it, kTracking, 0);
-        run.style.horizontalScale = std::max(0.01, RealOf(it, kHScale, 1));
-        run.style.verticalScale = std::max(0.01, RealOf(it, kVScale, 1));
-        if (!p->footnotes.empty() || !p->inlines.empty()) {
-            // An anchored object is as wide as its frame; a footnote reference mark as wide as a figure.
-            const double w = run.style.pointSize * 0.5;
-            run.style.inlineObjectWidth = [w, objects = p->inlines](TextIndex at) {
-                for (const InlineObject& o : objects)
-                    if (o.at == at) return o.width;
-                return w;
-            };
-        }
-        // Runs of equal style next to each other are merged (fewer runs for the breaker).
-        if (!p->runs.empty()) {
-            auto& last = p->runs.back();
-            const double lastLead = p->runLeading.back();
-            const double lead = RealOf(it, kLeading, -1);
-            if (last.start + last.length == run.start && last.style.face == run.style.face &&
-                last.style.pointSize == run.style.pointSize && last.style.tracking == run.style.tracking &&
-                last.style.horizontalScale == run.style.horizontalScale &&
-                last.style.verticalScale == run.style.verticalScale && lastLead == lead) {
-                last.length += run.length;
-                continue;
-            }
-        }
-        p->runLeading.push_back(RealOf(it, kLeading, -1));
-        p->runs.push_back(std::move(run));
+// The breaker's style of the run at the iterator.
+host::font::StyleRun StyleRunOf(const TextAttributeRunIterator& it, const ParaInfo& p) {
+    host::font::StyleRun run;
+    run.start = it.GetRunStart();
+    run.length = it.GetRunEnd() - it.GetRunStart();
+    if (run.length <= 0) return run;
+    run.style.face = FaceFor(StringOf(it, kFamily, "Liberation Serif"), StringOf(it, kFontStyle, "Regular"));
+    run.style.pointSize = std::max(0.1, RealOf(it, kSize, 12));
+    run.style.tracking = RealOf(it, kTracking, 0);
+    run.style.horizontalScale = std::max(0.01, RealOf(it, kHScale, 1));
+    run.style.verticalScale = std::max(0.01, RealOf(it, kVScale, 1));
+    if (!p.footnotes.empty() || !p.inlines.empty()) {
+        // An anchored object is as wide as its frame; a footnote reference mark as wide as a figure.
+        const double w = run.style.pointSize * 0.5;
+        run.style.inlineObjectWidth = [w, objects = p.inlines](TextIndex at) {
+            for (const InlineObject& o : objects)
+                if (o.at == at) return o.width;
+            return w;
+        };
     }
-    if (!p->runs.empty()) p->firstPointSize = p->runs.front().style.pointSize;
-    p->runCuts = AdornmentCuts(fModel, start, start + length, PluginClassesIn(start, start + length));
+    return run;
+}
 
-    // Runs must cover the paragraph without gaps for the breaker; fill any hole with the neighbouring style.
+// Runs must cover the paragraph without gaps for the breaker; any hole is filled with the neighbouring style.
+void CoverParagraph(ParaInfo* p) {
     if (p->runs.empty()) {
         host::font::StyleRun run;
-        run.start = start;
-        run.length = length;
+        run.start = p->start;
+        run.length = p->end - p->start;
         p->runs.push_back(run);
         p->runLeading.push_back(-1);
-    } else {
-        p->runs.front().length += p->runs.front().start - start;
-        p->runs.front().start = start;
-        for (size_t i = 1; i < p->runs.size(); ++i) {
-            auto& prev = p->runs[i - 1];
-            prev.length = p->runs[i].start - prev.start;
-        }
-        p->runs.back().length = p->end - p->runs.back().start;
+        return;
     }
+    p->runs.front().length += p->runs.front().start - p->start;
+    p->runs.front().start = p->start;
+    for (size_t i = 1; i < p->runs.size(); ++i) {
+        auto& prev = p->runs[i - 1];
+        prev.length = p->runs[i].start - prev.start;
+    }
+    p->runs.back().length = p->end - p->runs.back().start;
+}
 
+void PrepareBreaker(ParaInfo* p) {
     host::font::Paragraph para;
     para.text = p->text;
-    para.storyStart = start;
+    para.storyStart = p->start;
     para.runs = p->runs;
     para.style = p->style;
     p->ok = p->breaker.Prepare(para);
@@ -416,7 +373,77 @@ std::unique_ptr<ParaInfo> ParagraphReader::Read(TextIndex start, int32 length) {
         para.style.alignment = p->style.alignment;
         p->ok = p->breaker.Prepare(para);
     }
+}
+
+}  // namespace
+
+std::unique_ptr<ParaInfo> ParagraphReader::Read(TextIndex start, int32 length) {
+    auto p = std::make_unique<ParaInfo>();
+    p->start = start;
+    p->end = start + length;
+    fModel->CopyText(start, length, p->text);
+    ReadOwnedItems(p.get());
+    ReadStyleRuns(p.get());
+    if (!p->runs.empty()) p->firstPointSize = p->runs.front().style.pointSize;
+    p->runCuts = AdornmentCuts(fModel, start, start + length, PluginClassesIn(start, start + length));
+    CoverParagraph(p.get());
+    PrepareBreaker(p.get());
     return p;
+}
+
+// The table the paragraph anchors, its footnote references and its inline objects.
+void ParagraphReader::ReadOwnedItems(ParaInfo* p) {
+    InterfacePtr<IOwnedItemStrand> owned(
+        static_cast<IOwnedItemStrand*>(fModel->QueryStrand(kOwnedItemStrandBoss, IID_IOWNEDITEMSTRAND)));
+    if (!owned) return;
+    const TextIndex start = p->start;
+    IDataBase* db = GetDataBase(fModel);
+    K2Vector<OwnedItemData> items;
+    owned->CollectOwnedItems(start, p->end - start, &items);
+    for (const OwnedItemData& item : items) {
+        if (item.at < start || item.at - start >= static_cast<TextIndex>(p->text.size())) continue;
+        const textchar ch = p->text[static_cast<size_t>(item.at - start)];
+        if (item.cls == kTableFrameBoss && item.at == start && ch == TextChar::kTableAnchor) {
+            InterfacePtr<ITableFrame> tf(db, item.uid, UseDefaultIID());
+            if (tf) p->table = tf->GetModelRef().GetUID();
+        } else if (item.cls == kFootnoteReferenceBoss && ch == TextChar::kObject) {
+            p->footnotes.emplace_back(item.at, item.uid);
+        } else if (item.cls == kAnchoredObjectBoss && ch == TextChar::kObject) {
+            InlineObject object{item.at, item.uid, 0, 0};
+            // An object without a frame takes no room (and is still watched: a frame may come back).
+            AnchoredObjectSize(db, item.uid, &object.width, &object.height);
+            fInlineSizes[item.uid.Get()] = {object.width, object.height};
+            p->inlines.push_back(object);
+        }
+    }
+}
+
+// The paragraph's settings and the breaker's style runs; runs of equal style next to each other are merged
+// (fewer runs for the breaker).
+void ParagraphReader::ReadStyleRuns(ParaInfo* p) {
+    bool first = true;
+    for (TextAttributeRunIterator it(fModel, p->start, p->end, ComposeClasses()); it; ++it) {
+        if (first) {
+            first = false;
+            ReadParagraphSettings(it, p);
+        }
+        host::font::StyleRun run = StyleRunOf(it, *p);
+        if (run.length <= 0) continue;
+        const double lead = RealOf(it, kLeading, -1);
+        if (!p->runs.empty()) {
+            auto& last = p->runs.back();
+            const double lastLead = p->runLeading.back();
+            if (last.start + last.length == run.start && last.style.face == run.style.face &&
+                last.style.pointSize == run.style.pointSize && last.style.tracking == run.style.tracking &&
+                last.style.horizontalScale == run.style.horizontalScale &&
+                last.style.verticalScale == run.style.verticalScale && lastLead == lead) {
+                last.length += run.length;
+                continue;
+            }
+        }
+        p->runLeading.push_back(lead);
+        p->runs.push_back(std::move(run));
+    }
 }
 
 }  // namespace host::layout

@@ -86,6 +86,8 @@ public:
 
 private:
     std::unique_ptr<ParaInfo> Read(TextIndex start, int32 length);
+    void ReadOwnedItems(ParaInfo* p);
+    void ReadStyleRuns(ParaInfo* p);
     // The plug-in attribute classes that may be in effect in [start, end) (see Paragraphs.cpp).
     K2Vector<ClassID> PluginClassesIn(TextIndex start, TextIndex end);
     // Adds the plug-in classes of a list to `classes`; remembered per list (lists are immutable, and a list
