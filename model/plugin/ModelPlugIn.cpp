@@ -7,6 +7,7 @@
 #include "model/interfaces/IPellixRuleData.h"
 #include "model/interfaces/IVessaStyle.h"
 #include "model/interfaces/ModelIDs.h"
+#include "model/rules/kinds/RuleText.h"
 
 #include "app/AppIDs.h"
 #include "cmd/ICommand.h"
@@ -145,6 +146,8 @@ PluginResources ModelResources() {
             {kPellixFinishedSearchingEndOfStory, "0xBA400kFinishedSearchingEndOfStoryErrorStringKey"},
         },
     };
+    const PluginResources kinds = corvane::model::RuleKindTextResources();
+    r.strings.insert(r.strings.end(), kinds.strings.begin(), kinds.strings.end());
     return r;
 }
 

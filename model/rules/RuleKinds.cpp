@@ -1,6 +1,6 @@
-// The fifteen rule kinds as the model knows them: their classes, categories and streams. Each kind answers
-// IPellixRule on the shared persistent base; detecting and repairing its problem is the kind's own work,
-// which this file does not do: until a kind has it, the kind finds no violation and repairs nothing.
+// The rule kinds whose detection and repair are not written yet: they answer IPellixRule on the shared
+// persistent base with their class's category, find no violation and repair nothing. Every other kind of
+// model/interfaces/RuleKinds.def registers its own implementation in a file of its own (model/rules/kinds).
 #include "model/rules/CPellixRule.h"
 
 namespace {
@@ -19,13 +19,14 @@ public:
     FixViolationResult getFixViolationResult(const K2Vector<Host::TextRange>&) const override { return kNotApplicable; }
 };
 
-// Every kind of model/interfaces/RuleKinds.def, registered under its implementation.
-#define PELLIX_RULE_KIND(Class, Implementation, ClassOffset, ImplOffset, Script, Category) \
-    class Class final : public RuleKind<IPellixRule::k##Category##Rule> {                  \
-    public:                                                                                \
-        using RuleKind::RuleKind;                                                          \
-    };                                                                                     \
+#define PELLIX_RULE_KIND_TO_COME(Class, Implementation, Category)          \
+    class Class final : public RuleKind<IPellixRule::k##Category##Rule> { \
+    public:                                                               \
+        using RuleKind::RuleKind;                                         \
+    };                                                                    \
     CREATE_PERSIST_PMINTERFACE(Class, k##Implementation##Impl);
-#include "model/interfaces/RuleKinds.def"
+
+PELLIX_RULE_KIND_TO_COME(PellixRuleFixWidowsOrOrphans, PellixRuleFixWidowsOrOrphans, Paragraph)
+PELLIX_RULE_KIND_TO_COME(PellixRuleFixParagraphWidowsOrphans, PellixRuleFixParagraphsWidowsOrphans, Paragraph)
 
 }  // namespace

@@ -1,0 +1,174 @@
+#include "model/rules/kinds/AttributeStepper.h"
+
+#include "larchmoss/TextAttributeHelper.h"
+#include "model/fixengine/FixEngine.h"
+#include "model/textstyle/VessaTextStyleHelper.h"
+
+#include "text/ITextAttr.h"
+#include "text/ITextModel.h"
+#include "text/TextAttributeRunIterator.h"
+
+#include <cmath>
+#include <vector>
+
+namespace corvane::model {
+
+namespace {
+
+using Info = IPellixRule::PellixAttributeInfo;
+using Change = VessaTextStyleHelper::AttributeChangeInfo;
+using Changes = K2Vector<Change>;
+
+constexpr double kEpsilon = 1e-8;
+
+// The changes of one stretch of text.
+struct RunChanges {
+    RangeData range;
+    Changes changes;
+};
+
+// A keep record's change of one keep class: the values it carries, not a step.
+Change KeepChange(const Info& record, ClassID cls, ClassID strand) {
+    Change change(cls, strand, 0);
+    change.fKeepFirstLines = record.keepLinesStart;
+    change.fKeepLastLines = record.keepLinesEnd;
+    change.fKeepValue = record.keepOptionsValue;
+    change.fKeepFlag1 = record.keepOptionsFirst;
+    change.fKeepFlag2 = record.keepOptionsSecond;
+    change.fRowStartFlag = record.keepRowsFirst;
+    change.fRowStartCount = record.keepRowsFirstValue;
+    change.fRowEndFlag = record.keepRowsSecond;
+    change.fRowEndCount = record.keepRowsSecondValue;
+    return change;
+}
+
+// The run's value of `cls` moved by `step` and held within the attribute's limits; false when the run has no
+// real value of that class.
+bool SteppedValue(const TextAttributeRunIterator& run, ClassID cls, ITextModel* model, double step, double& value) {
+    InterfacePtr<const ITextAttrRealNumber> attr(
+        static_cast<const ITextAttrRealNumber*>(run->QueryByClassID(cls, IID_ITEXTATTRREALNUMBER)));
+    if (!attr) return false;
+    double current = attr->GetRealNumber().Get();
+    if (cls == kTextAttrLeadingBoss && std::fabs(current + 1) < kEpsilon) {
+        PMReal automatic;
+        if (larchmoss::TextAttributeHelper().CalculateAutoLeadingValue(model, run.GetRunRange(), automatic) != kSuccess)
+            return false;
+        current = automatic.Get();
+    }
+    value = current + step;
+    if (PMReal minimum, maximum; attr->GetLimits(&minimum, &maximum)) {
+        const double low = cls == kTextAttrLeadingBoss ? 0.0 : minimum.Get();
+        value = std::fmin(std::fmax(value, low), maximum.Get());
+    }
+    return true;
+}
+
+// The stepped values of every run of the paragraph.
+void NumericChanges(const Host::TextRange& paragraph, const K2Vector<ClassID>& classes, ClassID strand, double step,
+                    std::vector<RunChanges>& out) {
+    InterfacePtr<ITextModel> model(paragraph.GetModel(), UseDefaultIID());
+    for (TextAttributeRunIterator run(K2Vector<Host::TextRange>{paragraph}, classes); run; ++run) {
+        RunChanges stretch{run.GetRunRange(), {}};
+        for (ClassID cls : classes) {
+            double value = 0;
+            if (SteppedValue(run, cls, model, step, value)) stretch.changes.emplace_back(cls, strand, value);
+        }
+        if (!stretch.changes.empty()) out.push_back(std::move(stretch));
+    }
+}
+
+// Changes of one record: the same classes in the same order, so equal values make equal changes.
+bool SameValues(const Changes& a, const Changes& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i].fAttribute != b[i].fAttribute || std::fabs(a[i].fValue.Get() - b[i].fValue.Get()) > 1e-12)
+            return false;
+    return true;
+}
+
+// Joins a stretch to the one before when it follows on directly with the same values: one application
+// then changes both.
+void Add(std::vector<RunChanges>& stretches, RunChanges&& next) {
+    if (!stretches.empty() && stretches.back().range.End() == next.range.Start() &&
+        SameValues(stretches.back().changes, next.changes)) {
+        stretches.back().range = RangeData(stretches.back().range.Start(), next.range.End());
+        return;
+    }
+    stretches.push_back(std::move(next));
+}
+
+// The changes that one record makes to one paragraph.
+std::vector<RunChanges> ChangesOf(const Info& record, const K2Vector<ClassID>& classes, ClassID strand, double step,
+                                  const Host::TextRange& paragraph) {
+    std::vector<RunChanges> out;
+    if (IsKeepRecord(record)) {
+        RunChanges whole{paragraph.GetRange(), {}};
+        for (ClassID cls : classes) whole.changes.push_back(KeepChange(record, cls, strand));
+        out.push_back(std::move(whole));
+    } else {
+        NumericChanges(paragraph, classes, strand, step, out);
+    }
+    return out;
+}
+
+void Apply(ITextModel* model, ClassID strand, const std::vector<RunChanges>& stretches) {
+    const VessaTextStyleHelper styleHelper;
+    const larchmoss::TextAttributeHelper attributeHelper;
+    for (const RunChanges& stretch : stretches) {
+        // A stretch that refuses its values keeps them; the rule's test after the step judges the text as it is.
+        (void)styleHelper.ApplyPMRealTextAttrAndAdornment(attributeHelper, stretch.changes, strand, model,
+                                                          stretch.range, IPellixChangesTracker::kRuleFixChanges);
+    }
+}
+
+}  // namespace
+
+bool IsKeepRecord(const Info& record) {
+    return record.kind == IPellixRule::KeepLinesTogether || record.kind == IPellixRule::KeepOptions ||
+           record.kind == IPellixRule::KeepRowsTogether;
+}
+
+double RecordStep(const Info& record) {
+    ClassID strand;
+    K2Vector<ClassID> classes;
+    PMReal minimum, maximum, increment;
+    (void)pellix::GetAttributeValues(record, strand, classes, minimum, maximum, increment);  // always succeeds
+    return classes.empty() || IsKeepRecord(record) ? 0.0 : increment.Get();
+}
+
+std::optional<bool> StepRecord(const Info& record, double step, const Paragraphs& paragraphs,
+                               const FixedTest& testAfterEach) {
+    ClassID strand;
+    K2Vector<ClassID> classes;
+    PMReal minimum, maximum, increment;
+    (void)pellix::GetAttributeValues(record, strand, classes, minimum, maximum, increment);  // always succeeds
+    if (classes.empty() || paragraphs.empty()) return std::nullopt;
+    InterfacePtr<ITextModel> model(paragraphs.front().GetModel(), UseDefaultIID());
+    std::vector<RunChanges> pending;
+    std::optional<bool> answer;
+    for (const Host::TextRange& paragraph : paragraphs) {
+        if (!model || paragraph.GetModel() != paragraphs.front().GetModel()) continue;
+        for (RunChanges& stretch : ChangesOf(record, classes, strand, step, paragraph))
+            Add(pending, std::move(stretch));
+        if (!testAfterEach) continue;
+        Apply(model, strand, pending);
+        pending.clear();
+        answer = testAfterEach();
+        if (*answer) return answer;
+    }
+    Apply(model, strand, pending);
+    return answer;
+}
+
+Paragraphs WithoutEdgeSpacing(const Info& record, const Paragraphs& paragraphs, const Host::TextRange& ruleRange) {
+    Paragraphs kept = paragraphs;
+    if (kept.empty()) return kept;
+    const TextIndex ruleStart = ruleRange.IsValid() ? ruleRange.Start() : -1;
+    const TextIndex ruleEnd = ruleRange.IsValid() ? ruleRange.End() : -1;
+    if (record.kind == IPellixRule::SpaceAfter && !(kept.back().End() < ruleEnd)) kept.pop_back();
+    if (!kept.empty() && record.kind == IPellixRule::SpaceBefore && !(ruleStart < kept.front().Start()))
+        kept.erase(kept.begin());
+    return kept;
+}
+
+}  // namespace corvane::model

@@ -1,0 +1,45 @@
+// One step of one adjustable attribute (a rule's PellixAttributeInfo record) on a list of paragraphs: the
+// repair move that the stepping rule kinds repeat pass after pass.
+//
+// A numeric record moves every run of its host attributes by the step from the value the run holds (auto
+// leading counts as the leading it gives), held within the attribute's own limits. A keep record (keep lines
+// together, keep options, keep rows together) is never stepped: it sets the keep values the record carries.
+// Every change goes through VessaTextStyleHelper as a rule fix, so it is tracked per run, highlighted and
+// removable.
+#pragma once
+
+#include "base/K2Vector.h"
+#include "base/TextRange.h"
+#include "model/IPellixRule.h"
+
+#include <functional>
+#include <optional>
+
+namespace corvane::model {
+
+using Paragraphs = K2Vector<Host::TextRange>;
+// Asked after a paragraph has changed: true when the violation is gone.
+using FixedTest = std::function<bool()>;
+
+// True when the record is one of the three keep kinds.
+bool IsKeepRecord(const IPellixRule::PellixAttributeInfo& record);
+
+// The record's step as its host attributes count it: (maximum - minimum) / steps, percentages and tracking
+// converted; 0 for a record without steps.
+double RecordStep(const IPellixRule::PellixAttributeInfo& record);
+
+// Applies the record to each paragraph in turn, moving numeric attributes by `step` (the record's own step,
+// signed by the caller: positive loosens, negative tightens). With `testAfterEach`, asks it after every
+// paragraph and stops as soon as it answers true; the result is its last answer. Without it (or without
+// paragraphs to change) nothing is tested and the result is empty. Neighbouring stretches that get the same
+// values are changed together.
+std::optional<bool> StepRecord(const IPellixRule::PellixAttributeInfo& record, double step,
+                               const Paragraphs& paragraphs, const FixedTest& testAfterEach = FixedTest());
+
+// Leaves out the paragraph at an edge of `ruleRange` for the spacing that lies outside it: for space after
+// (the record's first class 0x1B27) the last paragraph unless it ends before the rule range does, for space
+// before (0x1B26) the first paragraph unless the rule range starts before it.
+Paragraphs WithoutEdgeSpacing(const IPellixRule::PellixAttributeInfo& record, const Paragraphs& paragraphs,
+                              const Host::TextRange& ruleRange);
+
+}  // namespace corvane::model

@@ -1,0 +1,100 @@
+// The keep-violation rule: a text column whose first line the composer had to place against a keep option.
+// The repair loosens the paragraphs that lead up to the end of that column, one paragraph and one step at a
+// time, until the composer can honour the keep. It opens no sequence of its own: its changes live in the
+// runner's sequence for the violation.
+#include "model/rules/kinds/ColumnRuleKind.h"
+#include "model/rules/kinds/RuleKindSupport.h"
+#include "model/rules/kinds/RuleParagraphs.h"
+#include "model/rules/kinds/RuleText.h"
+#include "model/rules/kinds/SteppingPasses.h"
+
+#include "larchmoss/TextAttributeHelper.h"
+
+#include "layout/ILayoutUtils.h"
+#include "layout/IParcel.h"
+#include "layout/IWaxStrand.h"
+#include "text/IComposeScanner.h"
+#include "text/ITextModel.h"
+
+namespace corvane::model {
+
+namespace {
+
+// Kinds that change text for this rule: the spacings, sizes and scales 0 to 8, and space between paragraphs.
+bool MovesText(int32 kind) {
+    return (kind >= IPellixRule::SpaceBefore && kind <= IPellixRule::HorizontalScaling) ||
+           kind == IPellixRule::SpaceBetween;
+}
+
+// Only the paragraphs from the last one aligned to the baseline grid on are adjusted: the grid holds the
+// lines before it in place. The aligned paragraph itself stays in unless `keepAligned` is false. False when
+// the grid setting cannot be read.
+bool TrimToLastGridParagraph(Paragraphs& paragraphs, bool keepAligned) {
+    if (paragraphs.empty()) return false;
+    InterfacePtr<IComposeScanner> scanner(paragraphs.back().GetModel(), UseDefaultIID());
+    if (!scanner) return false;
+    const larchmoss::TextAttributeHelper helper;
+    for (size_t i = paragraphs.size(); i-- > 0;) {
+        int16 aligned = 0, second = 0;
+        if (helper.GetAlignToGridInfo(scanner, paragraphs[i].Start(), aligned, second) != kSuccess) return false;
+        if (!aligned) continue;
+        paragraphs.erase(paragraphs.begin(), paragraphs.begin() + static_cast<long>(keepAligned ? i : i + 1));
+        return true;
+    }
+    return true;
+}
+
+class PellixRuleFixKeepViolations final : public ColumnRuleKind {
+public:
+    explicit PellixRuleFixKeepViolations(IPMUnknown* boss) : ColumnRuleKind(boss) {}
+
+    bool16 IsFixed(const Host::TextRange& range, PMString* found, PMString* recommended,
+                   RangeData* examined) const override {
+        InterfacePtr<ITextModel> model(range.GetModel(), UseDefaultIID());
+        if (!model || !range.IsValid()) return kTrue;
+        if (range.Length() == 1 && model->GetChar(range.Start()) == TextChar::kParagraphMark) return kTrue;
+        InterfacePtr<ITextParcelList> list(LayoutUtils::QueryTextParcelList(model, range.Start()));
+        InterfacePtr<IWaxStrand> wax(list ? list->QueryWaxStrand() : nullptr);
+        InterfacePtr<IWaxLine> line(wax ? wax->QueryWaxLine(range.Start()) : nullptr);
+        if (!line) return kTrue;
+        const bool violated = line->GetKeepsViolated() != kFalse;
+        SetRuleText(found, "0xBA400kFixKeepViolationStringKey");
+        SetRuleText(recommended, "0xBA400kecommendedFixKeepViolationStringKey");
+        PutRange(examined, list->GetParcelTextRange(line->GetParcelKey()));
+        return !violated;
+    }
+
+    ErrorCode Execute(Host::TextRange range, bool16& fixed) override {
+        if (!range.IsValid() || !(range.End() > range.Start())) return kSuccess;
+        fixed = IsFixed(range, nullptr, nullptr, nullptr);
+        if (fixed) return kSuccess;
+        InterfacePtr<ITextModel> model(range.GetModel(), UseDefaultIID());
+        StoryThreadInfo thread;
+        if (!model || !model->FindStoryThread(range.Start(), &thread)) return kFailure;
+        // Everything of the story thread up to the column's end may give the lines that move the keep.
+        const Host::TextRange collection(model, RangeData(thread.start, range.End()));
+        Paragraphs paragraphs;
+        if (CollectRuleParagraphs(this, collection, paragraphs) != kSuccess) return kFailure;
+        if (paragraphs.empty()) return kSuccess;
+
+        const auto isFixed = [this, &range] { return IsFixed(range, nullptr, nullptr, nullptr) != kFalse; };
+        fixed = RunSteppingPasses(
+            GetAttributesToAdjust(), SteppedAlike,
+            [&](const PellixAttributeInfo& record) -> std::optional<bool> {
+                Paragraphs trimmed = paragraphs;
+                if (!MovesText(record.kind) || !TrimToLastGridParagraph(trimmed, record.kind != SpaceBefore))
+                    return std::nullopt;
+                return StepRecord(record, RecordStep(record), WithoutEdgeSpacing(record, trimmed, range), isFixed);
+            },
+            isFixed);
+        return kSuccess;
+    }
+
+    FixViolationResult getFixViolationResult(const K2Vector<Host::TextRange>&) const override { return kNotApplicable; }
+};
+
+CREATE_PERSIST_PMINTERFACE(PellixRuleFixKeepViolations, kPellixRuleFixKeepViolationsImpl);
+
+}  // namespace
+
+}  // namespace corvane::model

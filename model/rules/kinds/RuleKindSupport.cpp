@@ -1,0 +1,50 @@
+#include "model/rules/kinds/RuleKindSupport.h"
+
+#include "larchmoss/Accessors.h"
+
+#include "app/IWorkspace.h"
+#include "db/IDataBase.h"
+#include "layout/ILayoutUtils.h"
+#include "layout/IParcel.h"
+#include "text/ITextModel.h"
+
+#include <algorithm>
+
+namespace corvane::model {
+
+InterfacePtr<IVessaStyle> QueryOwningStyle(const IPellixRule* rule) {
+    if (!rule) return InterfacePtr<IVessaStyle>();
+    return InterfacePtr<IVessaStyle>(rule->GetPellixStyle(), UseDefaultIID());
+}
+
+InterfacePtr<IWorkspace> QueryRangeWorkspace(const Host::TextRange& range) {
+    return InterfacePtr<IWorkspace>(larchmoss::Accessors().QueryWorkspaceFromDB(::GetDataBase(range.GetModel())));
+}
+
+InterfacePtr<IPellixPreferences> QueryRangePreferences(const Host::TextRange& range) {
+    return InterfacePtr<IPellixPreferences>(QueryRangeWorkspace(range), UseDefaultIID());
+}
+
+RangeData ParagraphAround(const ITextModel* model, TextIndex index) {
+    TextIndex start = -1;
+    int32 length = 0;
+    if (!model || !model->GetParagraph(index, &start, &length)) return RangeData();
+    return RangeData(start, start + length);
+}
+
+RangeData PrimaryText(const ITextModel* model) {
+    return model ? RangeData(0, std::max(model->GetPrimaryStoryThreadSpan(), 0)) : RangeData();
+}
+
+ParcelKey ParcelAt(const ITextModel* model, TextIndex index) {
+    InterfacePtr<ITextParcelList> list(LayoutUtils::QueryTextParcelList(model, index));
+    return list ? list->GetParcelContaining(index) : ParcelKey();
+}
+
+void PutRange(RangeData* out, const RangeData& range) {
+    if (!out) return;
+    const TextIndex start = std::max<TextIndex>(range.Start(), 0);
+    *out = RangeData(start, std::max(range.End(), start));
+}
+
+}  // namespace corvane::model

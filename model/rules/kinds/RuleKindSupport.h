@@ -1,0 +1,38 @@
+// Small steps that many rule kinds share: the owning style, the workspace of a range, the paragraph around
+// an index, and writing the range a kind reports.
+#pragma once
+
+#include "base/TextRange.h"
+#include "layout/ParcelKey.h"
+#include "model/IPellixPreferences.h"
+#include "model/IPellixRule.h"
+#include "model/IVessaStyle.h"
+
+class ITextModel;
+class IWorkspace;
+
+namespace corvane::model {
+
+// The rule's owning style; nil when it cannot be opened.
+InterfacePtr<IVessaStyle> QueryOwningStyle(const IPellixRule* rule);
+
+// The workspace of the database that holds the range's story; nil without one.
+InterfacePtr<IWorkspace> QueryRangeWorkspace(const Host::TextRange& range);
+
+// The fitting preferences of the workspace of the range's database; nil without them.
+InterfacePtr<IPellixPreferences> QueryRangePreferences(const Host::TextRange& range);
+
+// The paragraph holding `index` ([start, end)); an invalid range (-1, -1) for an index outside the story.
+RangeData ParagraphAround(const ITextModel* model, TextIndex index);
+
+// The story's primary text (its main thread, without footnote and table text).
+RangeData PrimaryText(const ITextModel* model);
+
+// The parcel holding the character at `index`, composing through it; an invalid key for an index outside the
+// story or in overset text.
+ParcelKey ParcelAt(const ITextModel* model, TextIndex index);
+
+// Writes `range` to `out` (when given) with its start and end held at 0 or above.
+void PutRange(RangeData* out, const RangeData& range);
+
+}  // namespace corvane::model

@@ -1,0 +1,19 @@
+// The paragraphs a rule works on within a range: those whose paragraph style the rule covers, in text order.
+// The first piece starts at the range's start and every piece ends at the range's end at the latest.
+//
+// The styles a rule covers: every paragraph when it applies to all paragraph styles; otherwise the styles of
+// its list, where a list of one entry stands for that style and, when the entry is a style group, every
+// paragraph style inside the group. A rule with an empty list and without the all-styles flag covers nothing.
+#pragma once
+
+#include "base/K2Vector.h"
+#include "base/TextRange.h"
+#include "model/IPellixRule.h"
+
+namespace corvane::model {
+
+// 1 when the range has no text model or the rule's one style entry cannot be opened.
+ErrorCode CollectRuleParagraphs(const IPellixRule* rule, const Host::TextRange& range,
+                                K2Vector<Host::TextRange>& paragraphs);
+
+}  // namespace corvane::model

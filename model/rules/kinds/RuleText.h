@@ -1,0 +1,21 @@
+// The texts a rule kind writes when it reports a violation: a localisation key translated when it is set,
+// numbers put in for its ^1 (threshold or target) and ^2 (measured value), and then kept as it is.
+#pragma once
+
+#include "base/PMString.h"
+#include "objmodel/ObjectModel.h"
+
+namespace corvane::model {
+
+// A number as the rule texts show it: at most three decimals, no trailing zeros.
+PMString RuleNumberText(double value);
+
+// `out` (when given) := the translated text of `key` with ^1 and ^2 replaced by `first` and `second`,
+// marked as not to be translated again.
+void SetRuleText(PMString* out, const char* key, const PMString& first = PMString(),
+                 const PMString& second = PMString());
+
+// The texts behind the rule kinds' keys.
+PluginResources RuleKindTextResources();
+
+}  // namespace corvane::model

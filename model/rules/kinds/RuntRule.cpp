@@ -1,0 +1,104 @@
+// The runt rule: a paragraph whose last line is too short, by a number of characters or by a share of the
+// column width. The repair tightens the paragraph step by step and, when that does not pull the runt up,
+// rolls back and loosens it instead.
+#include "model/rules/CPellixRule.h"
+#include "model/rules/kinds/RuleKindSupport.h"
+#include "model/rules/kinds/RuleOptions.h"
+#include "model/rules/kinds/RuleText.h"
+#include "model/rules/kinds/SteppingPasses.h"
+
+#include "larchmoss/TextLayoutHelper.h"
+
+#include "app/IWorkspace.h"
+#include "layout/ILayoutUtils.h"
+#include "layout/IParcel.h"
+#include "text/ITextModel.h"
+#include "utils/BrqWidowUtils.h"
+
+#include <cmath>
+
+namespace corvane::model {
+
+namespace {
+
+// The rule's thresholds.
+struct RuntOptions {
+    bool byCharacters = true;
+    int32 characters = 6;
+    double percent = 15;
+
+    explicit RuntOptions(const RuleOptions& options)
+        : byCharacters(options.Boolean("runts_based_on_characters", true)),
+          // Held to a range an integer can hold before it is truncated to whole characters.
+          characters(static_cast<int32>(std::trunc(options.RealWithin("runts_characters", 6, 0, 100000)))),
+          percent(options.Real("runts_line_length", 15)) {}
+
+    PMString Text(double value) const {
+        PMString text = RuleNumberText(value);
+        text.Append(byCharacters ? " characters" : "%");
+        return text;
+    }
+};
+
+class PellixRuleFixParagraphWidows final : public CPellixRulePersist {
+public:
+    explicit PellixRuleFixParagraphWidows(IPMUnknown* boss) : CPellixRulePersist(boss) {}
+
+    RuleCategory GetCategory() const override { return kParagraphRule; }
+
+    bool16 IsFixed(const Host::TextRange& range, PMString* found, PMString* recommended,
+                   RangeData* examined) const override {
+        InterfacePtr<IWorkspace> workspace = QueryRangeWorkspace(range);
+        InterfacePtr<ITextModel> model(range.GetModel(), UseDefaultIID());
+        InterfacePtr<ITextParcelList> parcels(LayoutUtils::QueryTextParcelList(model, range.Start()));
+        if (!workspace || !model || !parcels || !range.IsValid()) return kTrue;
+        if (!IsAllParaSelected() && !IsContainInStyles(TextModelUtils::GetParagraphStyleAt(model, range.Start())))
+            return kTrue;
+        const RuleOptions stored(this);
+        if (!stored.Exist()) return kTrue;
+        const RuntOptions options(stored);
+        PMReal measured = options.characters;
+        const bool16 runt = IsRunt(model, range.Start(), options, measured);
+        SetRuleText(found, "0xBA400kFixParagraphWidowsViolationStringKey",
+                    options.Text(options.byCharacters ? options.characters : options.percent),
+                    options.Text(measured.Get()));
+        SetRuleText(recommended, "0xBA400kRecommendedFixParagraphWidowsViolationStringKey");
+        PutRange(examined, ParagraphAround(model, range.Start()));
+        return !runt;
+    }
+
+    ErrorCode Execute(Host::TextRange range, bool16& fixed) override {
+        InterfacePtr<ITextModel> model(range.GetModel(), UseDefaultIID());
+        const RuleOptions stored(this);
+        if (!model || !QueryOwningStyle(this) || !stored.Exist()) return kFailure;
+        PMReal measured;
+        if (!range.IsValid() || !IsRunt(model, range.Start(), RuntOptions(stored), measured)) return kSuccess;
+        int32 lines = -1;
+        if (larchmoss::TextLayoutHelper().GetNumberLinesInRange(model, range.GetRange(), &lines, kTrue) != kSuccess ||
+            lines < 0)
+            return kSuccess;
+        fRuleRange = range;
+        fixed = TightenThenLoosenRecords(
+            GetAttributesToAdjust(), [](int32) { return PassRoleOf(SteppedAlike); }, Paragraphs{range},
+            [this] { return IsFixedNow(); });
+        return kSuccess;
+    }
+
+    FixViolationResult getFixViolationResult(const K2Vector<Host::TextRange>&) const override { return kNotApplicable; }
+
+private:
+    static bool16 IsRunt(const ITextModel* model, TextIndex at, const RuntOptions& options, PMReal& measured) {
+        return BrqWidowUtils::IsContainWidowInLine(at, model, options.byCharacters ? kTrue : kFalse, options.percent,
+                                                   options.characters, nullptr, nullptr, nullptr, measured);
+    }
+
+    bool IsFixedNow() const { return IsFixed(fRuleRange, nullptr, nullptr, nullptr) != kFalse; }
+
+    Host::TextRange fRuleRange;
+};
+
+CREATE_PERSIST_PMINTERFACE(PellixRuleFixParagraphWidows, kPellixRuleFixParagraphWidowsImpl);
+
+}  // namespace
+
+}  // namespace corvane::model

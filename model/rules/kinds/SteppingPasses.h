@@ -1,0 +1,67 @@
+// The stepping passes of a repair attempt: the rule's attribute records are walked pass after pass, each
+// acting record moves the text by one of its steps, and the rule tests after every acting record whether the
+// violation is gone.
+//
+// A record of n steps acts in passes 0 to ceil(n / 2) - 1, so over one attempt an attribute moves by about
+// half the span between its minimum and maximum; the attempt runs as many passes as its largest record
+// needs, at least one. A record of no steps (0, negative, not a number) never acts.
+#pragma once
+
+#include "model/IPellixRule.h"
+#include "model/rules/kinds/AttributeStepper.h"
+
+#include "cmd/ICommand.h"
+
+#include <functional>
+
+namespace corvane::model {
+
+// How a record takes part in the passes.
+enum class PassRole {
+    kStepped,               // raises the pass count in pass 0; acts in pass i while its steps exceed 2 i
+    kFirstPassOnly,         // acts in pass 0 whatever its steps, never later; leaves the pass count alone
+    kFirstPassThenStepped,  // acts in pass 0 whatever its steps, later as kStepped; leaves the pass count alone
+    kNever,
+};
+using PassRoleOf = std::function<PassRole(const IPellixRule::PellixAttributeInfo&)>;
+// One move of one record; its answer when it tested the text itself (then no further test is made).
+using RecordAction = std::function<std::optional<bool>(const IPellixRule::PellixAttributeInfo&)>;
+
+// Every record stepped alike.
+PassRole SteppedAlike(const IPellixRule::PellixAttributeInfo&);
+
+// Runs the passes; true as soon as `act` or `isFixed` (asked after every acting record that did not test
+// itself) reports the violation gone, false when the passes are spent. The number of passes is bounded, so
+// an absurd step count cannot keep the host busy.
+bool RunSteppingPasses(const IPellixRule::AttributeList& records, const PassRoleOf& roleOf, const RecordAction& act,
+                       const FixedTest& isFixed);
+
+// The two attempts of a repair that may go either way: tightening (direction -1) and, when that did not fix
+// the violation and is rolled back, loosening (+1). Each runs in its own abortable sequence and is kept
+// when `attempt` answers true. True when one of them fixed the violation.
+bool TightenThenLoosen(const std::function<bool(int32 direction)>& attempt);
+
+// Both attempts over the records: each acting record moves every paragraph by one of its steps, down while
+// tightening and up while loosening (a record whose step is negative moves up in both), and the violation
+// is tested after every paragraph. `rolesIn` gives the records' roles for a direction.
+bool TightenThenLoosenRecords(const IPellixRule::AttributeList& records,
+                              const std::function<PassRoleOf(int32 direction)>& rolesIn, const Paragraphs& paragraphs,
+                              const FixedTest& isFixed);
+
+// A repair attempt's own abortable command sequence: kept by Keep(), rolled back (with every change and its
+// change tracking) by RollBack() or when the attempt ends without keeping it.
+class RepairAttempt {
+public:
+    RepairAttempt();
+    ~RepairAttempt();
+    RepairAttempt(const RepairAttempt&) = delete;
+    RepairAttempt& operator=(const RepairAttempt&) = delete;
+
+    void Keep();
+    void RollBack();
+
+private:
+    ICommandSequence* fSequence;
+};
+
+}  // namespace corvane::model

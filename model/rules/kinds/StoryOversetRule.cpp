@@ -1,0 +1,88 @@
+// The story overset rule: a story whose primary text does not fit its frames. The repair tightens every
+// paragraph of the story within the rule's styles, one step of a record at a time, until the story fits;
+// when the records' steps run out, everything is rolled back.
+#include "model/rules/CPellixRule.h"
+#include "model/rules/kinds/RuleKindSupport.h"
+#include "model/rules/kinds/RuleParagraphs.h"
+#include "model/rules/kinds/RuleText.h"
+#include "model/rules/kinds/SteppingPasses.h"
+
+#include "app/IWorkspace.h"
+#include "layout/ILayoutUtils.h"
+#include "layout/IParcel.h"
+#include "text/ITextModel.h"
+
+namespace corvane::model {
+
+namespace {
+
+class PellixRuleFixStoryOversets final : public CPellixRulePersist {
+public:
+    explicit PellixRuleFixStoryOversets(IPMUnknown* boss) : CPellixRulePersist(boss) {}
+
+    RuleCategory GetCategory() const override { return kStoryRule; }
+
+    // Where a frame shows the range's start, or the range starts at the story's first overset character (a
+    // story whose very first character does not fit is still checked).
+    bool16 IsRangeValid(const Host::TextRange& range) const override {
+        if (CPellixRule::IsRangeValid(range)) return kTrue;
+        InterfacePtr<ITextModel> model(range.GetModel(), UseDefaultIID());
+        InterfacePtr<ITextParcelList> list(LayoutUtils::QueryTextParcelList(model, range.Start()));
+        return list && range.IsValid() && list->GetOversetTextStart() == range.Start();
+    }
+
+    bool16 IsFixed(const Host::TextRange& range, PMString* found, PMString* recommended,
+                   RangeData* examined) const override {
+        InterfacePtr<IWorkspace> workspace = QueryRangeWorkspace(range);
+        InterfacePtr<ITextModel> model(range.GetModel(), UseDefaultIID());
+        if (!workspace || !model) return kTrue;
+        // Checked when any paragraph of the range has one of the rule's styles.
+        Paragraphs paragraphs;
+        if (CollectRuleParagraphs(this, range, paragraphs) != kSuccess || paragraphs.empty()) return kTrue;
+        const RangeData primary = PrimaryText(model);
+        InterfacePtr<ITextParcelList> list(LayoutUtils::QueryTextParcelList(model, primary.End() - 1));
+        if (!list) return kTrue;
+        const bool overset = list->IsOverset() != kFalse;
+        SetRuleText(found, "0xBA400kFixStoryOversetsViolationStringKey");
+        SetRuleText(recommended, "0xBA400kRecommendedFixStoryOversetsViolationStringKey");
+        PutRange(examined, primary);
+        return !overset;
+    }
+
+    ErrorCode Execute(Host::TextRange range, bool16& fixed) override {
+        if (!(range.End() > range.Start())) return kFailure;
+        InterfacePtr<ITextModel> model(range.GetModel(), UseDefaultIID());
+        InterfacePtr<ITextParcelList> list(LayoutUtils::QueryTextParcelList(model, range.Start()));
+        if (!model || !list) return kFailure;
+        // The whole story, footnote and table text included, is tightened.
+        const Host::TextRange story(model, RangeData(0, model->TotalLength()));
+        fixed = IsFixed(story, nullptr, nullptr, nullptr);
+        if (fixed) return kSuccess;
+        Paragraphs paragraphs;
+        if (CollectRuleParagraphs(this, story, paragraphs) != kSuccess) return kFailure;
+        if (paragraphs.empty()) return kSuccess;
+        if (!QueryOwningStyle(this)) return kFailure;
+
+        const auto isFixed = [this, &range] { return IsFixed(range, nullptr, nullptr, nullptr) != kFalse; };
+        RepairAttempt attempt;
+        fixed = RunSteppingPasses(
+            GetAttributesToAdjust(), SteppedAlike,
+            [&](const PellixAttributeInfo& record) { return StepRecord(record, -RecordStep(record), paragraphs); },
+            isFixed);
+        if (fixed) {
+            attempt.Keep();
+            return kSuccess;
+        }
+        attempt.RollBack();
+        fixed = isFixed();
+        return kSuccess;
+    }
+
+    FixViolationResult getFixViolationResult(const K2Vector<Host::TextRange>&) const override { return kNotApplicable; }
+};
+
+CREATE_PERSIST_PMINTERFACE(PellixRuleFixStoryOversets, kPellixRuleFixStoryOversetsImpl);
+
+}  // namespace
+
+}  // namespace corvane::model

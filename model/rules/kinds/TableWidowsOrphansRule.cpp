@@ -1,0 +1,59 @@
+// The table widow and orphan rule: a table split over frames so that one part of it holds a single row. The
+// paragraph it is asked about is the one whose first character anchors the table.
+#include "model/rules/CPellixRule.h"
+#include "model/rules/kinds/RuleKindSupport.h"
+#include "model/rules/kinds/RuleOptions.h"
+#include "model/rules/kinds/RuleText.h"
+#include "model/rules/kinds/TableRowSplit.h"
+#include "model/rules/kinds/WidowOrphanRepair.h"
+
+#include "text/ITextModel.h"
+
+namespace corvane::model {
+
+namespace {
+
+class PellixRuleFixTableWidowsOrphans final : public CPellixRulePersist {
+public:
+    explicit PellixRuleFixTableWidowsOrphans(IPMUnknown* boss) : CPellixRulePersist(boss) {}
+
+    RuleCategory GetCategory() const override { return kParagraphRule; }
+
+    bool16 IsFixed(const Host::TextRange& range, PMString* found, PMString* recommended, RangeData*) const override {
+        InterfacePtr<ITextModel> model(range.GetModel(), UseDefaultIID());
+        InterfacePtr<IPellixPreferences> preferences = QueryRangePreferences(range);
+        if (!RuleOptions(this).Exist() || !range.IsValid() || !ParcelAt(model, range.Start()).IsValid() ||
+            !preferences || !preferences->GetWidowsAndOrphansEnabled())
+            return kTrue;
+        PMString violation, recommendation;
+        bool widow = false;
+        const bool lone = preferences->GetWidowsAndOrphansTablesEnabled() && FindLoneTableRow(range, widow);
+        if (lone) {
+            SetRuleText(&violation, widow ? "0xBA400kFixTableWidowedLineViolationStringKey"
+                                          : "0xBA400kFixTableOrphenedLineViolationStringKey");
+            SetRuleText(&recommendation, widow ? "0xBA400kRecommendedFixTableWidowsViolationStringKey"
+                                               : "0xBA400kRecommendedFixTableOrphansViolationStringKey");
+        }
+        violation.SetTranslatable(kFalse);
+        recommendation.SetTranslatable(kFalse);
+        if (found) *found = violation;
+        if (recommended) *recommended = recommendation;
+        return !lone;
+    }
+
+    ErrorCode Execute(Host::TextRange range, bool16& fixed) override {
+        // Keep rows together is set from the record, in the first pass only.
+        const KeepPasses keeps{KindBit(KeepRowsTogether), KindBit(KeepRowsTogether), 0, false};
+        return RepairWidowOrOrphan(
+            this, range, keeps, true, [this, &range] { return IsFixed(range, nullptr, nullptr, nullptr) != kFalse; },
+            fixed);
+    }
+
+    FixViolationResult getFixViolationResult(const K2Vector<Host::TextRange>&) const override { return kNotApplicable; }
+};
+
+CREATE_PERSIST_PMINTERFACE(PellixRuleFixTableWidowsOrphans, kPellixRuleFixTableWidowsOrphansImpl);
+
+}  // namespace
+
+}  // namespace corvane::model

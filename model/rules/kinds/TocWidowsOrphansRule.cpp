@@ -1,0 +1,41 @@
+// The contents widow and orphan rule: in a table of contents generated from one of the rule's contents
+// styles, an entry that a column break isolates from its topic. The rule's style list holds contents
+// styles, not paragraph styles.
+#include "model/rules/kinds/ContentsStories.h"
+#include "model/rules/kinds/RuleKindSupport.h"
+#include "model/rules/kinds/TopicRuleKind.h"
+
+#include "layout/ILayoutUtils.h"
+#include "layout/IParcel.h"
+#include "text/ITextModel.h"
+
+namespace corvane::model {
+
+namespace {
+
+class PellixRuleFixTocWidowsOrphans final : public TopicRuleKind {
+public:
+    explicit PellixRuleFixTocWidowsOrphans(IPMUnknown* boss) : TopicRuleKind(boss) {}
+
+    bool16 IsFixed(const Host::TextRange& range, PMString* found, PMString* recommended,
+                   RangeData* examined) const override {
+        InterfacePtr<ITextModel> model(range.GetModel(), UseDefaultIID());
+        IDataBase* db = ::GetDataBase(model);
+        InterfacePtr<ITextParcelList> list(LayoutUtils::QueryTextParcelList(model, range.Start()));
+        if (!db || !list) return kTrue;
+        PutRange(examined, range.GetRange());
+        const UID contents = FindContentsStyleOfStory(GetStyles(), ::GetUID(model));
+        if (!contents.IsValid()) return kTrue;
+        const EntryLevel levelOf = [&](TextIndex start) {
+            return ContentsEntryLevel(db, contents, TextModelUtils::GetParagraphStyleAt(model, start));
+        };
+        return !FindViolation(range, levelOf, "0xBA400kFixTOCWidowedLineViolationStringKey",
+                              "0xBA400kFixTOCOrphenedLineViolationStringKey", found, recommended);
+    }
+};
+
+CREATE_PERSIST_PMINTERFACE(PellixRuleFixTocWidowsOrphans, kPellixRuleFixTocWidowsOrphansImpl);
+
+}  // namespace
+
+}  // namespace corvane::model

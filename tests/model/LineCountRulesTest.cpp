@@ -1,0 +1,85 @@
+// The paragraph line-count rules on real composition: the three comparisons, their texts, and a repair by
+// the model's step search.
+#include "RuleKindTestSupport.h"
+
+#include "support/CaseName.h"
+
+namespace {
+
+using namespace rule_kind_test;
+
+// A paragraph of `lines` one-word lines in a 61 pt column.
+std::string OneWordLines(int32 lines) {
+    std::string text;
+    for (int32 i = 0; i < lines; ++i) text += std::string(i ? " " : "") + "wordsword";
+    return MonoBook(R"("frames": [{"story": "s"}], "stories": {"s": [")" + text + R"(", "tail"]})");
+}
+
+struct LineCountCase {
+    const char* name;
+    ClassID kind;
+    int32 lines;
+    bool fixed;
+    friend void PrintTo(const LineCountCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class LineCountDetection : public RuleKindTest, public ::testing::WithParamInterface<LineCountCase> {};
+
+// With no "line_count" stored the target is four lines.
+TEST_P(LineCountDetection, ComparesWithTheTarget) {
+    const LineCountCase& c = GetParam();
+    Load(OneWordLines(c.lines));
+    auto rule = NewRule(c.kind);
+    EXPECT_EQ(Ask(rule, ParagraphRange(0)).fixed, c.fixed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LineCountRules, LineCountDetection,
+    ::testing::Values(LineCountCase{"at_least_3", kPellixRuleFitParagraphToMinLineCountBoss, 3, false},
+                      LineCountCase{"at_least_4", kPellixRuleFitParagraphToMinLineCountBoss, 4, true},
+                      LineCountCase{"at_most_5", kPellixRuleFitParagraphToMaxLineCountBoss, 5, false},
+                      LineCountCase{"at_most_4", kPellixRuleFitParagraphToMaxLineCountBoss, 4, true},
+                      LineCountCase{"exactly_3", kPellixRuleFitParagraphToExactLineCountBoss, 3, false},
+                      LineCountCase{"exactly_4", kPellixRuleFitParagraphToExactLineCountBoss, 4, true},
+                      LineCountCase{"exactly_5", kPellixRuleFitParagraphToExactLineCountBoss, 5, false}),
+    CaseName());
+
+class LineCountRules : public RuleKindTest {};
+
+TEST_F(LineCountRules, TextsNameTheTargetAndTheLines) {
+    Load(OneWordLines(6));
+    auto rule = NewRule(kPellixRuleFitParagraphToExactLineCountBoss);
+    const Answer answer = Ask(rule, ParagraphRange(0));
+    EXPECT_EQ(answer.found, "The paragraph has 6 lines; it should have exactly 4.");
+    SetOption(rule, "line_count", ScriptData::FromInt32(6));
+    EXPECT_TRUE(Ask(rule, ParagraphRange(0)).fixed);
+}
+
+TEST_F(LineCountRules, ParagraphsOutsideTheRuleStylesAreNotChecked) {
+    Load(OneWordLines(6));
+    auto rule = NewRule(kPellixRuleFitParagraphToMaxLineCountBoss);
+    rule->SetAllParaSelected(kFalse);
+    rule->SetStyles(UIDList(fDB));
+    EXPECT_TRUE(Ask(rule, ParagraphRange(0)).fixed);
+}
+
+TEST_F(LineCountRules, TheStepSearchLoosensToMoreLines) {
+    // Two four-letter words share a line up to 11.296 pt; above it every word takes a line of its own.
+    Load(MonoBook(R"("frames": [{"story": "s"}], "stories": {"s": ["aaaa bbbb cccc dddd eeee ffff", "tail"]})"));
+    auto rule = NewRule(kPellixRuleFitParagraphToMinLineCountBoss, {Record(IPellixRule::FontSize, 10, -2, 2)});
+    ASSERT_EQ(LinesOfParagraph(0), 3);
+    EXPECT_TRUE(Repair(rule, ParagraphRange(0)));
+    EXPECT_GE(LinesOfParagraph(0), 4);
+    EXPECT_GT(Value(0, kTextAttrPointSizeBoss), 11.296);
+}
+
+TEST_F(LineCountRules, RecordsWithoutStepsGiveNoSearch) {
+    Load(OneWordLines(3));
+    const std::string before = Runs();
+    auto rule = NewRule(kPellixRuleFitParagraphToMinLineCountBoss,
+                        {Record(IPellixRule::FontSize, 0, -2, 2), Record(IPellixRule::Tracking, 0, 0, 0)});
+    EXPECT_FALSE(Repair(rule, ParagraphRange(0)));
+    EXPECT_EQ(Runs(), before);
+}
+
+}  // namespace

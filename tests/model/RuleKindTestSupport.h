@@ -1,0 +1,142 @@
+// Tests of the rule kinds: a document built from a description with real composition, a style and rules of
+// one kind in the document's database, and short ways to read the composed lines and the rule's answers.
+#pragma once
+
+#include "TextLayerTestSupport.h"
+
+#include "model/IPellixPreferences.h"
+#include "model/IPellixRule.h"
+#include "model/IPellixRuleData.h"
+#include "model/IVessaStyle.h"
+
+#include "larchmoss/Accessors.h"
+
+#include "app/IWorkspace.h"
+#include "db/IDataBase.h"
+#include "layout/ILayoutUtils.h"
+#include "layout/IParcel.h"
+#include "layout/IWaxStrand.h"
+
+#include <string>
+#include <vector>
+
+namespace rule_kind_test {
+
+using Info = IPellixRule::PellixAttributeInfo;
+using Records = IPellixRule::AttributeList;
+
+inline Info Record(int32 kind, double steps, double minimum, double maximum) {
+    Info info;
+    info.kind = kind;
+    info.steps = steps;
+    info.minimum = minimum;
+    info.maximum = maximum;
+    return info;
+}
+
+// A page of `width` x `height` (margins 20) with frames of Liberation Mono at 10 pt, 12 pt leading: 6 pt per
+// character, so that line breaks can be counted by hand (a 61 pt column holds ten characters). `body` is
+// the description's remaining entries ("frames", "stories", more styles...) without the outer braces.
+inline std::string MonoBook(const std::string& body, double width = 101, double height = 200,
+                            const std::string& styles = "") {
+    return R"({"page": {"width": )" + std::to_string(width) + R"(, "height": )" + std::to_string(height) +
+           R"(, "margins": 20},
+               "paragraphStyles": {"Mono": {"font": "Liberation Mono", "size": 10, "leading": 12})" +
+           (styles.empty() ? "" : ", " + styles) + R"(}, "defaultStyle": "Mono", )" + body + "}";
+}
+
+class RuleKindTest : public text_layer_test::TextLayerTest {
+public:
+    // A rule of `kind` in the document's database, owned by a style there, covering every paragraph style.
+    InterfacePtr<IPellixRule> NewRule(ClassID kind, const Records& records = {}) {
+        if (!fStyle.GetDataBase()) fStyle = UIDRef(fDB, fDB->NewUID(kVessaStyleBoss));
+        InterfacePtr<IPellixRule> rule(fDB, fDB->NewUID(kind), UseDefaultIID());
+        rule->SetAttributesToAdjust(records);
+        rule->SetAllParaSelected(kTrue);
+        rule->SetPellixStyle(fStyle);
+        return rule;
+    }
+    static void SetOption(IPellixRule* rule, const char* key, const ScriptData& value) {
+        InterfacePtr<IPellixRuleData> data(rule, UseDefaultIID());
+        data->SetData(PMString(key), value);
+    }
+    // The UID of a paragraph style of the document by name.
+    UID StyleNamed(const std::string& name) const { return TextFixtures::EnsureParaStyle(fDB, name); }
+
+    Host::TextRange Range(TextIndex start, TextIndex end, const std::string& story = "s") const {
+        return Host::TextRange(Model(story), RangeData(start, end));
+    }
+    // The paragraph holding `at` as a range.
+    Host::TextRange ParagraphRange(TextIndex at, const std::string& story = "s") const {
+        const auto [start, end] = Paragraph(at, story);
+        return Range(start, end, story);
+    }
+    InterfacePtr<ITextParcelList> Parcels(const std::string& story = "s", TextIndex at = 0) const {
+        return InterfacePtr<ITextParcelList>(LayoutUtils::QueryTextParcelList(Model(story), at));
+    }
+    // The text range of the n-th parcel of the story's primary text.
+    Host::TextRange ColumnRange(int32 n, const std::string& story = "s") const {
+        InterfacePtr<ITextParcelList> list = Parcels(story);
+        InterfacePtr<IParcelList> parcels(list, UseDefaultIID());
+        return Range(list->GetParcelTextRange(parcels->GetParcelKey(n)).Start(),
+                     list->GetParcelTextRange(parcels->GetParcelKey(n)).End(), story);
+    }
+    // The number of composed lines in each parcel of the story's primary text.
+    std::vector<int32> LinesPerParcel(const std::string& story = "s") const {
+        std::vector<int32> counts;
+        InterfacePtr<ITextParcelList> list = Parcels(story);
+        InterfacePtr<IWaxStrand> wax(LayoutUtils::QueryWaxStrand(Model(story)));
+        auto lines = wax->NewWaxIterator();
+        for (ParcelKey k = list->GetFirstParcelKey(); k.IsValid(); k = list->GetNextParcelKey(k)) {
+            const RangeData text = list->GetParcelTextRange(k);
+            int32 n = 0;
+            for (IWaxLine* l = text.Length() > 0 ? lines->GetFirstWaxLine(text.Start()) : nullptr;
+                 l && l->TextOrigin() < text.End(); l = lines->GetNextWaxLine())
+                ++n;
+            counts.push_back(n);
+        }
+        return counts;
+    }
+    // The composed lines of the paragraph holding `at`.
+    int32 LinesOfParagraph(TextIndex at, const std::string& story = "s") const {
+        const auto [start, end] = Paragraph(at, story);
+        InterfacePtr<IWaxStrand> wax(LayoutUtils::QueryWaxStrand(Model(story)));
+        auto lines = wax->NewWaxIterator();
+        int32 n = 0;
+        for (IWaxLine* l = lines->GetFirstWaxLine(start); l && l->TextOrigin() < end; l = lines->GetNextWaxLine()) ++n;
+        return n;
+    }
+    // The fitting preferences of the document's workspace.
+    InterfacePtr<IPellixPreferences> Preferences() const {
+        InterfacePtr<IWorkspace> workspace(larchmoss::Accessors().QueryWorkspaceFromDB(fDB));
+        return InterfacePtr<IPellixPreferences>(workspace, UseDefaultIID());
+    }
+    bool Overset(const std::string& story = "s") const { return Parcels(story)->IsOverset() != kFalse; }
+
+    // The rule's answer for a range, with its two texts.
+    struct Answer {
+        bool fixed;
+        std::string found, recommended;
+    };
+    static Answer Ask(const IPellixRule* rule, const Host::TextRange& range) {
+        PMString found, recommended;
+        RangeData examined;
+        const bool fixed = rule->IsFixed(range, &found, &recommended, &examined) != kFalse;
+        return {fixed, found.GetString(), recommended.GetString()};
+    }
+    // Runs the rule's repair as the runner does: inside an abortable sequence that is kept when fixed.
+    static bool Repair(IPellixRule* rule, const Host::TextRange& range) {
+        ICommandSequence* sequence = CmdUtils::BeginAbortableCmdSeq();
+        bool16 fixed = kFalse;
+        (void)rule->Execute(range, fixed);  // the runner decides by `fixed` alone
+        if (fixed)
+            (void)CmdUtils::EndCommandSequence(sequence);
+        else
+            CmdUtils::AbortCommandSequence(sequence);
+        return fixed != kFalse;
+    }
+
+    UIDRef fStyle;
+};
+
+}  // namespace rule_kind_test

@@ -1,0 +1,84 @@
+// The story overset rule on real composition: a story whose text does not fit its frames is found and
+// tightened until it fits; a story that cannot be made to fit is left as it was.
+#include "RuleKindTestSupport.h"
+
+namespace {
+
+using namespace rule_kind_test;
+
+// `count` one-line paragraphs in a 61 x 160 pt frame (thirteen lines fit), the first `styled` of them in
+// style "Other" when given.
+std::string Lines(int32 count, int32 styled = 0, double frameHeight = 160) {
+    std::string paragraphs;
+    for (int32 i = 0; i < count; ++i)
+        paragraphs += std::string(i ? ", " : "") + (i < styled ? R"({"style": "Other", "text": "line"})" : R"("line")");
+    return MonoBook(R"("frames": [{"page": 1, "bounds": [20, 20, 61, )" + std::to_string(frameHeight) +
+                        R"(], "story": "s"}], "stories": {"s": [)" + paragraphs + "]}",
+                    101, 200, R"("Other": {"basedOn": "Mono"})");
+}
+
+class StoryOversetRule : public RuleKindTest {
+protected:
+    Host::TextRange Story() const { return Range(0, Model()->GetPrimaryStoryThreadSpan()); }
+};
+
+TEST_F(StoryOversetRule, ReportsAStoryThatDoesNotFit) {
+    Load(Lines(13));
+    auto rule = NewRule(kPellixRuleFixStoryOversetsBoss);
+    ASSERT_FALSE(Overset());
+    EXPECT_TRUE(Ask(rule, Story()).fixed);
+    Load(Lines(14));
+    rule = NewRule(kPellixRuleFixStoryOversetsBoss);
+    ASSERT_TRUE(Overset());
+    const Answer answer = Ask(rule, Story());
+    EXPECT_FALSE(answer.fixed);
+    EXPECT_EQ(answer.found, "The story does not fit its frames.");
+    EXPECT_EQ(answer.recommended, "Tighten the story until it fits.");
+}
+
+TEST_F(StoryOversetRule, ChecksAStoryWhenAnyOfItsParagraphsHasARuleStyle) {
+    Load(Lines(14, 1));
+    auto rule = NewRule(kPellixRuleFixStoryOversetsBoss);
+    rule->SetAllParaSelected(kFalse);
+    rule->SetStyles(UIDList(fDB, StyleNamed("Other")));
+    EXPECT_FALSE(Ask(rule, Story()).fixed) << "the first paragraph is in the rule's one style";
+    Load(Lines(14));
+    rule = NewRule(kPellixRuleFixStoryOversetsBoss);
+    rule->SetAllParaSelected(kFalse);
+    rule->SetStyles(UIDList(fDB, StyleNamed("Other")));
+    EXPECT_TRUE(Ask(rule, Story()).fixed) << "no paragraph in the rule's style";
+}
+
+TEST_F(StoryOversetRule, AStoryWhoseFirstCharacterDoesNotFitIsStillChecked) {
+    Load(Lines(3, 0, 5));
+    auto rule = NewRule(kPellixRuleFixStoryOversetsBoss);
+    ASSERT_EQ(Parcels()->GetOversetTextStart(), 0);
+    EXPECT_TRUE(rule->IsRangeValid(Range(0, 5)));
+    EXPECT_FALSE(rule->IsRangeValid(Range(1, 5)));
+    EXPECT_FALSE(Ask(rule, Range(0, 5)).fixed);
+}
+
+TEST_F(StoryOversetRule, TighteningEveryParagraphMakesTheStoryFit) {
+    Load(Lines(14));
+    auto rule = NewRule(kPellixRuleFixStoryOversetsBoss, {Record(IPellixRule::Leading, 10, -2, 2)});
+    EXPECT_TRUE(Repair(rule, Story()));
+    EXPECT_FALSE(Overset());
+    EXPECT_TRUE(Ask(rule, Story()).fixed);
+    // Every paragraph got the same leading, one or more steps of 0.4 below 12.
+    const double leading = Value(0, kTextAttrLeadingBoss);
+    EXPECT_LT(leading, 12 - 0.39);
+    EXPECT_NEAR(Value(ParagraphStart(13), kTextAttrLeadingBoss), leading, 1e-9);
+    EXPECT_TRUE(text_layer_test::SameEntries(Tracked(ParagraphStart(7), kCharAttrStrandBoss, text_layer_test::kRuleFix),
+                                             {{kTextAttrLeadingBoss.Get(), leading - 12}}));
+}
+
+TEST_F(StoryOversetRule, AStoryThatCannotBeMadeToFitIsLeftAsItWas) {
+    Load(Lines(20));
+    const std::string before = Runs();
+    auto rule = NewRule(kPellixRuleFixStoryOversetsBoss, {Record(IPellixRule::Leading, 2, -1, 1)});
+    EXPECT_FALSE(Repair(rule, Story()));
+    EXPECT_EQ(Runs(), before);
+    EXPECT_TRUE(Overset());
+}
+
+}  // namespace
