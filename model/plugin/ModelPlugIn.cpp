@@ -146,8 +146,8 @@ PluginResources ModelResources() {
             {kPellixFinishedSearchingEndOfStory, "0xBA400kFinishedSearchingEndOfStoryErrorStringKey"},
         },
     };
-    const PluginResources kinds = corvane::model::RuleKindTextResources();
-    r.strings.insert(r.strings.end(), kinds.strings.begin(), kinds.strings.end());
+    const auto kindStrings = corvane::model::RuleKindStrings();
+    r.strings.insert(r.strings.end(), kindStrings.begin(), kindStrings.end());
     return r;
 }
 

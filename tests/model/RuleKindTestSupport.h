@@ -4,10 +4,10 @@
 
 #include "TextLayerTestSupport.h"
 
-#include "model/IPellixPreferences.h"
-#include "model/IPellixRule.h"
-#include "model/IPellixRuleData.h"
-#include "model/IVessaStyle.h"
+#include "model/interfaces/IPellixPreferences.h"
+#include "model/interfaces/IPellixRule.h"
+#include "model/interfaces/IPellixRuleData.h"
+#include "model/interfaces/IVessaStyle.h"
 
 #include "larchmoss/Accessors.h"
 
@@ -45,7 +45,7 @@ inline std::string MonoBook(const std::string& body, double width = 101, double 
            (styles.empty() ? "" : ", " + styles) + R"(}, "defaultStyle": "Mono", )" + body + "}";
 }
 
-class RuleKindTest : public text_layer_test::TextLayerTest {
+class RuleKindTest : public corvane::test::TextLayerTest {
 public:
     // A rule of `kind` in the document's database, owned by a style there, covering every paragraph style.
     InterfacePtr<IPellixRule> NewRule(ClassID kind, const Records& records = {}) {

@@ -114,7 +114,7 @@ TEST_F(RuntRule, TighteningPullsTheRuntUp) {
     EXPECT_TRUE(Repair(rule, ParagraphRange(0)));
     EXPECT_NEAR(Value(0, kTextAttrPointSizeBoss), 8.4, 1e-9);
     EXPECT_EQ(LinesOfParagraph(0), 2);
-    EXPECT_TRUE(text_layer_test::SameEntries(Tracked(0, kCharAttrStrandBoss, text_layer_test::kRuleFix),
+    EXPECT_TRUE(corvane::test::SameEntries(Tracked(0, kCharAttrStrandBoss, corvane::test::kRuleFix),
                                              {{kTextAttrPointSizeBoss.Get(), -1.6}}));
     EXPECT_TRUE(Ask(rule, ParagraphRange(0)).fixed);
 }
@@ -126,7 +126,7 @@ TEST_F(RuntRule, LooseningTakesOverWhenTighteningFails) {
     auto rule = NewRule(kPellixRuleFixParagraphWidowsBoss, {Record(IPellixRule::FontSize, 10, -2, 2)});
     EXPECT_TRUE(Repair(rule, ParagraphRange(0)));
     EXPECT_NEAR(Value(0, kTextAttrPointSizeBoss), 10.4, 1e-9);
-    EXPECT_TRUE(text_layer_test::SameEntries(Tracked(0, kCharAttrStrandBoss, text_layer_test::kRuleFix),
+    EXPECT_TRUE(corvane::test::SameEntries(Tracked(0, kCharAttrStrandBoss, corvane::test::kRuleFix),
                                              {{kTextAttrPointSizeBoss.Get(), 0.4}}));
 }
 

@@ -68,7 +68,7 @@ TEST_F(StoryOversetRule, TighteningEveryParagraphMakesTheStoryFit) {
     const double leading = Value(0, kTextAttrLeadingBoss);
     EXPECT_LT(leading, 12 - 0.39);
     EXPECT_NEAR(Value(ParagraphStart(13), kTextAttrLeadingBoss), leading, 1e-9);
-    EXPECT_TRUE(text_layer_test::SameEntries(Tracked(ParagraphStart(7), kCharAttrStrandBoss, text_layer_test::kRuleFix),
+    EXPECT_TRUE(corvane::test::SameEntries(Tracked(ParagraphStart(7), kCharAttrStrandBoss, corvane::test::kRuleFix),
                                              {{kTextAttrLeadingBoss.Get(), leading - 12}}));
 }
 

@@ -2,7 +2,7 @@
 
 #include "larchmoss/TextAttributeHelper.h"
 #include "model/fixengine/FixEngine.h"
-#include "model/textstyle/VessaTextStyleHelper.h"
+#include "model/tracking/VessaTextStyleHelper.h"
 
 #include "text/ITextAttr.h"
 #include "text/ITextModel.h"
@@ -132,7 +132,7 @@ double RecordStep(const Info& record) {
     ClassID strand;
     K2Vector<ClassID> classes;
     PMReal minimum, maximum, increment;
-    (void)pellix::GetAttributeValues(record, strand, classes, minimum, maximum, increment);  // always succeeds
+    (void)GetAttributeValues(record, strand, classes, minimum, maximum, increment);  // always succeeds
     return classes.empty() || IsKeepRecord(record) ? 0.0 : increment.Get();
 }
 
@@ -141,7 +141,7 @@ std::optional<bool> StepRecord(const Info& record, double step, const Paragraphs
     ClassID strand;
     K2Vector<ClassID> classes;
     PMReal minimum, maximum, increment;
-    (void)pellix::GetAttributeValues(record, strand, classes, minimum, maximum, increment);  // always succeeds
+    (void)GetAttributeValues(record, strand, classes, minimum, maximum, increment);  // always succeeds
     if (classes.empty() || paragraphs.empty()) return std::nullopt;
     InterfacePtr<ITextModel> model(paragraphs.front().GetModel(), UseDefaultIID());
     std::vector<RunChanges> pending;

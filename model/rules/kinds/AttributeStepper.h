@@ -10,7 +10,7 @@
 
 #include "base/K2Vector.h"
 #include "base/TextRange.h"
-#include "model/IPellixRule.h"
+#include "model/interfaces/IPellixRule.h"
 
 #include <functional>
 #include <optional>

@@ -4,9 +4,9 @@
 
 #include "base/TextRange.h"
 #include "layout/ParcelKey.h"
-#include "model/IPellixPreferences.h"
-#include "model/IPellixRule.h"
-#include "model/IVessaStyle.h"
+#include "model/interfaces/IPellixPreferences.h"
+#include "model/interfaces/IPellixRule.h"
+#include "model/interfaces/IVessaStyle.h"
 
 class ITextModel;
 class IWorkspace;

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "base/PMString.h"
-#include "model/IPellixRuleData.h"
+#include "model/interfaces/IPellixRuleData.h"
 #include "objmodel/IPMUnknown.h"
 
 namespace corvane::model {

@@ -8,7 +8,7 @@
 
 #include "base/K2Vector.h"
 #include "base/TextRange.h"
-#include "model/IPellixRule.h"
+#include "model/interfaces/IPellixRule.h"
 
 namespace corvane::model {
 

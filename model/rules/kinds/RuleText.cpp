@@ -18,9 +18,8 @@ void SetRuleText(PMString* out, const char* key, const PMString& first, const PM
     *out = text;
 }
 
-PluginResources RuleKindTextResources() {
-    PluginResources r;
-    r.strings = {
+std::vector<StringTableEntry> RuleKindStrings() {
+    return {
         {"0xBA400kFixKeepViolationStringKey", "The first line of this column breaks a keep option."},
         {"0xBA400kecommendedFixKeepViolationStringKey",
          "Loosen the paragraphs before the column break so that the kept lines can move together."},
@@ -66,7 +65,6 @@ PluginResources RuleKindTextResources() {
         {"0xBA400kRecommendedFixTOCIndexNBOrphansViolationStringKey",
          "Loosen the entries before the column break so that the entry moves on with its group."},
     };
-    return r;
 }
 
 }  // namespace corvane::model

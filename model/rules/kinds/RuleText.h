@@ -5,6 +5,8 @@
 #include "base/PMString.h"
 #include "objmodel/ObjectModel.h"
 
+#include <vector>
+
 namespace corvane::model {
 
 // A number as the rule texts show it: at most three decimals, no trailing zeros.
@@ -15,7 +17,7 @@ PMString RuleNumberText(double value);
 void SetRuleText(PMString* out, const char* key, const PMString& first = PMString(),
                  const PMString& second = PMString());
 
-// The texts behind the rule kinds' keys.
-PluginResources RuleKindTextResources();
+// The texts behind the rule kinds' keys, for the plug-in's string table.
+std::vector<StringTableEntry> RuleKindStrings();
 
 }  // namespace corvane::model

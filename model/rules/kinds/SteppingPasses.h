@@ -7,7 +7,7 @@
 // needs, at least one. A record of no steps (0, negative, not a number) never acts.
 #pragma once
 
-#include "model/IPellixRule.h"
+#include "model/interfaces/IPellixRule.h"
 #include "model/rules/kinds/AttributeStepper.h"
 
 #include "cmd/ICommand.h"

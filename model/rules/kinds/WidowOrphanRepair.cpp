@@ -1,6 +1,6 @@
 #include "model/rules/kinds/WidowOrphanRepair.h"
 
-#include "model/IPellixRuleData.h"
+#include "model/interfaces/IPellixRuleData.h"
 #include "model/rules/kinds/RuleKindSupport.h"
 #include "model/rules/kinds/SteppingPasses.h"
 

@@ -3,7 +3,7 @@
 // instead. Each attempt is an abortable sequence of its own inside the runner's sequence for the violation.
 #pragma once
 
-#include "model/IPellixRule.h"
+#include "model/interfaces/IPellixRule.h"
 #include "model/rules/kinds/AttributeStepper.h"
 
 namespace corvane::model {
