@@ -5,9 +5,12 @@ The book is "The River Press", a handbook of setting type in the small printing 
 country. Its prose is made here from sentence patterns and word lists with a fixed seed, so the same book comes
 out every time: readable, though it says little. It has a title page and contents, eleven chapters in
 two-column frames with section headings, footnotes, a long table that breaks across columns and pages, an
-index, and a colophon in a frame too small for it. Composed, it shows widows, orphans, runts, an overset
-story and holes at the bottom of columns (a quotation that keeps its lines together, chapters that start in
-a new column, headings kept with their first lines).
+index, a colophon in a frame too small for it, and a note of errata in three narrow columns on the last page.
+Composed, it shows widows, orphans, runts, an overset story and holes at the bottom of columns (a quotation
+that keeps its lines together, chapters that start in a new column, headings kept with their first lines);
+contents and index entries cut off from their topics by a column break; and, in the errata, a note kept
+together that is longer than a column, a table that leaves one row to the next column and a last column of
+two lines.
 
     python3 examples/make-sample-book.py            # writes examples/sample-book.json
     python3 examples/make-sample-book.py OUT.json
@@ -227,6 +230,27 @@ def book(prose):
     return paras
 
 
+ERRATA_KEPT = ("The reader is asked to note the corrections below before using the tables of this handbook. "
+               "They were found after the sheets had been printed, and the printer preferred a page of errata "
+               "to a second impression. The note is kept in one piece, as the custom of the river shops "
+               "required, though it runs longer than a column and so cannot be kept whole by any setting of the "
+               "frame.")
+ERRATA_TABLE = {"rows": [["Page", "For", "Read"], ["12", "quion", "quoin"], ["27", "ledding", "leading"],
+                         ["33", "gally", "galley"], ["35", "tympany", "tympan"], ["38", "bodkins", "bodkin"],
+                         ["40", "quiers", "quires"]],
+                "widths": [26, 40, 40], "style": "Colophon", "inset": 1}
+
+
+def errata():
+    # A note that keeps its lines together but is longer than a column (the next column starts against its
+    # keep), a small table that leaves one row to the last column, and a last column of a few lines.
+    return [{"style": "Colophon", "text": ERRATA_KEPT, "attrs": {"keepLines": "all"}},
+            {"style": "Colophon", "text": "The list is short, and most of its entries concern the spelling of "
+                                          "the tools; the figures of the tables are right."},
+            {"table": ERRATA_TABLE},
+            {"style": "Colophon", "text": "The printer regrets these faults."}]
+
+
 def description():
     prose = Prose(SEED)
     serif = "Liberation Serif"
@@ -267,6 +291,7 @@ def description():
                       {"style": "Subtitle", "text": "A handbook of setting type in the river towns"}],
             "book": book(prose),
             "colophon": colophon,
+            "errata": errata(),
         },
         "contents": {"name": "Contents", "title": "Contents", "story": "contents", "titleStyle": "ContentsTitle",
                      "entries": [{"style": "Chapter", "level": 1, "entryStyle": "TOC1"},
@@ -278,7 +303,8 @@ def description():
             {"page": 2, "bounds": [42, 48, 348, 420], "story": "contents"},
             {"page": 2, "bounds": [42, 500, 348, 94], "story": "colophon"},
             {"pages": BOOK_PAGES, "columns": 2, "gutter": 14, "story": "book"},
-            {"pages": INDEX_PAGES, "columns": 2, "gutter": 14, "story": "index"},
+            {"page": INDEX_PAGES[0], "bounds": [42, 48, 348, 396], "columns": 2, "gutter": 14, "story": "index"},
+            {"page": INDEX_PAGES[0], "bounds": [42, 476, 348, 118], "columns": 3, "gutter": 12, "story": "errata"},
         ],
     }
 

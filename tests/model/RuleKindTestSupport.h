@@ -106,10 +106,12 @@ public:
         for (IWaxLine* l = lines->GetFirstWaxLine(start); l && l->TextOrigin() < end; l = lines->GetNextWaxLine()) ++n;
         return n;
     }
+    InterfacePtr<IWorkspace> Workspace() const {
+        return InterfacePtr<IWorkspace>(larchmoss::Accessors().QueryWorkspaceFromDB(fDB));
+    }
     // The fitting preferences of the document's workspace.
     InterfacePtr<IPellixPreferences> Preferences() const {
-        InterfacePtr<IWorkspace> workspace(larchmoss::Accessors().QueryWorkspaceFromDB(fDB));
-        return InterfacePtr<IPellixPreferences>(workspace, UseDefaultIID());
+        return InterfacePtr<IPellixPreferences>(Workspace(), UseDefaultIID());
     }
     bool Overset(const std::string& story = "s") const { return Parcels(story)->IsOverset() != kFalse; }
 

@@ -115,7 +115,7 @@ TEST_F(RuntRule, TighteningPullsTheRuntUp) {
     EXPECT_NEAR(Value(0, kTextAttrPointSizeBoss), 8.4, 1e-9);
     EXPECT_EQ(LinesOfParagraph(0), 2);
     EXPECT_TRUE(corvane::test::SameEntries(Tracked(0, kCharAttrStrandBoss, corvane::test::kRuleFix),
-                                             {{kTextAttrPointSizeBoss.Get(), -1.6}}));
+                                           {{kTextAttrPointSizeBoss.Get(), -1.6}}));
     EXPECT_TRUE(Ask(rule, ParagraphRange(0)).fixed);
 }
 
@@ -127,7 +127,7 @@ TEST_F(RuntRule, LooseningTakesOverWhenTighteningFails) {
     EXPECT_TRUE(Repair(rule, ParagraphRange(0)));
     EXPECT_NEAR(Value(0, kTextAttrPointSizeBoss), 10.4, 1e-9);
     EXPECT_TRUE(corvane::test::SameEntries(Tracked(0, kCharAttrStrandBoss, corvane::test::kRuleFix),
-                                             {{kTextAttrPointSizeBoss.Get(), 0.4}}));
+                                           {{kTextAttrPointSizeBoss.Get(), 0.4}}));
 }
 
 TEST_F(RuntRule, AFailedRepairLeavesTheTextAsItWas) {

@@ -69,7 +69,7 @@ TEST_F(StoryOversetRule, TighteningEveryParagraphMakesTheStoryFit) {
     EXPECT_LT(leading, 12 - 0.39);
     EXPECT_NEAR(Value(ParagraphStart(13), kTextAttrLeadingBoss), leading, 1e-9);
     EXPECT_TRUE(corvane::test::SameEntries(Tracked(ParagraphStart(7), kCharAttrStrandBoss, corvane::test::kRuleFix),
-                                             {{kTextAttrLeadingBoss.Get(), leading - 12}}));
+                                           {{kTextAttrLeadingBoss.Get(), leading - 12}}));
 }
 
 TEST_F(StoryOversetRule, AStoryThatCannotBeMadeToFitIsLeftAsItWas) {

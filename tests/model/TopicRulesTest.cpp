@@ -38,8 +38,7 @@ class TopicRules : public RuleKindTest {
 protected:
     InterfacePtr<IPellixRule> ContentsRule(const Records& records = {}) {
         auto rule = NewRule(kPellixRuleFixTocWidowsOrphansBoss, records);
-        InterfacePtr<IWorkspace> workspace(larchmoss::Accessors().QueryWorkspaceFromDB(fDB));
-        InterfacePtr<ITOCStyleList> styles(workspace, UseDefaultIID());
+        InterfacePtr<ITOCStyleList> styles(Workspace(), UseDefaultIID());
         rule->SetAllParaSelected(kFalse);
         rule->SetStyles(UIDList(fDB, styles->GetNthTOCStyle(0)));
         return rule;
