@@ -2,7 +2,7 @@
 #include "RuleKindTestSupport.h"
 
 #include "app/IDocument.h"
-#include "text/ITextOptions.h"
+#include "text/ITOCStyles.h"
 
 #include <fstream>
 #include <sstream>

@@ -5,7 +5,7 @@
 
 #include "support/CaseName.h"
 
-#include "text/ITextOptions.h"
+#include "text/ITOCStyles.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "larchmoss/Accessors.h"
 
 #include "layout/IGeneratedStories.h"
-#include "text/ITextOptions.h"
+#include "text/ITOCStyles.h"
 
 namespace corvane::model {
 

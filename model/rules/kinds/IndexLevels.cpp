@@ -5,7 +5,7 @@
 #include "app/IWorkspace.h"
 #include "text/IStyles.h"
 #include "text/ITextModel.h"
-#include "text/ITextOptions.h"
+#include "text/IIndexOptions.h"
 
 namespace corvane::model {
 
