@@ -6,7 +6,7 @@
 
 namespace {
 
-using namespace rule_kind_test;
+using namespace corvane::test;
 
 // `lines` one-line paragraphs in the first of two 61 x 160 pt columns (thirteen lines fit), then a paragraph
 // that starts a new column.

@@ -24,15 +24,6 @@ using ::testing::ElementsAreArray;
 using Info = IPellixRule::PellixAttributeInfo;
 using Managers = K2Vector<AttributeChangeInfoManager>;
 
-Info Record(int32 kind, double steps, double minimum, double maximum) {
-    Info info;
-    info.kind = kind;
-    info.steps = steps;
-    info.minimum = minimum;
-    info.maximum = maximum;
-    return info;
-}
-
 // ---- The attribute mapping ----
 
 struct MappingCase {

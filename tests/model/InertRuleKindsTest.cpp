@@ -2,31 +2,11 @@
 // other kind, they report every range as fixed and their repair changes nothing.
 #include "RuleKindTestSupport.h"
 
-#include "app/IApplication.h"
-#include "app/IDocument.h"
-
-#include <cstdio>
-
 namespace {
 
-using namespace rule_kind_test;
+using namespace corvane::test;
 
-class InertRuleKinds : public RuleKindTest {
-protected:
-    // Saves the document and opens it again in its place; objects keep their UIDs.
-    void SaveAndReopen(const char* name) {
-        const std::string path = ::testing::TempDir() + "/" + name;
-        InterfacePtr<IApplication> app = fSession.Application();
-        InterfacePtr<IDocument> doc(fBuilt.document, UseDefaultIID());
-        ASSERT_EQ(app->SaveDocumentAs(doc, path), kSuccess);
-        UIDRef opened;
-        std::string message;
-        ASSERT_EQ(app->OpenDocument(path, &opened, &message), kSuccess) << message;
-        fDB = opened.GetDataBase();
-        fBuilt.document = opened;
-        std::remove(path.c_str());
-    }
-};
+class InertRuleKinds : public RuleKindTest {};
 
 TEST_F(InertRuleKinds, ReportEverythingFixedAndSurviveASaveAndReopen) {
     // A runt, an overset story and a short column: nothing for these two kinds.

@@ -4,7 +4,7 @@
 
 namespace {
 
-using namespace rule_kind_test;
+using namespace corvane::test;
 
 // Frame A (thirteen lines) is filled by thirteen one-line paragraphs; a heading kept with the next paragraph
 // and a paragraph of eight lines kept together follow. Frame B holds five lines only, so the pair starts

@@ -6,7 +6,7 @@
 
 namespace {
 
-using namespace rule_kind_test;
+using namespace corvane::test;
 
 // A paragraph of `lines` one-word lines in a 61 pt column.
 std::string OneWordLines(int32 lines) {

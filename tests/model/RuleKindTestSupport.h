@@ -20,19 +20,10 @@
 #include <string>
 #include <vector>
 
-namespace rule_kind_test {
+namespace corvane::test {
 
 using Info = IPellixRule::PellixAttributeInfo;
 using Records = IPellixRule::AttributeList;
-
-inline Info Record(int32 kind, double steps, double minimum, double maximum) {
-    Info info;
-    info.kind = kind;
-    info.steps = steps;
-    info.minimum = minimum;
-    info.maximum = maximum;
-    return info;
-}
 
 // A page of `width` x `height` (margins 20) with frames of Liberation Mono at 10 pt, 12 pt leading: 6 pt per
 // character, so that line breaks can be counted by hand (a 61 pt column holds ten characters). `body` is
@@ -141,4 +132,4 @@ public:
     UIDRef fStyle;
 };
 
-}  // namespace rule_kind_test
+}  // namespace corvane::test

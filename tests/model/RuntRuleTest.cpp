@@ -9,7 +9,7 @@
 
 namespace {
 
-using namespace rule_kind_test;
+using namespace corvane::test;
 
 // One paragraph in a 61 pt column: ten characters a line.
 std::string OneParagraph(const std::string& text) {
@@ -114,8 +114,7 @@ TEST_F(RuntRule, TighteningPullsTheRuntUp) {
     EXPECT_TRUE(Repair(rule, ParagraphRange(0)));
     EXPECT_NEAR(Value(0, kTextAttrPointSizeBoss), 8.4, 1e-9);
     EXPECT_EQ(LinesOfParagraph(0), 2);
-    EXPECT_TRUE(corvane::test::SameEntries(Tracked(0, kCharAttrStrandBoss, corvane::test::kRuleFix),
-                                           {{kTextAttrPointSizeBoss.Get(), -1.6}}));
+    EXPECT_TRUE(SameEntries(Tracked(0, kCharAttrStrandBoss, kRuleFix), {{kTextAttrPointSizeBoss.Get(), -1.6}}));
     EXPECT_TRUE(Ask(rule, ParagraphRange(0)).fixed);
 }
 
@@ -126,8 +125,7 @@ TEST_F(RuntRule, LooseningTakesOverWhenTighteningFails) {
     auto rule = NewRule(kPellixRuleFixParagraphWidowsBoss, {Record(IPellixRule::FontSize, 10, -2, 2)});
     EXPECT_TRUE(Repair(rule, ParagraphRange(0)));
     EXPECT_NEAR(Value(0, kTextAttrPointSizeBoss), 10.4, 1e-9);
-    EXPECT_TRUE(corvane::test::SameEntries(Tracked(0, kCharAttrStrandBoss, corvane::test::kRuleFix),
-                                           {{kTextAttrPointSizeBoss.Get(), 0.4}}));
+    EXPECT_TRUE(SameEntries(Tracked(0, kCharAttrStrandBoss, kRuleFix), {{kTextAttrPointSizeBoss.Get(), 0.4}}));
 }
 
 TEST_F(RuntRule, AFailedRepairLeavesTheTextAsItWas) {

@@ -9,7 +9,7 @@
 
 namespace {
 
-using namespace rule_kind_test;
+using namespace corvane::test;
 
 class SampleBookRuleKinds : public RuleKindTest {
 protected:

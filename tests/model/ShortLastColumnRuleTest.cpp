@@ -4,7 +4,7 @@
 
 namespace {
 
-using namespace rule_kind_test;
+using namespace corvane::test;
 
 // `count` one-line paragraphs in a frame of two 61 pt columns, 160 pt deep (thirteen lines a column).
 std::string TwoColumns(int32 count) {

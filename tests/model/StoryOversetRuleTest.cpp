@@ -4,7 +4,7 @@
 
 namespace {
 
-using namespace rule_kind_test;
+using namespace corvane::test;
 
 // `count` one-line paragraphs in a 61 x 160 pt frame (thirteen lines fit), the first `styled` of them in
 // style "Other" when given.
@@ -68,8 +68,8 @@ TEST_F(StoryOversetRule, TighteningEveryParagraphMakesTheStoryFit) {
     const double leading = Value(0, kTextAttrLeadingBoss);
     EXPECT_LT(leading, 12 - 0.39);
     EXPECT_NEAR(Value(ParagraphStart(13), kTextAttrLeadingBoss), leading, 1e-9);
-    EXPECT_TRUE(corvane::test::SameEntries(Tracked(ParagraphStart(7), kCharAttrStrandBoss, corvane::test::kRuleFix),
-                                           {{kTextAttrLeadingBoss.Get(), leading - 12}}));
+    EXPECT_TRUE(SameEntries(Tracked(ParagraphStart(7), kCharAttrStrandBoss, kRuleFix),
+                            {{kTextAttrLeadingBoss.Get(), leading - 12}}));
 }
 
 TEST_F(StoryOversetRule, AStoryThatCannotBeMadeToFitIsLeftAsItWas) {

@@ -6,7 +6,7 @@
 
 namespace {
 
-using namespace rule_kind_test;
+using namespace corvane::test;
 
 // `lines` one-line paragraphs, then a table of `rows` rows 20 pt high, in two 61 x 160 pt columns.
 std::string TextThenTable(int32 lines, int32 rows) {

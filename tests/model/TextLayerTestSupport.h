@@ -4,6 +4,7 @@
 #pragma once
 
 #include "model/interfaces/IPellixChangesTracker.h"
+#include "model/interfaces/IPellixRule.h"
 #include "model/interfaces/ModelIDs.h"
 #include "model/tracking/VessaTextStyleHelper.h"
 
@@ -27,6 +28,16 @@ constexpr Type kRuleFix = IPellixChangesTracker::kRuleFixChanges;
 constexpr Type kCopyfit = IPellixChangesTracker::kCopyfitChanges;
 using Change = VessaTextStyleHelper::AttributeChangeInfo;
 using Entries = std::map<uint32, double>;
+
+// An adjustable-attribute record of a rule.
+inline IPellixRule::PellixAttributeInfo Record(int32 kind, double steps, double minimum, double maximum) {
+    IPellixRule::PellixAttributeInfo info;
+    info.kind = kind;
+    info.steps = steps;
+    info.minimum = minimum;
+    info.maximum = maximum;
+    return info;
+}
 
 class TextLayerTest : public DescribedDocumentTest<HostSession::kPlugIns> {
 protected:

@@ -9,7 +9,7 @@
 
 namespace {
 
-using namespace rule_kind_test;
+using namespace corvane::test;
 
 // A body story with headings of two levels and a contents story generated from them (a title, then the
 // entries), shown in a frame of `firstLines` lines followed by a frame of twelve lines.

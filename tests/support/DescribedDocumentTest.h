@@ -7,6 +7,8 @@
 // The members are public so that table cases (lambdas given the fixture) can use them too.
 #pragma once
 
+#include "app/IApplication.h"
+#include "app/IDocument.h"
 #include "cmd/ICommand.h"
 #include "desc/DocumentDescription.h"
 #include "objmodel/Utils.h"
@@ -17,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -51,6 +54,20 @@ public:
             at = s + len;
         }
         return at;
+    }
+    // Saves the document to a file (`name` in the test's temporary folder) and opens it again in its place;
+    // objects keep their UIDs.
+    void SaveAndReopen(const std::string& name) {
+        const std::string path = ::testing::TempDir() + "/" + name;
+        InterfacePtr<IApplication> app = fSession.Application();
+        InterfacePtr<IDocument> doc(fBuilt.document, UseDefaultIID());
+        ASSERT_EQ(app->SaveDocumentAs(doc, path), kSuccess);
+        UIDRef opened;
+        std::string message;
+        ASSERT_EQ(app->OpenDocument(path, &opened, &message), kSuccess) << message;
+        fDB = opened.GetDataBase();
+        fBuilt.document = opened;
+        std::remove(path.c_str());
     }
     // Applies attributes to [start, end) with the host's undoable command.
     ErrorCode Apply(TextIndex start, TextIndex end, const std::vector<TextFixtures::AttrSpec>& attrs, ClassID strand,

@@ -1,21 +1,14 @@
-// The balance-columns rule: a kind that can be chosen, stored, copied and scripted like every other, but
-// that finds nothing and changes nothing: every column is fixed.
+// The balance-columns rule: a column kind that finds nothing and changes nothing.
 #include "model/rules/kinds/ColumnRuleKind.h"
+#include "model/rules/kinds/InertRuleKind.h"
 
 namespace corvane::model {
 
 namespace {
 
-class PellixRuleBalanceColumns final : public ColumnRuleKind {
+class PellixRuleBalanceColumns final : public InertRuleKind<ColumnRuleKind> {
 public:
-    explicit PellixRuleBalanceColumns(IPMUnknown* boss) : ColumnRuleKind(boss) {}
-
-    bool16 IsFixed(const Host::TextRange&, PMString*, PMString*, RangeData*) const override { return kTrue; }
-    ErrorCode Execute(Host::TextRange range, bool16& fixed) override {
-        if (range.IsValid() && range.End() > range.Start()) fixed = kTrue;
-        return kSuccess;
-    }
-    FixViolationResult getFixViolationResult(const K2Vector<Host::TextRange>&) const override { return kNotApplicable; }
+    explicit PellixRuleBalanceColumns(IPMUnknown* boss) : InertRuleKind(boss) {}
 };
 
 CREATE_PERSIST_PMINTERFACE(PellixRuleBalanceColumns, kPellixRuleBalanceColumnsImpl);

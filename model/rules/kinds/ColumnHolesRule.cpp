@@ -71,19 +71,12 @@ public:
 
         fRepairedColumn = column;
         const auto isFixed = [this, &range] { return IsFixed(range, nullptr, nullptr, nullptr) != kFalse; };
-        RepairAttempt attempt;
-        fixed = RunSteppingPasses(
+        fixed = RunPassesInOwnAttempt(
             GetAttributesToAdjust(), SteppedAlike,
             [&](const PellixAttributeInfo& record) {
                 return StepRecord(record, RecordStep(record), WithoutEdgeSpacing(record, paragraphs, range));
             },
-            isFixed);
-        if (fixed) {
-            attempt.Keep();
-        } else {
-            attempt.RollBack();
-            fixed = isFixed();
-        }
+            isFixed, isFixed);
         fRepairedColumn = ParcelKey();
         return kSuccess;
     }

@@ -3,9 +3,9 @@
 #include "model/rules/kinds/RuleKindSupport.h"
 
 #include "app/IWorkspace.h"
+#include "text/IIndexOptions.h"
 #include "text/IStyles.h"
 #include "text/ITextModel.h"
-#include "text/IIndexOptions.h"
 
 namespace corvane::model {
 

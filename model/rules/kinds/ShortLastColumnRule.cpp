@@ -86,9 +86,7 @@ public:
         if (CollectRuleParagraphs(this, ruleRange, paragraphs) != kSuccess || paragraphs.empty()) return kSuccess;
 
         fRepairing = true;
-        const auto isFixed = [this, &ruleRange] { return IsFixed(ruleRange, nullptr, nullptr, nullptr) != kFalse; };
-        RepairAttempt attempt;
-        fixed = RunSteppingPasses(
+        fixed = RunPassesInOwnAttempt(
             GetAttributesToAdjust(),
             [](const PellixAttributeInfo& record) {
                 return record.kind == KeepOptions ? PassRole::kFirstPassOnly : PassRole::kStepped;
@@ -96,14 +94,12 @@ public:
             [&](const PellixAttributeInfo& record) {
                 return StepRecord(record, RecordStep(record), WithoutEdgeSpacing(record, paragraphs, ruleRange));
             },
-            isFixed);
+            [this, &ruleRange] { return IsFixed(ruleRange, nullptr, nullptr, nullptr) != kFalse; },
+            [this, &range] {
+                fRepairing = false;
+                return IsFixed(range, nullptr, nullptr, nullptr) != kFalse;
+            });
         fRepairing = false;
-        if (fixed) {
-            attempt.Keep();
-            return kSuccess;
-        }
-        attempt.RollBack();
-        fixed = IsFixed(range, nullptr, nullptr, nullptr);
         return kSuccess;
     }
 

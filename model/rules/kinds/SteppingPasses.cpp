@@ -1,5 +1,7 @@
 #include "model/rules/kinds/SteppingPasses.h"
 
+#include "cmd/ICommand.h"
+
 #include <algorithm>
 
 namespace corvane::model {
@@ -11,6 +13,31 @@ constexpr double kEpsilon = 1e-8;
 constexpr double kMostPasses = 500;
 
 bool ActsInLaterPass(double steps, int32 pass) { return steps - kEpsilon > 2.0 * pass; }
+
+// A repair attempt's own abortable command sequence: kept by Keep(), rolled back (with every change and its
+// change tracking) by RollBack() or when the attempt ends without keeping it.
+class RepairAttempt {
+public:
+    RepairAttempt() : fSequence(CmdUtils::BeginAbortableCmdSeq()) {}
+    ~RepairAttempt() { RollBack(); }
+    RepairAttempt(const RepairAttempt&) = delete;
+    RepairAttempt& operator=(const RepairAttempt&) = delete;
+
+    void Keep() {
+        if (!fSequence) return;
+        // Ending a sequence that holds committed changes cannot fail in a way the attempt could act on.
+        (void)CmdUtils::EndCommandSequence(fSequence);
+        fSequence = nullptr;
+    }
+    void RollBack() {
+        if (!fSequence) return;
+        CmdUtils::AbortCommandSequence(fSequence);
+        fSequence = nullptr;
+    }
+
+private:
+    ICommandSequence* fSequence;
+};
 
 }  // namespace
 
@@ -41,6 +68,17 @@ bool RunSteppingPasses(const IPellixRule::AttributeList& records, const PassRole
     return false;
 }
 
+bool RunPassesInOwnAttempt(const IPellixRule::AttributeList& records, const PassRoleOf& roleOf, const RecordAction& act,
+                           const FixedTest& isFixed, const FixedTest& afterRollBack) {
+    RepairAttempt attempt;
+    if (RunSteppingPasses(records, roleOf, act, isFixed)) {
+        attempt.Keep();
+        return true;
+    }
+    attempt.RollBack();
+    return afterRollBack();
+}
+
 bool TightenThenLoosen(const std::function<bool(int32 direction)>& attempt) {
     for (int32 direction : {-1, 1}) {
         RepairAttempt sequence;
@@ -65,23 +103,6 @@ bool TightenThenLoosenRecords(const IPellixRule::AttributeList& records,
             },
             isFixed);
     });
-}
-
-RepairAttempt::RepairAttempt() : fSequence(CmdUtils::BeginAbortableCmdSeq()) {}
-
-RepairAttempt::~RepairAttempt() { RollBack(); }
-
-void RepairAttempt::Keep() {
-    if (!fSequence) return;
-    // Ending a sequence that holds committed changes cannot fail in a way the attempt could act on.
-    (void)CmdUtils::EndCommandSequence(fSequence);
-    fSequence = nullptr;
-}
-
-void RepairAttempt::RollBack() {
-    if (!fSequence) return;
-    CmdUtils::AbortCommandSequence(fSequence);
-    fSequence = nullptr;
 }
 
 }  // namespace corvane::model

@@ -10,8 +10,6 @@
 #include "model/interfaces/IPellixRule.h"
 #include "model/rules/kinds/AttributeStepper.h"
 
-#include "cmd/ICommand.h"
-
 #include <functional>
 
 namespace corvane::model {
@@ -36,6 +34,11 @@ PassRole SteppedAlike(const IPellixRule::PellixAttributeInfo&);
 bool RunSteppingPasses(const IPellixRule::AttributeList& records, const PassRoleOf& roleOf, const RecordAction& act,
                        const FixedTest& isFixed);
 
+// The passes in a repair attempt of their own: kept when they fixed the violation; otherwise rolled back,
+// after which `afterRollBack` judges the text as it was. Returns the answer that decides the repair.
+bool RunPassesInOwnAttempt(const IPellixRule::AttributeList& records, const PassRoleOf& roleOf, const RecordAction& act,
+                           const FixedTest& isFixed, const FixedTest& afterRollBack);
+
 // The two attempts of a repair that may go either way: tightening (direction -1) and, when that did not fix
 // the violation and is rolled back, loosening (+1). Each runs in its own abortable sequence and is kept
 // when `attempt` answers true. True when one of them fixed the violation.
@@ -47,21 +50,5 @@ bool TightenThenLoosen(const std::function<bool(int32 direction)>& attempt);
 bool TightenThenLoosenRecords(const IPellixRule::AttributeList& records,
                               const std::function<PassRoleOf(int32 direction)>& rolesIn, const Paragraphs& paragraphs,
                               const FixedTest& isFixed);
-
-// A repair attempt's own abortable command sequence: kept by Keep(), rolled back (with every change and its
-// change tracking) by RollBack() or when the attempt ends without keeping it.
-class RepairAttempt {
-public:
-    RepairAttempt();
-    ~RepairAttempt();
-    RepairAttempt(const RepairAttempt&) = delete;
-    RepairAttempt& operator=(const RepairAttempt&) = delete;
-
-    void Keep();
-    void RollBack();
-
-private:
-    ICommandSequence* fSequence;
-};
 
 }  // namespace corvane::model

@@ -64,17 +64,10 @@ public:
         if (!QueryOwningStyle(this)) return kFailure;
 
         const auto isFixed = [this, &range] { return IsFixed(range, nullptr, nullptr, nullptr) != kFalse; };
-        RepairAttempt attempt;
-        fixed = RunSteppingPasses(
+        fixed = RunPassesInOwnAttempt(
             GetAttributesToAdjust(), SteppedAlike,
             [&](const PellixAttributeInfo& record) { return StepRecord(record, -RecordStep(record), paragraphs); },
-            isFixed);
-        if (fixed) {
-            attempt.Keep();
-            return kSuccess;
-        }
-        attempt.RollBack();
-        fixed = isFixed();
+            isFixed, isFixed);
         return kSuccess;
     }
 

@@ -91,20 +91,6 @@ public:
         }
         return lines;
     }
-    // Saves the document to a file (`name` in the test's temporary folder) and opens it again in its place;
-    // stories keep their UIDs.
-    void SaveAndReopen(const std::string& name) {
-        const std::string path = ::testing::TempDir() + "/" + name;
-        InterfacePtr<IApplication> app = fSession.Application();
-        InterfacePtr<IDocument> doc(fBuilt.document, UseDefaultIID());
-        ASSERT_EQ(app->SaveDocumentAs(doc, path), kSuccess);
-        UIDRef opened;
-        std::string message;
-        ASSERT_EQ(app->OpenDocument(path, &opened, &message), kSuccess) << message;
-        fDB = opened.GetDataBase();
-        fBuilt.document = opened;
-        std::remove(path.c_str());
-    }
     int32 ParcelIndexOf(TextIndex at, const std::string& story = "s") const {
         InterfacePtr<ITextParcelList> list = Parcels(story, at);
         InterfacePtr<IParcelList> parcels(list, UseDefaultIID());
