@@ -3,7 +3,7 @@
 #pragma once
 
 #include "base/PMReal.h"
-#include "base/TextRange.h"
+#include "text/TextRange.h"
 
 class IParcel;
 class ITextModel;

@@ -11,8 +11,8 @@
 
 #include "larchmoss/Accessors.h"
 
-#include "app/IWorkspace.h"
-#include "db/IDataBase.h"
+#include "db/IWorkspace.h"
+#include "objmodel/IDataBase.h"
 #include "layout/ILayoutUtils.h"
 #include "layout/IParcel.h"
 #include "layout/IWaxStrand.h"

@@ -1,7 +1,7 @@
 // The sample book shows every rule kind that can find something at least once.
 #include "RuleKindTestSupport.h"
 
-#include "app/IDocument.h"
+#include "db/IDocument.h"
 #include "text/ITOCStyles.h"
 
 #include <fstream>

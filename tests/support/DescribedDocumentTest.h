@@ -8,7 +8,7 @@
 #pragma once
 
 #include "app/IApplication.h"
-#include "app/IDocument.h"
+#include "db/IDocument.h"
 #include "cmd/ICommand.h"
 #include "desc/DocumentDescription.h"
 #include "objmodel/Utils.h"

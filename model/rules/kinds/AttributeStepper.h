@@ -9,7 +9,7 @@
 #pragma once
 
 #include "base/K2Vector.h"
-#include "base/TextRange.h"
+#include "text/TextRange.h"
 #include "model/interfaces/IPellixRule.h"
 
 #include <functional>

@@ -11,7 +11,7 @@
 #include "larchmoss/Accessors.h"
 #include "larchmoss/TextLayoutHelper.h"
 
-#include "app/IWorkspace.h"
+#include "db/IWorkspace.h"
 #include "layout/ILayoutUtils.h"
 #include "layout/IParcel.h"
 #include "layout/IWaxStrand.h"

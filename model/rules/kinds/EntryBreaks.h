@@ -2,7 +2,7 @@
 // index kinds and without options.
 #pragma once
 
-#include "base/TextRange.h"
+#include "text/TextRange.h"
 #include "base/UIDRef.h"
 
 namespace corvane::model {

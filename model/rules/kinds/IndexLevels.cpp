@@ -2,7 +2,7 @@
 
 #include "model/rules/kinds/RuleKindSupport.h"
 
-#include "app/IWorkspace.h"
+#include "db/IWorkspace.h"
 #include "text/IIndexOptions.h"
 #include "text/IStyles.h"
 #include "text/ITextModel.h"

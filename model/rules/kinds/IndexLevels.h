@@ -2,7 +2,7 @@
 // for the section headings and for topic levels 1 to 4.
 #pragma once
 
-#include "base/TextRange.h"
+#include "text/TextRange.h"
 
 class ITextModel;
 

@@ -8,7 +8,7 @@
 
 #include "larchmoss/TextLayoutHelper.h"
 
-#include "app/IWorkspace.h"
+#include "db/IWorkspace.h"
 #include "text/IStrand.h"
 #include "text/ITextModel.h"
 

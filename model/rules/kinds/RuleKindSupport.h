@@ -2,7 +2,7 @@
 // an index, and writing the range a kind reports.
 #pragma once
 
-#include "base/TextRange.h"
+#include "text/TextRange.h"
 #include "layout/ParcelKey.h"
 #include "model/interfaces/IPellixPreferences.h"
 #include "model/interfaces/IPellixRule.h"

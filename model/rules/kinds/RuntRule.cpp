@@ -9,7 +9,7 @@
 
 #include "larchmoss/TextLayoutHelper.h"
 
-#include "app/IWorkspace.h"
+#include "db/IWorkspace.h"
 #include "layout/ILayoutUtils.h"
 #include "layout/IParcel.h"
 #include "text/ITextModel.h"

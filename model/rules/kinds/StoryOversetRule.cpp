@@ -7,7 +7,7 @@
 #include "model/rules/kinds/RuleText.h"
 #include "model/rules/kinds/SteppingPasses.h"
 
-#include "app/IWorkspace.h"
+#include "db/IWorkspace.h"
 #include "layout/ILayoutUtils.h"
 #include "layout/IParcel.h"
 #include "text/ITextModel.h"

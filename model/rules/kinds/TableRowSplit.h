@@ -1,7 +1,7 @@
 // Whether a table that a paragraph anchors is split over frames so that one of its parts holds a single row.
 #pragma once
 
-#include "base/TextRange.h"
+#include "text/TextRange.h"
 
 namespace corvane::model {
 

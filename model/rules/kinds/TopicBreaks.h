@@ -3,7 +3,7 @@
 // alone at the bottom of one. Entries have levels; an option can excuse entries that are long enough.
 #pragma once
 
-#include "base/TextRange.h"
+#include "text/TextRange.h"
 
 #include <functional>
 
