@@ -10,7 +10,7 @@
 #include "app/Session.h"
 #include "draw/CairoGraphicsPort.h"
 #include "draw/PageRenderer.h"
-#include "objmodel/PlugIn.h"
+#include "objmodel/PlugInManager.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -39,14 +39,14 @@ int Usage(const std::string& why) {
 // The host session of one run, with the plug-ins loaded from `pluginDir`; ends when it goes.
 class RunSession {
 public:
-    explicit RunSession(const std::string& pluginDir) : fStarted(Session::Start() == kSuccess) {
+    explicit RunSession(const std::string& pluginDir) : fStarted(host::app::Session::Start() == kSuccess) {
         if (!fStarted)
             fError = "the host session did not start";
         else
-            fPlugIns = Session::LoadPlugIns(pluginDir, &fError) == kSuccess;
+            fPlugIns = host::app::Session::LoadPlugIns(pluginDir, &fError) == kSuccess;
     }
     ~RunSession() {
-        if (fStarted) Session::End();
+        if (fStarted) host::app::Session::End();
     }
     RunSession(const RunSession&) = delete;
     RunSession& operator=(const RunSession&) = delete;
@@ -69,7 +69,7 @@ int Describe(const std::string& pluginDir) {
         return kBadInput;
     }
     std::printf("corvane-host: copy-fitting host session\n");
-    for (IPlugIn* p : PlugInManager::GetLoadedPlugIns())
+    for (IPlugIn* p : host::objmodel::PlugInManager::GetLoadedPlugIns())
         std::printf("  plug-in %-28s id 0x%X, %zu implementations, %zu classes\n", p->GetName(), p->GetPluginID().Get(),
                     p->GetFactories().size(), p->GetResources().classes.size());
     return kOk;

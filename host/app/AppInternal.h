@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-namespace AppInternal {
+namespace host::app {
 // The open documents' databases, oldest first.
 std::vector<std::unique_ptr<DataBase>>& Documents();
 // Closes every document without signals (the session ends).
@@ -18,4 +18,4 @@ void CloseAllDocuments();
 void SendDocumentSignal(ServiceID signal, const UIDRef& document);
 // Sends the second conversion phase for a database opened with outdated data.
 void SendPhase2Conversion(DataBase* db);
-}  // namespace AppInternal
+}  // namespace host::app

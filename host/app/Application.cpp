@@ -8,6 +8,7 @@
 #include "db/Journal.h"
 #include "notify/ISubject.h"
 #include "notify/NotifyIDs.h"
+#include "objmodel/HostClasses.h"
 #include "objmodel/ObjectModel.h"
 
 #include <algorithm>
@@ -42,7 +43,7 @@ int gUntitled = 0;
 
 DataBase* FindDocument(const IDocument* document) {
     IDataBase* db = ::GetDataBase(document);
-    for (auto& d : AppInternal::Documents())
+    for (auto& d : host::app::Documents())
         if (d.get() == db && db) return d.get();
     return nullptr;
 }
@@ -56,11 +57,11 @@ IDocument* RootDocument(DataBase* db) {
 // A new or opened document's set-up (responders, conversion) is not undoable.
 UIDRef Adopt(std::unique_ptr<DataBase> db, ServiceID signal) {
     DataBase* p = db.get();
-    AppInternal::Documents().push_back(std::move(db));
+    host::app::Documents().push_back(std::move(db));
     const UIDRef ref(p, p->GetRootUID());
     if (signal == kAfterOpenDocSignalResponderService && !p->GetOutdatedPlugIns().empty())
-        AppInternal::SendPhase2Conversion(p);
-    AppInternal::SendDocumentSignal(signal, ref);
+        host::app::SendPhase2Conversion(p);
+    host::app::SendDocumentSignal(signal, ref);
     Journal::Forget(p);
     return ref;
 }
@@ -69,9 +70,9 @@ class Application final : public CPMUnknown<IApplication> {
 public:
     explicit Application(IPMUnknown* boss) : CPMUnknown<IApplication>(boss) {}
 
-    int32 CountDocuments() const override { return static_cast<int32>(AppInternal::Documents().size()); }
+    int32 CountDocuments() const override { return static_cast<int32>(host::app::Documents().size()); }
     IDocument* GetNthDocument(int32 index) const override {
-        auto& docs = AppInternal::Documents();
+        auto& docs = host::app::Documents();
         return index >= 0 && index < CountDocuments() ? RootDocument(docs[static_cast<size_t>(index)].get()) : nullptr;
     }
     IDocument* GetFrontDocument() const override { return GetNthDocument(CountDocuments() - 1); }
@@ -116,15 +117,15 @@ public:
     ErrorCode CloseDocument(IDocument* document) override {
         DataBase* db = FindDocument(document);
         if (!db) return kInvalidParameterError;
-        AppInternal::SendDocumentSignal(kBeforeCloseDocSignalResponderService, UIDRef(db, db->GetRootUID()));
-        auto& docs = AppInternal::Documents();
+        host::app::SendDocumentSignal(kBeforeCloseDocSignalResponderService, UIDRef(db, db->GetRootUID()));
+        auto& docs = host::app::Documents();
         // A responder may have closed it meanwhile.
         auto it = std::find_if(docs.begin(), docs.end(), [db](const auto& d) { return d.get() == db; });
         if (it == docs.end()) return kSuccess;
         std::unique_ptr<DataBase> closing = std::move(*it);
         docs.erase(it);
         closing.reset();
-        AppInternal::SendDocumentSignal(kAfterCloseDocSignalResponderService, UIDRef());
+        host::app::SendDocumentSignal(kAfterCloseDocSignalResponderService, UIDRef());
         return kSuccess;
     }
 };
@@ -142,7 +143,7 @@ HOST_CLASS({kDocWorkspaceBoss, kWorkspaceBoss, {}, "kDocWorkspaceBoss"});
 HOST_CLASS(
     {kDocBoss, kInvalidClass, {{IID_IDOCUMENT, kDocumentPersistImpl}, {IID_ISUBJECT, kSubjectImpl}}, "kDocBoss"});
 
-namespace AppInternal {
+namespace host::app {
 
 std::vector<std::unique_ptr<DataBase>>& Documents() {
     static std::vector<std::unique_ptr<DataBase>> docs;
@@ -155,4 +156,4 @@ void CloseAllDocuments() {
     gUntitled = 0;
 }
 
-}  // namespace AppInternal
+}  // namespace host::app

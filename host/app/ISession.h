@@ -20,3 +20,6 @@ public:
     // restored, the running version of the plug-in ({0,0} when it is not loaded).
     virtual PluginDataVersion GetPluginDataVersion(PluginID plugin) const = 0;
 };
+
+// The running session, without a reference; nil when none runs.
+ISession* GetExecutionContextSession();

@@ -4,8 +4,9 @@
 #include "cmd/ICommand.h"
 #include "db/IDocument.h"
 #include "db/IWorkspace.h"
+#include "objmodel/HostClasses.h"
 #include "objmodel/ObjectModel.h"
-#include "objmodel/PlugIn.h"
+#include "objmodel/PlugInManager.h"
 
 #include <cstdio>
 
@@ -71,7 +72,7 @@ HOST_CLASS({kSignalMgrBoss,
              {IID_IPHASE2CONVERSION, kPhase2ConversionImpl}},
             "kSignalMgrBoss"});
 
-namespace AppInternal {
+namespace host::app {
 
 void SendDocumentSignal(ServiceID signal, const UIDRef& document) {
     Send(signal, [&](ISignalMgr* mgr) { SetDocument(mgr, document); });
@@ -93,12 +94,12 @@ void SendPhase2Conversion(DataBase* db) {
     });
 }
 
-}  // namespace AppInternal
+}  // namespace host::app
 
 // ---- error strings ---------------------------------------------------------------------------------------
 
 PMString CErrorStringService::GetErrorString(ErrorCode code) {
-    if (IPlugIn* p = PlugInManager::FindPlugIn(fPlugin))
+    if (IPlugIn* p = host::objmodel::PlugInManager::FindPlugIn(fPlugin))
         for (const ErrorStringEntry& e : p->GetResources().errorStrings)
             if (e.code == code) return PMString(e.key);
     return PMString();

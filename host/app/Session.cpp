@@ -6,8 +6,9 @@
 #include "app/Services.h"
 #include "cmd/CommandProcessor.h"
 #include "db/IWorkspace.h"
-#include "notify/ISubject.h"
-#include "objmodel/PlugIn.h"
+#include "notify/LazyNotifications.h"
+#include "objmodel/HostClasses.h"
+#include "objmodel/PlugInManager.h"
 #include "objmodel/UtilitiesObject.h"
 #include "objmodel/Utils.h"
 
@@ -36,7 +37,7 @@ public:
     explicit SessionImpl(IPMUnknown* boss) : CPMUnknown<ISession>(boss) {}
 
     IWorkspace* QueryWorkspace() const override {
-        IDataBase* db = Session::GetSessionDataBase();
+        IDataBase* db = host::app::Session::GetSessionDataBase();
         return db ? static_cast<IWorkspace*>(db->Instantiate(db->GetRootUID(), IID_IWORKSPACE)) : nullptr;
     }
     IApplication* QueryApplication() const override {
@@ -71,7 +72,7 @@ ErrorCode Build(SessionState& s) {
             s.services.push_back(service);
     for (auto& service : s.services) service->Startup();
     // The defaults the start-up services made are where the session begins: no undo steps, no changes.
-    CommandProcessor::ClearHistory();
+    host::cmd::CommandProcessor::ClearHistory();
     s.database->SetModified(kFalse);
     return kSuccess;
 }
@@ -84,11 +85,11 @@ HOST_CLASS({kSessionBoss,
             {{IID_ISESSION, kSessionImpl}, {IID_IAPPLICATION, kApplicationImpl}},
             "kSessionBoss"});
 
-namespace Session {
+namespace host::app::Session {
 
 ErrorCode Start() {
     End();
-    PlugInManager::RegisterHost();
+    host::objmodel::PlugInManager::RegisterHost();
     State() = std::make_unique<SessionState>();
     const ErrorCode e = Build(*State());
     if (e != kSuccess) End();
@@ -98,12 +99,12 @@ ErrorCode Start() {
 ErrorCode LoadPlugIns(const std::string& dir, std::string* error) {
     if (!State() && Start() != kSuccess) return kFailure;
     SessionState& s = *State();
-    if (!AppInternal::Documents().empty()) {
+    if (!host::app::Documents().empty()) {
         if (error) *error = "plug-ins are loaded before documents are opened";
         return kFailure;
     }
     for (const char* name : kPlugInNames) {
-        IPlugIn* p = PlugInManager::LoadPlugIn(dir + "/" + name + ".so", error);
+        IPlugIn* p = host::objmodel::PlugInManager::LoadPlugIn(dir + "/" + name + ".so", error);
         if (!p) return kFailure;
         if (std::find(s.plugIns.begin(), s.plugIns.end(), p->GetPluginID()) == s.plugIns.end())
             s.plugIns.push_back(p->GetPluginID());
@@ -115,22 +116,22 @@ void End() {
     std::unique_ptr<SessionState>& state = State();
     if (!state) return;
     StopServices(*state);
-    CommandProcessor::Reset();
-    Notify::DropLazyNotifications();
-    AppInternal::CloseAllDocuments();
+    host::cmd::CommandProcessor::Reset();
+    host::notify::DropLazyNotifications();
+    host::app::CloseAllDocuments();
     host::objmodel::DropUtilitiesObject();
     state->session.reset();
     state->database.reset();
     const std::vector<PluginID> plugIns = state->plugIns;
     state.reset();
     // A plug-in that refuses to unload stays loaded; the session ends all the same.
-    for (auto it = plugIns.rbegin(); it != plugIns.rend(); ++it) (void)PlugInManager::UnloadPlugIn(*it);
+    for (auto it = plugIns.rbegin(); it != plugIns.rend(); ++it) (void)host::objmodel::PlugInManager::UnloadPlugIn(*it);
 }
 
 bool IsRunning() { return State() != nullptr; }
 
 IDataBase* GetSessionDataBase() { return State() ? State()->database.get() : nullptr; }
 
-}  // namespace Session
+}  // namespace host::app::Session
 
 ISession* GetExecutionContextSession() { return State() ? State()->session.get() : nullptr; }

@@ -13,10 +13,9 @@
 
 #include <string>
 
-class ISession;
 class IDataBase;
 
-namespace Session {
+namespace host::app::Session {
 // Ends a running session first.
 ErrorCode Start();
 // Loads CorvaneModel, CorvaneGUI and CorvaneScriptingAddOnModel from `dir` (starting a session when none
@@ -26,7 +25,4 @@ void End();
 bool IsRunning();
 // The session database (root: the session workspace); nil when no session runs.
 IDataBase* GetSessionDataBase();
-}  // namespace Session
-
-// The running session, without a reference; nil when none runs.
-ISession* GetExecutionContextSession();
+}  // namespace host::app::Session

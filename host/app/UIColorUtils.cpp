@@ -1,6 +1,7 @@
 // The user-interface colour utility: UI colours made into swatches of a workspace, and swatch colours.
 #include "app/AppIDs.h"
 #include "app/IUIColorUtils.h"
+#include "objmodel/HostClasses.h"
 #include "objmodel/ObjectModel.h"
 #include "objmodel/Utils.h"
 #include "text/IStyles.h"

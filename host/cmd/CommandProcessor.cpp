@@ -26,8 +26,8 @@
 
 namespace {
 
-std::vector<CommandProcessor::EndHandler>& EndHandlers() {
-    static std::vector<CommandProcessor::EndHandler> handlers;
+std::vector<host::cmd::CommandProcessor::EndHandler>& EndHandlers() {
+    static std::vector<host::cmd::CommandProcessor::EndHandler> handlers;
     return handlers;
 }
 
@@ -147,7 +147,7 @@ void FinishOutermost(Level& level, ICommand::Undoability undoability) {
             s.undo.push_back(UndoStep{name.empty() ? level.innerName : name, std::move(kept)});
         }
     }
-    for (CommandProcessor::EndHandler handler : EndHandlers()) handler();
+    for (host::cmd::CommandProcessor::EndHandler handler : EndHandlers()) handler();
 }
 
 // Ends the innermost level, keeping its changes: they join the enclosing level, or become an undo step.
@@ -347,7 +347,7 @@ int32 GetSequenceDepth() {
 
 }  // namespace CmdUtils
 
-namespace CommandProcessor {
+namespace host::cmd::CommandProcessor {
 
 bool IsOpen() { return !S().levels.empty(); }
 
@@ -367,4 +367,4 @@ void AddOutermostEndHandler(EndHandler handler) {
     if (handler) EndHandlers().push_back(handler);
 }
 
-}  // namespace CommandProcessor
+}  // namespace host::cmd::CommandProcessor

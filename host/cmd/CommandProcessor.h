@@ -3,7 +3,7 @@
 
 #include "base/CoreTypes.h"
 
-namespace CommandProcessor {
+namespace host::cmd::CommandProcessor {
 // True while a command is being processed or a command sequence is open.
 bool IsOpen();
 // Forgets the undo and redo history (a new session, a new or opened document's set-up steps).
@@ -15,4 +15,4 @@ void Reset();
 // notification layer, above this one, registers its delivery of lazy notifications here.
 using EndHandler = void (*)();
 void AddOutermostEndHandler(EndHandler handler);
-}  // namespace CommandProcessor
+}  // namespace host::cmd::CommandProcessor

@@ -1,6 +1,7 @@
 // The host's delete command: deletes the objects of its item list, with the objects they own.
 #include "cmd/CmdIDs.h"
 #include "cmd/ICommand.h"
+#include "objmodel/HostClasses.h"
 #include "objmodel/IDataBase.h"
 #include "objmodel/ObjectModel.h"
 

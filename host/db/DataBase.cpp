@@ -6,7 +6,7 @@
 #include "db/Journal.h"
 #include "db/MemoryStream.h"
 #include "objmodel/Boss.h"
-#include "objmodel/PlugIn.h"
+#include "objmodel/PlugInManager.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -142,7 +142,7 @@ IDataBase* DataBase::FindSavedAt(const std::string& path) {
 
 PluginDataVersion DataBase::GetRunningVersion(PluginID plugin) {
     if (!plugin.IsValid()) return kHostDataVersion;
-    IPlugIn* p = PlugInManager::FindPlugIn(plugin);
+    IPlugIn* p = host::objmodel::PlugInManager::FindPlugIn(plugin);
     return p ? p->GetResources().dataVersion : PluginDataVersion{};
 }
 

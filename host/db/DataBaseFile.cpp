@@ -6,7 +6,7 @@
 #include "db/IConversionProvider.h"
 #include "db/MemoryStream.h"
 #include "objmodel/Boss.h"
-#include "objmodel/PlugIn.h"
+#include "objmodel/PlugInManager.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -33,7 +33,7 @@ uint64 Checksum(const uint8* data, size_t n) {
 }
 
 PluginID OwnerID(const void* owner) {
-    IPlugIn* p = PlugInManager::FindPlugInByOwner(owner);
+    IPlugIn* p = host::objmodel::PlugInManager::FindPlugInByOwner(owner);
     return p ? p->GetPluginID() : PluginID(0);
 }
 
@@ -125,7 +125,8 @@ std::map<PluginID, PluginDataVersion> DataBase::VersionsToWrite() {
         for (const Frame& f : r.stored) note(ObjectModel::GetImplementationOwner(f.impl));
     }
     for (const auto& kv : fStoredVersions)
-        if (kv.first.IsValid() && !PlugInManager::FindPlugIn(kv.first)) versions.emplace(kv.first, kv.second);
+        if (kv.first.IsValid() && !host::objmodel::PlugInManager::FindPlugIn(kv.first))
+            versions.emplace(kv.first, kv.second);
     return versions;
 }
 
@@ -191,7 +192,8 @@ std::unique_ptr<DataBase> DataBase::Open(const std::string& path, ErrorCode* err
     if (std::string problem = db->ReadFileImage(bytes); !problem.empty()) return fail(kCorruptDataError, problem);
 
     for (const auto& kv : db->fStoredVersions)
-        if ((!kv.first.IsValid() || PlugInManager::FindPlugIn(kv.first)) && kv.second < GetRunningVersion(kv.first))
+        if ((!kv.first.IsValid() || host::objmodel::PlugInManager::FindPlugIn(kv.first)) &&
+            kv.second < GetRunningVersion(kv.first))
             db->fOutdated.push_back(kv.first);
     std::string text;
     if (!db->Convert(&text) || !db->LoadAll(&text)) return fail(kCorruptDataError, text);

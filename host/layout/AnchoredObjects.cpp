@@ -6,6 +6,7 @@
 #include "layout/ILayoutUtils.h"
 #include "layout/LayoutInternal.h"
 #include "layout/LayoutModel.h"
+#include "objmodel/HostClasses.h"
 #include "objmodel/IDataBase.h"
 #include "objmodel/ObjectModel.h"
 #include "text/ITextCommands.h"

@@ -5,6 +5,7 @@
 #include "db/IPMStream.h"
 #include "layout/ISpread.h"
 #include "layout/StoryLayout.h"
+#include "objmodel/HostClasses.h"
 #include "objmodel/ObjectModel.h"
 
 #include <algorithm>

@@ -8,6 +8,7 @@
 #include "layout/ISpread.h"
 #include "layout/ITextFrame.h"
 #include "layout/LayoutObjects.h"
+#include "objmodel/HostClasses.h"
 #include "objmodel/IDataBase.h"
 #include "objmodel/ObjectModel.h"
 #include "objmodel/Utils.h"

@@ -6,6 +6,7 @@
 #include "layout/IHierarchy.h"
 #include "layout/LayoutIDs.h"
 #include "layout/StoryLayout.h"
+#include "objmodel/HostClasses.h"
 #include "objmodel/IDataBase.h"
 #include "objmodel/ObjectModel.h"
 

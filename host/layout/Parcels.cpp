@@ -5,6 +5,7 @@
 #include "layout/ITextFrame.h"
 #include "layout/IWaxStrand.h"
 #include "layout/LayoutInternal.h"
+#include "objmodel/HostClasses.h"
 #include "objmodel/IDataBase.h"
 #include "objmodel/ObjectModel.h"
 #include "text/IStoryThreads.h"

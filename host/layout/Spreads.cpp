@@ -6,6 +6,7 @@
 #include "layout/ISpread.h"
 #include "layout/LayoutIDs.h"
 #include "layout/StoryLayout.h"
+#include "objmodel/HostClasses.h"
 #include "objmodel/ObjectModel.h"
 
 #include <algorithm>

@@ -5,6 +5,7 @@
 #include "layout/LayoutInternal.h"
 #include "layout/LayoutObjects.h"
 #include "layout/StoryLayout.h"
+#include "objmodel/HostClasses.h"
 #include "objmodel/IDataBase.h"
 #include "objmodel/ObjectModel.h"
 #include "text/AttributeBossList.h"

@@ -8,6 +8,7 @@
 #include "layout/IWaxStrand.h"
 #include "layout/LayoutInternal.h"
 #include "layout/LayoutObjects.h"
+#include "objmodel/HostClasses.h"
 #include "objmodel/IDataBase.h"
 #include "objmodel/ObjectModel.h"
 #include "text/IStrand.h"

@@ -41,11 +41,3 @@ public:
     virtual void ModelChange(const ClassID& theChange, const PMIID& protocol, void* changedBy = nullptr,
                              void* data = nullptr) = 0;
 };
-
-namespace Notify {
-// Delivers the lazy notifications collected while commands ran (called when the outermost command or
-// sequence ends).
-void DeliverLazyNotifications();
-// Drops pending lazy notifications (the session ends).
-void DropLazyNotifications();
-}  // namespace Notify

@@ -1,6 +1,7 @@
 #include "notify/ISubject.h"
 
 #include "cmd/CommandProcessor.h"
+#include "notify/LazyNotifications.h"
 #include "notify/NotifyIDs.h"
 #include "objmodel/CPMUnknown.h"
 #include "objmodel/ObjectModel.h"
@@ -60,7 +61,7 @@ public:
             if (!IsAttached(a.observer, protocol, a.kind)) continue;
             if (a.kind == kRegularAttachment)
                 a.observer->Update(theChange, this, protocol, changedBy);
-            else if (CommandProcessor::IsOpen())
+            else if (host::cmd::CommandProcessor::IsOpen())
                 LazyQueue().push_back({self, a.observer, theChange, protocol});
             else
                 a.observer->Update(theChange, this, protocol, nullptr);
@@ -79,7 +80,7 @@ private:
 
 // Lazy notifications go out when the outermost command or sequence ends.
 [[maybe_unused]] const bool gDeliversAtCommandEnd = [] {
-    CommandProcessor::AddOutermostEndHandler(&Notify::DeliverLazyNotifications);
+    host::cmd::CommandProcessor::AddOutermostEndHandler(&host::notify::DeliverLazyNotifications);
     return true;
 }();
 
@@ -87,7 +88,7 @@ private:
 
 CREATE_PMINTERFACE(Subject, kSubjectImpl);
 
-namespace Notify {
+namespace host::notify {
 
 void DeliverLazyNotifications() {
     // Observers may run commands that queue more notifications: deliver until the queue stays empty.
@@ -102,4 +103,4 @@ void DeliverLazyNotifications() {
 
 void DropLazyNotifications() { LazyQueue().clear(); }
 
-}  // namespace Notify
+}  // namespace host::notify

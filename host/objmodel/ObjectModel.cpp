@@ -1,6 +1,7 @@
 #include "ObjectModel.h"
 
 #include "Boss.h"
+#include "objmodel/HostClasses.h"
 #include "objmodel/IDataBase.h"
 
 #include <algorithm>
@@ -61,12 +62,12 @@ Registry& Reg() {
 
 }  // namespace
 
+namespace host::objmodel {
+
 PluginResources& HostResources() {
     static PluginResources r;
     return r;
 }
-
-namespace ObjectModel {
 
 void RegisterFactories(const std::vector<ImplementationFactory>& factories, const void* owner) {
     auto& r = Reg();
@@ -96,6 +97,10 @@ void UnregisterOwner(const void* owner) {
     StringTables::RemoveOwner(owner);
     r.resolved.clear();
 }
+
+}  // namespace host::objmodel
+
+namespace ObjectModel {
 
 bool IsClassKnown(ClassID cls) { return Reg().classes.count(cls) != 0; }
 

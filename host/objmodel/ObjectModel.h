@@ -46,31 +46,7 @@ struct PluginResources {
     std::vector<ErrorStringEntry> errorStrings;
 };
 
-// The host's own classes, declared next to their code with HOST_CLASS / HOST_ADDIN and registered
-// together when the session starts.
-PluginResources& HostResources();
-struct HostResourceRegistrar {
-    explicit HostResourceRegistrar(const ClassDecl& c) { HostResources().classes.push_back(c); }
-    explicit HostResourceRegistrar(const AddInDecl& a) { HostResources().addIns.push_back(a); }
-};
-struct HostClassRegistrar : HostResourceRegistrar {
-    HostClassRegistrar(const ClassDecl& c) : HostResourceRegistrar(c) {}  // NOLINT
-};
-struct HostAddInRegistrar : HostResourceRegistrar {
-    HostAddInRegistrar(const AddInDecl& a) : HostResourceRegistrar(a) {}  // NOLINT
-};
-// HOST_CLASS({cls, parent, {{iid, impl}, ...}, "name"});   HOST_ADDIN({targetClass, {{iid, impl}, ...}});
-#define HOST_CLASS(...) \
-    [[maybe_unused]] static HostClassRegistrar CORVANE_CONCAT(gHostClass_, __LINE__) { __VA_ARGS__ }
-#define HOST_ADDIN(...) \
-    [[maybe_unused]] static HostAddInRegistrar CORVANE_CONCAT(gHostAddIn_, __LINE__) { __VA_ARGS__ }
-
 namespace ObjectModel {
-// Registration (plug-in loading and the host's own start-up use these).
-void RegisterFactories(const std::vector<ImplementationFactory>& factories, const void* owner);
-void RegisterResources(const PluginResources& res, const void* owner);
-void UnregisterOwner(const void* owner);
-
 bool IsClassKnown(ClassID cls);
 // The implementation that class `cls` provides for `iid` (kInvalidImpl when none).
 ImplementationID GetImplementation(ClassID cls, PMIID iid);

@@ -1,4 +1,5 @@
-#include "PlugIn.h"
+#include "objmodel/HostClasses.h"
+#include "objmodel/PlugInManager.h"
 
 #include <dlfcn.h>
 
@@ -18,24 +19,21 @@ std::vector<Loaded>& LoadedList() {
 bool gHostRegistered = false;
 }  // namespace
 
-namespace PlugInManager {
+namespace host::objmodel::PlugInManager {
 
-namespace {
-// Registers a plug-in's factories and resources; the plug-in already registered under its ID when there is
-// one (the caller then drops `handle`), nil when it refuses to load.
-IPlugIn* Register(IPlugIn* p, void* handle, const std::string& path, std::string* error) {
+IPlugIn* Register(IPlugIn* p, void* handle, const std::string& origin, std::string* error) {
+    if (!p) return nullptr;
     for (const Loaded& l : LoadedList())
         if (l.plugIn->GetPluginID() == p->GetPluginID()) return l.plugIn;
     if (p->Load() != kSuccess) {
         if (error) *error = std::string("plug-in refused to load: ") + p->GetName();
         return nullptr;
     }
-    ObjectModel::RegisterFactories(p->GetFactories(), p);
-    ObjectModel::RegisterResources(p->GetResources(), p);
-    LoadedList().push_back({p, handle, path});
+    RegisterFactories(p->GetFactories(), p);
+    RegisterResources(p->GetResources(), p);
+    LoadedList().push_back({p, handle, origin});
     return p;
 }
-}  // namespace
 
 IPlugIn* LoadPlugIn(const std::string& path, std::string* error) {
     void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -59,18 +57,13 @@ IPlugIn* LoadPlugIn(const std::string& path, std::string* error) {
     return result;
 }
 
-IPlugIn* AddPlugIn(IPlugIn* plugIn, std::string* error) {
-    if (!plugIn) return nullptr;
-    return Register(plugIn, nullptr, std::string("(in process) ") + plugIn->GetName(), error);
-}
-
 ErrorCode UnloadPlugIn(PluginID id) {
     auto& list = LoadedList();
     auto it = std::find_if(list.begin(), list.end(), [id](const Loaded& l) { return l.plugIn->GetPluginID() == id; });
     if (it == list.end()) return kFailure;
     if (!it->plugIn->CanUnload()) return kFailure;
     it->plugIn->Unload();
-    ObjectModel::UnregisterOwner(it->plugIn);
+    UnregisterOwner(it->plugIn);
     void* handle = it->handle;
     list.erase(it);
     if (handle) dlclose(handle);
@@ -99,8 +92,8 @@ void RegisterHost() {
     static int hostOwner;
     if (gHostRegistered) return;
     gHostRegistered = true;
-    ObjectModel::RegisterFactories(LibraryFactoryList(), &hostOwner);
-    ObjectModel::RegisterResources(HostResources(), &hostOwner);
+    RegisterFactories(LibraryFactoryList(), &hostOwner);
+    RegisterResources(HostResources(), &hostOwner);
 }
 
-}  // namespace PlugInManager
+}  // namespace host::objmodel::PlugInManager

@@ -38,20 +38,3 @@ using GetPlugInFunc = IPlugIn* (*)();
         static ThisPlugIn gPlugIn;                                                                               \
         return &gPlugIn;                                                                                         \
     }
-
-namespace PlugInManager {
-// Loads a plug-in library by path, registers its factories and resources. Returns the plug-in or nil
-// (with `error` describing why: missing file, no GetPlugIn, identifiers clashing with loaded ones).
-IPlugIn* LoadPlugIn(const std::string& path, std::string* error = nullptr);
-// Registers a plug-in object that is already in the process (linked in rather than loaded from a file,
-// e.g. a test's plug-in). Same checks and result as LoadPlugIn.
-IPlugIn* AddPlugIn(IPlugIn* plugIn, std::string* error = nullptr);
-// Unregisters a plug-in's classes, factories and strings and closes its library.
-ErrorCode UnloadPlugIn(PluginID id);
-IPlugIn* FindPlugIn(PluginID id);
-// The plug-in that registered with `owner` (see ObjectModel::GetClassOwner); nil for the host's own.
-IPlugIn* FindPlugInByOwner(const void* owner);
-std::vector<IPlugIn*> GetLoadedPlugIns();
-// Registers the host's own classes and factories (the host is plug-in 0); called once by the session.
-void RegisterHost();
-}  // namespace PlugInManager

@@ -1,5 +1,6 @@
 #include "objmodel/Utils.h"
 
+#include "objmodel/HostClasses.h"
 #include "objmodel/ObjectModel.h"
 #include "objmodel/UtilitiesObject.h"
 

@@ -2,6 +2,7 @@
 
 #include "db/MemoryStream.h"
 #include "objmodel/Boss.h"
+#include "objmodel/HostClasses.h"
 #include "objmodel/ObjectModel.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include "text/IStoryThreads.h"
 
 #include "db/IPMStream.h"
+#include "objmodel/HostClasses.h"
 #include "objmodel/ObjectModel.h"
 #include "text/ITextModel.h"
 #include "text/StoryCore.h"

@@ -2,6 +2,7 @@
 // paragraph) and the owned-item strand, with the class declarations of the strand bosses.
 #include "text/TextStory.h"
 
+#include "objmodel/HostClasses.h"
 #include "objmodel/ObjectModel.h"
 #include "text/IStrand.h"
 #include "text/IStyles.h"

@@ -2,6 +2,7 @@
 // that the reference-index handlers read from the command.
 #include "text/IStyles.h"
 
+#include "objmodel/HostClasses.h"
 #include "objmodel/IDataBase.h"
 #include "objmodel/IServiceProvider.h"
 #include "objmodel/ObjectModel.h"

@@ -4,6 +4,7 @@
 #include "cmd/CommandData.h"
 #include "cmd/ICommand.h"
 #include "db/DataBase.h"
+#include "objmodel/HostClasses.h"
 #include "objmodel/ObjectModel.h"
 #include "text/ITextAttr.h"
 #include "text/StoryCore.h"

@@ -8,6 +8,7 @@
 #include "db/IPMStream.h"
 #include "db/Journal.h"
 #include "objmodel/Boss.h"
+#include "objmodel/HostClasses.h"
 #include "objmodel/IServiceProvider.h"
 #include "objmodel/ObjectModel.h"
 #include "text/AttrStream.h"

@@ -3,6 +3,7 @@
 #include "text/ISwatchList.h"
 
 #include "db/DBIDs.h"
+#include "objmodel/HostClasses.h"
 #include "objmodel/IDataBase.h"
 #include "objmodel/ObjectModel.h"
 #include "text/OwnedUIDs.h"

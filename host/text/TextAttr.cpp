@@ -3,6 +3,7 @@
 #include "text/ITextAttr.h"
 
 #include "objmodel/Boss.h"
+#include "objmodel/HostClasses.h"
 #include "objmodel/ObjectModel.h"
 #include "text/AttrStream.h"
 #include "text/AttributeBossList.h"
@@ -267,7 +268,7 @@ KindBinding BindingOf(TextAttrClassInfo::ValueKind kind) {
 const int gRegisterAttrClasses = [] {
     for (const TextAttrClassInfo& info : Table()) {
         KindBinding b = BindingOf(info.kind);
-        HostResources().classes.push_back(
+        host::objmodel::HostResources().classes.push_back(
             ClassDecl{info.cls, kInvalidClass, {{b.iid, b.impl}, {IID_IATTRREPORT, kHostAttrReportImpl}}, info.name});
     }
     return 0;

@@ -2,6 +2,7 @@
 // paragraph style and insert an owned object (the story's 0x2FE), and creating stories.
 #include "text/TextCmd.h"
 
+#include "objmodel/HostClasses.h"
 #include "objmodel/IDataBase.h"
 #include "objmodel/ObjectModel.h"
 #include "objmodel/Utils.h"

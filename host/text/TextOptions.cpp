@@ -6,6 +6,7 @@
 #include "text/ITOCStyles.h"
 
 #include "db/DBIDs.h"
+#include "objmodel/HostClasses.h"
 #include "objmodel/ObjectModel.h"
 #include "text/OwnedUIDs.h"
 

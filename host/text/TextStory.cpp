@@ -2,6 +2,7 @@
 #include "text/TextStory.h"
 
 #include "objmodel/Boss.h"
+#include "objmodel/HostClasses.h"
 #include "objmodel/IDataBase.h"
 #include "objmodel/ObjectModel.h"
 #include "text/IAttrReport.h"

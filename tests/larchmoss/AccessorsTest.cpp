@@ -11,7 +11,7 @@
 #include "layout/LayoutIDs.h"
 #include "layout/LayoutModel.h"
 #include "objmodel/IDataBase.h"
-#include "objmodel/PlugIn.h"
+#include "objmodel/PlugInManager.h"
 #include "support/InProcessPlugIn.h"
 #include "text/IStoryThreads.h"
 #include "text/IStrand.h"
@@ -238,9 +238,11 @@ protected:
     void SetUp() override {
         fPlugIn.resources.classes.push_back(
             {kAnchoredObjectBoss, kInvalidClass, {{IID_IHIERARCHY, kHierarchyImpl}}, "anchored object"});
-        ASSERT_TRUE(PlugInManager::AddPlugIn(&fPlugIn));
+        ASSERT_TRUE(corvane::test::AddPlugIn(&fPlugIn));
     }
-    void TearDown() override { EXPECT_EQ(PlugInManager::UnloadPlugIn(fPlugIn.GetPluginID()), kSuccess); }
+    void TearDown() override {
+        EXPECT_EQ(host::objmodel::PlugInManager::UnloadPlugIn(fPlugIn.GetPluginID()), kSuccess);
+    }
 
     // A frame anchored at `at` of the text of `model` (a table's text too), holding `children` frames.
     UID Anchor(ITextModel* model, TextIndex at, int32 children = 0) {

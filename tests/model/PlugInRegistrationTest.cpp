@@ -4,6 +4,7 @@
 #include "ModelTestSupport.h"
 
 #include "model/interfaces/ModelIDs.h"
+#include "objmodel/PlugInManager.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,7 @@ namespace {
 class PlugInRegistrationTest : public corvane::test::ModelSessionTest {};
 
 TEST_F(PlugInRegistrationTest, EveryImplementationOfItsResourcesIsItsOwn) {
-    IPlugIn* plugIn = PlugInManager::FindPlugIn(kCorvaneModelPluginID);
+    IPlugIn* plugIn = host::objmodel::PlugInManager::FindPlugIn(kCorvaneModelPluginID);
     ASSERT_NE(plugIn, nullptr);
     const PluginResources& resources = plugIn->GetResources();
     std::vector<InterfaceImpl> named;

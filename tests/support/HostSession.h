@@ -14,6 +14,7 @@
 #include "app/Session.h"
 #include "db/IDocument.h"
 #include "db/IWorkspace.h"
+#include "objmodel/HostClasses.h"
 #include "objmodel/ObjectModel.h"
 
 #include <stdexcept>
@@ -25,18 +26,18 @@ public:
 
     explicit HostSession(PlugIns plugIns = kNoPlugIns) {
         static const int testProgram = 0;
-        ObjectModel::RegisterFactories(LibraryFactoryList(), &testProgram);
-        if (Session::Start() != kSuccess) throw std::runtime_error("the session did not start");
+        host::objmodel::RegisterFactories(LibraryFactoryList(), &testProgram);
+        if (host::app::Session::Start() != kSuccess) throw std::runtime_error("the session did not start");
         std::string error;
-        if (plugIns == kPlugIns && Session::LoadPlugIns(CORVANE_PLUGIN_DIR, &error) != kSuccess)
+        if (plugIns == kPlugIns && host::app::Session::LoadPlugIns(CORVANE_PLUGIN_DIR, &error) != kSuccess)
             throw std::runtime_error("the plug-ins did not load: " + error);
     }
-    ~HostSession() { Session::End(); }
+    ~HostSession() { host::app::Session::End(); }
     HostSession(const HostSession&) = delete;
     HostSession& operator=(const HostSession&) = delete;
 
     ISession* Get() const { return GetExecutionContextSession(); }
-    IDataBase* SessionDataBase() const { return Session::GetSessionDataBase(); }
+    IDataBase* SessionDataBase() const { return host::app::Session::GetSessionDataBase(); }
     InterfacePtr<IWorkspace> Workspace() const { return InterfacePtr<IWorkspace>(Get()->QueryWorkspace()); }
     InterfacePtr<IApplication> Application() const { return InterfacePtr<IApplication>(Get()->QueryApplication()); }
 

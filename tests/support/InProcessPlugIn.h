@@ -1,9 +1,9 @@
 // InProcessPlugIn: a plug-in that a test builds in code (factories and resources) and registers with
-// PlugInManager::AddPlugIn, e.g. to have data versions, conversion providers, error strings, or a plug-in that
+// corvane::test::AddPlugIn, e.g. to have data versions, conversion providers, error strings, or a plug-in that
 // goes missing (UnloadPlugIn) between saving and opening.
 #pragma once
 
-#include "objmodel/PlugIn.h"
+#include "objmodel/PlugInManager.h"
 
 #include <string>
 
@@ -34,3 +34,15 @@ private:
     PluginID fID;
     std::string fName;
 };
+
+namespace corvane::test {
+
+// Registers a plug-in object that is already in the process (linked in rather than loaded from a file). Same
+// checks and result as loading one.
+inline IPlugIn* AddPlugIn(IPlugIn* plugIn, std::string* error = nullptr) {
+    if (!plugIn) return nullptr;
+    return host::objmodel::PlugInManager::Register(plugIn, nullptr, std::string("(in process) ") + plugIn->GetName(),
+                                                   error);
+}
+
+}  // namespace corvane::test

@@ -2,6 +2,7 @@
 
 #include "cmd/ICommand.h"
 #include "db/IPMStream.h"
+#include "objmodel/HostClasses.h"
 #include "objmodel/IDataBase.h"
 #include "objmodel/ObjectModel.h"
 

@@ -8,7 +8,7 @@
 #include "db/DataBase.h"
 #include "db/IPMStream.h"
 #include "notify/ISubject.h"
-#include "objmodel/PlugIn.h"
+#include "objmodel/PlugInManager.h"
 #include "objmodel/Utils.h"
 
 #include <gtest/gtest.h>
@@ -70,7 +70,7 @@ public:
     explicit TestStartup(IPMUnknown* boss) : CPMUnknown<IStartupShutdownService>(boss) {}
     void Startup() override {
         ++gStartups;
-        IDataBase* db = Session::GetSessionDataBase();
+        IDataBase* db = host::app::Session::GetSessionDataBase();
         // The tests look at the item and the undo history the command leaves, not at its result.
         (void)TestObjects::RunCommand(UIDRef(db, db->GetRootUID()),
                                       [db](const UIDList&) { TestObjects::NewItem(db, 1); });
@@ -128,7 +128,7 @@ TEST(SessionLifeTest, StartAndEndRunTheStartupServicesAndLeaveNoUndoStep) {
     }
     EXPECT_EQ(gShutdowns, 1);
     EXPECT_EQ(GetExecutionContextSession(), nullptr);
-    EXPECT_EQ(Session::GetSessionDataBase(), nullptr);
+    EXPECT_EQ(host::app::Session::GetSessionDataBase(), nullptr);
     EXPECT_FALSE(Utils<ITestUtil>());
 }
 
@@ -153,15 +153,15 @@ TEST(SessionPlugInsTest, TheThreePlugInsLoadWithTheSessionAndUnloadAtItsEnd) {
     {
         HostSession session(HostSession::kPlugIns);
         for (uint32 id : {0xBA400u, 0x10BA00u, 0x118000u})
-            EXPECT_NE(PlugInManager::FindPlugIn(PluginID(id)), nullptr) << id;
+            EXPECT_NE(host::objmodel::PlugInManager::FindPlugIn(PluginID(id)), nullptr) << id;
         EXPECT_TRUE(session.Workspace());
     }
     for (uint32 id : {0xBA400u, 0x10BA00u, 0x118000u})
-        EXPECT_EQ(PlugInManager::FindPlugIn(PluginID(id)), nullptr) << id;
+        EXPECT_EQ(host::objmodel::PlugInManager::FindPlugIn(PluginID(id)), nullptr) << id;
     std::string error;
-    EXPECT_EQ(Session::LoadPlugIns("/nonexistent", &error), kFailure);
+    EXPECT_EQ(host::app::Session::LoadPlugIns("/nonexistent", &error), kFailure);
     EXPECT_FALSE(error.empty());
-    Session::End();
+    host::app::Session::End();
 }
 
 // ---- documents -------------------------------------------------------------------------------------------
@@ -278,10 +278,11 @@ InProcessPlugIn MakeTestPlugIn() {
 
 class PlugInServicesTest : public SessionTest {
 protected:
-    PlugInServicesTest() { EXPECT_EQ(PlugInManager::AddPlugIn(&plugIn), &plugIn); }
+    PlugInServicesTest() { EXPECT_EQ(corvane::test::AddPlugIn(&plugIn), &plugIn); }
     ~PlugInServicesTest() override {
-        Session::End();                                    // the documents holding the plug-in's objects close first
-        (void)PlugInManager::UnloadPlugIn(kTestPlugInID);  // a test that failed early may not have loaded it
+        host::app::Session::End();  // the documents holding the plug-in's objects close first
+        (void)host::objmodel::PlugInManager::UnloadPlugIn(
+            kTestPlugInID);  // a test that failed early may not have loaded it
     }
     InProcessPlugIn plugIn = MakeTestPlugIn();
 };

@@ -8,7 +8,7 @@
 #include "db/DataBase.h"
 #include "db/IConversionProvider.h"
 #include "db/IPMStream.h"
-#include "objmodel/PlugIn.h"
+#include "objmodel/PlugInManager.h"
 
 #include <gtest/gtest.h>
 
@@ -303,10 +303,10 @@ class PlugInDataTest : public PersistenceTest {
 protected:
     PlugInDataTest() {
         gState = {};
-        EXPECT_EQ(PlugInManager::AddPlugIn(&plugIn), &plugIn);
+        EXPECT_EQ(corvane::test::AddPlugIn(&plugIn), &plugIn);
     }
     // Some cases unload the plug-in themselves: then there is nothing left to unload.
-    ~PlugInDataTest() override { (void)PlugInManager::UnloadPlugIn(kTestPlugInID); }
+    ~PlugInDataTest() override { (void)host::objmodel::PlugInManager::UnloadPlugIn(kTestPlugInID); }
 
     // A database with an object of the plug-in's class and an item carrying the plug-in's add-in.
     void Save(const std::string& path, int32 a, int32 b) {
@@ -332,7 +332,7 @@ protected:
 
 TEST_F(PlugInDataTest, DataOfAMissingPlugInIsKeptAndSavedUnchanged) {
     Save(Temp("with-plugin.db"), 0, 42);
-    ASSERT_EQ(PlugInManager::UnloadPlugIn(kTestPlugInID), kSuccess);
+    ASSERT_EQ(host::objmodel::PlugInManager::UnloadPlugIn(kTestPlugInID), kSuccess);
 
     std::string message;
     auto without = Open(Temp("with-plugin.db"), nullptr, &message);
@@ -343,7 +343,7 @@ TEST_F(PlugInDataTest, DataOfAMissingPlugInIsKeptAndSavedUnchanged) {
     EXPECT_EQ(without->GetPluginVersion(kTestPlugInID), (PluginDataVersion{2, 3}));
     ASSERT_EQ(without->SaveAs(Temp("without-plugin.db")), kSuccess);
 
-    ASSERT_EQ(PlugInManager::AddPlugIn(&plugIn), &plugIn);
+    ASSERT_EQ(corvane::test::AddPlugIn(&plugIn), &plugIn);
     auto again = Open(Temp("without-plugin.db"), nullptr, &message);
     ASSERT_TRUE(again) << message;
     EXPECT_EQ(B(again.get(), thing), 42);

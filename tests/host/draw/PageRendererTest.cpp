@@ -8,6 +8,7 @@
 #include "host/layout/LayoutTestSupport.h"
 #include "layout/ILayoutUtils.h"
 #include "layout/IWaxStrand.h"
+#include "objmodel/HostClasses.h"
 #include "objmodel/ObjectModel.h"
 #include "support/RecordingGraphicsPort.h"
 #include "support/TestAttrReport.h"

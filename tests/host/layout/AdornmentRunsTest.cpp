@@ -3,6 +3,7 @@
 #include "LayoutTestSupport.h"
 
 #include "db/IDocument.h"
+#include "objmodel/HostClasses.h"
 #include "objmodel/ObjectModel.h"
 #include "support/CaseName.h"
 #include "support/TestAttrReport.h"

@@ -5,6 +5,7 @@
 
 #include "cmd/ICommand.h"
 #include "notify/ISubject.h"
+#include "objmodel/HostClasses.h"
 #include "objmodel/ObjectModel.h"
 
 #include <gtest/gtest.h>

@@ -57,7 +57,7 @@ InProcessPlugIn MakeSamePlugIn() {
 TEST(IdentifierSpaces, TheSameNumberServesEverySpace) {
     HostSession session;
     InProcessPlugIn plugIn = MakeSamePlugIn();
-    ASSERT_EQ(PlugInManager::AddPlugIn(&plugIn), &plugIn);
+    ASSERT_EQ(corvane::test::AddPlugIn(&plugIn), &plugIn);
     EXPECT_EQ(ObjectModel::GetImplementation(ClassID(kSame), PMIID(kSame)), ImplementationID(kSame));
     EXPECT_EQ(ObjectModel::GetImplementation(ClassID(kSame + 1), PMIID(kSame)), ImplementationID(kSame + 1));
     InterfacePtr<ISame> same(CreateObject2<ISame>(ClassID(kSame)));
@@ -69,7 +69,7 @@ TEST(IdentifierSpaces, TheSameNumberServesEverySpace) {
     EXPECT_EQ(CreateObject(ClassID(kSame), PMIID(kSame + 1)), nullptr);
     same.reset();
     other.reset();
-    EXPECT_EQ(PlugInManager::UnloadPlugIn(PluginID(kSame)), kSuccess);
+    EXPECT_EQ(host::objmodel::PlugInManager::UnloadPlugIn(PluginID(kSame)), kSuccess);
     EXPECT_FALSE(ObjectModel::IsClassKnown(ClassID(kSame)));
 }
 

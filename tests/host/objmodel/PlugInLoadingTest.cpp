@@ -1,4 +1,4 @@
-#include "objmodel/PlugIn.h"
+#include "objmodel/PlugInManager.h"
 #include "support/CaseName.h"
 
 #include <gtest/gtest.h>
@@ -16,17 +16,17 @@ class PlugInLoading : public ::testing::TestWithParam<PlugInCase> {};
 TEST_P(PlugInLoading, LoadsHandsOverFactoriesAndUnloads) {
     const PlugInCase& c = GetParam();
     std::string error;
-    IPlugIn* p = PlugInManager::LoadPlugIn(std::string(CORVANE_PLUGIN_DIR) + "/" + c.file, &error);
+    IPlugIn* p = host::objmodel::PlugInManager::LoadPlugIn(std::string(CORVANE_PLUGIN_DIR) + "/" + c.file, &error);
     ASSERT_NE(p, nullptr) << error;
     EXPECT_EQ(p->GetPluginID(), PluginID(c.id));
     EXPECT_STREQ(p->GetName(), c.name);
     EXPECT_FALSE(p->LoadAtStartUp());
     EXPECT_TRUE(p->CanUnload());
-    EXPECT_EQ(PlugInManager::FindPlugIn(PluginID(c.id)), p);
+    EXPECT_EQ(host::objmodel::PlugInManager::FindPlugIn(PluginID(c.id)), p);
     // Loading again hands back the same plug-in object.
-    EXPECT_EQ(PlugInManager::LoadPlugIn(std::string(CORVANE_PLUGIN_DIR) + "/" + c.file), p);
-    EXPECT_EQ(PlugInManager::UnloadPlugIn(PluginID(c.id)), kSuccess);
-    EXPECT_EQ(PlugInManager::FindPlugIn(PluginID(c.id)), nullptr);
+    EXPECT_EQ(host::objmodel::PlugInManager::LoadPlugIn(std::string(CORVANE_PLUGIN_DIR) + "/" + c.file), p);
+    EXPECT_EQ(host::objmodel::PlugInManager::UnloadPlugIn(PluginID(c.id)), kSuccess);
+    EXPECT_EQ(host::objmodel::PlugInManager::FindPlugIn(PluginID(c.id)), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(All, PlugInLoading,
@@ -38,9 +38,9 @@ INSTANTIATE_TEST_SUITE_P(All, PlugInLoading,
 
 TEST(PlugInLoadingErrors, MissingFileAndNonPlugInAreRefused) {
     std::string error;
-    EXPECT_EQ(PlugInManager::LoadPlugIn("/nonexistent/Nothing.so", &error), nullptr);
+    EXPECT_EQ(host::objmodel::PlugInManager::LoadPlugIn("/nonexistent/Nothing.so", &error), nullptr);
     EXPECT_FALSE(error.empty());
-    EXPECT_EQ(PlugInManager::LoadPlugIn("libc.so.6", &error), nullptr);
+    EXPECT_EQ(host::objmodel::PlugInManager::LoadPlugIn("libc.so.6", &error), nullptr);
     EXPECT_NE(error.find("GetPlugIn"), std::string::npos);
 }
 }  // namespace

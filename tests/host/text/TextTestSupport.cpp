@@ -1,6 +1,7 @@
 #include "TextTestSupport.h"
 
 #include "db/IPMStream.h"
+#include "objmodel/HostClasses.h"
 #include "objmodel/ObjectModel.h"
 #include "text/IAttrReport.h"
 
