@@ -20,6 +20,8 @@
 class ITextModel;
 class TextAttributeRunIterator;
 
+namespace corvane::model {
+
 // Orders run ranges by start, then end.
 struct RangeDataOrder {
     bool operator()(const RangeData& a, const RangeData& b) const {
@@ -27,12 +29,14 @@ struct RangeDataOrder {
     }
 };
 
+}  // namespace corvane::model
+
 class AttributeChangeInfoManager {
 public:
     using FixViolationResult = IPellixRule::FixViolationResult;
     using AttributeChangeInfo = VessaTextStyleHelper::AttributeChangeInfo;
-    using RunValues = std::map<RangeData, K2Vector<PMReal>, RangeDataOrder>;
-    using RunChanges = std::map<RangeData, K2Vector<AttributeChangeInfo>, RangeDataOrder>;
+    using RunValues = std::map<RangeData, K2Vector<PMReal>, corvane::model::RangeDataOrder>;
+    using RunChanges = std::map<RangeData, K2Vector<AttributeChangeInfo>, corvane::model::RangeDataOrder>;
     enum Target { kTextAttributes, kFrameHeight };
 
     AttributeChangeInfoManager(const K2Vector<ClassID>& classes, const ClassID& strand, const PMReal& minimum,
