@@ -7,6 +7,7 @@
 #include "layout/StoryLayout.h"
 #include "objmodel/HostClasses.h"
 #include "objmodel/ObjectModel.h"
+#include "text/OwnedUIDs.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,79 +18,41 @@ namespace {
 
 // ---- Lists on the document ----
 
-class SpreadList final : public CPMUnknown<ISpreadList> {
+class SpreadList final : public host::text::OwnedUIDs<ISpreadList> {
 public:
-    explicit SpreadList(IPMUnknown* boss) : CPMUnknown<ISpreadList>(boss) {}
-    int32 GetSpreadCount() const override { return static_cast<int32>(fSpreads.size()); }
-    UID GetNthSpreadUID(int32 n) const override {
-        return n >= 0 && n < GetSpreadCount() ? fSpreads[static_cast<size_t>(n)] : kInvalidUID;
-    }
-    int32 GetSpreadIndex(UID spread) const override {
-        auto it = std::find(fSpreads.begin(), fSpreads.end(), spread);
-        return spread.IsValid() && it != fSpreads.end() ? static_cast<int32>(it - fSpreads.begin()) : -1;
-    }
+    using OwnedUIDs::OwnedUIDs;
+    int32 GetSpreadCount() const override { return fUIDs.Length(); }
+    UID GetNthSpreadUID(int32 n) const override { return fUIDs.At(n); }
+    int32 GetSpreadIndex(UID spread) const override { return IndexOf(spread); }
     void InsertSpread(UID spread, int32 at) override {
-        if (!spread.IsValid() || GetSpreadIndex(spread) >= 0) return;
-        PreDirty();
-        if (at < 0 || at > GetSpreadCount())
-            fSpreads.push_back(spread);
-        else
-            fSpreads.insert(fSpreads.begin() + at, spread);
-        BumpLayoutGeneration();
+        if (Insert(spread, at)) BumpLayoutGeneration();
     }
-    void ReadWrite(IPMStream* s, ImplementationID) { XferUIDList(s, fSpreads, true); }
-
-private:
-    std::vector<UID> fSpreads;
 };
 CREATE_PERSIST_PMINTERFACE(SpreadList, kSpreadListImpl);
 
-class LayerList final : public CPMUnknown<ILayerList> {
+class LayerList final : public host::text::OwnedUIDs<ILayerList> {
 public:
-    explicit LayerList(IPMUnknown* boss) : CPMUnknown<ILayerList>(boss) {}
-    int32 GetCount() const override { return static_cast<int32>(fLayers.size()); }
-    UID GetNthLayerUID(int32 n) const override {
-        return n >= 0 && n < GetCount() ? fLayers[static_cast<size_t>(n)] : kInvalidUID;
-    }
-    int32 GetLayerIndex(UID layer) const override {
-        auto it = std::find(fLayers.begin(), fLayers.end(), layer);
-        return layer.IsValid() && it != fLayers.end() ? static_cast<int32>(it - fLayers.begin()) : -1;
-    }
-    void AppendLayer(UID layer) override {
-        if (!layer.IsValid() || GetLayerIndex(layer) >= 0) return;
-        PreDirty();
-        fLayers.push_back(layer);
-    }
-    void ReadWrite(IPMStream* s, ImplementationID) { XferUIDList(s, fLayers, true); }
-
-private:
-    std::vector<UID> fLayers;
+    using OwnedUIDs::OwnedUIDs;
+    int32 GetCount() const override { return fUIDs.Length(); }
+    UID GetNthLayerUID(int32 n) const override { return fUIDs.At(n); }
+    int32 GetLayerIndex(UID layer) const override { return IndexOf(layer); }
+    void AppendLayer(UID layer) override { Add(layer); }
 };
 CREATE_PERSIST_PMINTERFACE(LayerList, kLayerListImpl);
 
-class MasterSpreadList final : public CPMUnknown<IMasterSpreadList> {
+class MasterSpreadList final : public host::text::OwnedUIDs<IMasterSpreadList> {
 public:
-    explicit MasterSpreadList(IPMUnknown* boss) : CPMUnknown<IMasterSpreadList>(boss) {}
-    int32 GetMasterSpreadCount() const override { return static_cast<int32>(fMasters.size()); }
-    UID GetNthMasterSpreadUID(int32 n) const override {
-        return n >= 0 && n < GetMasterSpreadCount() ? fMasters[static_cast<size_t>(n)] : kInvalidUID;
-    }
+    using OwnedUIDs::OwnedUIDs;
+    int32 GetMasterSpreadCount() const override { return fUIDs.Length(); }
+    UID GetNthMasterSpreadUID(int32 n) const override { return fUIDs.At(n); }
     UID FindMasterSpread(const PMString& name) const override {
-        for (UID m : fMasters) {
-            InterfacePtr<IMasterSpread> ms(::GetDataBase(this), m, UseDefaultIID());
-            if (ms && ms->GetName() == name) return m;
+        for (int32 i = 0; i < fUIDs.Length(); ++i) {
+            InterfacePtr<IMasterSpread> ms(::GetDataBase(this), fUIDs.At(i), UseDefaultIID());
+            if (ms && ms->GetName() == name) return fUIDs.At(i);
         }
         return kInvalidUID;
     }
-    void AppendMasterSpread(UID master) override {
-        if (!master.IsValid() || std::find(fMasters.begin(), fMasters.end(), master) != fMasters.end()) return;
-        PreDirty();
-        fMasters.push_back(master);
-    }
-    void ReadWrite(IPMStream* s, ImplementationID) { XferUIDList(s, fMasters, true); }
-
-private:
-    std::vector<UID> fMasters;
+    void AppendMasterSpread(UID master) override { Add(master); }
 };
 CREATE_PERSIST_PMINTERFACE(MasterSpreadList, kMasterSpreadListImpl);
 

@@ -18,18 +18,25 @@ namespace {
 
 // ---- Layers, spreads, pages ----
 
-class DocumentLayer final : public CPMUnknown<IDocumentLayer> {
+// An object whose only data is its name (a document layer, a master spread).
+template <class I>
+class NamedObject : public CPMUnknown<I> {
 public:
-    explicit DocumentLayer(IPMUnknown* boss) : CPMUnknown<IDocumentLayer>(boss) {}
+    explicit NamedObject(IPMUnknown* boss) : CPMUnknown<I>(boss) {}
     PMString GetName() const override { return fName; }
     void SetName(const PMString& name) override {
-        PreDirty();
+        this->PreDirty();
         fName = name;
     }
     void ReadWrite(IPMStream* s, ImplementationID) { s->XferString(fName); }
 
 private:
     PMString fName;
+};
+
+class DocumentLayer final : public NamedObject<IDocumentLayer> {
+public:
+    using NamedObject::NamedObject;
 };
 CREATE_PERSIST_PMINTERFACE(DocumentLayer, kDocumentLayerImpl);
 
@@ -105,18 +112,9 @@ private:
 };
 CREATE_PERSIST_PMINTERFACE(Spread, kSpreadImpl);
 
-class MasterSpread final : public CPMUnknown<IMasterSpread> {
+class MasterSpread final : public NamedObject<IMasterSpread> {
 public:
-    explicit MasterSpread(IPMUnknown* boss) : CPMUnknown<IMasterSpread>(boss) {}
-    PMString GetName() const override { return fName; }
-    void SetName(const PMString& name) override {
-        PreDirty();
-        fName = name;
-    }
-    void ReadWrite(IPMStream* s, ImplementationID) { s->XferString(fName); }
-
-private:
-    PMString fName;
+    using NamedObject::NamedObject;
 };
 CREATE_PERSIST_PMINTERFACE(MasterSpread, kMasterSpreadImpl);
 

@@ -1,4 +1,5 @@
-// A persistent list of owned objects (text-internal): stories, contents styles, swatches, each at most once.
+// A persistent list of owned objects, each at most once (host-internal): stories, contents styles, swatches,
+// spreads, layers, master spreads.
 #pragma once
 
 #include "base/UIDRef.h"
@@ -15,11 +16,16 @@ public:
     void ReadWrite(IPMStream* s, ImplementationID) { AttrStream::XferUIDList(s, fUIDs, true); }
 
 protected:
-    void Add(UID uid) {
-        if (!uid.IsValid() || fUIDs.Contains(uid)) return;
+    // The index of `uid`; -1 for nil or a UID the list does not hold.
+    int32 IndexOf(UID uid) const { return uid.IsValid() ? fUIDs.Location(uid) : -1; }
+    // Adds `uid` at `at` (at the end when `at` lies outside the list); false when it is nil or there already.
+    bool Insert(UID uid, int32 at) {
+        if (!uid.IsValid() || fUIDs.Contains(uid)) return false;
         this->PreDirty();
-        fUIDs.Append(uid);
+        if (!fUIDs.Insert(uid, at)) fUIDs.Append(uid);
+        return true;
     }
+    void Add(UID uid) { Insert(uid, -1); }
     bool16 Drop(UID uid) {
         const int32 at = fUIDs.Location(uid);
         if (at < 0) return kFalse;
