@@ -47,7 +47,7 @@ struct BenchDataBase {
         target = InterfacePtr<IBenchItem>(&db, uids[uids.size() / 2], IID_IBENCHITEM);
     }
     HostSession session;
-    DataBase db{PMString("bench")};
+    host::db::DataBase db{PMString("bench")};
     std::vector<UID> uids;
     InterfacePtr<IBenchItem> target;
 };

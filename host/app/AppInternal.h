@@ -10,12 +10,12 @@
 
 namespace host::app {
 // The open documents' databases, oldest first.
-std::vector<std::unique_ptr<DataBase>>& Documents();
+std::vector<std::unique_ptr<host::db::DataBase>>& Documents();
 // Closes every document without signals (the session ends).
 void CloseAllDocuments();
 
 // Sends a document signal to its responders.
 void SendDocumentSignal(ServiceID signal, const UIDRef& document);
 // Sends the second conversion phase for a database opened with outdated data.
-void SendPhase2Conversion(DataBase* db);
+void SendPhase2Conversion(host::db::DataBase* db);
 }  // namespace host::app

@@ -41,28 +41,28 @@ private:
 
 int gUntitled = 0;
 
-DataBase* FindDocument(const IDocument* document) {
+host::db::DataBase* FindDocument(const IDocument* document) {
     IDataBase* db = ::GetDataBase(document);
     for (auto& d : host::app::Documents())
         if (d.get() == db && db) return d.get();
     return nullptr;
 }
 
-IDocument* RootDocument(DataBase* db) {
+IDocument* RootDocument(host::db::DataBase* db) {
     // Objects of a database stay in its instance cache, so the pointer outlives the reference.
     InterfacePtr<IDocument> doc(db, db->GetRootUID(), IID_IDOCUMENT);
     return doc.get();
 }
 
 // A new or opened document's set-up (responders, conversion) is not undoable.
-UIDRef Adopt(std::unique_ptr<DataBase> db, ServiceID signal) {
-    DataBase* p = db.get();
+UIDRef Adopt(std::unique_ptr<host::db::DataBase> db, ServiceID signal) {
+    host::db::DataBase* p = db.get();
     host::app::Documents().push_back(std::move(db));
     const UIDRef ref(p, p->GetRootUID());
     if (signal == kAfterOpenDocSignalResponderService && !p->GetOutdatedPlugIns().empty())
         host::app::SendPhase2Conversion(p);
     host::app::SendDocumentSignal(signal, ref);
-    Journal::Forget(p);
+    host::db::Journal::Forget(p);
     return ref;
 }
 
@@ -78,7 +78,7 @@ public:
     IDocument* GetFrontDocument() const override { return GetNthDocument(CountDocuments() - 1); }
 
     ErrorCode NewDocument(UIDRef* document) override {
-        auto db = std::make_unique<DataBase>(PMString("Untitled-" + std::to_string(++gUntitled)));
+        auto db = std::make_unique<host::db::DataBase>(PMString("Untitled-" + std::to_string(++gUntitled)));
         db->BeginSetup();
         const UID root = db->CreateRoot(kDocBoss);
         const UID workspace = db->NewUID(kDocWorkspaceBoss);
@@ -94,7 +94,7 @@ public:
 
     ErrorCode OpenDocument(const std::string& path, UIDRef* document, std::string* message) override {
         ErrorCode error = kSuccess;
-        std::unique_ptr<DataBase> db = DataBase::Open(path, &error, message);
+        std::unique_ptr<host::db::DataBase> db = host::db::DataBase::Open(path, &error, message);
         if (!db) return error;
         if (!RootDocument(db.get())) {
             if (message) *message = path + ": the file holds no document";
@@ -106,23 +106,23 @@ public:
     }
 
     ErrorCode SaveDocument(IDocument* document) override {
-        DataBase* db = FindDocument(document);
+        host::db::DataBase* db = FindDocument(document);
         return db ? db->Save() : kInvalidParameterError;
     }
     ErrorCode SaveDocumentAs(IDocument* document, const std::string& path) override {
-        DataBase* db = FindDocument(document);
+        host::db::DataBase* db = FindDocument(document);
         return db ? db->SaveAs(path) : kInvalidParameterError;
     }
 
     ErrorCode CloseDocument(IDocument* document) override {
-        DataBase* db = FindDocument(document);
+        host::db::DataBase* db = FindDocument(document);
         if (!db) return kInvalidParameterError;
         host::app::SendDocumentSignal(kBeforeCloseDocSignalResponderService, UIDRef(db, db->GetRootUID()));
         auto& docs = host::app::Documents();
         // A responder may have closed it meanwhile.
         auto it = std::find_if(docs.begin(), docs.end(), [db](const auto& d) { return d.get() == db; });
         if (it == docs.end()) return kSuccess;
-        std::unique_ptr<DataBase> closing = std::move(*it);
+        std::unique_ptr<host::db::DataBase> closing = std::move(*it);
         docs.erase(it);
         closing.reset();
         host::app::SendDocumentSignal(kAfterCloseDocSignalResponderService, UIDRef());
@@ -145,8 +145,8 @@ HOST_CLASS(
 
 namespace host::app {
 
-std::vector<std::unique_ptr<DataBase>>& Documents() {
-    static std::vector<std::unique_ptr<DataBase>> docs;
+std::vector<std::unique_ptr<host::db::DataBase>>& Documents() {
+    static std::vector<std::unique_ptr<host::db::DataBase>> docs;
     return docs;
 }
 

@@ -78,7 +78,7 @@ void SendDocumentSignal(ServiceID signal, const UIDRef& document) {
     Send(signal, [&](ISignalMgr* mgr) { SetDocument(mgr, document); });
 }
 
-void SendPhase2Conversion(DataBase* db) {
+void SendPhase2Conversion(host::db::DataBase* db) {
     const UIDRef root(db, db->GetRootUID());
     Send(kPhase2ConversionSignalResponderService, [&](ISignalMgr* mgr) {
         InterfacePtr<IPhase2Conversion> data(mgr, IID_IPHASE2CONVERSION);

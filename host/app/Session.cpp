@@ -21,7 +21,7 @@ namespace {
 const char* const kPlugInNames[] = {"CorvaneModel", "CorvaneGUI", "CorvaneScriptingAddOnModel"};
 
 struct SessionState {
-    std::unique_ptr<DataBase> database;
+    std::unique_ptr<host::db::DataBase> database;
     InterfacePtr<ISession> session;
     std::vector<InterfacePtr<IStartupShutdownService>> services;
     std::vector<PluginID> plugIns;  // loaded by LoadPlugIns, unloaded by End
@@ -44,8 +44,8 @@ public:
         return static_cast<IApplication*>(QueryInterface(IID_IAPPLICATION));
     }
     PluginDataVersion GetPluginDataVersion(PluginID plugin) const override {
-        if (IDataBase* db = DataBase::GetDataBaseBeingRead()) return db->GetPluginVersion(plugin);
-        return DataBase::GetRunningVersion(plugin);
+        if (IDataBase* db = host::db::DataBase::GetDataBaseBeingRead()) return db->GetPluginVersion(plugin);
+        return host::db::DataBase::GetRunningVersion(plugin);
     }
 };
 
@@ -61,7 +61,7 @@ ErrorCode Build(SessionState& s) {
     host::objmodel::DropUtilitiesObject();
     s.session.reset();
     s.database.reset();
-    s.database = std::make_unique<DataBase>(PMString("Session"));
+    s.database = std::make_unique<host::db::DataBase>(PMString("Session"));
     if (!s.database->CreateRoot(kWorkspaceBoss).IsValid()) return kFailure;
     s.database->SetModified(kFalse);
     s.session.reset(CreateObject2<ISession>(kSessionBoss));

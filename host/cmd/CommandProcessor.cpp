@@ -43,7 +43,7 @@ private:
     bool fAbortable;
 };
 
-using Entries = std::vector<std::unique_ptr<JournalEntry>>;
+using Entries = std::vector<std::unique_ptr<host::db::JournalEntry>>;
 
 struct Level {
     uint64 id = 0;
@@ -203,67 +203,59 @@ ErrorCode Undoable(bool undo) {
 }
 
 void ForgetIn(Entries& entries, const IDataBase* db) {
-    std::erase_if(entries, [db](const std::unique_ptr<JournalEntry>& e) { return e->GetDataBase() == db; });
+    std::erase_if(entries, [db](const std::unique_ptr<host::db::JournalEntry>& e) { return e->GetDataBase() == db; });
 }
 
 }  // namespace
 
 // ---- journal ---------------------------------------------------------------------------------------------
 
-namespace Journal {
+namespace {
 
-bool IsRecording() { return CurrentMode() == Mode::kRecording; }
-bool IsSwapping() { return S().swapping > 0; }
+using host::db::Journal::Mode;
 
-Mode CurrentMode() {
-    const State& s = S();
-    if (s.swapping > 0) return Mode::kSwapping;
-    if (s.levels.empty()) return Mode::kUnrecorded;
-    return s.levels.back()->recording ? Mode::kRecording : Mode::kSilent;
-}
-
-void MarkModified(IDataBase* db) {
-    if (!db) return;
-    State& s = S();
-    if (!s.levels.empty()) s.levels.front()->modifiedBefore.emplace(db, db->IsModified() != 0);
-    db->SetModified(kTrue);
-}
-
-void Record(std::unique_ptr<JournalEntry> entry) {
-    if (!entry) return;
-    // A database being set up, loaded or closed records nothing and stays unmodified.
-    if (entry->GetDataBase() && !entry->GetDataBase()->IsJournalled()) return;
-    switch (CurrentMode()) {
-    case Mode::kSwapping:
-    case Mode::kSilent: return;
-    case Mode::kUnrecorded: MarkModified(entry->GetDataBase()); return;
-    case Mode::kRecording:
-        MarkModified(entry->GetDataBase());
-        S().levels.back()->entries.push_back(std::move(entry));
-        return;
+// The journal's keeper: the levels of command processing take the entries, swapping is undo, redo and rollback.
+class CommandJournal final : public host::db::Journal::Keeper {
+public:
+    Mode CurrentMode() const override {
+        const State& s = S();
+        if (s.swapping > 0) return Mode::kSwapping;
+        if (s.levels.empty()) return Mode::kUnrecorded;
+        return s.levels.back()->recording ? Mode::kRecording : Mode::kSilent;
     }
-}
-
-bool FirstTouch(const IDataBase* db, UID uid) {
-    State& s = S();
-    if (s.levels.empty()) return false;
-    return s.levels.back()->touched.insert({db, uid}).second;
-}
-
-void Forget(const IDataBase* db) {
-    State& s = S();
-    for (auto& level : s.levels) {
-        ForgetIn(level->entries, db);
-        std::erase_if(level->touched, [db](const auto& key) { return key.first == db; });
-        std::erase_if(level->modifiedBefore, [db](const auto& kv) { return kv.first == db; });
+    void Append(std::unique_ptr<host::db::JournalEntry> entry) override {
+        if (!S().levels.empty()) S().levels.back()->entries.push_back(std::move(entry));
     }
-    for (auto* steps : {&s.undo, &s.redo}) {
-        for (auto& step : *steps) ForgetIn(step.entries, db);
-        std::erase_if(*steps, [](const UndoStep& step) { return step.entries.empty(); });
+    bool FirstTouch(const IDataBase* db, UID uid) override {
+        State& s = S();
+        if (s.levels.empty()) return false;
+        return s.levels.back()->touched.insert({db, uid}).second;
     }
-}
+    void RememberModified(IDataBase* db) override {
+        State& s = S();
+        if (!s.levels.empty()) s.levels.front()->modifiedBefore.emplace(db, db->IsModified() != 0);
+    }
+    void Forget(const IDataBase* db) override {
+        State& s = S();
+        for (auto& level : s.levels) {
+            ForgetIn(level->entries, db);
+            std::erase_if(level->touched, [db](const auto& key) { return key.first == db; });
+            std::erase_if(level->modifiedBefore, [db](const auto& kv) { return kv.first == db; });
+        }
+        for (auto* steps : {&s.undo, &s.redo}) {
+            for (auto& step : *steps) ForgetIn(step.entries, db);
+            std::erase_if(*steps, [](const UndoStep& step) { return step.entries.empty(); });
+        }
+    }
+};
 
-}  // namespace Journal
+[[maybe_unused]] const bool gKeepsTheJournal = [] {
+    static CommandJournal keeper;
+    host::db::Journal::SetKeeper(&keeper);
+    return true;
+}();
+
+}  // namespace
 
 // ---- commands --------------------------------------------------------------------------------------------
 

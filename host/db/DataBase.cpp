@@ -27,11 +27,6 @@ std::string Hex(uint32 v) {
     return buf;
 }
 
-}  // namespace host::db
-
-using host::db::BeingRead;
-using host::db::Hex;
-
 // ---- journal entries -------------------------------------------------------------------------------------
 
 // The before-image of an object's persistent implementations (and its dirty flag).
@@ -350,3 +345,5 @@ PluginDataVersion DataBase::GetPluginVersion(PluginID plugin) const {
     auto it = fStoredVersions.find(plugin);
     return it == fStoredVersions.end() ? PluginDataVersion{} : it->second;
 }
+
+}  // namespace host::db

@@ -29,6 +29,8 @@
 #include <unordered_map>
 #include <vector>
 
+namespace host::db {
+
 class DataBase final : public IDataBase {
 public:
     explicit DataBase(const PMString& name);
@@ -128,3 +130,5 @@ private:
     std::map<PluginID, PluginDataVersion> fStoredVersions;
     std::vector<PluginID> fOutdated;
 };
+
+}  // namespace host::db

@@ -15,8 +15,7 @@
 #include <fstream>
 #include <iterator>
 
-using host::db::BeingRead;
-using host::db::Hex;
+namespace host::db {
 
 namespace {
 
@@ -324,3 +323,5 @@ bool DataBase::LoadAll(std::string* message) {
     *message = fLoadError;
     return false;
 }
+
+}  // namespace host::db

@@ -17,6 +17,8 @@
 
 class IDataBase;
 
+namespace host::db {
+
 class JournalEntry {
 public:
     virtual ~JournalEntry() = default;
@@ -64,4 +66,23 @@ bool FirstTouch(const IDataBase* db, UID uid);
 void MarkModified(IDataBase* db);
 // Discards every entry, open or in the undo history, that belongs to `db` (the database is closing).
 void Forget(const IDataBase* db);
+
+// The keeper of the levels that entries go to, undo steps and the swapping: command processing, in the
+// layer above, registers itself when the host library loads. Without a keeper no level is ever open:
+// nothing is recorded and changes only mark their database modified.
+class Keeper {
+public:
+    virtual ~Keeper() = default;
+    virtual Mode CurrentMode() const = 0;
+    // Adds an entry to the innermost open level (called in kRecording mode only).
+    virtual void Append(std::unique_ptr<JournalEntry> entry) = 0;
+    virtual bool FirstTouch(const IDataBase* db, UID uid) = 0;
+    // Remembers the modified flag `db` has now, unless the outermost open level remembered one already
+    // (nothing when no level is open).
+    virtual void RememberModified(IDataBase* db) = 0;
+    virtual void Forget(const IDataBase* db) = 0;
+};
+void SetKeeper(Keeper* keeper);
 }  // namespace Journal
+
+}  // namespace host::db

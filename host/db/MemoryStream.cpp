@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace host::db {
+
 void MemoryReadStream::XferBytes(void* data, size_t n) {
     if (n == 0) return;
     if (fError != kSuccess || n > fSize - fPos) {
@@ -24,3 +26,5 @@ void MemoryWriteStream::XferObject(UID& uid) {
     if (uid.IsValid()) fOwned.push_back(uid);
     XferReference(uid);
 }
+
+}  // namespace host::db

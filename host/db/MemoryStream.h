@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace host::db {
+
 // Reads from a block of bytes that the caller keeps alive. Reading past the end sets kCorruptDataError,
 // yields zeros and turns every later transfer into a no-op.
 class MemoryReadStream final : public IPMStream {
@@ -64,3 +66,5 @@ private:
     IDataBase* fDataBase;
     ErrorCode fError = kSuccess;
 };
+
+}  // namespace host::db

@@ -93,7 +93,7 @@ ErrorCode Read(const std::string& json, Built* built, std::string* message) {
         return e;
     }
     IDataBase* db = doc.GetDataBase();
-    auto* setup = dynamic_cast<DataBase*>(db);
+    auto* setup = dynamic_cast<host::db::DataBase*>(db);
     if (setup) setup->BeginSetup();
     try {
         Reader(db).Read(root, &out);

@@ -45,7 +45,7 @@ std::vector<Frame> FramesOf(const IPMUnknown* attr) {
     if (!boss) return frames;
     for (const Boss::Entry& e : boss->GetEntries()) {
         if (!e.factory->readWrite || !e.impl) continue;
-        MemoryWriteStream w;
+        host::db::MemoryWriteStream w;
         e.factory->readWrite(e.impl, &w, e.implID);
         frames.push_back({e.implID, w.TakeBytes()});
     }
@@ -106,7 +106,7 @@ IPMUnknown* ReadAttr(IPMStream* s) {
     for (const Frame& f : frames) {
         for (const Boss::Entry& e : boss->GetEntries()) {
             if (e.implID != f.impl || !e.factory->readWrite || !e.impl) continue;
-            MemoryReadStream r(f.bytes, s->GetDataBase(), s->IsRestoring() != 0);
+            host::db::MemoryReadStream r(f.bytes, s->GetDataBase(), s->IsRestoring() != 0);
             e.factory->readWrite(e.impl, &r, e.implID);
             // A frame that does not read cleanly leaves the implementation as it was read so far; the rest of
             // the story is not affected.
@@ -155,7 +155,7 @@ void XferUIDList(IPMStream* s, UIDList& list, bool owned) {
 }
 
 std::vector<uint8> Bytes(const IPMUnknown* attr) {
-    MemoryWriteStream w;
+    host::db::MemoryWriteStream w;
     WriteAttr(&w, attr);
     return w.TakeBytes();
 }

@@ -1,6 +1,5 @@
 #include "text/StoryJournal.h"
 
-
 #include <utility>
 
 namespace host::text {
@@ -9,7 +8,7 @@ namespace {
 
 // Entries find their story by database and UID when they swap: a story deleted and brought back by undo is a
 // new object with a new core. Stories outside a database keep the core they were recorded with.
-class StoryEntry : public JournalEntry {
+class StoryEntry : public host::db::JournalEntry {
 public:
     explicit StoryEntry(StoryCorePtr core) : fCore(std::move(core)), fDataBase(fCore->db), fUID(fCore->uid) {}
     IDataBase* GetDataBase() const override { return fDataBase; }
@@ -119,25 +118,26 @@ private:
 
 }  // namespace
 
-std::unique_ptr<JournalEntry> NewTextEditEntry(StoryCorePtr core, int32 thread, int32 pos, int32 insLen,
-                                               Piece removed) {
+std::unique_ptr<host::db::JournalEntry> NewTextEditEntry(StoryCorePtr core, int32 thread, int32 pos, int32 insLen,
+                                                         Piece removed) {
     return std::make_unique<TextEditEntry>(std::move(core), thread, pos, insLen, std::move(removed));
 }
 
-std::unique_ptr<JournalEntry> NewCharAttrEntry(StoryCorePtr core, int32 pos, CharSegs segs) {
+std::unique_ptr<host::db::JournalEntry> NewCharAttrEntry(StoryCorePtr core, int32 pos, CharSegs segs) {
     return std::make_unique<CharAttrEntry>(std::move(core), pos, std::move(segs));
 }
 
-std::unique_ptr<JournalEntry> NewParaAttrEntry(StoryCorePtr core, int32 pos, int32 len, std::vector<ParaVal> vals) {
+std::unique_ptr<host::db::JournalEntry> NewParaAttrEntry(StoryCorePtr core, int32 pos, int32 len,
+                                                         std::vector<ParaVal> vals) {
     return std::make_unique<ParaAttrEntry>(std::move(core), pos, len, std::move(vals));
 }
 
-std::unique_ptr<JournalEntry> NewThreadEntry(StoryCorePtr core, int32 ordinal, ThreadRec rec, Piece piece,
-                                             bool present) {
+std::unique_ptr<host::db::JournalEntry> NewThreadEntry(StoryCorePtr core, int32 ordinal, ThreadRec rec, Piece piece,
+                                                       bool present) {
     return std::make_unique<ThreadEntry>(std::move(core), ordinal, rec, std::move(piece), present);
 }
 
-std::unique_ptr<JournalEntry> NewFrameListEntry(StoryCorePtr core, UID old) {
+std::unique_ptr<host::db::JournalEntry> NewFrameListEntry(StoryCorePtr core, UID old) {
     return std::make_unique<FrameListEntry>(std::move(core), old);
 }
 

@@ -12,15 +12,17 @@
 namespace host::text {
 
 // Text [pos, pos + insLen) of thread `thread` replaced the content `removed`.
-std::unique_ptr<JournalEntry> NewTextEditEntry(StoryCorePtr core, int32 thread, int32 pos, int32 insLen, Piece removed);
+std::unique_ptr<host::db::JournalEntry> NewTextEditEntry(StoryCorePtr core, int32 thread, int32 pos, int32 insLen,
+                                                         Piece removed);
 // Character attributes from `pos` were `segs`.
-std::unique_ptr<JournalEntry> NewCharAttrEntry(StoryCorePtr core, int32 pos, CharSegs segs);
+std::unique_ptr<host::db::JournalEntry> NewCharAttrEntry(StoryCorePtr core, int32 pos, CharSegs segs);
 // Paragraph attributes of [pos, pos + len) were `vals`.
-std::unique_ptr<JournalEntry> NewParaAttrEntry(StoryCorePtr core, int32 pos, int32 len, std::vector<ParaVal> vals);
+std::unique_ptr<host::db::JournalEntry> NewParaAttrEntry(StoryCorePtr core, int32 pos, int32 len,
+                                                         std::vector<ParaVal> vals);
 // Story thread `ordinal` (record `rec`) was added (`present`) or removed with its content `piece`.
-std::unique_ptr<JournalEntry> NewThreadEntry(StoryCorePtr core, int32 ordinal, ThreadRec rec, Piece piece,
-                                             bool present);
+std::unique_ptr<host::db::JournalEntry> NewThreadEntry(StoryCorePtr core, int32 ordinal, ThreadRec rec, Piece piece,
+                                                       bool present);
 // The story's frame list was `old`.
-std::unique_ptr<JournalEntry> NewFrameListEntry(StoryCorePtr core, UID old);
+std::unique_ptr<host::db::JournalEntry> NewFrameListEntry(StoryCorePtr core, UID old);
 
 }  // namespace host::text

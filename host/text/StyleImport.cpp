@@ -55,11 +55,11 @@ private:
 
 // The database saved at `path`: an open one (a document's, the session's), or the file opened for the import
 // (held in `opened`).
-IDataBase* FindSource(const std::string& path, std::unique_ptr<DataBase>& opened) {
+IDataBase* FindSource(const std::string& path, std::unique_ptr<host::db::DataBase>& opened) {
     if (path.empty()) return nullptr;
-    if (IDataBase* open = DataBase::FindSavedAt(path)) return open;
+    if (IDataBase* open = host::db::DataBase::FindSavedAt(path)) return open;
     ErrorCode error = kSuccess;
-    opened = DataBase::Open(path, &error);
+    opened = host::db::DataBase::Open(path, &error);
     return opened.get();
 }
 
@@ -118,7 +118,7 @@ private:
         InterfacePtr<IStyleImportOptions> options(this, UseDefaultIID());
         IDataBase* target = fItemList.GetDataBase();
         if (!file || !options || !target) return kInvalidParameterError;
-        std::unique_ptr<DataBase> opened;
+        std::unique_ptr<host::db::DataBase> opened;
         IDataBase* source = FindSource(file->GetPath(), opened);
         if (!source) return kFileNotFoundError;
         if (source == target) return kInvalidParameterError;
@@ -266,7 +266,7 @@ ErrorCode ImportStyles(IDataBase* db, const std::string& sourcePath, const K2Vec
     if (!workspace) return kInvalidParameterError;
     IStyleImportOptions::NameTable tables[2][3];  // kind x (import, exists, strategy)
     {
-        std::unique_ptr<DataBase> opened;
+        std::unique_ptr<host::db::DataBase> opened;
         IDataBase* source = FindSource(sourcePath, opened);
         if (!source) return kFileNotFoundError;
         InterfacePtr<IStyleGroupManager> srcPara(StyleUtils::QueryStyleManager(source, IStyleInfo::kParagraphStyle));

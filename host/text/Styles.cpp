@@ -318,8 +318,8 @@ private:
     // modified flag as it was.
     void Ensure() const {
         IDataBase* db = ::GetDataBase(this);
-        if (fRootStyle.IsValid() || !db || Journal::IsSwapping()) return;
-        auto* concrete = dynamic_cast<DataBase*>(db);
+        if (fRootStyle.IsValid() || !db || host::db::Journal::IsSwapping()) return;
+        auto* concrete = dynamic_cast<host::db::DataBase*>(db);
         const bool16 modified = db->IsModified();
         if (concrete) concrete->BeginSetup();
         const ClassID styleClass = Kind == IStyleInfo::kParagraphStyle ? kParaStyleBoss : kCharStyleBoss;

@@ -100,7 +100,7 @@ void TextStory::ReadWrite(IPMStream* s, ImplementationID) {
     fCore->Notify(0, fCore->data.Length(), 0);
 }
 
-void TextStory::Record(std::unique_ptr<JournalEntry> entry) { Journal::Record(std::move(entry)); }
+void TextStory::Record(std::unique_ptr<host::db::JournalEntry> entry) { host::db::Journal::Record(std::move(entry)); }
 
 textchar TextStory::GetChar(TextIndex index) const { return fCore->data.CharAt(index); }
 

@@ -60,7 +60,7 @@ public:
     ErrorCode DeleteStoryThread(UID dict, int32 key) override;
 
 private:
-    void Record(std::unique_ptr<JournalEntry> entry);
+    void Record(std::unique_ptr<host::db::JournalEntry> entry);
     ErrorCode ReplaceText(int32 thread, TextIndex pos, int32 len, Piece piece);
     int32 EditableThread(TextIndex start, int32 length) const;
     Piece NewPiece(const std::u32string& text, TextIndex paraSource, AttrListPtr chars) const;

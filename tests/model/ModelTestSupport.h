@@ -40,7 +40,7 @@ inline const Boss::Entry* FindEntry(const IPMUnknown* obj, ImplementationID impl
 inline std::vector<uint8> WriteImpl(const IPMUnknown* obj, ImplementationID impl) {
     const Boss::Entry* e = FindEntry(obj, impl);
     if (!e || !e->factory->readWrite) return {};
-    MemoryWriteStream w(::GetDataBase(obj));
+    host::db::MemoryWriteStream w(::GetDataBase(obj));
     e->factory->readWrite(e->impl, &w, impl);
     return w.TakeBytes();
 }
@@ -49,7 +49,7 @@ inline std::vector<uint8> WriteImpl(const IPMUnknown* obj, ImplementationID impl
 inline ErrorCode ReadImpl(IPMUnknown* obj, ImplementationID impl, const std::vector<uint8>& bytes) {
     const Boss::Entry* e = FindEntry(obj, impl);
     if (!e || !e->factory->readWrite) return kFailure;
-    MemoryReadStream r(bytes, ::GetDataBase(obj));
+    host::db::MemoryReadStream r(bytes, ::GetDataBase(obj));
     e->factory->readWrite(e->impl, &r, impl);
     return r.GetError();
 }
@@ -91,7 +91,7 @@ public:
     std::vector<uint8> Bytes() const { return fStream.GetBytes(); }
 
 private:
-    MemoryWriteStream fStream;
+    host::db::MemoryWriteStream fStream;
 };
 
 // Every prefix of `bytes` shorter than the whole: the truncations a corrupt document may hold.
@@ -209,7 +209,7 @@ protected:
         return InterfacePtr<I>(fDB.get(), uid, UseDefaultIID());
     }
 
-    std::unique_ptr<DataBase> fDB = std::make_unique<DataBase>("model test");
+    std::unique_ptr<host::db::DataBase> fDB = std::make_unique<host::db::DataBase>("model test");
 };
 
 // An in-memory object of a class, by interface.

@@ -253,7 +253,7 @@ protected:
     InterfacePtr<IPellixRule> OpenWithRule(const LegacyCase& c) {
         UID style, rule;
         {
-            DataBase db("legacy");
+            host::db::DataBase db("legacy");
             style = db.CreateRoot(kVessaStyleBoss);
             InterfacePtr<IVessaStyle> s(&db, style, UseDefaultIID());
             s->SetStepsFontSizeAdjustment(5);
@@ -282,13 +282,13 @@ protected:
 
         ErrorCode error = kSuccess;
         std::string message;
-        fOpened = DataBase::Open(fPath, &error, &message);
+        fOpened = host::db::DataBase::Open(fPath, &error, &message);
         EXPECT_TRUE(fOpened) << message;
         return fOpened ? InterfacePtr<IPellixRule>(fOpened.get(), rule, UseDefaultIID()) : InterfacePtr<IPellixRule>();
     }
 
     std::string fPath = corvane::test::TempPath("model-legacy-rule");
-    std::unique_ptr<DataBase> fOpened;
+    std::unique_ptr<host::db::DataBase> fOpened;
 };
 
 TEST_P(LegacyRuleStreamTest, RecordsGetTheirLimitsAsTheirVersionStoredThem) {

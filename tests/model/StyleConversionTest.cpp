@@ -21,8 +21,8 @@ protected:
 
     ErrorCode Convert(const std::vector<uint8>& input, std::vector<uint8>* output,
                       ImplementationID impl = kVessaStylePersistImpl) {
-        MemoryReadStream in(input);
-        MemoryWriteStream out;
+        host::db::MemoryReadStream in(input);
+        host::db::MemoryWriteStream out;
         EXPECT_EQ(fProvider->ConvertTag(impl, kVessaStyleBoss, 0, int32(input.size()), &in, &out, 0), impl);
         *output = out.GetBytes();
         return out.GetError();

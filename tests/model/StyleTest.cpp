@@ -281,7 +281,7 @@ TEST_F(PersistentStyleTest, RefusesDuplicatesAndRemovesTheListedObjectOnly) {
     EXPECT_EQ(fStyle->RemovePellixRule(twin), kPellixRuleNotFoundError);
     EXPECT_EQ(fStyle->RemovePellixRule(nullptr), kPellixRuleNotFoundError);
     // A rule of another database under the same UID is another object.
-    DataBase other("other");
+    host::db::DataBase other("other");
     while (other.NewUID(kPellixRuleFixStoryOversetsBoss).Get() < ::GetUID(rule).Get()) {}
     InterfacePtr<IPellixRule> stranger(&other, ::GetUID(rule), UseDefaultIID());
     ASSERT_TRUE(stranger);

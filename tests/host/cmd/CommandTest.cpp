@@ -26,12 +26,12 @@ protected:
     }
     std::vector<int32> Values() const {
         std::vector<int32> v;
-        for (UID uid : items) v.push_back(ValueOf(const_cast<DataBase*>(&db), uid));
+        for (UID uid : items) v.push_back(ValueOf(const_cast<host::db::DataBase*>(&db), uid));
         return v;
     }
 
     HostSession session;
-    DataBase db{PMString("test")};
+    host::db::DataBase db{PMString("test")};
     std::vector<UID> items{NewItem(&db, 0), NewItem(&db, 0), NewItem(&db, 0), NewItem(&db, 0)};
 };
 

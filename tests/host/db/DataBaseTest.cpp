@@ -17,7 +17,7 @@ namespace {
 class DataBaseTest : public ::testing::Test {
 protected:
     HostSession session;
-    DataBase db{PMString("test")};
+    host::db::DataBase db{PMString("test")};
 };
 
 TEST_F(DataBaseTest, QueriesAreTotal) {
@@ -101,14 +101,14 @@ TEST_F(DataBaseTest, RestoringABeforeImageRunsNoReadTimeRepairs) {
     ASSERT_EQ(db.SaveAs(path), kSuccess);
     ErrorCode error;
     std::string message;
-    auto opened = DataBase::Open(path, &error, &message);
+    auto opened = host::db::DataBase::Open(path, &error, &message);
     ASSERT_TRUE(opened) << message;
     EXPECT_EQ(ValueOf(opened.get(), uid), 0);
     EXPECT_EQ(Item(opened.get(), uid)->GetRepairs(), 1);
 }
 
 TEST_F(DataBaseTest, ClosingADatabaseDropsItsUndoSteps) {
-    auto other = std::make_unique<DataBase>(PMString("other"));
+    auto other = std::make_unique<host::db::DataBase>(PMString("other"));
     const UID a = NewItem(&db, 1), b = NewItem(other.get(), 1);
     ASSERT_EQ(TestObjects::RunCommand(UIDRef(&db, a), [&](const UIDList&) { Item(&db, a)->SetValue(2); }), kSuccess);
     ASSERT_EQ(

@@ -33,10 +33,11 @@ void WriteFile(const std::string& path, const std::vector<uint8>& bytes) {
     f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-std::unique_ptr<DataBase> Open(const std::string& path, ErrorCode* error = nullptr, std::string* message = nullptr) {
+std::unique_ptr<host::db::DataBase> Open(const std::string& path, ErrorCode* error = nullptr,
+                                         std::string* message = nullptr) {
     ErrorCode e = kSuccess;
     std::string m;
-    auto db = DataBase::Open(path, &e, &m);
+    auto db = host::db::DataBase::Open(path, &e, &m);
     if (error) *error = e;
     if (message) *message = m;
     return db;
@@ -60,7 +61,7 @@ protected:
 };
 
 TEST_F(PersistenceTest, SaveThenOpenRoundTrips) {
-    DataBase db{PMString("doc")};
+    host::db::DataBase db{PMString("doc")};
     const UID root = db.CreateRoot(kTestItemBoss);
     const UID a = NewItem(&db, 11), b = NewItem(&db, -2), owned = NewItem(&db, 33);
     Item(&db, root)->SetName(PMString("r\xC3\xA9sum\xC3\xA9"));
@@ -94,7 +95,7 @@ TEST_F(PersistenceTest, SaveThenOpenRoundTrips) {
 }
 
 TEST_F(PersistenceTest, ObjectsThatReadEachOtherLoad) {
-    DataBase db{PMString("doc")};
+    host::db::DataBase db{PMString("doc")};
     const UID root = db.CreateRoot(kTestItemBoss);
     const UID other = NewItem(&db, 2);
     Item(&db, root)->SetPartner(other);
@@ -111,7 +112,7 @@ TEST_F(PersistenceTest, ObjectsThatReadEachOtherLoad) {
 }
 
 TEST_F(PersistenceTest, FailedSaveKeepsTheOldFile) {
-    DataBase db{PMString("doc")};
+    host::db::DataBase db{PMString("doc")};
     db.CreateRoot(kTestItemBoss);
     EXPECT_EQ(db.SaveAs(Temp("no-such-dir/x.db")), kFileWriteError);
     EXPECT_EQ(db.Save(), kInvalidParameterError);  // never saved: no path
@@ -165,7 +166,7 @@ struct DamageCase {
 class DamagedFiles : public PersistenceTest, public ::testing::WithParamInterface<DamageCase> {};
 
 TEST_P(DamagedFiles, AreRefusedWithAClearError) {
-    DataBase db{PMString("doc")};
+    host::db::DataBase db{PMString("doc")};
     const UID root = db.CreateRoot(kTestItemBoss);
     Item(&db, root)->AddOwned(NewItem(&db, 5));
     ASSERT_EQ(db.SaveAs(Temp("good.db")), kSuccess);
@@ -310,7 +311,7 @@ protected:
 
     // A database with an object of the plug-in's class and an item carrying the plug-in's add-in.
     void Save(const std::string& path, int32 a, int32 b) {
-        DataBase db{PMString("doc")};
+        host::db::DataBase db{PMString("doc")};
         const UID root = db.CreateRoot(kTestItemBoss);
         thing = db.NewUID(kPlugInThingBoss);
         Item(&db, root)->SetValue(7);

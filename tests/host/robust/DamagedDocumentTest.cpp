@@ -232,7 +232,7 @@ TEST(DamagedStreamTest, ScriptValuesNestedTooDeepOrCountedTooLongAreCorrupt) {
         {"negative count", list(-1)},
     };
     for (const auto& [name, bytes] : cases) {
-        MemoryReadStream s(bytes);
+        host::db::MemoryReadStream s(bytes);
         ScriptData d;
         d.SetInt32(5);
         s.XferScriptData(d);
@@ -243,10 +243,10 @@ TEST(DamagedStreamTest, ScriptValuesNestedTooDeepOrCountedTooLongAreCorrupt) {
     ScriptData nested;
     nested.SetInt32(7);
     for (int32 i = 0; i < 8; ++i) nested.SetList({nested, ScriptData()});
-    MemoryWriteStream out;
+    host::db::MemoryWriteStream out;
     out.XferScriptData(nested);
     const std::vector<uint8> written = out.TakeBytes();
-    MemoryReadStream in(written);
+    host::db::MemoryReadStream in(written);
     ScriptData back;
     in.XferScriptData(back);
     EXPECT_FALSE(in.HasError());

@@ -238,7 +238,7 @@ TEST_F(StoryTest, SavedStoryReadsBackAndCorruptDataIsRefused) {
     std::remove(path.c_str());
 
     // Damaged story data: refused with an error, and the story stays a valid (empty) story.
-    MemoryWriteStream w;
+    host::db::MemoryWriteStream w;
     InterfacePtr<ITextModel> scratch(static_cast<ITextModel*>(CreateObject(kTextStoryBoss, IID_ITEXTMODEL)));
     const Boss* boss = model->GetBossObject();
     for (const Boss::Entry& e : boss->GetEntries())
@@ -246,7 +246,7 @@ TEST_F(StoryTest, SavedStoryReadsBackAndCorruptDataIsRefused) {
     std::vector<uint8> bytes = w.TakeBytes();
     for (size_t cut : {size_t(0), size_t(9), bytes.size() / 2, bytes.size() - 1}) {
         SCOPED_TRACE(cut);
-        MemoryReadStream r(bytes.data(), cut);
+        host::db::MemoryReadStream r(bytes.data(), cut);
         for (const Boss::Entry& e : scratch->GetBossObject()->GetEntries())
             if (e.iid == IID_ITEXTMODEL) e.factory->readWrite(e.impl, &r, e.implID);
         EXPECT_TRUE(r.HasError());
@@ -255,7 +255,7 @@ TEST_F(StoryTest, SavedStoryReadsBackAndCorruptDataIsRefused) {
     std::vector<uint8> bad = bytes;
     bad[6] = 0x7F;  // the thread count (bytes 4..7): a count larger than the stream
     bad[7] = 0x7F;
-    MemoryReadStream r(bad);
+    host::db::MemoryReadStream r(bad);
     for (const Boss::Entry& e : scratch->GetBossObject()->GetEntries())
         if (e.iid == IID_ITEXTMODEL) e.factory->readWrite(e.impl, &r, e.implID);
     EXPECT_TRUE(r.HasError());
@@ -266,7 +266,7 @@ TEST_F(StoryTest, SavedStoryReadsBackAndCorruptDataIsRefused) {
 // it reads normally.
 TEST(AttrStreamTest, AttributesOfAMissingPlugInRoundTripUnchanged) {
     HostSession session;
-    MemoryWriteStream w;
+    host::db::MemoryWriteStream w;
     ClassID unknown{0x7F0AFFFF};
     w.XferClassID(unknown);
     int32 frames = 1, len = 3;
@@ -278,7 +278,7 @@ TEST(AttrStreamTest, AttributesOfAMissingPlugInRoundTripUnchanged) {
     w.XferBytes(data, 3);
     const std::vector<uint8> bytes = w.TakeBytes();
 
-    MemoryReadStream r(bytes);
+    host::db::MemoryReadStream r(bytes);
     InterfacePtr<IPMUnknown> attr(AttrStream::ReadAttr(&r));
     ASSERT_TRUE(attr);
     EXPECT_FALSE(r.HasError());
@@ -286,7 +286,7 @@ TEST(AttrStreamTest, AttributesOfAMissingPlugInRoundTripUnchanged) {
 
     // A frame longer than what is left is refused.
     std::vector<uint8> cut(bytes.begin(), bytes.end() - 1);
-    MemoryReadStream bad(cut);
+    host::db::MemoryReadStream bad(cut);
     EXPECT_EQ(AttrStream::ReadAttr(&bad), nullptr);
     EXPECT_TRUE(bad.HasError());
 }
