@@ -72,6 +72,17 @@ TEST_F(StoryOversetRule, TighteningEveryParagraphMakesTheStoryFit) {
                             {{kTextAttrLeadingBoss.Get(), leading - 12}}));
 }
 
+// Auto leading steps from the leading it gives (1.2 x 10 pt), not from its marker value.
+TEST_F(StoryOversetRule, AutoLeadingIsSteppedFromItsValue) {
+    Load(MonoBook(R"("frames": [{"page": 1, "bounds": [20, 20, 61, 160], "story": "s"}],
+                     "stories": {"s": [{"text": "line", "repeat": 14, "attrs": {"leading": "auto"}}]})"));
+    ASSERT_TRUE(Overset());
+    auto rule = NewRule(kPellixRuleFixStoryOversetsBoss, {Record(IPellixRule::Leading, 10, -2, 2)});
+    EXPECT_TRUE(Repair(rule, Story()));
+    EXPECT_NEAR(Value(0, kTextAttrLeadingBoss), 11.2, 1e-9) << "two steps of 0.4 down from 12";
+    EXPECT_FALSE(Overset());
+}
+
 TEST_F(StoryOversetRule, AStoryThatCannotBeMadeToFitIsLeftAsItWas) {
     Load(Lines(20));
     const std::string before = Runs();

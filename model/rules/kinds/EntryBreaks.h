@@ -2,8 +2,8 @@
 // index kinds and without options.
 #pragma once
 
-#include "text/TextRange.h"
 #include "base/UIDRef.h"
+#include "text/TextRange.h"
 
 namespace corvane::model {
 

@@ -3,9 +3,9 @@
 #include "larchmoss/Accessors.h"
 
 #include "db/IWorkspace.h"
-#include "objmodel/IDataBase.h"
 #include "layout/ILayoutUtils.h"
 #include "layout/IParcel.h"
+#include "objmodel/IDataBase.h"
 #include "text/ITextModel.h"
 
 #include <algorithm>

@@ -2,11 +2,11 @@
 // an index, and writing the range a kind reports.
 #pragma once
 
-#include "text/TextRange.h"
 #include "layout/ParcelKey.h"
 #include "model/interfaces/IPellixPreferences.h"
 #include "model/interfaces/IPellixRule.h"
 #include "model/interfaces/IVessaStyle.h"
+#include "text/TextRange.h"
 
 class ITextModel;
 class IWorkspace;

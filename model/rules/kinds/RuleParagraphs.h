@@ -7,8 +7,8 @@
 #pragma once
 
 #include "base/K2Vector.h"
-#include "text/TextRange.h"
 #include "model/interfaces/IPellixRule.h"
+#include "text/TextRange.h"
 
 namespace corvane::model {
 

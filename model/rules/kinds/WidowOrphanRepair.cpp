@@ -44,6 +44,11 @@ ErrorCode RepairWidowOrOrphan(const IPellixRule* rule, const Host::TextRange& ra
     if (!model || !QueryOwningStyle(rule) || (needsRuleData && !data)) return kFailure;
     StoryThreadInfo thread;
     if (!range.IsValid() || !model->FindStoryThread(range.Start(), &thread)) return kSuccess;
+    // Nothing to repair: nothing changes.
+    if (isFixed()) {
+        fixed = kTrue;
+        return kSuccess;
+    }
     // Everything of the story thread through the range may give or take the room the paragraph needs.
     const Paragraphs working{Host::TextRange(model, RangeData(thread.start, std::max(range.End(), thread.start)))};
     int32 lines = -1;

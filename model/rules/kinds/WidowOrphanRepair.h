@@ -21,7 +21,8 @@ constexpr uint32 KindBit(int32 kind) { return 1u << kind; }
 
 // Repairs the violation of `rule` on `range`; `isFixed` tests the range. Returns 1 without a text model or
 // owning style (and, when `needsRuleData`, without rule options), 0 otherwise; `fixed` is set once an
-// attempt ran, and left alone when the range's lines cannot be counted.
+// attempt ran, and left alone when the range's lines cannot be counted. A range that `isFixed` already
+// answers for is fixed without a change.
 ErrorCode RepairWidowOrOrphan(const IPellixRule* rule, const Host::TextRange& range, const KeepPasses& keeps,
                               bool needsRuleData, const FixedTest& isFixed, bool16& fixed);
 
