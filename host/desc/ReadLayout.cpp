@@ -58,7 +58,7 @@ void Reader::ReadMasters(const Json& j) {
         const std::string name = Text(j[i]["name"], where + ".name");
         if (fMasters.count(name)) Fail(where, "a second master named \"" + name + "\"");
         const UID master =
-            LayoutModel::CreateMasterSpread(fDB, PMString(name), fPagesPerSpread, fWidth, fHeight, fMargins);
+            layout::LayoutModel::CreateMasterSpread(fDB, PMString(name), fPagesPerSpread, fWidth, fHeight, fMargins);
         if (!master.IsValid()) Fail(where, "the master could not be made");
         fMasters[name] = master;
         if (j[i].contains("frames")) ReadFrames(j[i]["frames"], nullptr, true, master);
@@ -87,7 +87,7 @@ void Reader::ReadPages(const Json& root) {
     for (size_t i = 0; i < masters.size(); i += static_cast<size_t>(fPagesPerSpread)) {
         const int32 count =
             static_cast<int32>(std::min<size_t>(static_cast<size_t>(fPagesPerSpread), masters.size() - i));
-        const UID spread = LayoutModel::CreateSpread(fDB, count, fWidth, fHeight, fMargins, masters[i]);
+        const UID spread = layout::LayoutModel::CreateSpread(fDB, count, fWidth, fHeight, fMargins, masters[i]);
         if (!spread.IsValid()) Fail("pages", "the pages could not be made");
         for (int32 p = 0; p < count; ++p) fPages.push_back({spread, p});
     }
@@ -155,10 +155,10 @@ void Reader::ReadFrames(const Json& frames, Built* built, bool onMaster, UID mas
             if (page > 0) one["page"] = page;
             const auto [spread, left] = PageOf(one, where, onMaster, master);
             const UID frame =
-                LayoutModel::CreateTextFrame(fDB, spread, Bounds(one, where, left), columns, gutter, insets);
+                layout::LayoutModel::CreateTextFrame(fDB, spread, Bounds(one, where, left), columns, gutter, insets);
             if (!frame.IsValid()) Fail(where, "the frame could not be made (do its columns fit?)");
             if (built) built->frames.push_back(frame);
-            if (story.IsValid() && LayoutModel::ThreadFrame(fDB, story, frame) != kSuccess)
+            if (story.IsValid() && layout::LayoutModel::ThreadFrame(fDB, story, frame) != kSuccess)
                 Fail(where, "the frame could not be threaded");
         }
     }
@@ -182,7 +182,7 @@ void Reader::ReadGraphics(const Json& graphics, bool onMaster, UID master) {
                 offsets = Sides(w, where + ".wrap");
             }
         }
-        if (!LayoutModel::CreateGraphicFrame(fDB, spread, Bounds(g, where, left), mode, offsets).IsValid())
+        if (!layout::LayoutModel::CreateGraphicFrame(fDB, spread, Bounds(g, where, left), mode, offsets).IsValid())
             Fail(where, "the graphic frame could not be made");
     }
 }

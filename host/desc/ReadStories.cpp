@@ -167,7 +167,7 @@ void Reader::AddInline(ITextModel* model, UID story, const Insertion& i) {
         Fail(i.where, "a width and height from 1 to 8640 points are expected");
     UID textFrame;
     const bool text = j.contains("story");
-    const UID anchored = LayoutModel::CreateAnchoredObject(fDB, w, h, text ? &textFrame : nullptr);
+    const UID anchored = layout::LayoutModel::CreateAnchoredObject(fDB, w, h, text ? &textFrame : nullptr);
     if (!anchored.IsValid()) Fail(i.where, "the inline object could not be made");
     if (model->InsertOwnedItem(i.at, TextChar::kObject, anchored, kAnchoredObjectBoss) != kSuccess)
         Fail(i.where, "the inline object could not be inserted");
@@ -179,7 +179,8 @@ void Reader::ThreadInlineFrames(const Built& built) {
         const UID shown = built.Story(f.story);
         if (!shown.IsValid()) Fail(f.where, "no story named \"" + f.story + "\"");
         if (shown == f.holder) Fail(f.where, "an inline frame cannot show the story it sits in");
-        if (LayoutModel::ThreadFrame(fDB, shown, f.frame) != kSuccess) Fail(f.where, "the frame could not be threaded");
+        if (layout::LayoutModel::ThreadFrame(fDB, shown, f.frame) != kSuccess)
+            Fail(f.where, "the frame could not be threaded");
     }
 }
 

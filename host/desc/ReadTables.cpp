@@ -93,8 +93,8 @@ void Reader::AddTable(ITextModel* model, UID story, const Insertion& i) {
     const std::vector<PMReal> widths = ColumnWidths(t, cols, i.where);
     const UID cellStyle =
         t.contains("style") ? ParaStyle(Text(t["style"], i.where + ".style"), i.where + ".style") : fDefaultStyle;
-    const UID table = LayoutModel::CreateTable(fDB, story, i.at, static_cast<int32>(rows.size()),
-                                               static_cast<int32>(cols), cells, widths, cellStyle);
+    const UID table = layout::LayoutModel::CreateTable(fDB, story, i.at, static_cast<int32>(rows.size()),
+                                                       static_cast<int32>(cols), cells, widths, cellStyle);
     InterfacePtr<ITableModel> tm(fDB, table, UseDefaultIID());
     if (!tm) Fail(i.where, "the table could not be made");
     ApplyTableOptions(model, tm, i);

@@ -108,7 +108,7 @@ HOST_CLASS({kInsertAnchoredObjectCmdBoss,
 
 }  // namespace host::layout
 
-namespace LayoutModel {
+namespace host::layout::LayoutModel {
 
 UID CreateAnchoredObject(IDataBase* db, PMReal width, PMReal height, UID* textFrame) {
     if (!db || !std::isfinite(width.Get()) || !std::isfinite(height.Get()) || !(width > 0) || !(height > 0) ||
@@ -134,7 +134,7 @@ UID CreateAnchoredObject(IDataBase* db, PMReal width, PMReal height, UID* textFr
     return kInvalidUID;
 }
 
-}  // namespace LayoutModel
+}  // namespace host::layout::LayoutModel
 
 namespace LayoutCmdUtils {
 

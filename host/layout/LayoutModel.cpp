@@ -8,9 +8,7 @@
 #include "text/IStoryThreads.h"
 #include "text/ITextModel.h"
 
-namespace LayoutModel {
-
-using namespace host::layout;
+namespace host::layout::LayoutModel {
 
 namespace {
 
@@ -177,4 +175,4 @@ UID CreateTable(IDataBase* db, UID story, TextIndex at, int32 rows, int32 column
     return table;
 }
 
-}  // namespace LayoutModel
+}  // namespace host::layout::LayoutModel

@@ -13,7 +13,7 @@
 
 class IDataBase;
 
-namespace LayoutModel {
+namespace host::layout::LayoutModel {
 
 // The document's layers: the pages layer (index 0) and one content layer are made on first use. Returns the
 // content layer (the last document layer).
@@ -55,4 +55,4 @@ UID CreateTable(IDataBase* db, UID story, TextIndex at, int32 rows, int32 column
                 const std::vector<std::u32string>& cellTexts, const std::vector<PMReal>& columnWidths = {},
                 UID cellStyle = kInvalidUID);
 
-}  // namespace LayoutModel
+}  // namespace host::layout::LayoutModel

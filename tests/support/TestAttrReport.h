@@ -4,7 +4,7 @@
 #include "objmodel/CPMUnknown.h"
 #include "text/IAttrReport.h"
 
-namespace test_support {
+namespace corvane::test {
 
 template <uint32 Adornment, bool16 Continues = kFalse>
 class MarkerAttrReport final : public CPMUnknown<IAttrReport> {
@@ -21,4 +21,4 @@ public:
     void AppendDescription(PMString*, IDataBase*, const AttributeBossList*) override {}
 };
 
-}  // namespace test_support
+}  // namespace corvane::test

@@ -75,8 +75,8 @@ public:
     }
 };
 
-using BeneathReport = test_support::MarkerAttrReport<kBeneathAdornment.Get(), kTrue>;
-using OverReport = test_support::MarkerAttrReport<kOverAdornment.Get(), kTrue>;
+using BeneathReport = corvane::test::MarkerAttrReport<kBeneathAdornment.Get(), kTrue>;
+using OverReport = corvane::test::MarkerAttrReport<kOverAdornment.Get(), kTrue>;
 using BeneathBox = BoxAdornment<kBeneathAdornment.Get(), -5>;
 using OverBox = BoxAdornment<kOverAdornment.Get(), 7>;
 CREATE_PMINTERFACE(BeneathReport, kBeneathReportImpl);

@@ -21,8 +21,8 @@ constexpr ClassID kMarkerAdornment{0x7F050003};
 constexpr ImplementationID kMarkerReportImpl{0x7F050001};
 constexpr ImplementationID kPlainReportImpl{0x7F050002};
 
-using MarkerReport = test_support::MarkerAttrReport<kMarkerAdornment.Get()>;
-using PlainReport = test_support::MarkerAttrReport<0>;
+using MarkerReport = corvane::test::MarkerAttrReport<kMarkerAdornment.Get()>;
+using PlainReport = corvane::test::MarkerAttrReport<0>;
 CREATE_PMINTERFACE(MarkerReport, kMarkerReportImpl);
 CREATE_PMINTERFACE(PlainReport, kPlainReportImpl);
 HOST_CLASS({kMarkerAttr, kInvalidClass, {{IID_IATTRREPORT, kMarkerReportImpl}}, "test adornment marker"});
