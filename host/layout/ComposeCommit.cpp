@@ -21,6 +21,9 @@ void Impl::Commit(ThreadLayout* t, size_t index, const ParcelEnd& in, FillResult
         if (!reused) l->Detach();
     }
     p->start = in.next;
+    // Reused lines keep the text they hold: their offsets follow the parcel's new start.
+    for (const Unit& u : fill.units)
+        if (u.kept) u.kept->SetTextOrigin(u.line.first);
     p->begin = in;
     p->end = fill.end;
     p->span = std::max(0, fill.end.next - in.next);

@@ -140,13 +140,20 @@ void StoryLayout::TextChanged(const ITextModel* model, TextIndex start, int32 le
     };
     auto shiftThread = [&](ThreadLayout& t) {
         for (auto& p : t.parcels) {
-            // Lines after the change inside the parcel holding it move with the text (lines of later parcels
-            // are relative to their parcel's start, which moves below).
-            if (delta != 0 && p->start >= 0 && p->start <= start && start < p->start + std::max(1, p->span)) {
+            // Lines are relative to their parcel's start. Where the start moves by the change, so do they;
+            // in the parcel holding the change, and in one whose start a deletion swallows, each line moves
+            // with its own text.
+            const bool holdsChange = p->start >= 0 && p->start <= start && start < p->start + std::max(1, p->span);
+            const bool startSwallowed = p->start > start && p->start + delta < start;
+            if (delta != 0 && (holdsChange || startSwallowed)) {
+                const TextIndex oldStart = p->start;
+                TextIndex newStart = oldStart;
+                shift(newStart);
                 for (auto& l : p->lines) {
                     const TextIndex origin = l->TextOrigin();
-                    if (origin > start || (delta > 0 && origin == start))
-                        l->ShiftText(std::max(start, origin + delta) - origin);
+                    TextIndex moved = origin;
+                    if (origin > start || (delta > 0 && origin == start)) moved = std::max(start, origin + delta);
+                    l->ShiftText((moved - newStart) - (origin - oldStart));
                 }
             }
             if (p->start >= 0) shift(p->start);

@@ -219,11 +219,14 @@ bool StoryLayout::ComposeNext(ThreadLayout* t) {
     fImpl->Commit(t, i, in, std::move(fill));
     ++fComposedParcels;
     t->firstDamaged = i + 1;
-    // Past the change, the same end state means the parcels that follow are still right.
-    if (wasComposed && p->end == oldEnd && p->end.next >= t->changeEnd && t->changeEnd >= 0) {
+    // Past the change, the same end state means the parcels that follow are still right (a change that ends
+    // where the parcel ends lies in the next parcel's first line too: a deletion there) ...
+    if (wasComposed && p->end == oldEnd && p->end.next > t->changeEnd && t->changeEnd >= 0) {
+        // ... provided each of them was composed from the end of the one before (a query that stopped early
+        // may have left a later parcel composed from an end that has changed since).
         bool rest = true;
-        for (size_t j = i + 1; j < t->parcels.size(); ++j)
-            if (t->parcels[j]->start < 0) rest = false;
+        for (size_t j = i + 1; j < t->parcels.size() && rest; ++j)
+            rest = t->parcels[j]->start >= 0 && t->parcels[j]->begin == t->parcels[j - 1]->end;
         if (rest) t->firstDamaged = t->parcels.size();
     }
     if (t->firstDamaged >= t->parcels.size()) {

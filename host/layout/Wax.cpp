@@ -134,6 +134,8 @@ IPMUnknown* WaxLine::QueryInterface(PMIID iid) const {
 
 TextIndex WaxLine::TextOrigin() const { return fParcel ? fParcel->start + fRelStart : fRelStart; }
 
+void WaxLine::SetTextOrigin(TextIndex origin) { fRelStart = fParcel ? origin - fParcel->start : origin; }
+
 ParcelKey WaxLine::GetParcelKey() const { return fKey; }
 
 IWaxRun* WaxLine::QueryRun(int32 n) const {

@@ -102,6 +102,8 @@ public:
     void MoveBy(double dy) { fY += dy; }
     // Text was inserted (delta > 0) or deleted before the line, within its parcel.
     void ShiftText(int32 delta) { fRelStart += delta; }
+    // The line holds the text from `origin` on (an absolute index; the parcel's start must be set already).
+    void SetTextOrigin(TextIndex origin);
     void SetKeepsViolated(bool v) { fKeepsViolated = v; }
     void SetParagraphEnds(bool first, bool last) {
         fFirstOfPara = first;

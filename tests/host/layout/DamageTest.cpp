@@ -88,7 +88,19 @@ public:
         const auto [start, end] = Paragraph(ParagraphStart(para));
         return Apply(start, end, {{cls, v}}, kParaAttrStrandBoss);
     }
+    TextIndex ColumnStart(int32 n) {
+        InterfacePtr<ITextParcelList> list = Parcels();
+        InterfacePtr<IParcelList> parcels(list, UseDefaultIID());
+        return list->GetParcelTextStart(parcels->GetParcelKey(n));
+    }
+    ErrorCode Edit(TextIndex at, int32 deleted, const std::u32string& inserted) {
+        InterfacePtr<ITextModelCmds> cmds(Model(), UseDefaultIID());
+        InterfacePtr<ICommand> c(deleted > 0 ? cmds->DeleteCmd(at, deleted) : cmds->InsertCmd(at, inserted));
+        return CmdUtils::ProcessCommand(c);
+    }
 };
+
+LocalRecomposition& Fixture(LayoutTest& t) { return static_cast<LocalRecomposition&>(t); }
 
 TEST_P(LocalRecomposition, EqualsCompositionFromScratch) {
     Load(GetParam().notes ? NotesBook() : Book(4, 40));
@@ -135,6 +147,33 @@ INSTANTIATE_TEST_SUITE_P(
                  InterfacePtr<ITextModelCmds> cmds(m, UseDefaultIID());
                  InterfacePtr<ICommand> c(cmds->InsertCmd(t.ParagraphStart(3) + 30, U"\r"));
                  return CmdUtils::ProcessCommand(c);
+             }},
+        // Edits that move where the following columns start.
+        Edit{"delete_first_character_of_a_column",
+             [](LayoutTest& t, ITextModel*) { return Fixture(t).Edit(Fixture(t).ColumnStart(3), 1, U""); }},
+        Edit{"insert_at_a_column_start",
+             [](LayoutTest& t, ITextModel*) { return Fixture(t).Edit(Fixture(t).ColumnStart(2), 0, U"x"); }},
+        Edit{"delete_across_a_column_start",
+             [](LayoutTest& t, ITextModel*) { return Fixture(t).Edit(Fixture(t).ColumnStart(1) - 10, 20, U""); }},
+        // A paragraph across a column break set tighter: the next column starts later, and its lines after
+        // that paragraph are the ones it had.
+        Edit{"tighter_paragraph_across_a_column_break",
+             [](LayoutTest& t, ITextModel*) {
+                 if (ErrorCode e = Fixture(t).Edit(t.ParagraphStart(1) + 20, 0, U"and some more words here ");
+                     e != kSuccess)
+                     return e;
+                 (void)t.Lines();
+                 const auto [start, end] = t.Paragraph(Fixture(t).ColumnStart(1) - 1);
+                 return t.Apply(start, end, {{kTextAttrTrackingBoss, -0.03}}, kCharAttrStrandBoss);
+             }},
+        Edit{"aborted_insertion_at_a_column_start",
+             [](LayoutTest& t, ITextModel*) {
+                 ICommandSequence* seq = CmdUtils::BeginAbortableCmdSeq();
+                 const TextIndex at = Fixture(t).ColumnStart(2);
+                 const ErrorCode e = Fixture(t).Edit(at, 0, U"x");
+                 (void)t.ParcelOfIndex(at);  // composes through the change before the abort
+                 CmdUtils::AbortCommandSequence(seq);
+                 return e;
              }},
         Edit{"before_a_footnote",
              [](LayoutTest& t, ITextModel*) { return static_cast<LocalRecomposition&>(t).Track(6, -0.05); }, true},

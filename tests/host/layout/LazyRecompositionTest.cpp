@@ -1,0 +1,226 @@
+// Lazy recomposition against composition from scratch: whatever a change leaves composed, reused or shifted, the
+// layout equals the one a fresh composition of the same text gives (the table of single edits is in
+// DamageTest.cpp). Here: lines held across an edit, a copy-fit step on the sample book, and a seeded random walk
+// of inserts, deletes, attribute changes, aborts and undos with partial queries in between.
+#include "LayoutTestSupport.h"
+
+#include "layout/LayoutInternal.h"
+#include "layout/StoryLayout.h"
+#include "layout/Wax.h"
+#include "text/IStoryThreads.h"
+
+#include <random>
+#include <sstream>
+
+namespace {
+
+using host::layout::GetStoryLayout;
+using host::layout::StoryLayout;
+using host::layout::ThreadLayout;
+
+const char* kParagraph =
+    "Copy fitting nudges tracking and spacing in small steps until a paragraph loses its last short line, "
+    "and composition must answer each step at once.";
+
+// Justified paragraphs in two-column frames on `pages` pages; `notes` puts a footnote in every fifth.
+std::string Columns(int32 pages, int32 paragraphs, bool notes = false) {
+    std::string paras;
+    for (int32 i = 0; i < paragraphs; ++i) {
+        if (notes && i % 5 == 2)
+            paras += std::string(R"({"runs": [")") + kParagraph + R"(", {"footnote": "A note at the foot."}]},)";
+        else
+            paras += std::string("\"") + kParagraph + "\",";
+    }
+    paras.pop_back();
+    return R"({"page": {"width": 400, "height": 300, "margins": 20}, "pages": )" + std::to_string(pages) + R"(,
+               "paragraphStyles": {"Body": {"size": 10, "leading": 12, "align": "justify", "spaceAfter": 3}},
+               "defaultStyle": "Body", "frames": [{"pages": [1, )" +
+           std::to_string(pages) + R"(], "columns": 2, "story": "s"}],
+               "stories": {"s": [)" +
+           paras + "]}}";
+}
+
+// Every line of a story's composition, thread by thread, with its parcel named by its place (the n-th column
+// of the primary text; footnotes and cells by the column they sit in), so that two compositions compare.
+std::string Snapshot(StoryLayout& layout) {
+    std::ostringstream out;
+    ThreadLayout* primary = layout.Primary();
+    layout.ComposeEverything();
+    ITextModel* model = layout.Model();
+    if (!model || !primary) return "no story";
+    std::map<UID, size_t> columnIndex;
+    for (size_t i = 0; i < primary->parcels.size(); ++i) columnIndex[primary->parcels[i]->area.column] = i;
+    auto line = [&](const host::layout::WaxLine& l) {
+        out << " " << l.TextOrigin() << "+" << l.GetTextSpan() << "@" << l.GetXPosition().Get() << ","
+            << l.GetYPosition().Get() << (l.GetKeepsViolated() ? "kv" : "") << (l.IsFirstLineOfParagraph() ? "f" : "")
+            << (l.IsLastLineOfParagraph() ? "l" : "");
+    };
+    for (size_t i = 0; i < primary->parcels.size(); ++i) {
+        const auto& p = primary->parcels[i];
+        out << "column " << i << " [" << p->start << "," << p->start + p->span << "):";
+        for (const auto& l : p->lines) line(*l);
+        out << "\n";
+    }
+    for (int32 n = 1; n < model->CountStoryThreads(); ++n) {
+        StoryThreadInfo info;
+        if (!model->GetNthStoryThread(n, &info)) break;
+        ThreadLayout* t = layout.ThreadOf(info.dictUID, info.key);
+        if (!t || t->parcels.empty() || !t->parcels.front()->placed) continue;
+        const auto& p = t->parcels.front();
+        out << "thread " << n << " in column " << columnIndex[p->area.column] << ":";
+        for (const auto& l : p->lines) line(*l);
+        out << "\n";
+    }
+    return out.str();
+}
+
+class LazyRecomposition : public LayoutTest {
+public:
+    UID FrameList() const {
+        InterfacePtr<IFrameList> frames(LayoutUtils::QueryFrameList(Model()));
+        return frames ? ::GetUID(frames) : kInvalidUID;
+    }
+    // The story's layout as it stands (composing what is damaged) and as a fresh composition gives it.
+    void ExpectSameAsFromScratch(const std::string& what) {
+        StoryLayout* lazy = GetStoryLayout(Model());
+        ASSERT_TRUE(lazy);
+        StoryLayout fresh(fDB, FrameList());
+        const std::string expected = Snapshot(fresh);
+        ASSERT_EQ(Snapshot(*lazy), expected) << what;
+    }
+    ErrorCode Insert(TextIndex at, const std::u32string& text) {
+        InterfacePtr<ITextModelCmds> cmds(Model(), UseDefaultIID());
+        InterfacePtr<ICommand> c(cmds->InsertCmd(at, text));
+        return CmdUtils::ProcessCommand(c);
+    }
+    ErrorCode Delete(TextIndex at, int32 length) {
+        InterfacePtr<ITextModelCmds> cmds(Model(), UseDefaultIID());
+        InterfacePtr<ICommand> c(cmds->DeleteCmd(at, length));
+        return CmdUtils::ProcessCommand(c);
+    }
+    ErrorCode Track(TextIndex at, double tracking) {
+        const auto [start, end] = Paragraph(at);
+        return Apply(start, end, {{kTextAttrTrackingBoss, tracking}}, kCharAttrStrandBoss);
+    }
+    // The first text index of the n-th column of the story's primary text.
+    TextIndex ColumnStart(int32 n) const {
+        InterfacePtr<ITextParcelList> list = Parcels();
+        InterfacePtr<IParcelList> parcels(list, UseDefaultIID());
+        return list->GetParcelTextStart(parcels->GetParcelKey(n));
+    }
+    // Composes through the line holding `at` only (a query in the middle of the story leaves the rest damaged).
+    void QueryAt(TextIndex at) {
+        InterfacePtr<IWaxStrand> wax(LayoutUtils::QueryWaxStrand(Model()));
+        InterfacePtr<IWaxLine> line(wax->QueryWaxLine(at));
+    }
+};
+
+// A line held across an edit still names the text it holds, in the parcel holding the change, after it, and
+// in a parcel whose start the deletion removed.
+TEST_F(LazyRecomposition, HeldLinesFollowTheirText) {
+    Load(Columns(4, 40));
+    InterfacePtr<IWaxStrand> wax(LayoutUtils::QueryWaxStrand(Model()));
+    const TextIndex columnStart = ColumnStart(2);
+    std::vector<std::pair<InterfacePtr<IWaxLine>, TextIndex>> held;
+    for (TextIndex at : {columnStart - 60, columnStart + 30, columnStart + 90, ColumnStart(3) + 10}) {
+        InterfacePtr<IWaxLine> line(wax->QueryWaxLine(at));
+        ASSERT_TRUE(line);
+        held.emplace_back(line, line->TextOrigin());
+    }
+    // Lines that started in the deleted text start where it was.
+    const TextIndex from = columnStart - 20;
+    auto moved = [&](TextIndex origin) { return origin < from ? origin : std::max(from, origin - 40); };
+    ASSERT_EQ(Delete(from, 40), kSuccess);
+    for (const auto& [line, origin] : held) EXPECT_EQ(line->TextOrigin(), moved(origin)) << "held at " << origin;
+    ExpectSameAsFromScratch("after the deletion");
+    for (const auto& [line, origin] : held)
+        EXPECT_EQ(line->TextOrigin(), moved(origin)) << "composed, held at " << origin;
+}
+
+// Tracking applied to a whole paragraph of the sample book, as a copy-fit step does it.
+TEST_F(LazyRecomposition, TrackingAParagraphOfTheSampleBook) {
+    std::string message;
+    ASSERT_EQ(host::desc::ReadFile(std::string(CORVANE_SOURCE_DIR) + "/examples/sample-book.json", &fBuilt, &message),
+              kSuccess)
+        << message;
+    fDB = fBuilt.document.GetDataBase();
+    InterfacePtr<ITextModel> model = Model("book");
+    ASSERT_TRUE(model);
+    ASSERT_GT(model->GetPrimaryStoryThreadSpan(), 89377);
+    StoryLayout* lazy = GetStoryLayout(model);
+    Snapshot(*lazy);
+    const auto [start, end] = Paragraph(89377, "book");
+    ASSERT_EQ(Apply(start, end, {{kTextAttrTrackingBoss, -0.04}}, kCharAttrStrandBoss, "book"), kSuccess);
+    InterfacePtr<IFrameList> frames(LayoutUtils::QueryFrameList(model));
+    StoryLayout fresh(fDB, ::GetUID(frames));
+    EXPECT_EQ(Snapshot(*lazy), Snapshot(fresh));
+}
+
+// A seeded random walk over a small document: single edits, aborted sequences and undos, with queries that
+// compose only part of the story in between. After every step the layout equals a fresh composition.
+TEST_F(LazyRecomposition, RandomEditsEqualCompositionFromScratch) {
+    for (bool notes : {false, true}) {
+        Load(Columns(3, 24, notes));
+        std::mt19937 random(20240611u + (notes ? 1u : 0u));
+        auto pick = [&](int32 lo, int32 hi) { return std::uniform_int_distribution<int32>(lo, hi)(random); };
+        const std::u32string words[] = {U"a", U"spacing ", U"x", U" steps and more words", U"\r", U"column "};
+        int32 undoable = 0;
+        for (int32 step = 0; step < 120; ++step) {
+            InterfacePtr<ITextModel> model = Model();
+            const int32 span = model->GetPrimaryStoryThreadSpan();
+            const TextIndex at = pick(0, span - 2);
+            std::string what;
+            ErrorCode e = kSuccess;
+            switch (pick(0, 5)) {
+            case 0:
+            case 1: {
+                const std::u32string& w = words[pick(0, 5)];
+                e = Insert(at, w);
+                what = "insert " + std::to_string(w.size()) + " at " + std::to_string(at);
+                ++undoable;
+                break;
+            }
+            case 2: {
+                const int32 length = std::min(pick(1, 12), span - 1 - at);
+                if (length <= 0) continue;
+                e = Delete(at, length);
+                what = "delete " + std::to_string(length) + " at " + std::to_string(at);
+                ++undoable;
+                break;
+            }
+            case 3: {
+                e = Track(at, pick(-5, 5) / 100.0);
+                what = "tracking at " + std::to_string(at);
+                ++undoable;
+                break;
+            }
+            case 4: {
+                ICommandSequence* seq = CmdUtils::BeginAbortableCmdSeq();
+                const int32 length = std::min(pick(1, 8), span - 1 - at);
+                e = length > 0 ? Delete(at, length) : Insert(at, U"abc");
+                if (pick(0, 1)) QueryAt(at);
+                CmdUtils::AbortCommandSequence(seq);
+                what = "aborted edit at " + std::to_string(at);
+                break;
+            }
+            default:
+                if (undoable == 0) continue;
+                e = CmdUtils::Undo();
+                --undoable;
+                what = "undo";
+                break;
+            }
+            ASSERT_EQ(e, kSuccess) << what;
+            // Sometimes compose only part of the story before the next edit.
+            if (pick(0, 2) == 0) {
+                const TextIndex q = pick(0, Model()->GetPrimaryStoryThreadSpan() - 1);
+                QueryAt(q);
+                continue;
+            }
+            ExpectSameAsFromScratch("step " + std::to_string(step) + ": " + what + (notes ? " (with notes)" : ""));
+            if (HasFatalFailure()) return;
+        }
+    }
+}
+
+}  // namespace
