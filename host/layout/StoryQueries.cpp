@@ -70,12 +70,22 @@ WaxLine* StoryLayout::LineAt(TextIndex index, Parcel** parcelOut, size_t* lineOu
 namespace {
 
 // The parcel holding `line`, with the line's index there and its text origin (read first: finding the parcel
-// may compose, which can replace the line); nil for no line or one the layout does not hold.
+// may compose, which can replace the line; the line now at its text then stands for it); nil for no line or one
+// the layout does not hold. The middle parts of a table hold no text and start where the next part does: a line
+// the layout still holds is found by itself, not by its text.
 Parcel* ParcelOfLine(StoryLayout& layout, const WaxLine* line, size_t* index, TextIndex* origin) {
     if (!line) return nullptr;
     *origin = line->TextOrigin();
     Parcel* p = nullptr;
-    return layout.LineAt(*origin, &p, index) ? p : nullptr;
+    WaxLine* at = layout.LineAt(*origin, &p, index);
+    if (!at) return nullptr;
+    Parcel* own = line->GetParcel();
+    if (at == line || !own) return p;
+    const auto found = std::find_if(own->lines.begin(), own->lines.end(),
+                                    [line](const InterfacePtr<WaxLine>& l) { return l.get() == line; });
+    if (found == own->lines.end()) return p;
+    *index = static_cast<size_t>(found - own->lines.begin());
+    return own;
 }
 
 }  // namespace
