@@ -166,22 +166,24 @@ struct LineBreaker::Impl {
     }
 
     // ---- breaking -------------------------------------------------------------------------------------------
-    // The furthest break inside the word of the segment that overflowed: a hyphenation point that fits with its
-    // hyphen or, when the line has nothing yet (`anyPosition`), any character position that fits.
+    // A break inside the word of the segment that overflowed: the furthest hyphenation point that fits with its
+    // hyphen or, when none does and the line has nothing yet (`anyPosition`), the furthest character position
+    // that fits. A legal hyphenation point always wins over a break between any two letters.
     Candidate BreakInsideWord(std::int32_t segmentItem, std::int32_t wordStart, double x, double limit,
                               bool anyPosition) const {
         static const std::vector<std::int32_t> kNone;
         const std::vector<std::int32_t>& points = para.hyphenation.enabled ? HyphenPointsOf(segmentItem) : kNone;
-        Candidate best;
+        Candidate best, anywhere;
         if (!anyPosition && points.empty()) return best;
         const std::int32_t wordEnd = WordEnd(segmentItem);
+        const auto result = [&] { return best.end >= 0 ? best : anywhere; };
         // Returns false once no later position can fit.
         auto consider = [&](std::int32_t c, double pen) {
             if (c >= wordEnd) return false;
-            const bool isPoint = std::binary_search(points.begin(), points.end(), c);
-            if (isPoint || anyPosition) {
-                const double w = isPoint ? pen + HyphenAdvance(c - 1, fit) : pen;
-                if (w <= limit) best = Candidate{c, isPoint};
+            if (std::binary_search(points.begin(), points.end(), c)) {
+                if (pen + HyphenAdvance(c - 1, fit) <= limit) best = Candidate{c, true};
+            } else if (anyPosition && pen <= limit) {
+                anywhere = Candidate{c, false};
             }
             return pen <= limit;
         };
@@ -190,7 +192,7 @@ struct LineBreaker::Impl {
             if (it.start >= wordEnd) break;
             if (it.kind != Kind::Glyphs) {
                 x = Advance(it, std::max(it.start, wordStart), it.End(), x, fit, true);
-                if (!consider(it.End(), x)) return best;
+                if (!consider(it.End(), x)) return result();
                 continue;
             }
             const auto& glyphs = it.word->glyphs;
@@ -200,10 +202,10 @@ struct LineBreaker::Impl {
                 if (g + 1 < glyphs.size() && glyphs[g + 1].cluster == glyphs[g].cluster) continue;
                 const std::int32_t next =
                     g + 1 < glyphs.size() ? static_cast<std::int32_t>(glyphs[g + 1].cluster) : it.length;
-                if (!consider(it.start + next, x)) return best;
+                if (!consider(it.start + next, x)) return result();
             }
         }
-        return best;
+        return result();
     }
 
     // Where the line that starts at `rel` ends, at the fit spacing.

@@ -12,7 +12,7 @@ namespace host::layout {
 using Impl = StoryLayout::Impl;
 
 bool Impl::FillState::PlaceOrBreak(Unit&& u, double limit) {
-    if (u.Bottom() <= limit + kFitTolerance) {
+    if (u.Bottom() <= limit + kFitTolerance && !u.TooWide()) {
         res.units.push_back(std::move(u));
         return true;
     }

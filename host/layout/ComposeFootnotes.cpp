@@ -44,6 +44,10 @@ std::shared_ptr<Impl::Flow> Impl::ComposeFlow(TextIndex from, TextIndex end, dou
         // An inline object taller than the leading pushes its line down below the line before.
         if (any && inlineHeight > 0) fl.baseline = std::max(fl.baseline, flow->height + spacing + ascent);
         if (fl.baseline + descent > maxHeight + kFitTolerance) break;
+        // Glyphs wider than the flow (see Unit::TooWide): the rest is overset.
+        if (fl.line.origin + fl.line.width > width + kFitTolerance &&
+            !para->HoldsInline(fl.line.first, fl.line.first + fl.line.length))
+            break;
         fl.available = width;
         fl.first = firstOfPara;
         pos = fl.line.first + fl.line.length;

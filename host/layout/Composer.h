@@ -58,6 +58,13 @@ struct StoryLayout::Impl {
         InterfacePtr<WaxLine> kept;  // a line of the parcel's previous composition that stays as it was
 
         double Bottom() const { return row ? top + height : baseline + descent; }
+        // A line whose glyphs reach past the column (a character wider than a very narrow column: the breaker
+        // never leaves a line empty) does not fit there. An inline object wider than the column keeps its line:
+        // its frame is the size its user gave it.
+        bool TooWide() const {
+            return !row && line.origin + line.width > available + kFitTolerance &&
+                   !para->HoldsInline(line.first, line.first + line.length);
+        }
         // The state a column starts with when this unit opens it.
         ParcelEnd StateBefore() const {
             ParcelEnd e;

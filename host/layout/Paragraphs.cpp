@@ -212,6 +212,11 @@ double ParaInfo::LineLeading(const host::font::Line& line) const {
     return leading;
 }
 
+bool ParaInfo::HoldsInline(TextIndex from, TextIndex to) const {
+    return std::any_of(inlines.begin(), inlines.end(),
+                       [&](const InlineObject& o) { return o.at >= from && o.at < to; });
+}
+
 double ParaInfo::Ascent() const {
     if (runs.empty()) return firstPointSize * 0.9;
     const auto& s = runs.front().style;

@@ -330,6 +330,29 @@ TEST(LineBreakerTest, WordWiderThanTheColumnIsSplitKeepingAtLeastOneCharacter) {
     }
 }
 
+// In a narrow column a word is broken at its hyphenation points; between any two letters only where no point
+// fits on the line.
+TEST(LineBreakerTest, NarrowColumnsPreferHyphenationPointsToAnyLetter) {
+    ParaStyle ps;
+    ps.hyphenation.enabled = true;
+    const Para p(U"Incomprehensibilities\r", Style10(), ps);  // In-com-pre-hen-si-bil-i-ties
+    struct Case {
+        double width;
+        std::u32string lines;  // "|" after each line, "-" where a hyphen is shown
+    };
+    for (const Case& c : {Case{50, U"Incompre-|hensibilities|"}, Case{30, U"Incom-|pre-|hensi-|bilities|"},
+                          Case{20, U"In-|co|m-|pre-|hen-|si-|bili-|ties|"}}) {
+        SCOPED_TRACE(c.width);
+        std::u32string got;
+        for (const Line& l : BreakAll(p, c.width)) {
+            std::u32string text = LineText(p, l);
+            if (!text.empty() && text.back() == U'\r') text.pop_back();
+            got += text + (l.hyphenated ? U"-|" : U"|");
+        }
+        EXPECT_TRUE(got == c.lines) << std::string(got.begin(), got.end());
+    }
+}
+
 // ---- widths -----------------------------------------------------------------------------------------------
 
 TEST(LineBreakerTest, TabsObjectsAndScalesSetTheExpectedPositions) {
