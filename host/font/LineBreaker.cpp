@@ -112,7 +112,9 @@ struct LineBreaker::Impl {
     }
 
     // Pen position after characters [from, to) of an item, starting at x. `atFit` uses the precomputed widths.
-    double Advance(const Item& it, std::int32_t from, std::int32_t to, double x, const Spacing& p, bool atFit) const {
+    // Tab stops are measured from the column's edge, `indent` left of the pen's origin.
+    double Advance(const Item& it, std::int32_t from, std::int32_t to, double x, const Spacing& p, bool atFit,
+                   double indent) const {
         switch (it.kind) {
         case Kind::Glyphs: {
             if (atFit && from == it.start && to == it.End()) return x + it.fitWidth;
@@ -128,7 +130,7 @@ struct LineBreaker::Impl {
             return x + sum;
         }
         case Kind::Space: return x + (atFit ? it.fitWidth : SpaceAdvance(styles[it.style], p));
-        case Kind::Tab: return NextTabStop(x);
+        case Kind::Tab: return NextTabStop(x + indent) - indent;
         case Kind::Object: return x + it.fitWidth;
         default: return x;
         }
@@ -170,7 +172,7 @@ struct LineBreaker::Impl {
     // hyphen or, when none does and the line has nothing yet (`anyPosition`), the furthest character position
     // that fits. A legal hyphenation point always wins over a break between any two letters.
     Candidate BreakInsideWord(std::int32_t segmentItem, std::int32_t wordStart, double x, double limit,
-                              bool anyPosition) const {
+                              bool anyPosition, double indent) const {
         static const std::vector<std::int32_t> kNone;
         const std::vector<std::int32_t>& points = para.hyphenation.enabled ? HyphenPointsOf(segmentItem) : kNone;
         Candidate best, anywhere;
@@ -191,7 +193,7 @@ struct LineBreaker::Impl {
             const Item& it = items[k];
             if (it.start >= wordEnd) break;
             if (it.kind != Kind::Glyphs) {
-                x = Advance(it, std::max(it.start, wordStart), it.End(), x, fit, true);
+                x = Advance(it, std::max(it.start, wordStart), it.End(), x, fit, true, indent);
                 if (!consider(it.End(), x)) return result();
                 continue;
             }
@@ -209,14 +211,14 @@ struct LineBreaker::Impl {
     }
 
     // Where the line that starts at `rel` ends, at the fit spacing.
-    Candidate FindEnd(std::int32_t rel, double limit) const {
+    Candidate FindEnd(std::int32_t rel, double limit, double indent) const {
         Candidate best;
         std::int32_t segmentItem = SegmentStart(ItemAt(rel));
         std::int32_t segmentChar = rel, firstBreak = -1;
         double x = 0, content = 0, segmentX = 0;
         for (std::int32_t k = ItemAt(rel); k < static_cast<std::int32_t>(items.size()); ++k) {
             const Item& it = items[k];
-            x = Advance(it, std::max(it.start, rel), it.End(), x, fit, true);
+            x = Advance(it, std::max(it.start, rel), it.End(), x, fit, true, indent);
             if (!Hangs(it.kind)) content = x;
             if (content > limit) break;
             if (it.breakAfter == BreakAfter::None) continue;
@@ -232,7 +234,7 @@ struct LineBreaker::Impl {
         // The word of the current segment does not fit. When nothing could end the line before it, the first
         // segment ended in a soft hyphen that fits only without its hyphen: end there, showing none.
         if (best.end < 0 && firstBreak >= 0) return Candidate{firstBreak, false};
-        const Candidate inside = BreakInsideWord(segmentItem, segmentChar, segmentX, limit, best.end < 0);
+        const Candidate inside = BreakInsideWord(segmentItem, segmentChar, segmentX, limit, best.end < 0, indent);
         if (inside.end >= 0) return inside;
         if (best.end >= 0) return best;
         // Not even one character fits: take one anyway (with its hanging spaces if it is the whole word).
@@ -247,7 +249,7 @@ struct LineBreaker::Impl {
     // Lays out [rel, end) at spacing p; returns the content width (up to contentEnd, plus the hyphen). With
     // `line`, also fills its glyph runs.
     double Layout(std::int32_t rel, std::int32_t end, std::int32_t contentEnd, bool hyphenated, const Spacing& p,
-                  Line* line) const {
+                  double indent, Line* line) const {
         double pen = 0, width = 0;
         GlyphRun* run = nullptr;
         auto emit = [&](std::uint32_t glyph, std::int32_t cluster, double x, double advance) {
@@ -281,7 +283,7 @@ struct LineBreaker::Impl {
             } else {
                 const bool drawnHyphen = it.kind == Kind::SoftHyphen && hyphenated && to == contentEnd;
                 const double before = pen;
-                pen = drawnHyphen ? pen + HyphenAdvance(it.start, p) : Advance(it, from, to, pen, p, false);
+                pen = drawnHyphen ? pen + HyphenAdvance(it.start, p) : Advance(it, from, to, pen, p, false, indent);
                 emit(drawnHyphen              ? s.face->HyphenGlyph()
                      : it.kind == Kind::Space ? s.face->SpaceGlyph()
                                               : kNoGlyph,
@@ -305,8 +307,8 @@ struct LineBreaker::Impl {
     // maximum); shrinking moves them the same way down to their minimums. `natural` is the width at the
     // desired spacing.
     Spacing Justify(std::int32_t rel, std::int32_t end, std::int32_t contentEnd, bool hyphenated, double target,
-                    double natural, bool hasWordSpaces) const {
-        auto width = [&](const Spacing& p) { return Layout(rel, end, contentEnd, hyphenated, p, nullptr); };
+                    double natural, bool hasWordSpaces, double indent) const {
+        auto width = [&](const Spacing& p) { return Layout(rel, end, contentEnd, hyphenated, p, indent, nullptr); };
         using Field = double Spacing::*;
         struct Stage {
             Field field;
@@ -385,15 +387,16 @@ struct LineBreaker::Impl {
 
         line.spacing = desired;
         if (para.alignment == Alignment::JustifiedAll || para.alignment == Alignment::Justified) {
-            line.naturalWidth = Layout(rel, end.end, contentEnd, end.hyphenated, desired, nullptr);
+            line.naturalWidth = Layout(rel, end.end, contentEnd, end.hyphenated, desired, indentStart, nullptr);
             // The last line of a justified paragraph stays at the desired spacing unless it fits only tightened.
             if (para.alignment == Alignment::JustifiedAll || endedBy != LineEnd::ParagraphEnd ||
                 line.naturalWidth > avail)
-                line.spacing =
-                    Justify(rel, end.end, contentEnd, end.hyphenated, avail, line.naturalWidth, hasWordSpaces);
-            line.width = Layout(rel, end.end, contentEnd, end.hyphenated, line.spacing, &line);
+                line.spacing = Justify(rel, end.end, contentEnd, end.hyphenated, avail, line.naturalWidth,
+                                       hasWordSpaces, indentStart);
+            line.width = Layout(rel, end.end, contentEnd, end.hyphenated, line.spacing, indentStart, &line);
         } else {
-            line.width = line.naturalWidth = Layout(rel, end.end, contentEnd, end.hyphenated, desired, &line);
+            line.width = line.naturalWidth =
+                Layout(rel, end.end, contentEnd, end.hyphenated, desired, indentStart, &line);
         }
 
         const double slack = std::max(0.0, avail - line.width);
@@ -555,7 +558,7 @@ Line LineBreaker::NextLine(TextIndex startIndex, double availableWidth, bool fir
     if (!(avail > 0)) avail = 0;  // also for a width that is not a number
     avail = std::min(avail, kWidestColumn);
 
-    const Impl::Candidate end = d.FindEnd(rel, avail + kFitTolerance);
+    const Impl::Candidate end = d.FindEnd(rel, avail + kFitTolerance, indentStart);
     const Kind lastKind = d.items[d.ItemAt(end.end - 1)].kind;
     const LineEnd endedBy = end.end == static_cast<std::int32_t>(d.text.size()) || lastKind == Kind::ParagraphMark
                                 ? LineEnd::ParagraphEnd

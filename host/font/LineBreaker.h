@@ -19,7 +19,8 @@
 // Characters with a meaning of their own:
 //   U+000D paragraph mark: ends the paragraph; belongs to its last line; zero width.
 //   U+000A, U+2028 (and the other Unicode mandatory breaks): forced line break; zero width.
-//   U+0009 tab: advances to the next multiple of 36 pt from the line's content start.
+//   U+0009 tab: advances to the next multiple of 36 pt from the column's left edge (the line's indents count, so
+//   that tabs of paragraphs with different indents line up).
 //   U+0016, U+0017 table anchor and continuation: zero width; a line may end before and after them.
 //   U+FFFC inline object: its width comes from CharStyle::inlineObjectWidth (0 without one).
 //   U+00AD soft hyphen: a break opportunity that shows a hyphen when a line ends there; zero width otherwise.

@@ -22,6 +22,7 @@
 #include <cctype>
 #include <map>
 #include <set>
+#include <unordered_map>
 
 namespace host::layout {
 
@@ -126,6 +127,46 @@ std::u32string Number(int32 n) {
     return s;
 }
 
+// Letters and digits: what a word is made of (an index topic matches whole words only).
+bool IsWordCharacter(char32_t c) {
+    if ((c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') || (c >= U'0' && c <= U'9')) return true;
+    if (c < 0xC0 || c == 0xD7 || c == 0xF7) return false;
+    return c < 0x2000 && !(c >= 0x02B0 && c < 0x0370);  // Latin, Greek, Cyrillic... without spacing modifiers
+}
+
+// Whether `needle` stands at `at` of `text` as a whole word (or words): no letter or digit right before or after.
+bool WholeWordAt(const std::u32string& text, size_t at, size_t length) {
+    return (at == 0 || !IsWordCharacter(text[at - 1])) &&
+           (at + length >= text.size() || !IsWordCharacter(text[at + length]));
+}
+
+// Page numbers (from 1, in spread order) of the document's pages, looked up once for a whole generation.
+class PageNumbers {
+public:
+    explicit PageNumbers(IDataBase* db) : fDB(db) {
+        InterfacePtr<ISpreadList> spreads(db, db ? db->GetRootUID() : kInvalidUID, UseDefaultIID());
+        int32 number = 0;
+        for (int32 s = 0; spreads && s < spreads->GetSpreadCount(); ++s) {
+            InterfacePtr<ISpread> spread(db, spreads->GetNthSpreadUID(s), UseDefaultIID());
+            for (int32 p = 0; spread && p < spread->GetNumPages(); ++p)
+                fNumbers.emplace(spread->GetNthPageUID(p).Get(), ++number);
+        }
+    }
+    // The number of the page holding the character at `index` of `model`; -1 when it is not composed.
+    int32 Of(const ITextModel* model, TextIndex index) const {
+        InterfacePtr<IParcel> parcel(LayoutUtils::QueryParcelContaining(model, index));
+        Utils<ILayoutUtils> lu;
+        if (!parcel || !lu) return -1;
+        const UIDRef page = lu->GetOwnerPageRef(UIDRef(fDB, parcel->GetFrameUID()));
+        auto found = fNumbers.find(page.GetUID().Get());
+        return page.IsValid() && found != fNumbers.end() ? found->second : -1;
+    }
+
+private:
+    IDataBase* fDB;
+    std::unordered_map<uint32, int32> fNumbers;  // page UID -> number
+};
+
 std::u32string Lower(std::u32string s) {
     for (char32_t& c : s)
         if (c < 128) c = static_cast<char32_t>(std::tolower(static_cast<int>(c)));
@@ -174,20 +215,7 @@ using namespace host::layout;
 
 int32 PageNumberOf(IDataBase* db, UID story, TextIndex index) {
     InterfacePtr<ITextModel> model(db, story, UseDefaultIID());
-    InterfacePtr<IParcel> parcel(LayoutUtils::QueryParcelContaining(model, index));
-    Utils<ILayoutUtils> lu;
-    if (!parcel || !lu) return -1;
-    const UIDRef page = lu->GetOwnerPageRef(UIDRef(db, parcel->GetFrameUID()));
-    InterfacePtr<ISpreadList> spreads(db, db->GetRootUID(), UseDefaultIID());
-    int32 number = 0;
-    for (int32 s = 0; spreads && page.IsValid() && s < spreads->GetSpreadCount(); ++s) {
-        InterfacePtr<ISpread> spread(db, spreads->GetNthSpreadUID(s), UseDefaultIID());
-        for (int32 p = 0; spread && p < spread->GetNumPages(); ++p) {
-            ++number;
-            if (spread->GetNthPageUID(p) == page.GetUID()) return number;
-        }
-    }
-    return -1;
+    return model ? PageNumbers(db).Of(model, index) : -1;
 }
 
 ErrorCode BuildContents(IDataBase* db, UID tocStyle, UID story) {
@@ -199,6 +227,7 @@ ErrorCode BuildContents(IDataBase* db, UID tocStyle, UID story) {
         const TOCFormatEntryInfo e = info->GetNthFormatEntry(i);
         entryStyleOf[e.formatStyle] = e.entryStyle.IsValid() ? e.entryStyle : StyleNamed(db, PMString());
     }
+    const PageNumbers pageNumbers(db);
     std::vector<std::pair<std::u32string, UID>> paras;
     if (!info->GetTitle().empty())
         paras.emplace_back(TextModelUtils::FromUTF8(info->GetTitle().GetString()), StyleNamed(db, PMString()));
@@ -213,7 +242,7 @@ ErrorCode BuildContents(IDataBase* db, UID tocStyle, UID story) {
             auto it = entryStyleOf.find(TextModelUtils::GetParagraphStyleAt(model, ps));
             if (it != entryStyleOf.end()) {
                 std::u32string line = PlainText(model, ps, len);
-                const int32 page = PageNumberOf(db, s, ps);
+                const int32 page = pageNumbers.Of(model, ps);
                 if (page > 0) {
                     line.push_back(TextChar::kTab);
                     line += Number(page);
@@ -235,22 +264,24 @@ ErrorCode BuildIndex(IDataBase* db, UID story, const std::vector<IndexTopic>& to
     const UID headingStyle = StyleNamed(db, options->GetSectionHeadingStyleName());
     const UID level1 = StyleNamed(db, options->GetLevelStyleName(1));
     const UID level2 = StyleNamed(db, options->GetLevelStyleName(2));
-    // Where each word occurs: story text searched once per topic.
-    std::vector<std::pair<UID, std::u32string>> texts;
+    // Where each topic occurs as a whole word: story text searched once per topic.
+    std::vector<std::pair<InterfacePtr<ITextModel>, std::u32string>> texts;
     for (UID s : DocumentStories(db, story)) {
         InterfacePtr<ITextModel> model(db, s, UseDefaultIID());
         if (!model) continue;
         std::u32string t;
         model->CopyText(0, model->GetPrimaryStoryThreadSpan(), t);
-        texts.emplace_back(s, Lower(t));
+        texts.emplace_back(std::move(model), Lower(t));
     }
+    const PageNumbers pageNumbers(db);
     auto pages = [&](const std::string& name) {
         std::set<int32> found;
         const std::u32string needle = Lower(TextModelUtils::FromUTF8(name));
-        for (const auto& [s, text] : texts)
+        for (const auto& [model, text] : texts)
             for (size_t at = text.find(needle); !needle.empty() && at != std::u32string::npos;
-                 at = text.find(needle, at + needle.size())) {
-                const int32 page = PageNumberOf(db, s, static_cast<TextIndex>(at));
+                 at = text.find(needle, at + 1)) {
+                if (!WholeWordAt(text, at, needle.size())) continue;
+                const int32 page = pageNumbers.Of(model, static_cast<TextIndex>(at));
                 if (page > 0) found.insert(page);
             }
         std::u32string out;

@@ -58,8 +58,8 @@ struct IndexTopic {
     std::vector<std::string> subtopics;
 };
 // Fills `story` with an index of the topics: sorted by name, grouped under one section heading per first
-// letter, each topic (level 1) and subtopic (level 2) followed by the pages on which its text occurs in the
-// document's other stories, in the styles the workspace's index options name (section heading, levels 1
+// letter, each topic (level 1) and subtopic (level 2) followed by the pages on which its text occurs as a
+// whole word (no letter or digit right before or after it; case is ignored) in the document's other stories, in the styles the workspace's index options name (section heading, levels 1
 // and 2; styles that do not exist: the root style).
 ErrorCode BuildIndex(IDataBase* db, UID story, const std::vector<IndexTopic>& topics);
 

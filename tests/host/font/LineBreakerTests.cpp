@@ -388,6 +388,28 @@ TEST(LineBreakerTest, TabsObjectsAndScalesSetTheExpectedPositions) {
                 1e-9);
 }
 
+// Tab stops are measured from the column's edge: paragraphs with different indents tab to the same places.
+TEST(LineBreakerTest, TabStopsLineUpAcrossIndents) {
+    struct Case {
+        double leftIndent, firstIndent;
+        bool firstLine;
+    };
+    for (const Case& c : {Case{0, 0, true}, Case{12, 0, true}, Case{12, 0, false}, Case{10, 30, true},
+                          Case{50, -20, true}, Case{40, 0, true}}) {
+        SCOPED_TRACE(std::to_string(c.leftIndent) + " " + std::to_string(c.firstIndent));
+        ParaStyle ps;
+        ps.leftIndent = c.leftIndent;
+        ps.firstLineIndent = c.firstIndent;
+        const Para p(U"a\tb\r", Style10(), ps);
+        const Line line = Prepared(p).NextLine(kStart, 500, c.firstLine);
+        const double indent = c.leftIndent + (c.firstLine ? c.firstIndent : 0);
+        ASSERT_DOUBLE_EQ(line.origin, indent);
+        const double a = line.runs[0].advances[0];
+        const double stop = std::floor((indent + a) / 36) * 36 + 36;
+        EXPECT_DOUBLE_EQ(line.origin + line.runs[0].x[2], stop);  // "b", from the column's edge
+    }
+}
+
 TEST(LineBreakerTest, StyleRunsInsideAWordGiveOneGlyphRunEach) {
     Para p(U"Boldface text\r");
     CharStyle bold = Style10();
