@@ -14,8 +14,8 @@
 #include <cctype>
 #include <fstream>
 #include <iterator>
-#include <map>
 #include <sstream>
+#include <unordered_map>
 
 namespace corvane::tools {
 
@@ -57,16 +57,71 @@ IDataBase* LoadDocument(const std::string& path, std::string* error) {
 
 namespace {
 
-struct StoryFacts {
-    int32 number = 0;  // 1-based, in the story list
-    std::vector<ParcelLines> parcels;
+// What a column of a story holds.
+struct ColumnFacts {
+    UID column;
+    int32 lines = 0;      // text lines
+    int32 tableRows = 0;  // rows of the table parts in it
+    bool keepsOverridden = false;
 };
 
-int32 CountLines(const std::vector<ParcelLines>& parcels, ClassID parcelClass, UID column) {
-    int32 n = 0;
-    for (const ParcelLines& p : parcels)
-        if (p.parcelClass == parcelClass && (!column.IsValid() || p.column == column)) n += int32(p.lines.size());
-    return n;
+// A story's composition, summed up once: per column (by parcel key) and, for footnotes and table cells, per
+// column they sit in (by column UID).
+struct StoryFacts {
+    int32 number = 0;  // 1-based, in the story list
+    int32 lines = 0, tableRows = 0;
+    std::unordered_map<ParcelKey, ColumnFacts> columns;
+    std::unordered_map<UID, int32> footnoteLines, tableLines;
+};
+
+void Summarise(const std::vector<ParcelLines>& parcels, StoryFacts* facts) {
+    for (const ParcelLines& p : parcels) {
+        const int32 lines = static_cast<int32>(p.lines.size());
+        if (p.parcelClass == kFootnoteParcelBoss) {
+            facts->footnoteLines[p.column] += lines;
+        } else if (p.parcelClass == kTableCellParcelBoss) {
+            facts->tableLines[p.column] += lines;
+        } else if (p.parcelClass == kFrameItemBoss) {
+            ColumnFacts& c = facts->columns[p.key];
+            c.column = p.column;
+            c.lines += lines - p.tableParts;
+            c.tableRows += p.tableRows;
+            for (const auto& l : p.lines) c.keepsOverridden = c.keepsOverridden || l->GetKeepsViolated();
+            facts->lines += lines - p.tableParts;
+            facts->tableRows += p.tableRows;
+        }
+    }
+}
+
+int32 CountParagraphs(const ITextModel* model) {
+    const int32 span = model->GetPrimaryStoryThreadSpan();
+    int32 paragraphs = 0;
+    for (TextIndex at = 0; at < span;) {
+        TextIndex start = 0;
+        int32 length = 0;
+        if (!model->GetParagraph(at, &start, &length) || length <= 0) break;
+        ++paragraphs;
+        at = start + length;
+    }
+    return paragraphs;
+}
+
+void DescribeColumn(const StoryFacts* story, ParcelKey key, std::ostream& out) {
+    static const ColumnFacts kEmpty;
+    const auto found = story ? story->columns.find(key) : std::unordered_map<ParcelKey, ColumnFacts>::const_iterator();
+    const ColumnFacts& c = story && found != story->columns.end() ? found->second : kEmpty;
+    auto count = [](const std::unordered_map<UID, int32>& m, UID column) {
+        auto it = m.find(column);
+        return it == m.end() ? 0 : it->second;
+    };
+    const int32 footnoteLines = story ? count(story->footnoteLines, c.column) : 0;
+    const int32 tableLines = story ? count(story->tableLines, c.column) : 0;
+    out << c.lines << " lines";
+    if (c.tableRows) out << ", " << c.tableRows << " table rows";
+    if (footnoteLines) out << ", " << footnoteLines << " footnote lines";
+    if (tableLines) out << ", " << tableLines << " table lines";
+    if (c.keepsOverridden) out << ", keeps overridden";
+    out << "\n";
 }
 
 }  // namespace
@@ -76,7 +131,7 @@ std::string DescribeDocument(IDataBase* db) {
     const auto pages = host::draw::CollectPages(db);
     out << "pages: " << pages.size() << "\n";
 
-    std::map<UID, StoryFacts> stories;
+    std::unordered_map<UID, StoryFacts> stories;
     InterfacePtr<IStoryList> list(db, db->GetRootUID(), UseDefaultIID());
     const int32 storyCount = list ? list->GetUserAccessibleStoryCount() : 0;
     out << "stories: " << storyCount << "\n";
@@ -86,47 +141,29 @@ std::string DescribeDocument(IDataBase* db) {
         if (!model) continue;
         StoryFacts& facts = stories[uid];
         facts.number = s + 1;
-        facts.parcels = host::draw::CollectStoryParcels(model);
-
-        const int32 span = model->GetPrimaryStoryThreadSpan();
-        int32 paragraphs = 0;
-        for (TextIndex at = 0; at < span;) {
-            TextIndex start = 0;
-            int32 length = 0;
-            if (!model->GetParagraph(at, &start, &length) || length <= 0) break;
-            ++paragraphs;
-            at = start + length;
-        }
-        out << "story " << facts.number << ": " << paragraphs << " paragraphs, "
-            << CountLines(facts.parcels, kFrameItemBoss, kInvalidUID) << " lines, overset: ";
+        Summarise(host::draw::CollectStoryParcels(model), &facts);
+        out << "story " << facts.number << ": " << CountParagraphs(model) << " paragraphs, " << facts.lines
+            << " lines, ";
+        if (facts.tableRows) out << facts.tableRows << " table rows, ";
+        out << "overset: ";
         InterfacePtr<ITextParcelList> primary(LayoutUtils::QueryTextParcelList(model, 0));
         const TextIndex overset = primary ? primary->GetOversetTextStart() : -1;
         if (overset < 0)
             out << "no\n";
         else
-            out << span - overset << " characters from index " << overset << "\n";
+            out << model->GetPrimaryStoryThreadSpan() - overset << " characters from index " << overset << "\n";
     }
 
     for (size_t p = 0; p < pages.size(); ++p) {
-        const auto frames = host::draw::CollectFrames(db, pages[p]);
+        auto frames = host::draw::CollectFrames(db, pages[p]);
+        std::erase_if(frames, [](const host::draw::FrameInfo& f) { return f.graphic; });  // text frames only
         for (size_t f = 0; f < frames.size(); ++f) {
             auto story = stories.find(frames[f].story);
+            const StoryFacts* facts = story == stories.end() ? nullptr : &story->second;
             for (size_t c = 0; c < frames[f].columns.size(); ++c) {
-                out << "page " << p + 1 << " frame " << f + 1 << " story "
-                    << (story == stories.end() ? 0 : story->second.number) << " column " << c + 1 << ": ";
-                int32 lines = 0, footnoteLines = 0, tableLines = 0;
-                if (story != stories.end()) {
-                    for (const ParcelLines& parcel : story->second.parcels) {
-                        if (parcel.key != frames[f].columns[c]) continue;
-                        lines = int32(parcel.lines.size());
-                        footnoteLines = CountLines(story->second.parcels, kFootnoteParcelBoss, parcel.column);
-                        tableLines = CountLines(story->second.parcels, kTableCellParcelBoss, parcel.column);
-                    }
-                }
-                out << lines << " lines";
-                if (footnoteLines) out << ", " << footnoteLines << " footnote lines";
-                if (tableLines) out << ", " << tableLines << " table lines";
-                out << "\n";
+                out << "page " << p + 1 << " frame " << f + 1 << " story " << (facts ? facts->number : 0) << " column "
+                    << c + 1 << ": ";
+                DescribeColumn(facts, frames[f].columns[c], out);
             }
         }
     }

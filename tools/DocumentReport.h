@@ -16,9 +16,11 @@ IDataBase* LoadDocument(const std::string& path, std::string* error);
 // The composition of a document as text, composing every story:
 //   pages: N
 //   stories: N
-//   story S: P paragraphs, L lines, overset: no | overset: C characters from index I
-//   page N frame F story S column C: L lines[, K footnote lines][, K table lines]
-// Stories are numbered in the document's story list, frames in each page's drawing order, all from 1.
+//   story S: P paragraphs, L lines[, R table rows], overset: no | overset: C characters from index I
+//   page N frame F story S column C: L lines[, R table rows][, K footnote lines][, K table lines][, keeps overridden]
+// Stories are numbered in the document's story list, text frames in each page's drawing order, all from 1.
+// Lines are text lines; a table counts its rows (and, as table lines, the lines of its cells' text). "keeps
+// overridden": a line of the column breaks a keep option because nothing else fitted.
 std::string DescribeDocument(IDataBase* db);
 
 }  // namespace corvane::tools

@@ -7,6 +7,7 @@
 #include "layout/ITableModel.h"
 #include "layout/ITextFrame.h"
 #include "objmodel/IDataBase.h"
+#include "text/IStrand.h"
 #include "text/ITextModel.h"
 
 #include <unordered_map>
@@ -20,26 +21,8 @@ bool Meets(const PMRect& a, const PMRect& b) {
 }
 
 void AddFrame(IDataBase* db, UID spline, const PageInfo& page, std::vector<FrameInfo>* out) {
-    InterfacePtr<IHierarchy> item(db, spline, UseDefaultIID());
-    InterfacePtr<IGeometry> geometry(db, spline, UseDefaultIID());
-    if (!item || !geometry || item->GetChildCount() < 1) return;
-    const UID frameItem = item->GetChildUID(0);
-    if (db->GetClass(frameItem) != kMultiColumnItemBoss) return;
     FrameInfo frame;
-    frame.spline = spline;
-    frame.frameItem = frameItem;
-    frame.bounds = geometry->GetBounds();
-    if (!Meets(frame.bounds, page.bounds)) return;
-    InterfacePtr<IMultiColumnTextFrame> mc(db, frameItem, UseDefaultIID());
-    InterfacePtr<IHierarchy> columns(db, frameItem, UseDefaultIID());
-    if (!mc || !columns) return;
-    frame.story = mc->GetTextModelUID();
-    frame.columnCount = mc->GetColumnCount();
-    for (int32 c = 0; c < columns->GetChildCount(); ++c) {
-        InterfacePtr<IParcel> column(db, columns->GetChildUID(c), UseDefaultIID());
-        if (column) frame.columns.push_back(column->GetParcelKey());
-    }
-    out->push_back(std::move(frame));
+    if (DescribeFrame(db, spline, &frame) && Meets(frame.bounds, page.bounds)) out->push_back(std::move(frame));
 }
 
 // Page items back to front; groups are opened.
@@ -52,6 +35,30 @@ void AddItems(IDataBase* db, const IHierarchy* parent, const PageInfo& page, std
         } else if (cls == kGroupItemBoss) {
             InterfacePtr<IHierarchy> group(db, child, UseDefaultIID());
             if (group) AddItems(db, group, page, out);
+        }
+    }
+}
+
+// The parts of the primary text's tables: one line each, holding their rows.
+void CountTableParts(const ITextModel* model, const StoryThreadInfo& primary,
+                     const std::unordered_map<ParcelKey, size_t>& index, std::vector<ParcelLines>* parcels) {
+    IDataBase* db = GetDataBase(model);
+    InterfacePtr<IOwnedItemStrand> owned(
+        static_cast<IOwnedItemStrand*>(model->QueryStrand(kOwnedItemStrandBoss, IID_IOWNEDITEMSTRAND)));
+    if (!owned) return;
+    K2Vector<OwnedItemData> items;
+    owned->CollectOwnedItems(primary.start, primary.Span(), &items);
+    for (const OwnedItemData& item : items) {
+        if (item.cls != kTableFrameBoss) continue;
+        InterfacePtr<ITableFrame> frame(db, item.uid, UseDefaultIID());
+        InterfacePtr<ITableModel> table(frame ? frame->QueryModel() : nullptr);
+        InterfacePtr<ITableFrameLayout> layout(table, UseDefaultIID());
+        for (int32 n = 0; layout && n < layout->GetFrameCount(); ++n) {
+            auto found = index.find(layout->GetNthFrameParcelKey(n));
+            if (found == index.end()) continue;
+            ParcelLines& parcel = (*parcels)[found->second];
+            ++parcel.tableParts;
+            parcel.tableRows += layout->GetNthFrameRows(n).count;
         }
     }
 }
@@ -74,6 +81,30 @@ std::vector<PageInfo> CollectPages(IDataBase* db) {
         }
     }
     return pages;
+}
+
+bool DescribeFrame(IDataBase* db, UID spline, FrameInfo* frame) {
+    InterfacePtr<IHierarchy> item(db, spline, UseDefaultIID());
+    InterfacePtr<IGeometry> geometry(db, spline, UseDefaultIID());
+    if (!item || !geometry || db->GetClass(spline) != kSplineItemBoss) return false;
+    *frame = FrameInfo();
+    frame->spline = spline;
+    frame->bounds = geometry->GetBounds();
+    if (item->GetChildCount() < 1) {
+        frame->graphic = true;
+        return true;
+    }
+    frame->frameItem = item->GetChildUID(0);
+    InterfacePtr<IMultiColumnTextFrame> mc(db, frame->frameItem, UseDefaultIID());
+    InterfacePtr<IHierarchy> columns(db, frame->frameItem, UseDefaultIID());
+    if (db->GetClass(frame->frameItem) != kMultiColumnItemBoss || !mc || !columns) return false;
+    frame->story = mc->GetTextModelUID();
+    frame->columnCount = mc->GetColumnCount();
+    for (int32 c = 0; c < columns->GetChildCount(); ++c) {
+        InterfacePtr<IParcel> column(db, columns->GetChildUID(c), UseDefaultIID());
+        if (column) frame->columns.push_back(column->GetParcelKey());
+    }
+    return true;
 }
 
 std::vector<FrameInfo> CollectFrames(IDataBase* db, const PageInfo& page) {
@@ -123,6 +154,8 @@ std::vector<ParcelLines> CollectStoryParcels(const ITextModel* model) {
             index.emplace(key, parcels.size());
             parcels.push_back(std::move(entry));
         }
+
+        if (t == 0) CountTableParts(model, thread, index, &parcels);
 
         InterfacePtr<IWaxStrand> strand(textParcels->QueryWaxStrand());
         if (!strand) continue;

@@ -26,17 +26,22 @@ struct PageInfo {
 std::vector<PageInfo> CollectPages(IDataBase* db);
 
 struct FrameInfo {
-    UID spline;     // the page item
-    UID frameItem;  // its multi-column text item
-    PMRect bounds;  // the page item's bounds, spread coordinates
-    UID story;      // kInvalidUID for an unthreaded frame
+    UID spline;            // the page item
+    bool graphic = false;  // a graphic frame: no text item, nothing else below
+    UID frameItem;         // a text frame's multi-column text item
+    PMRect bounds;         // the page item's bounds, spread coordinates (an inline frame: its own, from 0, 0)
+    UID story;             // kInvalidUID for an unthreaded frame
     int32 columnCount = 0;
     std::vector<ParcelKey> columns;  // the columns' parcel keys, left to right
 };
 
-// The text frames whose bounds meet the page, in drawing order (document layers in order, each layer's
-// items back to front, groups opened).
+// The text and graphic frames whose bounds meet the page, in drawing order (document layers in order, each
+// layer's items back to front, groups opened).
 std::vector<FrameInfo> CollectFrames(IDataBase* db, const PageInfo& page);
+
+// The frame a page item (or the frame of an inline object) is; false for an item that is neither a text nor a
+// graphic frame.
+bool DescribeFrame(IDataBase* db, UID spline, FrameInfo* frame);
 
 // One parcel of a story and its composed lines.
 struct ParcelLines {
@@ -50,6 +55,8 @@ struct ParcelLines {
     UID threadDict;        // the thread's dictionary: the story, the footnote reference, or the table
     TextIndex threadStart = -1;
     std::vector<InterfacePtr<IWaxLine>> lines;  // in text order
+    int32 tableParts = 0;                       // of `lines`, those that stand for a part of a table
+    int32 tableRows = 0;                        // rows of those parts
 };
 
 // Every parcel of every thread of the story (primary text, footnotes, cells) with its lines, composing the

@@ -5,6 +5,8 @@
 #include "draw/IGraphicsPort.h"
 #include "draw/ITextAdornment.h"
 #include "font/Face.h"
+#include "font/Superscript.h"
+#include "layout/IHierarchy.h"
 #include "layout/ILayoutUtils.h"
 #include "layout/IParcel.h"
 #include "layout/ITextFrame.h"
@@ -32,11 +34,14 @@ constexpr double kFrameLine = 0.25;
 constexpr double kFrameGrey = 0.6;
 constexpr double kCellLine = 0.5;
 constexpr double kOversetMark = 8;
-// Footnote numbers: superscript figures, 60 % of the text size, raised by 35 % of it.
-constexpr double kSuperscriptSize = 0.6;
-constexpr double kSuperscriptRise = 0.35;
-constexpr double kFootnoteNumberGap = 2;
+constexpr double kOversetGap = 2;  // between the frame and the overset mark
 constexpr double kFootnoteRuleLength = 72;
+constexpr double kPlaceholderGrey = 0.75;
+// A line whose keep options had to be overridden: a small orange square left of its column.
+constexpr double kKeepMark = 4;
+constexpr double kKeepMarkGap = 2;
+// Inline frames inside inline frames are drawn this deep at most.
+constexpr int32 kInlineDepth = 4;
 
 void StrokeRect(IGraphicsPort* port, const PMRect& r, double width, double r_, double g, double b) {
     port->SetRGBColor(r_, g, b);
@@ -46,27 +51,40 @@ void StrokeRect(IGraphicsPort* port, const PMRect& r, double width, double r_, d
     port->Stroke();
 }
 
-// Draws `number` in superscript figures of `face`, starting at x (or ending there when `alignRight`).
+// Draws `number` in superscript figures of `face` (as the composer set them), starting at x (or ending there
+// when `alignRight`).
 void DrawSuperscript(IGraphicsPort* port, const host::font::Face* face, double size, double x, double baseline,
                      int32 number, bool alignRight) {
     if (!face || size <= 0) return;
-    std::u32string digits;
-    for (char c : std::to_string(number)) digits.push_back(char32_t(c));
-    std::vector<host::font::ShapedGlyph> shaped;
-    face->Shape(digits, shaped);
-    const double small = size * kSuperscriptSize, scale = small / face->UnitsPerEm();
-    std::vector<uint32> ids;
+    const host::font::SuperscriptFigures figures = host::font::SetSuperscript(*face, size, number);
+    const double start = alignRight ? x - figures.width : x;
     std::vector<PMReal> xs;
-    double pen = 0;
-    for (const auto& g : shaped) {
-        ids.push_back(g.id);
-        xs.push_back(pen + g.xOffset * scale);
-        pen += g.advance * scale;
+    for (double v : figures.x) xs.push_back(start + v);
+    port->SelectFont(face, figures.size, 1, 1);
+    port->ShowGlyphs(figures.glyphs.data(), xs.data(), int32(figures.glyphs.size()), baseline - figures.rise);
+}
+
+// A graphic frame's content as the layout shows an empty one: its two diagonals.
+void DrawPlaceholder(IGraphicsPort* port, const PMRect& r) {
+    port->SetRGBColor(kPlaceholderGrey, kPlaceholderGrey, kPlaceholderGrey);
+    port->SetLineWidth(kFrameLine);
+    port->NewPath();
+    port->MoveTo(r.Left(), r.Top());
+    port->LineTo(r.Right(), r.Bottom());
+    port->MoveTo(r.Right(), r.Top());
+    port->LineTo(r.Left(), r.Bottom());
+    port->Stroke();
+}
+
+// The overset mark's box: just outside the frame's bottom right corner, beside the frame when the page has room
+// there, else below it, so that it never covers the frame's text.
+PMRect OversetMarkBox(const PMRect& frame, const PMRect& page) {
+    double x = frame.Right() + kOversetGap, y = frame.Bottom() - kOversetMark;
+    if (x + kOversetMark > page.Right() && frame.Bottom() + kOversetGap + kOversetMark <= page.Bottom()) {
+        x = frame.Right() - kOversetMark;
+        y = frame.Bottom() + kOversetGap;
     }
-    const double start = alignRight ? x - pen : x;
-    for (PMReal& v : xs) v += start;
-    port->SelectFont(face, small, 1, 1);
-    port->ShowGlyphs(ids.data(), xs.data(), int32(ids.size()), baseline - size * kSuperscriptRise);
+    return PMRect(x, y, x + kOversetMark, y + kOversetMark);
 }
 
 void AddPluginClasses(const AttributeBossList& list, std::vector<ClassID>* out) {
@@ -128,14 +146,16 @@ bool PageRenderer::DrawPage(int32 n, IGraphicsPort* port) {
     port->SaveState();
     port->SetOpacity(1, IGraphicsPort::kFillOpacity | IGraphicsPort::kStrokeOpacity);
     StrokeRect(port, GetPageSize(n), kPageLine, 0, 0, 0);
-    for (const FrameInfo& frame : CollectFrames(fDataBase, page)) DrawFrame(port, frame, spreadToPage);
+    for (const FrameInfo& frame : CollectFrames(fDataBase, page)) DrawFrame(port, frame, spreadToPage, GetPageSize(n));
     port->RestoreState();
     return true;
 }
 
-void PageRenderer::DrawFrame(IGraphicsPort* port, const FrameInfo& frame, const PMMatrix& spreadToPage) {
+void PageRenderer::DrawFrame(IGraphicsPort* port, const FrameInfo& frame, const PMMatrix& spreadToPage,
+                             const PMRect& page) {
     const PMRect outline = spreadToPage.Transform(frame.bounds);
     StrokeRect(port, outline, kFrameLine, kFrameGrey, kFrameGrey, kFrameGrey);
+    if (frame.graphic) DrawPlaceholder(port, outline);
     if (!frame.story.IsValid()) return;
     StoryParcels& story = Story(frame.story);
     if (!story.model) return;
@@ -160,8 +180,10 @@ void PageRenderer::DrawFrame(IGraphicsPort* port, const FrameInfo& frame, const 
             StrokeRect(port, cell, kCellLine, 0, 0, 0);
             port->RestoreState();
         }
-        for (const InterfacePtr<IWaxLine>& line : parcel.lines)
+        for (const InterfacePtr<IWaxLine>& line : parcel.lines) {
             DrawLine(port, story, line, parcelToPage, line->TextOrigin() == parcel.threadStart ? footnote : 0);
+            if (line->GetKeepsViolated()) DrawKeepMark(port, parcel, line, parcelToPage);
+        }
     }
 
     // A short rule halfway up the space above each column's first footnote.
@@ -182,8 +204,9 @@ void PageRenderer::DrawFrame(IGraphicsPort* port, const FrameInfo& frame, const 
 
     // Text that does not fit: a red box with a plus at the bottom right of the story's last frame.
     if (story.overset && story.lastFrameItem == frame.frameItem) {
-        const double x = outline.Right() - kOversetMark - 1, y = outline.Bottom() - kOversetMark - 1;
-        StrokeRect(port, PMRect(x, y, x + kOversetMark, y + kOversetMark), 0.75, 0.85, 0, 0);
+        const PMRect box = OversetMarkBox(outline, page);
+        const double x = box.Left(), y = box.Top();
+        StrokeRect(port, box, 0.75, 0.85, 0, 0);
         port->NewPath();
         port->MoveTo(x + 2, y + kOversetMark / 2);
         port->LineTo(x + kOversetMark - 2, y + kOversetMark / 2);
@@ -251,20 +274,19 @@ void PageRenderer::DrawLine(IGraphicsPort* port, const StoryParcels& story, IWax
         port->SelectFont(run.render->GetFace(), run.render->GetPointSize(), run.glyphs->GetGlyphMatrix(0).A(),
                          run.render->GetVerticalScale());
         port->ShowGlyphs(run.glyphs->GetGlyphIDs(), xs.data(), count, line->GetYPosition());
-        if (!story.footnoteNumbers.empty())
-            DrawReferenceMarks(port, story, run.run, run.render, xs, line->GetYPosition());
+        DrawObjects(port, story, run.run, run.render, xs, line->GetYPosition());
     }
-    // The footnote's number hangs before its first line.
+    // The footnote's number stands before its first line, in the room the composer left for it.
     if (footnote > 0 && !runs.empty() && runs.front().render)
-        DrawSuperscript(port, runs.front().render->GetFace(), runs.front().render->GetPointSize(), -kFootnoteNumberGap,
-                        line->GetYPosition(), footnote, true);
+        DrawSuperscript(port, runs.front().render->GetFace(), runs.front().render->GetPointSize(),
+                        -host::font::kFootnoteNumberGap, line->GetYPosition(), footnote, true);
 
     drawAdornments(false);
     port->RestoreState();
 }
 
-void PageRenderer::DrawReferenceMarks(IGraphicsPort* port, const StoryParcels& story, IWaxRun* run,
-                                      IWaxRenderData* render, const std::vector<PMReal>& xs, PMReal baseline) {
+void PageRenderer::DrawObjects(IGraphicsPort* port, const StoryParcels& story, IWaxRun* run, IWaxRenderData* render,
+                               const std::vector<PMReal>& xs, PMReal baseline) {
     std::u32string text;
     const int32 count = std::min(run->GetCharCount(), int32(xs.size()));
     story.model->CopyText(run->TextOrigin(), count, text);
@@ -274,11 +296,40 @@ void PageRenderer::DrawReferenceMarks(IGraphicsPort* port, const StoryParcels& s
     if (!owned) return;
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] != TextChar::kObject) continue;
-        auto number =
-            story.footnoteNumbers.find(owned->GetOwnedUID(run->TextOrigin() + TextIndex(i), kFootnoteReferenceBoss));
+        const TextIndex at = run->TextOrigin() + TextIndex(i);
+        auto number = story.footnoteNumbers.find(owned->GetOwnedUID(at, kFootnoteReferenceBoss));
         if (number != story.footnoteNumbers.end())
             DrawSuperscript(port, render->GetFace(), render->GetPointSize(), xs[i], baseline, number->second, false);
+        else if (const UID anchored = owned->GetOwnedUID(at, kAnchoredObjectBoss); anchored.IsValid())
+            DrawInlineFrame(port, anchored, xs[i], baseline);
     }
+}
+
+// An inline object's frame sits on the baseline at the object's place: a graphic frame with its placeholder, a
+// text frame with the text of its story.
+void PageRenderer::DrawInlineFrame(IGraphicsPort* port, UID anchored, double x, double baseline) {
+    InterfacePtr<IHierarchy> object(fDataBase, anchored, UseDefaultIID());
+    FrameInfo frame;
+    if (!object || object->GetChildCount() < 1 || fInlineDepth >= kInlineDepth ||
+        !DescribeFrame(fDataBase, object->GetChildUID(0), &frame))
+        return;
+    const PMMatrix place = PMMatrix::Translation(x - frame.bounds.Left(), baseline - frame.bounds.Bottom());
+    ++fInlineDepth;
+    const PMRect unbounded(-1e9, -1e9, 1e9, 1e9);  // an overset mark stays beside the frame
+    DrawFrame(port, frame, place, unbounded);
+    --fInlineDepth;
+}
+
+void PageRenderer::DrawKeepMark(IGraphicsPort* port, const ParcelLines& parcel, IWaxLine* line,
+                                const PMMatrix& parcelToPage) {
+    const double right = parcel.bounds.Left() - kKeepMarkGap, bottom = line->GetYPosition() - 1;
+    port->SaveState();
+    port->Concat(parcelToPage);
+    port->SetRGBColor(1, 0.5, 0);
+    port->NewPath();
+    port->Rectangle(right - kKeepMark, bottom - kKeepMark, kKeepMark, kKeepMark);
+    port->Fill();
+    port->RestoreState();
 }
 
 std::vector<ClassID> PageRenderer::AdornmentsOf(ITextModel* model, TextIndex start, int32 count) {

@@ -1,7 +1,8 @@
 // Drawing composed pages: the page outline, text frames (a thin outline), the text of their columns,
-// footnotes and table cells (glyph runs at the positions the composer gave them), cell borders, an overset
-// mark on the last frame of a story that does not fit, and the text adornments that the runs' attributes
-// request (see ITextAdornment.h).
+// footnotes and table cells (glyph runs at the positions the composer gave them), cell borders, graphic frames
+// (outline and placeholder) and inline frames at their place in the text, an overset mark beside the last frame
+// of a story that does not fit, a mark beside lines whose keep options were overridden, and the text
+// adornments that the runs' attributes request (see ITextAdornment.h).
 #pragma once
 
 #include "base/PMRect.h"
@@ -51,12 +52,16 @@ private:
         std::unordered_map<UID, int32> footnoteNumbers;  // reference -> its number (1.. in text order)
     };
     StoryParcels& Story(UID story);
-    void DrawFrame(IGraphicsPort* port, const FrameInfo& frame, const PMMatrix& spreadToPage);
+    // `page`: the page's area in the same coordinates as the frame's outline (for the overset mark).
+    void DrawFrame(IGraphicsPort* port, const FrameInfo& frame, const PMMatrix& spreadToPage, const PMRect& page);
     // `footnote`: the number to set before the line (the first line of a footnote), 0 for none.
     void DrawLine(IGraphicsPort* port, const StoryParcels& story, IWaxLine* line, const PMMatrix& parcelToPage,
                   int32 footnote);
-    void DrawReferenceMarks(IGraphicsPort* port, const StoryParcels& story, IWaxRun* run, IWaxRenderData* render,
-                            const std::vector<PMReal>& xs, PMReal baseline);
+    // What the run's U+FFFC characters stand for: footnote reference marks and inline frames.
+    void DrawObjects(IGraphicsPort* port, const StoryParcels& story, IWaxRun* run, IWaxRenderData* render,
+                     const std::vector<PMReal>& xs, PMReal baseline);
+    void DrawInlineFrame(IGraphicsPort* port, UID anchored, double x, double baseline);
+    void DrawKeepMark(IGraphicsPort* port, const ParcelLines& parcel, IWaxLine* line, const PMMatrix& parcelToPage);
     std::vector<ClassID> AdornmentsOf(ITextModel* model, TextIndex start, int32 count);
     ITextAdornment* Adornment(ClassID cls);
 
@@ -68,6 +73,7 @@ private:
     // every run (host attributes never do).
     std::vector<ClassID> fDefaultAdornmentCandidates;
     PMReal fSpaceBeforeFootnotes = 0;
+    int32 fInlineDepth = 0;  // inline frames being drawn, one inside the other
     std::map<ClassID, InterfacePtr<ITextAdornment>> fAdornments;
 };
 

@@ -139,8 +139,8 @@ void Impl::PlaceFlow(Parcel* p, const Flow& flow, const ParcelArea& columnArea, 
     p->span = p->start >= 0 ? std::max(0, flow.end - p->start) : 0;
     for (const FlowLine& fl : flow.lines) {
         host::font::Line copy = fl.line;
-        InterfacePtr<WaxLine> w(new WaxLine(p, std::move(copy), bounds.Left(), bounds.Top() + yOffset + fl.baseline,
-                                            fl.leading, fl.available));
+        InterfacePtr<WaxLine> w(new WaxLine(p, std::move(copy), bounds.Left() + fl.x,
+                                            bounds.Top() + yOffset + fl.baseline, fl.leading, fl.available));
         w->SetParagraphEnds(fl.first, fl.last);
         p->lines.push_back(std::move(w));
     }

@@ -4,6 +4,8 @@
 // for any break), so the line opens the next column with its footnotes.
 #include "layout/Composer.h"
 
+#include "font/Superscript.h"
+
 #include <cmath>
 #include <limits>
 
@@ -11,8 +13,11 @@ namespace host::layout {
 
 using Impl = StoryLayout::Impl;
 
-std::shared_ptr<Impl::Flow> Impl::ComposeFlow(TextIndex from, TextIndex end, double width, double maxHeight) {
-    const auto key = std::make_pair(static_cast<uint32>(from), static_cast<int64>(std::llround(width * 1000)));
+// `firstIndent`: the first line starts that far right (and is that much narrower).
+std::shared_ptr<Impl::Flow> Impl::ComposeFlow(TextIndex from, TextIndex end, double width, double maxHeight,
+                                              double firstIndent) {
+    const auto key = std::make_tuple(static_cast<uint32>(from), static_cast<int64>(std::llround(width * 1000)),
+                                     static_cast<int64>(std::llround(firstIndent * 1000)));
     auto cached = flowCache.find(key);
     if (cached != flowCache.end()) return cached->second;
     auto flow = std::make_shared<Flow>();
@@ -26,8 +31,10 @@ std::shared_ptr<Impl::Flow> Impl::ComposeFlow(TextIndex from, TextIndex end, dou
         if (!para || para->end <= pos) break;
         const bool firstOfPara = pos == para->start;
         FlowLine fl;
+        fl.x = any ? 0 : firstIndent;
+        const double lineWidth = std::max(1.0, width - fl.x);
         double inlineHeight = 0;
-        fl.line = para->NextLine(pos, width, firstOfPara, &inlineHeight);
+        fl.line = para->NextLine(pos, lineWidth, firstOfPara, &inlineHeight);
         if (fl.line.length <= 0) {
             fl.line = host::font::Line();
             fl.line.first = pos;
@@ -45,10 +52,10 @@ std::shared_ptr<Impl::Flow> Impl::ComposeFlow(TextIndex from, TextIndex end, dou
         if (any && inlineHeight > 0) fl.baseline = std::max(fl.baseline, flow->height + spacing + ascent);
         if (fl.baseline + descent > maxHeight + kFitTolerance) break;
         // Glyphs wider than the flow (see Unit::TooWide): the rest is overset.
-        if (fl.line.origin + fl.line.width > width + kFitTolerance &&
+        if (fl.line.origin + fl.line.width > lineWidth + kFitTolerance &&
             !para->HoldsInline(fl.line.first, fl.line.first + fl.line.length))
             break;
-        fl.available = width;
+        fl.available = lineWidth;
         fl.first = firstOfPara;
         pos = fl.line.first + fl.line.length;
         fl.last = pos >= para->end;
@@ -63,7 +70,19 @@ std::shared_ptr<Impl::Flow> Impl::ComposeFlow(TextIndex from, TextIndex end, dou
     return flow;
 }
 
-// Footnotes of a line: composed at the column's width.
+// The room a footnote's number takes before its first line: the number's figures, at the size of the note's
+// text, and a small gap.
+double Impl::FootnoteNumberRoom(TextIndex reference, TextIndex noteStart) {
+    const std::shared_ptr<ParaInfo> para = reader.Get(noteStart);
+    if (!para || para->runs.empty()) return 0;
+    const host::font::CharStyle& s = para->runs.front().style;
+    const host::font::Face& face = s.face ? *s.face : host::font::FaceRegistry::Instance().Default();
+    const int32 number = reader.Footnotes().NumberAt(reference);
+    return number > 0 ? host::font::SetSuperscript(face, s.pointSize, number).width + host::font::kFootnoteNumberGap
+                      : 0;
+}
+
+// Footnotes of a line: composed at the column's width, their numbers inside the column before their text.
 void Impl::AddNotes(const Column& col, Unit* u) {
     ITextModel* model = Model();
     if (!model) return;
@@ -74,7 +93,8 @@ void Impl::AddNotes(const Column& col, Unit* u) {
         if (!model->FindStoryThreadByKey(ref, 0, &info)) continue;
         // Whole: a footnote is placed entirely or not at all.
         u->notes.emplace_back(ref, ComposeFlow(info.start, info.end, std::max(1.0, col.right - col.left),
-                                               std::numeric_limits<double>::infinity()));
+                                               std::numeric_limits<double>::infinity(),
+                                               FootnoteNumberRoom(at, info.start)));
     }
 }
 

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <map>
+#include <tuple>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -31,6 +32,7 @@ struct StoryLayout::Impl {
     // A simple flow of lines (a footnote, a table cell): stacked from y = 0.
     struct FlowLine {
         host::font::Line line;
+        double x = 0;  // from the flow's left edge (a footnote's first line starts after its number)
         double baseline = 0;
         double leading = 0;
         double available = 0;
@@ -151,7 +153,8 @@ struct StoryLayout::Impl {
     // Settings read at the start of each composition pass.
     double footBefore = 0, footBetween = 0;
     double gridStart = 0, gridIncrement = 0;
-    std::map<std::pair<uint32, int64>, std::shared_ptr<Flow>> flowCache;  // (thread start, width) -> flow
+    // (thread start, width, first-line indent) -> flow
+    std::map<std::tuple<uint32, int64, int64>, std::shared_ptr<Flow>> flowCache;
 
     explicit Impl(StoryLayout& s) : story(s), reader(nullptr) {}
 
@@ -191,7 +194,9 @@ struct StoryLayout::Impl {
     void FillTableRows(FillState& f, const std::shared_ptr<ParaInfo>& para);
 
     // Footnotes and simple flows (ComposeFootnotes.cpp).
-    std::shared_ptr<Flow> ComposeFlow(TextIndex from, TextIndex end, double width, double maxHeight);
+    std::shared_ptr<Flow> ComposeFlow(TextIndex from, TextIndex end, double width, double maxHeight,
+                                      double firstIndent = 0);
+    double FootnoteNumberRoom(TextIndex reference, TextIndex noteStart);
     void AddNotes(const Column& col, Unit* u);
     void FitNotesBelowFirstLine(const Column& col, Unit* u) const;
     double FootArea(int32 count, double heights) const;

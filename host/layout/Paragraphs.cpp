@@ -1,5 +1,6 @@
 #include "layout/Paragraphs.h"
 
+#include "font/Superscript.h"
 #include "layout/ITableModel.h"
 #include "layout/LayoutInternal.h"
 #include "text/IAttrReport.h"
@@ -118,6 +119,10 @@ const host::font::Face* FaceFor(const std::string& family, const std::string& st
     return face;
 }
 
+const host::font::Face* FaceOf(const host::font::CharStyle& s) {
+    return s.face ? s.face : &host::font::FaceRegistry::Instance().Default();
+}
+
 // A triple the line breaker accepts: ordered, within the breaker's ranges.
 host::font::SpacingRange Triple(double lo, double mid, double hi, double floor) {
     double v[3] = {std::max(lo, floor), std::max(mid, floor), std::max(hi, floor)};
@@ -220,15 +225,13 @@ bool ParaInfo::HoldsInline(TextIndex from, TextIndex to) const {
 double ParaInfo::Ascent() const {
     if (runs.empty()) return firstPointSize * 0.9;
     const auto& s = runs.front().style;
-    const host::font::Face* face = s.face ? s.face : &host::font::FaceRegistry::Instance().Default();
-    return face->Metrics(s.pointSize).ascent * s.verticalScale;
+    return FaceOf(s)->Metrics(s.pointSize).ascent * s.verticalScale;
 }
 
 double ParaInfo::Descent() const {
     if (runs.empty()) return firstPointSize * 0.25;
     const auto& s = runs.front().style;
-    const host::font::Face* face = s.face ? s.face : &host::font::FaceRegistry::Instance().Default();
-    return face->Metrics(s.pointSize).descent * s.verticalScale;
+    return FaceOf(s)->Metrics(s.pointSize).descent * s.verticalScale;
 }
 
 void ParagraphReader::AddPluginClasses(const boost::shared_ptr<const AttributeBossList>& list,
@@ -323,7 +326,7 @@ void ReadParagraphSettings(const TextAttributeRunIterator& it, ParaInfo* p) {
 }
 
 // The breaker's style of the run at the iterator.
-host::font::StyleRun StyleRunOf(const TextAttributeRunIterator& it, const ParaInfo& p) {
+host::font::StyleRun StyleRunOf(const TextAttributeRunIterator& it, const ParaInfo& p, FootnoteNumbers& numbers) {
     host::font::StyleRun run;
     run.start = it.GetRunStart();
     run.length = it.GetRunEnd() - it.GetRunStart();
@@ -334,12 +337,16 @@ host::font::StyleRun StyleRunOf(const TextAttributeRunIterator& it, const ParaIn
     run.style.horizontalScale = std::max(0.01, RealOf(it, kHScale, 1));
     run.style.verticalScale = std::max(0.01, RealOf(it, kVScale, 1));
     if (!p.footnotes.empty() || !p.inlines.empty()) {
-        // An anchored object is as wide as its frame; a footnote reference mark as wide as a figure.
-        const double w = run.style.pointSize * 0.5;
-        run.style.inlineObjectWidth = [w, objects = p.inlines](TextIndex at) {
-            for (const InlineObject& o : objects)
-                if (o.at == at) return o.width;
-            return w;
+        // An anchored object is as wide as its frame; a footnote reference mark as wide as its figures.
+        std::vector<std::pair<TextIndex, double>> widths;
+        for (const InlineObject& o : p.inlines) widths.emplace_back(o.at, o.width);
+        for (const auto& [at, ref] : p.footnotes)
+            widths.emplace_back(
+                at, host::font::SetSuperscript(*FaceOf(run.style), run.style.pointSize, numbers.NumberAt(at)).width);
+        run.style.inlineObjectWidth = [widths = std::move(widths)](TextIndex at) {
+            for (const auto& [where, width] : widths)
+                if (where == at) return width;
+            return 0.0;
         };
     }
     return run;
@@ -432,7 +439,7 @@ void ParagraphReader::ReadStyleRuns(ParaInfo* p) {
             first = false;
             ReadParagraphSettings(it, p);
         }
-        host::font::StyleRun run = StyleRunOf(it, *p);
+        host::font::StyleRun run = StyleRunOf(it, *p, fFootnotes);
         if (run.length <= 0) continue;
         const double lead = RealOf(it, kLeading, -1);
         if (!p->runs.empty()) {

@@ -6,6 +6,7 @@
 
 #include "base/K2Vector.h"
 #include "font/LineBreaker.h"
+#include "layout/FootnoteNumbers.h"
 #include "text/ITextModel.h"
 
 #include <boost/shared_ptr.hpp>
@@ -69,11 +70,13 @@ public:
     explicit ParagraphReader(ITextModel* model) : fModel(model) {}
     void SetModel(ITextModel* model) {
         fModel = model;
+        fFootnotes.SetModel(model);
         Clear();
     }
     // The paragraph holding `index`; nil outside the story.
     std::shared_ptr<ParaInfo> Get(TextIndex index);
     void Clear() {
+        fFootnotes.Clear();
         fCache.clear();
         fInlineSizes.clear();
         fPluginClasses.clear();
@@ -82,6 +85,9 @@ public:
     void Invalidate(TextIndex from) {
         std::erase_if(fCache, [from](const auto& kv) { return kv.second->end > from; });
     }
+
+    // The numbers of the story's footnotes (reference marks are as wide as their figures).
+    FootnoteNumbers& Footnotes() { return fFootnotes; }
 
     // The anchored objects whose sizes the paragraphs read so far were composed with, and those sizes.
     std::unordered_map<uint32, std::pair<double, double>>& InlineSizes() { return fInlineSizes; }
@@ -97,6 +103,7 @@ private:
     void AddPluginClasses(const boost::shared_ptr<const AttributeBossList>& list, K2Vector<ClassID>* classes);
 
     ITextModel* fModel;
+    FootnoteNumbers fFootnotes;
     std::unordered_map<const AttributeBossList*,
                        std::pair<boost::shared_ptr<const AttributeBossList>, std::vector<ClassID>>>
         fPluginClasses;

@@ -173,6 +173,10 @@ void StoryLayout::TextChanged(const ITextModel* model, TextIndex start, int32 le
         return;
     }
     Damage(t, start, start + std::max(0, length));
+    // References added or removed renumber the footnotes after them: marks that gain or lose a figure are set
+    // again, as far as the last of them.
+    const TextIndex renumbered = fImpl->reader.Footnotes().TextChanged(start);
+    if (renumbered >= 0) Damage(fPrimary.get(), start, renumbered + 1);
 }
 
 void Impl::CheckInlineSizes() {

@@ -93,6 +93,32 @@ TEST_F(CorvaneHost, InfoCountsPagesStoriesParagraphsLinesPerColumnAndOverset) {
               "page 2 frame 2 story 2 column 1: 1 lines\n");
 }
 
+// Text lines and table rows are counted apart, and a column whose first line had to break a keep option says
+// so. A column holds six lines; the table's rows take two lines' room each. The paragraph kept together starts a
+// column and is longer than one, so it breaks anyway; a graphic frame on the page is not numbered among the
+// text frames.
+TEST_F(CorvaneHost, InfoCountsTableRowsApartAndShowsOverriddenKeeps) {
+    const Result r = Run({"info", File("doc.json", R"({
+      "page": {"width": 460, "height": 112, "margins": 20},
+      "paragraphStyles": {"Mono": {"font": "Liberation Mono", "size": 10, "leading": 12},
+                          "Kept": {"basedOn": "Mono", "keepLines": "all", "start": "column"}},
+      "defaultStyle": "Mono",
+      "graphics": [{"page": 1, "bounds": [0, 0, 10, 10]}],
+      "frames": [{"page": 1, "columns": 4, "gutter": 0, "story": "body"}],
+      "stories": {"body": ["one", "two", {"table": {"rows": [["a", "b"], ["c", "d"], ["e", "f"]]}},
+                           {"style": "Kept", "text": "a b c d e f g h i j k l m n o p q r s t u v w x y z a b c d e f g h i j k l m n o p q r s t u v w x y z a b c d e f g h i j k l m n o p q r s t u v w x y z a b c d e f g h i j k l"}]}
+    })")});
+    ASSERT_EQ(r.exit, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "pages: 1\n"
+              "stories: 1\n"
+              "story 1: 4 paragraphs, 12 lines, 3 table rows, overset: no\n"
+              "page 1 frame 1 story 1 column 1: 2 lines, 2 table rows, 4 table lines\n"
+              "page 1 frame 1 story 1 column 2: 0 lines, 1 table rows, 2 table lines\n"
+              "page 1 frame 1 story 1 column 3: 6 lines\n"
+              "page 1 frame 1 story 1 column 4: 4 lines, keeps overridden\n");
+}
+
 // Without a command the host lists the plug-ins its session loaded; without them it fails with the reason.
 TEST_F(CorvaneHost, DescribesTheLoadedPlugIns) {
     const Result r = Run({});

@@ -14,6 +14,7 @@
 #include "support/TestAttrReport.h"
 #include "text/AttributeBossList.h"
 #include "text/IAttrReport.h"
+#include "text/IStrand.h"
 #include "text/IStyles.h"
 #include "text/ITextAttr.h"
 #include "text/ITextModel.h"
@@ -94,6 +95,7 @@ HOST_CLASS({kOverAdornment, kInvalidClass, {{IID_ITEXTADORNMENT, kOverAdornmentI
 constexpr double kFrameLeft = 20, kFrameTop = 20;
 // Liberation Mono: every advance is 1229 of 2048 units per em.
 constexpr double kMonoAdvance = 10.0 * 1229 / 2048;
+constexpr double kFrameGreyForTest = 0.6;  // the grey of frame outlines
 const char* const kMonoPage = R"("page": {"width": 101, "height": 200, "margins": 20},
     "paragraphStyles": {"Mono": {"font": "Liberation Mono", "size": 10, "leading": 12}}, "defaultStyle": "Mono",)";
 
@@ -210,10 +212,56 @@ TEST_F(PageRendering, NumbersFootnotesAndRulesTheirArea) {
     for (const GraphicsCall& c : numbers) EXPECT_EQ(c.pointSize, 6);
     // The reference sits where the composer left room for it: after "ab".
     EXPECT_NEAR(numbers[0].transform.Transform(PMPoint(numbers[0].xs[0], 0)).X(), kFrameLeft + 2 * kMonoAdvance, 1e-6);
-    // The note's number ends 2 pt before its first line.
-    EXPECT_NEAR(numbers[1].transform.Transform(PMPoint(numbers[1].xs[0], 0)).X(), kFrameLeft - 2 - 0.6 * kMonoAdvance,
-                1e-6);
+    // The note's number stands at the frame's left edge, inside it, and ends 2 pt before the note's first line.
+    EXPECT_NEAR(numbers[1].transform.Transform(PMPoint(numbers[1].xs[0], 0)).X(), kFrameLeft, 1e-6);
+    InterfacePtr<ITextModel> model = Model();
+    StoryThreadInfo note;
+    ASSERT_TRUE(model->GetNthStoryThread(1, &note));
+    InterfacePtr<IWaxStrand> wax(LayoutUtils::QueryWaxStrand(model));
+    InterfacePtr<IWaxLine> first(wax->QueryWaxLine(note.start));
+    ASSERT_TRUE(first);
+    EXPECT_NEAR(first->GetXPosition().Get(), 0.6 * kMonoAdvance + 2, 1e-6);
     EXPECT_EQ(fPort.CallsOf(Op::kLineTo).size(), 1u) << "one rule";
+}
+
+// Reference marks of one, two and three figures take the room they are drawn in: each ends where the text
+// after it begins, and every footnote's number stays inside the frame.
+TEST_F(PageRendering, FootnoteMarksOfManyFiguresNeverOverlapTheText) {
+    std::string runs;
+    for (int32 n = 1; n <= 101; ++n) runs += R"("w", {"footnote": ["n"]}, " ",)";
+    runs.pop_back();
+    Load(R"({"page": {"width": 400, "height": 4000, "margins": 20},
+             "paragraphStyles": {"Mono": {"font": "Liberation Mono", "size": 10, "leading": 12}}, "defaultStyle": "Mono",
+             "frames": [{"story": "s"}], "stories": {"s": [{"runs": [)" +
+         runs + "]}]}}");
+    InterfacePtr<ITextModel> model = Model();
+    ASSERT_EQ(Parcels()->GetOversetTextStart(), -1);
+    const double figure = 0.6 * kMonoAdvance;  // one figure at 60 % of the size
+    InterfacePtr<IWaxStrand> wax(LayoutUtils::QueryWaxStrand(model));
+    InterfacePtr<IOwnedItemStrand> owned(
+        static_cast<IOwnedItemStrand*>(model->QueryStrand(kOwnedItemStrandBoss, IID_IOWNEDITEMSTRAND)));
+    for (int32 n : {1, 9, 10, 42, 99, 100, 101}) {
+        SCOPED_TRACE(n);
+        const TextIndex mark = 3 * (n - 1) + 1;  // "w", the mark, " "
+        InterfacePtr<IWaxLine> line(wax->QueryWaxLine(mark));
+        ASSERT_TRUE(line);
+        InterfacePtr<IWaxRun> run(line->QueryRun(0));
+        InterfacePtr<IWaxGlyphs> glyphs(run, UseDefaultIID());
+        const int32 g = mark - run->TextOrigin();
+        const int32 figures = n < 10 ? 1 : n < 100 ? 2 : 3;
+        EXPECT_NEAR(glyphs->GetGlyphWidths()[g].Get(), figures * figure, 1e-6);
+        // The note's first line starts after its number.
+        StoryThreadInfo note;
+        ASSERT_TRUE(model->FindStoryThreadByKey(owned->GetOwnedUID(mark, kFootnoteReferenceBoss), 0, &note));
+        InterfacePtr<IWaxLine> first(wax->QueryWaxLine(note.start));
+        ASSERT_TRUE(first);
+        EXPECT_NEAR(first->GetXPosition().Get(), figures * figure + 2, 1e-6);
+    }
+    // Drawn: no figure of a number passes the frame's left edge.
+    for (const GraphicsCall& c : Render().CallsOf(Op::kShowGlyphs)) {
+        if (c.pointSize != 6) continue;
+        for (double x : c.xs) EXPECT_GE(c.transform.Transform(PMPoint(x, 0)).X(), kFrameLeft - 1e-6);
+    }
 }
 
 TEST_F(PageRendering, MarksTheLastFrameOfAnOversetStoryOnly) {
@@ -230,6 +278,133 @@ TEST_F(PageRendering, MarksTheLastFrameOfAnOversetStoryOnly) {
         const auto log = Render().Log();
         EXPECT_EQ(std::count(log.begin(), log.end(), "rgb 0.85 0 0") == 1, c.overset);
     }
+}
+
+// The rectangles drawn (stroked or filled), in page coordinates, with the colour in effect.
+struct DrawnRect {
+    PMRect bounds;
+    std::vector<double> rgb;
+};
+std::vector<DrawnRect> Rects(const RecordingGraphicsPort& port) {
+    std::vector<DrawnRect> out;
+    std::vector<double> rgb{0, 0, 0};
+    for (const GraphicsCall& c : port.Calls()) {
+        if (c.op == Op::kSetRGBColor) rgb = c.args;
+        if (c.op != Op::kRectangle) continue;
+        const PMPoint a = c.transform.Transform(PMPoint(c.args[0], c.args[1]));
+        const PMPoint b = c.transform.Transform(PMPoint(c.args[0] + c.args[2], c.args[1] + c.args[3]));
+        out.push_back({PMRect(a.X(), a.Y(), b.X(), b.Y()), rgb});
+    }
+    return out;
+}
+// The segments stroked with lineto, in page coordinates.
+std::vector<std::pair<PMPoint, PMPoint>> Segments(const RecordingGraphicsPort& port) {
+    std::vector<std::pair<PMPoint, PMPoint>> out;
+    PMPoint from;
+    for (const GraphicsCall& c : port.Calls()) {
+        if (c.op == Op::kMoveTo) from = c.transform.Transform(PMPoint(c.args[0], c.args[1]));
+        if (c.op != Op::kLineTo) continue;
+        const PMPoint to = c.transform.Transform(PMPoint(c.args[0], c.args[1]));
+        out.emplace_back(from, to);
+        from = to;
+    }
+    return out;
+}
+bool Overlap(const PMRect& a, const PMRect& b) {
+    return a.Left() < b.Right() && b.Left() < a.Right() && a.Top() < b.Bottom() && b.Top() < a.Bottom();
+}
+bool HasSegment(const std::vector<std::pair<PMPoint, PMPoint>>& segments, PMPoint a, PMPoint b) {
+    auto near = [](PMPoint p, PMPoint q) { return std::abs(p.X() - q.X()) < 1e-6 && std::abs(p.Y() - q.Y()) < 1e-6; };
+    return std::any_of(segments.begin(), segments.end(),
+                       [&](const auto& s) { return near(s.first, a) && near(s.second, b); });
+}
+
+// The overset mark stands outside the frame (beside it, or below it when the page has no room beside it), so
+// it never covers the text.
+TEST_F(PageRendering, OversetMarkStaysOffTheFrame) {
+    struct Case {
+        const char* bounds;
+        bool beside;
+    };
+    for (const Case& c : {Case{"[20, 20, 61, 30]", true}, Case{"[40, 20, 61, 30]", false}}) {
+        SCOPED_TRACE(c.bounds);
+        Load(std::string("{") + kMonoPage + R"("frames": [{"bounds": )" + c.bounds + R"(, "story": "s"}],
+             "stories": {"s": ["a b c d e f g h i j k l m n o p q r s t u v w x y z"]}})");
+        fPort.Clear();
+        PMRect frame;
+        for (const DrawnRect& r : Rects(Render()))
+            if (r.rgb == std::vector<double>{kFrameGreyForTest, kFrameGreyForTest, kFrameGreyForTest}) frame = r.bounds;
+        int32 marks = 0;
+        for (const DrawnRect& r : Rects(fPort)) {
+            if (r.rgb != std::vector<double>{0.85, 0, 0}) continue;
+            ++marks;
+            EXPECT_FALSE(Overlap(r.bounds, frame)) << "the mark covers the frame";
+            EXPECT_TRUE(r.bounds.Right() <= 101 && r.bounds.Bottom() <= 200) << "on the page";
+            EXPECT_EQ(r.bounds.Left() > frame.Right(), c.beside);
+        }
+        EXPECT_EQ(marks, 1);
+    }
+}
+
+// Graphic frames, on the page and inline in the text, are drawn as frames with a placeholder (their
+// diagonals); an inline text frame shows its story's text inside it.
+TEST_F(PageRendering, DrawsGraphicAndInlineFrames) {
+    Load(std::string("{") + kMonoPage + R"("frames": [{"story": "s"}],
+         "graphics": [{"page": 1, "bounds": [30, 150, 40, 30]}],
+         "stories": {"s": [{"runs": ["ab", {"inline": {"width": 12, "height": 8}}, " cd"]},
+                           {"runs": [{"inline": {"width": 40, "height": 14, "story": "cap"}}]}],
+                     "cap": ["Hi"]}})");
+    Render();
+    const auto rects = Rects(fPort);
+    const auto segments = Segments(fPort);
+    auto hasRect = [&](const PMRect& want) {
+        return std::any_of(rects.begin(), rects.end(), [&](const DrawnRect& r) {
+            return std::abs(r.bounds.Left() - want.Left()) < 1e-6 && std::abs(r.bounds.Top() - want.Top()) < 1e-6 &&
+                   std::abs(r.bounds.Right() - want.Right()) < 1e-6 &&
+                   std::abs(r.bounds.Bottom() - want.Bottom()) < 1e-6;
+        });
+    };
+    // The graphic frame on the page: its outline and its diagonals.
+    EXPECT_TRUE(hasRect(PMRect(30, 150, 70, 180)));
+    EXPECT_TRUE(HasSegment(segments, PMPoint(30, 150), PMPoint(70, 180)));
+    EXPECT_TRUE(HasSegment(segments, PMPoint(70, 150), PMPoint(30, 180)));
+    // The inline graphic sits on its line's baseline after "ab".
+    const auto lines = WaxLines();
+    ASSERT_GE(lines.size(), 2u);
+    const double x = kFrameLeft + 2 * kMonoAdvance, baseline = kFrameTop + lines[0]->GetYPosition().Get();
+    EXPECT_TRUE(hasRect(PMRect(x, baseline - 8, x + 12, baseline)));
+    EXPECT_TRUE(HasSegment(segments, PMPoint(x, baseline - 8), PMPoint(x + 12, baseline)));
+    // The inline text frame and its text "Hi" inside it.
+    const double top = kFrameTop + lines[1]->GetYPosition().Get() - 14;
+    EXPECT_TRUE(hasRect(PMRect(kFrameLeft, top, kFrameLeft + 40, top + 14)));
+    const uint32 h = host::font::FaceRegistry::Instance().Find("Liberation Mono", "Regular").face->GlyphFor(U'H');
+    bool caption = false;
+    for (const GraphicsCall& c : fPort.CallsOf(Op::kShowGlyphs)) {
+        if (c.glyphs.empty() || c.glyphs[0] != h) continue;
+        const PMPoint at = c.transform.Transform(PMPoint(c.xs[0], c.args[0]));
+        caption = at.X() >= kFrameLeft && at.X() < kFrameLeft + 40 && at.Y() > top && at.Y() <= top + 14;
+    }
+    EXPECT_TRUE(caption) << "the caption is drawn inside its inline frame";
+}
+
+// A line whose keep options had to be overridden carries a mark left of its column.
+TEST_F(PageRendering, MarksLinesWhoseKeepsWereOverridden) {
+    Load(std::string("{") + kMonoPage + R"("pages": 2, "frames": [{"pages": [1, 2], "story": "s"}],
+         "paragraphStyles": {"Mono": {"font": "Liberation Mono", "size": 10, "leading": 12, "keepLines": "all"}},
+         "stories": {"s": [")" +
+         std::string(400, 'x') + R"("]}})");
+    bool violated = false;
+    for (const auto& l : WaxLines()) violated = violated || l->GetKeepsViolated();
+    ASSERT_TRUE(violated);
+    int32 marks = 0;
+    for (const DrawnRect& r : Rects(Render(1)))
+        if (r.rgb == std::vector<double>{1, 0.5, 0}) {
+            ++marks;
+            EXPECT_LE(r.bounds.Right(), kFrameLeft);
+        }
+    EXPECT_EQ(marks, 1);
+    fPort.Clear();
+    for (const DrawnRect& r : Rects(Render(0))) EXPECT_NE(r.rgb, (std::vector<double>{1, 0.5, 0}));
 }
 
 TEST_F(PageRendering, RefusesPagesOutsideTheDocument) {

@@ -52,7 +52,8 @@ std::string Snapshot(StoryLayout& layout) {
     for (size_t i = 0; i < primary->parcels.size(); ++i) columnIndex[primary->parcels[i]->area.column] = i;
     auto line = [&](const host::layout::WaxLine& l) {
         out << " " << l.TextOrigin() << "+" << l.GetTextSpan() << "@" << l.GetXPosition().Get() << ","
-            << l.GetYPosition().Get() << (l.GetKeepsViolated() ? "kv" : "") << (l.IsFirstLineOfParagraph() ? "f" : "")
+            << l.GetYPosition().Get() << "w" << l.GetWidth(IWaxLine::kContentWidth).Get()
+            << (l.GetKeepsViolated() ? "kv" : "") << (l.IsFirstLineOfParagraph() ? "f" : "")
             << (l.IsLastLineOfParagraph() ? "l" : "");
     };
     for (size_t i = 0; i < primary->parcels.size(); ++i) {
@@ -154,6 +155,23 @@ TEST_F(LazyRecomposition, TrackingAParagraphOfTheSampleBook) {
     InterfacePtr<IFrameList> frames(LayoutUtils::QueryFrameList(model));
     StoryLayout fresh(fDB, ::GetUID(frames));
     EXPECT_EQ(Snapshot(*lazy), Snapshot(fresh));
+}
+
+// Removing a footnote renumbers the ones after it: the marks that lose a figure are set again, far past the
+// change, and so are the notes' first lines.
+TEST_F(LazyRecomposition, RenumberedFootnoteMarksAreSetAgain) {
+    std::string paras;
+    for (int32 i = 0; i < 30; ++i)
+        paras += std::string(R"({"runs": ["Copy fitting nudges tracking", {"footnote": ["A note."]}, " and spacing."]},)");
+    paras.pop_back();
+    Load(R"({"page": {"width": 400, "height": 300, "margins": 20}, "pages": 4,
+             "paragraphStyles": {"Body": {"size": 10, "leading": 12, "spaceAfter": 3}}, "defaultStyle": "Body",
+             "frames": [{"pages": [1, 4], "columns": 2, "story": "s"}], "stories": {"s": [)" +
+         paras + "]}}");
+    ExpectSameAsFromScratch("before");
+    const TextIndex firstMark = ParagraphStart(0) + 28;
+    ASSERT_EQ(Delete(firstMark, 1), kSuccess);
+    ExpectSameAsFromScratch("the first footnote removed");
 }
 
 // A seeded random walk over a small document: single edits, aborted sequences and undos, with queries that

@@ -1,0 +1,36 @@
+// The numbers of a story's footnotes (layout-internal): the n-th footnote reference of the primary text, in
+// text order, is number n. The composer sets reference marks and footnote numbers as wide as their figures, so
+// a change that adds or removes references can widen or narrow the marks after it.
+#pragma once
+
+#include "text/ITextModel.h"
+
+#include <vector>
+
+namespace host::layout {
+
+class FootnoteNumbers {
+public:
+    void SetModel(ITextModel* model) {
+        fModel = model;
+        Clear();
+    }
+    void Clear() {
+        fBuilt = false;
+        fPositions.clear();
+    }
+    // The number of the footnote whose reference is the character at `at`; 0 when none is there.
+    int32 NumberAt(TextIndex at);
+    // After a text change from `start` on: the text index of the last reference whose number is now written with
+    // another count of figures (the line holding it must be set again); -1 when there is none.
+    TextIndex TextChanged(TextIndex start);
+
+private:
+    void Build();
+
+    ITextModel* fModel = nullptr;
+    bool fBuilt = false;               // numbers are read on first use
+    std::vector<TextIndex> fPositions;  // of the references, ascending
+};
+
+}  // namespace host::layout
