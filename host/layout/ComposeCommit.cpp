@@ -124,6 +124,7 @@ Parcel* Impl::TransientParcel(UID dict, int32 key, ParcelKind kind) {
             CreateObject(kind == ParcelKind::kFootnote ? kFootnoteParcelBoss : kTableCellParcelBoss, IID_IPARCEL));
         if (p->boss) BindTransientParcel(p->boss, p.get());
         t->parcels.push_back(std::move(p));
+        t->Reindex();
     }
     return t->parcels.front().get();
 }

@@ -4,7 +4,6 @@
 // keep-violated flag.
 #include "layout/Composer.h"
 
-
 namespace host::layout {
 
 using Impl = StoryLayout::Impl;

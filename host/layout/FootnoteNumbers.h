@@ -29,7 +29,7 @@ private:
     void Build();
 
     ITextModel* fModel = nullptr;
-    bool fBuilt = false;               // numbers are read on first use
+    bool fBuilt = false;                // numbers are read on first use
     std::vector<TextIndex> fPositions;  // of the references, ascending
 };
 

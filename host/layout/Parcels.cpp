@@ -248,10 +248,7 @@ public:
         StoryLayout* layout = mc ? GetStoryLayout(db, mc->GetFrameListUID()) : nullptr;
         ThreadLayout* t = layout ? layout->Primary() : nullptr;
         if (!t) return nullptr;
-        const UID me = ::GetUID(this);
-        for (auto& p : t->parcels)
-            if (p->area.column == me) return p.get();
-        return nullptr;
+        return t->FindColumn(::GetUID(this));
     }
 };
 CREATE_PMINTERFACE(ColumnParcel, kColumnParcelImpl);

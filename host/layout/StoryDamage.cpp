@@ -48,15 +48,13 @@ void StoryLayout::RebuildPrimaryParcels() {
     ThreadLayout* t = fPrimary.get();
     std::vector<std::unique_ptr<Parcel>> old;
     old.swap(t->parcels);
+    std::unordered_map<uint32, size_t> oldByColumn;  // a column keeps its parcel
+    for (size_t i = 0; i < old.size(); ++i) oldByColumn.emplace(old[i]->area.column.Get(), i);
     size_t firstChange = areas.size();
     for (size_t i = 0; i < areas.size(); ++i) {
         std::unique_ptr<Parcel> p;
-        for (auto& o : old) {
-            if (o && o->area.column == areas[i].column) {
-                p = std::move(o);
-                break;
-            }
-        }
+        if (auto found = oldByColumn.find(areas[i].column.Get()); found != oldByColumn.end())
+            p = std::move(old[found->second]);
         if (!p) {
             p = std::make_unique<Parcel>();
             p->kind = ParcelKind::kColumn;
@@ -86,6 +84,7 @@ void StoryLayout::RebuildPrimaryParcels() {
     }
     if (old.size() != t->parcels.size() && firstChange == areas.size())
         firstChange = std::min(old.size(), areas.size());
+    t->Reindex();
     if (firstChange < t->firstDamaged) {
         t->firstDamaged = firstChange;
         t->changeEnd = std::numeric_limits<TextIndex>::max();

@@ -50,17 +50,28 @@ bool ThreadLayout::Range(TextIndex* start, TextIndex* end) const {
 }
 
 Parcel* ThreadLayout::Find(ParcelKey k) const {
-    if (!k.IsValid()) return nullptr;
-    for (const auto& p : parcels)
-        if (p->key == k) return p.get();
-    return nullptr;
+    const int32 i = IndexOf(k);
+    return i < 0 ? nullptr : parcels[static_cast<size_t>(i)].get();
 }
 
 int32 ThreadLayout::IndexOf(ParcelKey k) const {
-    if (!k.IsValid()) return -1;
-    for (size_t i = 0; i < parcels.size(); ++i)
-        if (parcels[i]->key == k) return static_cast<int32>(i);
-    return -1;
+    const auto found = k.IsValid() ? fByKey.find(k) : fByKey.end();
+    return found == fByKey.end() ? -1 : static_cast<int32>(found->second);
+}
+
+Parcel* ThreadLayout::FindColumn(UID column) const {
+    const auto found = column.IsValid() ? fByColumn.find(column.Get()) : fByColumn.end();
+    return found == fByColumn.end() ? nullptr : parcels[found->second].get();
+}
+
+void ThreadLayout::Reindex() {
+    fByKey.clear();
+    fByColumn.clear();
+    for (size_t i = 0; i < parcels.size(); ++i) {
+        fByKey.emplace(parcels[i]->key, i);
+        if (parcels[i]->kind == ParcelKind::kColumn && parcels[i]->area.column.IsValid())
+            fByColumn.emplace(parcels[i]->area.column.Get(), i);
+    }
 }
 
 // ---- StoryLayout ---------------------------------------------------------------------------------------------------

@@ -122,17 +122,24 @@ struct ThreadLayout {
     ThreadKind kind = ThreadKind::kPrimary;
     UID dict;
     int32 key = 0;
-    std::vector<std::unique_ptr<Parcel>> parcels;
-    size_t firstDamaged = 0;            // parcels from here on may be out of date (parcels.size(): none)
-    TextIndex changeEnd = -1;           // end of the text changed since the last composition (absolute)
+    std::vector<std::unique_ptr<Parcel>> parcels;  // after changing the list, Reindex()
+    size_t firstDamaged = 0;                       // parcels from here on may be out of date (parcels.size(): none)
+    TextIndex changeEnd = -1;                      // end of the text changed since the last composition (absolute)
     TextIndex damageFrom = -1;          // the first paragraph whose lines may have changed (absolute); -1: all
     InterfacePtr<IPMUnknown> listBoss;  // footnote and cell threads: the parcel list object in memory
     bool Damaged() const { return firstDamaged < parcels.size(); }
     // The thread's range in the story now; false when the thread is gone.
     bool Range(TextIndex* start, TextIndex* end) const;
+    // Parcels by key and, for columns, by the column's UID (constant time: a story may have tens of thousands).
     Parcel* Find(ParcelKey key) const;
     int32 IndexOf(ParcelKey key) const;
+    Parcel* FindColumn(UID column) const;
+    void Reindex();
     ~ThreadLayout();
+
+private:
+    std::unordered_map<ParcelKey, size_t> fByKey;
+    std::unordered_map<uint32, size_t> fByColumn;  // column UID -> index
 };
 
 class StoryLayout : public ITextModelListener {
