@@ -14,6 +14,10 @@ two lines.
 
     python3 examples/make-sample-book.py            # writes examples/sample-book.json
     python3 examples/make-sample-book.py OUT.json
+    python3 examples/make-sample-book.py --pages 318 OUT.json   # a longer book: the chapters told again
+
+With --pages N the book has N pages: its chapters are repeated (numbered on, with new prose) as often as it
+takes to fill them, about 39 pages each time; the 42-page book holds them once.
 """
 import json
 import os
@@ -25,6 +29,8 @@ PAGE = {"width": 432, "height": 648, "margins": {"top": 48, "left": 42, "bottom"
 PAGES = 42
 BOOK_PAGES = [3, 41]
 INDEX_PAGES = [42, 42]
+REPEATS = 1  # times the chapters are told
+PAGES_PER_REPEAT = 39
 
 # ---- Word lists -------------------------------------------------------------------------------------------
 
@@ -205,7 +211,8 @@ def book(prose):
     paras = []
     footnote_every = 7
     count = 0
-    for number, (title, sections, terms) in enumerate(CHAPTERS, 1):
+    for number, (title, sections, terms) in enumerate(CHAPTERS * REPEATS, 1):
+        chapter = (number - 1) % len(CHAPTERS) + 1  # a repeated chapter keeps its quotation or table
         paras.append({"style": "Chapter", "text": f"{number}. {title}"})
         for s, section in enumerate(sections):
             paras.append({"style": "Section", "text": section[0].upper() + section[1:]})
@@ -219,10 +226,10 @@ def book(prose):
                         {"style": "Footnote", "text": prose.footnote()}]}, text[cut:]]})
                 else:
                     paras.append({"style": style, "text": text})
-            if number == 6 and s == 3:
+            if chapter == 6 and s == 3:
                 # A quotation that keeps its lines together: it moves to the next column whole and leaves a hole.
                 paras.append({"style": "Quote", "text": QUOTE})
-            if number == 8 and s == 1:
+            if chapter == 8 and s == 1:
                 paras.append({"style": "Body", "text": "The sizes that the river shops kept, with the leading "
                               "they usually gave them and the work they were used for, were these:"})
                 paras.append({"table": size_table()})
@@ -309,9 +316,23 @@ def description():
     }
 
 
+def set_pages(pages):
+    # Two pages of title and contents, the book, and the index on the last page.
+    global PAGES, BOOK_PAGES, INDEX_PAGES, REPEATS
+    PAGES = pages
+    BOOK_PAGES = [3, pages - 1]
+    INDEX_PAGES = [pages, pages]
+    REPEATS = max(1, round((pages - 3) / PAGES_PER_REPEAT))
+
+
 def main():
-    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)),
-                                                              "sample-book.json")
+    args = sys.argv[1:]
+    if args[:1] == ["--pages"]:
+        if len(args) < 2 or not args[1].isdigit() or not 4 <= int(args[1]) <= 10000:
+            sys.exit("usage: make-sample-book.py [--pages N (4 to 10000)] [OUT.json]")
+        set_pages(int(args[1]))
+        args = args[2:]
+    out = args[0] if args else os.path.join(os.path.dirname(os.path.abspath(__file__)), "sample-book.json")
     text = json.dumps(description(), indent=1, ensure_ascii=False)
     with open(out, "w", encoding="utf-8") as f:
         f.write(text + "\n")

@@ -1,0 +1,128 @@
+// Composing whole books, at 42 and 318 pages side by side (the ratios at the end of the run compare them):
+//   BM_ComposeBook: every story composed from scratch, time per line, with the word cache warm or cold (emptied
+//     before each composition; fonts and the hyphenation dictionary stay loaded), on the sample's words or on a
+//     large vocabulary.
+//   BM_PangoBook: Pango laying out the same paragraphs at the same widths with the same fonts.
+//   BM_FirstComposition: the first composition in a fresh process (a child of this one that reads the book and
+//     composes it once), time and peak memory per line.
+//   BM_WalkWaxLines: walking every wax line of the composed book's main story.
+//   BM_LoadDescription: reading the book's description: building the document, composing what the contents
+//     and the index need for their page numbers.
+#include "BenchMain.h"
+#include "Books.h"
+
+#include "app/IApplication.h"
+#include "app/ISession.h"
+#include "app/Session.h"
+#include "bench/common/LineCounters.h"
+#include "bench/common/PangoSupport.h"
+#include "db/IDocument.h"
+#include "font/WordCache.h"
+#include "layout/ILayoutUtils.h"
+#include "layout/IWaxStrand.h"
+
+#include <benchmark/benchmark.h>
+
+namespace bench_layout {
+
+namespace {
+
+BookKey KeyOf(const benchmark::State& state) { return BookKey{static_cast<int>(state.range(0)), state.range(1) != 0}; }
+
+void BookArgs(benchmark::internal::Benchmark* b, bool vocabulary) {
+    b->ArgNames({"pages", "vocabulary"});
+    for (int64_t v : vocabulary ? std::vector<int64_t>{0, 1} : std::vector<int64_t>{0})
+        for (int64_t pages : {kShortBook, kLongBook}) b->Args({pages, v});
+}
+
+void BM_ComposeBook(benchmark::State& state) {
+    Book& book = TheBook(KeyOf(state));
+    const bool cold = state.range(2) != 0;
+    int64 lines = 0;
+    for (auto _ : state) {
+        if (cold) {
+            state.PauseTiming();
+            host::font::WordCache::Instance().Clear();
+            state.ResumeTiming();
+        }
+        lines += book.ComposeAll();
+    }
+    bench_common::SetLineCounters(state, lines);
+}
+BENCHMARK(BM_ComposeBook)
+    ->Apply([](benchmark::internal::Benchmark* b) {
+        b->ArgNames({"pages", "vocabulary", "cold"});
+        for (int64_t cold : {0, 1})
+            for (int64_t v : {0, 1})
+                for (int64_t pages : {kShortBook, kLongBook}) b->Args({pages, v, cold});
+    })
+    ->Unit(benchmark::kMillisecond);
+
+#ifdef CORVANE_BENCH_PANGO
+void BM_PangoBook(benchmark::State& state) {
+    const std::vector<PangoParagraph> paragraphs = PangoParagraphs(TheBook(KeyOf(state)));
+    const bench_pango::Context context;
+    std::vector<bench_pango::Font> fonts;
+    for (const auto& p : paragraphs) fonts.push_back(bench_pango::MakeFont(p.font));
+    int64 lines = 0;
+    for (auto _ : state) {
+        for (size_t i = 0; i < paragraphs.size(); ++i) {
+            const PangoParagraph& p = paragraphs[i];
+            lines += context.LineCount(p.text, fonts[i].get(), p.width, p.justify, p.indent);
+        }
+    }
+    bench_common::SetLineCounters(state, lines);
+}
+BENCHMARK(BM_PangoBook)->Apply([](auto* b) { BookArgs(b, true); }) -> Unit(benchmark::kMillisecond);
+#endif
+
+void BM_FirstComposition(benchmark::State& state) {
+    const BookKey key = KeyOf(state);
+    int64 lines = 0;
+    double peak = 0;
+    for (auto _ : state) {
+        const FirstComposition r = RunFirstComposition(BookDescription(key));
+        if (r.lines <= 0) {
+            state.SkipWithError("the child process failed");
+            return;
+        }
+        state.SetIterationTime(r.seconds);
+        lines += r.lines;
+        peak = std::max(peak, r.peakBytes / static_cast<double>(r.lines));
+    }
+    bench_common::SetLineCounters(state, lines);
+    state.counters["peak_bytes_per_line"] = peak;
+}
+BENCHMARK(BM_FirstComposition)
+    ->Apply([](auto* b) { BookArgs(b, true); }) -> UseManualTime() -> Iterations(3) -> Unit(benchmark::kMillisecond);
+
+void BM_WalkWaxLines(benchmark::State& state) {
+    Book& book = TheBook(KeyOf(state));
+    int64 lines = 0;
+    for (auto _ : state) lines += Book::CountLines(book.main);
+    bench_common::SetLineCounters(state, lines);
+}
+BENCHMARK(BM_WalkWaxLines)->Apply([](auto* b) { BookArgs(b, false); }) -> Unit(benchmark::kMillisecond);
+
+void BM_LoadDescription(benchmark::State& state) {
+    const std::string& json = BookDescription(KeyOf(state));
+    StartSession();
+    InterfacePtr<IApplication> app(GetExecutionContextSession()->QueryApplication());
+    for (auto _ : state) {
+        host::desc::Built built;
+        std::string message;
+        if (host::desc::Read(json, &built, &message) != kSuccess) {
+            state.SkipWithError(message.c_str());
+            return;
+        }
+        state.PauseTiming();
+        InterfacePtr<IDocument> doc(built.document, UseDefaultIID());
+        (void)app->CloseDocument(doc);  // a failure to close only leaves memory behind
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_LoadDescription)->Apply([](auto* b) { BookArgs(b, false); }) -> Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+}  // namespace bench_layout
