@@ -42,6 +42,9 @@ int FirstCompositionChild(const char* path) {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     std::printf("%.9f %lld %.0f\n", seconds, static_cast<long long>(lines), usage.ru_maxrss * 1024.0);
+    book.stories.clear();
+    book.main.reset();
+    EndSession();
     return 0;
 }
 
@@ -98,7 +101,7 @@ private:
     }
     // A counter, or the real time per iteration (seconds) when `counter` is empty.
     static double Value(const Run& r, const std::string& counter) {
-        if (counter.empty()) return r.GetAdjustedRealTime() * benchmark::GetTimeUnitMultiplier(r.time_unit);
+        if (counter.empty()) return r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
         auto c = r.counters.find(counter);
         return c == r.counters.end() ? 0 : c->second.value;
     }
@@ -160,5 +163,6 @@ int main(int argc, char** argv) {
     bench_layout::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    bench_layout::EndSession();
     return 0;
 }

@@ -131,9 +131,28 @@ std::string Describe(BookKey key) {
     return d.dump();
 }
 
+// The session and the books it holds; the books go first.
+struct Library {
+    HostSession session;
+    std::map<std::pair<int, bool>, std::unique_ptr<Book>> books;
+};
+
+// Made on first use, ended by EndSession (the host's own statics must still be there when it ends).
+std::unique_ptr<Library>& LibraryHolder() {
+    static std::unique_ptr<Library> library;
+    return library;
+}
+
+Library& TheLibrary() {
+    if (!LibraryHolder()) LibraryHolder() = std::make_unique<Library>();
+    return *LibraryHolder();
+}
+
 }  // namespace
 
-void StartSession() { static HostSession session; }
+void StartSession() { TheLibrary(); }
+
+void EndSession() { LibraryHolder().reset(); }
 
 const std::string& BookDescription(BookKey key) {
     static std::map<std::pair<int, bool>, std::string> descriptions;
@@ -143,10 +162,8 @@ const std::string& BookDescription(BookKey key) {
 }
 
 Book& TheBook(BookKey key) {
-    static std::map<std::pair<int, bool>, std::unique_ptr<Book>> books;
-    std::unique_ptr<Book>& book = books[{key.pages, key.vocabulary}];
+    std::unique_ptr<Book>& book = TheLibrary().books[{key.pages, key.vocabulary}];
     if (book) return *book;
-    StartSession();
     book = std::make_unique<Book>();
     book->json = BookDescription(key);
     std::string message;

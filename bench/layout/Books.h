@@ -46,7 +46,9 @@ struct PangoParagraph {
 };
 std::vector<PangoParagraph> PangoParagraphs(Book& book);
 
-// Makes sure the process has a host session (the first book makes it too).
+// Makes sure the process has a host session (the first book makes it too); EndSession closes the books and
+// ends it, before the program returns from main.
 void StartSession();
+void EndSession();
 
 }  // namespace bench_layout
