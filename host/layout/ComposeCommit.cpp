@@ -43,6 +43,7 @@ void Impl::Commit(ThreadLayout* t, size_t index, const ParcelEnd& in, FillResult
             CommitLine(p, u, violated);
         for (auto& n : u.notes) notes.push_back(n);
     }
+    for (size_t i = 0; i < p->lines.size(); ++i) p->lines[i]->SetIndex(i);
     if (!notes.empty()) PlaceFootnotes(p, notes);
 }
 
@@ -143,6 +144,7 @@ void Impl::PlaceFlow(Parcel* p, const Flow& flow, const ParcelArea& columnArea, 
         InterfacePtr<WaxLine> w(new WaxLine(p, std::move(copy), bounds.Left() + fl.x,
                                             bounds.Top() + yOffset + fl.baseline, fl.leading, fl.available));
         w->SetParagraphEnds(fl.first, fl.last);
+        w->SetIndex(p->lines.size());
         p->lines.push_back(std::move(w));
     }
     p->end.next = flow.end;

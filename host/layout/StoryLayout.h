@@ -175,6 +175,8 @@ public:
     TextIndex OversetStart(ThreadLayout* t);
     // The line holding `index` (composing through it); nil when none. `parcel` and `line` give its place.
     WaxLine* LineAt(TextIndex index, Parcel** parcel = nullptr, size_t* lineIndex = nullptr);
+    // Whether a line is one of the layout's, in a parcel that is composed and up to date.
+    bool IsCurrent(const WaxLine* line);
     // The line after / before a line in story order (composing as needed).
     WaxLine* NextLine(const WaxLine* line);
     WaxLine* PrevLine(const WaxLine* line);

@@ -75,6 +75,13 @@ namespace {
 // the layout still holds is found by itself, not by its text.
 Parcel* ParcelOfLine(StoryLayout& layout, const WaxLine* line, size_t* index, TextIndex* origin) {
     if (!line) return nullptr;
+    // A line of a parcel that is composed and up to date is where it says it is: no search (a walk over every
+    // line then costs the same per line however long the story).
+    if (layout.IsCurrent(line)) {
+        *origin = line->TextOrigin();
+        *index = line->Index();
+        return line->GetParcel();
+    }
     *origin = line->TextOrigin();
     Parcel* p = nullptr;
     WaxLine* at = layout.LineAt(*origin, &p, index);
@@ -89,6 +96,16 @@ Parcel* ParcelOfLine(StoryLayout& layout, const WaxLine* line, size_t* index, Te
 }
 
 }  // namespace
+
+bool StoryLayout::IsCurrent(const WaxLine* line) {
+    if (!Model()) return false;
+    CheckLayout();
+    Parcel* p = line->GetParcel();
+    ThreadLayout* t = p ? p->thread : nullptr;
+    const int32 i = t ? t->IndexOf(p->key) : -1;
+    return i >= 0 && static_cast<size_t>(i) < t->firstDamaged && !p->damaged && line->Index() < p->lines.size() &&
+           p->lines[line->Index()].get() == line;
+}
 
 WaxLine* StoryLayout::NextLine(const WaxLine* line) {
     size_t li = 0;

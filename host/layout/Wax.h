@@ -97,6 +97,9 @@ public:
     // Composition's side.
     TextIndex RelStart() const { return fRelStart; }
     Parcel* GetParcel() const { return fParcel; }
+    // The line's place among its parcel's lines (set when the parcel's lines are committed).
+    size_t Index() const { return fIndex; }
+    void SetIndex(size_t index) { fIndex = index; }
     // Cuts the line loose from its parcel (recomposition replaced it): it keeps its absolute text index.
     void Detach();
     void MoveBy(double dy) { fY += dy; }
@@ -118,6 +121,7 @@ private:
     ParcelKey fKey;
     InterfacePtr<IPMUnknown> fModel;  // the story once detached (so the line can still name it)
     TextIndex fRelStart;              // relative to the parcel's start; absolute once detached
+    size_t fIndex = 0;
     int32 fSpan;
     double fX, fY, fWidth, fAvailable, fAscent, fDescent, fLeading;
     bool fKeepsViolated = false, fFirstOfPara = false, fLastOfPara = false, fTablePart = false;

@@ -151,6 +151,8 @@ void StoryData::Reset(UID story) {
     fOwned.Clear();
     fThreads = {ThreadRec{story, 0, 1}};
     fStartsValid = false;
+    fThreadIndex.clear();
+    fOwnedIndexValid = false;
     fText.Insert(0, std::u32string(1, TextChar::kParagraphMark));
     fChars.Insert(0, EmptyAttrList(), 1);
     fParas.Insert(0, ParaVal{}, 1);
@@ -178,10 +180,31 @@ int32 StoryData::ThreadOf(int32 pos) const {
     return static_cast<int32>(it - fThreadStarts.begin()) - 1;
 }
 
+namespace {
+uint64 ThreadKey(UID dict, int32 key) { return (uint64(dict.Get()) << 32) | uint32(key); }
+}  // namespace
+
 int32 StoryData::FindThread(UID dict, int32 key) const {
-    for (size_t i = 0; i < fThreads.size(); ++i)
-        if (fThreads[i].dict == dict && fThreads[i].key == key) return static_cast<int32>(i);
-    return -1;
+    if (fThreadIndex.empty())
+        for (size_t i = 0; i < fThreads.size(); ++i)
+            fThreadIndex.emplace(ThreadKey(fThreads[i].dict, fThreads[i].key), static_cast<int32>(i));
+    const auto found = fThreadIndex.find(ThreadKey(dict, key));
+    return found == fThreadIndex.end() ? -1 : found->second;
+}
+
+int32 StoryData::OwnedPosition(UID uid) const {
+    if (!uid.IsValid()) return -1;
+    if (!fOwnedIndexValid) {
+        fOwnedIndex.clear();
+        int32 pos = 0;
+        fOwned.ForEach([&](const OwnedVal& v, int32 len) {
+            if (v.uid.IsValid()) fOwnedIndex.emplace(v.uid.Get(), pos);
+            pos += len;
+        });
+        fOwnedIndexValid = true;
+    }
+    const auto found = fOwnedIndex.find(uid.Get());
+    return found == fOwnedIndex.end() ? -1 : found->second;
 }
 
 bool StoryData::IsThreadStart(int32 pos) const {
@@ -192,11 +215,13 @@ bool StoryData::IsThreadStart(int32 pos) const {
 void StoryData::InsertThreadRecord(int32 ordinal, const ThreadRec& rec) {
     fThreads.insert(fThreads.begin() + ordinal, rec);
     fStartsValid = false;
+    fThreadIndex.clear();
 }
 
 void StoryData::EraseThreadRecord(int32 ordinal) {
     fThreads.erase(fThreads.begin() + ordinal);
     fStartsValid = false;
+    fThreadIndex.clear();
 }
 
 void StoryData::AddThreadLength(int32 ordinal, int32 delta) {
@@ -266,6 +291,7 @@ void StoryData::InsertParas(int32 pos, const std::u32string& text, const std::ve
 }
 
 Piece StoryData::ReplaceRange(int32 pos, int32 len, const Piece& insert) {
+    fOwnedIndexValid = false;
     Piece removed;
     if (len > 0) {
         fText.Copy(pos, len, removed.text);
@@ -408,6 +434,8 @@ bool StoryData::Read(IPMStream* s) {
     fOwned.Clear();
     fThreads = std::move(threads);
     fStartsValid = false;
+    fThreadIndex.clear();
+    fOwnedIndexValid = false;
     fText.Insert(0, text);
     // Every run covers 1 to the rest of the text: the runs of a strand never add up to more than the text.
     int32 left = len;

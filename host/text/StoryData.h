@@ -11,6 +11,7 @@
 #include <boost/shared_ptr.hpp>
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 using AttrListPtr = boost::shared_ptr<const AttributeBossList>;
@@ -84,6 +85,9 @@ public:
     const RunTree<AttrListPtr>& Chars() const { return fChars; }
     const RunTree<ParaVal>& Paras() const { return fParas; }
     const RunTree<OwnedVal>& Owned() const { return fOwned; }
+    // Where the owned item `uid` is; -1 when the story does not own it. Found through an index made on first use
+    // after a change of the text.
+    int32 OwnedPosition(UID uid) const;
 
     // Threads.
     int32 ThreadCount() const { return static_cast<int32>(fThreads.size()); }
@@ -91,6 +95,7 @@ public:
     int32 ThreadStart(int32 ordinal) const;
     // The thread holding `pos` (-1 outside the story).
     int32 ThreadOf(int32 pos) const;
+    // Found through an index (a story may have thousands of threads: footnotes and table cells).
     int32 FindThread(UID dict, int32 key) const;
     bool IsThreadStart(int32 pos) const;
     void InsertThreadRecord(int32 ordinal, const ThreadRec& rec);
@@ -129,4 +134,7 @@ private:
     std::vector<ThreadRec> fThreads;
     mutable std::vector<int32> fThreadStarts;
     mutable bool fStartsValid = false;
+    mutable std::unordered_map<uint64, int32> fThreadIndex;  // (dict, key) -> ordinal; empty: to be made
+    mutable std::unordered_map<uint32, int32> fOwnedIndex;   // owned item UID -> position
+    mutable bool fOwnedIndexValid = false;
 };

@@ -115,15 +115,7 @@ public:
             runStart += owned.Length(ord);
         }
     }
-    TextIndex GetOwnedItemPosition(UID item) const override {
-        if (!Live() || !item.IsValid()) return -1;
-        TextIndex pos = 0, found = -1;
-        fCore->data.Owned().ForEach([&](const OwnedVal& v, int32 len) {
-            if (found < 0 && v.uid == item) found = pos;
-            pos += len;
-        });
-        return found;
-    }
+    TextIndex GetOwnedItemPosition(UID item) const override { return Live() ? fCore->data.OwnedPosition(item) : -1; }
 };
 
 }  // namespace
