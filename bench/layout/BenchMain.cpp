@@ -77,6 +77,10 @@ public:
         const Run* full = Find("BM_ComposeBook/" + l + "/vocabulary:0/cold:0");
         Ratio("apply and abort, " + l + " / " + s, Find("BM_ApplyAndAbort/" + l), Find("BM_ApplyAndAbort/" + s), "");
         Ratio("apply and abort, " + l + " / a full composition", Find("BM_ApplyAndAbort/" + l), full, "");
+        Ratio("tracking one paragraph, late in the last telling / late in the first, " + l,
+              Find("BM_TrackOneParagraph/" + l + "/place:2"), Find("BM_TrackOneParagraph/" + l + "/place:1"), "");
+        Ratio("tracking one paragraph, late in the last telling, " + l + " / a full composition",
+              Find("BM_TrackOneParagraph/" + l + "/place:2"), full, "");
         for (const char* place : {"place:0", "place:1"}) {
             const std::string where = std::string(place) == "place:0" ? "early" : "late";
             Ratio("tracking one paragraph (" + where + "), " + l + " / " + s,

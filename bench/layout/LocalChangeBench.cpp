@@ -1,6 +1,8 @@
 // Changes and what they cost to compose, at 42 and 318 pages side by side:
-//   BM_TrackOneParagraph: a tracking change on one whole paragraph (the same one every run, early or late in the
-//     book), then its line count, then composing everything the change damaged.
+//   BM_TrackOneParagraph: a tracking change on one whole paragraph (the same one every run), then its line count,
+//     then composing everything the change damaged. Places 0 and 1 lie early and late in the sample's chapters,
+//     which the long book tells first word for word on the same pages: the same paragraph in the same setting,
+//     so the two books do the same work there. Place 2 lies late in the long book's last telling.
 //   BM_ApplyAndAbort: one attribute change applied through a command inside an abortable sequence, the sequence
 //     aborted, and the composed layout brought up to date.
 // Both should cost the same in both books, a small part of a whole composition.
@@ -39,11 +41,11 @@ int32 LinesOf(const ITextModel* model, const Paragraph& p) {
     return lines;
 }
 
-// The first paragraph of three lines or more from `fraction` of the main story on.
-Paragraph ParagraphAt(Book& book, double fraction) {
+// The first paragraph of three lines or more from `fraction` of the main story of `measure` on, in `book`.
+Paragraph ParagraphAt(Book& book, double fraction, Book& measure) {
     ITextModel* model = book.main;
     const TextIndex span = model->GetPrimaryStoryThreadSpan();
-    for (TextIndex at = static_cast<TextIndex>(span * fraction); at < span;) {
+    for (TextIndex at = static_cast<TextIndex>(measure.main->GetPrimaryStoryThreadSpan() * fraction); at < span;) {
         Paragraph p;
         if (!model->GetParagraph(at, &p.start, &p.length) || p.length <= 0) break;
         if (LinesOf(model, p) >= 3) return p;
@@ -61,7 +63,9 @@ boost::shared_ptr<AttributeBossList> Tracking(double value) {
 
 void BM_TrackOneParagraph(benchmark::State& state) {
     Book& book = TheBook(BookKey{static_cast<int>(state.range(0)), false});
-    const Paragraph p = ParagraphAt(book, state.range(1) == 0 ? 0.1 : 0.9);
+    const int64_t place = state.range(1);
+    const Paragraph p =
+        ParagraphAt(book, place == 0 ? 0.1 : 0.9, place == 2 ? book : TheBook(BookKey{kShortBook, false}));
     if (p.start < 0) {
         state.SkipWithError("no paragraph found");
         return;
@@ -92,11 +96,12 @@ BENCHMARK(BM_TrackOneParagraph)
     ->Args({kLongBook, 0})
     ->Args({kShortBook, 1})
     ->Args({kLongBook, 1})
+    ->Args({kLongBook, 2})
     ->Unit(benchmark::kMicrosecond);
 
 void BM_ApplyAndAbort(benchmark::State& state) {
     Book& book = TheBook(BookKey{static_cast<int>(state.range(0)), false});
-    const Paragraph p = ParagraphAt(book, 0.5);
+    const Paragraph p = ParagraphAt(book, 0.5, TheBook(BookKey{kShortBook, false}));
     Utils<ITextAttrUtils> utils;
     if (p.start < 0 || !utils) {
         state.SkipWithError("no paragraph found");

@@ -138,16 +138,20 @@ void Impl::PlaceFlow(Parcel* p, const Flow& flow, const ParcelArea& columnArea, 
     p->area.bounds = bounds;
     TextIndex s, e;
     p->start = p->thread->Range(&s, &e) ? s : -1;
-    p->span = p->start >= 0 ? std::max(0, flow.end - p->start) : 0;
+    p->startStamp = story.TextStamp();
+    p->span = p->start >= 0 ? std::max(0, flow.end - flow.origin) : 0;
+    const TextIndex moved = p->start >= 0 ? p->start - flow.origin : 0;  // since the flow was composed
     for (const FlowLine& fl : flow.lines) {
         host::font::Line copy = fl.line;
+        copy.first += moved;
+        for (auto& run : copy.runs) run.firstIndex += moved;
         InterfacePtr<WaxLine> w(new WaxLine(p, std::move(copy), bounds.Left() + fl.x,
                                             bounds.Top() + yOffset + fl.baseline, fl.leading, fl.available));
         w->SetParagraphEnds(fl.first, fl.last);
         w->SetIndex(p->lines.size());
         p->lines.push_back(std::move(w));
     }
-    p->end.next = flow.end;
+    p->end.next = p->start + p->span;
     p->damaged = false;
     p->placed = true;
     p->thread->firstDamaged = p->thread->parcels.size();

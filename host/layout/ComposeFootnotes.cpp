@@ -13,14 +13,22 @@ namespace host::layout {
 
 using Impl = StoryLayout::Impl;
 
+namespace {
+int64 Thousandths(double v) {
+    return std::isfinite(v) ? static_cast<int64>(std::llround(v * 1000)) : std::numeric_limits<int64>::max();
+}
+}  // namespace
+
 // `firstIndent`: the first line starts that far right (and is that much narrower).
-std::shared_ptr<Impl::Flow> Impl::ComposeFlow(TextIndex from, TextIndex end, double width, double maxHeight,
+std::shared_ptr<Impl::Flow> Impl::ComposeFlow(const StoryThreadInfo& thread, double width, double maxHeight,
                                               double firstIndent) {
-    const auto key = std::make_tuple(static_cast<uint32>(from), static_cast<int64>(std::llround(width * 1000)),
-                                     static_cast<int64>(std::llround(firstIndent * 1000)));
+    const FlowKey key{thread.dictUID.Get(), thread.key, Thousandths(width), Thousandths(maxHeight),
+                      Thousandths(firstIndent)};
     auto cached = flowCache.find(key);
     if (cached != flowCache.end()) return cached->second;
+    const TextIndex from = thread.start, end = thread.end;
     auto flow = std::make_shared<Flow>();
+    flow->origin = from;
     flow->end = from;
     TextIndex pos = from;
     std::shared_ptr<ParaInfo> prevPara;
@@ -70,6 +78,13 @@ std::shared_ptr<Impl::Flow> Impl::ComposeFlow(TextIndex from, TextIndex end, dou
     return flow;
 }
 
+void Impl::DropFlows(UID dict, int32 key) {
+    const FlowKey first{dict.Get(), key, std::numeric_limits<int64>::min(), std::numeric_limits<int64>::min(),
+                        std::numeric_limits<int64>::min()};
+    auto it = flowCache.lower_bound(first);
+    while (it != flowCache.end() && it->first.dict == dict.Get() && it->first.key == key) it = flowCache.erase(it);
+}
+
 // The room a footnote's number takes before its first line: the number's figures, at the size of the note's
 // text, and a small gap.
 double Impl::FootnoteNumberRoom(TextIndex reference, TextIndex noteStart) {
@@ -93,7 +108,7 @@ void Impl::AddNotes(const Column& col, Unit* u) {
         if (!model->FindStoryThreadByKey(ref, 0, &info)) continue;
         // Whole: a footnote is placed entirely or not at all.
         u->notes.emplace_back(ref,
-                              ComposeFlow(info.start, info.end, std::max(1.0, col.right - col.left),
+                              ComposeFlow(info, std::max(1.0, col.right - col.left),
                                           std::numeric_limits<double>::infinity(), FootnoteNumberRoom(at, info.start)));
     }
 }

@@ -45,7 +45,7 @@ void Impl::LayoutRow(const TableInfo& ti, UID table, int32 r, double left, doubl
         StoryThreadInfo info;
         const int32 key = ti.model->GetCellThreadKey(GridAddress{r, c});
         if (model && key >= 0 && model->FindStoryThreadByKey(table, key, &info))
-            flow = ComposeFlow(info.start, info.end, inner, std::max(0.0, maxHeight - 2 * ti.inset));
+            flow = ComposeFlow(info, inner, std::max(0.0, maxHeight - 2 * ti.inset));
         else
             flow = std::make_shared<Flow>();
         h = std::max(h, flow->height + 2 * ti.inset);

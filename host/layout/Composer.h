@@ -38,10 +38,20 @@ struct StoryLayout::Impl {
         double available = 0;
         bool first = false, last = false;
     };
+    // The text positions of a flow are those of its thread when it was composed (`origin`): a thread that moved
+    // since places the same lines, shifted.
     struct Flow {
         std::vector<FlowLine> lines;
-        TextIndex end = -1;  // the first index not placed
-        double height = 0;   // last baseline + descent
+        TextIndex origin = -1;  // the thread's start
+        TextIndex end = -1;     // the first index not placed
+        double height = 0;      // last baseline + descent
+    };
+    // A composed flow of a thread at one width, height limit and first-line indent.
+    struct FlowKey {
+        uint32 dict;
+        int32 key;
+        int64 width, maxHeight, firstIndent;  // thousandths of a point
+        friend auto operator<=>(const FlowKey&, const FlowKey&) = default;
     };
 
     // One unit of a column: a text line or a table row.
@@ -153,8 +163,7 @@ struct StoryLayout::Impl {
     // Settings read at the start of each composition pass.
     double footBefore = 0, footBetween = 0;
     double gridStart = 0, gridIncrement = 0;
-    // (thread start, width, first-line indent) -> flow
-    std::map<std::tuple<uint32, int64, int64>, std::shared_ptr<Flow>> flowCache;
+    std::map<FlowKey, std::shared_ptr<Flow>> flowCache;  // kept until their thread's text changes
 
     explicit Impl(StoryLayout& s) : story(s), reader(nullptr) {}
 
@@ -194,8 +203,9 @@ struct StoryLayout::Impl {
     void FillTableRows(FillState& f, const std::shared_ptr<ParaInfo>& para);
 
     // Footnotes and simple flows (ComposeFootnotes.cpp).
-    std::shared_ptr<Flow> ComposeFlow(TextIndex from, TextIndex end, double width, double maxHeight,
+    std::shared_ptr<Flow> ComposeFlow(const StoryThreadInfo& thread, double width, double maxHeight,
                                       double firstIndent = 0);
+    void DropFlows(UID dict, int32 key);
     double FootnoteNumberRoom(TextIndex reference, TextIndex noteStart);
     void AddNotes(const Column& col, Unit* u);
     void FitNotesBelowFirstLine(const Column& col, Unit* u) const;

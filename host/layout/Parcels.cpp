@@ -54,11 +54,11 @@ public:
     }
     RangeData GetParcelTextRange(ParcelKey key) const override {
         Parcel* p = Composed(key);
-        return p && p->start >= 0 ? RangeData(p->start, p->start + p->span) : RangeData();
+        return p && p->Start() >= 0 ? RangeData(p->Start(), p->Start() + p->span) : RangeData();
     }
     TextIndex GetParcelTextStart(ParcelKey key) const override {
         Parcel* p = Composed(key);
-        return p ? p->start : -1;
+        return p ? p->Start() : -1;
     }
     int32 GetParcelTextSpan(ParcelKey key) const override {
         Parcel* p = Composed(key);
@@ -93,7 +93,7 @@ public:
         const int32 i = t ? t->IndexOf(key) : -1;
         if (i < 0) return kFalse;
         t->story->CheckLayout();
-        return static_cast<size_t>(i) >= t->firstDamaged;
+        return t->IsDamaged(static_cast<size_t>(i));
     }
     bool16 IsAnyDamaged() const override {
         ThreadLayout* t = Thread();

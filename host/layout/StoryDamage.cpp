@@ -67,12 +67,7 @@ void StoryLayout::RebuildPrimaryParcels() {
         if (!same && firstChange == areas.size()) firstChange = i;
         if (!(p->area == areas[i])) {
             p->area = areas[i];
-            p->begin = ParcelEnd{-2};  // its old lines belong to another area
-            // Footnotes and cells placed here move with the column.
-            for (const auto& [dict, key] : p->children) {
-                auto it = fThreads.find({dict, key});
-                if (it != fThreads.end()) it->second->firstDamaged = 0;
-            }
+            p->begin = ParcelEnd{-2};  // its old lines belong to another area (its footnotes and cells move with it)
         }
         t->parcels.push_back(std::move(p));
     }
@@ -110,33 +105,45 @@ void StoryLayout::Damage(ThreadLayout* t, TextIndex start, TextIndex changeEnd) 
     TextIndex ps = -1;
     int32 plen = 0;
     if (model->GetParagraph(start, &ps, &plen)) from = ps;
-    size_t idx = 0;
-    for (size_t i = 0; i < t->parcels.size(); ++i) {
-        if (t->parcels[i]->start >= 0 && t->parcels[i]->start <= from)
-            idx = i;
-        else if (t->parcels[i]->start > from)
-            break;
-    }
+    // The parcels before the first damaged one are composed and in text order: the one holding `from` is found by
+    // a binary search. One at or after the first damaged parcel changes nothing, unless that parcel starts with
+    // the changed paragraph.
+    const size_t limit = std::min(t->firstDamaged, t->parcels.size());
+    const auto begin = t->parcels.begin();
+    const auto after = std::upper_bound(begin, begin + static_cast<std::ptrdiff_t>(limit), from,
+                                        [](TextIndex i, const std::unique_ptr<Parcel>& p) { return i < p->start; });
+    size_t idx = after == begin ? 0 : static_cast<size_t>(after - begin) - 1;
+    if (static_cast<size_t>(after - begin) == limit && limit < t->parcels.size() && t->parcels[limit]->start >= 0 &&
+        t->parcels[limit]->start <= from)
+        idx = limit;
     if (idx > 0 && idx < t->parcels.size() && t->parcels[idx]->start == from) --idx;
     if (idx < t->firstDamaged) t->firstDamaged = idx;
     t->changeEnd = std::max(t->changeEnd, changeEnd);
     t->damageFrom = t->damageFrom < 0 ? t->damageFrom : std::min(t->damageFrom, from);
-    // Footnotes and cells placed in damaged parcels are damaged with them.
-    for (size_t i = t->firstDamaged; i < t->parcels.size(); ++i) {
-        for (const auto& [dict, key] : t->parcels[i]->children) {
-            auto it = fThreads.find({dict, key});
-            if (it != fThreads.end()) it->second->firstDamaged = 0;
-        }
-    }
+    // Footnotes and cells placed in damaged parcels are damaged with them (ThreadLayout::Damaged).
 }
 
 void StoryLayout::TextChanged(const ITextModel* model, TextIndex start, int32 length, int32 delta) {
     if (!fModel || model != fModel.get()) return;
+    ++fTextStamp;
     fImpl->reader.Invalidate(start);
-    fImpl->flowCache.clear();
     auto shift = [&](TextIndex& i) {
         if (i > start) i = std::max(start, i + delta);
     };
+    // The primary thread's parcels hold absolute positions: they move with the text. Footnote and cell parcels
+    // follow their threads' starts (Parcel::Start): only the one holding the change has lines to move.
+    ThreadLayout* t = ThreadAt(start);
+    if (!t) t = ThreadAt(std::max(0, start - 1));
+    if (t && t->kind != ThreadKind::kPrimary && !t->parcels.empty()) {
+        Parcel* p = t->parcels.front().get();
+        p->Start();
+        for (auto& l : p->lines) {
+            const TextIndex origin = l->TextOrigin();
+            if (delta != 0 && (origin > start || (delta > 0 && origin == start)))
+                l->ShiftText(std::max(start, origin + delta) - origin);
+        }
+        fImpl->DropFlows(t->dict, t->key);
+    }
     auto shiftThread = [&](ThreadLayout& t) {
         for (auto& p : t.parcels) {
             // Lines are relative to their parcel's start. Where the start moves by the change, so do they;
@@ -164,9 +171,6 @@ void StoryLayout::TextChanged(const ITextModel* model, TextIndex start, int32 le
         if (t.damageFrom >= 0 && t.damageFrom != std::numeric_limits<TextIndex>::max()) shift(t.damageFrom);
     };
     shiftThread(*fPrimary);
-    for (auto& [k, t] : fThreads) shiftThread(*t);
-    ThreadLayout* t = ThreadAt(start);
-    if (!t) t = ThreadAt(std::max(0, start - 1));
     if (!t) {
         DamageAll();
         return;
@@ -175,7 +179,10 @@ void StoryLayout::TextChanged(const ITextModel* model, TextIndex start, int32 le
     // References added or removed renumber the footnotes after them: marks that gain or lose a figure are set
     // again, as far as the last of them.
     const TextIndex renumbered = fImpl->reader.Footnotes().TextChanged(start);
-    if (renumbered >= 0) Damage(fPrimary.get(), start, renumbered + 1);
+    if (renumbered >= 0) {
+        Damage(fPrimary.get(), start, renumbered + 1);
+        fImpl->flowCache.clear();  // the notes' numbers take other room before their text
+    }
 }
 
 void Impl::CheckInlineSizes() {

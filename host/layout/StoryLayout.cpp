@@ -49,6 +49,33 @@ bool ThreadLayout::Range(TextIndex* start, TextIndex* end) const {
     return true;
 }
 
+TextIndex Parcel::Start() const {
+    if (kind == ParcelKind::kColumn || !thread || !thread->story || start < 0) return start;
+    const uint64 stamp = thread->story->TextStamp();
+    if (startStamp != stamp) {
+        TextIndex s = -1, e = -1;
+        auto* self = const_cast<Parcel*>(this);
+        self->start = thread->Range(&s, &e) ? s : -1;
+        self->end.next = self->start >= 0 ? self->start + span : -1;
+        startStamp = stamp;
+    }
+    return start;
+}
+
+bool ThreadLayout::Damaged() const {
+    if (firstDamaged < parcels.size() || kind == ThreadKind::kPrimary) return firstDamaged < parcels.size();
+    const ThreadLayout* primary = story ? story->PrimaryAsItStands() : nullptr;
+    if (!primary) return true;
+    const Parcel* p = parcels.front().get();
+    if (!p->placed) return primary->Damaged();
+    const int32 column = primary->ColumnIndex(p->area.column);
+    return column < 0 || static_cast<size_t>(column) >= primary->firstDamaged;
+}
+
+bool ThreadLayout::IsDamaged(size_t parcelIndex) const {
+    return kind == ThreadKind::kPrimary ? parcelIndex >= firstDamaged : Damaged();
+}
+
 Parcel* ThreadLayout::Find(ParcelKey k) const {
     const int32 i = IndexOf(k);
     return i < 0 ? nullptr : parcels[static_cast<size_t>(i)].get();
@@ -59,9 +86,14 @@ int32 ThreadLayout::IndexOf(ParcelKey k) const {
     return found == fByKey.end() ? -1 : static_cast<int32>(found->second);
 }
 
-Parcel* ThreadLayout::FindColumn(UID column) const {
+int32 ThreadLayout::ColumnIndex(UID column) const {
     const auto found = column.IsValid() ? fByColumn.find(column.Get()) : fByColumn.end();
-    return found == fByColumn.end() ? nullptr : parcels[found->second].get();
+    return found == fByColumn.end() ? -1 : static_cast<int32>(found->second);
+}
+
+Parcel* ThreadLayout::FindColumn(UID column) const {
+    const int32 i = ColumnIndex(column);
+    return i < 0 ? nullptr : parcels[static_cast<size_t>(i)].get();
 }
 
 void ThreadLayout::Reindex() {

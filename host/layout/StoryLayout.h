@@ -104,8 +104,11 @@ struct Parcel {
     ParcelKind kind = ParcelKind::kColumn;
     ThreadLayout* thread = nullptr;
     ParcelArea area;
-    TextIndex start = -1;  // the first text index it holds (absolute)
+    // The first text index it holds (absolute). Columns keep it up to date through every text change; a footnote
+    // or cell parcel follows its thread's start, read on demand (Start()) rather than shifted with every change.
+    TextIndex start = -1;
     int32 span = 0;
+    mutable uint64 startStamp = 0;  // footnotes and cells: the story's text stamp `start` was read at
     bool damaged = true;
     bool placed = false;                       // footnotes and cells: composed into a column at present
     std::vector<InterfacePtr<WaxLine>> lines;  // in order; their text indices are relative to `start`
@@ -114,6 +117,8 @@ struct Parcel {
     std::vector<TablePart> tableParts;            // columns: parts of tables they hold
     std::vector<std::pair<UID, int32>> children;  // columns: footnote and cell threads placed in them
     InterfacePtr<IPMUnknown> boss;                // footnote and cell parcels: the object in memory
+    // `start` as it is now (for footnotes and cells: their thread's start).
+    TextIndex Start() const;
     ~Parcel();
 };
 
@@ -127,13 +132,17 @@ struct ThreadLayout {
     TextIndex changeEnd = -1;                      // end of the text changed since the last composition (absolute)
     TextIndex damageFrom = -1;          // the first paragraph whose lines may have changed (absolute); -1: all
     InterfacePtr<IPMUnknown> listBoss;  // footnote and cell threads: the parcel list object in memory
-    bool Damaged() const { return firstDamaged < parcels.size(); }
+    // Footnote and cell threads are damaged when their own text changed or the column holding them is damaged
+    // (worked out when asked: a change of the primary text does not visit them).
+    bool Damaged() const;
+    bool IsDamaged(size_t parcelIndex) const;
     // The thread's range in the story now; false when the thread is gone.
     bool Range(TextIndex* start, TextIndex* end) const;
     // Parcels by key and, for columns, by the column's UID (constant time: a story may have tens of thousands).
     Parcel* Find(ParcelKey key) const;
     int32 IndexOf(ParcelKey key) const;
     Parcel* FindColumn(UID column) const;
+    int32 ColumnIndex(UID column) const;  // -1 when no parcel is that column
     void Reindex();
     ~ThreadLayout();
 
@@ -198,6 +207,10 @@ public:
     uint64 ComposedParcelCount() const { return fComposedParcels; }
     // Lines broken since the story layout was made (lines kept from an earlier composition do not count).
     uint64 ComposedLineCount() const { return fComposedLines; }
+    // Counts the text changes the layout heard of (footnote and cell parcels read their starts again after one).
+    uint64 TextStamp() const { return fTextStamp; }
+    // The primary thread as it stands (nothing checked or composed).
+    ThreadLayout* PrimaryAsItStands() const { return fPrimary.get(); }
 
     struct Impl;
 
@@ -221,6 +234,7 @@ private:
     std::unique_ptr<Impl> fImpl;
     uint64 fComposedParcels = 0;
     uint64 fComposedLines = 0;
+    uint64 fTextStamp = 1;
     friend struct Impl;
 };
 

@@ -16,7 +16,7 @@ Parcel* StoryLayout::ParcelContaining(ThreadLayout* t, TextIndex index) {
     if (t->kind != ThreadKind::kPrimary) {
         if (t->parcels.empty()) return nullptr;
         Parcel* p = t->parcels.front().get();
-        return p->placed && index >= p->start && index < p->start + p->span ? p : nullptr;
+        return p->placed && index >= p->Start() && index < p->Start() + p->span ? p : nullptr;
     }
     const size_t limit = std::min(t->firstDamaged, t->parcels.size());
     auto begin = t->parcels.begin(), end = t->parcels.begin() + static_cast<std::ptrdiff_t>(limit);
@@ -40,7 +40,7 @@ TextIndex StoryLayout::OversetStart(ThreadLayout* t) {
     if (t->kind != ThreadKind::kPrimary) {
         if (t->parcels.empty() || !t->parcels.front()->placed) return ts;
         const Parcel* p = t->parcels.front().get();
-        return p->start + p->span < te ? p->start + p->span : -1;
+        return p->Start() + p->span < te ? p->Start() + p->span : -1;
     }
     if (t->parcels.empty()) return te > ts ? ts : -1;
     const TextIndex end = t->parcels.back()->end.next;
@@ -51,7 +51,7 @@ WaxLine* StoryLayout::LineAt(TextIndex index, Parcel** parcelOut, size_t* lineOu
     ThreadLayout* t = ThreadAt(index);
     Parcel* p = ParcelContaining(t, index);
     if (!p) return nullptr;
-    const TextIndex rel = index - p->start;
+    const TextIndex rel = index - p->Start();
     auto it = std::upper_bound(p->lines.begin(), p->lines.end(), rel,
                                [](TextIndex r, const InterfacePtr<WaxLine>& l) { return r < l->RelStart(); });
     while (it != p->lines.begin()) {
@@ -103,7 +103,7 @@ bool StoryLayout::IsCurrent(const WaxLine* line) {
     Parcel* p = line->GetParcel();
     ThreadLayout* t = p ? p->thread : nullptr;
     const int32 i = t ? t->IndexOf(p->key) : -1;
-    return i >= 0 && static_cast<size_t>(i) < t->firstDamaged && !p->damaged && line->Index() < p->lines.size() &&
+    return i >= 0 && !t->IsDamaged(static_cast<size_t>(i)) && !p->damaged && line->Index() < p->lines.size() &&
            p->lines[line->Index()].get() == line;
 }
 

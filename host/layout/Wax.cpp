@@ -132,9 +132,9 @@ IPMUnknown* WaxLine::QueryInterface(PMIID iid) const {
     return r;
 }
 
-TextIndex WaxLine::TextOrigin() const { return fParcel ? fParcel->start + fRelStart : fRelStart; }
+TextIndex WaxLine::TextOrigin() const { return fParcel ? fParcel->Start() + fRelStart : fRelStart; }
 
-void WaxLine::SetTextOrigin(TextIndex origin) { fRelStart = fParcel ? origin - fParcel->start : origin; }
+void WaxLine::SetTextOrigin(TextIndex origin) { fRelStart = fParcel ? origin - fParcel->Start() : origin; }
 
 ParcelKey WaxLine::GetParcelKey() const { return fKey; }
 
@@ -173,7 +173,7 @@ void WaxLine::Detach() {
         if (ITextModel* m = fParcel->thread->story->LoadedModel())
             fModel.reset(static_cast<IPMUnknown*>(m->QueryInterface(IID_IUNKNOWN)));
     }
-    fRelStart += fParcel->start;
+    fRelStart += fParcel->Start();
     fParcel = nullptr;
 }
 
