@@ -1,7 +1,8 @@
 // Composing whole books, at 42 and 318 pages side by side (the ratios at the end of the run compare them):
-//   BM_ComposeBook: every story composed from scratch, time per line, with the word cache warm or cold (emptied
-//     before each composition; fonts and the hyphenation dictionary stay loaded), on the sample's words or on a
-//     large vocabulary.
+//   BM_ComposeBook: every story composed from scratch, time per line, with the word cache warm or cold (the
+//     shaped words, break opportunities and hyphenation points kept from earlier compositions forgotten before
+//     each one; fonts and the hyphenation dictionary stay loaded), on the sample's words or on a large
+//     vocabulary.
 //   BM_PangoBook: Pango laying out the same paragraphs at the same widths with the same fonts.
 //   BM_FirstComposition: the first composition in a fresh process (a child of this one that reads the book and
 //     composes it once), time and peak memory per line.
@@ -17,6 +18,7 @@
 #include "bench/common/LineCounters.h"
 #include "bench/common/PangoSupport.h"
 #include "db/IDocument.h"
+#include "font/TextBreaks.h"
 #include "font/WordCache.h"
 #include "layout/ILayoutUtils.h"
 #include "layout/IWaxStrand.h"
@@ -43,6 +45,7 @@ void BM_ComposeBook(benchmark::State& state) {
         if (cold) {
             state.PauseTiming();
             host::font::WordCache::Instance().Clear();
+            host::font::ClearBreakCaches();
             state.ResumeTiming();
         }
         lines += book.ComposeAll();

@@ -248,10 +248,45 @@ struct LineBreaker::Impl {
     // ---- setting a line -------------------------------------------------------------------------------------
     // Lays out [rel, end) at spacing p; returns the content width (up to contentEnd, plus the hyphen). With
     // `line`, also fills its glyph runs.
+    // Entries (glyphs, and the characters drawn by none) of each glyph run of [rel, end): the runs' vectors are
+    // made at their size once.
+    void ReserveRuns(std::int32_t rel, std::int32_t end, std::int32_t contentEnd, bool hyphenated, Line* line) const {
+        std::vector<std::size_t> counts;
+        std::int32_t runStyle = -1;
+        for (std::int32_t k = ItemAt(rel); k < static_cast<std::int32_t>(items.size()) && items[k].start < end; ++k) {
+            const Item& it = items[k];
+            const std::int32_t from = std::max(it.start, rel), to = std::min(it.End(), end);
+            if (it.style != runStyle) {
+                counts.push_back(0);
+                runStyle = it.style;
+            }
+            if (it.kind == Kind::Glyphs) {
+                for (const ShapedGlyph& g : it.word->glyphs) {
+                    const std::int32_t c = it.start + static_cast<std::int32_t>(g.cluster);
+                    counts.back() += c >= from && c < to;
+                }
+            } else {
+                ++counts.back();
+            }
+            if (to == contentEnd && hyphenated && it.kind != Kind::SoftHyphen) ++counts.back();
+        }
+        line->runs.reserve(counts.size());
+        for (std::size_t n : counts) {
+            GlyphRun run;
+            run.glyphs.reserve(n);
+            run.clusters.reserve(n);
+            run.x.reserve(n);
+            run.advances.reserve(n);
+            line->runs.push_back(std::move(run));
+        }
+    }
+
     double Layout(std::int32_t rel, std::int32_t end, std::int32_t contentEnd, bool hyphenated, const Spacing& p,
                   double indent, Line* line) const {
         double pen = 0, width = 0;
         GlyphRun* run = nullptr;
+        std::size_t runIndex = 0;
+        if (line) ReserveRuns(rel, end, contentEnd, hyphenated, line);
         auto emit = [&](std::uint32_t glyph, std::int32_t cluster, double x, double advance) {
             if (!run) return;
             run->glyphs.push_back(glyph);
@@ -265,9 +300,12 @@ struct LineBreaker::Impl {
             const std::int32_t from = std::max(it.start, rel), to = std::min(it.End(), end);
             const Style& s = styles[it.style];
             if (line && it.style != runStyle) {  // runs change with the style
-                line->runs.push_back(
-                    GlyphRun{s.face, s.size, s.hscale, s.vscale, storyStart + from, 0, {}, {}, {}, {}});
-                run = &line->runs.back();
+                run = &line->runs[runIndex++];
+                run->face = s.face;
+                run->pointSize = s.size;
+                run->horizontalScale = s.hscale;
+                run->verticalScale = s.vscale;
+                run->firstIndex = storyStart + from;
                 runStyle = it.style;
             }
             if (it.kind == Kind::Glyphs) {
@@ -302,13 +340,71 @@ struct LineBreaker::Impl {
         return width;
     }
 
-    // Spacing that brings the content width to `target`: stretching moves word spacing up to its maximum,
-    // then letter spacing, then glyph scaling (and word spacing beyond its maximum when all are at their
-    // maximum); shrinking moves them the same way down to their minimums. `natural` is the width at the
+    // The content width of a line as a function of its spacing: constant + word x W + letter x L + glyph x G,
+    // which it is exactly when no advance is held at zero anywhere in the spacing ranges and no tab stop
+    // intervenes (`exact`). Set up in one pass over the line, it answers every width justification asks for.
+    struct AffineWidth {
+        double constant = 0, word = 0, letter = 0, glyph = 0;
+        bool exact = true;
+        double At(const Spacing& p) const {
+            return constant + word * p.wordSpacing + letter * p.letterSpacing + glyph * p.glyphScaling;
+        }
+    };
+
+    AffineWidth Measure(std::int32_t rel, std::int32_t contentEnd, bool hyphenated) const {
+        AffineWidth m;
+        // The smallest spacing justification ever uses: every advance must stay positive there.
+        const double wMin = para.wordSpacing.minimum, lMin = para.letterSpacing.minimum;
+        const double gMin = para.glyphScaling.minimum;
+        auto glyph = [&](const Style& s, double units, int charsEnding) {
+            const double k = s.size * s.hscale * s.invUnitsPerEm, tracked = s.size * s.tracking * charsEnding;
+            const double cell = units * gMin + lMin * s.spaceUnits;
+            m.exact = m.exact && cell >= 0 && k * cell + tracked >= 0;
+            m.constant += tracked;
+            m.glyph += k * units;
+            m.letter += k * s.spaceUnits;
+        };
+        for (std::int32_t k = ItemAt(rel); k < static_cast<std::int32_t>(items.size()) && items[k].start < contentEnd;
+             ++k) {
+            const Item& it = items[k];
+            const std::int32_t from = std::max(it.start, rel), to = std::min(it.End(), contentEnd);
+            const Style& s = styles[it.style];
+            switch (it.kind) {
+            case Kind::Glyphs:
+                for (std::size_t g = 0; g < it.word->glyphs.size(); ++g) {
+                    const std::int32_t c = it.start + static_cast<std::int32_t>(it.word->glyphs[g].cluster);
+                    if (c >= from && c < to) glyph(s, it.word->glyphs[g].advance, it.word->charsEnding[g]);
+                }
+                break;
+            case Kind::Space: {
+                const double k1 = s.size * s.hscale * s.invUnitsPerEm * s.spaceUnits, tracked = s.size * s.tracking;
+                m.exact = m.exact && wMin + lMin >= 0 && k1 * (wMin + lMin) + tracked >= 0;
+                m.constant += tracked;
+                m.word += k1;
+                m.letter += k1;
+                break;
+            }
+            case Kind::Tab: m.exact = false; break;
+            case Kind::Object: m.constant += it.fitWidth; break;
+            case Kind::SoftHyphen:
+                if (hyphenated && to == contentEnd) glyph(s, s.hyphenUnits, 1);
+                break;
+            default: break;
+            }
+            if (to == contentEnd && hyphenated && it.kind != Kind::SoftHyphen) {
+                const Style& hs = styles[items[ItemAt(contentEnd - 1)].style];
+                glyph(hs, hs.hyphenUnits, 1);
+            }
+        }
+        return m;
+    }
+
+    // Spacing that brings the content width, `width(spacing)`, to `target`: stretching moves word spacing up to
+    // its maximum, then letter spacing, then glyph scaling (and word spacing beyond its maximum when all are at
+    // their maximum); shrinking moves them the same way down to their minimums. `natural` is the width at the
     // desired spacing.
-    Spacing Justify(std::int32_t rel, std::int32_t end, std::int32_t contentEnd, bool hyphenated, double target,
-                    double natural, bool hasWordSpaces, double indent) const {
-        auto width = [&](const Spacing& p) { return Layout(rel, end, contentEnd, hyphenated, p, indent, nullptr); };
+    template <class Width>
+    Spacing Justify(const Width& width, double target, double natural, bool hasWordSpaces) const {
         using Field = double Spacing::*;
         struct Stage {
             Field field;
@@ -387,12 +483,18 @@ struct LineBreaker::Impl {
 
         line.spacing = desired;
         if (para.alignment == Alignment::JustifiedAll || para.alignment == Alignment::Justified) {
-            line.naturalWidth = Layout(rel, end.end, contentEnd, end.hyphenated, desired, indentStart, nullptr);
+            // Widths at other spacings: from the line's affine width when it is exact, else by laying it out.
+            const AffineWidth affine = Measure(rel, contentEnd, end.hyphenated);
+            auto laidOut = [&](const Spacing& p) {
+                return Layout(rel, end.end, contentEnd, end.hyphenated, p, indentStart, nullptr);
+            };
+            auto solved = [&](const Spacing& p) { return affine.At(p); };
+            line.naturalWidth = affine.exact ? solved(desired) : laidOut(desired);
             // The last line of a justified paragraph stays at the desired spacing unless it fits only tightened.
             if (para.alignment == Alignment::JustifiedAll || endedBy != LineEnd::ParagraphEnd ||
                 line.naturalWidth > avail)
-                line.spacing = Justify(rel, end.end, contentEnd, end.hyphenated, avail, line.naturalWidth,
-                                       hasWordSpaces, indentStart);
+                line.spacing = affine.exact ? Justify(solved, avail, line.naturalWidth, hasWordSpaces)
+                                            : Justify(laidOut, avail, line.naturalWidth, hasWordSpaces);
             line.width = Layout(rel, end.end, contentEnd, end.hyphenated, line.spacing, indentStart, &line);
         } else {
             line.width = line.naturalWidth =
@@ -503,9 +605,12 @@ bool LineBreaker::Prepare(const Paragraph& paragraph) {
         d.styles.push_back(std::move(s));
     }
 
-    const std::vector<BreakAfter> breaks = FindBreakOpportunities(d.text);
+    const std::shared_ptr<const std::vector<BreakAfter>> opportunities = CachedBreakOpportunities(d.text);
+    const std::vector<BreakAfter>& breaks = *opportunities;
     WordCache& cache = WordCache::Instance();
     const auto n = static_cast<std::int32_t>(d.text.size());
+    d.items.reserve(static_cast<std::size_t>(n) / 2 + 2);  // a word and a space per few characters
+    d.fitAdvances.reserve(static_cast<std::size_t>(n));
     for (std::int32_t i = 0; i < n;) {
         Impl::Item it;
         it.kind = Classify(d.text[i]);

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <mutex>
+#include <unordered_map>
 
 #ifndef CORVANE_HYPHEN_DIR
 #define CORVANE_HYPHEN_DIR "/usr/share/hyphen"
@@ -33,6 +35,44 @@ char32_t ToLower(char32_t c) {
 }
 
 }  // namespace
+
+namespace {
+
+// Break opportunities of recent paragraphs by their text: composing a paragraph again (another width, other
+// spacing, a recomposition from scratch) finds them again only when its text changed.
+struct BreakCache {
+    static constexpr std::size_t kCapacity = std::size_t(1) << 22;  // characters kept
+    std::unordered_map<std::u32string, std::shared_ptr<const std::vector<BreakAfter>>> entries;
+    std::size_t characters = 0;
+};
+
+BreakCache& TheBreakCache() {
+    static BreakCache cache;
+    return cache;
+}
+
+}  // namespace
+
+std::shared_ptr<const std::vector<BreakAfter>> CachedBreakOpportunities(std::u32string_view text) {
+    BreakCache& cache = TheBreakCache();
+    const std::u32string key(text);
+    auto found = cache.entries.find(key);
+    if (found != cache.entries.end()) return found->second;
+    if (cache.characters + text.size() > BreakCache::kCapacity) {
+        cache.entries.clear();
+        cache.characters = 0;
+    }
+    auto breaks = std::make_shared<const std::vector<BreakAfter>>(FindBreakOpportunities(text));
+    cache.characters += text.size();
+    cache.entries.emplace(key, breaks);
+    return breaks;
+}
+
+void ClearBreakCaches() {
+    TheBreakCache().entries.clear();
+    TheBreakCache().characters = 0;
+    Hyphenator::English().ClearMemo();
+}
 
 std::vector<BreakAfter> FindBreakOpportunities(std::u32string_view text) {
     static std::once_flag initialised;
@@ -87,7 +127,20 @@ bool Hyphenator::Available() {
     return dict_ != nullptr;
 }
 
-std::vector<std::int32_t> Hyphenator::Points(std::u32string_view word, const Options& options) {
+const std::vector<std::int32_t>& Hyphenator::Points(std::u32string_view word, const Options& options) {
+    std::u32string key;
+    key.reserve(word.size() + 3);
+    key.push_back(static_cast<char32_t>(options.minWordLength));
+    key.push_back(static_cast<char32_t>(options.minBefore));
+    key.push_back(static_cast<char32_t>(options.minAfter));
+    key.append(word);
+    auto found = memo_.find(key);
+    if (found != memo_.end()) return found->second;
+    if (memo_.size() >= kMemoCapacity) memo_.clear();
+    return memo_.emplace(std::move(key), Compute(word, options)).first->second;
+}
+
+std::vector<std::int32_t> Hyphenator::Compute(std::u32string_view word, const Options& options) {
     std::vector<std::int32_t> points;
     if (!Available()) return points;
 

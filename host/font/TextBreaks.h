@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <string_view>
 #include <vector>
 
@@ -18,6 +20,11 @@ enum class BreakAfter : std::uint8_t {
 // Besides the Unicode rules, U+0016 (table anchor) and U+0017 (table continuation) allow a break before and
 // after themselves.
 std::vector<BreakAfter> FindBreakOpportunities(std::u32string_view text);
+// The same, kept for the recent paragraph texts (a few million characters): a paragraph composed again finds
+// its opportunities again only when its text changed.
+std::shared_ptr<const std::vector<BreakAfter>> CachedBreakOpportunities(std::u32string_view text);
+// Forgets the kept break opportunities and hyphenation points (to measure composition from a cold start).
+void ClearBreakCaches();
 
 // Hyphenation points of English words (US patterns), from the system's hyphenation dictionary.
 class Hyphenator {
@@ -41,14 +48,19 @@ public:
 
     // Positions p (0 < p < word.size()) at which `word` may be hyphenated: the line would end after word[p - 1].
     // Leading and trailing punctuation is ignored; a word whose core holds anything but letters (digits, inner
-    // punctuation) or fewer than minWordLength letters gets no point. Ascending order.
-    std::vector<std::int32_t> Points(std::u32string_view word, const Options& options);
+    // punctuation) or fewer than minWordLength letters gets no point. Ascending order. Words are remembered (the
+    // answer stays valid until the next call).
+    const std::vector<std::int32_t>& Points(std::u32string_view word, const Options& options);
+    void ClearMemo() { memo_.clear(); }
 
 private:
+    static constexpr std::size_t kMemoCapacity = 200000;  // words
+    std::vector<std::int32_t> Compute(std::u32string_view word, const Options& options);
     void Load();
     std::string path_;
     bool loaded_ = false;
     void* dict_ = nullptr;  // HyphenDict*
+    std::unordered_map<std::u32string, std::vector<std::int32_t>> memo_;  // options and word -> points
 };
 
 }  // namespace host::font
