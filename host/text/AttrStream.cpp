@@ -54,7 +54,7 @@ std::vector<Frame> FramesOf(const IPMUnknown* attr) {
 
 }  // namespace
 
-namespace AttrStream {
+namespace host::text::AttrStream {
 
 void WriteAttr(IPMStream* s, const IPMUnknown* attr) {
     ClassID cls = ::GetClass(attr);
@@ -160,4 +160,4 @@ std::vector<uint8> Bytes(const IPMUnknown* attr) {
     return w.TakeBytes();
 }
 
-}  // namespace AttrStream
+}  // namespace host::text::AttrStream

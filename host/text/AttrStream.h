@@ -14,7 +14,7 @@ constexpr ClassID kOpaqueAttrBoss{0x70040002};  // an attribute whose class is n
 constexpr ImplementationID kOpaqueAttrImpl{0x70040018};
 constexpr PMIID IID_IOPAQUEATTR{0x70040041};
 
-namespace AttrStream {
+namespace host::text::AttrStream {
 // Writes or reads one attribute: its class, then each persistent implementation's data in a frame.
 void WriteAttr(IPMStream* s, const IPMUnknown* attr);
 // A new attribute with one reference; nil (and the stream's error set) when the data is corrupt.
@@ -26,4 +26,4 @@ bool ReadList(IPMStream* s, AttributeBossList& list);
 void XferUIDList(IPMStream* s, UIDList& list, bool owned);
 // The bytes a persistent attribute streams (class included); used to compare plug-in attributes.
 std::vector<uint8> Bytes(const IPMUnknown* attr);
-}  // namespace AttrStream
+}  // namespace host::text::AttrStream

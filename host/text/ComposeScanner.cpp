@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <map>
 
+namespace host::text {
+
 namespace {
 uint64 gStyleGeneration = 1;
 }  // namespace
@@ -79,6 +81,10 @@ const IPMUnknown* StoryCore::ResolveAt(TextIndex pos, ClassID cls) const {
     if (!data.Chars().Locate(pos, &co, &cs) || !data.Paras().Locate(pos, &po, &ps)) return nullptr;
     return Resolver().Resolve(cls, data.Chars().Value(co), data.Paras().Value(po));
 }
+
+}  // namespace host::text
+
+using namespace host::text;
 
 // ---- TextAttributeRunIterator ----------------------------------------------------------------------------------
 

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+namespace host::text {
+
 template <class T>
 class RunTree {
 public:
@@ -231,3 +233,5 @@ private:
     int32 fTotal = 0;
     mutable Cache fCache;
 };
+
+}  // namespace host::text

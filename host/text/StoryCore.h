@@ -14,15 +14,15 @@
 
 class IDataBase;
 
+namespace host::text {
+
 // A counter that every change of a style or of the document defaults increments (cached resolutions are
 // thrown away when it moves).
 uint64 TextStyleGeneration();
 void BumpTextStyleGeneration();
 
-namespace host::text {
 // Every story of the document hears that its composition depends on changed styles.
 void DamageAllStories(IDataBase* db);
-}  // namespace host::text
 
 // Resolves attribute values: override -> paragraph style chain -> root style -> document defaults -> the
 // host's built-in default. Caches flattened styles until the style generation moves.
@@ -72,3 +72,5 @@ StoryCorePtr GetStoryCore(const IPMUnknown* model);
 
 // The host's built-in default attribute of a host class (shared, immutable); nil for other classes.
 const IPMUnknown* HostDefaultAttr(ClassID cls);
+
+}  // namespace host::text

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+namespace host::text {
+
 namespace {
 
 // Splits the run holding `pos` so that a run starts at `pos`; returns the ordinal of that run (Count() at
@@ -516,3 +518,5 @@ bool StoryData::IsConsistent() const {
     });
     return ok;
 }
+
+}  // namespace host::text

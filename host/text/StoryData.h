@@ -14,6 +14,8 @@
 #include <unordered_map>
 #include <vector>
 
+namespace host::text {
+
 using AttrListPtr = boost::shared_ptr<const AttributeBossList>;
 // The shared empty list (runs without overrides).
 const AttrListPtr& EmptyAttrList();
@@ -138,3 +140,5 @@ private:
     mutable std::unordered_map<uint32, int32> fOwnedIndex;   // owned item UID -> position
     mutable bool fOwnedIndexValid = false;
 };
+
+}  // namespace host::text

@@ -12,6 +12,8 @@
 
 #include <vector>
 
+namespace host::text {
+
 namespace {
 
 ITextModel* QueryStory(IDataBase* db, UID story) {
@@ -123,3 +125,5 @@ HOST_CLASS({kFootnoteReferenceBoss,
             kInvalidClass,
             {{IID_ITEXTSTORYTHREADDICT, kTextStoryThreadDictImpl}, {IID_ITEXTSTORYTHREAD, kTextStoryThreadImpl}},
             "kFootnoteReferenceBoss"});
+
+}  // namespace host::text

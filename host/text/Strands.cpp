@@ -9,6 +9,8 @@
 
 #include <algorithm>
 
+namespace host::text {
+
 namespace {
 
 class StrandImpl final : public CPMUnknown<IStrand>, public StrandPart {
@@ -139,3 +141,5 @@ HOST_CLASS({kOwnedItemStrandBoss,
 // The layout registers the IWaxStrand implementation; it reaches its story through IStrand::QueryTextModel.
 HOST_CLASS(
     {kWaxStrandBoss, kInvalidClass, {{IID_ISTRAND, kStrandImpl}, {IID_IWAXSTRAND, kWaxStrandImpl}}, "wax strand"});
+
+}  // namespace host::text

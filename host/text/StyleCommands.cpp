@@ -52,7 +52,7 @@ ErrorCode CreateStyleGroup(IDataBase* db, IStyleInfo::StyleKind kind, const PMSt
     InterfacePtr<IStyleGroupManager> mgr(StyleUtils::QueryStyleManager(db, kind));
     if (!mgr || name.empty()) return kInvalidParameterError;
     const UID parent = parentGroup.IsValid() ? parentGroup : mgr->GetRootHierarchyUID();
-    return RunTextCmd(kCreateStyleCmdBoss, "New Style Group", [=]() -> ErrorCode {
+    return host::text::RunTextCmd(kCreateStyleCmdBoss, "New Style Group", [=]() -> ErrorCode {
         InterfacePtr<IStyleGroupHierarchy> p(db, parent, UseDefaultIID());
         if (!p || p->GetHierarchyType() == IStyleGroupHierarchy::kStyleNode) return kInvalidParameterError;
         if (p->FindChildByName(name).IsValid()) return kStyleNameExistsError;
@@ -74,7 +74,7 @@ ErrorCode CreateStyle(IDataBase* db, IStyleInfo::StyleKind kind, const PMString&
     const UID parent = parentGroup.IsValid() ? parentGroup : mgr->GetRootHierarchyUID();
     const UID base = basedOn.IsValid() ? basedOn : mgr->GetRootStyleUID();
     AttributeBossList list(attrs);
-    return RunTextCmd(kCreateStyleCmdBoss, "New Style", [=]() -> ErrorCode {
+    return host::text::RunTextCmd(kCreateStyleCmdBoss, "New Style", [=]() -> ErrorCode {
         InterfacePtr<IStyleGroupHierarchy> p(db, parent, UseDefaultIID());
         if (!p || p->GetHierarchyType() == IStyleGroupHierarchy::kStyleNode) return kInvalidParameterError;
         if (p->FindChildByName(name).IsValid()) return kStyleNameExistsError;
@@ -102,7 +102,7 @@ ErrorCode EditStyle(IDataBase* db, UID style, const AttributeBossList& attrs, co
     const bool setBased = basedOn != nullptr, setNext = nextStyle != nullptr, setName = name != nullptr;
     const UID next = nextStyle ? *nextStyle : kInvalidUID;
     const PMString newName = name ? *name : PMString();
-    return RunTextCmd(kEditStyleCmdBoss, "Edit Style", [=]() -> ErrorCode {
+    return host::text::RunTextCmd(kEditStyleCmdBoss, "Edit Style", [=]() -> ErrorCode {
         InterfacePtr<IStyleInfo> info(db, style, UseDefaultIID());
         InterfacePtr<ITextAttributes> a(db, style, UseDefaultIID());
         if (!info || !a) return kStyleNotFoundError;

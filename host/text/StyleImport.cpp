@@ -130,7 +130,7 @@ private:
         for (const Imported& i : imported)
             if (i.copyContent)
                 if (ErrorCode e = CopyContent(source, target, i, map); e != kSuccess) return e;
-        BumpTextStyleGeneration();
+        host::text::BumpTextStyleGeneration();
         return kSuccess;
     }
 

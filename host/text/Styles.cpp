@@ -35,6 +35,8 @@ void DamageAllStories(IDataBase* db) {
 
 namespace {
 
+namespace AttrStream = host::text::AttrStream;
+using host::text::BumpTextStyleGeneration;
 using host::text::DamageAllStories;
 
 bool IsStyleClass(ClassID cls) { return cls == kParaStyleBoss || cls == kCharStyleBoss; }

@@ -385,7 +385,7 @@ bool AreEqual(const IPMUnknown* a, const IPMUnknown* b) {
         }
     }
     if (InterfacePtr<IAttrCompare> cmp(a, UseDefaultIID()); cmp) return cmp->IsEqual(b);
-    return AttrStream::Bytes(a) == AttrStream::Bytes(b);
+    return host::text::AttrStream::Bytes(a) == host::text::AttrStream::Bytes(b);
 }
 
 void Freeze(const IPMUnknown* attr) {

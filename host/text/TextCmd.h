@@ -6,6 +6,8 @@
 
 #include <functional>
 
+namespace host::text {
+
 class TextCmd : public Command {
 public:
     explicit TextCmd(IPMUnknown* boss) : Command(boss) {}
@@ -30,3 +32,5 @@ private:
 ICommand* NewTextCmd(ClassID cls, const char* nameKey, std::function<ErrorCode()> work);
 // Builds and processes one.
 ErrorCode RunTextCmd(ClassID cls, const char* nameKey, std::function<ErrorCode()> work);
+
+}  // namespace host::text

@@ -11,6 +11,8 @@
 #include "text/ITextCommands.h"
 #include "text/ITextModel.h"
 
+namespace host::text {
+
 void TextCmd::Do() {
     const ErrorCode result = fWork ? fWork() : kFailure;
     if (result != kSuccess) ErrorUtils::PMSetGlobalErrorCode(result);
@@ -121,6 +123,8 @@ HOST_CLASS({kCreateStoryCmdBoss, kInvalidClass, {{IID_ICOMMAND, kTextCmdImpl}}, 
 HOST_CLASS({kSetTextOptionsCmdBoss, kInvalidClass, {{IID_ICOMMAND, kTextCmdImpl}}, "kSetTextOptionsCmdBoss"});
 HOST_ADDIN({kUtilsBoss, {{IID_ITEXTATTRUTILS, kTextAttrUtilsImpl}}});
 
+}  // namespace host::text
+
 namespace TextCmdUtils {
 
 UID CreateStory(IDataBase* db, const std::u32string& text, UID paraStyle) {
@@ -128,7 +132,7 @@ UID CreateStory(IDataBase* db, const std::u32string& text, UID paraStyle) {
     UID story;
     std::u32string body = text;
     if (!body.empty() && body.back() == TextChar::kParagraphMark) body.pop_back();
-    ErrorCode err = RunTextCmd(kCreateStoryCmdBoss, "New Story", [db, body, paraStyle, &story] {
+    ErrorCode err = host::text::RunTextCmd(kCreateStoryCmdBoss, "New Story", [db, body, paraStyle, &story] {
         story = db->NewUID(kTextStoryBoss);
         InterfacePtr<ITextModel> model(db, story, UseDefaultIID());
         if (!model) return kFailure;

@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <map>
 
+namespace host::text {
+
 // ---- core --------------------------------------------------------------------------------------------------
 
 void StoryCore::Notify(TextIndex start, int32 length, int32 delta) const {
@@ -396,3 +398,5 @@ HOST_CLASS({kTextStoryBoss,
              {IID_ITEXTSTORYTHREADDICT, kTextStoryThreadDictImpl},
              {IID_ITEXTSTORYTHREADDICTHIER, kStoryThreadDictHierImpl}},
             "text story"});
+
+}  // namespace host::text

@@ -12,6 +12,8 @@
 
 class IPMStream;
 
+namespace host::text {
+
 // Mixed into strand implementations: the link to the story core, set when the story creates the strand.
 class StrandPart {
 public:
@@ -74,3 +76,5 @@ private:
     StoryCorePtr fCore;
     mutable std::array<InterfacePtr<IPMUnknown>, 4> fStrands;
 };
+
+}  // namespace host::text

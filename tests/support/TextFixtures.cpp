@@ -123,7 +123,7 @@ std::string Describe(const AttributeBossList* list) {
         if (TextAttr::GetAsReal(a, &v)) {
             os << v.Get();
         } else {
-            for (uint8 b : AttrStream::Bytes(a)) {
+            for (uint8 b : host::text::AttrStream::Bytes(a)) {
                 char hex[3];
                 std::snprintf(hex, sizeof hex, "%02x", b);
                 os << hex;

@@ -7,6 +7,7 @@
 
 #include <random>
 
+using host::text::RunTree;
 using TextFixtures::MakeList;
 
 namespace {

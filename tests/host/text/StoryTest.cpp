@@ -279,14 +279,14 @@ TEST(AttrStreamTest, AttributesOfAMissingPlugInRoundTripUnchanged) {
     const std::vector<uint8> bytes = w.TakeBytes();
 
     host::db::MemoryReadStream r(bytes);
-    InterfacePtr<IPMUnknown> attr(AttrStream::ReadAttr(&r));
+    InterfacePtr<IPMUnknown> attr(host::text::AttrStream::ReadAttr(&r));
     ASSERT_TRUE(attr);
     EXPECT_FALSE(r.HasError());
-    EXPECT_EQ(AttrStream::Bytes(attr), bytes);
+    EXPECT_EQ(host::text::AttrStream::Bytes(attr), bytes);
 
     // A frame longer than what is left is refused.
     std::vector<uint8> cut(bytes.begin(), bytes.end() - 1);
     host::db::MemoryReadStream bad(cut);
-    EXPECT_EQ(AttrStream::ReadAttr(&bad), nullptr);
+    EXPECT_EQ(host::text::AttrStream::ReadAttr(&bad), nullptr);
     EXPECT_TRUE(bad.HasError());
 }
