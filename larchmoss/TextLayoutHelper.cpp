@@ -9,11 +9,14 @@
 #include "layout/IWaxStrand.h"
 #include "objmodel/IDataBase.h"
 #include "objmodel/ObjectModel.h"
+#include "text/IComposeScanner.h"
 #include "text/IFootnoteOptions.h"
 #include "text/IStoryThreads.h"
 #include "text/IStrand.h"
+#include "text/ITextAttr.h"
 #include "text/ITextModel.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace larchmoss {
@@ -38,6 +41,56 @@ IFootnoteOptions* QueryFootnoteOptions(IWorkspace* workspace, const ITextModel* 
     return own ? static_cast<IFootnoteOptions*>(own->QueryInterface(IID_IFOOTNOTEOPTIONS)) : nullptr;
 }
 
+// The space the footnotes referenced in the range take at the bottom of their column, as the composer lays
+// them out: the notes it placed (a note it could not place takes no room and no spacing), the space between
+// them and the space before the first one (spacings below 0 count as 0). `count` gets the placed notes.
+ErrorCode PlacedFootnotes(const Host::TextRange& range, IWorkspace* workspace, double* height, int32* count) {
+    InterfacePtr<ITextModel> model(range.GetModel(), UseDefaultIID());
+    if (!model) return kFailure;
+    InterfacePtr<IFootnoteOptions> options(QueryFootnoteOptions(workspace, model));
+    InterfacePtr<IOwnedItemStrand> owned(
+        static_cast<IOwnedItemStrand*>(model->QueryStrand(kOwnedItemStrandBoss, IID_IOWNEDITEMSTRAND)));
+    IDataBase* db = ::GetDataBase(model);
+    if (!options || !owned) return kFailure;
+
+    K2Vector<OwnedItemData> items;
+    if (range.IsValid()) owned->CollectOwnedItems(range.Start(), range.Length(), &items);
+    int32 placed = 0;
+    double total = 0;
+    for (const OwnedItemData& item : items) {
+        if (item.cls != kFootnoteReferenceBoss) continue;
+        InterfacePtr<ITextStoryThread> thread(db, item.uid, UseDefaultIID());
+        InterfacePtr<IFootnoteLayout> layout(db, item.uid, UseDefaultIID());
+        InterfacePtr<ITextParcelList> list(thread ? LayoutUtils::QueryTextParcelList(model, thread->GetTextStart())
+                                                  : nullptr);
+        if (!thread || !list || !layout) break;
+        InterfacePtr<IParcel> laidOut(layout->QueryFootnoteParcel());
+        InterfacePtr<IParcelList> parcels(list, UseDefaultIID());
+        const ParcelKey key = list->GetParcelContaining(thread->GetTextStart());
+        InterfacePtr<IParcel> parcel(laidOut && parcels && key.IsValid() ? parcels->QueryParcel(key) : nullptr);
+        if (!parcel) continue;
+        ++placed;
+        total += parcel->GetBounds().Height().Get();
+    }
+    if (placed > 0)
+        total += std::max(0.0, options->GetSpaceBetweenFootnotes().Get()) * (placed - 1) +
+                 std::max(0.0, options->GetSpaceBeforeFirstFootnote().Get());
+    *height = total;
+    *count = placed;
+    return kSuccess;
+}
+
+// The minimum space the paragraph holding `index` keeps above the footnotes of its column (0 or more).
+double MinimumSpaceBeforeFootnotes(ITextModel* model, TextIndex index) {
+    InterfacePtr<IComposeScanner> scanner(model, UseDefaultIID());
+    InterfacePtr<IPMUnknown> attr(
+        scanner && index >= 0
+            ? scanner->QueryAttributeAt(index, index + 1, kTextAttrMinSpaceBeforeFootnoteBoss, IID_IUNKNOWN)
+            : nullptr);
+    PMReal value;
+    return attr && TextAttr::GetAsReal(attr, &value) ? std::max(0.0, value.Get()) : 0.0;
+}
+
 }  // namespace
 
 ErrorCode TextLayoutHelper::GetParcelBottom(IParcel* parcel, PMReal* bottom, IWorkspace* workspace) const {
@@ -56,9 +109,13 @@ ErrorCode TextLayoutHelper::GetParcelBottom(IParcel* parcel, PMReal* bottom, IWo
         return kSuccess;
     }
 
-    PMReal footnotes = 0;
-    if (GetTotalFootnoteHeight(text, &footnotes, workspace) != kSuccess) return kFailure;
-    PMReal limit = tiler->GetBounds().Bottom() - footnotes;
+    // Like the composer: the footnotes it placed, and above them the minimum space the column's last
+    // paragraph keeps before footnotes.
+    double footnotes = 0;
+    int32 placed = 0;
+    if (PlacedFootnotes(text, workspace, &footnotes, &placed) != kSuccess) return kFailure;
+    if (placed > 0) footnotes += MinimumSpaceBeforeFootnotes(model, text.End() - 1);
+    PMReal limit = tiler->GetBounds().Bottom().Get() - footnotes;
 
     InterfacePtr<IFrameOptionFlag> option(
         static_cast<IFrameOptionFlag*>(CreateObject(kFrameOptionFlagBoss, IID_IFRAMEOPTIONFLAG)));
@@ -130,37 +187,11 @@ PMReal TextLayoutHelper::getNetContentAreaBottom(const IParcel* parcel, const IT
 
 ErrorCode TextLayoutHelper::GetTotalFootnoteHeight(const Host::TextRange& range, PMReal* height,
                                                    IWorkspace* workspace) const {
-    InterfacePtr<ITextModel> model(range.GetModel(), UseDefaultIID());
-    if (!height || !model) return kFailure;
-    InterfacePtr<IFootnoteOptions> options(QueryFootnoteOptions(workspace, model));
-    InterfacePtr<IOwnedItemStrand> owned(
-        static_cast<IOwnedItemStrand*>(model->QueryStrand(kOwnedItemStrandBoss, IID_IOWNEDITEMSTRAND)));
-    IDataBase* db = ::GetDataBase(model);
-    if (!options || !owned) return kFailure;
-
-    K2Vector<OwnedItemData> items;
-    if (range.IsValid()) owned->CollectOwnedItems(range.Start(), range.Length(), &items);
+    if (!height) return kFailure;
     int32 count = 0;
     double total = 0;
-    for (const OwnedItemData& item : items) {
-        if (item.cls != kFootnoteReferenceBoss) continue;
-        ++count;
-        InterfacePtr<ITextStoryThread> thread(db, item.uid, UseDefaultIID());
-        if (!thread) break;
-        InterfacePtr<ITextParcelList> list(LayoutUtils::QueryTextParcelList(model, thread->GetTextStart()));
-        InterfacePtr<IFootnoteLayout> layout(db, item.uid, UseDefaultIID());
-        if (!list || !layout) break;
-        InterfacePtr<IParcel> laidOut(layout->QueryFootnoteParcel());
-        if (!laidOut) continue;
-        InterfacePtr<IParcelList> parcels(list, UseDefaultIID());
-        const ParcelKey key = list->GetParcelContaining(thread->GetTextStart());
-        InterfacePtr<IParcel> parcel(parcels && key.IsValid() ? parcels->QueryParcel(key) : nullptr);
-        if (!parcel) break;
-        total += parcel->GetBounds().Height().Get();
-    }
-    *height = count == 0 ? total
-                         : total + options->GetSpaceBetweenFootnotes().Get() * (count - 1) +
-                               options->GetSpaceBeforeFirstFootnote().Get();
+    if (ErrorCode e = PlacedFootnotes(range, workspace, &total, &count); e != kSuccess) return e;
+    *height = total;
     return kSuccess;
 }
 

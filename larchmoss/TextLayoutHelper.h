@@ -25,7 +25,8 @@ public:
     virtual ~TextLayoutHelper() = default;
 
     // The lowest y at which text of the parcel may end: its bottom, raised by a full-width wrap object that
-    // starts at or below its last line and, for a frame column, by the height of the footnotes of its text.
+    // starts at or below its last line and, for a frame column, by the height of the footnotes placed there
+    // and the minimum space its last paragraph keeps before footnotes (as the composer lays them out).
     // `workspace` (may be nil) gives the footnote options; by default the workspace of the text's database.
     ErrorCode GetParcelBottom(IParcel* parcel, PMReal* bottom, IWorkspace* workspace) const;
     // Recomposes a damaged parcel; 0 when the parcel is (now) undamaged.
@@ -34,8 +35,9 @@ public:
     // coordinates. A text that is no valid range (no last line to compare with) gives the parcel's bottom.
     PMReal getNetContentAreaBottom(const IParcel* parcel, const ITextParcelList* parcelList,
                                    const ITextFrameColumn* column, const Host::TextRange& parcelText) const;
-    // The height the footnotes referenced in the range take at the bottom of their column: their parcels'
-    // heights, the space between them and the space before the first one; 0 without footnotes.
+    // The height the footnotes referenced in the range take at the bottom of their column: the heights of the
+    // notes the composer placed, the space between them and the space before the first one; 0 without placed
+    // footnotes (a note the composer could not place takes no room).
     ErrorCode GetTotalFootnoteHeight(const Host::TextRange& range, PMReal* height, IWorkspace* workspace) const;
     // The y of the lowest last line among the container's parcels of band `bandValue`; `limit` itself as
     // soon as a parcel's last line stands exactly there (for a band above 0). 0 without parcels.

@@ -205,20 +205,20 @@ bool DataBase::ReadStored(UID uid, Record& r) {
     return ok;
 }
 
-DataBase::Image DataBase::CaptureImage(const Record& r) {
+DataBase::Image DataBase::CaptureImage(const Record& r, bool saving) {
     Image image;
     if (!r.boss) return image;
     for (const Boss::Entry& e : r.boss->GetEntries()) {
         if (!e.factory->readWrite) continue;
-        MemoryWriteStream s(this);
+        MemoryWriteStream s(this, saving);
         e.factory->readWrite(e.impl, &s, e.implID);
         image.push_back(Frame{e.implID, s.TakeBytes()});
     }
     return image;
 }
 
-DataBase::Image DataBase::CaptureFull(const Record& r) {
-    Image image = CaptureImage(r);
+DataBase::Image DataBase::CaptureFull(const Record& r, bool saving) {
+    Image image = CaptureImage(r, saving);
     image.insert(image.end(), r.stored.begin(), r.stored.end());
     return image;
 }

@@ -103,8 +103,9 @@ private:
     Record* Find(UID uid);
     bool Load(UID uid, Record& r);
     bool ReadStored(UID uid, Record& r);
-    Image CaptureImage(const Record& r);  // the instance's persistent implementations
-    Image CaptureFull(const Record& r);   // plus the data it does not read
+    // The instance's persistent implementations; `saving` when the image goes into a file.
+    Image CaptureImage(const Record& r, bool saving = false);
+    Image CaptureFull(const Record& r, bool saving = false);  // plus the data it does not read
     void RestoreImage(Record& r, const Image& image);
     void InsertObject(UID uid, ClassID cls, Image image, bool dirty);
     void RemoveObject(UID uid);

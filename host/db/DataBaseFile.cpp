@@ -143,7 +143,7 @@ std::vector<uint8> DataBase::FileImage(const std::map<PluginID, PluginDataVersio
     Put(out, static_cast<int32>(fObjects.size()));
     for (UID uid : GetAllUIDs()) {
         const Record& r = fObjects.at(uid);
-        const Image image = CaptureFull(r);
+        const Image image = CaptureFull(r, /*saving*/ true);
         Put(out, uid.Get());
         Put(out, r.cls.Get());
         Put(out, static_cast<int32>(image.size()));

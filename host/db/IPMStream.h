@@ -23,6 +23,9 @@ public:
     // True while the host restores an object's before-image (rollback, undo, redo): readers must not
     // repair or convert anything then, the image is exactly what was there before.
     virtual bool16 IsRestoring() const { return kFalse; }
+    // True while the host writes an object into a file (saving), false while it takes a before-image: data
+    // that saving brings up to date (a format number) is written as it is in memory into a before-image.
+    virtual bool16 IsSaving() const { return kFalse; }
     // The database whose object is being read or written (nil for streams outside any database).
     virtual IDataBase* GetDataBase() const = 0;
 

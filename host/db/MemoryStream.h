@@ -43,10 +43,12 @@ private:
 // finds an object's owned objects this way).
 class MemoryWriteStream final : public IPMStream {
 public:
-    explicit MemoryWriteStream(IDataBase* db = nullptr) : fDataBase(db) {}
+    // `saving`: the bytes go into a file (IPMStream::IsSaving).
+    explicit MemoryWriteStream(IDataBase* db = nullptr, bool saving = false) : fDataBase(db), fSaving(saving) {}
 
     bool16 IsReading() const override { return kFalse; }
     bool16 IsWriting() const override { return kTrue; }
+    bool16 IsSaving() const override { return fSaving; }
     IDataBase* GetDataBase() const override { return fDataBase; }
     void XferBytes(void* data, size_t n) override;
     size_t Remaining() const override { return 0; }
@@ -64,6 +66,7 @@ private:
     std::vector<uint8> fBytes;
     std::vector<UID> fOwned;
     IDataBase* fDataBase;
+    bool fSaving;
     ErrorCode fError = kSuccess;
 };
 

@@ -1,7 +1,13 @@
 // The model utility service on the host's utilities object: the catalogue operations.
 #include "model/catalogue/AttributeCatalogue.h"
+#include "model/catalogue/PossibleAttributes.h"
 #include "model/catalogue/RuleCatalogue.h"
+#include "model/copying/StyleCopying.h"
+#include "model/defaults/DefaultStyles.h"
+#include "model/facade/TrackedChangeRemoval.h"
 #include "model/interfaces/IPellixPrivateUtils.h"
+#include "model/styles/StyleNames.h"
+#include "model/styles/StyleRules.h"
 
 #include "objmodel/CPMUnknown.h"
 
@@ -28,6 +34,60 @@ public:
     int32 GetAttributeMeasuringUnit(IPellixRule::PellixAttribute kind) const override {
         return AttributeMeasuringUnit(kind);
     }
+
+    std::vector<IPellixRule::PellixAttributeInfo> GetPossibleAttributes(const ClassID& ruleKind,
+                                                                        IVessaStyle* style) const override {
+        return model::PossibleAttributes(ruleKind, style);
+    }
+    ErrorCode GetPossibleStyles(const ClassID& ruleKind, UIDList& styles) const override {
+        return model::PossibleStyles(ruleKind, styles);
+    }
+    ErrorCode CopyPellixStyle(const IVessaStyle* source, IVessaStyle* target,
+                              ICorvaneFacade::LoadOptions options) const override {
+        return model::CopyStyle(source, target, options);
+    }
+    ErrorCode CopyPellixStyleToCmdData(const IVessaStyle* source, IPellixStyleCmdData* target) const override {
+        return model::CopyStyleToCmdData(source, target);
+    }
+    ErrorCode CopyCmdDataToPellixStyle(const IPellixStyleCmdData* source, IVessaStyle* target) const override {
+        return model::CopyCmdDataToStyle(source, target);
+    }
+    IPellixRule* CreatePellixRuleDataHolder(const ClassID& ruleKind, const UIDRef& owningStyle,
+                                            const std::vector<IPellixRule::PellixAttributeInfo>& attributes,
+                                            const UIDList& paraStyles, int16 allParaStyles,
+                                            IPellixRule* optionsFrom) const override {
+        return model::CreateRuleDataHolder(ruleKind, owningStyle, attributes, paraStyles, allParaStyles, optionsFrom);
+    }
+    void CopyPellixRuleDataHolder(IPellixRule* source, IPellixRule* target) const override {
+        model::CopyRuleDataHolder(source, target);
+    }
+    void GenerateName(PMString& name, PMString key) const override { model::GenerateName(name, key); }
+    ErrorCode ValidateStyleName(PMString name, const UIDRef& workspace, int16 checkExisting) const override {
+        return model::ValidateStyleName(name, workspace, checkExisting);
+    }
+    int16 IsDefaultStyleName(PMString name) const override { return model::IsDefaultStyleName(name); }
+    ErrorCode GetPellixRulesInStyle(const UIDRef& style, UIDList& rules) const override {
+        return model::GetRulesInStyle(style, rules);
+    }
+    ErrorCode VerifyPellixStyleContainsRules(IVessaStyle* style) const override {
+        return model::VerifyStyleContainsRules(style);
+    }
+    ErrorCode RemovePellixChangesFromDoc(const IDocument* document) const override {
+        return model::RemoveRuleFixChangesFromDoc(document);
+    }
+    void CreateDefaultPellixStyles(IWorkspace* workspace) const override { model::CreateDefaultStyles(workspace); }
+    ErrorCode AddDefaultRulesToStyle(UIDRef style) const override { return model::AddDefaultRulesToStyle(style); }
+    ErrorCode CreateStarterStyles(IWorkspace* workspace) const override {
+        return model::CreateStarterStyles(workspace);
+    }
+    ErrorCode SetFillColumnHolesData(UIDRef& rule, const PMReal& maxDistance, const PMReal& ignoreAbove,
+                                     ICorvaneFacade*) const override {
+        return model::SetFillColumnHolesData(rule, maxDistance, ignoreAbove);
+    }
+    ErrorCode RemoveStyleRulesByClaasID(UIDRef style, const ClassID& ruleKind) const override {
+        return model::RemoveStyleRulesByClassID(style, ruleKind);
+    }
+    int16 IsEditorOnlyDoc(const UIDRef&) const override { return 0; }
 };
 
 }  // namespace

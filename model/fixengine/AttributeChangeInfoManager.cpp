@@ -48,6 +48,12 @@ bool AttributeChangeInfoManager::TakesPart() const {
     return std::isfinite(inc) && std::isfinite(lo) && std::isfinite(hi) && inc > kEpsilon && lo <= hi + kEpsilon;
 }
 
+bool AttributeChangeInfoManager::HasRoomToward(const FixViolationResult& result) const {
+    if (result == IPellixRule::kNeedsLessRoom) return std::fabs(fMinimum.Get()) >= kEpsilon;
+    if (result == IPellixRule::kNeedsMoreRoom) return std::fabs(fMaximum.Get()) >= kEpsilon;
+    return false;
+}
+
 void AttributeChangeInfoManager::InitializeCurrentAdjustment(const FixViolationResult& result) {
     if (result != IPellixRule::kNeedsLessRoom && result != IPellixRule::kNeedsMoreRoom) return;
     const PMReal start = result == IPellixRule::kNeedsLessRoom ? fMinimum : fMaximum;

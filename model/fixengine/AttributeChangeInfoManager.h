@@ -57,6 +57,9 @@ public:
     // Whether the manager can move at all: a positive, finite increment between limits in order. A manager
     // that cannot takes no part in a search (neither applied nor narrowed).
     bool TakesPart() const;
+    // Whether the limit the search starts from in that direction (the minimum for less room, the maximum for
+    // more) allows a change at all. A manager without room there takes no part in that search.
+    bool HasRoomToward(const FixViolationResult& result) const;
 
     // Starts a search: towards the minimum when the text needs less room (-1), towards the maximum when it
     // needs more (1); any other result leaves the manager as it is.

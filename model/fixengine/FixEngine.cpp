@@ -174,12 +174,16 @@ ErrorCode CreateAttributeChangeManagers(const IPellixRule::AttributeList& attrib
     return kSuccess;
 }
 
-ErrorCode ApplyChangesToText(K2Vector<AttributeChangeInfoManager>& managers, const K2Vector<Host::TextRange>& ranges) {
+namespace {
+
+// One application of the managers `searching` (indices into `managers`).
+ErrorCode ApplySearching(K2Vector<AttributeChangeInfoManager>& managers, const std::vector<size_t>& searching,
+                         const K2Vector<Host::TextRange>& ranges) {
     InterfacePtr<ITextModel> model(ranges.empty() ? nullptr : ranges.front().GetModel(), UseDefaultIID());
     if (!model) return kFailure;
     for (AttributeChangeInfoManager& m : managers) m.ResetCurrentAttributeValues();
     std::vector<size_t> paragraph, character, frames;
-    for (size_t i : TakingPart(managers)) {
+    for (size_t i : searching) {
         const AttributeChangeInfoManager& m = managers[i];
         if (m.GetTarget() == AttributeChangeInfoManager::kFrameHeight)
             frames.push_back(i);
@@ -198,6 +202,21 @@ ErrorCode ApplyChangesToText(K2Vector<AttributeChangeInfoManager>& managers, con
     return kSuccess;
 }
 
+// The managers that search in the direction of `first`: those that can move and have room that way.
+std::vector<size_t> Searching(const K2Vector<AttributeChangeInfoManager>& managers,
+                              IPellixRule::FixViolationResult first) {
+    std::vector<size_t> out;
+    for (size_t i : TakingPart(managers))
+        if (managers[i].HasRoomToward(first)) out.push_back(i);
+    return out;
+}
+
+}  // namespace
+
+ErrorCode ApplyChangesToText(K2Vector<AttributeChangeInfoManager>& managers, const K2Vector<Host::TextRange>& ranges) {
+    return ApplySearching(managers, TakingPart(managers), ranges);
+}
+
 bool16 FixTextRange(const K2Vector<Host::TextRange>& ranges, K2Vector<AttributeChangeInfoManager>& managers,
                     const UIDRef& style, const FixViolationEvaluator& evaluate) {
     InterfacePtr<ITextModel> model(ranges.empty() ? nullptr : ranges.front().GetModel(), UseDefaultIID());
@@ -206,7 +225,7 @@ bool16 FixTextRange(const K2Vector<Host::TextRange>& ranges, K2Vector<AttributeC
     const Result first = Normalised(evaluate(ranges));
     if (first == IPellixRule::kNotApplicable) return kFalse;
     if (first == IPellixRule::kRuleSatisfied) return kTrue;
-    const std::vector<size_t> takingPart = TakingPart(managers);
+    const std::vector<size_t> takingPart = Searching(managers, first);
     if (takingPart.empty()) return kFalse;
 
     for (size_t i : takingPart) managers[i].InitializeCurrentAdjustment(first);
@@ -214,7 +233,7 @@ bool16 FixTextRange(const K2Vector<Host::TextRange>& ranges, K2Vector<AttributeC
     int32 state = kSearching;
     bool fixedOnce = false;
     for (int32 applications = 0; applications < kMaxApplications; ++applications) {
-        if (ApplyChangesToText(managers, ranges) != kSuccess) return kFalse;
+        if (ApplySearching(managers, takingPart, ranges) != kSuccess) return kFalse;
         const Result previous = stored;
         const Result answer = Normalised(evaluate(ranges));
         if (answer == IPellixRule::kNotApplicable) return kFalse;

@@ -41,8 +41,9 @@ ErrorCode ApplyChangesToText(K2Vector<AttributeChangeInfoManager>& managers, con
 // The step search: applies adjustments, asks `evaluate` after each one whether the text now needs more
 // room, less room or holds, and narrows the adjustment until the smallest change that fixes the text is
 // found. True when the ranges are reported fixed at the end. Not fixed, with nothing changed, without a
-// text model, without the style `style`, when the rule cannot say, or when no manager can move. The search
-// ends in any case: every taking-part manager halves its step after each evaluation.
+// text model, without the style `style`, when the rule cannot say, or when no manager can move in the
+// direction the rule asks for: a manager whose limit in that direction is 0 takes no part in the search.
+// The search ends in any case: every taking-part manager halves its step after each evaluation.
 bool16 FixTextRange(const K2Vector<Host::TextRange>& ranges, K2Vector<AttributeChangeInfoManager>& managers,
                     const UIDRef& style, const FixViolationEvaluator& evaluate);
 

@@ -19,6 +19,34 @@ public:
     // The rule runner's search scope: 1 story, 2 document, 3 end of story, 4 selection.
     using SearchScope = int32;
 
+    // The records in which preference values travel to the modify-preferences operation of the facade.
+    struct CopyFit {
+        PMReal sliderLimit;
+        PMReal minimumWordSpacing, maximumWordSpacing;
+        PMReal minimumLetterSpacing, maximumLetterSpacing;
+        PMReal minimumGlyphScaling, maximumGlyphScaling;
+        PMReal minimumTracking, maximumTracking;
+    };
+    struct FindWhatOption {
+        bool16 oversetText = 1;
+        bool16 shortLine = 1;
+        bool16 runtsInCharacters = 1;
+        int32 runtCharacters = 6;
+        int32 runtLinePercent = 15;
+        bool16 widowsOrphans = 1;
+        bool16 paragraphs = 1;
+        bool16 numberedLists = 1;
+        bool16 tablesOfContents = 1;
+        bool16 indexes = 1;
+        bool16 tables = 1;
+    };
+    // The include switches as the getters return them (nonzero: include).
+    struct SearchOptionModifier {
+        bool16 includeMasterPages = 1;
+        bool16 includeFootNotes = 1;
+        bool16 includeTables = 1;
+    };
+
     virtual const PMReal& GetCopyfitSliderLimit() const = 0;
     virtual void SetCopyfitSliderLimit(const PMReal& value) = 0;
     // Copy-fit increments: word spacing (max - min) / (2 x slider limit) keeps its sign, the others use

@@ -4,11 +4,15 @@
 #pragma once
 
 #include "base/PMString.h"
+#include "model/interfaces/ICorvaneFacade.h"
 #include "model/interfaces/IPellixRule.h"
 #include "model/interfaces/ModelIDs.h"
 #include "objmodel/IPMUnknown.h"
 
+class IDocument;
+class IPellixStyleCmdData;
 class IVessaStyle;
+class IWorkspace;
 
 class IPellixPrivateUtils : public IPMUnknown {
 public:
@@ -45,4 +49,49 @@ public:
                                                                      IVessaStyle* style) const = 0;
     // The MeasuringUnit of an attribute kind; 0 outside 0 .. 17.
     virtual int32 GetAttributeMeasuringUnit(IPellixRule::PellixAttribute kind) const = 0;
+
+    // ---- Attributes and paragraph styles a rule kind offers ----
+    // The records of the attribute kinds offered for a rule kind, with the limits of `style`.
+    virtual std::vector<IPellixRule::PellixAttributeInfo> GetPossibleAttributes(const ClassID& ruleKind,
+                                                                                IVessaStyle* style) const = 0;
+    // Appends the paragraph styles of the active workspace a rule of the kind may apply to; 1 without an
+    // active workspace or for a class that is no rule kind.
+    virtual ErrorCode GetPossibleStyles(const ClassID& ruleKind, UIDList& styles) const = 0;
+
+    // ---- Copying styles and rules ----
+    // The fields (the name included) and copies of the source's rules replace the target's.
+    virtual ErrorCode CopyPellixStyle(const IVessaStyle* source, IVessaStyle* target,
+                                      ICorvaneFacade::LoadOptions options) const = 0;
+    virtual ErrorCode CopyPellixStyleToCmdData(const IVessaStyle* source, IPellixStyleCmdData* target) const = 0;
+    // Fails before changing anything when the data's rules cannot all be made.
+    virtual ErrorCode CopyCmdDataToPellixStyle(const IPellixStyleCmdData* source, IVessaStyle* target) const = 0;
+    // A new rule placeholder (a reference for the caller) of a kind, with settings and the options of
+    // `optionsFrom` (may be nil); nil when it cannot be made.
+    virtual IPellixRule* CreatePellixRuleDataHolder(const ClassID& ruleKind, const UIDRef& owningStyle,
+                                                    const std::vector<IPellixRule::PellixAttributeInfo>& attributes,
+                                                    const UIDList& paraStyles, int16 allParaStyles,
+                                                    IPellixRule* optionsFrom) const = 0;
+    virtual void CopyPellixRuleDataHolder(IPellixRule* source, IPellixRule* target) const = 0;
+
+    // ---- Style names, rule lists and document operations ----
+    // A new name from `name` and a suffix key ("NEW" for the new-style text); existing styles not consulted.
+    virtual void GenerateName(PMString& name, PMString key) const = 0;
+    // 0 when `name` may be given to a style of the workspace, else the reason (see the style commands).
+    virtual ErrorCode ValidateStyleName(PMString name, const UIDRef& workspace, int16 checkExisting) const = 0;
+    virtual int16 IsDefaultStyleName(PMString name) const = 0;
+    virtual ErrorCode GetPellixRulesInStyle(const UIDRef& style, UIDList& rules) const = 0;
+    virtual ErrorCode VerifyPellixStyleContainsRules(IVessaStyle* style) const = 0;
+    // Removes the rule-fix changes (not the copy-fit changes) from every story of the document, in one
+    // command sequence; a failure of any story is the result.
+    virtual ErrorCode RemovePellixChangesFromDoc(const IDocument* document) const = 0;
+
+    // ---- Default and starter styles ----
+    virtual void CreateDefaultPellixStyles(IWorkspace* workspace) const = 0;
+    virtual ErrorCode AddDefaultRulesToStyle(UIDRef style) const = 0;
+    virtual ErrorCode CreateStarterStyles(IWorkspace* workspace) const = 0;
+    virtual ErrorCode SetFillColumnHolesData(UIDRef& rule, const PMReal& maxDistance, const PMReal& ignoreAbove,
+                                             ICorvaneFacade* facade) const = 0;
+    virtual ErrorCode RemoveStyleRulesByClaasID(UIDRef style, const ClassID& ruleKind) const = 0;
+    // True for a document of the host's companion text editor (this host has none: always false).
+    virtual int16 IsEditorOnlyDoc(const UIDRef& object) const = 0;
 };

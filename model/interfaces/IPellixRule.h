@@ -76,7 +76,8 @@ public:
     // When set, the rule applies to every paragraph style.
     virtual int16 IsAllParaSelected() const = 0;
     virtual void SetAllParaSelected(int16 all) = 0;
-    // -1 for a rule never written, 5110 once written, an old line count for a rule read from old data.
+    // -1 for a rule never saved, 5110 once saved (or read from a saved document), an old line count for a rule
+    // read from old data; changes, undo and abort keep it.
     virtual int32 GetLineCount_Obsolete() const = 0;
     // The style whose rule list holds the rule (empty when none).
     virtual const UIDRef& GetPellixStyle() const = 0;

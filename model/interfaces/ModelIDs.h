@@ -14,6 +14,7 @@ constexpr uint32 kIVessaStyleIIDValue = kCorvaneModelPrefix + 0x00;
 constexpr uint32 kIVessaStyleNameTableIIDValue = kCorvaneModelPrefix + 0x01;
 constexpr uint32 kIVessaFitTypeSuiteIIDValue = kCorvaneModelPrefix + 0x02;
 constexpr uint32 kIPellixPreferencesIIDValue = kCorvaneModelPrefix + 0x04;
+constexpr uint32 kICorvaneFacadeIIDValue = kCorvaneModelPrefix + 0x05;
 constexpr uint32 kIPellixRuleIIDValue = kCorvaneModelPrefix + 0x07;
 constexpr uint32 kIPellixStyleCmdDataIIDValue = kCorvaneModelPrefix + 0x08;
 constexpr uint32 kIPellixPrivateUtilsIIDValue = kCorvaneModelPrefix + 0x09;
@@ -26,6 +27,7 @@ constexpr PMIID IID_IVESSASTYLE{kIVessaStyleIIDValue};
 constexpr PMIID IID_IVESSASTYLENAMETABLE{kIVessaStyleNameTableIIDValue};
 constexpr PMIID IID_IVESSAFITTYPESUITE{kIVessaFitTypeSuiteIIDValue};
 constexpr PMIID IID_IPELLIXPREFERENCES{kIPellixPreferencesIIDValue};
+constexpr PMIID IID_ICORVANEFACADE{kICorvaneFacadeIIDValue};
 constexpr PMIID IID_IPELLIXRULE{kIPellixRuleIIDValue};
 constexpr PMIID IID_IPELLIXSTYLECMDDATA{kIPellixStyleCmdDataIIDValue};
 constexpr PMIID IID_IPELLIXPRIVATEUTILS{kIPellixPrivateUtilsIIDValue};
@@ -36,6 +38,16 @@ constexpr PMIID IID_IPELLIXRULEDATA{kIPellixRuleDataIIDValue};
 
 // ---- Classes ----------------------------------------------------------------------------------------------
 constexpr ClassID kVessaStyleBoss{kCorvaneModelPrefix + 0x00};
+constexpr ClassID kVessaAddStyleCmdBoss{kCorvaneModelPrefix + 0x01};
+constexpr ClassID kVessaDeleteStyleCmdBoss{kCorvaneModelPrefix + 0x02};
+constexpr ClassID kVessaModifyStyleCmdBoss{kCorvaneModelPrefix + 0x03};
+constexpr ClassID kVessaSetCurrentStyleCmdBoss{kCorvaneModelPrefix + 0x09};
+constexpr ClassID kVessaLoadStylesCmdBoss{kCorvaneModelPrefix + 0x0F};
+constexpr ClassID kVessaCopyStyleCmdBoss{kCorvaneModelPrefix + 0x10};
+constexpr ClassID kMovePellixRuleCmdBoss{kCorvaneModelPrefix + 0x11};
+constexpr ClassID kDeletePellixRuleCmdBoss{kCorvaneModelPrefix + 0x12};
+constexpr ClassID kCreatePellixRuleCmdBoss{kCorvaneModelPrefix + 0x13};
+constexpr ClassID kModifyPellixRuleCmdBoss{kCorvaneModelPrefix + 0x14};
 constexpr ClassID kModifyPellixPrefsCmdBoss{kCorvaneModelPrefix + 0x1C};
 constexpr ClassID kPellixCharChangesAttrBoss{kCorvaneModelPrefix + 0x1D};
 constexpr ClassID kPellixParaChangesAttrBoss{kCorvaneModelPrefix + 0x1E};
@@ -58,6 +70,8 @@ constexpr ClassID kPellixKeepOptionOverridesAdornmentBoss{kCorvaneModelPrefix + 
 // Service classes the host finds through their service providers.
 constexpr ClassID kVessaConversionProviderBoss{kCorvaneModelPrefix + 0x80};
 constexpr ClassID kVessaErrorStringServiceBoss{kCorvaneModelPrefix + 0x81};
+constexpr ClassID kVessaStartupShutdownBoss{kCorvaneModelPrefix + 0x82};
+constexpr ClassID kVessaDocResponderBoss{kCorvaneModelPrefix + 0x83};
 
 // Rule kinds (model/interfaces/RuleKinds.def): k<Class>Boss. Every kind lies in the catalogue's range
 // kFirstPellixRuleClass .. kFirstPellixRuleClass + 31.
@@ -70,14 +84,31 @@ constexpr uint32 kPellixRuleClassSlots = 32;
 // ---- Implementations --------------------------------------------------------------------------------------
 constexpr ImplementationID kVessaStyleImpl{kCorvaneModelPrefix + 0x00};
 constexpr ImplementationID kVessaStylePersistImpl{kCorvaneModelPrefix + 0x01};
+constexpr ImplementationID kVessaStyleNameTableImpl{kCorvaneModelPrefix + 0x02};
+constexpr ImplementationID kVessaAddStyleCmdImpl{kCorvaneModelPrefix + 0x03};
+constexpr ImplementationID kVessaDeleteStyleCmdImpl{kCorvaneModelPrefix + 0x04};
+constexpr ImplementationID kVessaModifyStyleCmdImpl{kCorvaneModelPrefix + 0x07};
+constexpr ImplementationID kVessaDocResponderImpl{kCorvaneModelPrefix + 0x09};
+constexpr ImplementationID kVessaDocResponderServiceProviderImpl{kCorvaneModelPrefix + 0x0A};
+constexpr ImplementationID kVessaSetCurrentStyleCmdImpl{kCorvaneModelPrefix + 0x0B};
+constexpr ImplementationID kCorvaneFacadeImpl{kCorvaneModelPrefix + 0x11};
+constexpr ImplementationID kVessaLoadStylesCmdImpl{kCorvaneModelPrefix + 0x12};
+constexpr ImplementationID kVessaCopyStyleCmdImpl{kCorvaneModelPrefix + 0x13};
+constexpr ImplementationID kCreatePellixRuleCmdImpl{kCorvaneModelPrefix + 0x14};
+constexpr ImplementationID kDeletePellixRuleCmdImpl{kCorvaneModelPrefix + 0x15};
+constexpr ImplementationID kMovePellixRuleCmdImpl{kCorvaneModelPrefix + 0x16};
+constexpr ImplementationID kModifyPellixRuleCmdImpl{kCorvaneModelPrefix + 0x17};
+constexpr ImplementationID kVessaStartupShutdownResponderImpl{kCorvaneModelPrefix + 0x1B};
 constexpr ImplementationID kVessaNonSchemaConversionProviderImpl{kCorvaneModelPrefix + 0x0F};
 constexpr ImplementationID kPellixRuleDataHolderImpl{kCorvaneModelPrefix + 0x1C};
 constexpr ImplementationID kVessaErrorStringServiceImpl{kCorvaneModelPrefix + 0x23};
+constexpr ImplementationID kPellixStyleCmdDataImpl{kCorvaneModelPrefix + 0x24};
 constexpr ImplementationID kPellixPrivateUtilsImpl{kCorvaneModelPrefix + 0x25};
 constexpr ImplementationID kPellixPreferencesImpl{kCorvaneModelPrefix + 0x26};
 constexpr ImplementationID kPellixPreferencesPersistImpl{kCorvaneModelPrefix + 0x27};
 constexpr ImplementationID kModifyPellixPrefsCmdImpl{kCorvaneModelPrefix + 0x28};
 constexpr ImplementationID kPellixChangesTrackerImpl{kCorvaneModelPrefix + 0x2C};
+constexpr ImplementationID kPellixRuleIntCmdDataImpl{kCorvaneModelPrefix + 0x2E};
 constexpr ImplementationID kPellixRuleDataPersistImpl{kCorvaneModelPrefix + 0x33};
 constexpr ImplementationID kPellixRuleDataImpl{kCorvaneModelPrefix + 0x34};
 constexpr ImplementationID kModifyPellixRuleDataCmdImpl{kCorvaneModelPrefix + 0x35};

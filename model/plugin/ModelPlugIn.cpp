@@ -8,6 +8,7 @@
 #include "model/interfaces/IVessaStyle.h"
 #include "model/interfaces/ModelIDs.h"
 #include "model/rules/kinds/RuleText.h"
+#include "model/plugin/StyleResources.h"
 
 #include "app/AppIDs.h"
 #include "cmd/ICommand.h"
@@ -24,6 +25,14 @@ constexpr PluginDataVersion kModelDataVersion{5, 11};
 ClassDecl RuleKind(ClassID kind, ImplementationID impl, const char* name) {
     return ClassDecl{
         kind, kInvalidClass, {{IID_IPELLIXRULE, impl}, {IID_IPELLIXRULEDATA, kPellixRuleDataPersistImpl}}, name};
+}
+
+// Appends the resources of another part of the plug-in.
+void Append(PluginResources& r, const PluginResources& part) {
+    r.classes.insert(r.classes.end(), part.classes.begin(), part.classes.end());
+    r.addIns.insert(r.addIns.end(), part.addIns.begin(), part.addIns.end());
+    r.strings.insert(r.strings.end(), part.strings.begin(), part.strings.end());
+    r.errorStrings.insert(r.errorStrings.end(), part.errorStrings.begin(), part.errorStrings.end());
 }
 
 PluginResources ModelResources() {
@@ -148,6 +157,7 @@ PluginResources ModelResources() {
     };
     const auto kindStrings = corvane::model::RuleKindStrings();
     r.strings.insert(r.strings.end(), kindStrings.begin(), kindStrings.end());
+    Append(r, StyleResources());
     return r;
 }
 

@@ -21,20 +21,9 @@ struct PreferenceValues : CopyfitLimits {
     UID keepViolationColor;
     int32 minimumRiverLength = 3;
     int32 searchScope = 2;  // document
-    bool16 includeMasterPages = 1;
-    bool16 includeFootNotes = 1;
-    bool16 includeTables = 1;
-    bool16 oversetText = 1;
-    bool16 shortLine = 1;
-    bool16 runtsInCharacters = 1;
-    int32 runtCharacters = 6;
-    int32 runtLinePercent = 15;
-    bool16 widowsOrphans = 1;
-    bool16 widowsOrphansParagraphs = 1;
-    bool16 widowsOrphansNumberedLists = 1;
-    bool16 widowsOrphansContents = 1;
-    bool16 widowsOrphansIndexes = 1;
-    bool16 widowsOrphansTables = 1;
+    // What a search looks for and what a document search includes, in the records the facade takes them in.
+    IPellixPreferences::FindWhatOption findWhat;
+    IPellixPreferences::SearchOptionModifier include;
 };
 
 // UI colour indices of the default highlight colours.
@@ -59,12 +48,14 @@ constexpr int32 kKeepViolationColorIndex = 23;
         fValues.field = v;                                    \
     }
 
-// A colour of 0 stands for the default: the workspace's swatch of the UI colour `index`.
-#define PELLIX_PREF_COLOR_ACCESSORS(Name, field, index)                                                      \
-    UID Get##Name() const override { return fValues.field.IsValid() ? fValues.field : DefaultColor(index); } \
-    void Set##Name(const UID& v) override {                                                                  \
-        WillChange();                                                                                        \
-        fValues.field = v;                                                                                   \
+// A colour is the UID stored: the workspace's default colours are set when the workspace is made (the
+// session's at start-up, a new document's from the session's preferences) and when old data without them is
+// read, never by asking for them.
+#define PELLIX_PREF_COLOR_ACCESSORS(Name, field)             \
+    UID Get##Name() const override { return fValues.field; } \
+    void Set##Name(const UID& v) override {                  \
+        WillChange();                                        \
+        fValues.field = v;                                   \
     }
 
 // An include switch: the setter stores 0 for 1 and 1 for any other value.
@@ -82,25 +73,24 @@ public:
     VESSA_SLIDER_ACCESSORS(fValues, WillChange)
 #define PELLIX_COPYFIT_ELEMENT(Element, ...) VESSA_COPYFIT_ACCESSORS(Element, fValues, WillChange)
 #include "model/interfaces/StyleElements.def"
-    PELLIX_PREF_REF_ACCESSORS(bool16, OversetTextEnabled, oversetText)
-    PELLIX_PREF_REF_ACCESSORS(bool16, ShortLineLessThanEnabled, shortLine)
-    PELLIX_PREF_REF_ACCESSORS(bool16, ChartersForRuntsEnabled, runtsInCharacters)
-    PELLIX_PREF_REF_ACCESSORS(int32, CharactesForRunt, runtCharacters)
-    PELLIX_PREF_REF_ACCESSORS(int32, LineLengthPrecentageForRunt, runtLinePercent)
-    PELLIX_PREF_REF_ACCESSORS(bool16, WidowsAndOrphansEnabled, widowsOrphans)
-    PELLIX_PREF_REF_ACCESSORS(bool16, WidowsAndOrphansParagraphsEnabled, widowsOrphansParagraphs)
-    PELLIX_PREF_REF_ACCESSORS(bool16, WidowsAndOrphansNumberedListEnabled, widowsOrphansNumberedLists)
-    PELLIX_PREF_REF_ACCESSORS(bool16, WidowsAndOrphansTableOfContentEnabled, widowsOrphansContents)
-    PELLIX_PREF_REF_ACCESSORS(bool16, WidowsAndOrphansIndexesEnabled, widowsOrphansIndexes)
-    PELLIX_PREF_REF_ACCESSORS(bool16, WidowsAndOrphansTablesEnabled, widowsOrphansTables)
+    PELLIX_PREF_REF_ACCESSORS(bool16, OversetTextEnabled, findWhat.oversetText)
+    PELLIX_PREF_REF_ACCESSORS(bool16, ShortLineLessThanEnabled, findWhat.shortLine)
+    PELLIX_PREF_REF_ACCESSORS(bool16, ChartersForRuntsEnabled, findWhat.runtsInCharacters)
+    PELLIX_PREF_REF_ACCESSORS(int32, CharactesForRunt, findWhat.runtCharacters)
+    PELLIX_PREF_REF_ACCESSORS(int32, LineLengthPrecentageForRunt, findWhat.runtLinePercent)
+    PELLIX_PREF_REF_ACCESSORS(bool16, WidowsAndOrphansEnabled, findWhat.widowsOrphans)
+    PELLIX_PREF_REF_ACCESSORS(bool16, WidowsAndOrphansParagraphsEnabled, findWhat.paragraphs)
+    PELLIX_PREF_REF_ACCESSORS(bool16, WidowsAndOrphansNumberedListEnabled, findWhat.numberedLists)
+    PELLIX_PREF_REF_ACCESSORS(bool16, WidowsAndOrphansTableOfContentEnabled, findWhat.tablesOfContents)
+    PELLIX_PREF_REF_ACCESSORS(bool16, WidowsAndOrphansIndexesEnabled, findWhat.indexes)
+    PELLIX_PREF_REF_ACCESSORS(bool16, WidowsAndOrphansTablesEnabled, findWhat.tables)
     PELLIX_PREF_VALUE_ACCESSORS(bool16, ShouldShowPellixChanges, showChanges)
     PELLIX_PREF_VALUE_ACCESSORS(bool16, ShouldHilightWhitespaceRivers, highlightRivers)
     PELLIX_PREF_VALUE_ACCESSORS(bool16, ShouldHilightKeepViolations, highlightKeepViolations)
-    PELLIX_PREF_COLOR_ACCESSORS(TightenedBackgroundColor, tightenedColor, corvane::model::kTightenedColorIndex)
-    PELLIX_PREF_COLOR_ACCESSORS(LoosenedBackgroundColor, loosenedColor, corvane::model::kLoosenedColorIndex)
-    PELLIX_PREF_COLOR_ACCESSORS(HighlightWSRColor, riverColor, corvane::model::kRiverColorIndex)
-    PELLIX_PREF_COLOR_ACCESSORS(HighlightKeepViolationColor, keepViolationColor,
-                                corvane::model::kKeepViolationColorIndex)
+    PELLIX_PREF_COLOR_ACCESSORS(TightenedBackgroundColor, tightenedColor)
+    PELLIX_PREF_COLOR_ACCESSORS(LoosenedBackgroundColor, loosenedColor)
+    PELLIX_PREF_COLOR_ACCESSORS(HighlightWSRColor, riverColor)
+    PELLIX_PREF_COLOR_ACCESSORS(HighlightKeepViolationColor, keepViolationColor)
     PELLIX_PREF_REF_ACCESSORS(int32, MinimumRiverLength, minimumRiverLength)
     SearchScope GetSearchScope() const override { return fValues.searchScope; }
     void SetSearchScope(const SearchScope& scope) override {
@@ -108,15 +98,13 @@ public:
         fValues.searchScope = scope;
     }
     PMString GetPellixVersion() const override { return "5.11.0.4"; }
-    PELLIX_PREF_INCLUDE_ACCESSORS(getStatusOfIncludeMasterPages, setIncludeMasterPages, includeMasterPages)
-    PELLIX_PREF_INCLUDE_ACCESSORS(getStatusOfIncludeFootNotes, setIncludeFootNotes, includeFootNotes)
-    PELLIX_PREF_INCLUDE_ACCESSORS(getStatusOfIsIncludeTables, setIsIncludeTables, includeTables)
+    PELLIX_PREF_INCLUDE_ACCESSORS(getStatusOfIncludeMasterPages, setIncludeMasterPages, include.includeMasterPages)
+    PELLIX_PREF_INCLUDE_ACCESSORS(getStatusOfIncludeFootNotes, setIncludeFootNotes, include.includeFootNotes)
+    PELLIX_PREF_INCLUDE_ACCESSORS(getStatusOfIsIncludeTables, setIsIncludeTables, include.includeTables)
 
 protected:
     // Called before every change of a field.
     virtual void WillChange() {}
-    // The swatch standing for a colour left at 0 (kInvalidUID when there is none).
-    virtual UID DefaultColor(int32) const { return kInvalidUID; }
 
     corvane::model::PreferenceValues fValues;
 };

@@ -31,35 +31,33 @@ public:
             s->XferReal(r.minimum);
             s->XferReal(r.maximum);
         }
-        s->XferBool(v.oversetText);
-        s->XferBool(v.shortLine);
-        s->XferBool(v.runtsInCharacters);
-        s->XferInt32(v.runtCharacters);
-        s->XferInt32(v.runtLinePercent);
-        for (bool16* b : {&v.widowsOrphans, &v.widowsOrphansParagraphs, &v.widowsOrphansNumberedLists,
-                          &v.widowsOrphansContents, &v.widowsOrphansIndexes})
+        s->XferBool(v.findWhat.oversetText);
+        s->XferBool(v.findWhat.shortLine);
+        s->XferBool(v.findWhat.runtsInCharacters);
+        s->XferInt32(v.findWhat.runtCharacters);
+        s->XferInt32(v.findWhat.runtLinePercent);
+        for (bool16* b : {&v.findWhat.widowsOrphans, &v.findWhat.paragraphs, &v.findWhat.numberedLists,
+                          &v.findWhat.tablesOfContents, &v.findWhat.indexes})
             s->XferBool(*b);
         s->XferBool(v.highlightKeepViolations);
         XferColor(s, v.keepViolationColor, kKeepViolationColorIndex, repair);
         s->XferInt32(v.minimumRiverLength);
         if (repair && v.minimumRiverLength <= 0) v.minimumRiverLength = 3;
-        s->XferBool(v.widowsOrphansTables);
-        s->XferBool(v.includeMasterPages);
-        s->XferBool(v.includeFootNotes);
-        s->XferBool(v.includeTables);
-        if (repair &&
-            (uint16(v.includeMasterPages) > 1 || uint16(v.includeFootNotes) > 1 || uint16(v.includeTables) > 1))
-            v.includeMasterPages = v.includeFootNotes = v.includeTables = 1;
+        s->XferBool(v.findWhat.tables);
+        s->XferBool(v.include.includeMasterPages);
+        s->XferBool(v.include.includeFootNotes);
+        s->XferBool(v.include.includeTables);
+        if (repair && (uint16(v.include.includeMasterPages) > 1 || uint16(v.include.includeFootNotes) > 1 ||
+                       uint16(v.include.includeTables) > 1))
+            v.include.includeMasterPages = v.include.includeFootNotes = v.include.includeTables = 1;
     }
 
 protected:
     // Every setter marks the preferences changed, so that every change is saved and undone.
     void WillChange() override { PreDirty(); }
 
-    // The default highlight colours are the UI colour swatches of the workspace the preferences live on.
-    // They are looked up when asked for, not when the workspace object is made: the workspace and its
-    // swatches may not exist yet then (a new workspace, or one being read).
-    UID DefaultColor(int32 index) const override {
+    // A default highlight colour: the UI colour swatch of the workspace the preferences live on.
+    UID DefaultColor(int32 index) const {
         InterfacePtr<ISwatchList> swatches(this, UseDefaultIID());
         return UIColorSwatch(swatches, index);
     }

@@ -81,7 +81,9 @@ void CPellixRulePersist::ReadWrite(IPMStream* s, ImplementationID) {
             s->XferReference(uid);
         }
         s->XferBool(fAllParaSelected);
-        fFormat = kCurrentFormat;
+        // A saved rule carries the present format (and has it from then on); a before-image keeps what the
+        // rule has, so that undo and abort bring an old line count back.
+        if (s->IsSaving()) fFormat = kCurrentFormat;
         s->XferInt32(fFormat);
         UID style = fStyle.GetUID();
         s->XferReference(style);
@@ -144,12 +146,11 @@ void CPellixRulePersist::ReadAttributes(IPMStream* s, int32 count) {
     const bool oldDataWithoutLimits = version < kFirstVersionWithLimits && fFormat < kFirstFormatWithLimits;
     const bool unknownVersionLegacy = version == PluginDataVersion{} && fFormat == -1;
 
+    // Records are completed from the owning style's limits (zero limits without the style).
+    InterfacePtr<IVessaStyle> style(fStyle, UseDefaultIID());
     for (int32 i = 0; i < count && !s->HasError(); ++i) {
         PellixAttributeInfo a;
         s->XferInt32(a.kind);
-        // Records are completed from the owning style's limits; without the style reading stops here.
-        InterfacePtr<IVessaStyle> style(fStyle, UseDefaultIID());
-        if (!style && !restoring) return;
         const bool keepKind = IsKeepKind(a.kind);
         if (keepKind) {
             XferKeepValues(s, a);
@@ -162,17 +163,14 @@ void CPellixRulePersist::ReadAttributes(IPMStream* s, int32 count) {
             XferLimits(s, a);
         }
         if (!restoring) {
-            // Legacy limits: read what unknown-version data may still hold, else take the style's defaults;
-            // the numeric kinds get a second chance.
-            const int passes = keepKind ? 1 : 2;
-            for (int pass = 0; pass < passes && !s->HasError(); ++pass) {
-                if (unknownVersionLegacy && a.steps <= kNoSteps) XferLimits(s, a);
-                if (a.steps <= kNoSteps) {
-                    PellixAttributeInfo d = corvane::model::DefaultAttributeInfo(a.kind, style);
-                    a.steps = d.steps;
-                    a.minimum = d.minimum;
-                    a.maximum = d.maximum;
-                }
+            // Legacy limits: unknown-version data hold one set of limits after the record; without steps the
+            // style's defaults stand in. A record holds no more than that one set.
+            if (unknownVersionLegacy && a.steps <= kNoSteps) XferLimits(s, a);
+            if (a.steps <= kNoSteps) {
+                PellixAttributeInfo d = corvane::model::DefaultAttributeInfo(a.kind, style);
+                a.steps = d.steps;
+                a.minimum = d.minimum;
+                a.maximum = d.maximum;
             }
             if (a.kind != KeepRowsTogether) {
                 a.keepRowsFirst = kFalse;

@@ -173,6 +173,53 @@ TEST_F(ColumnBottoms, FootnoteHeightIsTheAreaOfTheNotesWithItsSpacing) {
     EXPECT_EQ(TextLayoutHelper().GetTotalFootnoteHeight(primary, nullptr, nullptr), kFailure);
 }
 
+// The composer keeps the column's last paragraph its minimum space above the footnotes: the bottom says so.
+TEST_F(ColumnBottoms, MinimumSpaceBeforeFootnotesRaisesTheBottom) {
+    const std::string notes = std::string(kNotes).replace(std::string(kNotes).find("\"runs\""), 6,
+                                                          "\"attrs\": {\"minSpaceBeforeFootnote\": 9}, \"runs\"");
+    LoadCase({"minimum_space", "[]", notes.c_str(), 0});
+    InterfacePtr<IParcel> column = ParcelAt(0);
+    PMReal bottom;
+    ASSERT_EQ(TextLayoutHelper().GetParcelBottom(column, &bottom, nullptr), kSuccess);
+    EXPECT_NEAR(bottom.Get(), FootnoteLimit() - 9, 1e-6);
+    InterfacePtr<ITextParcelList> list(column->QueryParcelList());
+    EXPECT_LE(LineY(list->GetParcelTextRange(column->GetParcelKey()).End() - 1), bottom.Get());
+}
+
+// A first line keeps the footnotes that fit below it; the others are placed nowhere and take no room.
+TEST_F(ColumnBottoms, FootnotesTheComposerDidNotPlaceTakeNoRoom) {
+    Load(R"({"page": {"width": 200, "height": 120, "margins": 20},
+        "footnoteOptions": {"spaceBefore": 12, "spaceBetween": 6},
+        "paragraphStyles": {"Body": {"size": 10, "leading": 12}, "Note": {"size": 10, "leading": 20}},
+        "defaultStyle": "Body", "frames": [{"story": "s"}],
+        "stories": {"s": [{"runs": ["Text", {"footnote": [{"style": "Note", "text": "One."}]}, " more",
+            {"footnote": [{"style": "Note", "text": "Two.", "repeat": 5}]}, "."]}]}})");
+    InterfacePtr<ITextModel> model = Model();
+    // Of the two notes, one is placed.
+    InterfacePtr<IParcel> placed;
+    int32 notesPlaced = 0;
+    for (int32 n = 1; n < model->CountStoryThreads(); ++n) {
+        StoryThreadInfo note;
+        ASSERT_TRUE(model->GetNthStoryThread(n, &note));
+        if (InterfacePtr<IParcel> parcel = ParcelAt(note.start); parcel) {
+            placed = parcel;
+            ++notesPlaced;
+        }
+    }
+    ASSERT_EQ(model->CountStoryThreads(), 3);
+    ASSERT_EQ(notesPlaced, 1);
+    PMReal height;
+    ASSERT_EQ(TextLayoutHelper().GetTotalFootnoteHeight(
+                  Host::TextRange(model, RangeData(0, model->GetPrimaryStoryThreadSpan())), &height, nullptr),
+              kSuccess);
+    // The space before the one placed note and its height, without the space between two notes.
+    EXPECT_NEAR(height.Get(), 12 + placed->GetBounds().Height().Get(), 1e-6);
+    InterfacePtr<IParcel> column = ParcelAt(0);
+    PMReal bottom;
+    ASSERT_EQ(TextLayoutHelper().GetParcelBottom(column, &bottom, nullptr), kSuccess);
+    EXPECT_NEAR(bottom.Get(), placed->GetBounds().Top().Get() - 12, 1e-6);
+}
+
 TEST_F(ColumnBottoms, NetBottomOfTextWithoutALastLineIsTheColumnBottom) {
     LoadCase({"wrap", R"([{"bounds": [20, 200, 180, 240], "wrap": true}])", kShortText, 0});
     InterfacePtr<IParcel> column = ParcelAt(0);

@@ -155,11 +155,13 @@ protected:
         fRanges = {Host::TextRange(Model(), RangeData(start, end))};
     }
     double Size() const { return Value(0, kTextAttrPointSizeBoss); }
-    // A rule that needs less room while the size is above `threshold`, recording the size at each question.
-    corvane::model::FixViolationEvaluator SizeRule(double threshold) {
-        return [this, threshold](const K2Vector<Host::TextRange>&) {
+    // A rule that needs less room while the size is above `threshold` and more room while it is below
+    // `atLeast`, recording the size at each question.
+    corvane::model::FixViolationEvaluator SizeRule(double threshold, double atLeast = 0) {
+        return [this, threshold, atLeast](const K2Vector<Host::TextRange>&) {
             fAsked.push_back(Size());
-            return Size() > threshold + 1e-9 ? IPellixRule::kNeedsLessRoom : IPellixRule::kRuleSatisfied;
+            if (Size() > threshold + 1e-9) return IPellixRule::kNeedsLessRoom;
+            return Size() < atLeast - 1e-9 ? IPellixRule::kNeedsMoreRoom : IPellixRule::kRuleSatisfied;
         };
     }
     bool16 Fix(const IPellixRule::AttributeList& records, const corvane::model::FixViolationEvaluator& rule) {
@@ -180,6 +182,7 @@ struct SearchCase {
     bool fixed;
     double finalSize;
     IPellixRule::AttributeList others = {};  // records searched along with the font size
+    double atLeast = 0;                      // the rule needs more room while the size is below this
     friend void PrintTo(const SearchCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -190,7 +193,7 @@ TEST_P(FixEngineSearch, FontSizeStepsOfTheWorkedExample) {
     const SearchCase& c = GetParam();
     IPellixRule::AttributeList records{Record(IPellixRule::FontSize, 10, -2, 2)};
     records.insert(records.end(), c.others.begin(), c.others.end());
-    EXPECT_EQ(Fix(records, SizeRule(c.threshold)), c.fixed ? kTrue : kFalse);
+    EXPECT_EQ(Fix(records, SizeRule(c.threshold, c.atLeast)), c.fixed ? kTrue : kFalse);
     ASSERT_EQ(fAsked.size(), c.asked.size());
     for (size_t i = 0; i < c.asked.size(); ++i) EXPECT_NEAR(fAsked[i], c.asked[i], 1e-9) << "question " << i;
     EXPECT_NEAR(Size(), c.finalSize, 1e-9);
@@ -217,7 +220,22 @@ INSTANTIATE_TEST_SUITE_P(
                    {12, 10, 11},
                    true,
                    11,
-                   {Record(IPellixRule::SpaceBetweenFootnote, 1.5, -2, 2)}}),
+                   {Record(IPellixRule::SpaceBetweenFootnote, 1.5, -2, 2)}},
+        // Space before 0..6 has no room towards less room: it takes no part, and the font size searches on
+        // as it does alone instead of ending at its full limit.
+        SearchCase{"a_manager_without_room_takes_no_part",
+                   11.3,
+                   {12, 10, 11, 11.5, 11.1},
+                   true,
+                   11.1,
+                   {Record(IPellixRule::SpaceBefore, 10, 0, 6)}},
+        // Exactly within 10.5 .. 10.8: -2 overshoots (more room needed: the need flips), +1 needs less again,
+        // -0.5 fixes, +0.4 (snapped) loses it; the search ends searching and goes back to 10.5.
+        SearchCase{"two_sided_rule_flips_and_goes_back", 10.8, {12, 10, 11, 10.5, 10.9, 10.5}, true, 10.5, {}, 10.5},
+        // Exactly within 10.95 .. 11.05: fixed right after the flip (11), lost at 11.5 and 11.1, back to 11.
+        SearchCase{"fixed_after_a_flip_is_kept", 11.05, {12, 10, 11, 11.5, 11.1, 11}, true, 11, {}, 10.95},
+        // At least 13.1: the search goes up from the maximum, +2, then -1, +0.5, -0.4 (snapped).
+        SearchCase{"needs_more_room", 100, {12, 14, 13, 13.5, 13.1}, true, 13.1, {}, 13.1}),
     CaseName());
 
 TEST_F(FixEngineTest, ManagersOfBothStrandsMoveTogether) {

@@ -40,7 +40,7 @@ inline const Boss::Entry* FindEntry(const IPMUnknown* obj, ImplementationID impl
 inline std::vector<uint8> WriteImpl(const IPMUnknown* obj, ImplementationID impl) {
     const Boss::Entry* e = FindEntry(obj, impl);
     if (!e || !e->factory->readWrite) return {};
-    host::db::MemoryWriteStream w(::GetDataBase(obj));
+    host::db::MemoryWriteStream w(::GetDataBase(obj), /*saving*/ true);
     e->factory->readWrite(e->impl, &w, impl);
     return w.TakeBytes();
 }

@@ -1,6 +1,7 @@
 // The model plug-in as the host loads it: every implementation that its resources put into a class is
-// registered by the plug-in itself. A source whose registration the link dropped leaves a class that cannot
-// make its object; a registration that only the test program made would hide that.
+// registered by the plug-in itself, or is one of the host's own (the data interfaces of its commands). A
+// source whose registration the link dropped leaves a class that cannot make its object; a registration
+// that only the test program made would hide that.
 #include "ModelTestSupport.h"
 
 #include "model/interfaces/ModelIDs.h"
@@ -22,7 +23,13 @@ TEST_F(PlugInRegistrationTest, EveryImplementationOfItsResourcesIsItsOwn) {
     ASSERT_FALSE(named.empty());
     for (const InterfaceImpl& entry : named) {
         EXPECT_NE(ObjectModel::GetFactory(entry.impl), nullptr) << "implementation " << entry.impl;
-        EXPECT_EQ(ObjectModel::GetImplementationOwner(entry.impl), plugIn) << "implementation " << entry.impl;
+        // The plug-in's own numbers are its prefix plus an offset; the others are the host's.
+        const bool own = entry.impl.Get() - kCorvaneModelPrefix < 0x100;
+        const void* owner = ObjectModel::GetImplementationOwner(entry.impl);
+        if (own)
+            EXPECT_EQ(owner, plugIn) << "implementation " << entry.impl;
+        else
+            EXPECT_EQ(PlugInManager::FindPlugInByOwner(owner), nullptr) << "implementation " << entry.impl;
     }
 }
 

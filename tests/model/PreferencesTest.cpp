@@ -268,6 +268,20 @@ TEST_F(PersistentPreferencesTest, ColoursStoredAsZeroReadAsTheUIColourSwatches) 
     }
 }
 
+// Asking for a colour changes nothing: no swatch is made and the workspace stays unmodified, so that a
+// document that is only looked at saves the bytes it was opened with.
+TEST_F(PersistentPreferencesTest, AskingForAColourMakesNothing) {
+    InterfacePtr<ISwatchList> swatches(fPrefs, UseDefaultIID());
+    ASSERT_TRUE(swatches);
+    const int32 before = swatches->GetSwatchCount();
+    fDB->SetModified(kFalse);
+    for (UID c : {fPrefs->GetTightenedBackgroundColor(), fPrefs->GetLoosenedBackgroundColor(),
+                  fPrefs->GetHighlightWSRColor(), fPrefs->GetHighlightKeepViolationColor()})
+        EXPECT_FALSE(c.IsValid());
+    EXPECT_EQ(swatches->GetSwatchCount(), before);
+    EXPECT_FALSE(fDB->IsModified());
+}
+
 TEST_F(PersistentPreferencesTest, TruncatedStreamIsRefused) {
     const auto whole = PreferenceStream(3, 1, 1, 1);
     for (const auto& cut : corvane::test::Truncations(whole))

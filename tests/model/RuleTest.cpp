@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/TestObjects.h"
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -184,21 +186,26 @@ TEST_F(RuleTest, LimitsMissingFromARecordComeFromTheOwningStyle) {
     EXPECT_EQ(a.maximum, 15);
 }
 
-TEST_F(RuleTest, WithoutItsOwningStyleTheRecordsAreNotRead) {
+TEST_F(RuleTest, WithoutItsOwningStyleTheRecordsAreKept) {
     auto bytes = corvane::test::StreamBuilder()
                      .Int32(0)
                      .Bool(kTrue)
                      .Int32(5110)
                      .Int32(4242)
-                     .Int32(1)
+                     .Int32(2)
                      .Int32(IPellixRule::FontSize)
                      .Real(10)
                      .Real(-2)
                      .Real(2)
+                     .Int32(IPellixRule::Leading)
+                     .Real(4)
+                     .Real(-1)
+                     .Real(1)
                      .Bytes();
     auto rule = NewObject<IPellixRule>(kPellixRuleFixStoryOversetsBoss);
     EXPECT_EQ(corvane::test::ReadImpl(rule, kPellixRuleFixStoryOversetsImpl, bytes), kSuccess);
-    EXPECT_TRUE(rule->GetAttributesToAdjust().empty());
+    EXPECT_EQ(rule->GetAttributesToAdjust(), (IPellixRule::AttributeList{Info{IPellixRule::FontSize, 10, -2, 2},
+                                                                         Info{IPellixRule::Leading, 4, -1, 1}}));
     EXPECT_EQ(rule->GetPellixStyle(), UIDRef(fDB.get(), UID(4242)));
 }
 
@@ -251,6 +258,15 @@ protected:
     void TearDown() override { std::filesystem::remove(fPath); }
 
     InterfacePtr<IPellixRule> OpenWithRule(const LegacyCase& c) {
+        return OpenWithStream(c.version, c.format, 1, [&](corvane::test::StreamBuilder& b, UID) {
+            b.Int32(c.kind);
+            for (double r : c.reals) b.Real(r);
+        });
+    }
+
+    // A rule of `count` records that `records` writes (given the style's UID), after the owning style.
+    InterfacePtr<IPellixRule> OpenWithStream(std::optional<std::pair<int32, int32>> version, int32 format, int32 count,
+                                             const std::function<void(corvane::test::StreamBuilder&, UID)>& records) {
         UID style, rule;
         {
             host::db::DataBase db("legacy");
@@ -266,13 +282,13 @@ protected:
         corvane::test::SavedFile file(
             std::vector<uint8>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
         in.close();
-        if (c.version)
-            file.versions[kCorvaneModelPluginID.Get()] = *c.version;
+        if (version)
+            file.versions[kCorvaneModelPluginID.Get()] = *version;
         else
             file.versions.erase(kCorvaneModelPluginID.Get());
         corvane::test::StreamBuilder b;
-        b.Int32(0).Bool(kFalse).Int32(c.format).Int32(int32(style.Get())).Int32(1).Int32(c.kind);
-        for (double r : c.reals) b.Real(r);
+        b.Int32(0).Bool(kFalse).Int32(format).Int32(int32(style.Get())).Int32(count);
+        records(b, style);
         std::vector<uint8>* data = file.Frame(rule, kPellixRuleFixStoryOversetsImpl);
         EXPECT_TRUE(data);
         if (data) *data = b.Bytes();
@@ -301,6 +317,36 @@ TEST_P(LegacyRuleStreamTest, RecordsGetTheirLimitsAsTheirVersionStoredThem) {
     EXPECT_EQ(rule->GetLineCount_Obsolete(), c.format);
     corvane::test::WriteImpl(rule, kPellixRuleFixStoryOversetsImpl);
     EXPECT_EQ(rule->GetLineCount_Obsolete(), 5110);
+}
+
+// The first change of a rule read from old data records its before-image: the old line count survives the
+// change, its undo and an aborted sequence.
+TEST_F(LegacyRuleStreamTest, ChangesKeepTheOldLineCount) {
+    auto rule = OpenWithRule(LegacyCase{"Version215Format4", std::pair{2, 15}, 4, IPellixRule::FontSize, {}, Info{}});
+    ASSERT_TRUE(rule);
+    ASSERT_TRUE(rule->IsAllParaSelected());  // a format of 549 or less without styles applies to all
+    const UIDRef ref(fOpened.get(), ::GetUID(rule));
+    ICommandSequence* sequence = CmdUtils::BeginAbortableCmdSeq();
+    ASSERT_EQ(TestObjects::RunCommand(ref, [&](const UIDList&) { rule->SetAllParaSelected(kFalse); }), kSuccess);
+    EXPECT_EQ(rule->GetLineCount_Obsolete(), 4);
+    CmdUtils::AbortCommandSequence(sequence);
+    EXPECT_EQ(rule->GetLineCount_Obsolete(), 4);
+    ASSERT_EQ(TestObjects::RunCommand(ref, [&](const UIDList&) { rule->SetAllParaSelected(kFalse); }), kSuccess);
+    ASSERT_EQ(CmdUtils::Undo(), kSuccess);
+    EXPECT_EQ(rule->GetLineCount_Obsolete(), 4);
+    EXPECT_TRUE(rule->IsAllParaSelected());
+}
+
+// Unknown-version records hold one set of limits: a kind whose defaults have no steps reads no second set,
+// and the record after it is read as it was stored.
+TEST_F(LegacyRuleStreamTest, LegacyRecordsNeverReadPastThemselves) {
+    auto rule = OpenWithStream(std::nullopt, -1, 2, [](corvane::test::StreamBuilder& b, UID) {
+        b.Int32(IPellixRule::VerticalScale).Real(0).Real(0).Real(0);
+        b.Int32(IPellixRule::FontSize).Real(2).Real(-1).Real(1);
+    });
+    ASSERT_TRUE(rule);
+    EXPECT_EQ(rule->GetAttributesToAdjust(), (IPellixRule::AttributeList{Info{IPellixRule::VerticalScale, 0, 0, 0},
+                                                                         Info{IPellixRule::FontSize, 2, -1, 1}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -334,13 +380,13 @@ INSTANTIATE_TEST_SUITE_P(
                    IPellixRule::FontSize,
                    {0, 0, 0},
                    Info{IPellixRule::FontSize, 5, -1, 3}},
-        // A kind whose defaults have no steps either reads a second set.
-        LegacyCase{"UnknownVersionSecondSet",
+        // A kind whose defaults have no steps either keeps the one set it holds.
+        LegacyCase{"UnknownVersionWithoutStepsOrDefaults",
                    std::nullopt,
                    -1,
                    IPellixRule::VerticalScale,
-                   {0, 0, 0, 2, -1, 1},
-                   Info{IPellixRule::VerticalScale, 2, -1, 1}}),
+                   {0, 0, 0},
+                   Info{IPellixRule::VerticalScale, 0, 0, 0}}),
     CaseName());
 
 }  // namespace

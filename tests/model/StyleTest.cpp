@@ -1,11 +1,13 @@
 #include "ModelTestSupport.h"
 
+#include "model/interfaces/IPellixPreferences.h"
 #include "model/interfaces/IPellixRule.h"
 #include "model/interfaces/IVessaStyle.h"
 #include "support/CaseName.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 
@@ -78,6 +80,43 @@ TEST_F(StyleIncrements, ZeroSliderLimitOrStepsGiveZero) {
                        style->GetIncrementFontSizeAdjustment(), style->GetIncrementTextFrameHeightAdjustment()})
         EXPECT_EQ(inc.Get(), 0.0);
 }
+
+struct DivisorCase {
+    const char* name;
+    double divisor;  // the slider limit and every step count
+    double span;     // maximum - minimum of every element
+};
+void PrintTo(const DivisorCase& c, std::ostream* os) { *os << c.name; }
+
+class TinyDivisorTest : public corvane::test::ModelSessionTest, public ::testing::WithParamInterface<DivisorCase> {};
+
+// A divisor too small to divide by, or a value that is no number, gives no increment, not a huge or undefined one.
+TEST_P(TinyDivisorTest, GivesNoIncrement) {
+    const DivisorCase& c = GetParam();
+    auto style = InMemoryStyle();
+    style->SetCopyfitSliderLimit(c.divisor);
+    style->SetCopyfitMaximumWordSpacing(c.span);
+    style->SetCopyfitMinimumWordSpacing(0);
+    style->SetCopyfitMaximumTracking(c.span);
+    style->SetStepsFontSizeAdjustment(c.divisor);
+    style->SetMaximumFontSizeAdjustment(c.span);
+    style->SetMinimumFontSizeAdjustment(0);
+    for (PMReal inc : {style->GetCopyfitIncrementWordSpacing(), style->GetCopyfitIncrementTracking(),
+                       style->GetIncrementFontSizeAdjustment()})
+        EXPECT_EQ(inc.Get(), 0.0);
+    auto prefs = corvane::test::CreateInMemory<IPellixPreferences>(kModifyPellixPrefsCmdBoss);
+    prefs->SetCopyfitSliderLimit(c.divisor);
+    prefs->SetCopyfitMaximumGlyphScaling(c.span);
+    EXPECT_EQ(prefs->GetCopyfitIncrementGlyphScaling().Get(), 0.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TinyDivisorTest,
+                         ::testing::Values(DivisorCase{"tiny", 1e-12, 4}, DivisorCase{"tiny_negative", -1e-10, 4},
+                                           DivisorCase{"not_a_number", std::nan(""), 4},
+                                           DivisorCase{"infinite", INFINITY, 4},
+                                           DivisorCase{"infinite_span", 2, INFINITY},
+                                           DivisorCase{"span_not_a_number", 2, std::nan("")}),
+                         CaseName());
 
 // ---- Persistent style ----------------------------------------------------------------------------------------
 

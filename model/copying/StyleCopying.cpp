@@ -1,0 +1,206 @@
+#include "model/copying/StyleCopying.h"
+
+#include "model/ModelObjects.h"
+#include "model/catalogue/RuleCatalogue.h"
+#include "model/copying/ParagraphStyleMapping.h"
+#include "model/copying/StyleFields.h"
+#include "model/facade/FacadeOperations.h"
+#include "model/interfaces/IPellixRuleData.h"
+#include "model/interfaces/IPellixStyleCmdData.h"
+#include "model/interfaces/IVessaStyle.h"
+#include "model/styles/StyleRules.h"
+
+#include "cmd/CommandData.h"
+#include "objmodel/IDataBase.h"
+#include "objmodel/ObjectModel.h"
+
+#include <vector>
+
+namespace corvane::model {
+namespace {
+
+using RuleList = std::vector<InterfacePtr<IPellixRule>>;
+
+RuleList RulesOf(const IVessaStyle* style) {
+    RuleList rules;
+    for (int32 i = 0; style && i < style->GetPellixRuleCount(); ++i)
+        if (InterfacePtr<IPellixRule> rule(style->QueryNthPellixRule(i)); rule) rules.push_back(rule);
+    return rules;
+}
+
+UIDRef RefOf(const IPMUnknown* object) { return UIDRef(::GetDataBase(object), ::GetUID(object)); }
+
+// The kind, paragraph styles and flag that a rule has in a persistent target style.
+struct RuleSettings {
+    ClassID kind;
+    UIDList styles;
+    int16 allParaStyles = 0;
+};
+
+bool SettingsInTarget(const IPellixRule* rule, bool sourcePersistent, IDataBase* target,
+                      ICorvaneFacade::LoadOptions options, RuleSettings& out) {
+    out.kind = RuleKindOf(rule, sourcePersistent);
+    if (!out.kind.IsValid()) return false;
+    MappedParagraphStyles mapped = MapRuleParagraphStyles(rule, target, options, sourcePersistent);
+    out.styles = mapped.styles;
+    out.allParaStyles = mapped.allParaStyles;
+    return true;
+}
+
+// Copies the source's rules into a persistent target, one create-rule command each (with its options).
+ErrorCode CopyRulesToPersistent(const RuleList& rules, bool sourcePersistent, IVessaStyle* target,
+                                ICorvaneFacade::LoadOptions options) {
+    const UIDRef targetRef = RefOf(target);
+    for (const InterfacePtr<IPellixRule>& rule : rules) {
+        RuleSettings settings;
+        if (!SettingsInTarget(rule, sourcePersistent, targetRef.GetDataBase(), options, settings))
+            return kPellixCreateRuleFailedError;
+        InterfacePtr<const IPellixRuleData> ruleOptions(rule, UseDefaultIID());
+        UIDRef created;
+        if (ErrorCode e = CreateRule(targetRef, created, settings.kind, settings.styles, settings.allParaStyles,
+                                     rule->GetAttributesToAdjust(), ruleOptions);
+            e != kSuccess)
+            return e;
+    }
+    return kSuccess;
+}
+
+// Copies the source's rules into an in-memory target as placeholders.
+ErrorCode CopyRulesToMemory(const RuleList& rules, bool sourcePersistent, IVessaStyle* target) {
+    for (const InterfacePtr<IPellixRule>& rule : rules) {
+        const ClassID kind = RuleKindOf(rule, sourcePersistent);
+        InterfacePtr<IPellixRule> holder(CreateRuleDataHolder(kind, UIDRef(), rule->GetAttributesToAdjust(),
+                                                              rule->GetStyles(), rule->IsAllParaSelected(), rule));
+        if (!kind.IsValid() || !holder) return kPellixCreateRuleFailedError;
+        if (ErrorCode e = target->AddPellixRule(holder); e != kSuccess) return e;
+    }
+    return kSuccess;
+}
+
+ErrorCode CopyRules(const IVessaStyle* source, IVessaStyle* target, ICorvaneFacade::LoadOptions options) {
+    const RuleList rules = RulesOf(source);
+    const bool sourcePersistent = IsStylePersistent(source);
+    if (IsStylePersistent(target)) return CopyRulesToPersistent(rules, sourcePersistent, target, options);
+    return CopyRulesToMemory(rules, sourcePersistent, target);
+}
+
+// Placeholders of the data as they would stand in one style: each of a rule kind, none equal to another.
+bool CanBecomeRules(const IPellixStyleCmdData* data) {
+    InterfacePtr<IVessaStyle> trial(CreateObject2<IVessaStyle>(kVessaStyleInMemoryBoss));
+    if (!trial) return false;
+    for (const InterfacePtr<IPellixRule>& holder : data->GetPellixRules()) {
+        const ClassID kind = RuleKindOf(holder, false);
+        if (!holder || corvane::model::RuleCategory(kind) == IPellixRule::kNoRuleCategory) return false;
+        InterfacePtr<IPellixRule> copy(CreateRuleDataHolder(kind, UIDRef(), holder->GetAttributesToAdjust(),
+                                                            holder->GetStyles(), holder->IsAllParaSelected(), holder));
+        if (!copy || trial->AddPellixRule(copy) != kSuccess) return false;
+    }
+    return true;
+}
+
+// Makes a persistent rule of each placeholder, directly in the style's database.
+ErrorCode RulesFromPlaceholders(const IPellixStyleCmdData* data, IVessaStyle* style) {
+    const UIDRef styleRef = RefOf(style);
+    IDataBase* db = styleRef.GetDataBase();
+    for (const InterfacePtr<IPellixRule>& holder : data->GetPellixRules()) {
+        InterfacePtr<IPellixRule> rule = NewPersistent<IPellixRule>(db, RuleKindOf(holder, false));
+        if (!rule) return kPellixCreateRuleFailedError;
+        // Placeholders made from a style of another workspace name that workspace's paragraph styles.
+        const MappedParagraphStyles mapped =
+            MapRuleParagraphStyles(holder, db, ICorvaneFacade::kOverwriteExisting, /*import*/ false);
+        rule->SetStyles(mapped.styles);
+        rule->SetAllParaSelected(mapped.allParaStyles);
+        rule->SetAttributesToAdjust(holder->GetAttributesToAdjust());
+        rule->SetPellixStyle(styleRef);
+        CopyRuleData(holder, rule);
+        if (ErrorCode e = style->AddPellixRule(rule); e != kSuccess) return e;
+    }
+    return kSuccess;
+}
+
+}  // namespace
+
+ClassID RuleKindOf(const IPellixRule* rule, bool isRuleObject) {
+    if (!rule) return kInvalidClass;
+    if (isRuleObject) return ::GetClass(rule);
+    InterfacePtr<const IClassIDData> kind(rule, UseDefaultIID());
+    return kind ? kind->GetClassID() : kInvalidClass;
+}
+
+ErrorCode CopyStyle(const IVessaStyle* source, IVessaStyle* target, ICorvaneFacade::LoadOptions options) {
+    if (!source || !target) return kFailure;
+    CopyStyleFields(*source, *target);
+    if (ErrorCode e = DeleteStyleRules(target); e != kSuccess) return e;
+    return CopyRules(source, target, options);
+}
+
+ErrorCode CopyStyleToCmdData(const IVessaStyle* style, IPellixStyleCmdData* data) {
+    if (!style || !data) return kFailure;
+    CopyStyleFields(*style, *data);
+    const bool persistent = IsStylePersistent(style);
+    IPellixStyleCmdData::RuleList holders;
+    for (const InterfacePtr<IPellixRule>& rule : RulesOf(style)) {
+        const ClassID kind = RuleKindOf(rule, persistent);
+        if (!kind.IsValid()) break;
+        InterfacePtr<IPellixRule> holder(CreateRuleDataHolder(kind, UIDRef(), rule->GetAttributesToAdjust(),
+                                                              rule->GetStyles(), rule->IsAllParaSelected(), rule));
+        if (!holder) break;
+        holders.push_back(holder);
+    }
+    data->SetPellixRules(holders);
+    return kSuccess;
+}
+
+ErrorCode CopyCmdDataToStyle(const IPellixStyleCmdData* data, IVessaStyle* style) {
+    if (!data || !style) return kFailure;
+    if (!CanBecomeRules(data)) return kPellixDuplicateRuleError;
+    CopyStyleFields(*data, *style);
+    if (ErrorCode e = DeleteStyleRules(style); e != kSuccess) return e;
+    if (IsStylePersistent(style)) return RulesFromPlaceholders(data, style);
+    for (const InterfacePtr<IPellixRule>& holder : data->GetPellixRules()) {
+        InterfacePtr<IPellixRule> copy(CreateRuleDataHolder(RuleKindOf(holder, false), UIDRef(),
+                                                            holder->GetAttributesToAdjust(), holder->GetStyles(),
+                                                            holder->IsAllParaSelected(), holder));
+        if (!copy) return kPellixCreateRuleFailedError;
+        if (ErrorCode e = style->AddPellixRule(copy); e != kSuccess) return e;
+    }
+    return kSuccess;
+}
+
+IPellixRule* CreateRuleDataHolder(ClassID ruleKind, const UIDRef& owningStyle,
+                                  const IPellixRule::AttributeList& attributes, const UIDList& paraStyles,
+                                  int16 allParaStyles, const IPellixRule* optionsFrom) {
+    InterfacePtr<IPellixRule> holder(CreateObject2<IPellixRule>(kPellixRuleDataHolderBoss));
+    if (!holder) return nullptr;
+    holder->SetStyles(paraStyles);
+    holder->SetAllParaSelected(allParaStyles);
+    holder->SetAttributesToAdjust(attributes);
+    holder->SetPellixStyle(owningStyle);
+    if (InterfacePtr<IClassIDData> kind(holder, UseDefaultIID()); kind) {
+        kind->Set(ruleKind);
+        CopyRuleData(optionsFrom, holder);
+    }
+    return holder.forget();
+}
+
+void CopyRuleDataHolder(const IPellixRule* source, IPellixRule* target) {
+    if (!source || !target) return;
+    target->SetStyles(source->GetStyles());
+    target->SetAllParaSelected(source->IsAllParaSelected());
+    target->SetPellixStyle(source->GetPellixStyle());
+    target->SetAttributesToAdjust(source->GetAttributesToAdjust());
+    InterfacePtr<IClassIDData> to(target, UseDefaultIID());
+    InterfacePtr<const IClassIDData> from(source, UseDefaultIID());
+    if (to && from) {
+        to->Set(from->GetClassID());
+        CopyRuleData(source, target);
+    }
+}
+
+void CopyRuleData(const IPellixRule* source, IPellixRule* target) {
+    InterfacePtr<const IPellixRuleData> from(source, UseDefaultIID());
+    InterfacePtr<IPellixRuleData> to(target, UseDefaultIID());
+    if (from && to) to->CopyFrom(from);
+}
+
+}  // namespace corvane::model

@@ -1,0 +1,273 @@
+#include "model/facade/FacadeOperations.h"
+
+#include "model/copying/StyleCopying.h"
+#include "model/interfaces/IPellixRuleData.h"
+#include "model/interfaces/IPellixRuleIntCmdData.h"
+#include "model/interfaces/IPellixStyleCmdData.h"
+#include "model/interfaces/IVessaStyle.h"
+#include "model/interfaces/IVessaStyleNameTable.h"
+
+#include "cmd/CommandData.h"
+#include "cmd/ICommand.h"
+#include "db/IWorkspace.h"
+
+#include <set>
+
+namespace corvane::model {
+namespace {
+
+// A new command of class `cls` aimed at `items`; nil when it cannot be made.
+InterfacePtr<ICommand> NewCommand(ClassID cls, const UIDList& items) {
+    InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(cls));
+    if (cmd) cmd->SetItemList(items);
+    return cmd;
+}
+
+UIDRef RefOf(const IPMUnknown* object) { return UIDRef(::GetDataBase(object), ::GetUID(object)); }
+
+// The first item of a processed command (the object it created).
+UIDRef FirstItem(const ICommand* cmd) {
+    const UIDList* items = cmd->GetItemList();
+    return items ? items->GetRef(0) : UIDRef();
+}
+
+InterfacePtr<IVessaStyleNameTable> TableOf(const IWorkspace* workspace) {
+    return InterfacePtr<IVessaStyleNameTable>(workspace, UseDefaultIID());
+}
+
+// Gives a rule command's own rule the settings of a rule.
+void FillRuleSettings(IPellixRule* settings, const UIDRef& owningStyle, const UIDList& paraStyles, int16 allParaStyles,
+                      const ICorvaneFacade::AttributeVector& attributes) {
+    settings->SetStyles(paraStyles);
+    settings->SetAllParaSelected(allParaStyles);
+    settings->SetPellixStyle(owningStyle);
+    settings->SetAttributesToAdjust(attributes);
+}
+
+}  // namespace
+
+IVessaStyle* QueryStyleByName(const PMString& name, IWorkspace* workspace) {
+    InterfacePtr<IVessaStyleNameTable> table = TableOf(workspace);
+    if (!table) return nullptr;
+    const UID uid = table->FindByName(name);
+    if (!uid.IsValid()) return nullptr;
+    return static_cast<IVessaStyle*>(InstantiateObject(::GetDataBase(table), uid, IID_IVESSASTYLE));
+}
+
+ErrorCode CreateStyle(const PMString& name, IWorkspace* workspace, UIDRef* newStyle) {
+    if (!workspace) return kFailure;
+    InterfacePtr<ICommand> cmd = NewCommand(kVessaAddStyleCmdBoss, UIDList(RefOf(workspace)));
+    InterfacePtr<IStringData> data(cmd, UseDefaultIID());
+    if (!data) return kFailure;
+    data->Set(name);
+    const ErrorCode result = CmdUtils::ProcessCommand(cmd);
+    if (result == kSuccess && newStyle) *newStyle = FirstItem(cmd);
+    return result;
+}
+
+ErrorCode DuplicateStyle(IVessaStyle* style, IWorkspace* workspace, UIDRef* newStyle) {
+    if (!style || !workspace) return kFailure;
+    InterfacePtr<ICommand> cmd = NewCommand(kVessaCopyStyleCmdBoss, UIDList(RefOf(workspace)));
+    InterfacePtr<IPellixStyleCmdData> data(cmd, UseDefaultIID());
+    if (!data) return kFailure;
+    if (ErrorCode e = CopyStyleToCmdData(style, data); e != kSuccess) return e;
+    const ErrorCode result = CmdUtils::ProcessCommand(cmd);
+    if (result == kSuccess && newStyle) *newStyle = FirstItem(cmd);
+    return result;
+}
+
+ErrorCode DeleteStyle(const UIDRef& style, IWorkspace* workspace) {
+    CmdUtils::SequenceContext sequence;
+    if (!workspace) return kFailure;
+    InterfacePtr<ICommand> cmd = NewCommand(kVessaDeleteStyleCmdBoss, UIDList(RefOf(workspace)));
+    InterfacePtr<IUIDData> data(cmd, UseDefaultIID());
+    if (!data) return kFailure;
+    data->Set(style);
+    return CmdUtils::ProcessCommand(cmd);
+}
+
+ErrorCode GetStyleUID(const PMString& name, UID& style, IWorkspace* workspace) {
+    InterfacePtr<IVessaStyleNameTable> table = TableOf(workspace);
+    if (!table) return kFailure;
+    style = table->FindByName(name);
+    return style.IsValid() ? kSuccess : kFailure;
+}
+
+ErrorCode LoadStyles(IWorkspace* source, IWorkspace* target, ICorvaneFacade::LoadOptions option) {
+    CmdUtils::SequenceContext sequence;
+    // Loading a workspace into itself would overwrite every style with itself and lose its rules.
+    if (!source || !target || RefOf(source) == RefOf(target)) return kFailure;
+    InterfacePtr<ICommand> cmd = NewCommand(kVessaLoadStylesCmdBoss, UIDList(RefOf(target)));
+    InterfacePtr<IUIDData> from(cmd, UseDefaultIID());
+    InterfacePtr<IIntData> how(cmd, UseDefaultIID());
+    if (!from || !how) return kFailure;
+    from->Set(RefOf(source));
+    how->Set(option);
+    return CmdUtils::ProcessCommand(cmd);
+}
+
+ErrorCode SetCurrentStyle(const UIDRef& workspace, UID style) {
+    InterfacePtr<ICommand> cmd = NewCommand(kVessaSetCurrentStyleCmdBoss, UIDList(workspace));
+    InterfacePtr<IUIDData> data(cmd, UseDefaultIID());
+    if (!data) return kFailure;
+    data->Set(UIDRef(workspace.GetDataBase(), style));
+    return CmdUtils::ProcessCommand(cmd) == kSuccess ? kSuccess : kFailure;
+}
+
+bool16 DuplicateNamesExist(IWorkspace* first, IWorkspace* second) {
+    InterfacePtr<IVessaStyleNameTable> a = TableOf(first), b = TableOf(second);
+    if (!a || !b || a->GetNumStyles() < 1 || b->GetNumStyles() < 1) return kFalse;
+    std::set<PMString> names;
+    for (int32 i = 0; i < a->GetNumStyles(); ++i) {
+        InterfacePtr<IVessaStyle> style(::GetDataBase(a), a->GetNthStyle(i), UseDefaultIID());
+        if (!style) return kFalse;
+        names.insert(style->GetName());
+    }
+    for (int32 i = 0; i < b->GetNumStyles(); ++i) {
+        InterfacePtr<IVessaStyle> style(::GetDataBase(b), b->GetNthStyle(i), UseDefaultIID());
+        if (!style) return kFalse;
+        if (names.count(style->GetName())) return kTrue;
+    }
+    return kFalse;
+}
+
+ICommand* CreateModifyStyleCommand(const UIDRef& style) {
+    InterfacePtr<IVessaStyle> target(style, UseDefaultIID());
+    if (!target) return nullptr;
+    InterfacePtr<ICommand> cmd = NewCommand(kVessaModifyStyleCmdBoss, UIDList(style));
+    InterfacePtr<IPellixStyleCmdData> data(cmd, UseDefaultIID());
+    if (!data || CopyStyleToCmdData(target, data) != kSuccess) return nullptr;
+    return cmd.forget();
+}
+
+ErrorCode ModifyRule(const UIDRef& owningStyle, const UIDRef& rule, const UIDList& paraStyles, int16 allParaStyles,
+                     const ICorvaneFacade::AttributeVector& attributes) {
+    InterfacePtr<ICommand> cmd = NewCommand(kModifyPellixRuleCmdBoss, UIDList(rule));
+    InterfacePtr<IPellixRule> settings(cmd, UseDefaultIID());
+    if (!settings) return kFailure;
+    FillRuleSettings(settings, owningStyle, paraStyles, allParaStyles, attributes);
+    return CmdUtils::ProcessCommand(cmd);
+}
+
+ErrorCode SetRuleData(const UIDRef& rule, const PMString& key, const ScriptData& value) {
+    if (!rule.GetDataBase() || !rule.GetUID().IsValid()) return kFailure;
+    InterfacePtr<ICommand> cmd = NewCommand(kModifyPellixRuleDataCmdBoss, UIDList(rule));
+    InterfacePtr<IPellixRuleData> data(cmd, UseDefaultIID());
+    if (!data) return kFailure;
+    data->SetData(key, value);
+    return CmdUtils::ProcessCommand(cmd);
+}
+
+ErrorCode CreateRule(const UIDRef& owningStyle, UIDRef& newRule, const ClassID& ruleClass, const UIDList& paraStyles,
+                     int16 allParaStyles, const ICorvaneFacade::AttributeVector& attributes,
+                     const IPellixRuleData* options) {
+    InterfacePtr<ICommand> cmd = NewCommand(kCreatePellixRuleCmdBoss, UIDList(owningStyle));
+    InterfacePtr<IClassIDData> kind(cmd, UseDefaultIID());
+    InterfacePtr<IPellixRule> settings(cmd, UseDefaultIID());
+    InterfacePtr<IPellixRuleData> ruleOptions(cmd, UseDefaultIID());
+    if (!kind || !settings || (options && !ruleOptions)) return kFailure;
+    kind->Set(ruleClass);
+    if (options) ruleOptions->CopyFrom(options);
+    FillRuleSettings(settings, owningStyle, paraStyles, allParaStyles, attributes);
+    const ErrorCode result = CmdUtils::ProcessCommand(cmd);
+    if (result == kSuccess) newRule = FirstItem(cmd);
+    return result;
+}
+
+ErrorCode DeleteRules(const UIDRef& style, const UIDList& rules) {
+    InterfacePtr<IPMUnknown> target(style, IID_IUNKNOWN);
+    if (!style.GetDataBase() || !target) return kFailure;
+    if (rules.IsEmpty()) return kSuccess;
+    InterfacePtr<ICommand> cmd = NewCommand(kDeletePellixRuleCmdBoss, UIDList(style));
+    InterfacePtr<IUIDListData> data(cmd, UseDefaultIID());
+    if (!data) return kFailure;
+    data->Set(new UIDList(rules));
+    return CmdUtils::ProcessCommand(cmd);
+}
+
+ErrorCode MoveRule(const UIDRef& style, IPellixRule::RuleCategory category, int32 from, int32 to) {
+    InterfacePtr<ICommand> cmd = NewCommand(kMovePellixRuleCmdBoss, UIDList(style));
+    InterfacePtr<IPellixRuleIntCmdData> data(cmd, UseDefaultIID());
+    if (!data) return kFailure;
+    data->SetFirstInt(from);
+    data->SetSecondInt(to);
+    data->SetCategory(category);
+    return CmdUtils::ProcessCommand(cmd) == kSuccess ? kSuccess : kFailure;
+}
+
+ErrorCode ModifyPreferences(IWorkspace* workspace, const PreferenceChange& c) {
+    if (!workspace || !c.tightenedColor.IsValid() || !c.loosenedColor.IsValid() || !c.riverColor.IsValid())
+        return kFailure;
+    InterfacePtr<ICommand> cmd = NewCommand(kModifyPellixPrefsCmdBoss, UIDList(RefOf(workspace)));
+    InterfacePtr<IPellixPreferences> p(cmd, UseDefaultIID());
+    if (!p) return kFailure;
+    p->SetTightenedBackgroundColor(c.tightenedColor);
+    p->SetLoosenedBackgroundColor(c.loosenedColor);
+    p->SetHighlightWSRColor(c.riverColor);
+    p->SetHighlightKeepViolationColor(c.keepViolationColor);
+    p->SetShouldShowPellixChanges(c.showChanges);
+    p->SetShouldHilightWhitespaceRivers(c.highlightRivers);
+    p->SetShouldHilightKeepViolations(c.highlightKeepViolations);
+    p->SetMinimumRiverLength(c.minimumRiverLength);
+    p->SetSearchScope(c.scope);
+    const IPellixPreferences::CopyFit& f = c.copyFit;
+    p->SetCopyfitSliderLimit(f.sliderLimit);
+    p->SetCopyfitMinimumWordSpacing(f.minimumWordSpacing);
+    p->SetCopyfitMaximumWordSpacing(f.maximumWordSpacing);
+    p->SetCopyfitMinimumLetterSpacing(f.minimumLetterSpacing);
+    p->SetCopyfitMaximumLetterSpacing(f.maximumLetterSpacing);
+    p->SetCopyfitMinimumGlyphScaling(f.minimumGlyphScaling);
+    p->SetCopyfitMaximumGlyphScaling(f.maximumGlyphScaling);
+    p->SetCopyfitMinimumTracking(f.minimumTracking);
+    p->SetCopyfitMaximumTracking(f.maximumTracking);
+    const IPellixPreferences::FindWhatOption& w = c.findWhat;
+    p->SetOversetTextEnabled(w.oversetText);
+    p->SetShortLineLessThanEnabled(w.shortLine);
+    p->SetChartersForRuntsEnabled(w.runtsInCharacters);
+    p->SetCharactesForRunt(w.runtCharacters);
+    p->SetLineLengthPrecentageForRunt(w.runtLinePercent);
+    p->SetWidowsAndOrphansEnabled(w.widowsOrphans);
+    p->SetWidowsAndOrphansParagraphsEnabled(w.paragraphs);
+    p->SetWidowsAndOrphansNumberedListEnabled(w.numberedLists);
+    p->SetWidowsAndOrphansTableOfContentEnabled(w.tablesOfContents);
+    p->SetWidowsAndOrphansIndexesEnabled(w.indexes);
+    p->SetWidowsAndOrphansTablesEnabled(w.tables);
+    p->setIncludeMasterPages(c.modifier.includeMasterPages);
+    p->setIncludeFootNotes(c.modifier.includeFootNotes);
+    p->setIsIncludeTables(c.modifier.includeTables);
+    return CmdUtils::ProcessCommand(cmd);
+}
+
+PreferenceChange CurrentPreferences(const IPellixPreferences* p) {
+    PreferenceChange c;
+    if (!p) return c;
+    c.showChanges = p->GetShouldShowPellixChanges();
+    c.highlightRivers = p->GetShouldHilightWhitespaceRivers();
+    c.highlightKeepViolations = p->GetShouldHilightKeepViolations();
+    c.tightenedColor = p->GetTightenedBackgroundColor();
+    c.loosenedColor = p->GetLoosenedBackgroundColor();
+    c.riverColor = p->GetHighlightWSRColor();
+    c.keepViolationColor = p->GetHighlightKeepViolationColor();
+    c.minimumRiverLength = p->GetMinimumRiverLength();
+    c.copyFit = {
+        p->GetCopyfitSliderLimit(),          p->GetCopyfitMinimumWordSpacing(),   p->GetCopyfitMaximumWordSpacing(),
+        p->GetCopyfitMinimumLetterSpacing(), p->GetCopyfitMaximumLetterSpacing(), p->GetCopyfitMinimumGlyphScaling(),
+        p->GetCopyfitMaximumGlyphScaling(),  p->GetCopyfitMinimumTracking(),      p->GetCopyfitMaximumTracking()};
+    c.findWhat = {p->GetOversetTextEnabled(),
+                  p->GetShortLineLessThanEnabled(),
+                  p->GetChartersForRuntsEnabled(),
+                  p->GetCharactesForRunt(),
+                  p->GetLineLengthPrecentageForRunt(),
+                  p->GetWidowsAndOrphansEnabled(),
+                  p->GetWidowsAndOrphansParagraphsEnabled(),
+                  p->GetWidowsAndOrphansNumberedListEnabled(),
+                  p->GetWidowsAndOrphansTableOfContentEnabled(),
+                  p->GetWidowsAndOrphansIndexesEnabled(),
+                  p->GetWidowsAndOrphansTablesEnabled()};
+    c.modifier = {p->getStatusOfIncludeMasterPages(), p->getStatusOfIncludeFootNotes(),
+                  p->getStatusOfIsIncludeTables()};
+    c.scope = p->GetSearchScope();
+    return c;
+}
+
+}  // namespace corvane::model

@@ -1,0 +1,170 @@
+#include "model/facade/TrackedChangeRemoval.h"
+
+#include "larchmoss/Accessors.h"
+#include "larchmoss/TextAttributeHelper.h"
+#include "model/catalogue/AttributeCatalogue.h"
+#include "model/catalogue/RuleCatalogue.h"
+#include "model/tracking/VessaTextStyleHelper.h"
+
+#include "cmd/ICommand.h"
+#include "db/IDocument.h"
+#include "objmodel/IDataBase.h"
+#include "text/AttributeBossList.h"
+#include "text/IComposeScanner.h"
+#include "text/IStrand.h"
+#include "text/ITextAttr.h"
+#include "text/ITextModel.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace corvane::model {
+namespace {
+
+using ChangesType = IPellixChangesTracker::PellixChangesType;
+using Change = VessaTextStyleHelper::AttributeChangeInfo;
+
+const char* const kRemoveAllChangesSequenceKey = "0xBA400kRemoveAllPellixChangesSequenceKey";
+
+// The range to work on: an insertion point widens to its paragraph.
+RangeData WorkRange(const ITextModel* model, const Host::TextRange& range) {
+    const TextIndex start = range.Start(), end = range.End();
+    if (start != end) return RangeData(std::max<TextIndex>(start, 0), std::max(end, std::max<TextIndex>(start, 0)));
+    TextIndex paraStart = -1;
+    int32 length = 0;
+    if (!model->GetParagraph(start, &paraStart, &length)) return RangeData(std::max<TextIndex>(start, 0), 0);
+    const TextIndex from = std::max<TextIndex>(paraStart, 0);
+    return RangeData(from, std::max(paraStart + length, from));
+}
+
+// The entries of a tracker's change set.
+std::vector<std::pair<ClassID, PMReal>> EntriesOf(const IPellixChangesTracker* tracker, ChangesType type) {
+    std::vector<std::pair<ClassID, PMReal>> entries;
+    auto it = tracker->GetIterator(type);
+    while (it && it->HasNext()) {
+        ClassID cls;
+        PMReal delta;
+        it->Next(&cls, &delta);
+        entries.emplace_back(cls, delta);
+    }
+    return entries;
+}
+
+// Sets back one run's recorded attributes of `type`.
+void RevertRun(ITextModel* model, const IComposeScanner* scanner, const RangeData& run,
+               const IPellixChangesTracker* tracker, ChangesType type) {
+    const VessaTextStyleHelper styleHelper;
+    const larchmoss::TextAttributeHelper attributeHelper;
+    for (const auto& [cls, delta] : EntriesOf(tracker, type)) {
+        // The auto-leading record is no text attribute; reverting leading brings auto leading back itself.
+        if (cls == kPellixAutoLeadingAttr) continue;
+        InterfacePtr<IPMUnknown> current(scanner->QueryAttributeAt(run, cls, IID_IUNKNOWN));
+        if (!current) break;
+        PMReal value;
+        const ClassID strand = corvane::model::AttributeStrand(cls);
+        if (!TextAttr::GetAsReal(current, &value) || !strand.IsValid()) continue;
+        // A value that cannot be set back is left as it is; the other entries are still reverted.
+        (void)styleHelper.ApplyPMRealTextAttrAndAdornment(
+            attributeHelper, Change::Value(cls, strand, value.Get() - delta.Get()), model, run, type);
+    }
+}
+
+// Walks the runs of one attribute strand over the range and reverts the trackers of `trackerClass`.
+ErrorCode RemoveFromStrand(ITextModel* model, const IStrand* strand, const IComposeScanner* scanner,
+                           ClassID trackerClass, const RangeData& range, ChangesType type) {
+    for (TextIndex pos = range.Start(); pos < range.End();) {
+        const int32 length = strand->GetRunLength(pos);
+        if (length < 1) break;
+        const RangeData run(pos, std::min(pos + length, range.End()));
+        pos = run.End();
+        AttributeBossList found;
+        if (scanner->QueryAttributesInRange(run.Start(), run.End(), {trackerClass}, &found) < 1) continue;
+        InterfacePtr<IPellixChangesTracker> tracker(
+            static_cast<IPellixChangesTracker*>(found.QueryBossN(0, IID_IPELLIXCHANGESTRACKER)));
+        if (!tracker) return kSuccess;
+        RevertRun(model, scanner, run, tracker, type);
+    }
+    return kSuccess;
+}
+
+// The parts of the range that lie in one story thread each (tracked application works within a thread).
+std::vector<RangeData> ThreadPieces(const ITextModel* model, const RangeData& range) {
+    std::vector<RangeData> pieces;
+    for (TextIndex pos = range.Start(); pos < range.End();) {
+        StoryThreadInfo thread;
+        if (!model->FindStoryThread(pos, &thread) || thread.end <= pos) break;
+        pieces.emplace_back(pos, std::min(thread.end, range.End()));
+        pos = pieces.back().End();
+    }
+    return pieces;
+}
+
+}  // namespace
+
+ErrorCode RemoveTrackedChanges(const Host::TextRange& range, std::initializer_list<ChangesType> types) {
+    InterfacePtr<ITextModel> model(range.GetModel(), UseDefaultIID());
+    InterfacePtr<IComposeScanner> scanner(model, UseDefaultIID());
+    InterfacePtr<IStrand> characters(model ? static_cast<IStrand*>(model->QueryStrand(kCharAttrStrandBoss, IID_ISTRAND))
+                                           : nullptr);
+    InterfacePtr<IStrand> paragraphs(model ? static_cast<IStrand*>(model->QueryStrand(kParaAttrStrandBoss, IID_ISTRAND))
+                                           : nullptr);
+    if (!model || !scanner || !characters || !paragraphs) return kFailure;
+    const std::vector<RangeData> pieces = ThreadPieces(model, WorkRange(model, range));
+    for (ChangesType type : types)
+        for (const RangeData& piece : pieces)
+            for (const auto& [strand, tracker] : {std::pair<IStrand*, ClassID>{characters, kPellixCharChangesAttrBoss},
+                                                  std::pair<IStrand*, ClassID>{paragraphs, kPellixParaChangesAttrBoss}})
+                if (RemoveFromStrand(model, strand, scanner, tracker, piece, type) != kSuccess) return kFailure;
+    return kSuccess;
+}
+
+ErrorCode RemoveChanges(const Host::TextRange& range, ChangesType type) {
+    if (type == IPellixChangesTracker::kCopyfitChanges)
+        return RemoveTrackedChanges(range, {IPellixChangesTracker::kCopyfitChanges});
+    return RemoveTrackedChanges(range,
+                                {IPellixChangesTracker::kRuleFixChanges, IPellixChangesTracker::kCopyfitChanges});
+}
+
+ErrorCode RemoveRuleFixChangesFromDoc(const IDocument* document) {
+    if (!document) return kFailure;
+    UIDList stories;
+    if (larchmoss::Accessors().GetAllStoriesOnDocument(document, stories) != kSuccess) return kFailure;
+    CmdUtils::SequenceContext sequence(kRemoveAllChangesSequenceKey);
+    ErrorCode result = kSuccess;
+    for (int32 i = 0; i < stories.Length(); ++i) {
+        InterfacePtr<ITextModel> model(stories.GetDataBase(), stories.At(i), UseDefaultIID());
+        const ErrorCode e =
+            model ? RemoveTrackedChanges(Host::TextRange(model, RangeData(0, std::max(model->TotalLength(), 0))),
+                                         {IPellixChangesTracker::kRuleFixChanges})
+                  : kFailure;
+        if (result == kSuccess) result = e;
+    }
+    return result;
+}
+
+IPellixChangesTracker* GetChangesTracker(const Host::TextRange& range) {
+    InterfacePtr<ITextModel> model(range.GetModel(), UseDefaultIID());
+    InterfacePtr<IComposeScanner> scanner(model, UseDefaultIID());
+    if (!model || !scanner) return nullptr;
+    const RangeData work = WorkRange(model, range);
+    AttributeBossList found;
+    if (scanner->QueryAttributesInRange(work.Start(), work.End(),
+                                        {kPellixCharChangesAttrBoss, kPellixParaChangesAttrBoss}, &found) < 1)
+        return nullptr;
+    auto holdsChanges = [](const IPellixChangesTracker* t) {
+        return t && (!t->IsEmpty(IPellixChangesTracker::kCopyfitChanges) ||
+                     !t->IsEmpty(IPellixChangesTracker::kRuleFixChanges));
+    };
+    // The attribute objects stay alive while the text holds them: the trackers are handed out without a
+    // reference.
+    InterfacePtr<IPellixChangesTracker> first(
+        static_cast<IPellixChangesTracker*>(found.QueryBossN(0, IID_IPELLIXCHANGESTRACKER)));
+    if (!first) return nullptr;
+    if (holdsChanges(first)) return first.get();
+    InterfacePtr<IPellixChangesTracker> second(
+        static_cast<IPellixChangesTracker*>(found.QueryBossN(1, IID_IPELLIXCHANGESTRACKER)));
+    return holdsChanges(second) ? second.get() : first.get();
+}
+
+}  // namespace corvane::model

@@ -1,0 +1,147 @@
+#include "model/startup/WorkspaceSetup.h"
+
+#include "model/ModelAccess.h"
+#include "model/defaults/DefaultStyles.h"
+#include "model/facade/FacadeOperations.h"
+#include "model/interfaces/IPellixPreferences.h"
+#include "model/interfaces/ModelIDs.h"
+#include "model/preferences/CPellixPreferences.h"
+
+#include "app/ISession.h"
+#include "app/IUIColorUtils.h"
+#include "db/IDocument.h"
+#include "db/IWorkspace.h"
+#include "objmodel/IDataBase.h"
+#include "objmodel/ObjectModel.h"
+#include "objmodel/Utils.h"
+#include "text/IStyles.h"
+#include "text/ISwatchList.h"
+
+namespace corvane::model {
+namespace {
+
+// The attribute kinds every document's text carries: the trackers, then the highlight markers.
+const ClassID kDefaultAttributeKinds[] = {kPellixParaChangesAttrBoss, kPellixCharChangesAttrBoss,
+                                          kPellixWhitespaceRiverMarkerAttrBoss, kPellixKeepViolationsMarkerAttrBoss};
+
+InterfacePtr<IWorkspace> SessionWorkspace() {
+    ISession* session = GetExecutionContextSession();
+    return InterfacePtr<IWorkspace>(session ? session->QueryWorkspace() : nullptr);
+}
+
+void AddMissingAttributes(ITextAttributes* attributes) {
+    if (!attributes) return;
+    for (ClassID kind : kDefaultAttributeKinds) {
+        if (attributes->ContainsClass(kind)) continue;
+        InterfacePtr<IPMUnknown> attribute(CreateObject(kind, IID_IUNKNOWN));
+        if (!attribute) return;
+        // A list that refuses the attribute keeps going without it.
+        (void)attributes->ApplyAttribute(attribute);
+    }
+}
+
+// A swatch of the document standing for `color` of `source`: the document's UI colour of the same index, or
+// a swatch made with the same name and components; the UI colour `fallbackIndex` when neither can be had.
+UID MapColor(UID color, IDataBase* source, IDataBase* document, ISwatchList* swatches, IUIColorUtils* colors,
+             int32 fallbackIndex) {
+    if (color.IsValid()) {
+        const int32 index = colors->GetUIColorIndex(color, source);
+        if (index >= 0 && index < ISwatchList::kUIColorCount) {
+            if (UID mapped = colors->GetUIColorSwatchUID(index, document); mapped.IsValid()) return mapped;
+        } else if (InterfacePtr<ISwatchInfo> info(source, color, UseDefaultIID()); info) {
+            if (UID found = swatches->FindSwatch(info->GetName()); found.IsValid()) return found;
+            const UID made = document->NewUID(kSwatchBoss);
+            if (InterfacePtr<ISwatchInfo> copy(document, made, UseDefaultIID()); copy) {
+                copy->Set(info->GetName(), info->GetRGB());
+                swatches->AppendSwatch(made);
+                return made;
+            }
+        }
+    }
+    return colors->GetUIColorSwatchUID(fallbackIndex, document);
+}
+
+// Sets an include switch to `include` through its setter, which stores the inverse of 1.
+void SetInclude(IPellixPreferences* prefs, void (IPellixPreferences::*setter)(bool16), bool16 include) {
+    (prefs->*setter)(include ? 0 : 1);
+}
+
+void CopyPreferences(IWorkspace* session, IWorkspace* document) {
+    InterfacePtr<const IPellixPreferences> from(session, UseDefaultIID());
+    InterfacePtr<IPellixPreferences> to(document, UseDefaultIID());
+    InterfacePtr<ISwatchList> swatches(document, UseDefaultIID());
+    Utils<IUIColorUtils> colors;
+    if (!from || !to || !swatches || !colors) return;
+    IDataBase* source = ::GetDataBase(session);
+    IDataBase* target = ::GetDataBase(document);
+    PreferenceChange change = CurrentPreferences(from);
+    change.tightenedColor =
+        MapColor(change.tightenedColor, source, target, swatches, colors.get(), corvane::model::kTightenedColorIndex);
+    change.loosenedColor =
+        MapColor(change.loosenedColor, source, target, swatches, colors.get(), corvane::model::kLoosenedColorIndex);
+    change.riverColor =
+        MapColor(change.riverColor, source, target, swatches, colors.get(), corvane::model::kRiverColorIndex);
+    change.keepViolationColor = MapColor(change.keepViolationColor, source, target, swatches, colors.get(),
+                                         corvane::model::kKeepViolationColorIndex);
+    // A new document keeps its own defaults when the change cannot be made.
+    (void)ModifyPreferences(document, change);
+    // The command leaves the include switches alone: they are set directly.
+    SetInclude(to, &IPellixPreferences::setIncludeMasterPages, from->getStatusOfIncludeMasterPages());
+    SetInclude(to, &IPellixPreferences::setIncludeFootNotes, from->getStatusOfIncludeFootNotes());
+    SetInclude(to, &IPellixPreferences::setIsIncludeTables, from->getStatusOfIsIncludeTables());
+}
+
+InterfacePtr<IWorkspace> DocumentWorkspace(const UIDRef& document) {
+    InterfacePtr<IDocument> doc(document, UseDefaultIID());
+    return doc ? InterfacePtr<IWorkspace>(doc->GetDocWorkSpace(), UseDefaultIID()) : InterfacePtr<IWorkspace>();
+}
+
+}  // namespace
+
+void SetUpSessionWorkspace(IWorkspace* session) {
+    if (!session) return;
+    CreateDefaultStyles(session);
+    InterfacePtr<IPellixPreferences> prefs(session, UseDefaultIID());
+    InterfacePtr<ISwatchList> swatches(session, UseDefaultIID());
+    if (!prefs || !swatches) return;
+    if (!prefs->GetTightenedBackgroundColor().IsValid())
+        prefs->SetTightenedBackgroundColor(pellix::UIColorSwatch(swatches, corvane::model::kTightenedColorIndex));
+    if (!prefs->GetLoosenedBackgroundColor().IsValid())
+        prefs->SetLoosenedBackgroundColor(pellix::UIColorSwatch(swatches, corvane::model::kLoosenedColorIndex));
+    if (!prefs->GetHighlightWSRColor().IsValid())
+        prefs->SetHighlightWSRColor(pellix::UIColorSwatch(swatches, corvane::model::kRiverColorIndex));
+    if (!prefs->GetHighlightKeepViolationColor().IsValid())
+        prefs->SetHighlightKeepViolationColor(
+            pellix::UIColorSwatch(swatches, corvane::model::kKeepViolationColorIndex));
+}
+
+void CopySessionDataToDocument(const UIDRef& document) {
+    InterfacePtr<IWorkspace> session = SessionWorkspace();
+    InterfacePtr<IWorkspace> target = DocumentWorkspace(document);
+    if (!session || !target) return;
+    // A document that cannot take the session's styles still gets its preferences.
+    (void)LoadStyles(session, target, ICorvaneFacade::kOverwriteExisting);
+    CopyPreferences(session, target);
+}
+
+void SetUpOpenedDocument(const UIDRef& document) {
+    InterfacePtr<IWorkspace> workspace = DocumentWorkspace(document);
+    IDataBase* db = document.GetDataBase();
+    if (!workspace || !db) return;
+    const bool16 modified = db->IsModified();
+    CreateDefaultStyles(workspace);
+    EnsureDefaultAttributesExist(db);
+    if (!modified) db->SetModified(kFalse);
+}
+
+void EnsureDefaultAttributesExist(IDataBase* document) {
+    InterfacePtr<IStyleGroupManager> manager(StyleUtils::QueryStyleManager(document, IStyleInfo::kParagraphStyle));
+    if (manager) {
+        InterfacePtr<ITextAttributes> root(document, manager->GetRootStyleUID(), UseDefaultIID());
+        AddMissingAttributes(root);
+    }
+    InterfacePtr<ITextAttributes> defaults(StyleUtils::QueryDefaultTextAttributes(document));
+    AddMissingAttributes(defaults);
+}
+
+}  // namespace corvane::model

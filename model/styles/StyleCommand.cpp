@@ -1,0 +1,20 @@
+#include "model/styles/StyleCommand.h"
+
+#include "larchmoss/Accessors.h"
+#include "model/ModelAccess.h"
+#include "model/interfaces/IVessaStyle.h"
+
+#include "db/IWorkspace.h"
+
+namespace corvane::model {
+
+void StyleCommand::DoNotify() {
+    if (fItemList.IsEmpty()) return;
+    InterfacePtr<IWorkspace> workspace(
+        fWorkspaceAt == kItemIsWorkspace
+            ? InterfacePtr<IWorkspace>(fItemList.GetRef(0), UseDefaultIID())
+            : InterfacePtr<IWorkspace>(larchmoss::Accessors().QueryWorkspaceFromDB(fItemList.GetDataBase())));
+    pellix::BroadcastModelChange(workspace, fClass, IID_IVESSASTYLE, this);
+}
+
+}  // namespace corvane::model

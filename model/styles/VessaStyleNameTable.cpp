@@ -1,0 +1,103 @@
+// The style name table of a workspace: its styles' UIDs in the order they were added, each with a number
+// that is carried through the stream, and the current style.
+#include "model/interfaces/IVessaStyle.h"
+#include "model/interfaces/IVessaStyleNameTable.h"
+
+#include "db/IPMStream.h"
+#include "objmodel/CPMUnknown.h"
+#include "objmodel/IDataBase.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace corvane::model {
+namespace {
+
+struct StyleData {
+    UID style;
+    int32 value = 0;
+};
+
+class VessaStyleNameTable final : public CPMUnknown<IVessaStyleNameTable> {
+public:
+    explicit VessaStyleNameTable(IPMUnknown* boss) : CPMUnknown<IVessaStyleNameTable>(boss) {}
+
+    int32 GetNumStyles() const override { return static_cast<int32>(fEntries.size()); }
+
+    UID GetNthStyle(int32 index) const override {
+        return index >= 0 && index < GetNumStyles() ? fEntries[static_cast<size_t>(index)].style : kInvalidUID;
+    }
+
+    UID GetRootStyle() const override { return kInvalidUID; }
+
+    bool16 IsStyleInTable(UID style) const override { return Find(style) != fEntries.end() ? kTrue : kFalse; }
+
+    UID FindByName(const PMString& name) const override {
+        IDataBase* db = ::GetDataBase(this);
+        if (!db) return kInvalidUID;
+        for (const StyleData& entry : fEntries) {
+            InterfacePtr<IVessaStyle> style(db, entry.style, UseDefaultIID());
+            if (style && style->GetName() == name) return entry.style;
+        }
+        return kInvalidUID;
+    }
+
+    void AddStyle(UID style) override {
+        if (!style.IsValid()) return;
+        PreDirty();
+        fEntries.push_back(StyleData{style, 0});
+        SetCurrentStyle(style);
+    }
+
+    void RemoveStyle(UID style) override {
+        PreDirty();
+        auto it = Find(style);
+        if (it == fEntries.end()) return;
+        fEntries.erase(it);
+        if (fCurrent == style) fCurrent = fEntries.empty() ? kInvalidUID : fEntries.back().style;
+    }
+
+    void SetCurrentStyle(const UID& style) override {
+        PreDirty();
+        fCurrent = style;
+    }
+
+    UID GetCurrentStyle() override { return fCurrent; }
+
+    void ClearTable() override {
+        PreDirty();
+        fEntries.clear();
+    }
+
+    // Stream: the entry count, each entry's style (owned) and number, then the current style (a reference).
+    void ReadWrite(IPMStream* s, ImplementationID) {
+        int32 n = GetNumStyles();
+        s->XferInt32(n);
+        if (s->IsReading()) {
+            fEntries.clear();
+            if (n > 0 && s->CheckCount(n, sizeof(uint32) + sizeof(int32))) fEntries.resize(static_cast<size_t>(n));
+        }
+        for (StyleData& entry : fEntries) {
+            s->XferObject(entry.style);
+            s->XferInt32(entry.value);
+        }
+        s->XferReference(fCurrent);
+        if (s->HasError()) fEntries.clear();
+    }
+
+private:
+    std::vector<StyleData>::const_iterator Find(UID style) const {
+        return std::find_if(fEntries.begin(), fEntries.end(), [style](const StyleData& e) { return e.style == style; });
+    }
+    std::vector<StyleData>::iterator Find(UID style) {
+        return std::find_if(fEntries.begin(), fEntries.end(), [style](const StyleData& e) { return e.style == style; });
+    }
+
+    std::vector<StyleData> fEntries;
+    UID fCurrent;
+};
+
+}  // namespace
+}  // namespace corvane::model
+
+CREATE_PERSIST_PMINTERFACE(corvane::model::VessaStyleNameTable, kVessaStyleNameTableImpl);

@@ -1,0 +1,132 @@
+// Removing tracked changes through the facade: rule-fix changes together with copy-fit changes, copy-fit
+// changes alone, an insertion point standing for its paragraph, automatic leading coming back.
+#include "TextLayerTestSupport.h"
+
+#include "model/interfaces/ICorvaneFacade.h"
+#include "model/interfaces/IPellixPrivateUtils.h"
+
+#include "db/IDocument.h"
+#include "objmodel/IDataBase.h"
+#include "objmodel/Utils.h"
+#include "support/TestObjects.h"
+#include "text/IStoryList.h"
+
+namespace {
+
+using namespace corvane::test;
+
+// Paragraph 0 [0, 21) with auto leading (10 pt, factor 1.2: 12 pt); paragraph 1 [21, 34).
+const char* kStory = R"({"page": {"width": 300, "height": 300, "margins": 20},
+    "paragraphStyles": {"Body": {"size": 10}}, "defaultStyle": "Body", "frames": [{"story": "s"}],
+    "stories": {"s": ["Some words to space.", "Second para."]}})";
+
+class ChangeRemoval : public TextLayerTest {
+protected:
+    void SetUp() override {
+        Load(kStory);
+        ASSERT_TRUE(fFacade);
+        // A rule fix and a copy-fit change on the first paragraph, a rule fix on the second.
+        ASSERT_EQ(ApplyTracked({Change(kTextAttrTrackingBoss, kCharAttrStrandBoss, 0.02)}, kCharAttrStrandBoss, 0, 20,
+                               kCopyfit),
+                  kSuccess);
+        ASSERT_EQ(ApplyTracked({Change(kTextAttrPointSizeBoss, kCharAttrStrandBoss, 9.5)}, kCharAttrStrandBoss, 0, 20),
+                  kSuccess);
+        ASSERT_EQ(ApplyTracked({Change(kTextAttrSpaceBeforeBoss, kParaAttrStrandBoss, 3)}, kParaAttrStrandBoss, 21, 34),
+                  kSuccess);
+    }
+    ErrorCode Remove(TextIndex start, TextIndex end, Type type) {
+        return fFacade->RemovePellixChanges(Host::TextRange(Model(), RangeData(start, end)), type);
+    }
+
+    Utils<ICorvaneFacade> fFacade;
+};
+
+TEST_F(ChangeRemoval, RuleFixRemovalTakesCopyfitChangesWithIt) {
+    ASSERT_EQ(Remove(0, 34, kRuleFix), kSuccess);
+    EXPECT_EQ(Value(3, kTextAttrPointSizeBoss), 10);
+    EXPECT_EQ(Value(3, kTextAttrTrackingBoss), 0);
+    EXPECT_EQ(Value(25, kTextAttrSpaceBeforeBoss), 0);
+    EXPECT_TRUE(Tracked(3, kCharAttrStrandBoss, kRuleFix).empty());
+    EXPECT_TRUE(Tracked(3, kCharAttrStrandBoss, kCopyfit).empty());
+    EXPECT_TRUE(Tracked(25, kParaAttrStrandBoss, kRuleFix).empty());
+}
+
+TEST_F(ChangeRemoval, CopyfitRemovalLeavesRuleFixes) {
+    ASSERT_EQ(Remove(0, 34, kCopyfit), kSuccess);
+    EXPECT_EQ(Value(3, kTextAttrTrackingBoss), 0);
+    EXPECT_EQ(Value(3, kTextAttrPointSizeBoss), 9.5);
+    EXPECT_TRUE(SameEntries(Tracked(3, kCharAttrStrandBoss, kRuleFix), {{kTextAttrPointSizeBoss.Get(), -0.5}}));
+    EXPECT_TRUE(Tracked(3, kCharAttrStrandBoss, kCopyfit).empty());
+}
+
+TEST_F(ChangeRemoval, InsertionPointStandsForItsParagraph) {
+    ASSERT_EQ(Remove(25, 25, kRuleFix), kSuccess);
+    EXPECT_EQ(Value(25, kTextAttrSpaceBeforeBoss), 0);
+    EXPECT_EQ(Value(3, kTextAttrPointSizeBoss), 9.5);  // the other paragraph keeps its changes
+}
+
+TEST_F(ChangeRemoval, AutomaticLeadingComesBack) {
+    ASSERT_EQ(ApplyTracked({Change(kTextAttrLeadingBoss, kCharAttrStrandBoss, 13)}, kCharAttrStrandBoss, 0, 20),
+              kSuccess);
+    ASSERT_EQ(Value(3, kTextAttrLeadingBoss), 13);
+    ASSERT_EQ(Remove(0, 20, kRuleFix), kSuccess);
+    EXPECT_EQ(Value(3, kTextAttrLeadingBoss), -1);
+    EXPECT_TRUE(Tracked(3, kCharAttrStrandBoss, kRuleFix).empty());
+}
+
+TEST_F(ChangeRemoval, TrackerOfARangePrefersTheCharacterRun) {
+    IPellixChangesTracker* tracker = fFacade->GetPellixChangesTracker(Host::TextRange(Model(), RangeData(2, 4)));
+    ASSERT_TRUE(tracker);
+    EXPECT_FALSE(tracker->IsEmpty(kCopyfit));
+    tracker = fFacade->GetPellixChangesTracker(Host::TextRange(Model(), RangeData(22, 22)));
+    ASSERT_TRUE(tracker);
+    EXPECT_EQ(tracker->GetAttributeChange(kTextAttrSpaceBeforeBoss, kRuleFix), 3);
+    EXPECT_EQ(fFacade->GetPellixChangesTracker(Host::TextRange()), nullptr);
+}
+
+TEST_F(ChangeRemoval, WithoutTextNothingIsRemoved) {
+    EXPECT_EQ(fFacade->RemovePellixChanges(Host::TextRange(), kRuleFix), kFailure);
+    EXPECT_EQ(Value(3, kTextAttrPointSizeBoss), 9.5);
+}
+
+}  // namespace
+
+namespace {
+
+class DocumentChangeRemoval : public ChangeRemoval {
+protected:
+    InterfacePtr<IDocument> Document() const { return InterfacePtr<IDocument>(fBuilt.document, UseDefaultIID()); }
+    Utils<IPellixPrivateUtils> fUtils;
+};
+
+// The document-wide removal takes rule-fix changes only, in one undo step.
+TEST_F(DocumentChangeRemoval, LeavesCopyfitChangesAndIsOneStep) {
+    ASSERT_EQ(fUtils->RemovePellixChangesFromDoc(Document()), kSuccess);
+    EXPECT_EQ(Value(3, kTextAttrPointSizeBoss), 10);
+    EXPECT_EQ(Value(25, kTextAttrSpaceBeforeBoss), 0);
+    EXPECT_EQ(Value(3, kTextAttrTrackingBoss), 0.02);
+    EXPECT_TRUE(SameEntries(Tracked(3, kCharAttrStrandBoss, kCopyfit), {{kTextAttrTrackingBoss.Get(), 0.02}}));
+    EXPECT_EQ(CmdUtils::GetUndoName().GetKey(), "0xBA400kRemoveAllPellixChangesSequenceKey");
+    ASSERT_EQ(CmdUtils::Undo(), kSuccess);
+    EXPECT_EQ(Value(3, kTextAttrPointSizeBoss), 9.5);
+    EXPECT_EQ(Value(25, kTextAttrSpaceBeforeBoss), 3);
+}
+
+// A story that cannot be had fails the removal, and the other stories are handled all the same.
+TEST_F(DocumentChangeRemoval, AFailingStoryIsReportedAndTheOthersAreHandled) {
+    InterfacePtr<IStoryList> stories(fDB, fDB->GetRootUID(), UseDefaultIID());
+    ASSERT_TRUE(stories);
+    const UID story = stories->GetNthUserAccessibleStoryUID(0);
+    ASSERT_EQ(TestObjects::RunCommand(UIDRef(fDB, fDB->GetRootUID()),
+                                      [&](const UIDList&) {
+                                          stories->RemoveStory(story);
+                                          stories->AppendStory(UID(999999));
+                                          stories->AppendStory(story);
+                                      }),
+              kSuccess);
+    EXPECT_EQ(fUtils->RemovePellixChangesFromDoc(Document()), kFailure);
+    EXPECT_EQ(Value(3, kTextAttrPointSizeBoss), 10);
+    EXPECT_EQ(fUtils->RemovePellixChangesFromDoc(nullptr), kFailure);
+}
+
+}  // namespace
