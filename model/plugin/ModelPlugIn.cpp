@@ -7,8 +7,8 @@
 #include "model/interfaces/IPellixRuleData.h"
 #include "model/interfaces/IVessaStyle.h"
 #include "model/interfaces/ModelIDs.h"
-#include "model/rules/kinds/RuleText.h"
 #include "model/plugin/StyleResources.h"
+#include "model/rules/kinds/RuleText.h"
 
 #include "app/AppIDs.h"
 #include "cmd/ICommand.h"

@@ -3,12 +3,12 @@
 // relies on the host to roll back what a failing command did. Observers of the workspace hear of each one
 // with the rule protocol.
 #include "larchmoss/Accessors.h"
-#include "model/ModelAccess.h"
 #include "model/ModelObjects.h"
 #include "model/catalogue/RuleCatalogue.h"
 #include "model/interfaces/IPellixRuleData.h"
 #include "model/interfaces/IPellixRuleIntCmdData.h"
 #include "model/interfaces/IVessaStyle.h"
+#include "model/notification/ModelChange.h"
 
 #include "cmd/CommandData.h"
 #include "cmd/ICommand.h"
@@ -29,7 +29,7 @@ public:
 protected:
     void DoNotify() override {
         InterfacePtr<IWorkspace> workspace(larchmoss::Accessors().QueryWorkspaceFromDB(fItemList.GetDataBase()));
-        if (!fItemList.IsEmpty()) pellix::BroadcastModelChange(workspace, fClass, IID_IPELLIXRULE, this);
+        if (!fItemList.IsEmpty()) BroadcastModelChange(workspace, fClass, IID_IPELLIXRULE, this);
     }
     PMString* CreateName() override { return new PMString(fNameKey); }
 

@@ -1,11 +1,12 @@
 #include "model/startup/WorkspaceSetup.h"
 
-#include "model/ModelAccess.h"
 #include "model/defaults/DefaultStyles.h"
 #include "model/facade/FacadeOperations.h"
 #include "model/interfaces/IPellixPreferences.h"
 #include "model/interfaces/ModelIDs.h"
+#include "model/notification/ModelChange.h"
 #include "model/preferences/CPellixPreferences.h"
+#include "model/preferences/UIColorSwatch.h"
 
 #include "app/ISession.h"
 #include "app/IUIColorUtils.h"
@@ -105,14 +106,13 @@ void SetUpSessionWorkspace(IWorkspace* session) {
     InterfacePtr<ISwatchList> swatches(session, UseDefaultIID());
     if (!prefs || !swatches) return;
     if (!prefs->GetTightenedBackgroundColor().IsValid())
-        prefs->SetTightenedBackgroundColor(pellix::UIColorSwatch(swatches, corvane::model::kTightenedColorIndex));
+        prefs->SetTightenedBackgroundColor(UIColorSwatch(swatches, corvane::model::kTightenedColorIndex));
     if (!prefs->GetLoosenedBackgroundColor().IsValid())
-        prefs->SetLoosenedBackgroundColor(pellix::UIColorSwatch(swatches, corvane::model::kLoosenedColorIndex));
+        prefs->SetLoosenedBackgroundColor(UIColorSwatch(swatches, corvane::model::kLoosenedColorIndex));
     if (!prefs->GetHighlightWSRColor().IsValid())
-        prefs->SetHighlightWSRColor(pellix::UIColorSwatch(swatches, corvane::model::kRiverColorIndex));
+        prefs->SetHighlightWSRColor(UIColorSwatch(swatches, corvane::model::kRiverColorIndex));
     if (!prefs->GetHighlightKeepViolationColor().IsValid())
-        prefs->SetHighlightKeepViolationColor(
-            pellix::UIColorSwatch(swatches, corvane::model::kKeepViolationColorIndex));
+        prefs->SetHighlightKeepViolationColor(UIColorSwatch(swatches, corvane::model::kKeepViolationColorIndex));
 }
 
 void CopySessionDataToDocument(const UIDRef& document) {

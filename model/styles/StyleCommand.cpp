@@ -1,8 +1,8 @@
 #include "model/styles/StyleCommand.h"
 
 #include "larchmoss/Accessors.h"
-#include "model/ModelAccess.h"
 #include "model/interfaces/IVessaStyle.h"
+#include "model/notification/ModelChange.h"
 
 #include "db/IWorkspace.h"
 
@@ -14,7 +14,7 @@ void StyleCommand::DoNotify() {
         fWorkspaceAt == kItemIsWorkspace
             ? InterfacePtr<IWorkspace>(fItemList.GetRef(0), UseDefaultIID())
             : InterfacePtr<IWorkspace>(larchmoss::Accessors().QueryWorkspaceFromDB(fItemList.GetDataBase())));
-    pellix::BroadcastModelChange(workspace, fClass, IID_IVESSASTYLE, this);
+    BroadcastModelChange(workspace, fClass, IID_IVESSASTYLE, this);
 }
 
 }  // namespace corvane::model

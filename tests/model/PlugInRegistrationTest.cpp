@@ -29,7 +29,8 @@ TEST_F(PlugInRegistrationTest, EveryImplementationOfItsResourcesIsItsOwn) {
         if (own)
             EXPECT_EQ(owner, plugIn) << "implementation " << entry.impl;
         else
-            EXPECT_EQ(PlugInManager::FindPlugInByOwner(owner), nullptr) << "implementation " << entry.impl;
+            EXPECT_EQ(host::objmodel::PlugInManager::FindPlugInByOwner(owner), nullptr)
+                << "implementation " << entry.impl;
     }
 }
 
