@@ -70,6 +70,18 @@ TEST_F(ShortLastColumnRule, TextPushedIntoOversetIsNoRepair) {
     EXPECT_FALSE(Overset());
 }
 
+TEST_F(ShortLastColumnRule, TextPulledIntoOneColumnIsNoRepair) {
+    // A record whose step is negative tightens: 14 lines at 11.2 pt leading all fit the first column, and a
+    // story in one column has no last column to judge.
+    Load(TwoColumns(14));
+    const std::string before = Runs();
+    auto rule = NewRule(kPellixRuleAdjustLastColumnBoss, {Record(IPellixRule::Leading, 10, 0, -8)});
+    ASSERT_FALSE(Ask(rule, Story()).fixed);
+    EXPECT_FALSE(Repair(rule, Story()));
+    EXPECT_EQ(Runs(), before);
+    EXPECT_EQ(LinesPerParcel(), (std::vector<int32>{13, 1}));
+}
+
 TEST_F(ShortLastColumnRule, KeepOptionsAreSetOnceAndEdgeSpacingIsLeftOut) {
     Load(TwoColumns(16));
     Info keep = Record(IPellixRule::KeepOptions, 10, 0, 0);

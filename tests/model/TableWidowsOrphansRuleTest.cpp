@@ -4,6 +4,8 @@
 
 #include "support/CaseName.h"
 
+#include "layout/LayoutModel.h"
+
 namespace {
 
 using namespace corvane::test;
@@ -21,6 +23,11 @@ class TableWidowsOrphansRule : public RuleKindTest {
 protected:
     // The paragraph that anchors the table.
     Host::TextRange Anchor(int32 lines) const { return ParagraphRange(ParagraphStart(lines)); }
+    ParcelKey ParcelAt(TextIndex at) const { return Parcels()->GetParcelContaining(at); }
+    ParcelKey ColumnKey(int32 n) const {
+        InterfacePtr<IParcelList> parcels(Parcels(), UseDefaultIID());
+        return parcels->GetParcelKey(n);
+    }
 };
 
 struct SplitCase {
@@ -85,6 +92,35 @@ TEST_F(TableWidowsOrphansRule, TighteningTheTextBeforeTakesTheLoneRowBack) {
     EXPECT_TRUE(Ask(rule, anchor).fixed);
     EXPECT_LT(Value(0, kTextAttrLeadingBoss), 12);
     EXPECT_EQ(Value(ParagraphStart(8), kTextAttrLeadingBoss), 12) << "text after the table stays";
+}
+
+// Keeping the first two rows together, the one record of the rule, moves the lone first row on to the next
+// column with the rest of the table.
+TEST_F(TableWidowsOrphansRule, KeepingRowsTogetherMovesTheTableOn) {
+    Load(TextThenTable(11, 4));
+    Info keep = Record(IPellixRule::KeepRowsTogether, 1, 0, 0);
+    keep.keepRowsFirst = kTrue;
+    keep.keepRowsFirstValue = 2;
+    auto rule = NewRule(kPellixRuleFixTableWidowsOrphansBoss, {keep});
+    const Host::TextRange anchor = Anchor(11);
+    ASSERT_EQ(ParcelAt(anchor.Start()), ColumnKey(0));
+    EXPECT_TRUE(Repair(rule, anchor));
+    EXPECT_TRUE(Ask(rule, anchor).fixed);
+    EXPECT_EQ(ParcelAt(anchor.Start()), ColumnKey(1)) << "the table starts the next column";
+    EXPECT_NEAR(Value(0, kTextAttrLeadingBoss), 12, 1e-9) << "nothing else changed";
+}
+
+// The parts of a split table are taken in the order the text flows through the frames, whatever order the
+// frames were made in: here the frame made second holds the start of the story.
+TEST_F(TableWidowsOrphansRule, PartsFollowTheFlowNotTheFramesOrderOfMaking) {
+    std::string paragraphs;
+    for (int32 i = 0; i < 11; ++i) paragraphs += R"("line", )";
+    Load(MonoBook(R"("pages": 2, "frames": [{"page": 2}, {"page": 1}], "stories": {"s": [)" + paragraphs +
+                  R"({"table": {"rows": [["1"], ["2"], ["3"], ["4"]], "rowHeight": 20}}, "tail"]})"));
+    for (size_t i : {1, 0}) ASSERT_EQ(LayoutModel::ThreadFrame(fDB, fBuilt.Story("s"), fBuilt.frames[i]), kSuccess);
+    ASSERT_LT(fBuilt.frames[0].Get(), fBuilt.frames[1].Get());
+    auto rule = NewRule(kPellixRuleFixTableWidowsOrphansBoss);
+    EXPECT_EQ(Ask(rule, Anchor(11)).found, "A single row of the table is left at a frame's end.");
 }
 
 }  // namespace
