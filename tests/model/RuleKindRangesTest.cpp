@@ -45,4 +45,25 @@ TEST_F(RuleKindRanges, OddRangesAreAnsweredSafely) {
     }
 }
 
+// A story that no frame shows cannot be measured: no kind reports it, and no repair changes it.
+TEST_F(RuleKindRanges, AStoryInNoFrameIsNeverReported) {
+    Load(MonoBook(R"("frames": [], "stories": {"s": ["aaaaaaaaa bbbbbbbbb cc", "line", "line", "line", "line"]})"));
+    const std::string before = Runs();
+    const Records records = {Record(IPellixRule::FontSize, 4, -2, 2), Record(IPellixRule::Leading, 4, -4, 4)};
+    const Host::TextRange ranges[] = {ParagraphRange(0), Range(0, Model()->TotalLength())};
+    for (ClassID kind :
+         {kPellixRuleFixStoryOversetsBoss, kPellixRuleFixParagraphWidowsBoss, kPellixRuleFitParagraphToMinLineCountBoss,
+          kPellixRuleFitParagraphToMaxLineCountBoss, kPellixRuleFitParagraphToExactLineCountBoss,
+          kPellixRuleFillColumnHolesBoss, kPellixRuleAdjustLastColumnBoss, kPellixRuleFixKeepViolationsBoss,
+          kPellixRuleFixTableWidowsOrphansBoss, kPellixRuleFixIndexWidowsOrphansBoss,
+          kPellixRuleFixTocWidowsOrphansBoss}) {
+        auto rule = NewRule(kind, records);
+        for (const Host::TextRange& range : ranges) {
+            EXPECT_TRUE(Ask(rule, range).fixed) << std::hex << kind.Get();
+            Repair(rule, range);
+            EXPECT_EQ(Runs(), before) << std::hex << kind.Get();
+        }
+    }
+}
+
 }  // namespace
