@@ -117,7 +117,8 @@ TEST_F(TableWidowsOrphansRule, PartsFollowTheFlowNotTheFramesOrderOfMaking) {
     for (int32 i = 0; i < 11; ++i) paragraphs += R"("line", )";
     Load(MonoBook(R"("pages": 2, "frames": [{"page": 2}, {"page": 1}], "stories": {"s": [)" + paragraphs +
                   R"({"table": {"rows": [["1"], ["2"], ["3"], ["4"]], "rowHeight": 20}}, "tail"]})"));
-    for (size_t i : {1, 0}) ASSERT_EQ(LayoutModel::ThreadFrame(fDB, fBuilt.Story("s"), fBuilt.frames[i]), kSuccess);
+    for (size_t i : {1, 0})
+        ASSERT_EQ(host::layout::LayoutModel::ThreadFrame(fDB, fBuilt.Story("s"), fBuilt.frames[i]), kSuccess);
     ASSERT_LT(fBuilt.frames[0].Get(), fBuilt.frames[1].Get());
     auto rule = NewRule(kPellixRuleFixTableWidowsOrphansBoss);
     EXPECT_EQ(Ask(rule, Anchor(11)).found, "A single row of the table is left at a frame's end.");
