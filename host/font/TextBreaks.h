@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace host::font {
@@ -59,7 +59,7 @@ private:
     void Load();
     std::string path_;
     bool loaded_ = false;
-    void* dict_ = nullptr;  // HyphenDict*
+    void* dict_ = nullptr;                                                // HyphenDict*
     std::unordered_map<std::u32string, std::vector<std::int32_t>> memo_;  // options and word -> points
 };
 

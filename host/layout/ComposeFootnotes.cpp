@@ -107,9 +107,9 @@ void Impl::AddNotes(const Column& col, Unit* u) {
         StoryThreadInfo info;
         if (!model->FindStoryThreadByKey(ref, 0, &info)) continue;
         // Whole: a footnote is placed entirely or not at all.
-        u->notes.emplace_back(ref,
-                              ComposeFlow(info, std::max(1.0, col.right - col.left),
-                                          std::numeric_limits<double>::infinity(), FootnoteNumberRoom(at, info.start)));
+        u->notes.emplace_back(
+            ref, ComposeFlow(info, std::max(1.0, col.right - col.left), std::numeric_limits<double>::infinity(),
+                             FootnoteNumberRoom(at, info.start)));
     }
 }
 

@@ -162,7 +162,8 @@ TEST_F(LazyRecomposition, TrackingAParagraphOfTheSampleBook) {
 TEST_F(LazyRecomposition, RenumberedFootnoteMarksAreSetAgain) {
     std::string paras;
     for (int32 i = 0; i < 30; ++i)
-        paras += std::string(R"({"runs": ["Copy fitting nudges tracking", {"footnote": ["A note."]}, " and spacing."]},)");
+        paras +=
+            std::string(R"({"runs": ["Copy fitting nudges tracking", {"footnote": ["A note."]}, " and spacing."]},)");
     paras.pop_back();
     Load(R"({"page": {"width": 400, "height": 300, "margins": 20}, "pages": 4,
              "paragraphStyles": {"Body": {"size": 10, "leading": 12, "spaceAfter": 3}}, "defaultStyle": "Body",
