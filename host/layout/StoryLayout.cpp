@@ -50,7 +50,7 @@ bool ThreadLayout::Range(TextIndex* start, TextIndex* end) const {
 }
 
 TextIndex Parcel::Start() const {
-    if (kind == ParcelKind::kColumn || !thread || !thread->story || start < 0) return start;
+    if (kind == ParcelKind::kColumn || !thread || !thread->story || start < 0 || thread->story->Ending()) return start;
     const uint64 stamp = thread->story->TextStamp();
     if (startStamp != stamp) {
         TextIndex s = -1, e = -1;
@@ -118,6 +118,7 @@ StoryLayout::StoryLayout(IDataBase* db, UID frameList)
 StoryLayout::~StoryLayout() {
     if (fModel && fAttached) fModel->RemoveListener(this);
     fAttached = false;
+    fEnding = true;
     fThreads.clear();
     fPrimary.reset();
 }
@@ -159,6 +160,7 @@ void StoryLayout::Attach() {
 
 void StoryLayout::ModelGoing(const ITextModel* model) {
     fAttached = false;
+    fEnding = true;
     fThreads.clear();
     if (fPrimary) {
         for (auto& p : fPrimary->parcels) {
@@ -169,6 +171,7 @@ void StoryLayout::ModelGoing(const ITextModel* model) {
     fImpl->reader.SetModel(nullptr);
     fModel.forget();  // the story is being destroyed: its reference is no longer ours to give back
     fGone = true;
+    fEnding = false;
 }
 
 void StoryLayout::SetStory(UID story) {

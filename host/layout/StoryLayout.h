@@ -166,6 +166,8 @@ public:
     ITextModel* Model();
     // The story if it is at hand already (never instantiates anything: safe while objects go away).
     ITextModel* LoadedModel() const { return fModel.get(); }
+    // Whether the story is going or the layout is being destroyed: nothing may be read from the story then.
+    bool Ending() const { return fGone || fEnding; }
 
     // Threads. The primary thread is always there (it may have no parcels); footnote and cell threads are
     // made on first use. nil for an index outside the story.
@@ -225,7 +227,8 @@ private:
     UID fFrameList;
     InterfacePtr<ITextModel> fModel;
     bool fAttached = false;
-    bool fGone = false;  // the story went away (its database is closing)
+    bool fGone = false;    // the story went away (its database is closing)
+    bool fEnding = false;  // letting go of the threads (their parcels must not ask the story for their starts)
     uint64 fLayoutGen = 0;
     std::pair<double, double> fGrid{0, 0};  // the baseline grid the composition used
     std::unique_ptr<ThreadLayout> fPrimary;

@@ -4,6 +4,7 @@
 // of inserts, deletes, attribute changes, aborts and undos with partial queries in between.
 #include "LayoutTestSupport.h"
 
+#include "cmd/CmdIDs.h"
 #include "layout/LayoutInternal.h"
 #include "layout/StoryLayout.h"
 #include "layout/Wax.h"
@@ -173,6 +174,19 @@ TEST_F(LazyRecomposition, RenumberedFootnoteMarksAreSetAgain) {
     const TextIndex firstMark = ParagraphStart(0) + 28;
     ASSERT_EQ(Delete(firstMark, 1), kSuccess);
     ExpectSameAsFromScratch("the first footnote removed");
+}
+
+// A layout whose story left its database (deleted, or its document closing) after an edit nothing recomposed:
+// letting go of its footnote parcels and their lines reads nothing from the story, whose threads are gone.
+TEST_F(LazyRecomposition, LayoutOfADeletedStoryEndsAfterAnEdit) {
+    Load(Columns(4, 40, true));
+    auto layout = std::make_unique<StoryLayout>(fDB, FrameList());
+    Snapshot(*layout);
+    ASSERT_EQ(Insert(0, U"Moved "), kSuccess);
+    InterfacePtr<ICommand> del(CmdUtils::CreateCommand(kDeleteCmdBoss));
+    del->SetItemList(UIDList(fDB, fBuilt.Story("s")));
+    ASSERT_EQ(CmdUtils::ProcessCommand(del), kSuccess);
+    layout.reset();
 }
 
 // A seeded random walk over a small document: single edits, aborted sequences and undos, with queries that
