@@ -49,6 +49,8 @@ constexpr ClassID kDeletePellixRuleCmdBoss{kCorvaneModelPrefix + 0x12};
 constexpr ClassID kCreatePellixRuleCmdBoss{kCorvaneModelPrefix + 0x13};
 constexpr ClassID kModifyPellixRuleCmdBoss{kCorvaneModelPrefix + 0x14};
 constexpr ClassID kModifyPellixPrefsCmdBoss{kCorvaneModelPrefix + 0x1C};
+// The runner's change notification (also the change it broadcasts).
+constexpr ClassID kNotifyRuleRunnerChangeCmdBoss{kCorvaneModelPrefix + 0x22};
 constexpr ClassID kPellixCharChangesAttrBoss{kCorvaneModelPrefix + 0x1D};
 constexpr ClassID kPellixParaChangesAttrBoss{kCorvaneModelPrefix + 0x1E};
 constexpr ClassID kPellixRuleDataHolderBoss{kCorvaneModelPrefix + 0x21};
@@ -117,6 +119,8 @@ constexpr ImplementationID kPellixParaChangesAttrReportImpl{kCorvaneModelPrefix 
 constexpr ImplementationID kPellixCharChangesAttrReportImpl{kCorvaneModelPrefix + 0x2A};
 constexpr ImplementationID kCPellixWSRChangesAttrReportImpl{kCorvaneModelPrefix + 0x3A};
 constexpr ImplementationID kCPellixKVChangesAttrReportImpl{kCorvaneModelPrefix + 0x3E};
+constexpr ImplementationID kPellixRuleRunnerImpl{kCorvaneModelPrefix + 0x2F};
+constexpr ImplementationID kNotifyRuleRunnerChangeCmdImpl{kCorvaneModelPrefix + 0x30};
 
 // The implementations of the rule kinds: k<Implementation>Impl.
 #define PELLIX_RULE_KIND(Class, Implementation, ClassOffset, ImplOffset, Script, Category) \

@@ -48,6 +48,10 @@ PluginResources ModelResources() {
              kInvalidClass,
              {{IID_ICOMMAND, kModifyPellixRuleDataCmdImpl}, {IID_IPELLIXRULEDATA, kPellixRuleDataImpl}},
              "kModifyPellixRuleDataCmdBoss"},
+            {kNotifyRuleRunnerChangeCmdBoss,
+             kInvalidClass,
+             {{IID_ICOMMAND, kNotifyRuleRunnerChangeCmdImpl}},
+             "kNotifyRuleRunnerChangeCmdBoss"},
             {kModifyPellixPrefsCmdBoss,
              kInvalidClass,
              {{IID_ICOMMAND, kModifyPellixPrefsCmdImpl}, {IID_IPELLIXPREFERENCES, kPellixPreferencesImpl}},
@@ -84,6 +88,7 @@ PluginResources ModelResources() {
         {
             {kWorkspaceBoss, {{IID_IPELLIXPREFERENCES, kPellixPreferencesPersistImpl}}},
             {kUtilsBoss, {{IID_IPELLIXPRIVATEUTILS, kPellixPrivateUtilsImpl}}},
+            {kDocBoss, {{IID_IPELLIXRULERUNNER, kPellixRuleRunnerImpl}}},
         },
         // Strings
         {

@@ -27,6 +27,5 @@ public:
     CREATE_PERSIST_PMINTERFACE(Class, k##Implementation##Impl);
 
 PELLIX_RULE_KIND_TO_COME(PellixRuleFixWidowsOrOrphans, PellixRuleFixWidowsOrOrphans, Paragraph)
-PELLIX_RULE_KIND_TO_COME(PellixRuleFixParagraphWidowsOrphans, PellixRuleFixParagraphsWidowsOrphans, Paragraph)
 
 }  // namespace

@@ -12,7 +12,11 @@
 #include "base/K2Vector.h"
 #include "base/PMReal.h"
 #include "model/interfaces/IPellixChangesTracker.h"
+#include "model/interfaces/IVessaStyle.h"
 #include "text/TextRange.h"
+
+#include <map>
+#include <vector>
 
 class ITextModel;
 
@@ -78,4 +82,29 @@ public:
     ErrorCode ApplyPMRealTextAttrAndAdornment(const larchmoss::TextAttributeHelper& helper,
                                               const AttributeChangeInfo& change, ITextModel* model,
                                               const RangeData& run, const ChangesType& type) const;
+
+    // Copy-fit: moves the justification settings (the ends that `element` names) and the tracking of `range`
+    // (an insertion point: its whole paragraph, to which `range` is widened) by `factor` copy-fit steps of
+    // `style`, tracked as copy-fit changes, in one command sequence. Every new value is checked first: one out
+    // of its range, or a justification triple out of order, shows an error alert and changes nothing. 1 then
+    // (and for a run without one of the attributes or a failed application), with the global error code set.
+    ErrorCode FitTextStyle(IVessaStyle* style, IVessaStyle::PellixStyleElement element, ITextModel* model,
+                           RangeData& range, PMReal factor) const;
+
+    // The copy-fit deltas by attribute class, in the style's units (percent, thousandths of an em).
+    using Deltas = std::map<ClassID, PMReal>;
+    // The new values of one run, read before anything changes.
+    struct RunChange {
+        RangeData run;
+        AttributeChangeInfos changes;
+    };
+
+private:
+    ErrorCode getStyleTypeData(IVessaStyle* style, IVessaStyle::PellixStyleElement element, PMReal factor,
+                               Deltas* deltas) const;
+    // The new values of `classes` on every run of `ranges`, each checked against its range and its triple;
+    // 1 (with an alert for a value out of range) when one fails.
+    ErrorCode validateStyleTypeData(const Deltas& deltas, const K2Vector<Host::TextRange>& ranges,
+                                    const K2Vector<ClassID>& classes, const ITextModel* model,
+                                    std::vector<RunChange>& changes) const;
 };

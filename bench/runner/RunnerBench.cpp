@@ -1,0 +1,188 @@
+// The rule runner on whole books, side by side with composing them, in one run.
+//   BM_Compose: composing every story of the book from scratch (the yardstick).
+//   BM_FindAll: finding all violations of a style holding the paragraph widow and orphan rule, from scratch
+//     (the text composes as the search asks about it), and on a book composed already; the counter
+//     "compositions" is the time in units of BM_Compose's (the goal: below 1.5).
+//   BM_FixAll: finding and fixing all of them on a fresh copy of the book; counters: violations fixed, time per
+//     fixed violation, and compositions per fixed violation.
+// Arg 0: the sample book (42 pages); arg 1: the same book made 300 pages long.
+#include "app/DocumentDescription.h"
+#include "db/IDataBase.h"
+#include "layout/StoryLayout.h"
+#include "model/IPellixRule.h"
+#include "model/IPellixRuleRunner.h"
+#include "model/IVessaStyle.h"
+#include "support/HostSession.h"
+#include "text/ITextModel.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <memory>
+#include <string>
+
+namespace {
+
+const char* const kBooks[] = {CORVANE_SOURCE_DIR "/examples/sample-book.json", CORVANE_BOOK_300};
+
+// Seconds of processor time this process has used: ratios between runs stay true on a busy machine.
+double CpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// A book read into a session with the plug-ins, and a style of its own holding the widow and orphan rule.
+struct Book {
+    std::unique_ptr<HostSession> session;
+    DocumentDescription::Built built;
+    IDataBase* db = nullptr;
+    UIDRef style;
+
+    explicit Book(const char* path) : session(std::make_unique<HostSession>(HostSession::kPlugIns)) { Read(path); }
+
+    void Read(const char* path) {
+        built = DocumentDescription::Built();
+        std::string message;
+        if (DocumentDescription::ReadFile(path, &built, &message) != kSuccess) {
+            std::fprintf(stderr, "cannot read %s: %s\n", path, message.c_str());
+            std::abort();
+        }
+        db = built.document.GetDataBase();
+        style = UIDRef(db, db->NewUID(kVessaStyleBoss));
+        InterfacePtr<IVessaStyle> vessa(style, UseDefaultIID());
+        InterfacePtr<IPellixRule> rule(db, db->NewUID(kPellixRuleFixParagraphWidowsOrphansBoss), UseDefaultIID());
+        IPellixRule::PellixAttributeInfo tracking, wordSpacing;
+        tracking.kind = IPellixRule::Tracking, tracking.steps = 10, tracking.minimum = -20, tracking.maximum = 20;
+        wordSpacing.kind = IPellixRule::WordSpacing, wordSpacing.steps = 5, wordSpacing.minimum = -10;
+        wordSpacing.maximum = 10;
+        rule->SetPellixStyle(style);
+        rule->SetAttributesToAdjust({tracking, wordSpacing});
+        (void)vessa->AddPellixRule(rule);  // a new style holds no equal rule
+    }
+    InterfacePtr<IPellixRuleRunner> Runner() const {
+        return InterfacePtr<IPellixRuleRunner>(built.document, UseDefaultIID());
+    }
+    InterfacePtr<IVessaStyle> Style() const { return InterfacePtr<IVessaStyle>(style, UseDefaultIID()); }
+
+    // Damages every story, so that the next question composes from scratch.
+    void DamageAll() {
+        for (const auto& [name, uid] : built.stories) {
+            InterfacePtr<ITextModel> model(db, uid, UseDefaultIID());
+            if (auto* layout = host::layout::GetStoryLayout(model)) layout->DamageAll();
+        }
+    }
+    void ComposeAll() {
+        DamageAll();
+        for (const auto& [name, uid] : built.stories) {
+            InterfacePtr<ITextModel> model(db, uid, UseDefaultIID());
+            if (auto* layout = host::layout::GetStoryLayout(model)) layout->ComposeEverything();
+        }
+    }
+    // Seconds one composition of the whole book takes, best of three.
+    double ComposeSeconds() {
+        double best = 1e9;
+        for (int i = 0; i < 3; ++i) {
+            const double start = CpuSeconds();
+            ComposeAll();
+            best = std::min(best, CpuSeconds() - start);
+        }
+        return best;
+    }
+};
+
+std::unique_ptr<Book> books[2];
+
+Book& TheBook(int64 which) {
+    // One session at a time: the other book's session ends first.
+    if (!books[which]) {
+        books[1 - which].reset();
+        books[which] = std::make_unique<Book>(kBooks[which]);
+    }
+    return *books[which];
+}
+
+void Label(benchmark::State& state) { state.SetLabel(state.range(0) == 0 ? "42 pages" : "300 pages"); }
+
+void BM_Compose(benchmark::State& state) {
+    Book& book = TheBook(state.range(0));
+    for (auto _ : state) book.ComposeAll();
+    Label(state);
+}
+BENCHMARK(BM_Compose)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Arg 1 (second): 0 from scratch, 1 on the composed book.
+void BM_FindAll(benchmark::State& state) {
+    Book& book = TheBook(state.range(0));
+    const bool composed = state.range(1) == 1;
+    const double compose = book.ComposeSeconds();
+    auto runner = book.Runner();
+    auto style = book.Style();
+    int32 found = 0;
+    double seconds = 0;
+    for (auto _ : state) {
+        if (!composed) {
+            state.PauseTiming();
+            book.DamageAll();
+            state.ResumeTiming();
+        }
+        const double start = CpuSeconds();
+        if (runner->FindAllRuleViolationsInDocument(style, kFalse) != kSuccess) state.SkipWithError("the search failed");
+        seconds += CpuSeconds() - start;
+        found = runner->GetAllRuleViolationCount();
+    }
+    state.counters["violations"] = found;
+    state.counters["compositions"] = seconds / static_cast<double>(state.iterations()) / compose;
+    state.SetLabel(std::string(state.range(0) == 0 ? "42 pages" : "300 pages") +
+                   (composed ? ", composed" : ", from scratch"));
+}
+BENCHMARK(BM_FindAll)->Args({0, 0})->Args({0, 1})->Args({1, 0})->Args({1, 1})->Unit(benchmark::kMillisecond);
+
+void BM_FixAll(benchmark::State& state) {
+    Book& book = TheBook(state.range(0));
+    const double compose = book.ComposeSeconds();
+    int64 fixed = 0, attempts = 0;
+    double seconds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        book.Read(kBooks[state.range(0)]);
+        book.ComposeAll();
+        auto runner = book.Runner();
+        auto style = book.Style();
+        state.ResumeTiming();
+        const double start = CpuSeconds();
+        if (runner->FindAndFixAllRuleViolationsInDocument(style, kFalse) != kSuccess)
+            state.SkipWithError("the fix failed");
+        seconds += CpuSeconds() - start;
+        for (int32 i = 0; i < runner->GetFixResultCount(); ++i) {
+            ClassID kind;
+            PMString violation, recommendation;
+            Host::TextRange range;
+            int16 ok = 0;
+            runner->GetFixResultInfo(i, kind, violation, recommendation, range, ok);
+            fixed += ok ? 1 : 0;
+            ++attempts;
+        }
+    }
+    const double perFix = fixed > 0 ? seconds / static_cast<double>(fixed) : 0;
+    state.counters["fixed"] = static_cast<double>(fixed) / static_cast<double>(state.iterations());
+    state.counters["attempts"] = static_cast<double>(attempts) / static_cast<double>(state.iterations());
+    state.counters["ms_per_fixed"] = perFix * 1000;
+    state.counters["compositions_per_fixed"] = perFix / compose;
+    Label(state);
+}
+BENCHMARK(BM_FixAll)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+// The books' sessions end before the host's own statics go.
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    for (auto& book : books) book.reset();
+    return 0;
+}

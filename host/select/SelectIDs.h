@@ -1,0 +1,41 @@
+// Identifiers of the selection: the abstract selection of a document's view, its concrete text, layout and
+// table selections, their targets and suites, and the selection utilities.
+//
+// Numbers that the plug-ins use are the host's own (0x16103, 0x1D30F, 0x1052E); the rest lie in the selection
+// area's private range 0x70080000.. . Classes, interfaces and implementations are separate identifier spaces.
+#pragma once
+
+#include "base/CoreTypes.h"
+
+// ---- Classes ---------------------------------------------------------------------------------------------------
+// The abstract selection of one document (in memory): ISelectionManager, the selection suites, ISubject.
+constexpr ClassID kAbstractSelectionBoss{0x70080001};
+// Concrete selections (in memory, one of each per abstract selection): their targets name what is selected.
+constexpr ClassID kTextSelectionBoss{0x70080002};
+constexpr ClassID kLayoutSelectionBoss{0x70080003};
+constexpr ClassID kTableSelectionBoss{0x70080004};
+// The change broadcast on the abstract selection's subject (protocol IID_ISELECTIONMANAGER).
+constexpr ClassID kSelectionChangedMessage{0x70080010};
+
+// ---- Interfaces with the host's numbers --------------------------------------------------------------------------
+constexpr PMIID IID_ISELECTIONUTILS{0x16103};
+constexpr PMIID IID_ITEXTSELECTIONSUITE{0x1D30F};
+constexpr PMIID IID_ITABLESELECTIONSUITE{0x1052E};
+
+// ---- Interfaces of the private range -------------------------------------------------------------------------------
+constexpr PMIID IID_ISELECTIONMANAGER{0x70080001};
+constexpr PMIID IID_ITEXTTARGET{0x70080002};
+constexpr PMIID IID_ILAYOUTTARGET{0x70080003};
+constexpr PMIID IID_ITABLETARGET{0x70080004};
+constexpr PMIID IID_ILAYOUTSELECTIONSUITE{0x70080005};
+constexpr PMIID IID_IDOCUMENTSELECTION{0x70080006};
+
+// ---- Implementations -----------------------------------------------------------------------------------------------
+constexpr ImplementationID kSelectionManagerImpl{0x70080001};
+constexpr ImplementationID kTextTargetImpl{0x70080002};
+constexpr ImplementationID kLayoutTargetImpl{0x70080003};
+constexpr ImplementationID kTableTargetImpl{0x70080004};
+constexpr ImplementationID kTextSelectionSuiteImpl{0x70080005};
+constexpr ImplementationID kLayoutSelectionSuiteImpl{0x70080006};
+constexpr ImplementationID kTableSelectionSuiteImpl{0x70080007};
+constexpr ImplementationID kDocumentSelectionImpl{0x70080008};

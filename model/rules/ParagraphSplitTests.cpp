@@ -1,0 +1,100 @@
+#include "model/rules/ParagraphSplitTests.h"
+
+#include "app/IWorkspace.h"
+#include "app/Utils.h"
+#include "larchmoss/Accessors.h"
+#include "layout/IGeneratedStories.h"
+#include "layout/IHierarchy.h"
+#include "layout/ILayoutUtils.h"
+#include "layout/IParcel.h"
+#include "layout/IWaxStrand.h"
+#include "text/IStrand.h"
+#include "text/ITextModel.h"
+#include "text/ITextOptions.h"
+
+namespace corvane::model {
+namespace {
+
+// The page that shows a parcel; kInvalidUID when it cannot be told.
+UID PageOf(const IParcel* parcel) {
+    Utils<ILayoutUtils> layout;
+    InterfacePtr<IHierarchy> frame(::GetDataBase(parcel), parcel ? parcel->GetFrameUID() : kInvalidUID,
+                                   UseDefaultIID());
+    return layout && frame ? layout->GetOwnerPageUID(frame) : kInvalidUID;
+}
+
+// Counts the paragraph's lines from the range's start forward (orphan) or from its last character backward
+// (widow) up to the first line that lies in `stop`, that line included and the starting line not. Each
+// step moves to another line of the paragraph, so the count ends.
+int32 CountLinesAlone(IWaxIterator& lines, const RangeData& paragraph, bool orphan, ParcelKey stop) {
+    int32 count = 0;
+    IWaxLine* line = lines.GetFirstWaxLine(orphan ? paragraph.Start() : paragraph.End() - 1);
+    while (line) {
+        line = orphan ? lines.GetNextWaxLine() : lines.GetPrevWaxLine();
+        if (!line) break;
+        const TextIndex origin = line->TextOrigin();
+        if (origin >= paragraph.End() || origin + line->GetTextSpan() <= paragraph.Start()) break;
+        ++count;
+        if (line->GetParcelKey() == stop) break;
+    }
+    return count;
+}
+
+}  // namespace
+
+bool16 IsContainOrphanOrWidowsLineInParagraph(const Host::TextRange& range, bool16 orphan) {
+    InterfacePtr<ITextModel> model(range.GetModel(), UseDefaultIID());
+    if (!model || !range.IsValid() || range.End() <= range.Start()) return kFalse;
+    InterfacePtr<IOwnedItemStrand> owned(
+        static_cast<IOwnedItemStrand*>(model->QueryStrand(kOwnedItemStrandBoss, IID_IOWNEDITEMSTRAND)));
+    if (owned && owned->GetOwnedUID(range.Start(), kTableFrameBoss).IsValid()) return kFalse;
+    InterfacePtr<ITextParcelList> textParcels(LayoutUtils::QueryTextParcelList(model, range.Start()));
+    InterfacePtr<IParcelList> parcels(textParcels, UseDefaultIID());
+    if (!textParcels || !parcels) return kFalse;
+    const ParcelKey firstKey = textParcels->GetParcelContaining(range.Start());
+    if (!firstKey.IsValid()) return kFalse;
+    ParcelKey lastKey = textParcels->GetParcelContaining(range.End() - 1);
+    if (!lastKey.IsValid()) lastKey = parcels->GetParcelKey();
+    InterfacePtr<IParcel> first(parcels->QueryParcel(firstKey)), last(parcels->QueryParcel(lastKey));
+    InterfacePtr<IWaxStrand> wax(textParcels->QueryWaxStrand());
+    if (!first || !last || !wax || firstKey == lastKey) return kFalse;
+    const UID lastPage = PageOf(last);
+    if (!lastPage.IsValid()) return kFalse;
+    const bool crossesPage = PageOf(first) != lastPage;
+    std::unique_ptr<IWaxIterator> lines = wax->NewWaxIterator();
+    if (!lines) return kFalse;
+    const int32 count = CountLinesAlone(*lines, range.GetRange(), orphan != 0, orphan ? lastKey : firstKey);
+    return count == 1 || (count == 2 && crossesPage && !textParcels->IsOverset()) ? kTrue : kFalse;
+}
+
+bool16 IsTOCEntry(const Host::TextRange& range, UIDList& entryStyles) {
+    InterfacePtr<ITextModel> model(range.GetModel(), UseDefaultIID());
+    IDataBase* db = ::GetDataBase(model);
+    InterfacePtr<IWorkspace> workspace(larchmoss::Accessors().QueryWorkspaceFromDB(db));
+    InterfacePtr<ITOCStyleList> tocStyles(workspace, UseDefaultIID());
+    if (!model || !tocStyles) return kFalse;
+    bool16 generated = kFalse;
+    for (int32 n = 0; n < tocStyles->GetNumTOCStyles(); ++n) {
+        InterfacePtr<ITOCStyleInfo> tocStyle(::GetDataBase(tocStyles), tocStyles->GetNthTOCStyle(n), UseDefaultIID());
+        if (!tocStyle) break;
+        for (int32 e = 0; e < tocStyle->GetFormatEntryCount(); ++e) {
+            const UID format = tocStyle->GetNthFormatEntry(e).formatStyle;
+            if (!entryStyles.Contains(format)) entryStyles.Append(format);
+        }
+        InterfacePtr<IGeneratedStoryList> stories(tocStyle, UseDefaultIID());
+        if (!stories) break;
+        for (int32 s = 0; s < stories->GetEntryCount(); ++s) {
+            InterfacePtr<IGeneratedEntry> entry(::GetDataBase(stories), stories->GetNthEntryUID(s), UseDefaultIID());
+            const UID story = entry ? entry->GetStoryUID() : kInvalidUID;
+            InterfacePtr<IStoryGenerationState> state(::GetDataBase(stories), story, UseDefaultIID());
+            if (state && state->IsPassedOver(IStoryGenerationState::kNotPlaced)) continue;
+            if (story.IsValid() && story == ::GetUID(model)) {
+                generated = kTrue;
+                break;
+            }
+        }
+    }
+    return generated;
+}
+
+}  // namespace corvane::model

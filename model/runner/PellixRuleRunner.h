@@ -1,0 +1,170 @@
+// The rule runner of a document: IPellixRuleRunner on the document object, not saved. Its work is split by
+// concern over several sources:
+//   RunnerResults.cpp     the records, the result lists and their accessors, reading order
+//   RunnerChecks.cpp      asking the rules of a category about a range; the batch searches
+//   RunnerStepSearch.cpp  the step search and its column and story steps
+//   RunnerWalkers.cpp     moving from paragraph to paragraph in a story, the document or the selection
+//   RunnerFixing.cpp      fixing found violations in abortable command sequences
+//   RunnerNavigation.cpp  stepping through the found violations and following the user's selection
+//   RunnerNotification.cpp the change notification command
+#pragma once
+
+#include "model/IPellixRule.h"
+#include "model/IPellixRuleRunner.h"
+
+#include "base/UIDRef.h"
+#include "objmodel/CPMUnknown.h"
+
+#include <vector>
+
+class IPellixPreferences;
+class ITextModel;
+class IVessaStyle;
+
+class PellixRuleRunner final : public CPMUnknown<IPellixRuleRunner> {
+public:
+    using RuleCategory = IPellixRule::RuleCategory;
+
+    // One found violation: the range the rule was asked about, the kind that found it, the texts of the
+    // first rule that reported it, and every rule of that kind that reported it there (each once, in the
+    // style's order).
+    struct PellixFindResult {
+        Host::TextRange range;
+        ClassID ruleClass;
+        PMString violation;
+        PMString recommendedFix;
+        UIDList rules;
+        // The category of the rules that reported it (their own answer; the catalogue's for a rule that
+        // cannot be had any more).
+        RuleCategory Category() const;
+    };
+    // One attempt to fix a found violation; `fixed` is the value the fixing rule set (0: none fixed it).
+    struct PellixFixResult {
+        Host::TextRange range;
+        ClassID ruleClass;
+        PMString violation;
+        PMString recommendedFix;
+        int16 fixed = 0;
+    };
+    using FindResults = std::vector<PellixFindResult>;
+
+    explicit PellixRuleRunner(IPMUnknown* boss) : CPMUnknown<IPellixRuleRunner>(boss) {}
+
+    ErrorCode FindNextRuleViolation(Host::TextRange& range, IVessaStyle* style, Direction direction,
+                                    Scope scope) override;
+    ErrorCode FixAndFindNext(Host::TextRange& range, IVessaStyle* style, Direction direction, Scope scope) override;
+    ErrorCode FixFoundRuleViolations() override;
+    ErrorCode FindAllRuleViolationsInRange(Host::TextRange range, IVessaStyle* style, int16 notify) override;
+    ErrorCode FindAndFixAllRuleViolationsInRange(Host::TextRange range, IVessaStyle* style, int16 notify) override;
+    ErrorCode FindAndFixAllRuleViolationsInDocument(IVessaStyle* style, int16 notify) override;
+    ErrorCode FindAllRuleViolationsInDocument(IVessaStyle* style, int16 notify) override;
+    void SelectionChanged(const Host::TextRange& selection) override;
+    int32 GetRuleViolationCount() const override { return Count(fToFix); }
+    int32 GetAllRuleViolationCount() const override { return Count(fAll); }
+    void GetRuleViolationInfo(int32 index, ClassID& ruleClass, PMString& violation, PMString& recommendedFix,
+                              Host::TextRange& range) const override;
+    void GetFixResultInfo(int32 index, ClassID& ruleClass, PMString& violation, PMString& recommendedFix,
+                          Host::TextRange& range, int16& fixed) const override;
+    int32 GetFixResultCount() const override { return Count(fFixResults); }
+    bool16 HasRuleViolations() const override { return fAll.empty() ? kFalse : kTrue; }
+    const Host::TextRange& GetSelectedRange() const override { return fSelected; }
+    void SetSelectedRange(const Host::TextRange& range) override { fSelected = range; }
+    void GetParagraphBoundary(const Host::TextRange& range, Host::TextRange& first,
+                              Host::TextRange& last) const override;
+    ErrorCode FindRuleViolationsInRange(IVessaStyle* style, Scope scope, Host::TextRange& range) override;
+    ErrorCode SetTextSelectionForViolations(Scope scope, Host::TextRange& range, Direction direction) override;
+    void SetViolationIndex(int32 index) override { fViolationIndex = index; }
+    int32 GetViolationIndex() const override { return fViolationIndex; }
+    void SetLastCheckedRange(const Host::TextRange& range) override { fLastChecked = range; }
+    const Host::TextRange& GetLastCheckedRange() const override { return fLastChecked; }
+    void FixCurrentViolation() override;
+    int32 GetViewedRuleViolationCount() const override { return Count(fViewed); }
+    ErrorCode ArrangeFoundViolationsOrderly() override;
+    void ResetRuleViolationStates() override;
+
+private:
+    template <class List>
+    static int32 Count(const List& list) {
+        return static_cast<int32>(list.size());
+    }
+
+    // ---- State (RunnerResults.cpp) ----
+    // Records a violation: merged into the entry of the same kind and range, else appended.
+    static void addFindResults(FindResults& list, ClassID ruleClass, const Host::TextRange& range,
+                               const IPellixRule* rule, const PMString& violation, const PMString& recommendedFix);
+    // Resets the three last violation ranges and the last checked range.
+    void resetLastViolationState();
+    void clearFixResultsIfDue();
+    // The document the runner lives on, its database.
+    IDataBase* DataBase() const { return ::GetDataBase(this); }
+
+    // ---- Checks and batch searches (RunnerChecks.cpp) ----
+    // Asks the style's rules of `category` about `range`, records what fails in the all-violations list or
+    // the to-fix list and, with `fixAtOnce`, fixes it before returning.
+    void checkRuleViolations(IVessaStyle* style, RuleCategory category, int16& found, const Host::TextRange& range,
+                             int16 fixAtOnce, int16 intoAllViolations);
+    ErrorCode checkAllRuleViolations(IVessaStyle* style, const Host::TextRange& range, int16 fixAtOnce);
+    ErrorCode checkParagraphRuleViolations(IVessaStyle* style, const Host::TextRange& range, int16 fixAtOnce);
+    ErrorCode checkColumnRuleViolations(IVessaStyle* style, const Host::TextRange& range, int16 fixAtOnce);
+    ErrorCode checkStoryRuleViolations(IVessaStyle* style, const Host::TextRange& range, int16 fixAtOnce);
+    ErrorCode findRuleViolationsInDocument(IVessaStyle* style, int16 fix, int16 notify);
+    ErrorCode checkAllRuleViolationsInFootnotesAndTables(IVessaStyle* style, ITextModel* model, int16 fix);
+    ErrorCode findRuleViolationsInRange(Host::TextRange range, IVessaStyle* style, int16 fix, int16 notify);
+    // Batch-checks [start, primary span) of the range's story (the whole story for start 0).
+    void refreshStoryFrom(IVessaStyle* style, const Host::TextRange& range, TextIndex start);
+
+    // ---- The step search (RunnerStepSearch.cpp) ----
+    ErrorCode findColumnRuleViolations(Host::TextRange& range, int16& found, IVessaStyle* style, Direction direction,
+                                       const Host::TextRange* limit);
+    void findColumnRuleViolationsInParcel(IVessaStyle* style, TextIndex lower, TextIndex upper,
+                                          const RangeData& parcelText, ITextModel* model, int16& found,
+                                          Direction direction, Host::TextRange& range);
+    ErrorCode findStoryRuleViolations(Host::TextRange& range, int16& found, IVessaStyle* style, Direction direction);
+    ErrorCode findNextRuleViolationInRange(Host::TextRange& range, IVessaStyle* style, Direction direction,
+                                           Scope scope);
+    // Where a search that continues from `range` or starts at a caret begins (the first steps of the search).
+    ErrorCode startStepSearch(Host::TextRange& range, IVessaStyle* style, Direction direction, Scope scope,
+                              bool& done);
+    ErrorCode checkRangeBeforeWalking(Host::TextRange& range, IVessaStyle* style, Direction direction, bool& done);
+    ErrorCode placeCaret(Host::TextRange& range, TextIndex s0, TextIndex e0, Direction direction, Scope scope);
+    void refreshAllViolations(IVessaStyle* style, const Host::TextRange& range, Scope scope);
+
+    // ---- Walkers (RunnerWalkers.cpp) ----
+    ErrorCode findNextParagraphInStory(Host::TextRange& range, Direction direction, Scope scope);
+    ErrorCode findNextParagraphInDocument(Host::TextRange& range, Direction direction);
+    ErrorCode findNextParagraphInSelection(Host::TextRange& range, Direction direction, Scope scope);
+    // Moves the range to the last paragraph (forward) or the first (backward) of its story, so that the next
+    // document step leaves the story.
+    static void skipStory(Host::TextRange& range, Direction direction);
+
+    // ---- Fixing (RunnerFixing.cpp) ----
+    void executeFindResult(const PellixFindResult& result);
+    void executeViolatedRules();
+
+    // ---- Navigation (RunnerNavigation.cpp) ----
+    ErrorCode positionFirstStep(Scope scope, Host::TextRange& range, Direction direction, ErrorCode result);
+    void compareInsertionPointToSetViolationIndex(Scope scope, Host::TextRange& ip, const Host::TextRange& ref,
+                                                  Direction direction, ErrorCode& result);
+    Host::TextRange getFirstViolatedRangeInTextModel(int32 storyIndex) const;
+    Host::TextRange getLastViolatedRangeInTextModel(int32 storyIndex) const;
+    bool16 textModelHasViolations(const Host::TextRange& range) const;
+    ErrorCode finishStep(Scope scope, ErrorCode result);
+    bool widenLastCheckedRange(const PellixFindResult& entry);
+    void selectLastCheckedRange();
+
+    // ---- Notification (RunnerNotification.cpp) ----
+    ErrorCode notifyRuleRunnerChange();
+
+    FindResults fToFix;
+    FindResults fAll;
+    FindResults fViewed;
+    std::vector<PellixFixResult> fFixResults;
+    Host::TextRange fLastStoryViolation;
+    Host::TextRange fLastColumnViolation;
+    Host::TextRange fLastParagraphViolation;
+    Host::TextRange fLastChecked;
+    Host::TextRange fSelected;
+    int16 fClearFixResults = kTrue;
+    int16 fLastFixSucceeded = kFalse;
+    int32 fViolationIndex = 0;
+};

@@ -1,0 +1,231 @@
+// Asking a style's rules about ranges, and the batch searches: every paragraph, column and story of a range,
+// a story or the document, collected in the all-violations list (and fixed as found, for find-and-fix).
+#include "model/runner/PellixRuleRunner.h"
+
+#include "model/IPellixPreferences.h"
+#include "model/IVessaStyle.h"
+#include "model/runner/RunnerText.h"
+
+#include "app/IDocument.h"
+#include "cmd/ICommand.h"
+#include "larchmoss/Accessors.h"
+#include "larchmoss/TextLayoutHelper.h"
+#include "layout/ILayoutUtils.h"
+#include "layout/IParcel.h"
+
+#include <algorithm>
+#include <array>
+
+using namespace corvane::model;
+
+namespace {
+
+// The text end of a parcel, cut at the overset start when that comes first; -1 for an unknown key.
+TextIndex ParcelEnd(const ITextParcelList* textParcels, ParcelKey key) {
+    const RangeData text = textParcels->GetParcelTextRange(key);
+    if (text.Start() < 0) return -1;
+    const TextIndex overset = textParcels->GetOversetTextStart();
+    return overset >= 0 && overset < text.End() ? overset : text.End();
+}
+
+}  // namespace
+
+void PellixRuleRunner::checkRuleViolations(IVessaStyle* style, RuleCategory category, int16& found,
+                                           const Host::TextRange& range, int16 fixAtOnce, int16 intoAllViolations) {
+    found = kFalse;
+    FindResults& target = intoAllViolations ? fAll : fToFix;
+    FindResults fixNow;
+    const int32 count = style ? style->GetPellixRuleCount() : 0;
+    for (int32 i = 0; i < count && IsUsable(range); ++i) {
+        InterfacePtr<IPellixRule> rule(style->QueryNthPellixRule(i));
+        if (!rule) break;
+        if (rule->GetCategory() != category || !rule->IsRangeValid(range)) continue;
+        PMString violation, recommendedFix;
+        RangeData examined;
+        if (rule->IsFixed(range, &violation, &recommendedFix, &examined)) continue;
+        found = kTrue;
+        addFindResults(target, ::GetClass(rule), range, rule, violation, recommendedFix);
+        if (fixAtOnce) addFindResults(fixNow, ::GetClass(rule), range, rule, violation, recommendedFix);
+    }
+    for (const PellixFindResult& result : fixNow) executeFindResult(result);
+}
+
+ErrorCode PellixRuleRunner::checkAllRuleViolations(IVessaStyle* style, const Host::TextRange& range,
+                                                   int16 fixAtOnce) {
+    if (!style || !IsUsable(range)) return kFailure;
+    const int32 count = style->GetPellixRuleCount();
+    if (count == 0) return kPellixStyleContainsNoRules;
+    if (count < 0) return kFailure;
+    // Each category is walked once, in the order in which the style's rules first name it: a walk asks all
+    // rules of its category, so a second walk would only find the same violations again.
+    std::array<bool, 3> walked{};
+    for (int32 i = 0; i < count; ++i) {
+        InterfacePtr<IPellixRule> rule(style->QueryNthPellixRule(i));
+        const RuleCategory category = rule ? rule->GetCategory() : IPellixRule::kNoRuleCategory;
+        if (category < IPellixRule::kParagraphRule || category > IPellixRule::kStoryRule) continue;
+        if (walked[static_cast<size_t>(category)]) continue;
+        walked[static_cast<size_t>(category)] = true;
+        ErrorCode result = kSuccess;
+        if (category == IPellixRule::kParagraphRule)
+            result = checkParagraphRuleViolations(style, range, fixAtOnce);
+        else if (category == IPellixRule::kColumnRule)
+            result = checkColumnRuleViolations(style, range, fixAtOnce);
+        else
+            result = checkStoryRuleViolations(style, range, fixAtOnce);
+        if (result != kSuccess) return result;
+    }
+    return kSuccess;
+}
+
+ErrorCode PellixRuleRunner::checkParagraphRuleViolations(IVessaStyle* style, const Host::TextRange& range,
+                                                         int16 fixAtOnce) {
+    if (!style || !IsUsable(range)) return kFailure;
+    // Fixing changes attributes only, so the paragraphs of the range keep their places while the walk goes.
+    return larchmoss::Accessors().getParagraphsInRange(range, [&](const Host::TextRange& paragraph, UID) {
+        int16 found = kFalse;
+        checkRuleViolations(style, IPellixRule::kParagraphRule, found, paragraph, fixAtOnce, kTrue);
+    });
+}
+
+ErrorCode PellixRuleRunner::checkColumnRuleViolations(IVessaStyle* style, const Host::TextRange& range,
+                                                      int16 fixAtOnce) {
+    InterfacePtr<ITextModel> model = ModelOf(range);
+    if (!style || !IsUsable(range) || !model) return kFailure;
+    const larchmoss::TextLayoutHelper layout;
+    // Every step moves `position` forward, so the walk ends even where a parcel holds no text past it.
+    for (TextIndex position = range.Start(); position < range.End();) {
+        InterfacePtr<ITextParcelList> textParcels(LayoutUtils::QueryTextParcelList(model, position));
+        InterfacePtr<IParcelList> parcels(textParcels, UseDefaultIID());
+        if (!textParcels || !parcels) break;
+        ParcelKey key = textParcels->GetParcelContaining(position);
+        if (!key.IsValid()) {
+            // Overset text: the next thread may hold composed text again.
+            const TextIndex threadEnd = textParcels->GetTextRange().End();
+            if (threadEnd <= position) break;
+            position = threadEnd;
+            continue;
+        }
+        const int32 place = parcels->GetParcelIndex(key);
+        if (layout.RecomposeParcel(textParcels, key) != kSuccess) break;
+        key = parcels->GetParcelKey(place);
+        const TextIndex end = ParcelEnd(textParcels, key);
+        if (end <= position) {
+            const TextIndex next = textParcels->GetParcelTextStart(textParcels->GetNextParcelKey(key));
+            if (next <= position) break;
+            position = next;
+            continue;
+        }
+        int16 found = kFalse;
+        checkRuleViolations(style, IPellixRule::kColumnRule, found, Host::TextRange(model, RangeData(position, end)),
+                            fixAtOnce, kTrue);
+        // A repair can move text between columns: go on from where this column ends now.
+        const TextIndex endNow = fixAtOnce ? ParcelEnd(textParcels, parcels->GetParcelKey(place)) : end;
+        position = endNow > position ? endNow : end;
+    }
+    return kSuccess;
+}
+
+ErrorCode PellixRuleRunner::checkStoryRuleViolations(IVessaStyle* style, const Host::TextRange& range,
+                                                     int16 fixAtOnce) {
+    InterfacePtr<ITextModel> model = ModelOf(range);
+    if (!model) return kSuccess;
+    TextIndex threadStart = -1;
+    const TextIndex last = LastVisibleIndex(model, range.Start(), threadStart);
+    // Story rules are asked only about a range that reaches an end of its visible thread.
+    if (last < 0 || (range.End() < last && range.Start() > threadStart)) return kSuccess;
+    int16 found = kFalse;
+    checkRuleViolations(style, IPellixRule::kStoryRule, found, range, fixAtOnce, kTrue);
+    return kSuccess;
+}
+
+ErrorCode PellixRuleRunner::findRuleViolationsInDocument(IVessaStyle* style, int16 fix, int16 notify) {
+    if (!style) return kFailure;
+    fAll.clear();
+    InterfacePtr<IDocument> document(this, UseDefaultIID());
+    UIDList stories;
+    if (!document || larchmoss::Accessors().GetAllStoriesOnDocument(document, stories) != kSuccess) return kFailure;
+    InterfacePtr<IPellixPreferences> preferences(QueryActivePreferences());
+    if (!preferences) return kFailure;
+    const bool16 includeMasters = preferences->getStatusOfIncludeMasterPages();
+    if (stories.IsEmpty() || !stories.GetDataBase()) return kFailure;
+    ErrorCode result = kFailure;
+    for (int32 k = 0; k < stories.Length(); ++k) {
+        InterfacePtr<ITextModel> model(stories.GetRef(k), UseDefaultIID());
+        if (!model) break;
+        if (!includeMasters && IsMasterPageStory(model)) continue;
+        // The footnotes' and tables' own outcome does not decide the search's.
+        (void)checkAllRuleViolationsInFootnotesAndTables(style, model, fix);
+        const int32 span = model->GetPrimaryStoryThreadSpan();
+        result = checkAllRuleViolations(style, Host::TextRange(model, RangeData(0, std::max(span - 1, 0))), fix);
+    }
+    if (notify == 1 && result == kSuccess) result = notifyRuleRunnerChange();
+    return result;
+}
+
+ErrorCode PellixRuleRunner::checkAllRuleViolationsInFootnotesAndTables(IVessaStyle* style, ITextModel* model,
+                                                                       int16 fix) {
+    InterfacePtr<IPellixPreferences> preferences(QueryActivePreferences());
+    if (!preferences || !model) return kFailure;
+    const bool16 footnotes = preferences->getStatusOfIncludeFootNotes();
+    const bool16 tables = preferences->getStatusOfIsIncludeTables();
+    ErrorCode result = kFailure;
+    StoryThreadInfo thread;
+    for (TextIndex position = model->GetPrimaryStoryThreadSpan(); position < model->TotalLength();
+         position = thread.end) {
+        if (!ThreadAt(model, position, &thread) || thread.end <= position) break;
+        const TextKind kind = KindOfText(model, position);
+        if (!(kind == TextKind::kFootnote && footnotes) && !(kind == TextKind::kTableCell && tables)) continue;
+        result = checkAllRuleViolations(style, Host::TextRange(model, RangeData(thread.start, thread.end)), fix);
+        if (result != kSuccess) break;
+    }
+    return result;
+}
+
+ErrorCode PellixRuleRunner::findRuleViolationsInRange(Host::TextRange range, IVessaStyle* style, int16 fix,
+                                                      int16 notify) {
+    fToFix.clear();
+    clearFixResultsIfDue();
+    if (!range.IsValid() || range.Start() == range.End()) {
+        InterfacePtr<ITextModel> model = ModelOf(range);
+        if (!model) return kFailure;
+        range = ParagraphAt(model, StartOf(range));
+    }
+    ErrorCode result = checkAllRuleViolations(style, range, fix);
+    SetLastCheckedRange(range);
+    if (notify == 1 && result == kSuccess) result = notifyRuleRunnerChange();
+    return result;
+}
+
+ErrorCode PellixRuleRunner::FindAllRuleViolationsInRange(Host::TextRange range, IVessaStyle* style, int16 notify) {
+    CmdUtils::SequenceContext sequence(PMString("0xBA400kFindAllPellixRuleViolationsSequenceKey"));
+    return findRuleViolationsInRange(range, style, kFalse, notify);
+}
+
+ErrorCode PellixRuleRunner::FindAllRuleViolationsInDocument(IVessaStyle* style, int16 notify) {
+    CmdUtils::SequenceContext sequence(PMString("0xBA400kFindAllPellixRuleViolationsSequenceKey"));
+    return findRuleViolationsInDocument(style, kFalse, notify);
+}
+
+ErrorCode PellixRuleRunner::FindRuleViolationsInRange(IVessaStyle* style, Scope scope, Host::TextRange& range) {
+    InterfacePtr<ITextModel> model = ModelOf(range);
+    if (!style || !IsUsable(range) || !model) return kFailure;
+    if (scope != kStoryScope && scope != kEndOfStoryScope && scope != kSelectionScope) return kFailure;
+    fAll.clear();
+    if (scope != kSelectionScope) {
+        StoryThreadInfo thread;
+        if (!ThreadAt(model, range.Start(), &thread)) return kFailure;
+        const TextIndex start = scope == kStoryScope ? thread.start : range.Start();
+        const TextIndex end = thread.end - 1;
+        range = Host::TextRange(model, RangeData(start, std::max(start, end)));
+    }
+    return checkAllRuleViolations(style, range, kFalse);
+}
+
+void PellixRuleRunner::refreshStoryFrom(IVessaStyle* style, const Host::TextRange& range, TextIndex start) {
+    InterfacePtr<ITextModel> model = ModelOf(range);
+    if (!model || !range.IsValid()) return;
+    start = std::max<TextIndex>(start, 0);
+    const TextIndex end = std::max(model->GetPrimaryStoryThreadSpan() - 1, start);
+    // The refresh fills the list shown to the user; its own outcome is not the search's.
+    (void)checkAllRuleViolations(style, Host::TextRange(model, RangeData(start, end)), kFalse);
+}

@@ -1,0 +1,151 @@
+// The runner's records and result lists: recording a violation, the accessors, resetting, and putting the
+// all-violations list into reading order.
+#include "model/runner/PellixRuleRunner.h"
+
+#include "model/runner/RunnerText.h"
+
+#include "app/IDocument.h"
+#include "layout/ILayoutUtils.h"
+#include "layout/IParcel.h"
+#include "text/ITextOptions.h"
+
+#include <algorithm>
+#include <limits>
+
+using namespace corvane::model;
+
+void PellixRuleRunner::addFindResults(FindResults& list, ClassID ruleClass, const Host::TextRange& range,
+                                      const IPellixRule* rule, const PMString& violation,
+                                      const PMString& recommendedFix) {
+    const UIDRef ruleRef(::GetDataBase(rule), ::GetUID(rule));
+    auto same = [&](const PellixFindResult& r) { return r.ruleClass == ruleClass && r.range == range; };
+    if (auto it = std::find_if(list.begin(), list.end(), same); it != list.end()) {
+        // A rule is listed once per entry, however often a search visits the range again.
+        if (it->rules.IsEmpty())
+            it->rules = UIDList(ruleRef);
+        else if (!it->rules.Contains(ruleRef.GetUID()))
+            it->rules.Append(ruleRef.GetUID());
+        return;
+    }
+    list.push_back(PellixFindResult{range, ruleClass, violation, recommendedFix, UIDList(ruleRef)});
+}
+
+IPellixRule::RuleCategory PellixRuleRunner::PellixFindResult::Category() const {
+    InterfacePtr<IPellixRule> rule(rules.GetRef(0), UseDefaultIID());
+    return rule ? rule->GetCategory() : CategoryOf(ruleClass);
+}
+
+void PellixRuleRunner::resetLastViolationState() {
+    fLastStoryViolation = {};
+    fLastColumnViolation = {};
+    fLastParagraphViolation = {};
+    fLastChecked = {};
+}
+
+void PellixRuleRunner::clearFixResultsIfDue() {
+    if (fClearFixResults) fFixResults.clear();
+}
+
+namespace {
+
+// Copies the fields that find and fix results share.
+template <class Result>
+void CopyOut(const Result& r, ClassID& ruleClass, PMString& violation, PMString& recommendedFix,
+             Host::TextRange& range) {
+    ruleClass = r.ruleClass;
+    violation = r.violation;
+    recommendedFix = r.recommendedFix;
+    range = r.range;
+}
+
+}  // namespace
+
+void PellixRuleRunner::GetRuleViolationInfo(int32 index, ClassID& ruleClass, PMString& violation,
+                                            PMString& recommendedFix, Host::TextRange& range) const {
+    if (index >= 0 && index < Count(fAll))
+        CopyOut(fAll[static_cast<size_t>(index)], ruleClass, violation, recommendedFix, range);
+}
+
+void PellixRuleRunner::GetFixResultInfo(int32 index, ClassID& ruleClass, PMString& violation,
+                                        PMString& recommendedFix, Host::TextRange& range, int16& fixed) const {
+    if (index < 0 || index >= Count(fFixResults)) return;
+    CopyOut(fFixResults[static_cast<size_t>(index)], ruleClass, violation, recommendedFix, range);
+    fixed = fFixResults[static_cast<size_t>(index)].fixed;
+}
+
+void PellixRuleRunner::GetParagraphBoundary(const Host::TextRange& range, Host::TextRange& first,
+                                            Host::TextRange& last) const {
+    InterfacePtr<ITextModel> model = ModelOf(range);
+    if (!model) return;
+    first = ParagraphAt(model, StartOf(fSelected));
+    last = ParagraphAt(model, EndOf(fSelected));
+}
+
+void PellixRuleRunner::ResetRuleViolationStates() {
+    fAll.clear();
+    fViewed.clear();
+    clearFixResultsIfDue();
+    resetLastViolationState();
+    SetViolationIndex(0);
+}
+
+namespace {
+
+// Where an entry stands in reading order: its story's place in the document, then its column, then the
+// order in which it was found. Story-rule entries follow the column entries of their story; entries that
+// lie in no column of their story's primary text (overset text, footnotes, table cells) stand between the
+// two; entries of a story the document does not list come last.
+struct ReadingPlace {
+    int32 story = std::numeric_limits<int32>::max();
+    int32 group = 0;  // 0 in a column, 1 in no column, 2 a story-rule entry
+    int32 column = 0;
+};
+
+ReadingPlace PlaceOf(const PellixRuleRunner::PellixFindResult& entry, IDataBase* db, IStoryList* stories) {
+    ReadingPlace place;
+    InterfacePtr<ITextModel> model = ModelOf(entry.range);
+    if (!model || ::GetDataBase(model) != db) return place;
+    const UID story = ::GetUID(model);
+    for (int32 k = 0; k < stories->GetUserAccessibleStoryCount(); ++k)
+        if (stories->GetNthUserAccessibleStoryUID(k) == story) place.story = k;
+    if (place.story == std::numeric_limits<int32>::max()) return place;
+    if (entry.Category() == IPellixRule::kStoryRule) {
+        place.group = 2;
+        return place;
+    }
+    // The entry's own story, looked up in its own parcel list.
+    InterfacePtr<ITextParcelList> textParcels(LayoutUtils::QueryTextParcelList(model, 0));
+    InterfacePtr<IParcelList> parcels(textParcels, UseDefaultIID());
+    const ParcelKey key = textParcels ? textParcels->GetParcelContaining(StartOf(entry.range)) : kInvalidParcelKey;
+    place.column = key.IsValid() && parcels ? parcels->GetParcelIndex(key) : -1;
+    if (place.column < 0) place.group = 1;
+    return place;
+}
+
+}  // namespace
+
+ErrorCode PellixRuleRunner::ArrangeFoundViolationsOrderly() {
+    InterfacePtr<IDocument> document(this, UseDefaultIID());
+    InterfacePtr<IStoryList> stories(document, UseDefaultIID());
+    if (!document || !stories) return kFailure;
+    if (fLastFixSucceeded && fViolationIndex > 0) {
+        SetViolationIndex(Count(fAll) - 1);
+        fLastFixSucceeded = kFalse;
+    }
+    std::vector<std::pair<ReadingPlace, size_t>> order;
+    order.reserve(fAll.size());
+    for (size_t i = 0; i < fAll.size(); ++i) order.emplace_back(PlaceOf(fAll[i], DataBase(), stories), i);
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
+        const ReadingPlace &x = a.first, &y = b.first;
+        if (x.story != y.story) return x.story < y.story;
+        if (x.group != y.group) return x.group < y.group;
+        return x.column < y.column;
+    });
+    FindResults arranged;
+    arranged.reserve(fAll.size());
+    for (const auto& [place, i] : order) arranged.push_back(std::move(fAll[i]));
+    fAll = std::move(arranged);
+    return kSuccess;
+}
+
+CREATE_PMINTERFACE(PellixRuleRunner, kPellixRuleRunnerImpl);

@@ -1,0 +1,76 @@
+// What the rule runner asks of a story's text and composition: ranges and paragraphs, story threads and
+// their dictionaries, parcels and overset text, the kind of text at an index, master-page stories and the
+// preferences of the active workspace. Every answer is total: a range without a text model, an index of -1
+// or in overset text answers "none" (an invalid range, -1, false, nil).
+#pragma once
+
+#include "model/IPellixRule.h"
+
+#include "base/TextRange.h"
+#include "base/UIDRef.h"
+#include "layout/ParcelKey.h"
+#include "text/ITextModel.h"
+
+#include <algorithm>
+
+class IPellixPreferences;
+class ITextParcelList;
+
+namespace corvane::model {
+
+// The range's start and end; -1 for a range that is not valid.
+inline TextIndex StartOf(const Host::TextRange& range) { return range.IsValid() ? range.Start() : -1; }
+inline TextIndex EndOf(const Host::TextRange& range) { return range.IsValid() ? range.End() : -1; }
+// The text model of a range (nil for none).
+inline InterfacePtr<ITextModel> ModelOf(const Host::TextRange& range) {
+    return InterfacePtr<ITextModel>(range.GetModel(), UseDefaultIID());
+}
+// A valid range of a text model.
+bool IsUsable(const Host::TextRange& range);
+// The two ranges lie in the same story.
+inline bool SameStory(const Host::TextRange& a, const Host::TextRange& b) {
+    return a.GetModel() && a.GetModel() == b.GetModel();
+}
+// The paragraph holding `index` (its mark included); an invalid range when there is none.
+Host::TextRange ParagraphAt(const ITextModel* model, TextIndex index);
+// A caret at `index` in the model's story.
+inline Host::TextRange CaretAt(const ITextModel* model, TextIndex index) {
+    return Host::TextRange(model, RangeData(index, index));
+}
+
+// Where to look up what holds a caret: a caret behind the story's last character lies in the last thread.
+inline TextIndex LookupIndex(const ITextModel* model, TextIndex index) {
+    return model ? std::min(index, model->TotalLength() - 1) : -1;
+}
+
+// The story thread holding `index`; false when none does.
+bool ThreadAt(const ITextModel* model, TextIndex index, StoryThreadInfo* thread);
+// The text a thread dictionary covers: from its first thread's start to its last thread's end.
+bool DictionaryRange(const ITextModel* model, UID dictionary, TextIndex* start, TextIndex* end);
+// The dictionary after `dictionary` in the story's thread order (forward), or the one before it (backward);
+// kInvalidUID at either end.
+UID NeighbourDictionary(const ITextModel* model, UID dictionary, bool forward);
+
+// The overset start of the thread holding `index` (the first index its parcels do not hold); -1 when the
+// thread fits or has no parcel list.
+TextIndex OversetStartAt(const ITextModel* model, TextIndex index);
+// True when a parcel holds the character at `index`.
+bool IsComposed(const ITextModel* model, TextIndex index);
+// The last index that a parcel of the thread holding `index` shows: the overset start - 1, else the thread's
+// last index; -1 without a parcel list or thread. `threadStart` gets the thread's start.
+TextIndex LastVisibleIndex(const ITextModel* model, TextIndex index, TextIndex& threadStart);
+
+// What kind of text a story index lies in.
+enum class TextKind { kNone, kPrimary, kFootnote, kTableCell, kOther };
+TextKind KindOfText(const ITextModel* model, TextIndex index);
+
+// A story shown in a frame that lies on a master spread.
+bool IsMasterPageStory(const ITextModel* model);
+
+// The category of a rule kind (the catalogue's); kNoRuleCategory for no kind.
+IPellixRule::RuleCategory CategoryOf(ClassID ruleKind);
+
+// The preferences of the host's active workspace, with a reference; nil when there is none.
+IPellixPreferences* QueryActivePreferences();
+
+}  // namespace corvane::model

@@ -1,0 +1,573 @@
+// The rule runner driven by probe rules that report violations where a test says: the step search in every
+// scope and direction, the column and story steps, the batch searches, fixing in sequences, navigation,
+// reading order and the notification.
+#include "RunnerTestSupport.h"
+
+#include "larchmoss/TextAttributeHelper.h"
+#include "select/ISelection.h"
+#include "app/Utils.h"
+#include "support/CaseName.h"
+
+#include <gtest/gtest.h>
+
+#include <numeric>
+
+namespace {
+
+using namespace runner_test;
+using namespace text_layer_test;
+using Range = Host::TextRange;
+
+constexpr ImplementationID kRunnerObserverImpl{0x7F050011};
+constexpr ImplementationID kProbeRuleImpl{0x7F050012};
+
+// "lorem ipsum dolor sit" fills one line of the columns below; n of them make a paragraph of n lines, 22 n
+// characters with its mark.
+std::string Lines(int32 n) {
+    std::string s;
+    for (int32 i = 0; i < n; ++i) s += (i ? " " : "") + std::string("lorem ipsum dolor sit");
+    return s;
+}
+
+// A document whose stories each fill a two-column frame (nine lines a column) on a page of their own; a
+// story is a list of paragraphs given by their line counts.
+std::string Doc(const std::vector<std::pair<std::string, std::vector<int32>>>& stories, const std::string& more = "") {
+    std::string frames, texts;
+    int32 page = 0;
+    for (const auto& [name, paragraphs] : stories) {
+        ++page;
+        frames += std::string(page > 1 ? "," : "") + R"({"page": )" + std::to_string(page) +
+                  R"(, "columns": 2, "gutter": 10, "story": ")" + name + R"("})";
+        std::string list;
+        for (int32 lines : paragraphs) list += std::string(list.empty() ? "" : ",") + "\"" + Lines(lines) + "\"";
+        texts += std::string(texts.empty() ? "" : ",") + "\"" + name + "\": [" + list + "]";
+    }
+    return R"({"page": {"width": 240, "height": 150, "margins": 20}, "pages": )" + std::to_string(page) +
+           R"(, "paragraphStyles": {"Body": {"size": 10, "leading": 12}}, "defaultStyle": "Body", "frames": [)" +
+           frames + "], \"stories\": {" + texts + "}" + more + "}";
+}
+
+// The start of paragraph n of a story made by Doc.
+TextIndex At(const std::vector<int32>& paragraphs, size_t n) {
+    return 22 * std::accumulate(paragraphs.begin(), paragraphs.begin() + static_cast<long>(n), 0);
+}
+
+class RuleRunnerTest : public RunnerTest {
+public:
+    // Two paragraphs of two lines; `rules` probes of the paragraph category report paragraph 1, and a story
+    // search from the start has found it.
+    InterfacePtr<IVessaStyle> FoundParagraphOne(int32 rules = 1) {
+        Load(Doc({{"s", {2, 2}}}));
+        auto style = ProbeStyle(std::vector<IPellixRule::RuleCategory>(static_cast<size_t>(rules), IPellixRule::kParagraphRule));
+        for (int32 i = 0; i < rules; ++i) Probe(static_cast<size_t>(i)).failing = {44};
+        Range range = Span(0, 0);
+        EXPECT_EQ(GetRunner()->FindNextRuleViolation(range, style, Runner::kForward, Runner::kStoryScope), kSuccess);
+        return style;
+    }
+
+    // Searches from `range` until the scope ends; the starts of what was found, in order.
+    std::vector<TextIndex> Walk(IVessaStyle* style, Range range, Runner::Direction direction, Runner::Scope scope,
+                                ErrorCode* finished = nullptr) {
+        std::vector<TextIndex> found;
+        for (int32 guard = 0; guard < 50; ++guard) {
+            const ErrorCode result = GetRunner()->FindNextRuleViolation(range, style, direction, scope);
+            if (result != kSuccess) {
+                if (finished) *finished = result;
+                return found;
+            }
+            found.push_back(range.Start());
+        }
+        ADD_FAILURE() << "the search did not end";
+        return found;
+    }
+};
+
+TEST_F(RuleRunnerTest, ANewRunnerHoldsNothing) {
+    Load(Doc({{"s", {3}}}));
+    auto runner = GetRunner();
+    ASSERT_TRUE(runner);
+    EXPECT_EQ(runner->GetRuleViolationCount(), 0);
+    EXPECT_EQ(runner->GetAllRuleViolationCount(), 0);
+    EXPECT_EQ(runner->GetViewedRuleViolationCount(), 0);
+    EXPECT_EQ(runner->GetFixResultCount(), 0);
+    EXPECT_FALSE(runner->HasRuleViolations());
+    EXPECT_EQ(runner->GetViolationIndex(), 0);
+    EXPECT_FALSE(runner->GetSelectedRange().IsValid());
+    EXPECT_FALSE(runner->GetLastCheckedRange().IsValid());
+}
+
+// ---- The step search in each scope and direction ----
+
+struct WalkCase {
+    const char* name;
+    Runner::Scope scope;
+    Runner::Direction direction;
+    TextIndex from, to;  // the starting range (a caret when equal)
+    std::vector<size_t> expected;  // paragraphs found, in order
+    ErrorCode finished;
+    friend void PrintTo(const WalkCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class StepSearch : public RuleRunnerTest, public ::testing::WithParamInterface<WalkCase> {};
+
+// Paragraphs 1, 3 and 4 of six fail.
+const std::vector<int32> kSix{2, 2, 2, 2, 2, 2};
+
+TEST_P(StepSearch, FindsTheFailingParagraphsInOrderThenEnds) {
+    const WalkCase& c = GetParam();
+    Load(Doc({{"s", kSix}}));
+    auto style = ProbeStyle({IPellixRule::kParagraphRule});
+    Probe().failing = {At(kSix, 1), At(kSix, 3), At(kSix, 4)};
+    auto& observer = Observe();
+    ErrorCode finished = kSuccess;
+    const std::vector<TextIndex> found = Walk(style, Span(c.from, c.to), c.direction, c.scope, &finished);
+    std::vector<TextIndex> expected;
+    for (size_t n : c.expected) expected.push_back(At(kSix, n));
+    EXPECT_EQ(found, expected);
+    EXPECT_EQ(finished, c.finished);
+    EXPECT_EQ(observer.heard, static_cast<int32>(expected.size()) + 1) << "one notification per search";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RuleRunner, StepSearch,
+    ::testing::Values(
+        WalkCase{"story_forward_from_the_start", Runner::kStoryScope, Runner::kForward, 0, 0, {1, 3, 4},
+                 kPellixFinishedSearchingStory},
+        WalkCase{"story_backward_from_the_end", Runner::kStoryScope, Runner::kBackward, 263, 263, {4, 3, 1},
+                 kPellixFinishedSearchingStory},
+        WalkCase{"story_forward_from_the_middle", Runner::kStoryScope, Runner::kForward, 100, 100, {3, 4},
+                 kPellixFinishedSearchingStory},
+        WalkCase{"document_forward", Runner::kDocumentScope, Runner::kForward, 0, 0, {1, 3, 4},
+                 kPellixFinishedSearchingDocument},
+        WalkCase{"end_of_story_from_a_caret", Runner::kEndOfStoryScope, Runner::kForward, 100, 100, {3, 4},
+                 kPellixFinishedSearchingEndOfStory},
+        WalkCase{"selection_of_paragraphs_one_to_three", Runner::kSelectionScope, Runner::kForward, 50, 170, {1, 3},
+                 kPellixFinishedSearchingSelection},
+        WalkCase{"selection_backward_from_its_end", Runner::kSelectionScope, Runner::kBackward, 50, 170, {3, 1},
+                 kPellixFinishedSearchingSelection},
+        WalkCase{"selection_without_failures", Runner::kSelectionScope, Runner::kForward, 10, 40, {},
+                 kPellixFinishedSearchingSelection}),
+    CaseName());
+
+TEST_F(RuleRunnerTest, DocumentScopeGoesOnInTheNextStoryBothWays) {
+    const std::vector<int32> a{2, 2}, b{2, 2};
+    Load(Doc({{"a", a}, {"b", b}}));
+    auto style = ProbeStyle({IPellixRule::kParagraphRule});
+    Probe().failing = {At(b, 1), At(a, 1)};  // paragraph 1 of each story
+    Range range = Span(0, 0, "a");
+    auto runner = GetRunner();
+    ASSERT_EQ(runner->FindNextRuleViolation(range, style, Runner::kForward, Runner::kDocumentScope), kSuccess);
+    EXPECT_EQ(range, ParagraphRange(At(a, 1), "a"));
+    ASSERT_EQ(runner->FindNextRuleViolation(range, style, Runner::kForward, Runner::kDocumentScope), kSuccess);
+    EXPECT_EQ(range, ParagraphRange(At(b, 1), "b"));
+    EXPECT_EQ(runner->GetAllRuleViolationCount(), 2) << "the refresh lists the whole document";
+    ASSERT_EQ(runner->FindNextRuleViolation(range, style, Runner::kBackward, Runner::kDocumentScope), kSuccess);
+    EXPECT_EQ(range, ParagraphRange(At(a, 1), "a"));
+}
+
+TEST_F(RuleRunnerTest, ASearchFromWhatWasFoundGoesOnPastIt) {
+    Load(Doc({{"s", kSix}}));
+    auto style = ProbeStyle({IPellixRule::kParagraphRule});
+    Probe().failing = {At(kSix, 2)};
+    auto runner = GetRunner();
+    Range range = Span(0, 0);
+    ASSERT_EQ(runner->FindNextRuleViolation(range, style, Runner::kForward, Runner::kStoryScope), kSuccess);
+    EXPECT_EQ(range, ParagraphRange(At(kSix, 2)));
+    EXPECT_EQ(runner->GetLastCheckedRange(), range);
+    const Range found = range;
+    EXPECT_EQ(runner->FindNextRuleViolation(range, style, Runner::kForward, Runner::kStoryScope),
+              kPellixFinishedSearchingStory);
+    EXPECT_FALSE(range.IsValid());
+    EXPECT_EQ(runner->GetAllRuleViolationCount(), 0) << "the refresh of an ended story scope finds no story";
+    range = found;
+    EXPECT_EQ(runner->FindNextRuleViolation(range, style, Runner::kBackward, Runner::kStoryScope),
+              kPellixFinishedSearchingStory);
+}
+
+TEST_F(RuleRunnerTest, ColumnRulesAreAskedWhenTheWalkLeavesTheColumn) {
+    // Two columns of nine lines: paragraph 1 (lines 8 to 10) leaves column 1.
+    const std::vector<int32> story{7, 3, 4};
+    Load(Doc({{"s", story}}));
+    auto style = ProbeStyle({IPellixRule::kColumnRule});
+    Probe().failing = {0};
+    Range range = Span(0, 0);
+    ASSERT_EQ(GetRunner()->FindNextRuleViolation(range, style, Runner::kForward, Runner::kStoryScope), kSuccess);
+    EXPECT_EQ(range, Span(0, 198)) << "the column's text";
+    ASSERT_FALSE(Probe().asked.empty());
+    EXPECT_EQ(Probe().asked.front(), Span(0, 198)) << "asked first when paragraph 1 left the column";
+}
+
+TEST_F(RuleRunnerTest, StoryRulesAreAskedAtTheEndOfTheVisibleText) {
+    const std::vector<int32> story{3, 3};
+    Load(Doc({{"s", story}}));
+    auto style = ProbeStyle({IPellixRule::kStoryRule});
+    Probe().failing = {At(story, 1)};
+    Range range = Span(0, 0);
+    ASSERT_EQ(GetRunner()->FindNextRuleViolation(range, style, Runner::kForward, Runner::kStoryScope), kSuccess);
+    EXPECT_EQ(range, Span(0, 132)) << "the visible part of the thread";
+    ASSERT_FALSE(Probe().asked.empty());
+    EXPECT_EQ(Probe().asked.front(), ParagraphRange(At(story, 1))) << "first asked at the last paragraph";
+}
+
+TEST_F(RuleRunnerTest, ScopesOutsideOneToFourAreRefused) {
+    Load(Doc({{"s", {2, 2}}}));
+    auto style = ProbeStyle({IPellixRule::kParagraphRule});
+    Probe().failing = {44};
+    auto runner = GetRunner();
+    ASSERT_EQ(runner->FindAllRuleViolationsInDocument(style, kFalse), kSuccess);
+    for (Runner::Scope scope : {0, 5, -1}) {
+        Range range = Span(0, 0);
+        EXPECT_EQ(runner->FindNextRuleViolation(range, style, Runner::kForward, scope), kFailure) << scope;
+        EXPECT_EQ(runner->FixAndFindNext(range, style, Runner::kForward, scope), kFailure) << scope;
+        EXPECT_EQ(runner->SetTextSelectionForViolations(scope, range, Runner::kForward), kFailure) << scope;
+        EXPECT_EQ(runner->FindRuleViolationsInRange(style, scope, range), kFailure) << scope;
+    }
+    EXPECT_EQ(runner->GetAllRuleViolationCount(), 1) << "nothing changed";
+}
+
+TEST_F(RuleRunnerTest, AStyleWithoutRulesOrNoStyle) {
+    Load(Doc({{"s", {2}}}));
+    auto empty = ProbeStyle({});
+    auto& observer = Observe();
+    Range range = Span(0, 0);
+    auto runner = GetRunner();
+    EXPECT_EQ(runner->FindNextRuleViolation(range, empty, Runner::kForward, Runner::kStoryScope),
+              kPellixStyleContainsNoRules);
+    EXPECT_EQ(runner->FindNextRuleViolation(range, nullptr, Runner::kForward, Runner::kStoryScope), kFailure);
+    EXPECT_EQ(runner->FindAllRuleViolationsInRange(range, empty, kTrue), kPellixStyleContainsNoRules);
+    EXPECT_EQ(runner->FindAllRuleViolationsInDocument(nullptr, kTrue), kFailure);
+    EXPECT_EQ(observer.heard, 0);
+}
+
+// ---- Where the walk goes and where it does not ----
+
+TEST_F(RuleRunnerTest, OversetParagraphsAreNeverReported) {
+    // Eighteen lines fit; paragraph 2 starts in overset text.
+    const std::vector<int32> story{9, 9, 3};
+    Load(Doc({{"s", story}}));
+    auto style = ProbeStyle({IPellixRule::kParagraphRule});
+    Probe().failing = {At(story, 2), At(story, 0)};
+    EXPECT_EQ(Walk(style, Span(0, 0), Runner::kForward, Runner::kStoryScope), std::vector<TextIndex>{0});
+    EXPECT_EQ(Walk(style, Span(440, 440), Runner::kBackward, Runner::kStoryScope), std::vector<TextIndex>{0});
+}
+
+TEST_F(RuleRunnerTest, MasterPageStoriesArePassedOverNotTheEndOfTheDocument) {
+    Load(R"({"page": {"width": 240, "height": 150, "margins": 20},
+             "masters": [{"name": "A", "frames": [{"page": 1, "bounds": [0, 0, 100, 20], "story": "m"}]}],
+             "pages": {"count": 2, "master": "A"},
+             "frames": [{"page": 1, "story": "a"}, {"page": 2, "story": "b"}],
+             "stories": {"a": ["one"], "m": ["running head"], "b": ["two"]}})");
+    auto style = ProbeStyle({IPellixRule::kParagraphRule});
+    Probe().failing = {0};
+    Preferences()->setIncludeMasterPages(1);  // stores "do not include"
+    auto runner = GetRunner();
+    std::vector<UID> stories;
+    Range range = Span(0, 0, "a");
+    while (runner->FindNextRuleViolation(range, style, Runner::kForward, Runner::kDocumentScope) == kSuccess)
+        stories.push_back(::GetUID(range.GetModel()));
+    EXPECT_EQ(stories, std::vector<UID>{fBuilt.Story("b")}) << "a is the start, m is passed over";
+    ASSERT_EQ(runner->FindAllRuleViolationsInDocument(style, kFalse), kSuccess);
+    EXPECT_EQ(runner->GetAllRuleViolationCount(), 2);
+}
+
+TEST_F(RuleRunnerTest, TheSelectionScopeStaysInTheSelection) {
+    Load(R"({"page": {"width": 240, "height": 300, "margins": 20},
+             "frames": [{"page": 1, "story": "s"}],
+             "stories": {"s": [{"runs": ["Text with a note", {"footnote": ["The note."]}, "."]}, "After."]}})");
+    auto style = ProbeStyle({IPellixRule::kParagraphRule});
+    const TextIndex primary = Model()->GetPrimaryStoryThreadSpan();
+    Range range = Span(0, 5);
+    EXPECT_EQ(GetRunner()->FindNextRuleViolation(range, style, Runner::kForward, Runner::kSelectionScope),
+              kPellixFinishedSearchingSelection);
+    for (const Range& asked : Probe().asked) EXPECT_LT(asked.Start(), primary) << "never the footnote's text";
+    // The story scope does go on into the footnote.
+    Probe().asked.clear();
+    range = Span(0, 0);
+    (void)GetRunner()->FindNextRuleViolation(range, style, Runner::kForward, Runner::kStoryScope);
+    EXPECT_TRUE(std::any_of(Probe().asked.begin(), Probe().asked.end(),
+                            [&](const Range& r) { return r.Start() >= primary; }));
+}
+
+TEST_F(RuleRunnerTest, FootnotesAndTablesAreSearchedAsThePreferencesSay) {
+    Load(R"({"page": {"width": 240, "height": 300, "margins": 20}, "frames": [{"page": 1, "story": "s"}],
+             "stories": {"s": [{"runs": ["Text", {"footnote": ["The note."]}, "."]},
+                               {"table": {"rows": [["a", "b"]]}}, "After."]}})");
+    auto style = ProbeStyle({IPellixRule::kParagraphRule});
+    const TextIndex primary = Model()->GetPrimaryStoryThreadSpan();
+    struct Include {
+        bool16 footnotes, tables;
+        int32 threads;  // footnote and cell threads asked about
+    };
+    for (const Include& include : {Include{kTrue, kTrue, 3}, Include{kFalse, kTrue, 2}, Include{kTrue, kFalse, 1},
+                                   Include{kFalse, kFalse, 0}}) {
+        // The setters store the inverse of what they are given.
+        Preferences()->setIncludeFootNotes(include.footnotes ? 0 : 1);
+        Preferences()->setIsIncludeTables(include.tables ? 0 : 1);
+        Probe().asked.clear();
+        ASSERT_EQ(GetRunner()->FindAllRuleViolationsInDocument(style, kFalse), kSuccess);
+        std::set<TextIndex> threads;
+        for (const Range& r : Probe().asked)
+            if (r.Start() >= primary) threads.insert(r.Start());
+        EXPECT_EQ(static_cast<int32>(threads.size()), include.threads)
+            << "footnotes " << include.footnotes << " tables " << include.tables;
+    }
+}
+
+// ---- Result lists ----
+
+TEST_F(RuleRunnerTest, RulesOfOneKindShareAnEntryAndRepeatedSearchesDoNotGrowIt) {
+    Load(Doc({{"s", {2, 2}}}));
+    auto style = ProbeStyle({IPellixRule::kParagraphRule, IPellixRule::kParagraphRule});
+    Probe(0).failing = Probe(1).failing = {44};
+    auto runner = GetRunner();
+    for (int32 i = 0; i < 3; ++i)
+        ASSERT_EQ(runner->FindAllRuleViolationsInRange(ParagraphRange(44), style, kFalse), kSuccess);
+    ASSERT_EQ(runner->GetAllRuleViolationCount(), 1);
+    EXPECT_EQ(Violation(0).kind, kProbeRuleBoss);
+    EXPECT_EQ(Violation(0).violation, PMString("probe violation"));
+    EXPECT_EQ(Violation(0).range, ParagraphRange(44));
+    // Both rules are tried, each once: the first does not fix it.
+    Probe(0).fixes = false;
+    runner->SetViolationIndex(0);
+    runner->FixCurrentViolation();
+    EXPECT_EQ(Probe(0).executed.size(), 1u);
+    EXPECT_EQ(Probe(1).executed.size(), 1u);
+}
+
+TEST_F(RuleRunnerTest, IndicesOutsideTheListsChangeNothing) {
+    auto style = FoundParagraphOne();
+    auto runner = GetRunner();
+    ASSERT_EQ(runner->FindAllRuleViolationsInDocument(style, kFalse), kSuccess);
+    ASSERT_EQ(runner->FindAndFixAllRuleViolationsInDocument(style, kFalse), kSuccess);
+    for (int32 index : {-1, 1, 1000}) {
+        ClassID kind(7);
+        PMString violation("v"), fix("f");
+        Range range = Span(1, 2);
+        int16 fixed = 9;
+        runner->GetRuleViolationInfo(index, kind, violation, fix, range);
+        runner->GetFixResultInfo(index, kind, violation, fix, range, fixed);
+        EXPECT_EQ(kind, ClassID(7));
+        EXPECT_EQ(violation, PMString("v"));
+        EXPECT_EQ(range, Span(1, 2));
+        EXPECT_EQ(fixed, 9);
+    }
+}
+
+TEST_F(RuleRunnerTest, ResettingKeepsWhatTheLastStepSearchFound) {
+    auto style = FoundParagraphOne();
+    auto runner = GetRunner();
+    runner->SetViolationIndex(3);
+    runner->ResetRuleViolationStates();
+    EXPECT_EQ(runner->GetAllRuleViolationCount(), 0);
+    EXPECT_EQ(runner->GetViolationIndex(), 0);
+    EXPECT_FALSE(runner->GetLastCheckedRange().IsValid());
+    EXPECT_EQ(runner->GetRuleViolationCount(), 1);
+    ASSERT_EQ(runner->FixFoundRuleViolations(), kSuccess);
+    EXPECT_EQ(Probe().executed.size(), 1u);
+    EXPECT_EQ(runner->GetRuleViolationCount(), 0);
+}
+
+TEST_F(RuleRunnerTest, ReadingOrderPutsStoriesAndColumnsInPlaceAndKeepsWhatCannotBePlaced) {
+    // Story a overflows: its paragraph 2 lies in overset text.
+    const std::vector<int32> a{9, 9, 2}, b{7, 3};
+    Load(Doc({{"a", a}, {"b", b}}));
+    auto style = ProbeStyle({IPellixRule::kStoryRule, IPellixRule::kParagraphRule});
+    Probe(0).failing = {0};  // story a's visible text
+    Probe(1).failing = {At(a, 2), At(a, 1), At(a, 0), At(b, 1)};
+    auto runner = GetRunner();
+    // Found out of order: story b first, then a's paragraphs from the last.
+    for (auto [story, at] : {std::pair{"b", At(b, 1)}, std::pair{"a", At(a, 2)}, std::pair{"a", At(a, 1)}}) {
+        Range caret = Span(at, at, story);
+        ASSERT_EQ(runner->FindAllRuleViolationsInRange(caret, style, kFalse), kSuccess);
+    }
+    ASSERT_EQ(runner->FindAllRuleViolationsInRange(Span(0, 396, "a"), style, kFalse), kSuccess);
+    ASSERT_EQ(runner->ArrangeFoundViolationsOrderly(), kSuccess);
+    std::vector<std::pair<UID, TextIndex>> order;
+    for (int32 i = 0; i < runner->GetAllRuleViolationCount(); ++i)
+        order.emplace_back(::GetUID(Violation(i).range.GetModel()), Violation(i).range.Start());
+    const UID sa = fBuilt.Story("a"), sb = fBuilt.Story("b");
+    using Entry = std::pair<UID, TextIndex>;
+    EXPECT_EQ(order, (std::vector<Entry>{{sa, At(a, 0)}, {sa, At(a, 1)}, {sa, At(a, 2)}, {sa, 0}, {sb, At(b, 1)}}))
+        << "columns in order, the overset paragraph after them, the story entry last, then story b";
+}
+
+TEST_F(RuleRunnerTest, AfterASuccessfulFixTheIndexMovesToTheLastEntry) {
+    Load(Doc({{"s", {1, 1, 1, 1}}}));
+    auto style = ProbeStyle({IPellixRule::kParagraphRule});
+    Probe().failing = {0, 22, 44, 66};
+    auto runner = GetRunner();
+    ASSERT_EQ(runner->FindAllRuleViolationsInDocument(style, kFalse), kSuccess);
+    runner->SetViolationIndex(0);
+    runner->FixCurrentViolation();
+    ASSERT_EQ(runner->ArrangeFoundViolationsOrderly(), kSuccess);
+    EXPECT_EQ(runner->GetViolationIndex(), 0) << "at index 0 the flag waits";
+    runner->SetViolationIndex(2);
+    ASSERT_EQ(runner->ArrangeFoundViolationsOrderly(), kSuccess);
+    EXPECT_EQ(runner->GetViolationIndex(), 3);
+    runner->SetViolationIndex(1);
+    ASSERT_EQ(runner->ArrangeFoundViolationsOrderly(), kSuccess);
+    EXPECT_EQ(runner->GetViolationIndex(), 1) << "the flag was consumed";
+}
+
+// ---- Fixing ----
+
+TEST_F(RuleRunnerTest, AFixThatSucceedsIsOneNamedUndoStepWithTrackedChanges) {
+    auto style = FoundParagraphOne();
+    auto runner = GetRunner();
+    Range range = ParagraphRange(44);
+    const int32 depth = CmdUtils::GetUndoDepth();
+    const std::string before = Runs();
+    ASSERT_EQ(runner->FixAndFindNext(range, style, Runner::kForward, Runner::kStoryScope),
+              kPellixFinishedSearchingStory);
+    EXPECT_EQ(runner->GetFixResultCount(), 1) << "the search keeps the fix results";
+    EXPECT_NE(FixResult(0).fixed, 0);
+    EXPECT_EQ(FixResult(0).range, ParagraphRange(44));
+    EXPECT_TRUE(SameEntries(Tracked(50, kCharAttrStrandBoss, kRuleFix), {{kTextAttrTrackingBoss.Get(), 0.01}}));
+    EXPECT_EQ(CmdUtils::GetUndoDepth(), depth + 1);
+    EXPECT_EQ(CmdUtils::GetUndoName(), "0xBA400kFixPellixRuleViolationsStringKey");
+    ASSERT_EQ(CmdUtils::Undo(), kSuccess);
+    EXPECT_EQ(Runs(), before);
+}
+
+TEST_F(RuleRunnerTest, AViolationNoRuleFixesIsRolledBackWithItsTrackers) {
+    (void)FoundParagraphOne(2);
+    Probe(0).fixes = Probe(1).fixes = false;
+    auto runner = GetRunner();
+    auto& observer = Observe();
+    const int32 depth = CmdUtils::GetUndoDepth();
+    const std::string before = Runs();
+    ASSERT_EQ(runner->FixFoundRuleViolations(), kSuccess);
+    EXPECT_EQ(Probe(0).executed.size(), 1u);
+    EXPECT_EQ(Probe(1).executed.size(), 1u);
+    EXPECT_EQ(Runs(), before) << "both rules' changes are gone";
+    EXPECT_EQ(CmdUtils::GetUndoDepth(), depth) << "nothing changed, no undo step";
+    EXPECT_EQ(FixResult(0).fixed, 0);
+    EXPECT_EQ(observer.heard, 1);
+    // Nothing left to fix: no notification, the fix results emptied.
+    ASSERT_EQ(runner->FixFoundRuleViolations(), kSuccess);
+    EXPECT_EQ(observer.heard, 1);
+    EXPECT_EQ(runner->GetFixResultCount(), 0);
+}
+
+TEST_F(RuleRunnerTest, ASecondRuleKeepsWhatTheFirstChangedWhenItFixes) {
+    Load(Doc({{"s", {2, 2}}}));
+    auto style = ProbeStyle({IPellixRule::kParagraphRule, IPellixRule::kParagraphRule});
+    Probe(0).failing = Probe(1).failing = {44};
+    Probe(0).fixes = false;
+    Probe(0).attribute = kTextAttrPointSizeBoss;
+    Probe(0).value = 11;
+    auto runner = GetRunner();
+    ASSERT_EQ(runner->FindAndFixAllRuleViolationsInRange(ParagraphRange(44), style, kFalse), kSuccess);
+    EXPECT_TRUE(SameEntries(Tracked(50, kCharAttrStrandBoss, kRuleFix),
+                            {{kTextAttrTrackingBoss.Get(), 0.01}, {kTextAttrPointSizeBoss.Get(), 1}}));
+    EXPECT_EQ(CmdUtils::GetUndoName(), "0xBA400kFixAllPellixRuleViolationsSequenceKey");
+}
+
+TEST_F(RuleRunnerTest, FindAndFixAllFixesEachParagraphAsItGoes) {
+    const std::vector<int32> story{2, 2, 2};
+    Load(Doc({{"s", story}}));
+    auto style = ProbeStyle({IPellixRule::kParagraphRule});
+    Probe().failing = {At(story, 0), At(story, 2)};
+    auto runner = GetRunner();
+    ASSERT_EQ(runner->FindAndFixAllRuleViolationsInDocument(style, kFalse), kSuccess);
+    EXPECT_EQ(runner->GetFixResultCount(), 2);
+    EXPECT_EQ(runner->GetAllRuleViolationCount(), 2);
+    EXPECT_TRUE(Tracked(At(story, 1), kCharAttrStrandBoss, kRuleFix).empty());
+    EXPECT_FALSE(Tracked(At(story, 2), kCharAttrStrandBoss, kRuleFix).empty());
+}
+
+// ---- Navigation ----
+
+TEST_F(RuleRunnerTest, StepsThroughTheViolationsSelectingEachAndWrapsAtTheEnds) {
+    const std::vector<int32> story{2, 2, 2};
+    Load(Doc({{"s", story}}));
+    auto style = ProbeStyle({IPellixRule::kParagraphRule});
+    Probe().failing = {At(story, 0), At(story, 2)};
+    auto runner = GetRunner();
+    ASSERT_EQ(runner->FindAllRuleViolationsInDocument(style, kFalse), kSuccess);
+    auto& observer = Observe();
+    Range range = Span(0, 0);
+    ASSERT_EQ(runner->SetTextSelectionForViolations(Runner::kStoryScope, range, Runner::kForward), kSuccess);
+    EXPECT_EQ(runner->GetViolationIndex(), 0);
+    Utils<ISelectionUtils> selectionUtils;
+    InterfacePtr<ISelectionManager> selection(selectionUtils->QueryActiveSelection());
+    InterfacePtr<ITextTarget> text(selection->QueryConcreteSelection(kTextSelectionBoss), UseDefaultIID());
+    EXPECT_EQ(text->GetRange(), RangeData(0, 44)) << "the violation's text is selected";
+    ASSERT_EQ(runner->SetTextSelectionForViolations(Runner::kStoryScope, range, Runner::kForward), kSuccess);
+    EXPECT_EQ(runner->GetViolationIndex(), 1);
+    EXPECT_EQ(text->GetRange(), RangeData(At(story, 2), At(story, 3) - 1)) << "the entry: the story's mark left out";
+    EXPECT_EQ(runner->GetViewedRuleViolationCount(), 2);
+    // Past the last entry: the first entry's range, the finished code, the viewed list emptied.
+    EXPECT_EQ(runner->SetTextSelectionForViolations(Runner::kStoryScope, range, Runner::kForward),
+              kPellixFinishedSearchingStory);
+    EXPECT_EQ(range, ParagraphRange(0));
+    EXPECT_EQ(runner->GetViewedRuleViolationCount(), 0);
+    EXPECT_EQ(runner->GetViolationIndex(), 1);
+    // Starting again from the first entry's range makes it current.
+    ASSERT_EQ(runner->SetTextSelectionForViolations(Runner::kStoryScope, range, Runner::kForward), kSuccess);
+    EXPECT_EQ(runner->GetViolationIndex(), 0);
+    // Backward past the first entry wraps to the last.
+    EXPECT_EQ(runner->SetTextSelectionForViolations(Runner::kStoryScope, range, Runner::kBackward),
+              kPellixFinishedSearchingStory);
+    EXPECT_EQ(range, Span(At(story, 2), At(story, 3) - 1));
+    EXPECT_EQ(observer.heard, 5) << "once per step";
+}
+
+TEST_F(RuleRunnerTest, TheFirstStepStartsFromTheInsertionPoint) {
+    const std::vector<int32> story{2, 2, 2, 2};
+    Load(Doc({{"s", story}}));
+    auto style = ProbeStyle({IPellixRule::kParagraphRule});
+    Probe().failing = {At(story, 0), At(story, 2), At(story, 3)};
+    auto runner = GetRunner();
+    ASSERT_EQ(runner->FindAllRuleViolationsInDocument(style, kFalse), kSuccess);
+    Range caret = Span(At(story, 1) + 3, At(story, 1) + 3);
+    ASSERT_EQ(runner->SetTextSelectionForViolations(Runner::kStoryScope, caret, Runner::kForward), kSuccess);
+    EXPECT_EQ(runner->GetViolationIndex(), 1) << "the first violation after the caret";
+    runner->SelectionChanged(Span(5, 5));
+    caret = Span(At(story, 1) + 3, At(story, 1) + 3);
+    ASSERT_EQ(runner->FindAllRuleViolationsInDocument(style, kFalse), kSuccess);
+    ASSERT_EQ(runner->SetTextSelectionForViolations(Runner::kStoryScope, caret, Runner::kBackward), kSuccess);
+    EXPECT_EQ(runner->GetViolationIndex(), 0) << "the last violation before the caret";
+}
+
+TEST_F(RuleRunnerTest, AnEmptyListEndsAtOnceAndNotifies) {
+    Load(Doc({{"s", {2}}}));
+    auto& observer = Observe();
+    Range range = Span(0, 0);
+    EXPECT_EQ(GetRunner()->SetTextSelectionForViolations(Runner::kStoryScope, range, Runner::kForward),
+              kPellixFinishedSearchingStory);
+    EXPECT_EQ(observer.heard, 1);
+    EXPECT_EQ(observer.other, 0);
+}
+
+TEST_F(RuleRunnerTest, ASelectionTheRunnerMadeKeepsTheResultsAnyOtherResetsThem) {
+    const std::vector<int32> story{2, 2};
+    Load(Doc({{"s", story}, {"t", {2}}}));
+    auto style = ProbeStyle({IPellixRule::kParagraphRule});
+    Probe().failing = {At(story, 1)};
+    auto runner = GetRunner();
+    Range range = Span(0, 0);
+    ASSERT_EQ(runner->FindNextRuleViolation(range, style, Runner::kForward, Runner::kStoryScope), kSuccess);
+    // The runner's own selection: the paragraph without the mark that ends the thread.
+    runner->SelectionChanged(Span(At(story, 1), At(story, 2) - 1));
+    EXPECT_EQ(runner->GetRuleViolationCount(), 1);
+    EXPECT_EQ(runner->GetAllRuleViolationCount(), 1);
+    runner->SelectionChanged(Span(0, 0, "t"));
+    EXPECT_EQ(runner->GetRuleViolationCount(), 0);
+    EXPECT_EQ(runner->GetAllRuleViolationCount(), 0);
+    EXPECT_EQ(runner->GetViolationIndex(), 0);
+}
+
+}  // namespace
+
+CREATE_PMINTERFACE(runner_test::RunnerObserver, kRunnerObserverImpl);
+CREATE_PMINTERFACE(runner_test::ProbeRule, kProbeRuleImpl);
+HOST_CLASS({runner_test::RunnerTest::kRunnerObserverBoss,
+            kInvalidClass,
+            {{IID_IOBSERVER, kRunnerObserverImpl}},
+            "kRunnerObserverBoss"});
+HOST_CLASS({runner_test::kProbeRuleBoss, kInvalidClass, {{IID_IPELLIXRULE, kProbeRuleImpl}}, "kProbeRuleBoss"});
+HOST_CLASS({runner_test::kProbeStoryRuleBoss,
+            kInvalidClass,
+            {{IID_IPELLIXRULE, kProbeRuleImpl}},
+            "kProbeStoryRuleBoss"});

@@ -1,0 +1,185 @@
+// Tests of the rule runner and the rules it drives: a document from a description with a style of its own
+// holding rules, the document's runner, and an observer of the runner's notification.
+#pragma once
+
+#include "TextLayerTestSupport.h"
+
+#include "model/IPellixPreferences.h"
+#include "model/IPellixRule.h"
+#include "model/IPellixRuleRunner.h"
+#include "model/IVessaStyle.h"
+
+#include "app/IDocument.h"
+#include "db/IDataBase.h"
+#include "notify/ISubject.h"
+#include "objmodel/CPMUnknown.h"
+#include "support/ScriptedAlerts.h"
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace runner_test {
+
+using Record = IPellixRule::PellixAttributeInfo;
+using Runner = IPellixRuleRunner;
+
+// A record of `kind` with steps and limits.
+inline Record Adjust(int32 kind, double steps, double minimum, double maximum) {
+    Record r;
+    r.kind = kind;
+    r.steps = steps;
+    r.minimum = minimum;
+    r.maximum = maximum;
+    return r;
+}
+
+// Counts the runner's notifications it hears on a document.
+class RunnerObserver final : public CPMUnknown<IObserver> {
+public:
+    explicit RunnerObserver(IPMUnknown* boss) : CPMUnknown<IObserver>(boss) {}
+    void Update(const ClassID& theChange, ISubject*, const PMIID& protocol, void*) override {
+        if (theChange == kNotifyRuleRunnerChangeCmdBoss && protocol == IID_IPELLIXRULERUNNER) ++heard;
+        else ++other;
+    }
+    int32 heard = 0;
+    int32 other = 0;
+};
+
+// A rule kind for tests: of a chosen category, it records every range it is asked about and reports a
+// violation on ranges that start at one of `failing`. Execute sets a character attribute on the range with
+// tracking (tracking 0.01 em unless told otherwise, so that a rollback shows) and reports the violation fixed when `fixes` is set.
+class ProbeRule final : public CPMUnknown<IPellixRule> {
+public:
+    explicit ProbeRule(IPMUnknown* boss) : CPMUnknown<IPellixRule>(boss) {}
+    void SetAttributesToAdjust(const AttributeList& a) override { fAttributes = a; }
+    const AttributeList& GetAttributesToAdjust() const override { return fAttributes; }
+    const UIDList& GetStyles() const override { return fStyles; }
+    bool16 IsContainInStyles(UID) const override { return kTrue; }
+    void SetStyles(const UIDList& s) override { fStyles = s; }
+    int16 IsAllParaSelected() const override { return kTrue; }
+    void SetAllParaSelected(int16) override {}
+    int32 GetLineCount_Obsolete() const override { return -1; }
+    const UIDRef& GetPellixStyle() const override { return fStyle; }
+    void SetPellixStyle(const UIDRef& s) override { fStyle = s; }
+    RuleCategory GetCategory() const override { return category; }
+    ErrorCode Execute(Host::TextRange range, bool16& fixed) override {
+        executed.push_back(range);
+        InterfacePtr<ITextModel> model(range.GetModel(), UseDefaultIID());
+        const VessaTextStyleHelper::AttributeChangeInfo change(attribute, kCharAttrStrandBoss, value);
+        const ErrorCode applied = VessaTextStyleHelper().ApplyPMRealTextAttrAndAdornment(
+            larchmoss::TextAttributeHelper(), change, model, range.GetRange(), IPellixChangesTracker::kRuleFixChanges);
+        fixed = fixes ? kTrue : kFalse;
+        return applied;
+    }
+    bool16 IsFixed(const Host::TextRange& range, PMString* found, PMString* recommended, RangeData*) const override {
+        asked.push_back(range);
+        const bool fails = range.IsValid() && failing.count(range.Start()) > 0;
+        if (fails && found) *found = PMString("probe violation");
+        if (fails && recommended) *recommended = PMString("probe fix");
+        return fails ? kFalse : kTrue;
+    }
+    bool16 IsEqual(const IPellixRule*) const override { return kFalse; }
+    bool16 IsRangeValid(const Host::TextRange& range) const override { return range.IsValid(); }
+
+    RuleCategory category = kParagraphRule;
+    std::set<TextIndex> failing;
+    bool fixes = true;
+    // What Execute sets on the range (a character attribute).
+    ClassID attribute = kTextAttrTrackingBoss;
+    double value = 0.01;
+    mutable std::vector<Host::TextRange> asked;
+    std::vector<Host::TextRange> executed;
+
+private:
+    AttributeList fAttributes;
+    UIDList fStyles;
+    UIDRef fStyle;
+};
+
+// Probe rules of the paragraph and column categories are one kind, story probes another.
+constexpr ClassID kProbeRuleBoss{0x7F050012};
+constexpr ClassID kProbeStoryRuleBoss{0x7F050013};
+
+class RunnerTest : public text_layer_test::TextLayerTest {
+public:
+    // A style in the document's database whose rules adjust `records`, one rule per kind in `kinds`.
+    InterfacePtr<IVessaStyle> NewStyle(const std::vector<ClassID>& kinds, const std::vector<Record>& records) {
+        const UID style = fDB->NewUID(kVessaStyleBoss);
+        InterfacePtr<IVessaStyle> vessa(fDB, style, UseDefaultIID());
+        for (ClassID kind : kinds) {
+            InterfacePtr<IPellixRule> rule(fDB, fDB->NewUID(kind), UseDefaultIID());
+            if (!rule) continue;
+            rule->SetPellixStyle(UIDRef(fDB, style));
+            rule->SetAttributesToAdjust(IPellixRule::AttributeList(records.begin(), records.end()));
+            rule->SetAllParaSelected(kTrue);
+            EXPECT_EQ(vessa->AddPellixRule(rule), kSuccess);
+        }
+        return vessa;
+    }
+    // A style in the document's database holding probe rules of the given categories, in order.
+    InterfacePtr<IVessaStyle> ProbeStyle(const std::vector<IPellixRule::RuleCategory>& categories) {
+        const UID style = fDB->NewUID(kVessaStyleBoss);
+        InterfacePtr<IVessaStyle> vessa(fDB, style, UseDefaultIID());
+        fProbes.clear();
+        for (IPellixRule::RuleCategory category : categories) {
+            const ClassID kind = category == IPellixRule::kStoryRule ? kProbeStoryRuleBoss : kProbeRuleBoss;
+            InterfacePtr<IPellixRule> rule(fDB, fDB->NewUID(kind), UseDefaultIID());
+            rule->SetPellixStyle(UIDRef(fDB, style));
+            static_cast<ProbeRule*>(rule.get())->category = category;
+            EXPECT_EQ(vessa->AddPellixRule(rule), kSuccess);
+            fProbes.push_back(rule);
+        }
+        return vessa;
+    }
+    ProbeRule& Probe(size_t n = 0) { return *static_cast<ProbeRule*>(fProbes.at(n).get()); }
+    // Entry `index` of the all-violations list or of the fix results (an index outside: the defaults).
+    struct Entry {
+        ClassID kind;
+        PMString violation, recommendedFix;
+        Host::TextRange range;
+        int16 fixed = -1;
+    };
+    Entry Violation(int32 index) const {
+        Entry e;
+        GetRunner()->GetRuleViolationInfo(index, e.kind, e.violation, e.recommendedFix, e.range);
+        return e;
+    }
+    Entry FixResult(int32 index) const {
+        Entry e;
+        GetRunner()->GetFixResultInfo(index, e.kind, e.violation, e.recommendedFix, e.range, e.fixed);
+        return e;
+    }
+    InterfacePtr<Runner> GetRunner() const { return InterfacePtr<Runner>(fBuilt.document, UseDefaultIID()); }
+    InterfacePtr<IPellixPreferences> Preferences() const {
+        InterfacePtr<IDocument> document(fBuilt.document, UseDefaultIID());
+        return InterfacePtr<IPellixPreferences>(document->GetDocWorkSpace(), UseDefaultIID());
+    }
+    Host::TextRange Span(TextIndex start, TextIndex end, const std::string& story = "s") const {
+        return Host::TextRange(Model(story), RangeData(start, end));
+    }
+    // The paragraph holding `at` as a range.
+    Host::TextRange ParagraphRange(TextIndex at, const std::string& story = "s") const {
+        const auto [s, e] = Paragraph(at, story);
+        return Span(s, e, story);
+    }
+    // Starts counting the runner's notifications on the document.
+    RunnerObserver& Observe() {
+        fObserver.reset(static_cast<IObserver*>(CreateObject(kRunnerObserverBoss, IID_IOBSERVER)));
+        InterfacePtr<ISubject> subject(fBuilt.document, UseDefaultIID());
+        subject->AttachObserver(fObserver, IID_IPELLIXRULERUNNER);
+        return *static_cast<RunnerObserver*>(fObserver.get());
+    }
+    void TearDown() override {
+        if (!fObserver) return;
+        InterfacePtr<ISubject> subject(fBuilt.document, UseDefaultIID());
+        if (subject) subject->DetachObserver(fObserver, IID_IPELLIXRULERUNNER);
+    }
+
+    static constexpr ClassID kRunnerObserverBoss{0x7F050011};
+
+    InterfacePtr<IObserver> fObserver;
+    std::vector<InterfacePtr<IPellixRule>> fProbes;
+};
+
+}  // namespace runner_test

@@ -1,0 +1,41 @@
+// Alerts in tests: every test program answers alerts from a script. An alert that no script expects fails
+// the running test (and is answered with its default button). A test that expects alerts scripts them:
+//
+//     ScriptedAlerts alerts;
+//     alerts.Expect(CAlert::kError, "0xBA400kVessaTrackingValueErrorKey");   // answered with button 1
+//     alerts.Expect(CAlert::kQuestion, "0x10BA00kContinueKey", 2);           // answered with button 2
+//     ... code that shows them ...
+//
+// An expectation matches an alert of its kind whose message key or text contains the expected text. When
+// the script goes, every expected alert must have been shown. Scripts nest: the innermost answers.
+#pragma once
+
+#include "ui/CAlert.h"
+
+#include <deque>
+#include <string>
+#include <vector>
+
+class ScriptedAlerts final : public IAlertPresenter {
+public:
+    ScriptedAlerts();
+    ~ScriptedAlerts() override;
+    ScriptedAlerts(const ScriptedAlerts&) = delete;
+    ScriptedAlerts& operator=(const ScriptedAlerts&) = delete;
+
+    void Expect(CAlert::AlertKind kind, std::string text, int16 answer = 1);
+    int16 Present(const AlertRequest& request) override;
+
+    // Every alert shown while the script was in place, in order.
+    const std::vector<AlertRequest>& Shown() const { return fShown; }
+
+private:
+    struct Expected {
+        CAlert::AlertKind kind;
+        std::string text;
+        int16 answer;
+    };
+    std::deque<Expected> fExpected;
+    std::vector<AlertRequest> fShown;
+    IAlertPresenter* fPrevious;
+};
