@@ -6,12 +6,12 @@
 //   BM_FixAll: finding and fixing all of them on a fresh copy of the book; counters: violations fixed, time per
 //     fixed violation, and compositions per fixed violation.
 // Arg 0: the sample book (42 pages); arg 1: the same book made 300 pages long.
-#include "app/DocumentDescription.h"
-#include "db/IDataBase.h"
+#include "desc/DocumentDescription.h"
 #include "layout/StoryLayout.h"
-#include "model/IPellixRule.h"
-#include "model/IPellixRuleRunner.h"
-#include "model/IVessaStyle.h"
+#include "model/interfaces/IPellixRule.h"
+#include "model/interfaces/IPellixRuleRunner.h"
+#include "model/interfaces/IVessaStyle.h"
+#include "objmodel/IDataBase.h"
 #include "support/HostSession.h"
 #include "text/ITextModel.h"
 
@@ -37,16 +37,16 @@ double CpuSeconds() {
 // A book read into a session with the plug-ins, and a style of its own holding the widow and orphan rule.
 struct Book {
     std::unique_ptr<HostSession> session;
-    DocumentDescription::Built built;
+    host::desc::Built built;
     IDataBase* db = nullptr;
     UIDRef style;
 
     explicit Book(const char* path) : session(std::make_unique<HostSession>(HostSession::kPlugIns)) { Read(path); }
 
     void Read(const char* path) {
-        built = DocumentDescription::Built();
+        built = host::desc::Built();
         std::string message;
-        if (DocumentDescription::ReadFile(path, &built, &message) != kSuccess) {
+        if (host::desc::ReadFile(path, &built, &message) != kSuccess) {
             std::fprintf(stderr, "cannot read %s: %s\n", path, message.c_str());
             std::abort();
         }
@@ -129,7 +129,8 @@ void BM_FindAll(benchmark::State& state) {
             state.ResumeTiming();
         }
         const double start = CpuSeconds();
-        if (runner->FindAllRuleViolationsInDocument(style, kFalse) != kSuccess) state.SkipWithError("the search failed");
+        if (runner->FindAllRuleViolationsInDocument(style, kFalse) != kSuccess)
+            state.SkipWithError("the search failed");
         seconds += CpuSeconds() - start;
         found = runner->GetAllRuleViolationCount();
     }

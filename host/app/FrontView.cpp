@@ -2,13 +2,15 @@
 // workspace, and its selection. Every document carries its selection (IDocumentSelection).
 #include "app/AppIDs.h"
 #include "app/IApplication.h"
-#include "app/IDocument.h"
 #include "app/IFrontViewUtils.h"
 #include "app/ISession.h"
 #include "app/Session.h"
-#include "app/IWorkspace.h"
+#include "db/DBIDs.h"
+#include "db/IDocument.h"
+#include "db/IWorkspace.h"
 #include "objmodel/CPMUnknown.h"
 #include "objmodel/ObjectModel.h"
+#include "objmodel/Utils.h"
 #include "select/ISelection.h"
 
 namespace host::app {

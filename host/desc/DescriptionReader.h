@@ -106,6 +106,7 @@ private:
 
     IDataBase* fDB;
     std::vector<InlineFrame> fInlineFrames;
+    std::vector<std::pair<Json, UID>> fMasterFrames;  // the frames of each master, read after the stories
     double fWidth = 612, fHeight = 792;
     PMRect fMargins{36, 36, 36, 36};
     int32 fPagesPerSpread = 1;

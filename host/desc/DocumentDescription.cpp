@@ -50,6 +50,8 @@ void Reader::Read(const Json& root, Built* built) {
     std::pair<UID, std::vector<GeneratedStories::IndexTopic>> index;
     if (root.contains("index")) index = ReadIndex(root["index"], built);
     ThreadInlineFrames(*built);
+    // Master frames come once every story exists, so that they may show one.
+    for (const auto& [frames, master] : fMasterFrames) ReadFrames(frames, built, true, master);
     if (root.contains("frames")) ReadFrames(root["frames"], built, false, kInvalidUID);
     if (root.contains("graphics")) ReadGraphics(root["graphics"], false, kInvalidUID);
     for (const auto& [style, story] : contents)

@@ -61,7 +61,7 @@ void Reader::ReadMasters(const Json& j) {
             layout::LayoutModel::CreateMasterSpread(fDB, PMString(name), fPagesPerSpread, fWidth, fHeight, fMargins);
         if (!master.IsValid()) Fail(where, "the master could not be made");
         fMasters[name] = master;
-        if (j[i].contains("frames")) ReadFrames(j[i]["frames"], nullptr, true, master);
+        if (j[i].contains("frames")) fMasterFrames.emplace_back(j[i]["frames"], master);
         if (j[i].contains("graphics")) ReadGraphics(j[i]["graphics"], true, master);
     }
 }
@@ -157,7 +157,7 @@ void Reader::ReadFrames(const Json& frames, Built* built, bool onMaster, UID mas
             const UID frame =
                 layout::LayoutModel::CreateTextFrame(fDB, spread, Bounds(one, where, left), columns, gutter, insets);
             if (!frame.IsValid()) Fail(where, "the frame could not be made (do its columns fit?)");
-            if (built) built->frames.push_back(frame);
+            if (built && !onMaster) built->frames.push_back(frame);
             if (story.IsValid() && layout::LayoutModel::ThreadFrame(fDB, story, frame) != kSuccess)
                 Fail(where, "the frame could not be threaded");
         }

@@ -19,11 +19,11 @@
 // nothing. Once its document is closed, a selection answers "nothing selected" and refuses every request.
 #pragma once
 
-#include "base/TextRange.h"
 #include "base/UIDRef.h"
 #include "layout/ITableModel.h"
 #include "objmodel/IPMUnknown.h"
 #include "select/SelectIDs.h"
+#include "text/TextRange.h"
 
 class ITextModel;
 

@@ -2,11 +2,11 @@
 // change it.
 #include "select/ISelection.h"
 
-#include "db/IDataBase.h"
 #include "layout/IHierarchy.h"
 #include "notify/ISubject.h"
 #include "notify/NotifyIDs.h"
 #include "objmodel/CPMUnknown.h"
+#include "objmodel/IDataBase.h"
 #include "objmodel/ObjectModel.h"
 #include "text/ITextModel.h"
 
@@ -133,7 +133,7 @@ template <class I>
 InterfacePtr<I> TargetOf(const IPMUnknown* self, ClassID cls, InterfacePtr<ISelectionManager>& manager) {
     manager = InterfacePtr<ISelectionManager>(self, UseDefaultIID());
     InterfacePtr<IPMUnknown> concrete(manager && manager->GetDataBase() ? manager->QueryConcreteSelection(cls)
-                                                                         : nullptr);
+                                                                        : nullptr);
     return InterfacePtr<I>(concrete, UseDefaultIID());
 }
 
@@ -210,7 +210,8 @@ public:
     }
     ISelectionManager* QuerySelectionManager() const override {
         if (!fSelection) {
-            fSelection.reset(static_cast<ISelectionManager*>(CreateObject(kAbstractSelectionBoss, IID_ISELECTIONMANAGER)));
+            fSelection.reset(
+                static_cast<ISelectionManager*>(CreateObject(kAbstractSelectionBoss, IID_ISELECTIONMANAGER)));
             if (fSelection) fSelection->SetDocument(this);
         }
         InterfacePtr<ISelectionManager> copy = fSelection;

@@ -27,9 +27,9 @@ public:
 // What the presenter is asked to show.
 struct AlertRequest {
     CAlert::AlertKind kind = CAlert::kInformation;
-    PMString message;                // translated
-    std::vector<PMString> buttons;   // translated, at least one
-    int16 defaultButton = 1;         // 1-based
+    PMString message;               // translated
+    std::vector<PMString> buttons;  // translated, at least one
+    int16 defaultButton = 1;        // 1-based
 };
 
 class IAlertPresenter {

@@ -31,9 +31,9 @@
 #pragma once
 
 #include "base/PMString.h"
-#include "base/TextRange.h"
-#include "model/plugin/ModelIDs.h"
+#include "model/interfaces/ModelIDs.h"
 #include "objmodel/IPMUnknown.h"
+#include "text/TextRange.h"
 
 class IVessaStyle;
 
@@ -44,11 +44,11 @@ public:
     // How far a search goes.
     using Scope = int32;
     enum : Scope {
-        kNoScope = -1,     // refused by every operation that takes a scope
-        kStoryScope = 1,   // the story that holds the range
-        kDocumentScope = 2,  // every story of the document, in the document's story order
+        kNoScope = -1,         // refused by every operation that takes a scope
+        kStoryScope = 1,       // the story that holds the range
+        kDocumentScope = 2,    // every story of the document, in the document's story order
         kEndOfStoryScope = 3,  // from the selected range (normally an insertion point) to its story's end
-        kSelectionScope = 4  // the paragraphs of the selected range
+        kSelectionScope = 4    // the paragraphs of the selected range
     };
     // Which way a step search and navigation go.
     using Direction = int32;
@@ -79,8 +79,7 @@ public:
     virtual ErrorCode FindNextRuleViolation(Host::TextRange& range, IVessaStyle* style, Direction direction,
                                             Scope scope) = 0;
     // Fixes the to-fix list, then runs the step search from `range`; the fix results of the fix survive it.
-    virtual ErrorCode FixAndFindNext(Host::TextRange& range, IVessaStyle* style, Direction direction,
-                                     Scope scope) = 0;
+    virtual ErrorCode FixAndFindNext(Host::TextRange& range, IVessaStyle* style, Direction direction, Scope scope) = 0;
     // Fixes the to-fix list, empties it and notifies (0 and no notification when it is empty).
     virtual ErrorCode FixFoundRuleViolations() = 0;
     // Checks every paragraph, column and story of `range` (an empty or invalid range: the paragraph of its
@@ -88,8 +87,7 @@ public:
     // the last checked range. Inside the sequence "0xBA400kFindAllPellixRuleViolationsSequenceKey".
     virtual ErrorCode FindAllRuleViolationsInRange(Host::TextRange range, IVessaStyle* style, int16 notify) = 0;
     // The same, fixing each violation as it is found (each paragraph before the next is checked).
-    virtual ErrorCode FindAndFixAllRuleViolationsInRange(Host::TextRange range, IVessaStyle* style,
-                                                         int16 notify) = 0;
+    virtual ErrorCode FindAndFixAllRuleViolationsInRange(Host::TextRange range, IVessaStyle* style, int16 notify) = 0;
     // Checks every story of the document (footnotes, tables and master-page stories as the preferences of the
     // active workspace include them) and refills the all-violations list; fixing as it finds.
     virtual ErrorCode FindAndFixAllRuleViolationsInDocument(IVessaStyle* style, int16 notify) = 0;

@@ -99,6 +99,28 @@ PluginResources ModelResources() {
             {"0xBA400kStoryRulesStringKey", "Story Rules"},
 #define PELLIX_ATTRIBUTE_KIND(Kind, Strand, Classes, Tracked, Unit, Limits, Default, NameKey, Name) {NameKey, Name},
 #include "model/interfaces/AttributeKinds.def"
+            // The rule runner and the paragraph widow and orphan rule
+            {"0xBA400kFixPellixRuleViolationsStringKey", "Fix Rule Violations"},
+            {"0xBA400kFixAllPellixRuleViolationsSequenceKey", "Fix All Rule Violations"},
+            {"0xBA400kFindAllPellixRuleViolationsSequenceKey", "Find All Rule Violations"},
+            {"0xBA400kFixParagraphWidowedLineViolationStringKey",
+             "The paragraph's last line stands alone at the top of a column."},
+            {"0xBA400kFixParagraphOrphenedLineViolationStringKey",
+             "The paragraph's first line stands alone at the bottom of a column."},
+            {"0xBA400kRecommendedFixWidowsOrOrphansViolationStringKey",
+             "Tighten or loosen the text so that the column break leaves at least two lines together."},
+            // Copy-fit
+            {"0xBA400kVessaTrackingValueErrorKey", "Tracking must lie between -1000 and 10000 thousandths of an em."},
+            {"0xBA400kVessaAttrWordKey", "Word spacing"},
+            {"0xBA400kVessaAttrLetterKey", "Letter spacing"},
+            {"0xBA400kVessaAttrGlyphKey", "Glyph scaling"},
+            {"0xBA400urkVessaSpacingRangeErrorKey", " would leave the range it may take."},
+            {"0xBA400kVessaWordSpacingErrorKey",
+             "Minimum word spacing must not exceed the desired, nor the desired the maximum."},
+            {"0xBA400kVessaLetterSpacingErrorKey",
+             "Minimum letter spacing must not exceed the desired, nor the desired the maximum."},
+            {"0xBA400kVessaGlyphSpacingErrorKey",
+             "Minimum glyph scaling must not exceed the desired, nor the desired the maximum."},
             // Texts of the error codes
             {"0xBA400kNoTextSelectionErrorStringKey", "No text is selected."},
             {"0xBA400kStyleNameExistsErrorStringKey", "A fitting style of that name already exists."},

@@ -1,16 +1,16 @@
 #include "model/rules/ParagraphSplitTests.h"
 
-#include "app/IWorkspace.h"
-#include "app/Utils.h"
+#include "db/IWorkspace.h"
 #include "larchmoss/Accessors.h"
 #include "layout/IGeneratedStories.h"
 #include "layout/IHierarchy.h"
 #include "layout/ILayoutUtils.h"
 #include "layout/IParcel.h"
 #include "layout/IWaxStrand.h"
+#include "objmodel/Utils.h"
 #include "text/IStrand.h"
+#include "text/ITOCStyles.h"
 #include "text/ITextModel.h"
-#include "text/ITextOptions.h"
 
 namespace corvane::model {
 namespace {

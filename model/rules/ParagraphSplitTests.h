@@ -3,8 +3,8 @@
 // (a widowed line), and whether a story is a generated table of contents.
 #pragma once
 
-#include "base/TextRange.h"
 #include "base/UIDRef.h"
+#include "text/TextRange.h"
 
 namespace corvane::model {
 

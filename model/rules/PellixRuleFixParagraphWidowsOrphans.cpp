@@ -4,13 +4,13 @@
 // contents and paragraphs that anchor a table are left to their own kinds. It reports nothing unless the
 // workspace's preferences switch widow and orphan checking and its paragraph check on. The repair tightens,
 // then loosens.
-#include "model/IPellixPreferences.h"
-#include "model/IPellixRuleData.h"
+#include "model/interfaces/IPellixPreferences.h"
+#include "model/interfaces/IPellixRuleData.h"
 #include "model/rules/CPellixRule.h"
 #include "model/rules/ParagraphSplitTests.h"
 #include "model/rules/WidowOrphanRepair.h"
 
-#include "app/IWorkspace.h"
+#include "db/IWorkspace.h"
 #include "larchmoss/Accessors.h"
 #include "layout/ILayoutUtils.h"
 #include "layout/IParcel.h"
@@ -32,7 +32,9 @@ public:
                    RangeData* examined) const override;
     FixViolationResult getFixViolationResult(const K2Vector<Host::TextRange>&) const override { return kNotApplicable; }
 
-    bool16 isTOCEntry(const Host::TextRange& range, UIDList& entryStyles) const { return IsTOCEntry(range, entryStyles); }
+    bool16 isTOCEntry(const Host::TextRange& range, UIDList& entryStyles) const {
+        return IsTOCEntry(range, entryStyles);
+    }
     bool16 isContainOrphanOrWidowsLineInParagraph(const Host::TextRange& range, const PMReal&,
                                                   const short& orphan) const {
         return IsContainOrphanOrWidowsLineInParagraph(range, orphan);

@@ -1,9 +1,9 @@
 #include "model/rules/WidowOrphanRepair.h"
 
-#include "model/IPellixRuleData.h"
-#include "model/IVessaStyle.h"
 #include "model/fixengine/FixEngine.h"
-#include "model/textstyle/VessaTextStyleHelper.h"
+#include "model/interfaces/IPellixRuleData.h"
+#include "model/interfaces/IVessaStyle.h"
+#include "model/tracking/VessaTextStyleHelper.h"
 
 #include "cmd/ICommand.h"
 #include "larchmoss/TextAttributeHelper.h"
@@ -111,7 +111,9 @@ ErrorCode WidowOrphanRepair::Execute(const IPellixRule& rule, const Host::TextRa
     const Host::TextRange working(model, RangeData(thread.start, std::max(thread.start, range.End())));
     fRuleRange = range;
     K2Vector<AttributeChangeInfoManager> managers;
-    if (ErrorCode e = pellix::CreateAttributeChangeManagers(rule.GetAttributesToAdjust(), managers); e != kSuccess) return e;
+    if (ErrorCode e = corvane::model::CreateAttributeChangeManagers(rule.GetAttributesToAdjust(), managers);
+        e != kSuccess)
+        return e;
     fLineCount = -1;
     if (larchmoss::TextLayoutHelper().GetNumberLinesInRange(model, working.GetRange(), &fLineCount, kTrue) !=
             kSuccess ||
@@ -160,7 +162,8 @@ bool WidowOrphanRepair::Acts(const Record& record, int32 pass, double& maxPasses
     return steps - kEpsilon > 2.0 * pass;
 }
 
-bool16 WidowOrphanRepair::fixTextByApplyingAttributes(const IPellixRule& rule, const K2Vector<Host::TextRange>& ranges) {
+bool16 WidowOrphanRepair::fixTextByApplyingAttributes(const IPellixRule& rule,
+                                                      const K2Vector<Host::TextRange>& ranges) {
     const IPellixRule::AttributeList records = Ordered(rule.GetAttributesToAdjust());
     double maxPasses = 1.0;
     for (int32 pass = 0;; ++pass) {
@@ -180,7 +183,7 @@ bool16 WidowOrphanRepair::handleAttribute(const IPellixRule& rule, const Record&
     ClassID strand;
     K2Vector<ClassID> classes;
     PMReal minimum = 0, maximum = 0, step = 0;
-    (void)pellix::GetAttributeValues(record, strand, classes, minimum, maximum, step);  // always succeeds
+    (void)corvane::model::GetAttributeValues(record, strand, classes, minimum, maximum, step);  // always succeeds
     const double signedStep = fDirection == -1 || step.Get() < -kEpsilon ? -step.Get() : step.Get();
     for (const Host::TextRange& range : ranges) {
         InterfacePtr<ITextModel> model(range.GetModel(), UseDefaultIID());

@@ -17,10 +17,10 @@
 // The kinds differ only in when their keep records act; KeepTreatment says how for one kind.
 #pragma once
 
-#include "model/IPellixRule.h"
+#include "model/interfaces/IPellixRule.h"
 
 #include "base/K2Vector.h"
-#include "base/TextRange.h"
+#include "text/TextRange.h"
 
 #include <array>
 

@@ -9,8 +9,8 @@
 //   RunnerNotification.cpp the change notification command
 #pragma once
 
-#include "model/IPellixRule.h"
-#include "model/IPellixRuleRunner.h"
+#include "model/interfaces/IPellixRule.h"
+#include "model/interfaces/IPellixRuleRunner.h"
 
 #include "base/UIDRef.h"
 #include "objmodel/CPMUnknown.h"
@@ -123,8 +123,7 @@ private:
     ErrorCode findNextRuleViolationInRange(Host::TextRange& range, IVessaStyle* style, Direction direction,
                                            Scope scope);
     // Where a search that continues from `range` or starts at a caret begins (the first steps of the search).
-    ErrorCode startStepSearch(Host::TextRange& range, IVessaStyle* style, Direction direction, Scope scope,
-                              bool& done);
+    ErrorCode startStepSearch(Host::TextRange& range, IVessaStyle* style, Direction direction, Scope scope, bool& done);
     ErrorCode checkRangeBeforeWalking(Host::TextRange& range, IVessaStyle* style, Direction direction, bool& done);
     ErrorCode placeCaret(Host::TextRange& range, TextIndex s0, TextIndex e0, Direction direction, Scope scope);
     void refreshAllViolations(IVessaStyle* style, const Host::TextRange& range, Scope scope);

@@ -2,12 +2,12 @@
 // a story or the document, collected in the all-violations list (and fixed as found, for find-and-fix).
 #include "model/runner/PellixRuleRunner.h"
 
-#include "model/IPellixPreferences.h"
-#include "model/IVessaStyle.h"
+#include "model/interfaces/IPellixPreferences.h"
+#include "model/interfaces/IVessaStyle.h"
 #include "model/runner/RunnerText.h"
 
-#include "app/IDocument.h"
 #include "cmd/ICommand.h"
+#include "db/IDocument.h"
 #include "larchmoss/Accessors.h"
 #include "larchmoss/TextLayoutHelper.h"
 #include "layout/ILayoutUtils.h"
@@ -50,8 +50,7 @@ void PellixRuleRunner::checkRuleViolations(IVessaStyle* style, RuleCategory cate
     for (const PellixFindResult& result : fixNow) executeFindResult(result);
 }
 
-ErrorCode PellixRuleRunner::checkAllRuleViolations(IVessaStyle* style, const Host::TextRange& range,
-                                                   int16 fixAtOnce) {
+ErrorCode PellixRuleRunner::checkAllRuleViolations(IVessaStyle* style, const Host::TextRange& range, int16 fixAtOnce) {
     if (!style || !IsUsable(range)) return kFailure;
     const int32 count = style->GetPellixRuleCount();
     if (count == 0) return kPellixStyleContainsNoRules;

@@ -5,14 +5,14 @@
 
 #include "model/runner/RunnerText.h"
 
-#include "app/IDocument.h"
-#include "app/Utils.h"
+#include "db/IDocument.h"
 #include "layout/ILayoutUtils.h"
 #include "layout/IParcel.h"
 #include "layout/ITableModel.h"
+#include "objmodel/Utils.h"
 #include "select/ISelection.h"
+#include "text/IStoryList.h"
 #include "text/IStrand.h"
-#include "text/ITextOptions.h"
 
 #include <algorithm>
 
@@ -150,7 +150,8 @@ ErrorCode PellixRuleRunner::positionFirstStep(Scope scope, Host::TextRange& rang
         }
         // The nearest story in the direction that holds entries.
         for (int32 k = current; k >= 0 && k < count; k += forward ? 1 : -1) {
-            const Host::TextRange entry = forward ? getFirstViolatedRangeInTextModel(k) : getLastViolatedRangeInTextModel(k);
+            const Host::TextRange entry =
+                forward ? getFirstViolatedRangeInTextModel(k) : getLastViolatedRangeInTextModel(k);
             if (!entry.IsValid()) continue;
             range = entry;
             compareInsertionPointToSetViolationIndex(scope, range, getFirstViolatedRangeInTextModel(k), direction,
@@ -262,7 +263,8 @@ bool PellixRuleRunner::widenLastCheckedRange(const PellixFindResult& entry) {
     }
     case IPellixRule::kStoryRule: {
         StoryThreadInfo thread;
-        if (ThreadAt(model, start, &thread)) SetLastCheckedRange(Host::TextRange(model, RangeData(thread.start, thread.end)));
+        if (ThreadAt(model, start, &thread))
+            SetLastCheckedRange(Host::TextRange(model, RangeData(thread.start, thread.end)));
         return true;
     }
     default: return true;
@@ -278,8 +280,9 @@ void PellixRuleRunner::selectLastCheckedRange() {
     if (!text) return;
     const UIDRef story(::GetDataBase(model), ::GetUID(model));
     if (!text->SetTextSelection(story, fLastChecked.GetRange(), ITextSelectionSuite::kScrollIntoView, nullptr)) return;
-    const bool tableEntry = fViolationIndex >= 0 && fViolationIndex < Count(fAll) &&
-                            fAll[static_cast<size_t>(fViolationIndex)].ruleClass == kPellixRuleFixTableWidowsOrphansBoss;
+    const bool tableEntry =
+        fViolationIndex >= 0 && fViolationIndex < Count(fAll) &&
+        fAll[static_cast<size_t>(fViolationIndex)].ruleClass == kPellixRuleFixTableWidowsOrphansBoss;
     if (!tableEntry) return;
     InterfacePtr<ITableModel> table(QueryTableAt(fLastChecked));
     InterfacePtr<ITableSelectionSuite> rows(selection, UseDefaultIID());

@@ -3,8 +3,8 @@
 // the runner's results again. It changes nothing and leaves no undo step.
 #include "model/runner/PellixRuleRunner.h"
 
-#include "app/IDocument.h"
 #include "cmd/ICommand.h"
+#include "db/IDocument.h"
 #include "notify/ISubject.h"
 
 namespace {

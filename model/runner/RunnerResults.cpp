@@ -4,10 +4,10 @@
 
 #include "model/runner/RunnerText.h"
 
-#include "app/IDocument.h"
+#include "db/IDocument.h"
 #include "layout/ILayoutUtils.h"
 #include "layout/IParcel.h"
-#include "text/ITextOptions.h"
+#include "text/IStoryList.h"
 
 #include <algorithm>
 #include <limits>
@@ -66,8 +66,8 @@ void PellixRuleRunner::GetRuleViolationInfo(int32 index, ClassID& ruleClass, PMS
         CopyOut(fAll[static_cast<size_t>(index)], ruleClass, violation, recommendedFix, range);
 }
 
-void PellixRuleRunner::GetFixResultInfo(int32 index, ClassID& ruleClass, PMString& violation,
-                                        PMString& recommendedFix, Host::TextRange& range, int16& fixed) const {
+void PellixRuleRunner::GetFixResultInfo(int32 index, ClassID& ruleClass, PMString& violation, PMString& recommendedFix,
+                                        Host::TextRange& range, int16& fixed) const {
     if (index < 0 || index >= Count(fFixResults)) return;
     CopyOut(fFixResults[static_cast<size_t>(index)], ruleClass, violation, recommendedFix, range);
     fixed = fFixResults[static_cast<size_t>(index)].fixed;

@@ -7,8 +7,8 @@
 // reporting the same violation again.
 #include "model/runner/PellixRuleRunner.h"
 
-#include "model/IPellixPreferences.h"
-#include "model/IVessaStyle.h"
+#include "model/interfaces/IPellixPreferences.h"
+#include "model/interfaces/IVessaStyle.h"
 #include "model/runner/RunnerText.h"
 
 #include "layout/ILayoutUtils.h"
@@ -212,8 +212,8 @@ ErrorCode PellixRuleRunner::findColumnRuleViolations(Host::TextRange& range, int
 }
 
 void PellixRuleRunner::findColumnRuleViolationsInParcel(IVessaStyle* style, TextIndex lower, TextIndex upper,
-                                                        const RangeData& parcelText, ITextModel* model,
-                                                        int16& found, Direction direction, Host::TextRange& range) {
+                                                        const RangeData& parcelText, ITextModel* model, int16& found,
+                                                        Direction direction, Host::TextRange& range) {
     TextIndex start = parcelText.Start(), end = parcelText.End();
     StoryThreadInfo thread;
     // The column's text without the paragraph mark that ends its thread.

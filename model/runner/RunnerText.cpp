@@ -1,17 +1,17 @@
 #include "model/runner/RunnerText.h"
 
-#include "model/IPellixPreferences.h"
 #include "model/catalogue/RuleCatalogue.h"
+#include "model/interfaces/IPellixPreferences.h"
 
 #include "app/IFrontViewUtils.h"
-#include "app/IWorkspace.h"
-#include "app/Utils.h"
-#include "db/IDataBase.h"
+#include "db/IWorkspace.h"
 #include "layout/IHierarchy.h"
 #include "layout/ILayoutUtils.h"
 #include "layout/IParcel.h"
 #include "layout/ISpread.h"
 #include "layout/ITextFrame.h"
+#include "objmodel/IDataBase.h"
+#include "objmodel/Utils.h"
 #include "text/IStoryThreads.h"
 
 #include <algorithm>
@@ -99,7 +99,7 @@ bool IsMasterPageStory(const ITextModel* model) {
     return master != nullptr;
 }
 
-IPellixRule::RuleCategory CategoryOf(ClassID ruleKind) { return pellix::RuleCategory(ruleKind); }
+IPellixRule::RuleCategory CategoryOf(ClassID ruleKind) { return corvane::model::RuleCategory(ruleKind); }
 
 IPellixPreferences* QueryActivePreferences() {
     Utils<IFrontViewUtils> frontView;

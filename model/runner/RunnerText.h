@@ -4,12 +4,12 @@
 // or in overset text answers "none" (an invalid range, -1, false, nil).
 #pragma once
 
-#include "model/IPellixRule.h"
+#include "model/interfaces/IPellixRule.h"
 
-#include "base/TextRange.h"
 #include "base/UIDRef.h"
 #include "layout/ParcelKey.h"
 #include "text/ITextModel.h"
+#include "text/TextRange.h"
 
 #include <algorithm>
 

@@ -6,10 +6,10 @@
 
 #include "model/runner/RunnerText.h"
 
-#include "app/IDocument.h"
+#include "db/IDocument.h"
 #include "layout/ILayoutUtils.h"
 #include "layout/IParcel.h"
-#include "text/ITextOptions.h"
+#include "text/IStoryList.h"
 
 #include <algorithm>
 
@@ -38,8 +38,7 @@ void LeaveOverset(WalkPlace& place, bool forward) {
 }
 
 // Reads the walk's place from `range`; 1 when the story, its thread, parcel list or dictionary is missing.
-ErrorCode ReadPlace(const PellixRuleRunner& runner, const Host::TextRange& range, bool forward,
-                           WalkPlace& place) {
+ErrorCode ReadPlace(const PellixRuleRunner& runner, const Host::TextRange& range, bool forward, WalkPlace& place) {
     InterfacePtr<ITextModel> model = ModelOf(range);
     if (!model) return kFailure;
     place.position = forward ? EndOf(range) : StartOf(range) - 1;
@@ -126,9 +125,8 @@ ErrorCode PellixRuleRunner::findNextParagraphInSelection(Host::TextRange& range,
         const bool reported = fLastStoryViolation.IsValid() || fLastColumnViolation.IsValid();
         checked = lastReachesEnd && reported ? Host::TextRange(model, RangeData(0, place.thread.end)) : last;
     } else if (!(first.IsValid() && first.Start() == 0) && lastReachesEnd) {
-        checked = fSelected.IsValid()
-                      ? Host::TextRange(model, RangeData(fSelected.Start(), place.thread.end - 1))
-                      : Host::TextRange(model, -1, place.thread.end);
+        checked = fSelected.IsValid() ? Host::TextRange(model, RangeData(fSelected.Start(), place.thread.end - 1))
+                                      : Host::TextRange(model, -1, place.thread.end);
     }
     range = {};
     resetLastViolationState();

@@ -3,8 +3,8 @@
 //
 // Every change is checked before any is made: a value outside its attribute's range, or a justification
 // triple that would no longer be in order, is told to the user in an error alert and nothing changes.
-#include "model/IVessaStyle.h"
-#include "model/textstyle/VessaTextStyleHelper.h"
+#include "model/interfaces/IVessaStyle.h"
+#include "model/tracking/VessaTextStyleHelper.h"
 
 #include "cmd/ICommand.h"
 #include "larchmoss/TextAttributeHelper.h"
@@ -25,11 +25,10 @@ using RunChange = VessaTextStyleHelper::RunChange;
 constexpr double kEpsilon = 1e-8;
 
 // The justification attributes, each triple as minimum, desired, maximum; and tracking alone.
-const K2Vector<ClassID> kJustificationClasses{kTextAttrWordSpaceMinBoss,       kTextAttrWordSpaceDesiredBoss,
-                                              kTextAttrWordSpaceMaxBoss,       kTextAttrLetterSpaceMinBoss,
-                                              kTextAttrLetterSpaceDesiredBoss, kTextAttrLetterSpaceMaxBoss,
-                                              kTextAttrGlyphScaleMinBoss,      kTextAttrGlyphScaleDesiredBoss,
-                                              kTextAttrGlyphScaleMaxBoss};
+const K2Vector<ClassID> kJustificationClasses{
+    kTextAttrWordSpaceMinBoss,   kTextAttrWordSpaceDesiredBoss,   kTextAttrWordSpaceMaxBoss,
+    kTextAttrLetterSpaceMinBoss, kTextAttrLetterSpaceDesiredBoss, kTextAttrLetterSpaceMaxBoss,
+    kTextAttrGlyphScaleMinBoss,  kTextAttrGlyphScaleDesiredBoss,  kTextAttrGlyphScaleMaxBoss};
 const K2Vector<ClassID> kTrackingClasses{kTextAttrTrackingBoss};
 
 // What a delta of the style's unit is in the attribute's own: percent and thousandths of an em.
@@ -124,12 +123,9 @@ ErrorCode VessaTextStyleHelper::getStyleTypeData(IVessaStyle* style, IVessaStyle
     const double g = style->GetCopyfitIncrementGlyphScaling().Get() * f;
     const bool upper = element != IVessaStyle::kMinimumAndDesired;
     const std::pair<ClassID, double> moves[] = {
-        {upper ? kTextAttrWordSpaceMaxBoss : kTextAttrWordSpaceMinBoss, w},
-        {kTextAttrWordSpaceDesiredBoss, w},
-        {upper ? kTextAttrLetterSpaceMaxBoss : kTextAttrLetterSpaceMinBoss, l},
-        {kTextAttrLetterSpaceDesiredBoss, l},
-        {upper ? kTextAttrGlyphScaleMaxBoss : kTextAttrGlyphScaleMinBoss, g},
-        {kTextAttrGlyphScaleDesiredBoss, g},
+        {upper ? kTextAttrWordSpaceMaxBoss : kTextAttrWordSpaceMinBoss, w},      {kTextAttrWordSpaceDesiredBoss, w},
+        {upper ? kTextAttrLetterSpaceMaxBoss : kTextAttrLetterSpaceMinBoss, l},  {kTextAttrLetterSpaceDesiredBoss, l},
+        {upper ? kTextAttrGlyphScaleMaxBoss : kTextAttrGlyphScaleMinBoss, g},    {kTextAttrGlyphScaleDesiredBoss, g},
         {kTextAttrTrackingBoss, style->GetCopyfitIncrementTracking().Get() * f},
     };
     for (const auto& [cls, delta] : moves) deltas->emplace(cls, delta);

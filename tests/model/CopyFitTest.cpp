@@ -3,7 +3,7 @@
 // a limit or put a triple out of order is told in an alert and nothing changes.
 #include "TextLayerTestSupport.h"
 
-#include "model/IVessaStyle.h"
+#include "model/interfaces/IVessaStyle.h"
 
 #include "support/CaseName.h"
 #include "support/ScriptedAlerts.h"
@@ -14,7 +14,7 @@
 
 namespace {
 
-using namespace text_layer_test;
+using namespace corvane::test;
 
 struct Increments {
     double sliderLimit = 5;
@@ -37,7 +37,8 @@ struct CopyFitCase {
 class CopyFit : public TextLayerTest, public ::testing::WithParamInterface<CopyFitCase> {
 public:
     InterfacePtr<IVessaStyle> Style(const Increments& inc) {
-        InterfacePtr<IVessaStyle> style(static_cast<IVessaStyle*>(CreateObject(kVessaStyleInMemoryBoss, IID_IVESSASTYLE)));
+        InterfacePtr<IVessaStyle> style(
+            static_cast<IVessaStyle*>(CreateObject(kVessaStyleInMemoryBoss, IID_IVESSASTYLE)));
         style->SetCopyfitSliderLimit(inc.sliderLimit);
         style->SetCopyfitMinimumWordSpacing(-inc.word / 2);
         style->SetCopyfitMaximumWordSpacing(inc.word / 2);
@@ -74,24 +75,78 @@ TEST_P(CopyFit, MovesTheValuesOrRefusesWithAnAlert) {
     EXPECT_EQ(Value(20, kTextAttrWordSpaceDesiredBoss), 1.0) << "the next paragraph is outside the range";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    CopyFitCases, CopyFit,
-    ::testing::Values(
-        CopyFitCase{"desired_and_maximum_loosen", R"({"wordSpacing": [0.8, 1, 1.33]})", {5, 20, 0},
-                    IVessaStyle::kDesiredAndMaximum, 3, nullptr, 0.8, 1.06, 1.39, 0},
-        CopyFitCase{"minimum_and_desired_tighten", R"({"wordSpacing": [0.8, 1, 1.33]})", {5, 20, 0},
-                    IVessaStyle::kMinimumAndDesired, -2, nullptr, 0.76, 0.96, 1.33, 0},
-        CopyFitCase{"tracking_in_thousandths", R"({"tracking": 0.01})", {1, 0, 40}, IVessaStyle::kDesiredAndMaximum,
-                    -1, nullptr, 0.8, 1, 1.33, -0.01},
-        CopyFitCase{"maximum_word_spacing_beyond_its_range", R"({"wordSpacing": [0.8, 1, 9.95]})", {5, 20, 0},
-                    IVessaStyle::kDesiredAndMaximum, 5, "0xBA400kVessaAttrWordKey", 0.8, 1, 9.95, 0},
-        CopyFitCase{"desired_pushed_above_the_maximum", R"({"wordSpacing": [0.8, 1, 1.33]})", {5, 20, 0},
-                    IVessaStyle::kMinimumAndDesired, 20, "0xBA400kVessaWordSpacingErrorKey", 0.8, 1, 1.33, 0},
-        CopyFitCase{"tracking_beyond_its_range_changes_nothing", R"({"tracking": 9.99})", {1, 4, 40},
-                    IVessaStyle::kDesiredAndMaximum, 1, "0xBA400kVessaTrackingValueErrorKey", 0.8, 1, 1.33, 9.99},
-        CopyFitCase{"factor_zero", R"({"wordSpacing": [0.8, 1, 1.33]})", {5, 20, 40}, IVessaStyle::kDesiredAndMaximum,
-                    0, nullptr, 0.8, 1, 1.33, 0}),
-    CaseName());
+INSTANTIATE_TEST_SUITE_P(CopyFitCases, CopyFit,
+                         ::testing::Values(CopyFitCase{"desired_and_maximum_loosen",
+                                                       R"({"wordSpacing": [0.8, 1, 1.33]})",
+                                                       {5, 20, 0},
+                                                       IVessaStyle::kDesiredAndMaximum,
+                                                       3,
+                                                       nullptr,
+                                                       0.8,
+                                                       1.06,
+                                                       1.39,
+                                                       0},
+                                           CopyFitCase{"minimum_and_desired_tighten",
+                                                       R"({"wordSpacing": [0.8, 1, 1.33]})",
+                                                       {5, 20, 0},
+                                                       IVessaStyle::kMinimumAndDesired,
+                                                       -2,
+                                                       nullptr,
+                                                       0.76,
+                                                       0.96,
+                                                       1.33,
+                                                       0},
+                                           CopyFitCase{"tracking_in_thousandths",
+                                                       R"({"tracking": 0.01})",
+                                                       {1, 0, 40},
+                                                       IVessaStyle::kDesiredAndMaximum,
+                                                       -1,
+                                                       nullptr,
+                                                       0.8,
+                                                       1,
+                                                       1.33,
+                                                       -0.01},
+                                           CopyFitCase{"maximum_word_spacing_beyond_its_range",
+                                                       R"({"wordSpacing": [0.8, 1, 9.95]})",
+                                                       {5, 20, 0},
+                                                       IVessaStyle::kDesiredAndMaximum,
+                                                       5,
+                                                       "0xBA400kVessaAttrWordKey",
+                                                       0.8,
+                                                       1,
+                                                       9.95,
+                                                       0},
+                                           CopyFitCase{"desired_pushed_above_the_maximum",
+                                                       R"({"wordSpacing": [0.8, 1, 1.33]})",
+                                                       {5, 20, 0},
+                                                       IVessaStyle::kMinimumAndDesired,
+                                                       20,
+                                                       "0xBA400kVessaWordSpacingErrorKey",
+                                                       0.8,
+                                                       1,
+                                                       1.33,
+                                                       0},
+                                           CopyFitCase{"tracking_beyond_its_range_changes_nothing",
+                                                       R"({"tracking": 9.99})",
+                                                       {1, 4, 40},
+                                                       IVessaStyle::kDesiredAndMaximum,
+                                                       1,
+                                                       "0xBA400kVessaTrackingValueErrorKey",
+                                                       0.8,
+                                                       1,
+                                                       1.33,
+                                                       9.99},
+                                           CopyFitCase{"factor_zero",
+                                                       R"({"wordSpacing": [0.8, 1, 1.33]})",
+                                                       {5, 20, 40},
+                                                       IVessaStyle::kDesiredAndMaximum,
+                                                       0,
+                                                       nullptr,
+                                                       0.8,
+                                                       1,
+                                                       1.33,
+                                                       0}),
+                         CaseName());
 
 TEST_F(CopyFit, TheChangesAreTrackedAsCopyFitAndAddUp) {
     Load(R"({"paragraphStyles": {"Body": {"wordSpacing": [0.8, 1, 1.33]}}, "defaultStyle": "Body",
@@ -109,8 +164,9 @@ TEST_F(CopyFit, TheChangesAreTrackedAsCopyFitAndAddUp) {
 TEST_F(CopyFit, AnInsertionPointFitsItsWholeParagraph) {
     Load(R"({"frames": [{"page": 1, "story": "s"}], "stories": {"s": ["First paragraph.", "Second."]}})");
     RangeData caret(5, 5);
-    ASSERT_EQ(VessaTextStyleHelper().FitTextStyle(Style({1, 0, 40}), IVessaStyle::kDesiredAndMaximum, Model(), caret, 1),
-              kSuccess);
+    ASSERT_EQ(
+        VessaTextStyleHelper().FitTextStyle(Style({1, 0, 40}), IVessaStyle::kDesiredAndMaximum, Model(), caret, 1),
+        kSuccess);
     EXPECT_EQ(caret, RangeData(0, 17)) << "the paragraph with its mark";
     EXPECT_NEAR(Value(16, kTextAttrTrackingBoss), 0.02, 1e-9);
     EXPECT_EQ(Value(17, kTextAttrTrackingBoss), 0);

@@ -4,8 +4,8 @@
 #include "RunnerTestSupport.h"
 
 #include "larchmoss/TextAttributeHelper.h"
+#include "objmodel/Utils.h"
 #include "select/ISelection.h"
-#include "app/Utils.h"
 #include "support/CaseName.h"
 
 #include <gtest/gtest.h>
@@ -14,8 +14,7 @@
 
 namespace {
 
-using namespace runner_test;
-using namespace text_layer_test;
+using namespace corvane::test;
 using Range = Host::TextRange;
 
 constexpr ImplementationID kRunnerObserverImpl{0x7F050011};
@@ -58,7 +57,8 @@ public:
     // search from the start has found it.
     InterfacePtr<IVessaStyle> FoundParagraphOne(int32 rules = 1) {
         Load(Doc({{"s", {2, 2}}}));
-        auto style = ProbeStyle(std::vector<IPellixRule::RuleCategory>(static_cast<size_t>(rules), IPellixRule::kParagraphRule));
+        auto style =
+            ProbeStyle(std::vector<IPellixRule::RuleCategory>(static_cast<size_t>(rules), IPellixRule::kParagraphRule));
         for (int32 i = 0; i < rules; ++i) Probe(static_cast<size_t>(i)).failing = {44};
         Range range = Span(0, 0);
         EXPECT_EQ(GetRunner()->FindNextRuleViolation(range, style, Runner::kForward, Runner::kStoryScope), kSuccess);
@@ -102,7 +102,7 @@ struct WalkCase {
     const char* name;
     Runner::Scope scope;
     Runner::Direction direction;
-    TextIndex from, to;  // the starting range (a caret when equal)
+    TextIndex from, to;            // the starting range (a caret when equal)
     std::vector<size_t> expected;  // paragraphs found, in order
     ErrorCode finished;
     friend void PrintTo(const WalkCase& c, std::ostream* os) { *os << c.name; }
@@ -128,26 +128,64 @@ TEST_P(StepSearch, FindsTheFailingParagraphsInOrderThenEnds) {
     EXPECT_EQ(observer.heard, static_cast<int32>(expected.size()) + 1) << "one notification per search";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    RuleRunner, StepSearch,
-    ::testing::Values(
-        WalkCase{"story_forward_from_the_start", Runner::kStoryScope, Runner::kForward, 0, 0, {1, 3, 4},
-                 kPellixFinishedSearchingStory},
-        WalkCase{"story_backward_from_the_end", Runner::kStoryScope, Runner::kBackward, 263, 263, {4, 3, 1},
-                 kPellixFinishedSearchingStory},
-        WalkCase{"story_forward_from_the_middle", Runner::kStoryScope, Runner::kForward, 100, 100, {3, 4},
-                 kPellixFinishedSearchingStory},
-        WalkCase{"document_forward", Runner::kDocumentScope, Runner::kForward, 0, 0, {1, 3, 4},
-                 kPellixFinishedSearchingDocument},
-        WalkCase{"end_of_story_from_a_caret", Runner::kEndOfStoryScope, Runner::kForward, 100, 100, {3, 4},
-                 kPellixFinishedSearchingEndOfStory},
-        WalkCase{"selection_of_paragraphs_one_to_three", Runner::kSelectionScope, Runner::kForward, 50, 170, {1, 3},
-                 kPellixFinishedSearchingSelection},
-        WalkCase{"selection_backward_from_its_end", Runner::kSelectionScope, Runner::kBackward, 50, 170, {3, 1},
-                 kPellixFinishedSearchingSelection},
-        WalkCase{"selection_without_failures", Runner::kSelectionScope, Runner::kForward, 10, 40, {},
-                 kPellixFinishedSearchingSelection}),
-    CaseName());
+INSTANTIATE_TEST_SUITE_P(RuleRunner, StepSearch,
+                         ::testing::Values(WalkCase{"story_forward_from_the_start",
+                                                    Runner::kStoryScope,
+                                                    Runner::kForward,
+                                                    0,
+                                                    0,
+                                                    {1, 3, 4},
+                                                    kPellixFinishedSearchingStory},
+                                           WalkCase{"story_backward_from_the_end",
+                                                    Runner::kStoryScope,
+                                                    Runner::kBackward,
+                                                    263,
+                                                    263,
+                                                    {4, 3, 1},
+                                                    kPellixFinishedSearchingStory},
+                                           WalkCase{"story_forward_from_the_middle",
+                                                    Runner::kStoryScope,
+                                                    Runner::kForward,
+                                                    100,
+                                                    100,
+                                                    {3, 4},
+                                                    kPellixFinishedSearchingStory},
+                                           WalkCase{"document_forward",
+                                                    Runner::kDocumentScope,
+                                                    Runner::kForward,
+                                                    0,
+                                                    0,
+                                                    {1, 3, 4},
+                                                    kPellixFinishedSearchingDocument},
+                                           WalkCase{"end_of_story_from_a_caret",
+                                                    Runner::kEndOfStoryScope,
+                                                    Runner::kForward,
+                                                    100,
+                                                    100,
+                                                    {3, 4},
+                                                    kPellixFinishedSearchingEndOfStory},
+                                           WalkCase{"selection_of_paragraphs_one_to_three",
+                                                    Runner::kSelectionScope,
+                                                    Runner::kForward,
+                                                    50,
+                                                    170,
+                                                    {1, 3},
+                                                    kPellixFinishedSearchingSelection},
+                                           WalkCase{"selection_backward_from_its_end",
+                                                    Runner::kSelectionScope,
+                                                    Runner::kBackward,
+                                                    50,
+                                                    170,
+                                                    {3, 1},
+                                                    kPellixFinishedSearchingSelection},
+                                           WalkCase{"selection_without_failures",
+                                                    Runner::kSelectionScope,
+                                                    Runner::kForward,
+                                                    10,
+                                                    40,
+                                                    {},
+                                                    kPellixFinishedSearchingSelection}),
+                         CaseName());
 
 TEST_F(RuleRunnerTest, DocumentScopeGoesOnInTheNextStoryBothWays) {
     const std::vector<int32> a{2, 2}, b{2, 2};
@@ -265,9 +303,12 @@ TEST_F(RuleRunnerTest, MasterPageStoriesArePassedOverNotTheEndOfTheDocument) {
     Range range = Span(0, 0, "a");
     while (runner->FindNextRuleViolation(range, style, Runner::kForward, Runner::kDocumentScope) == kSuccess)
         stories.push_back(::GetUID(range.GetModel()));
-    EXPECT_EQ(stories, std::vector<UID>{fBuilt.Story("b")}) << "a is the start, m is passed over";
+    EXPECT_EQ(stories, (std::vector<UID>{fBuilt.Story("a"), fBuilt.Story("b")})) << "m is passed over";
     ASSERT_EQ(runner->FindAllRuleViolationsInDocument(style, kFalse), kSuccess);
     EXPECT_EQ(runner->GetAllRuleViolationCount(), 2);
+    Preferences()->setIncludeMasterPages(0);  // stores "include"
+    ASSERT_EQ(runner->FindAllRuleViolationsInDocument(style, kFalse), kSuccess);
+    EXPECT_EQ(runner->GetAllRuleViolationCount(), 3);
 }
 
 TEST_F(RuleRunnerTest, TheSelectionScopeStaysInTheSelection) {
@@ -284,8 +325,8 @@ TEST_F(RuleRunnerTest, TheSelectionScopeStaysInTheSelection) {
     Probe().asked.clear();
     range = Span(0, 0);
     (void)GetRunner()->FindNextRuleViolation(range, style, Runner::kForward, Runner::kStoryScope);
-    EXPECT_TRUE(std::any_of(Probe().asked.begin(), Probe().asked.end(),
-                            [&](const Range& r) { return r.Start() >= primary; }));
+    EXPECT_TRUE(
+        std::any_of(Probe().asked.begin(), Probe().asked.end(), [&](const Range& r) { return r.Start() >= primary; }));
 }
 
 TEST_F(RuleRunnerTest, FootnotesAndTablesAreSearchedAsThePreferencesSay) {
@@ -298,8 +339,8 @@ TEST_F(RuleRunnerTest, FootnotesAndTablesAreSearchedAsThePreferencesSay) {
         bool16 footnotes, tables;
         int32 threads;  // footnote and cell threads asked about
     };
-    for (const Include& include : {Include{kTrue, kTrue, 3}, Include{kFalse, kTrue, 2}, Include{kTrue, kFalse, 1},
-                                   Include{kFalse, kFalse, 0}}) {
+    for (const Include& include :
+         {Include{kTrue, kTrue, 3}, Include{kFalse, kTrue, 2}, Include{kTrue, kFalse, 1}, Include{kFalse, kFalse, 0}}) {
         // The setters store the inverse of what they are given.
         Preferences()->setIncludeFootNotes(include.footnotes ? 0 : 1);
         Preferences()->setIsIncludeTables(include.tables ? 0 : 1);
@@ -560,14 +601,12 @@ TEST_F(RuleRunnerTest, ASelectionTheRunnerMadeKeepsTheResultsAnyOtherResetsThem)
 
 }  // namespace
 
-CREATE_PMINTERFACE(runner_test::RunnerObserver, kRunnerObserverImpl);
-CREATE_PMINTERFACE(runner_test::ProbeRule, kProbeRuleImpl);
-HOST_CLASS({runner_test::RunnerTest::kRunnerObserverBoss,
+CREATE_PMINTERFACE(corvane::test::RunnerObserver, kRunnerObserverImpl);
+CREATE_PMINTERFACE(corvane::test::ProbeRule, kProbeRuleImpl);
+HOST_CLASS({corvane::test::RunnerTest::kRunnerObserverBoss,
             kInvalidClass,
             {{IID_IOBSERVER, kRunnerObserverImpl}},
             "kRunnerObserverBoss"});
-HOST_CLASS({runner_test::kProbeRuleBoss, kInvalidClass, {{IID_IPELLIXRULE, kProbeRuleImpl}}, "kProbeRuleBoss"});
-HOST_CLASS({runner_test::kProbeStoryRuleBoss,
-            kInvalidClass,
-            {{IID_IPELLIXRULE, kProbeRuleImpl}},
-            "kProbeStoryRuleBoss"});
+HOST_CLASS({corvane::test::kProbeRuleBoss, kInvalidClass, {{IID_IPELLIXRULE, kProbeRuleImpl}}, "kProbeRuleBoss"});
+HOST_CLASS(
+    {corvane::test::kProbeStoryRuleBoss, kInvalidClass, {{IID_IPELLIXRULE, kProbeRuleImpl}}, "kProbeStoryRuleBoss"});

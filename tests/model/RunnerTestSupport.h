@@ -4,22 +4,22 @@
 
 #include "TextLayerTestSupport.h"
 
-#include "model/IPellixPreferences.h"
-#include "model/IPellixRule.h"
-#include "model/IPellixRuleRunner.h"
-#include "model/IVessaStyle.h"
+#include "model/interfaces/IPellixPreferences.h"
+#include "model/interfaces/IPellixRule.h"
+#include "model/interfaces/IPellixRuleRunner.h"
+#include "model/interfaces/IVessaStyle.h"
 
-#include "app/IDocument.h"
-#include "db/IDataBase.h"
+#include "db/IDocument.h"
 #include "notify/ISubject.h"
 #include "objmodel/CPMUnknown.h"
+#include "objmodel/IDataBase.h"
 #include "support/ScriptedAlerts.h"
 
 #include <set>
 #include <string>
 #include <vector>
 
-namespace runner_test {
+namespace corvane::test {
 
 using Record = IPellixRule::PellixAttributeInfo;
 using Runner = IPellixRuleRunner;
@@ -39,8 +39,10 @@ class RunnerObserver final : public CPMUnknown<IObserver> {
 public:
     explicit RunnerObserver(IPMUnknown* boss) : CPMUnknown<IObserver>(boss) {}
     void Update(const ClassID& theChange, ISubject*, const PMIID& protocol, void*) override {
-        if (theChange == kNotifyRuleRunnerChangeCmdBoss && protocol == IID_IPELLIXRULERUNNER) ++heard;
-        else ++other;
+        if (theChange == kNotifyRuleRunnerChangeCmdBoss && protocol == IID_IPELLIXRULERUNNER)
+            ++heard;
+        else
+            ++other;
     }
     int32 heard = 0;
     int32 other = 0;
@@ -101,7 +103,7 @@ private:
 constexpr ClassID kProbeRuleBoss{0x7F050012};
 constexpr ClassID kProbeStoryRuleBoss{0x7F050013};
 
-class RunnerTest : public text_layer_test::TextLayerTest {
+class RunnerTest : public corvane::test::TextLayerTest {
 public:
     // A style in the document's database whose rules adjust `records`, one rule per kind in `kinds`.
     InterfacePtr<IVessaStyle> NewStyle(const std::vector<ClassID>& kinds, const std::vector<Record>& records) {
@@ -182,4 +184,4 @@ public:
     std::vector<InterfacePtr<IPellixRule>> fProbes;
 };
 
-}  // namespace runner_test
+}  // namespace corvane::test

@@ -3,9 +3,9 @@
 // navigate and notify.
 #include "RunnerTestSupport.h"
 
-#include "app/Utils.h"
 #include "layout/ILayoutUtils.h"
 #include "layout/IParcel.h"
+#include "objmodel/Utils.h"
 #include "select/ISelection.h"
 #include "support/CaseName.h"
 
@@ -15,8 +15,7 @@
 
 namespace {
 
-using namespace runner_test;
-using namespace text_layer_test;
+using namespace corvane::test;
 using Range = Host::TextRange;
 
 constexpr ClassID kRule = kPellixRuleFixParagraphWidowsOrphansBoss;
@@ -38,9 +37,11 @@ std::string Doc(const std::vector<int32>& paragraphs, int32 pages = 1, int32 col
     for (int32 lines : paragraphs) list += std::string(list.empty() ? "" : ",") + "\"" + Lines(lines) + "\"";
     return R"({"page": {"width": 240, "height": 150, "margins": 20}, "pages": )" + std::to_string(pages) +
            R"(, "paragraphStyles": {"Body": )" + bodyStyle + R"(}, "defaultStyle": "Body",
-           "frames": [{"pages": [1, )" + std::to_string(pages) + R"(], "columns": )" + std::to_string(columns) +
+           "frames": [{"pages": [1, )" +
+           std::to_string(pages) + R"(], "columns": )" + std::to_string(columns) +
            (columns == 1 ? R"(, "bounds": [20, 20, 95, 110])" : "") + R"(, "gutter": 10, "story": "s"}],
-           "stories": {"s": [)" + list + "]}}";
+           "stories": {"s": [)" +
+           list + "]}}";
 }
 
 TextIndex At(const std::vector<int32>& paragraphs, size_t n) {
@@ -86,14 +87,13 @@ TEST_P(Verdicts, OfOneParagraph) {
 
 INSTANTIATE_TEST_SUITE_P(
     WidowOrphanRule, Verdicts,
-    ::testing::Values(
-        VerdictCase{"last_line_alone_at_the_top_of_a_column", {7, 3, 4}, 1, 2, 1, kWidowed},
-        VerdictCase{"first_line_alone_at_the_bottom_of_a_column", {8, 3, 3}, 1, 2, 1, kOrphaned},
-        VerdictCase{"both_alone_reports_the_orphan", {8, 2, 3}, 1, 2, 1, kOrphaned},
-        VerdictCase{"two_lines_each_side_of_a_column_break", {7, 4, 3}, 1, 2, 1, ""},
-        VerdictCase{"two_lines_each_side_of_a_page_break", {7, 4, 3}, 2, 1, 1, kOrphaned},
-        VerdictCase{"a_paragraph_in_one_column", {3, 3, 3}, 1, 2, 1, ""},
-        VerdictCase{"the_paragraph_before_a_split_one", {7, 3, 4}, 1, 2, 0, ""}),
+    ::testing::Values(VerdictCase{"last_line_alone_at_the_top_of_a_column", {7, 3, 4}, 1, 2, 1, kWidowed},
+                      VerdictCase{"first_line_alone_at_the_bottom_of_a_column", {8, 3, 3}, 1, 2, 1, kOrphaned},
+                      VerdictCase{"both_alone_reports_the_orphan", {8, 2, 3}, 1, 2, 1, kOrphaned},
+                      VerdictCase{"two_lines_each_side_of_a_column_break", {7, 4, 3}, 1, 2, 1, ""},
+                      VerdictCase{"two_lines_each_side_of_a_page_break", {7, 4, 3}, 2, 1, 1, kOrphaned},
+                      VerdictCase{"a_paragraph_in_one_column", {3, 3, 3}, 1, 2, 1, ""},
+                      VerdictCase{"the_paragraph_before_a_split_one", {7, 3, 4}, 1, 2, 0, ""}),
     CaseName());
 
 TEST_F(WidowOrphanRuleTest, TwoLinesAcrossAPageAreNotReportedWhileTheStoryIsOverset) {
@@ -122,7 +122,8 @@ TEST_F(WidowOrphanRuleTest, AGeneratedTableOfContentsIsLeftToItsOwnRule) {
              "defaultStyle": "Body",
              "frames": [{"page": 1, "columns": 2, "gutter": 10, "story": "toc"}, {"page": 2, "story": "s"}],
              "contents": {"name": "Main", "story": "toc", "entries": [{"style": "Head", "level": 1}]},
-             "stories": {"s": [)" + heads + R"({"style": "Head", "text": ")" + Lines(3) + R"("}]}})");
+             "stories": {"s": [)" +
+         heads + R"({"style": "Head", "text": ")" + Lines(3) + R"("}]}})");
     auto rule = Rule();
     auto toc = Model("toc");
     const TextIndex eighth = 7 * 8;  // seven entries "Head n<tab>2"
@@ -142,7 +143,8 @@ TEST_F(WidowOrphanRuleTest, TighteningMovesEveryRunFromItsOwnValueAndIsTracked) 
                                  "Head": {"size": 10, "leading": 16}},
              "defaultStyle": "Body",
              "frames": [{"page": 1, "columns": 2, "gutter": 10, "story": "s"}],
-             "stories": {"s": [{"style": "Head", "text": "Head"}, ")" + Lines(6) + R"(", ")" + Lines(3) + R"("]}})");
+             "stories": {"s": [{"style": "Head", "text": "Head"}, ")" +
+         Lines(6) + R"(", ")" + Lines(3) + R"("]}})");
     auto rule = Rule({Adjust(IPellixRule::Leading, 10, -2, 2)});
     const Range widow = ParagraphRange(22 * 6 + 5);
     PMString found;

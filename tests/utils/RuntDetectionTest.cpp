@@ -26,7 +26,8 @@ public:
     bool ByCharacters(TextIndex at, int32 minimum, PMReal* measured = nullptr) {
         PMReal value = -1;
         int32 length = 0, start = 0, end = 0;
-        const bool runt = BrqWidowUtils::IsContainWidowInLine(at, Model(), kTrue, 0, minimum, &length, &start, &end, value);
+        const bool runt =
+            BrqWidowUtils::IsContainWidowInLine(at, Model(), kTrue, 0, minimum, &length, &start, &end, value);
         if (measured) *measured = value;
         return runt;
     }

@@ -3,7 +3,6 @@
 #include "select/ISelection.h"
 
 #include "app/IFrontViewUtils.h"
-#include "app/Utils.h"
 #include "layout/IHierarchy.h"
 #include "layout/ILayoutUtils.h"
 #include "layout/ITableModel.h"
@@ -11,6 +10,7 @@
 #include "notify/ISubject.h"
 #include "objmodel/CPMUnknown.h"
 #include "objmodel/ObjectModel.h"
+#include "objmodel/Utils.h"
 #include "support/DescribedDocumentTest.h"
 #include "text/IStrand.h"
 
@@ -83,8 +83,8 @@ TEST_F(SelectionTest, RefusesWhatIsNotThere) {
     const int32 length = Model()->TotalLength();
     for (RangeData bad : {RangeData(-1, 2), RangeData(0, length + 1)}) EXPECT_FALSE(SelectText(Story(), bad));
     EXPECT_FALSE(SelectText(UIDRef(fDB, UID(99999)), RangeData(0, 1)));
-    DocumentDescription::Built other;
-    ASSERT_EQ(DocumentDescription::Read(R"({"stories": {"s": ["Other."]}})", &other, nullptr), kSuccess);
+    host::desc::Built other;
+    ASSERT_EQ(host::desc::Read(R"({"stories": {"s": ["Other."]}})", &other, nullptr), kSuccess);
     EXPECT_FALSE(SelectText(UIDRef(other.document.GetDataBase(), other.Story("s")), RangeData(0, 1)))
         << "another document's story";
     InterfacePtr<ITableSelectionSuite> cells(fSelection, UseDefaultIID());
@@ -137,4 +137,5 @@ TEST_F(SelectionTest, TheActiveSelectionIsTheFrontDocumentsAndGoesWithIt) {
 }  // namespace
 
 CREATE_PMINTERFACE(SelectionObserver, kSelectionObserverImpl);
-HOST_CLASS({kSelectionObserverBoss, kInvalidClass, {{IID_IOBSERVER, kSelectionObserverImpl}}, "kSelectionObserverBoss"});
+HOST_CLASS(
+    {kSelectionObserverBoss, kInvalidClass, {{IID_IOBSERVER, kSelectionObserverImpl}}, "kSelectionObserverBoss"});

@@ -13,7 +13,8 @@ TEST(Alert, AScriptAnswersModalAlertsWithTheButtonItChooses) {
     ScriptedAlerts alerts;
     alerts.Expect(CAlert::kQuestion, "Continue", 2);
     alerts.Expect(CAlert::kWarning, "Careful");
-    EXPECT_EQ(CAlert::ModalAlert(PMString("Continue from the start?"), PMString("Yes"), PMString("No"), PMString(), 1), 2);
+    EXPECT_EQ(CAlert::ModalAlert(PMString("Continue from the start?"), PMString("Yes"), PMString("No"), PMString(), 1),
+              2);
     CAlert::WarningAlert(PMString("Careful."));
     ASSERT_EQ(alerts.Shown().size(), 2u);
     EXPECT_EQ(alerts.Shown()[0].buttons.size(), 2u);
