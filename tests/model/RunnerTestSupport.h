@@ -21,18 +21,8 @@
 
 namespace corvane::test {
 
-using Record = IPellixRule::PellixAttributeInfo;
+using AttributeInfo = IPellixRule::PellixAttributeInfo;
 using Runner = IPellixRuleRunner;
-
-// A record of `kind` with steps and limits.
-inline Record Adjust(int32 kind, double steps, double minimum, double maximum) {
-    Record r;
-    r.kind = kind;
-    r.steps = steps;
-    r.minimum = minimum;
-    r.maximum = maximum;
-    return r;
-}
 
 // Counts the runner's notifications it hears on a document.
 class RunnerObserver final : public CPMUnknown<IObserver> {
@@ -106,7 +96,7 @@ constexpr ClassID kProbeStoryRuleBoss{0x7F050013};
 class RunnerTest : public corvane::test::TextLayerTest {
 public:
     // A style in the document's database whose rules adjust `records`, one rule per kind in `kinds`.
-    InterfacePtr<IVessaStyle> NewStyle(const std::vector<ClassID>& kinds, const std::vector<Record>& records) {
+    InterfacePtr<IVessaStyle> NewStyle(const std::vector<ClassID>& kinds, const std::vector<AttributeInfo>& records) {
         const UID style = fDB->NewUID(kVessaStyleBoss);
         InterfacePtr<IVessaStyle> vessa(fDB, style, UseDefaultIID());
         for (ClassID kind : kinds) {

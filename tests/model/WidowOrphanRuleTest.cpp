@@ -51,7 +51,7 @@ TextIndex At(const std::vector<int32>& paragraphs, size_t n) {
 class WidowOrphanRuleTest : public RunnerTest {
 public:
     // The rule of a style of the document, adjusting `records`.
-    InterfacePtr<IPellixRule> Rule(const std::vector<Record>& records = {}) {
+    InterfacePtr<IPellixRule> Rule(const std::vector<AttributeInfo>& records = {}) {
         fStyle = NewStyle({kRule}, records);
         return InterfacePtr<IPellixRule>(fStyle->QueryNthPellixRule(0));
     }
@@ -145,7 +145,7 @@ TEST_F(WidowOrphanRuleTest, TighteningMovesEveryRunFromItsOwnValueAndIsTracked) 
              "frames": [{"page": 1, "columns": 2, "gutter": 10, "story": "s"}],
              "stories": {"s": [{"style": "Head", "text": "Head"}, ")" +
          Lines(6) + R"(", ")" + Lines(3) + R"("]}})");
-    auto rule = Rule({Adjust(IPellixRule::Leading, 10, -2, 2)});
+    auto rule = Rule({Record(IPellixRule::Leading, 10, -2, 2)});
     const Range widow = ParagraphRange(22 * 6 + 5);
     PMString found;
     ASSERT_FALSE(rule->IsFixed(widow, &found, nullptr, nullptr));
@@ -162,13 +162,13 @@ TEST_F(WidowOrphanRuleTest, TighteningMovesEveryRunFromItsOwnValueAndIsTracked) 
 
 TEST_F(WidowOrphanRuleTest, AKeepRecordSetsItsValuesItIsNotStepped) {
     Load(Doc({7, 3, 4}));
-    Record keep;
+    AttributeInfo keep;
     keep.kind = IPellixRule::KeepOptions;
     keep.steps = 2;
     keep.keepOptionsValue = 2;
     keep.keepOptionsFirst = kTrue;
     keep.keepOptionsSecond = kTrue;
-    auto rule = Rule({keep, Adjust(IPellixRule::Leading, 10, -2, 2)});
+    auto rule = Rule({keep, Record(IPellixRule::Leading, 10, -2, 2)});
     bool16 fixed = kFalse;
     ASSERT_EQ(rule->Execute(ParagraphRange(At({7, 3, 4}, 1)), fixed), kSuccess);
     ASSERT_TRUE(fixed);
@@ -180,7 +180,7 @@ TEST_F(WidowOrphanRuleTest, LooseningIsTriedWhenTighteningFails) {
     // Tightening the tracking by up to 0.05 em breaks no line differently; loosening as much lengthens
     // paragraph 0 so that paragraph 1 moves whole into the second column.
     Load(Doc({7, 3, 4}));
-    auto rule = Rule({Adjust(IPellixRule::Tracking, 10, -50, 50)});
+    auto rule = Rule({Record(IPellixRule::Tracking, 10, -50, 50)});
     bool16 fixed = kFalse;
     ASSERT_EQ(rule->Execute(ParagraphRange(At({7, 3, 4}, 1)), fixed), kSuccess);
     ASSERT_TRUE(fixed);
@@ -190,8 +190,8 @@ TEST_F(WidowOrphanRuleTest, LooseningIsTriedWhenTighteningFails) {
 TEST_F(WidowOrphanRuleTest, AnAttemptThatDoesNotFixLeavesNothingBehind) {
     Load(Doc({7, 3, 4}));
     const std::string before = Runs();
-    for (const std::vector<Record>& records :
-         {std::vector<Record>{}, std::vector<Record>{Adjust(IPellixRule::FontSize, 10, -0.01, 0.01)}}) {
+    for (const std::vector<AttributeInfo>& records :
+         {std::vector<AttributeInfo>{}, std::vector<AttributeInfo>{Record(IPellixRule::FontSize, 10, -0.01, 0.01)}}) {
         auto rule = Rule(records);
         bool16 fixed = kTrue;
         ASSERT_EQ(rule->Execute(ParagraphRange(At({7, 3, 4}, 1)), fixed), kSuccess);
@@ -210,7 +210,7 @@ class MainRoad : public WidowOrphanRuleTest {
 public:
     void SetUp() override {
         Load(Doc(kBook, 2, 2));
-        fStyle = NewStyle({kRule}, {Adjust(IPellixRule::Leading, 10, -2, 2)});
+        fStyle = NewStyle({kRule}, {Record(IPellixRule::Leading, 10, -2, 2)});
     }
     ErrorCode Find(Range& range, Runner::Direction direction, Runner::Scope scope) {
         return GetRunner()->FindNextRuleViolation(range, fStyle, direction, scope);
@@ -270,7 +270,7 @@ TEST_F(MainRoad, FixingRepairsEachViolationInItsOwnSequenceAndTracksTheChange) {
 }
 
 TEST_F(MainRoad, AViolationNoRuleFixesIsRolledBackWholly) {
-    fStyle = NewStyle({kRule}, {Adjust(IPellixRule::FontSize, 2, -0.01, 0.01)});
+    fStyle = NewStyle({kRule}, {Record(IPellixRule::FontSize, 2, -0.01, 0.01)});
     auto runner = GetRunner();
     const std::string before = Runs();
     ASSERT_EQ(runner->FindAndFixAllRuleViolationsInDocument(fStyle, kFalse), kSuccess);
