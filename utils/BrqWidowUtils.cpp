@@ -24,7 +24,7 @@ struct LastLine {
     TextIndex paragraphEnd = -1;  // one past its paragraph mark
     int32 span = 0;               // characters on the line, its paragraph mark included
     TextIndex origin = -1;
-    PMReal width = 0;             // the width of its content
+    PMReal width = 0;  // the width of its content
     bool hasLineBefore = false;
     int32 Characters() const { return span - 1; }
 };
@@ -84,8 +84,7 @@ bool16 BrqWidowUtils::DoesParagraphHaveWidow(const int32& position, const ITextM
     Put<int32>(start, -1);
     Put<int32>(end, -1);
     LastLine line;
-    if (!ReadLastLine(model, position, length, line) || line.span < 2 || line.Characters() >= minimum)
-        return kFalse;
+    if (!ReadLastLine(model, position, length, line) || line.span < 2 || line.Characters() >= minimum) return kFalse;
     const TextIndex textStart = TextStartOfSplitParagraph(model, line);
     if (textStart < 0) return kFalse;
     Put<int32>(start, textStart);

@@ -32,8 +32,8 @@ public:
     // The first paragraph at or after `startPosition` of the story (its primary text, then its footnotes and
     // tables) whose last line is a runt by characters: 0 with its start and end, or with -1 when none follows;
     // 1 when the reference is no story. A paragraph whose length cannot be read ends the walk.
-    static ErrorCode FindNextWidow(const UIDRef& story, const int32& startPosition, const int32& minimum,
-                                   int32* start, int32* end);
+    static ErrorCode FindNextWidow(const UIDRef& story, const int32& startPosition, const int32& minimum, int32* start,
+                                   int32* end);
 
     // The parcel holding the character at `index` (with a reference), damaged parcels recomposed first; nil
     // when none holds it.

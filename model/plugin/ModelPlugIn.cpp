@@ -99,16 +99,10 @@ PluginResources ModelResources() {
             {"0xBA400kStoryRulesStringKey", "Story Rules"},
 #define PELLIX_ATTRIBUTE_KIND(Kind, Strand, Classes, Tracked, Unit, Limits, Default, NameKey, Name) {NameKey, Name},
 #include "model/interfaces/AttributeKinds.def"
-            // The rule runner and the paragraph widow and orphan rule
+            // The rule runner
             {"0xBA400kFixPellixRuleViolationsStringKey", "Fix Rule Violations"},
             {"0xBA400kFixAllPellixRuleViolationsSequenceKey", "Fix All Rule Violations"},
             {"0xBA400kFindAllPellixRuleViolationsSequenceKey", "Find All Rule Violations"},
-            {"0xBA400kFixParagraphWidowedLineViolationStringKey",
-             "The paragraph's last line stands alone at the top of a column."},
-            {"0xBA400kFixParagraphOrphenedLineViolationStringKey",
-             "The paragraph's first line stands alone at the bottom of a column."},
-            {"0xBA400kRecommendedFixWidowsOrOrphansViolationStringKey",
-             "Tighten or loosen the text so that the column break leaves at least two lines together."},
             // Copy-fit
             {"0xBA400kVessaTrackingValueErrorKey", "Tracking must lie between -1000 and 10000 thousandths of an em."},
             {"0xBA400kVessaAttrWordKey", "Word spacing"},

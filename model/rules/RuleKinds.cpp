@@ -19,7 +19,7 @@ public:
     FixViolationResult getFixViolationResult(const K2Vector<Host::TextRange>&) const override { return kNotApplicable; }
 };
 
-#define PELLIX_RULE_KIND_TO_COME(Class, Implementation, Category)          \
+#define PELLIX_RULE_KIND_TO_COME(Class, Implementation, Category)         \
     class Class final : public RuleKind<IPellixRule::k##Category##Rule> { \
     public:                                                               \
         using RuleKind::RuleKind;                                         \

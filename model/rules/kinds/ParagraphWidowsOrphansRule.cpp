@@ -3,20 +3,19 @@
 // widowed line); across a page break two lines alone count as well. Paragraphs of a generated table of
 // contents and paragraphs that anchor a table are left to their own kinds. It reports nothing unless the
 // workspace's preferences switch widow and orphan checking and its paragraph check on. The repair tightens,
-// then loosens.
-#include "model/interfaces/IPellixPreferences.h"
-#include "model/interfaces/IPellixRuleData.h"
+// then loosens, with keep lines and keep rows set from their records in the first pass only.
 #include "model/rules/CPellixRule.h"
-#include "model/rules/ParagraphSplitTests.h"
-#include "model/rules/WidowOrphanRepair.h"
+#include "model/rules/kinds/ParagraphSplitTests.h"
+#include "model/rules/kinds/RuleKindSupport.h"
+#include "model/rules/kinds/RuleOptions.h"
+#include "model/rules/kinds/RuleText.h"
+#include "model/rules/kinds/WidowOrphanRepair.h"
 
-#include "db/IWorkspace.h"
-#include "larchmoss/Accessors.h"
 #include "layout/ILayoutUtils.h"
 #include "layout/IParcel.h"
 #include "text/ITextModel.h"
 
-using namespace corvane::model;
+namespace corvane::model {
 
 namespace {
 
@@ -25,11 +24,14 @@ public:
     explicit PellixRuleFixParagraphWidowsOrphans(IPMUnknown* boss) : CPellixRulePersist(boss) {}
 
     RuleCategory GetCategory() const override { return kParagraphRule; }
-    ErrorCode Execute(Host::TextRange range, bool16& fixed) override {
-        return fRepair.Execute(*this, range, fixed, /*needsRuleData*/ false);
-    }
     bool16 IsFixed(const Host::TextRange& range, PMString* found, PMString* recommendedFix,
                    RangeData* examined) const override;
+    ErrorCode Execute(Host::TextRange range, bool16& fixed) override {
+        const uint32 keeps = KindBit(KeepLinesTogether) | KindBit(KeepRowsTogether);
+        return RepairWidowOrOrphan(
+            this, range, KeepPasses{keeps, keeps, 0, false}, false,
+            [this, &range] { return IsFixed(range, nullptr, nullptr, nullptr) != kFalse; }, fixed);
+    }
     FixViolationResult getFixViolationResult(const K2Vector<Host::TextRange>&) const override { return kNotApplicable; }
 
     bool16 isTOCEntry(const Host::TextRange& range, UIDList& entryStyles) const {
@@ -44,10 +46,11 @@ private:
     // Brings the composition of the parcel remembered from the last test up to date, then remembers the
     // parcel that holds the range's start; false when there is none.
     bool RememberParcel(ITextParcelList* textParcels, IParcelList* parcels, TextIndex start) const;
+    // The violation text of the paragraph (empty when it holds).
+    const char* Verdict(const Host::TextRange& range) const;
 
-    WidowOrphanRepair fRepair{kParagraphWidowOrphanKeeps};
-    // The parcel that held the range start at the last test. A key of another story or an earlier layout is
-    // simply not found in the current parcel list.
+    // The parcel that held the range start at the last test. A key of another story or of an earlier layout
+    // is simply not found in the current parcel list.
     mutable ParcelKey fRememberedParcel;
 };
 
@@ -65,48 +68,43 @@ bool PellixRuleFixParagraphWidowsOrphans::RememberParcel(ITextParcelList* textPa
     return fRememberedParcel.IsValid();
 }
 
+const char* PellixRuleFixParagraphWidowsOrphans::Verdict(const Host::TextRange& range) const {
+    UIDList entryStyles;
+    if (isTOCEntry(range, entryStyles)) return "";
+    if (isContainOrphanOrWidowsLineInParagraph(range, PMReal(0), kTrue))
+        return "0xBA400kFixParagraphOrphenedLineViolationStringKey";
+    if (isContainOrphanOrWidowsLineInParagraph(range, PMReal(0), kFalse))
+        return "0xBA400kFixParagraphWidowedLineViolationStringKey";
+    return "";
+}
+
 bool16 PellixRuleFixParagraphWidowsOrphans::IsFixed(const Host::TextRange& range, PMString* found,
                                                     PMString* recommendedFix, RangeData* examined) const {
-    InterfacePtr<const IPellixRuleData> data(this, UseDefaultIID());
     InterfacePtr<ITextModel> model(range.GetModel(), UseDefaultIID());
-    if (!data || !model || !range.IsValid()) return kTrue;
+    if (!RuleOptions(this).Exist() || !model || !range.IsValid()) return kTrue;
     InterfacePtr<ITextParcelList> textParcels(LayoutUtils::QueryTextParcelList(model, range.Start()));
     InterfacePtr<IParcelList> parcels(textParcels, UseDefaultIID());
     if (!textParcels || !parcels || !RememberParcel(textParcels, parcels, range.Start())) return kTrue;
-    InterfacePtr<IWorkspace> workspace(larchmoss::Accessors().QueryWorkspaceFromDB(::GetDataBase(model)));
-    InterfacePtr<IPellixPreferences> preferences(workspace, UseDefaultIID());
+    InterfacePtr<IPellixPreferences> preferences = QueryRangePreferences(range);
     if (!preferences || !preferences->GetWidowsAndOrphansEnabled()) return kTrue;
 
     PMString violation, recommendation;
-    bool16 fixed = kTrue;
+    bool fixed = true;
     if (preferences->GetWidowsAndOrphansParagraphsEnabled()) {
-        UIDList entryStyles(::GetDataBase(model));
-        if (!isTOCEntry(range, entryStyles)) {
-            const bool16 orphaned = isContainOrphanOrWidowsLineInParagraph(range, PMReal(0), kTrue);
-            const bool16 widowed = isContainOrphanOrWidowsLineInParagraph(range, PMReal(0), kFalse);
-            if (widowed) violation.SetKey("0xBA400kFixParagraphWidowedLineViolationStringKey");
-            if (orphaned) violation.SetKey("0xBA400kFixParagraphOrphenedLineViolationStringKey");
-            fixed = orphaned || widowed ? kFalse : kTrue;
-        }
-        recommendation.SetKey("0xBA400kRecommendedFixWidowsOrOrphansViolationStringKey");
+        const char* key = Verdict(range);
+        fixed = *key == 0;
+        if (!fixed) SetRuleText(&violation, key);
+        SetRuleText(&recommendation, "0xBA400kRecommendedFixWidowsOrOrphansViolationStringKey");
     }
-    for (PMString* text : {&violation, &recommendation}) {
-        text->Translate();
-        text->SetTranslatable(kFalse);
-    }
+    violation.SetTranslatable(kFalse);
     if (found) *found = violation;
     if (recommendedFix) *recommendedFix = recommendation;
-    if (examined) {
-        TextIndex start = 0;
-        int32 length = 0;
-        if (!model->GetParagraph(range.Start(), &start, &length)) start = 0, length = 0;
-        const TextIndex from = start < 1 ? 0 : start;
-        const TextIndex to = std::max(from, start + length < 1 ? 0 : start + length);
-        *examined = RangeData(from, to);
-    }
-    return fixed;
+    PutRange(examined, ParagraphAround(model, range.Start()));
+    return fixed ? kTrue : kFalse;
 }
+
+CREATE_PERSIST_PMINTERFACE(PellixRuleFixParagraphWidowsOrphans, kPellixRuleFixParagraphsWidowsOrphansImpl);
 
 }  // namespace
 
-CREATE_PERSIST_PMINTERFACE(PellixRuleFixParagraphWidowsOrphans, kPellixRuleFixParagraphsWidowsOrphansImpl);
+}  // namespace corvane::model

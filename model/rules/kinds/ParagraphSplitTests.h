@@ -15,7 +15,7 @@ namespace corvane::model {
 bool16 IsContainOrphanOrWidowsLineInParagraph(const Host::TextRange& range, bool16 orphan);
 
 // Whether the range's story is a table of contents generated from one of the workspace's contents styles
-// (stories shown in no frame are passed over). `entryStyles` gets the format styles of the contents styles
+// (stories shown in no frame are passed over). `entryStyles` gets the entry styles of the contents styles
 // walked, each once.
 bool16 IsTOCEntry(const Host::TextRange& range, UIDList& entryStyles);
 

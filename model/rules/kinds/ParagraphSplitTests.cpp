@@ -1,15 +1,13 @@
-#include "model/rules/ParagraphSplitTests.h"
+#include "model/rules/kinds/ParagraphSplitTests.h"
 
-#include "db/IWorkspace.h"
-#include "larchmoss/Accessors.h"
-#include "layout/IGeneratedStories.h"
+#include "model/rules/kinds/ContentsStories.h"
+
 #include "layout/IHierarchy.h"
 #include "layout/ILayoutUtils.h"
 #include "layout/IParcel.h"
 #include "layout/IWaxStrand.h"
 #include "objmodel/Utils.h"
 #include "text/IStrand.h"
-#include "text/ITOCStyles.h"
 #include "text/ITextModel.h"
 
 namespace corvane::model {
@@ -69,32 +67,9 @@ bool16 IsContainOrphanOrWidowsLineInParagraph(const Host::TextRange& range, bool
 
 bool16 IsTOCEntry(const Host::TextRange& range, UIDList& entryStyles) {
     InterfacePtr<ITextModel> model(range.GetModel(), UseDefaultIID());
-    IDataBase* db = ::GetDataBase(model);
-    InterfacePtr<IWorkspace> workspace(larchmoss::Accessors().QueryWorkspaceFromDB(db));
-    InterfacePtr<ITOCStyleList> tocStyles(workspace, UseDefaultIID());
-    if (!model || !tocStyles) return kFalse;
-    bool16 generated = kFalse;
-    for (int32 n = 0; n < tocStyles->GetNumTOCStyles(); ++n) {
-        InterfacePtr<ITOCStyleInfo> tocStyle(::GetDataBase(tocStyles), tocStyles->GetNthTOCStyle(n), UseDefaultIID());
-        if (!tocStyle) break;
-        for (int32 e = 0; e < tocStyle->GetFormatEntryCount(); ++e) {
-            const UID format = tocStyle->GetNthFormatEntry(e).formatStyle;
-            if (!entryStyles.Contains(format)) entryStyles.Append(format);
-        }
-        InterfacePtr<IGeneratedStoryList> stories(tocStyle, UseDefaultIID());
-        if (!stories) break;
-        for (int32 s = 0; s < stories->GetEntryCount(); ++s) {
-            InterfacePtr<IGeneratedEntry> entry(::GetDataBase(stories), stories->GetNthEntryUID(s), UseDefaultIID());
-            const UID story = entry ? entry->GetStoryUID() : kInvalidUID;
-            InterfacePtr<IStoryGenerationState> state(::GetDataBase(stories), story, UseDefaultIID());
-            if (state && state->IsPassedOver(IStoryGenerationState::kNotPlaced)) continue;
-            if (story.IsValid() && story == ::GetUID(model)) {
-                generated = kTrue;
-                break;
-            }
-        }
-    }
-    return generated;
+    if (!model) return kFalse;
+    const UIDList styles = ContentsStylesOf(::GetDataBase(model));
+    return FindContentsStyleOfStory(styles, ::GetUID(model), &entryStyles).IsValid() ? kTrue : kFalse;
 }
 
 }  // namespace corvane::model
