@@ -9,6 +9,7 @@
 #include "db/IDocument.h"
 #include "db/IWorkspace.h"
 #include "objmodel/CPMUnknown.h"
+#include "objmodel/HostClasses.h"
 #include "objmodel/ObjectModel.h"
 #include "objmodel/Utils.h"
 #include "select/ISelection.h"

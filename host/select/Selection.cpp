@@ -6,6 +6,7 @@
 #include "notify/ISubject.h"
 #include "notify/NotifyIDs.h"
 #include "objmodel/CPMUnknown.h"
+#include "objmodel/HostClasses.h"
 #include "objmodel/IDataBase.h"
 #include "objmodel/ObjectModel.h"
 #include "text/ITextModel.h"

@@ -4,6 +4,7 @@
 #include "RunnerTestSupport.h"
 
 #include "larchmoss/TextAttributeHelper.h"
+#include "objmodel/HostClasses.h"
 #include "objmodel/Utils.h"
 #include "select/ISelection.h"
 #include "support/CaseName.h"

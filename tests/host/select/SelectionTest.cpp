@@ -9,6 +9,7 @@
 #include "layout/ITextFrame.h"
 #include "notify/ISubject.h"
 #include "objmodel/CPMUnknown.h"
+#include "objmodel/HostClasses.h"
 #include "objmodel/ObjectModel.h"
 #include "objmodel/Utils.h"
 #include "support/DescribedDocumentTest.h"
