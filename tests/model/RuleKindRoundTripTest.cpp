@@ -1,13 +1,15 @@
 // Every kind that finds something, on a small composed document that shows its violation: the test finds
-// it, the repair changes the composition until the test passes, and taking back the tracked changes (each
-// attribute set back by the difference its tracker recorded) restores the text and its composition exactly.
+// it, the repair changes the composition until the test passes, and removing the tracked changes restores
+// the text and its composition exactly.
 // Where the repair steps tracking, the tighter tracking must change line breaks; where it sets a keep, the
 // keep must move text on to the next column.
 #include "RuleKindTestSupport.h"
 
 #include "support/CaseName.h"
 
-#include "text/IStrand.h"
+#include "model/interfaces/ICorvaneFacade.h"
+
+#include "objmodel/Utils.h"
 #include "text/ITOCStyles.h"
 
 #include <functional>
@@ -124,33 +126,15 @@ protected:
         return os.str();
     }
 
-    // Takes back every change of the rule fixes: each run's tracked attributes are set back by their deltas.
-    void TakeBackRuleFixes(const std::string& story) const {
-        for (ClassID strand : {kParaAttrStrandBoss, kCharAttrStrandBoss}) {
-            InterfacePtr<IStrand> runs(static_cast<IStrand*>(Model(story)->QueryStrand(strand, IID_ISTRAND)));
-            for (TextIndex at = 0; at < Model(story)->TotalLength();) {
-                const int32 length = runs->GetRunLength(at);
-                ASSERT_GT(length, 0);
-                K2Vector<Change> back;
-                const Entries tracked = Tracked(at, strand, kRuleFix, story);
-                for (const auto& [cls, delta] : tracked) {
-                    // A leading changed from auto goes back to auto.
-                    if (cls == kPellixAutoLeadingAttr.Get()) continue;
-                    const bool wasAuto =
-                        cls == kTextAttrLeadingBoss.Get() && tracked.count(kPellixAutoLeadingAttr.Get());
-                    back.push_back(
-                        Change::Value(ClassID(cls), strand, wasAuto ? -1 : Value(at, ClassID(cls), story) - delta));
-                }
-                if (!back.empty()) {
-                    ASSERT_EQ(ApplyTracked(back, strand, at, at + length, kRuleFix, story), kSuccess);
-                }
-                at += length;
-            }
-        }
+    // Removes every tracked change of the story, as the user's remove-changes command does.
+    void RemoveChanges(const std::string& story) const {
+        ASSERT_EQ(fFacade->RemovePellixChanges(Range(0, Model(story)->TotalLength(), story), kRuleFix), kSuccess);
     }
+
+    Utils<ICorvaneFacade> fFacade;
 };
 
-TEST_P(RuleKindRoundTrip, FindsRepairsAndIsTakenBack) {
+TEST_P(RuleKindRoundTrip, FindsRepairsAndRemovesTheRepair) {
     const RoundTripCase& c = GetParam();
     Load(c.description);
     auto rule = NewRule(c.kind, c.records);
@@ -170,7 +154,7 @@ TEST_P(RuleKindRoundTrip, FindsRepairsAndIsTakenBack) {
     EXPECT_TRUE(Ask(rule, At(c.where)).fixed);
     EXPECT_NE(Picture(story), before) << "the repair changed nothing";
 
-    TakeBackRuleFixes(story);
+    RemoveChanges(story);
     EXPECT_EQ(Picture(story), before);
     EXPECT_FALSE(Ask(rule, At(c.where)).fixed);
 }
