@@ -18,6 +18,7 @@
 #include "layout/StoryLayout.h"
 #include "objmodel/IDataBase.h"
 #include "support/HostSession.h"
+#include "support/RunnerRanges.h"
 #include "text/ITOCStyles.h"
 
 #include <benchmark/benchmark.h>
@@ -42,22 +43,11 @@ Info Record(int32 kind, double steps, double minimum, double maximum) {
     return info;
 }
 
-// Every kind, in the order a style lists them.
-const ClassID kKinds[] = {kPellixRuleFixStoryOversetsBoss,
-                          kPellixRuleFixParagraphWidowsBoss,
-                          kPellixRuleFitParagraphToMinLineCountBoss,
-                          kPellixRuleFitParagraphToMaxLineCountBoss,
-                          kPellixRuleFitParagraphToExactLineCountBoss,
-                          kPellixRuleFillColumnHolesBoss,
-                          kPellixRuleAdjustLastColumnBoss,
-                          kPellixRuleFixKeepViolationsBoss,
-                          kPellixRuleFixTableWidowsOrphansBoss,
-                          kPellixRuleFixIndexWidowsOrphansBoss,
-                          kPellixRuleFixTocWidowsOrphansBoss,
-                          kPellixRuleFixParagraphWidowsOrphansBoss,
-                          kPellixRuleFixWidowsOrOrphansBoss,
-                          kPellixRuleFixListWidowsOrphansBoss,
-                          kPellixRuleBalanceColumnsBoss};
+// Every kind.
+const ClassID kKinds[] = {
+#define PELLIX_RULE_KIND(Class, Implementation, ClassLow, ImplementationLow, Script, Category) k##Class##Boss,
+#include "model/interfaces/RuleKinds.def"
+};
 
 // The rules of one style in the book's database: small steps of tracking, leading and size.
 std::vector<InterfacePtr<IPellixRule>> EveryKind(IDataBase* db, IWorkspace* workspace) {
@@ -84,33 +74,11 @@ std::vector<InterfacePtr<IPellixRule>> EveryKind(IDataBase* db, IWorkspace* work
     return rules;
 }
 
-// The ranges the runner asks a rule of `category` about in a story, as the story stands now.
-std::vector<Host::TextRange> RangesOf(ITextModel* model, IPellixRule::RuleCategory category) {
-    std::vector<Host::TextRange> ranges;
-    const TextIndex primary = model->GetPrimaryStoryThreadSpan();
-    if (category == IPellixRule::kStoryRule) {
-        ranges.emplace_back(model, RangeData(0, primary));
-    } else if (category == IPellixRule::kColumnRule) {
-        InterfacePtr<ITextParcelList> list(LayoutUtils::QueryTextParcelList(model, 0));
-        for (ParcelKey k = list ? list->GetFirstParcelKey() : ParcelKey(); k.IsValid(); k = list->GetNextParcelKey(k))
-            if (list->GetParcelTextRange(k).Length() > 0) ranges.emplace_back(model, list->GetParcelTextRange(k));
-    } else {
-        for (TextIndex at = 0; at < primary;) {
-            TextIndex start = -1;
-            int32 length = 0;
-            if (!model->GetParagraph(at, &start, &length) || length < 1) break;
-            ranges.emplace_back(model, RangeData(start, start + length));
-            at = start + length;
-        }
-    }
-    return ranges;
-}
-
 // Repairs what the rule finds in the story; the number of violations repaired. `repairing` adds the seconds
 // spent in repairs (the rest is spent finding).
 int64 FixStory(IPellixRule* rule, ITextModel* model, double& repairing) {
     int64 fixed = 0;
-    for (const Host::TextRange& range : RangesOf(model, rule->GetCategory())) {
+    for (const Host::TextRange& range : corvane::test::RunnerRanges(model, rule->GetCategory())) {
         if (!rule->IsRangeValid(range) || rule->IsFixed(range, nullptr, nullptr, nullptr)) continue;
         const auto start = std::chrono::steady_clock::now();
         ICommandSequence* sequence = CmdUtils::BeginAbortableCmdSeq();

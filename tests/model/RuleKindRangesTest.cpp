@@ -51,12 +51,7 @@ TEST_F(RuleKindRanges, AStoryInNoFrameIsNeverReported) {
     const std::string before = Runs();
     const Records records = {Record(IPellixRule::FontSize, 4, -2, 2), Record(IPellixRule::Leading, 4, -4, 4)};
     const Host::TextRange ranges[] = {ParagraphRange(0), Range(0, Model()->TotalLength())};
-    for (ClassID kind :
-         {kPellixRuleFixStoryOversetsBoss, kPellixRuleFixParagraphWidowsBoss, kPellixRuleFitParagraphToMinLineCountBoss,
-          kPellixRuleFitParagraphToMaxLineCountBoss, kPellixRuleFitParagraphToExactLineCountBoss,
-          kPellixRuleFillColumnHolesBoss, kPellixRuleAdjustLastColumnBoss, kPellixRuleFixKeepViolationsBoss,
-          kPellixRuleFixTableWidowsOrphansBoss, kPellixRuleFixIndexWidowsOrphansBoss,
-          kPellixRuleFixTocWidowsOrphansBoss}) {
+    for (ClassID kind : kFindingKinds) {
         auto rule = NewRule(kind, records);
         for (const Host::TextRange& range : ranges) {
             EXPECT_TRUE(Ask(rule, range).fixed) << std::hex << kind.Get();

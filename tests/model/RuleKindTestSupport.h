@@ -12,10 +12,10 @@
 #include "larchmoss/Accessors.h"
 
 #include "db/IWorkspace.h"
-#include "objmodel/IDataBase.h"
 #include "layout/ILayoutUtils.h"
 #include "layout/IParcel.h"
 #include "layout/IWaxStrand.h"
+#include "objmodel/IDataBase.h"
 
 #include <string>
 #include <vector>
@@ -35,6 +35,19 @@ inline std::string MonoBook(const std::string& body, double width = 101, double 
                "paragraphStyles": {"Mono": {"font": "Liberation Mono", "size": 10, "leading": 12})" +
            (styles.empty() ? "" : ", " + styles) + R"(}, "defaultStyle": "Mono", )" + body + "}";
 }
+
+// The kinds that find something (the two inert kinds and the kinds still to come left out).
+inline const ClassID kFindingKinds[] = {kPellixRuleFixStoryOversetsBoss,
+                                        kPellixRuleFixParagraphWidowsBoss,
+                                        kPellixRuleFitParagraphToMinLineCountBoss,
+                                        kPellixRuleFitParagraphToMaxLineCountBoss,
+                                        kPellixRuleFitParagraphToExactLineCountBoss,
+                                        kPellixRuleFillColumnHolesBoss,
+                                        kPellixRuleAdjustLastColumnBoss,
+                                        kPellixRuleFixKeepViolationsBoss,
+                                        kPellixRuleFixTableWidowsOrphansBoss,
+                                        kPellixRuleFixIndexWidowsOrphansBoss,
+                                        kPellixRuleFixTocWidowsOrphansBoss};
 
 class RuleKindTest : public corvane::test::TextLayerTest {
 public:
