@@ -214,21 +214,37 @@ bool StoryData::IsThreadStart(int32 pos) const {
     return std::binary_search(fThreadStarts.begin(), fThreadStarts.end(), pos);
 }
 
+// A thread added or removed at the end (as reading a document and adding footnotes do) keeps the starts and the
+// index up to date; elsewhere both are made again on next use.
 void StoryData::InsertThreadRecord(int32 ordinal, const ThreadRec& rec) {
+    const bool last = static_cast<size_t>(ordinal) == fThreads.size();
     fThreads.insert(fThreads.begin() + ordinal, rec);
-    fStartsValid = false;
-    fThreadIndex.clear();
+    if (!last) {
+        fStartsValid = false;
+        fThreadIndex.clear();
+        return;
+    }
+    if (fStartsValid) fThreadStarts.push_back(fThreadStarts.back() + rec.length);
+    if (!fThreadIndex.empty()) fThreadIndex.emplace(ThreadKey(rec.dict, rec.key), ordinal);
 }
 
 void StoryData::EraseThreadRecord(int32 ordinal) {
+    const bool last = static_cast<size_t>(ordinal) + 1 == fThreads.size();
+    const ThreadRec rec = fThreads[static_cast<size_t>(ordinal)];
     fThreads.erase(fThreads.begin() + ordinal);
-    fStartsValid = false;
-    fThreadIndex.clear();
+    if (!last) {
+        fStartsValid = false;
+        fThreadIndex.clear();
+        return;
+    }
+    if (fStartsValid) fThreadStarts.pop_back();
+    if (!fThreadIndex.empty()) fThreadIndex.erase(ThreadKey(rec.dict, rec.key));
 }
 
 void StoryData::AddThreadLength(int32 ordinal, int32 delta) {
     fThreads[static_cast<size_t>(ordinal)].length += delta;
-    fStartsValid = false;
+    if (!fStartsValid) return;
+    for (size_t i = static_cast<size_t>(ordinal) + 1; i < fThreadStarts.size(); ++i) fThreadStarts[i] += delta;
 }
 
 // ---- content -------------------------------------------------------------------------------------------------

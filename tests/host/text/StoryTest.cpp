@@ -115,6 +115,72 @@ TEST_F(StoryTest, ThreadsAreReachedFromTheirOwners) {
     EXPECT_EQ(fModel->DeleteStoryThread(::GetUID(fModel), 0), kInvalidParameterError);
 }
 
+// Threads added and removed at the end and in the middle, with edits in between, each step asked about right
+// away: every thread is found by key and by index where the lengths before it put it.
+TEST_F(StoryTest, ThreadStartsFollowThreadsAddedEditedAndRemoved) {
+    struct Shadow {
+        UID dict;
+        int32 key;
+        int32 length;
+    };
+    std::vector<Shadow> threads;
+    for (int32 n = 0; n < fModel->CountStoryThreads(); ++n) {
+        StoryThreadInfo info;
+        ASSERT_TRUE(fModel->GetNthStoryThread(n, &info));
+        threads.push_back({info.dictUID, info.key, info.end - info.start});
+    }
+    const UID notes(0x8888);
+    auto check = [&](const std::string& step) {
+        SCOPED_TRACE(step);
+        ASSERT_EQ(fModel->CountStoryThreads(), static_cast<int32>(threads.size()));
+        TextIndex start = 0;
+        for (size_t n = 0; n < threads.size(); ++n) {
+            StoryThreadInfo byKey, byIndex;
+            ASSERT_TRUE(fModel->FindStoryThreadByKey(threads[n].dict, threads[n].key, &byKey)) << n;
+            EXPECT_EQ(byKey.ordinal, static_cast<int32>(n));
+            EXPECT_EQ(byKey.start, start);
+            EXPECT_EQ(byKey.end, start + threads[n].length);
+            ASSERT_TRUE(fModel->FindStoryThread(start + threads[n].length - 1, &byIndex));
+            EXPECT_EQ(byIndex.ordinal, static_cast<int32>(n));
+            start += threads[n].length;
+        }
+        EXPECT_EQ(fModel->TotalLength(), start);
+    };
+    check("as built");
+    auto threadStart = [&](size_t n) {
+        TextIndex s = 0;
+        for (size_t i = 0; i < n; ++i) s += threads[i].length;
+        return s;
+    };
+    for (int32 k = 0; k < 3; ++k) {
+        ASSERT_GE(fModel->NewStoryThread(notes, k, U"Note", kInvalidUID), 0);
+        threads.push_back({notes, k, 5});
+        check("added at the end " + std::to_string(k));
+    }
+    ASSERT_EQ(fModel->Insert(threadStart(threads.size() - 1), U"More "), kSuccess);
+    threads.back().length += 5;
+    check("text added to the last thread");
+    ASSERT_EQ(fModel->Insert(threadStart(1), U"Early "), kSuccess);
+    threads[1].length += 6;
+    check("text added to the second thread");
+    ASSERT_GE(fModel->NewStoryThread(notes, 9, U"Middle", kInvalidUID, 2), 0);
+    threads.insert(threads.begin() + 2, Shadow{notes, 9, 7});
+    check("added in the middle");
+    ASSERT_EQ(fModel->DeleteStoryThread(notes, 2), kSuccess);
+    threads.pop_back();
+    check("the last removed");
+    ASSERT_EQ(fModel->DeleteStoryThread(notes, 9), kSuccess);
+    threads.erase(threads.begin() + 2);
+    check("the middle one removed");
+    ASSERT_EQ(fModel->Delete(0, 5), kSuccess);
+    threads[0].length -= 5;
+    check("text removed from the primary thread");
+    EXPECT_FALSE(fModel->FindStoryThreadByKey(notes, 2, nullptr));
+    EXPECT_GE(fModel->NewStoryThread(notes, 2, U"Again", kInvalidUID), 0);
+    threads.push_back({notes, 2, 6});
+    check("added again at the end");
+}
+
 // An owned object (here an anchored object) goes in through the text command as one undo step; a
 // character that cannot own it, or an object that is not what the call says, is refused and changes nothing.
 TEST_F(StoryTest, OwnedItemsGoInThroughTheCommandAndUndo) {
