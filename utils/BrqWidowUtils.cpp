@@ -29,6 +29,10 @@ struct LastLine {
     int32 Characters() const { return span - 1; }
 };
 
+// "Too short" by characters, one definition for both tests: fewer characters than the minimum, on a line that
+// holds more than its paragraph mark.
+bool TooShortByCharacters(const LastLine& line, int32 minimum) { return line.span > 1 && line.Characters() < minimum; }
+
 // False when the paragraph or its last line cannot be read; `length` (from the position to the paragraph's
 // end) is written first, so that a walk learns how far to step even then.
 bool ReadLastLine(const ITextModel* model, TextIndex position, int32* length, LastLine& out) {
@@ -69,7 +73,7 @@ bool16 BrqWidowUtils::IsContainWidowInLine(const int32& position, const ITextMod
     const double columnWidth = column->GetBounds().Width().Get();
     if (columnWidth <= kEpsilon) return kFalse;
     const bool candidate = byCharacters
-                               ? line.Characters() < minimum - kEpsilon && line.span > 1
+                               ? TooShortByCharacters(line, minimum)
                                : line.width.Get() < percent.Get() / 100.0 * columnWidth - kEpsilon && line.span >= 2;
     const TextIndex textStart = candidate ? TextStartOfSplitParagraph(model, line) : -1;
     if (textStart < 0) return kFalse;
@@ -84,7 +88,7 @@ bool16 BrqWidowUtils::DoesParagraphHaveWidow(const int32& position, const ITextM
     Put<int32>(start, -1);
     Put<int32>(end, -1);
     LastLine line;
-    if (!ReadLastLine(model, position, length, line) || line.span < 2 || line.Characters() >= minimum) return kFalse;
+    if (!ReadLastLine(model, position, length, line) || !TooShortByCharacters(line, minimum)) return kFalse;
     const TextIndex textStart = TextStartOfSplitParagraph(model, line);
     if (textStart < 0) return kFalse;
     Put<int32>(start, textStart);

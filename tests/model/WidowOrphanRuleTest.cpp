@@ -134,6 +134,44 @@ TEST_F(WidowOrphanRuleTest, AGeneratedTableOfContentsIsLeftToItsOwnRule) {
     EXPECT_TRUE(rule->IsFixed(Range(toc, RangeData(eighth, toc->TotalLength())), nullptr, nullptr, nullptr));
 }
 
+TEST_F(WidowOrphanRuleTest, ARememberedParcelOfAnotherStoryOrAnEarlierLayoutIsAnsweredSafely) {
+    // Story s leaves paragraph 1's last line alone at the top of its second column; story t, one line
+    // shorter at the start, keeps it whole.
+    const std::vector<int32> s{7, 3, 4}, t{6, 3, 4};
+    auto text = [](const std::vector<int32>& paragraphs) {
+        std::string list;
+        for (int32 lines : paragraphs) list += std::string(list.empty() ? "" : ",") + "\"" + Lines(lines) + "\"";
+        return "[" + list + "]";
+    };
+    Load(R"({"page": {"width": 240, "height": 150, "margins": 20}, "pages": 2,
+             "paragraphStyles": {"Body": {"size": 10, "leading": 12}}, "defaultStyle": "Body",
+             "frames": [{"page": 1, "columns": 2, "gutter": 10, "story": "s"},
+                        {"page": 2, "columns": 2, "gutter": 10, "story": "t"}],
+             "stories": {"s": )" +
+         text(s) + R"(, "t": )" + text(t) + "}}");
+    auto rule = Rule();
+    auto verdict = [&](const std::string& story, TextIndex at) {
+        PMString found;
+        return rule->IsFixed(ParagraphRange(at, story), &found, nullptr, nullptr) ? std::string() : found.GetKey();
+    };
+    // The parcel remembered from one story is not one of the other's.
+    EXPECT_EQ(verdict("s", At(s, 1)), kWidowed);
+    EXPECT_EQ(verdict("t", At(t, 1)), "");
+    EXPECT_EQ(verdict("s", At(s, 1)), kWidowed);
+    // A tighter first paragraph takes paragraph 1 whole into the first column: the remembered parcel is
+    // damaged now, asked about from the other story and from its own.
+    ASSERT_EQ(ApplyTracked({Change(kTextAttrLeadingBoss, kCharAttrStrandBoss, 10)}, kCharAttrStrandBoss, 0, At(s, 1)),
+              kSuccess);
+    EXPECT_EQ(verdict("t", At(t, 1)), "");
+    EXPECT_EQ(verdict("s", At(s, 1)), "");
+    ASSERT_EQ(CmdUtils::Undo(), kSuccess);
+    EXPECT_EQ(verdict("s", At(s, 1)), kWidowed) << "the composition of the undone change is read, not the old one";
+    // Positions the story does not hold are never reported.
+    const TextIndex end = Model("s")->TotalLength();
+    for (const Host::TextRange& outside : {Span(end + 10, end + 20), Span(-5, -1), Host::TextRange()})
+        EXPECT_TRUE(rule->IsFixed(outside, nullptr, nullptr, nullptr));
+}
+
 // ---- The repair ----
 
 TEST_F(WidowOrphanRuleTest, TighteningMovesEveryRunFromItsOwnValueAndIsTracked) {
