@@ -62,6 +62,9 @@ ErrorCode PellixRuleRunner::startStepSearch(Host::TextRange& range, IVessaStyle*
     TextIndex s0 = StartOf(range), e0 = EndOf(range);
     const bool continuing = scope != kSelectionScope || EndOf(range) == EndOf(fLastChecked);
     if (continuing) {
+        // Backward from a story violation (the whole visible thread) the walk goes on before the thread, not
+        // through it again from its end.
+        if (direction == kBackward && range == fLastStoryViolation) e0 = s0;
         const ErrorCode result = checkRangeBeforeWalking(range, style, direction, done);
         if (done) return result;
     } else {
@@ -239,9 +242,13 @@ ErrorCode PellixRuleRunner::findStoryRuleViolations(Host::TextRange& range, int1
     if (last < 0) return kSuccess;
     const bool atEnd = direction == kForward ? EndOf(range) >= last : StartOf(range) <= threadStart;
     if (!atEnd) return kSuccess;
+    // The violation reported last is not reported again: a walk that comes back to the same end of the
+    // thread goes on instead of finding it over and over.
+    const Host::TextRange visible(model, RangeData(threadStart, last + 1));
+    if (visible == fLastStoryViolation) return kSuccess;
     checkRuleViolations(style, IPellixRule::kStoryRule, found, range, kFalse, kFalse);
     if (found) {
-        range = Host::TextRange(model, RangeData(threadStart, last + 1));
+        range = visible;
         fLastStoryViolation = range;
     }
     return kSuccess;

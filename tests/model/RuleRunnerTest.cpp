@@ -290,6 +290,43 @@ TEST_F(RuleRunnerTest, OversetParagraphsAreNeverReported) {
     EXPECT_EQ(Walk(style, Span(440, 440), Runner::kBackward, Runner::kStoryScope), std::vector<TextIndex>{0});
 }
 
+// Stories that give a walk little to stand on: every search, batch and fix ends, and the step search reports
+// nothing that is not composed.
+TEST_F(RuleRunnerTest, EveryWalkEndsOnStoriesThatAreEmptyOversetOrShownNowhere) {
+    struct Case {
+        const char* name;
+        const char* stories;  // the stories of a document whose frame shows "s" (bounds [20, 20, 100, h])
+        int32 height;
+        bool reports;  // whether anything composed is there to report
+    };
+    for (const Case& c : {Case{"an_empty_story", R"("s": [""])", 110, true},
+                          Case{"a_story_wholly_overset", R"("s": ["lorem ipsum dolor sit"])", 4, false},
+                          Case{"a_story_no_frame_shows", R"("s": [""], "u": ["lorem", "ipsum"])", 110, true}}) {
+        SCOPED_TRACE(c.name);
+        Load(R"({"page": {"width": 240, "height": 150, "margins": 20}, "frames": [{"page": 1, "story": "s",
+                 "bounds": [20, 20, 100, )" +
+             std::to_string(c.height) + R"(]}], "stories": {)" + c.stories + "}}");
+        auto style = ProbeStyle({IPellixRule::kParagraphRule, IPellixRule::kColumnRule, IPellixRule::kStoryRule});
+        for (size_t n = 0; n < 3; ++n) {
+            Probe(n).failing = {0};
+            Probe(n).fixes = false;
+        }
+        auto runner = GetRunner();
+        for (Runner::Scope scope :
+             {Runner::kStoryScope, Runner::kDocumentScope, Runner::kEndOfStoryScope, Runner::kSelectionScope})
+            for (Runner::Direction direction : {Runner::kForward, Runner::kBackward}) {
+                runner->SelectionChanged(Range());
+                const std::vector<TextIndex> found = Walk(style, Span(0, 0), direction, scope);
+                EXPECT_TRUE(c.reports || found.empty()) << "scope " << scope << " direction " << direction;
+            }
+        const std::string before = Runs();
+        EXPECT_EQ(runner->FindAndFixAllRuleViolationsInDocument(style, kTrue), kSuccess);
+        EXPECT_EQ(runner->GetFixResultCount(), runner->GetAllRuleViolationCount()) << "one attempt per violation";
+        for (int32 i = 0; i < runner->GetFixResultCount(); ++i) EXPECT_EQ(FixResult(i).fixed, 0);
+        EXPECT_EQ(Runs(), before) << "attempts that fix nothing are rolled back";
+    }
+}
+
 TEST_F(RuleRunnerTest, MasterPageStoriesArePassedOverNotTheEndOfTheDocument) {
     Load(R"({"page": {"width": 240, "height": 150, "margins": 20},
              "masters": [{"name": "A", "frames": [{"page": 1, "bounds": [0, 0, 100, 20], "story": "m"}]}],
