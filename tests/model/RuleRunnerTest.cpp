@@ -299,9 +299,12 @@ TEST_F(RuleRunnerTest, EveryWalkEndsOnStoriesThatAreEmptyOversetOrShownNowhere) 
         int32 height;
         bool reports;  // whether anything composed is there to report
     };
-    for (const Case& c : {Case{"an_empty_story", R"("s": [""])", 110, true},
-                          Case{"a_story_wholly_overset", R"("s": ["lorem ipsum dolor sit"])", 4, false},
-                          Case{"a_story_no_frame_shows", R"("s": [""], "u": ["lorem", "ipsum"])", 110, true}}) {
+    for (const Case& c :
+         {Case{"an_empty_story", R"("s": [""])", 110, true},
+          Case{"a_story_wholly_overset", R"("s": ["lorem ipsum dolor sit"])", 4, false},
+          Case{"a_story_no_frame_shows", R"("s": [""], "u": ["lorem", "ipsum"])", 110, true},
+          Case{"a_note_and_a_table",
+               R"("s": [{"runs": ["Text", {"footnote": [""]}]}, {"table": {"rows": [["", "b"]]}}])", 110, true}}) {
         SCOPED_TRACE(c.name);
         Load(R"({"page": {"width": 240, "height": 150, "margins": 20}, "frames": [{"page": 1, "story": "s",
                  "bounds": [20, 20, 100, )" +
