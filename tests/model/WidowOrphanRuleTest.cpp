@@ -339,4 +339,39 @@ TEST_F(MainRoad, NavigationStepsThroughTheViolationsAndWraps) {
     EXPECT_EQ(text->GetRange(), Para(5).GetRange()) << "the last step selected the orphan";
 }
 
+// Stepping to a table's widow or orphan selects the row that stands alone: the last row when it was carried
+// over into the next column, the first when it was left behind.
+TEST_F(WidowOrphanRuleTest, SteppingToALoneTableRowSelectsIt) {
+    struct Case {
+        const char* name;
+        int32 lines, rows;
+        int32 selectedRow;
+    };
+    for (const Case& c : {Case{"carried_over", 6, 5, 4}, Case{"left_behind", 11, 4, 0}}) {
+        SCOPED_TRACE(c.name);
+        // Liberation Mono 10 on 12 pt in a 61 x 160 pt column on each of two pages; rows 20 pt high.
+        std::string paragraphs, cells;
+        for (int32 i = 0; i < c.lines; ++i) paragraphs += R"("line", )";
+        for (int32 i = 0; i < c.rows; ++i) cells += std::string(i ? ", " : "") + R"(["r"])";
+        Load(R"({"page": {"width": 101, "height": 200, "margins": 20}, "pages": 2,
+                 "paragraphStyles": {"Mono": {"font": "Liberation Mono", "size": 10, "leading": 12}},
+                 "defaultStyle": "Mono", "frames": [{"pages": [1, 2], "story": "s"}],
+                 "stories": {"s": [)" +
+             paragraphs + R"({"table": {"rows": [)" + cells + R"(], "rowHeight": 20}}, "tail"]}})");
+        fStyle = NewStyle({kPellixRuleFixTableWidowsOrphansBoss}, {});
+        auto runner = GetRunner();
+        ASSERT_EQ(runner->FindAllRuleViolationsInDocument(fStyle, kFalse), kSuccess);
+        ASSERT_EQ(runner->GetAllRuleViolationCount(), 1);
+        Range range = Span(0, 0);
+        ASSERT_EQ(runner->SetTextSelectionForViolations(Runner::kStoryScope, range, Runner::kForward), kSuccess);
+        Utils<ISelectionUtils> selectionUtils;
+        InterfacePtr<ISelectionManager> selection(selectionUtils->QueryActiveSelection());
+        ASSERT_EQ(selection->GetSelectionKind(), ISelectionManager::kTableSelected);
+        InterfacePtr<ITableTarget> table(selection->QueryConcreteSelection(kTableSelectionBoss), UseDefaultIID());
+        EXPECT_EQ(table->GetRange().topRow, c.selectedRow);
+        EXPECT_EQ(table->GetRange().bottomRow, c.selectedRow + 1);
+        EXPECT_EQ(runner->GetSelectedRange(), runner->GetLastCheckedRange()) << "the runner keeps what it selected";
+    }
+}
+
 }  // namespace
