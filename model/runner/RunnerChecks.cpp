@@ -20,12 +20,12 @@ using namespace corvane::model;
 
 namespace {
 
-// The text end of a parcel, cut at the overset start when that comes first; -1 for an unknown key.
+// The text end of a parcel; -1 for an unknown key. Overset text starts where the last parcel's text ends, so
+// it never cuts a parcel short: the overset start is not read, since that would compose the whole thread
+// after every repair.
 TextIndex ParcelEnd(const ITextParcelList* textParcels, ParcelKey key) {
     const RangeData text = textParcels->GetParcelTextRange(key);
-    if (text.Start() < 0) return -1;
-    const TextIndex overset = textParcels->GetOversetTextStart();
-    return overset >= 0 && overset < text.End() ? overset : text.End();
+    return text.Start() < 0 ? -1 : text.End();
 }
 
 }  // namespace
