@@ -5,6 +5,8 @@
 //     "compositions" is the time in units of BM_Compose's (the goal: below 1.5).
 //   BM_FixAll: finding and fixing all of them on a fresh copy of the book; counters: violations fixed, time per
 //     fixed violation, and compositions per fixed violation.
+//   BM_FixAllColumnHoles: the same for a style holding the column-hole rule (a column rule: the batch measures
+//     and repairs column by column).
 // Arg 0: the sample book (42 pages); arg 1: the same book made 300 pages long.
 #include "desc/DocumentDescription.h"
 #include "layout/StoryLayout.h"
@@ -43,7 +45,7 @@ struct Book {
 
     explicit Book(const char* path) : session(std::make_unique<HostSession>(HostSession::kPlugIns)) { Read(path); }
 
-    void Read(const char* path) {
+    void Read(const char* path, ClassID kind = kPellixRuleFixParagraphWidowsOrphansBoss) {
         built = host::desc::Built();
         std::string message;
         if (host::desc::ReadFile(path, &built, &message) != kSuccess) {
@@ -53,13 +55,20 @@ struct Book {
         db = built.document.GetDataBase();
         style = UIDRef(db, db->NewUID(kVessaStyleBoss));
         InterfacePtr<IVessaStyle> vessa(style, UseDefaultIID());
-        InterfacePtr<IPellixRule> rule(db, db->NewUID(kPellixRuleFixParagraphWidowsOrphansBoss), UseDefaultIID());
-        IPellixRule::PellixAttributeInfo tracking, wordSpacing;
+        InterfacePtr<IPellixRule> rule(db, db->NewUID(kind), UseDefaultIID());
+        IPellixRule::PellixAttributeInfo tracking, wordSpacing, leading, spaceAfter;
         tracking.kind = IPellixRule::Tracking, tracking.steps = 10, tracking.minimum = -20, tracking.maximum = 20;
         wordSpacing.kind = IPellixRule::WordSpacing, wordSpacing.steps = 5, wordSpacing.minimum = -10;
         wordSpacing.maximum = 10;
+        leading.kind = IPellixRule::Leading, leading.steps = 10, leading.minimum = 0, leading.maximum = 1;
+        spaceAfter.kind = IPellixRule::SpaceAfter, spaceAfter.steps = 6, spaceAfter.minimum = 0;
+        spaceAfter.maximum = 6;
         rule->SetPellixStyle(style);
-        rule->SetAttributesToAdjust({tracking, wordSpacing});
+        rule->SetAllParaSelected(kTrue);
+        if (kind == kPellixRuleFillColumnHolesBoss)
+            rule->SetAttributesToAdjust({leading, spaceAfter});
+        else
+            rule->SetAttributesToAdjust({tracking, wordSpacing});
         (void)vessa->AddPellixRule(rule);  // a new style holds no equal rule
     }
     InterfacePtr<IPellixRuleRunner> Runner() const {
@@ -141,14 +150,15 @@ void BM_FindAll(benchmark::State& state) {
 }
 BENCHMARK(BM_FindAll)->Args({0, 0})->Args({0, 1})->Args({1, 0})->Args({1, 1})->Unit(benchmark::kMillisecond);
 
-void BM_FixAll(benchmark::State& state) {
+// Finds and fixes all violations of a style holding one rule of `kind` on a fresh copy of the book.
+void FixAll(benchmark::State& state, ClassID kind) {
     Book& book = TheBook(state.range(0));
     const double compose = book.ComposeSeconds();
     int64 fixed = 0, attempts = 0;
     double seconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        book.Read(kBooks[state.range(0)]);
+        book.Read(kBooks[state.range(0)], kind);
         book.ComposeAll();
         auto runner = book.Runner();
         auto style = book.Style();
@@ -158,11 +168,11 @@ void BM_FixAll(benchmark::State& state) {
             state.SkipWithError("the fix failed");
         seconds += CpuSeconds() - start;
         for (int32 i = 0; i < runner->GetFixResultCount(); ++i) {
-            ClassID kind;
+            ClassID ruleClass;
             PMString violation, recommendation;
             Host::TextRange range;
             int16 ok = 0;
-            runner->GetFixResultInfo(i, kind, violation, recommendation, range, ok);
+            runner->GetFixResultInfo(i, ruleClass, violation, recommendation, range, ok);
             fixed += ok ? 1 : 0;
             ++attempts;
         }
@@ -174,7 +184,10 @@ void BM_FixAll(benchmark::State& state) {
     state.counters["compositions_per_fixed"] = perFix / compose;
     Label(state);
 }
+void BM_FixAll(benchmark::State& state) { FixAll(state, kPellixRuleFixParagraphWidowsOrphansBoss); }
+void BM_FixAllColumnHoles(benchmark::State& state) { FixAll(state, kPellixRuleFillColumnHolesBoss); }
 BENCHMARK(BM_FixAll)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_FixAllColumnHoles)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
