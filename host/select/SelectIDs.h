@@ -1,7 +1,7 @@
 // Identifiers of the selection: the abstract selection of a document's view, its concrete text, layout and
 // table selections, their targets and suites, and the selection utilities.
 //
-// Numbers that the plug-ins use are the host's own (0x16103, 0x1D30F, 0x1052E); the rest lie in the selection
+// Numbers that the plug-ins use are the host's own (0x16103, 0x1D30F, 0x1052E, 0x19E); the rest lie in the selection
 // area's private range 0x70080000.. . Classes, interfaces and implementations are separate identifier spaces.
 #pragma once
 
@@ -21,6 +21,7 @@ constexpr ClassID kSelectionChangedMessage{0x70080010};
 constexpr PMIID IID_ISELECTIONUTILS{0x16103};
 constexpr PMIID IID_ITEXTSELECTIONSUITE{0x1D30F};
 constexpr PMIID IID_ITABLESELECTIONSUITE{0x1052E};
+constexpr PMIID IID_IINTEGRATORTARGET{0x19E};
 
 // ---- Interfaces of the private range -------------------------------------------------------------------------------
 constexpr PMIID IID_ISELECTIONMANAGER{0x70080001};
@@ -29,6 +30,7 @@ constexpr PMIID IID_ILAYOUTTARGET{0x70080003};
 constexpr PMIID IID_ITABLETARGET{0x70080004};
 constexpr PMIID IID_ILAYOUTSELECTIONSUITE{0x70080005};
 constexpr PMIID IID_IDOCUMENTSELECTION{0x70080006};
+constexpr PMIID IID_ITEXTFOCUS{0x70080007};
 
 // ---- Implementations -----------------------------------------------------------------------------------------------
 constexpr ImplementationID kSelectionManagerImpl{0x70080001};
@@ -39,3 +41,6 @@ constexpr ImplementationID kTextSelectionSuiteImpl{0x70080005};
 constexpr ImplementationID kLayoutSelectionSuiteImpl{0x70080006};
 constexpr ImplementationID kTableSelectionSuiteImpl{0x70080007};
 constexpr ImplementationID kDocumentSelectionImpl{0x70080008};
+constexpr ImplementationID kIntegratorTargetImpl{0x70080009};
+constexpr ImplementationID kTextFocusImpl{0x7008000A};
+constexpr ImplementationID kTextTableContextImpl{0x7008000B};

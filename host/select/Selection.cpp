@@ -240,10 +240,17 @@ HOST_CLASS({kAbstractSelectionBoss,
             kInvalidClass,
             {{IID_ISELECTIONMANAGER, kSelectionManagerImpl},
              {IID_ISUBJECT, kSubjectImpl},
+             {IID_IINTEGRATORTARGET, kIntegratorTargetImpl},
              {IID_ITEXTSELECTIONSUITE, kTextSelectionSuiteImpl},
              {IID_ILAYOUTSELECTIONSUITE, kLayoutSelectionSuiteImpl},
              {IID_ITABLESELECTIONSUITE, kTableSelectionSuiteImpl}},
             "kAbstractSelectionBoss"});
-HOST_CLASS({kTextSelectionBoss, kInvalidClass, {{IID_ITEXTTARGET, kTextTargetImpl}}, "kTextSelectionBoss"});
+// The text selection also names the table cell that holds its text (its table target follows the text).
+HOST_CLASS({kTextSelectionBoss,
+            kInvalidClass,
+            {{IID_ITEXTTARGET, kTextTargetImpl},
+             {IID_ITEXTFOCUS, kTextFocusImpl},
+             {IID_ITABLETARGET, kTextTableContextImpl}},
+            "kTextSelectionBoss"});
 HOST_CLASS({kLayoutSelectionBoss, kInvalidClass, {{IID_ILAYOUTTARGET, kLayoutTargetImpl}}, "kLayoutSelectionBoss"});
 HOST_CLASS({kTableSelectionBoss, kInvalidClass, {{IID_ITABLETARGET, kTableTargetImpl}}, "kTableSelectionBoss"});

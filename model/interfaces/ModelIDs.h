@@ -74,6 +74,8 @@ constexpr ClassID kVessaConversionProviderBoss{kCorvaneModelPrefix + 0x80};
 constexpr ClassID kVessaErrorStringServiceBoss{kCorvaneModelPrefix + 0x81};
 constexpr ClassID kVessaStartupShutdownBoss{kCorvaneModelPrefix + 0x82};
 constexpr ClassID kVessaDocResponderBoss{kCorvaneModelPrefix + 0x83};
+constexpr ClassID kVessaPhase2ConversionBoss{kCorvaneModelPrefix + 0x84};
+constexpr ClassID kVessaRidxParaStyleHandlerBoss{kCorvaneModelPrefix + 0x85};
 
 // Rule kinds (model/interfaces/RuleKinds.def): k<Class>Boss. Every kind lies in the catalogue's range
 // kFirstPellixRuleClass .. kFirstPellixRuleClass + 31.
@@ -121,6 +123,13 @@ constexpr ImplementationID kCPellixWSRChangesAttrReportImpl{kCorvaneModelPrefix 
 constexpr ImplementationID kCPellixKVChangesAttrReportImpl{kCorvaneModelPrefix + 0x3E};
 constexpr ImplementationID kPellixRuleRunnerImpl{kCorvaneModelPrefix + 0x2F};
 constexpr ImplementationID kNotifyRuleRunnerChangeCmdImpl{kCorvaneModelPrefix + 0x30};
+// The selection suite on the abstract selection and on the concrete selections.
+constexpr ImplementationID kVessaSuiteASBImpl{kCorvaneModelPrefix + 0x05};
+constexpr ImplementationID kVessaSuiteCSBImpl{kCorvaneModelPrefix + 0x06};
+constexpr ImplementationID kVessaPhase2ConversionProviderImpl{kCorvaneModelPrefix + 0x0E};
+constexpr ImplementationID kVessaRidxParaStyleNotificationHandlerImpl{kCorvaneModelPrefix + 0x2D};
+constexpr ImplementationID kVessaPhase2ConversionServiceProviderImpl{kCorvaneModelPrefix + 0x90};
+constexpr ImplementationID kVessaRidxHandlerServiceProviderImpl{kCorvaneModelPrefix + 0x91};
 
 // The implementations of the rule kinds: k<Implementation>Impl.
 #define PELLIX_RULE_KIND(Class, Implementation, ClassOffset, ImplOffset, Script, Category) \

@@ -8,6 +8,7 @@
 #include "model/interfaces/IVessaStyle.h"
 #include "model/interfaces/ModelIDs.h"
 #include "model/plugin/StyleResources.h"
+#include "model/plugin/SuiteResources.h"
 #include "model/rules/kinds/RuleText.h"
 
 #include "app/AppIDs.h"
@@ -179,6 +180,7 @@ PluginResources ModelResources() {
     const auto kindStrings = corvane::model::RuleKindStrings();
     r.strings.insert(r.strings.end(), kindStrings.begin(), kindStrings.end());
     Append(r, StyleResources());
+    Append(r, SuiteResources());
     return r;
 }
 

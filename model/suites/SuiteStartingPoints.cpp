@@ -1,0 +1,179 @@
+// The concrete selection suite: where searches start and go round again. The boundary of a scope, the first
+// text from a spread on, and the batch search of a scope started from the selection.
+#include "model/suites/VessaSuiteCSB.h"
+
+#include "model/interfaces/IPellixPrivateUtils.h"
+#include "model/runner/RunnerText.h"
+#include "model/suites/SuiteSelection.h"
+
+#include "app/IFrontViewUtils.h"
+#include "db/IDocument.h"
+#include "larchmoss/Accessors.h"
+#include "layout/ILayoutUtils.h"
+#include "layout/IParcel.h"
+#include "layout/ISpread.h"
+#include "objmodel/IDataBase.h"
+#include "objmodel/Utils.h"
+#include "select/ISelection.h"
+#include "text/IStoryList.h"
+#include "text/IStoryThreads.h"
+
+namespace corvane::model {
+namespace {
+
+using Runner = IPellixRuleRunner;
+
+// The story a boundary is put in: the first (forward) or last (backward) story of the document in document
+// scope, the selected story in the other scopes; the null reference when there is none.
+UIDRef BoundaryStory(IDocument* document, const UIDRef& selected, IPellixRuleRunner::Direction direction,
+                     IPellixRuleRunner::Scope scope) {
+    if (scope != Runner::kDocumentScope) return selected;
+    InterfacePtr<IStoryList> stories(document, UseDefaultIID());
+    if (!stories || stories->GetUserAccessibleStoryCount() < 1) return UIDRef();
+    const int32 n = direction == Runner::kBackward ? stories->GetUserAccessibleStoryCount() - 1 : 0;
+    return stories->GetNthTextModelUID(n);
+}
+
+// The text of the story's last thread dictionary, [start, end).
+bool LastThreadSpan(ITextModel* model, TextIndex* start, TextIndex* end) {
+    InterfacePtr<ITextStoryThreadDictHier> hierarchy(model, UseDefaultIID());
+    if (!hierarchy) return false;
+    UID last = hierarchy->GetFirstDictUID();
+    for (UID next = hierarchy->NextUID(last); next.IsValid(); next = hierarchy->NextUID(last)) last = next;
+    return DictionaryRange(model, last, start, end);
+}
+
+struct Boundary {
+    TextIndex start = -1;
+    TextIndex end = -1;
+};
+
+Boundary Caret(TextIndex at) { return {at, at}; }
+
+// Backward: the end of the scope.
+Boundary BackwardBoundary(ITextModel* model, IPellixRuleRunner* runner, IPellixRuleRunner::Scope scope, TextIndex s,
+                          TextIndex e) {
+    const Host::TextRange selected = runner->GetSelectedRange();
+    if (scope == Runner::kEndOfStoryScope) return {s, e - 1};
+    if (scope != Runner::kSelectionScope) return Caret(e - 1);
+    Host::TextRange first, last;
+    runner->GetParagraphBoundary(selected, first, last);
+    if (StartOf(first) == 0) return Caret(EndOf(selected));
+    const TextIndex overset = OversetStartAt(model, LookupIndex(model, std::max(EndOf(selected), 0)));
+    if (EndOf(last) == e || (overset >= 0 && EndOf(last) >= overset)) return {s, e};
+    return Caret(EndOf(selected));
+}
+
+// Forward: the start of the scope.
+Boundary ForwardBoundary(IPellixRuleRunner* runner, IPellixRuleRunner::Scope scope) {
+    const Host::TextRange selected = runner->GetSelectedRange();
+    if (scope == Runner::kEndOfStoryScope) return Caret(std::max(EndOf(selected), 0));
+    if (scope == Runner::kSelectionScope) return {StartOf(selected) == 0 ? 1 : StartOf(selected), EndOf(selected)};
+    return Caret(0);
+}
+
+}  // namespace
+
+int32 VessaSuiteCSB::SelectBoundary(IDocument* document, Direction direction, Scope scope) const {
+    if (scope == Runner::kStoryScope && HasLayoutTarget()) return 1;
+    if (scope < Runner::kStoryScope || scope > Runner::kSelectionScope || !HasTextTarget() || !document) return 1;
+    InterfacePtr<ITextTarget> text(this, UseDefaultIID());
+    const UIDRef story = BoundaryStory(document, text->GetTextModelRef(), direction, scope);
+    InterfacePtr<Runner> runner(document, UseDefaultIID());
+    InterfacePtr<ITextModel> model(story, UseDefaultIID());
+    if (!runner || !model) return 1;
+    // Story and document scopes go to the boundary of the story itself; the other scopes are bounded by the
+    // runner's selected range, and need its composition to tell where the visible text ends.
+    const bool whole = scope == Runner::kStoryScope || scope == Runner::kDocumentScope;
+    const TextIndex index = EndOf(runner->GetSelectedRange());
+    if (!whole && !InterfacePtr<ITextParcelList>(LayoutUtils::QueryTextParcelList(model, index))) return -1;
+    Boundary boundary;
+    if (direction == Runner::kBackward) {
+        TextIndex s = -1, e = -1;
+        if (!LastThreadSpan(model, &s, &e)) return 1;
+        boundary = BackwardBoundary(model, runner, scope, s, e);
+    } else {
+        boundary = ForwardBoundary(runner, scope);
+    }
+    boundary.start = std::max(boundary.start, 0);
+    boundary.end = std::max(boundary.end, boundary.start);
+    return SelectText(story, RangeData(boundary.start, boundary.end)) ? 0 : 1;
+}
+
+Host::TextRange VessaSuiteCSB::findNextTextFrameRange(const UIDRef& spread) const {
+    IDataBase* db = spread.GetDataBase();
+    if (!db) return Host::TextRange();
+    const larchmoss::Accessors accessors;
+    K2Vector<UIDRef> spreads;
+    if (accessors.GetAllSpreadsFromDocument(UIDRef(db, db->GetRootUID()), spreads) != kSuccess) return {};
+    const auto at = std::find(spreads.begin(), spreads.end(), spread);
+    if (at == spreads.end()) return Host::TextRange();
+    const size_t first = size_t(at - spreads.begin());
+    Host::TextRange found;
+    for (size_t k = 0; k < spreads.size(); ++k) {
+        K2Vector<Host::TextRange> ranges;
+        found = Host::TextRange();
+        if (accessors.GetAllTextRangesOnSpread(spreads[(first + k) % spreads.size()], ranges) == kSuccess &&
+            !ranges.empty())
+            found = ranges.front();
+        if (found.IsValid() && ::GetDataBase(found.GetModel()) && ::GetUID(found.GetModel()).IsValid()) break;
+    }
+    return found;
+}
+
+namespace {
+
+// The first spread of the front document; the null reference without one.
+UIDRef FrontSpread() {
+    Utils<IFrontViewUtils> front;
+    IDocument* document = front ? front->GetFrontDocument() : nullptr;
+    InterfacePtr<ISpreadList> spreads(document, UseDefaultIID());
+    if (!spreads || spreads->GetSpreadCount() < 1) return UIDRef();
+    return UIDRef(::GetDataBase(document), spreads->GetNthSpreadUID(0));
+}
+
+}  // namespace
+
+ErrorCode VessaSuiteCSB::FindAllViolatedRules(IVessaStyle* style, Scope scope, Host::TextRange& range,
+                                              int16 fixCurrentFirst) {
+    if (!style || scope == Runner::kNoScope) return kFailure;
+    Utils<ISelectionUtils> selections;
+    InterfacePtr<ISelectionManager> manager(selections ? selections->QueryActiveSelection() : nullptr);
+    InterfacePtr<IVessaFitTypeSuite> suite(manager, UseDefaultIID());
+    if (!suite) return kFailure;
+    const bool16 can =
+        fixCurrentFirst ? suite->CanFixCurrentAndSelectNextRuleViolation() : suite->CanSelectNextRuleViolation(scope);
+    if (can != kTrue) return kFailure;
+    Utils<IPellixPrivateUtils> utils;
+    if (ErrorCode verified = utils ? utils->VerifyPellixStyleContainsRules(style) : kFailure; verified != kSuccess)
+        return verified;
+    InterfacePtr<Runner> runner(QueryRunnerOfStyle(style));
+    if (!runner) return kSuccess;
+    if (fixCurrentFirst) runner->FixCurrentViolation();
+
+    if (HasTextTarget()) {
+        range = SelectedText();
+        if (!range.IsValid()) return kSuccess;
+    } else if (InterfacePtr<ITableTarget> table(this, UseDefaultIID()); table) {
+        InterfacePtr<ITableTextModel> holder(table->GetModel(), UseDefaultIID());
+        InterfacePtr<ITextModel> model(holder ? holder->QueryTextModel() : nullptr);
+        if (!model) return kSuccess;
+        range = CaretAt(model, 0);
+    } else {
+        const UIDRef spread = FrontSpread();
+        if (!spread.GetDataBase()) return kSuccess;
+        if (HasLayoutTarget() && !manager->SelectionExists() && scope != Runner::kDocumentScope) return kSuccess;
+        int32 code = 0;
+        std::optional<UIDRef> story = StoryToStartFrom(spread, scope, code);
+        if (!story) return ErrorCode(static_cast<uint32>(code));
+        InterfacePtr<ITextModel> model(*story, UseDefaultIID());
+        if (!model || !PutInsertionPointAtStart(*story)) return kSuccess;
+        range = CaretAt(model, 0);
+    }
+    if (!IsUsable(runner->GetLastCheckedRange())) runner->SetSelectedRange(range);
+    if (scope == Runner::kDocumentScope) return runner->FindAllRuleViolationsInDocument(style, 0);
+    range = runner->GetSelectedRange();
+    return runner->FindRuleViolationsInRange(style, scope, range);
+}
+
+}  // namespace corvane::model

@@ -1,0 +1,252 @@
+// The concrete selection suite: finding, fixing and selecting rule violations from the selection, and
+// removing tracked changes by scope.
+#include "model/suites/VessaSuiteCSB.h"
+
+#include "model/interfaces/ICorvaneFacade.h"
+#include "model/interfaces/IPellixPreferences.h"
+#include "model/interfaces/IPellixPrivateUtils.h"
+#include "model/runner/RunnerText.h"
+#include "model/suites/SuiteSelection.h"
+
+#include "app/IApplication.h"
+#include "app/ISession.h"
+#include "db/IDocument.h"
+#include "layout/ILayoutUtils.h"
+#include "objmodel/IDataBase.h"
+#include "objmodel/Utils.h"
+#include "select/ISelection.h"
+#include "select/ISuiteIntegration.h"
+
+#include <vector>
+
+namespace corvane::model {
+namespace {
+
+using Runner = IPellixRuleRunner;
+
+ErrorCode VerifyStyleHasRules(IVessaStyle* style) {
+    Utils<IPellixPrivateUtils> utils;
+    return utils ? utils->VerifyPellixStyleContainsRules(style) : kFailure;
+}
+
+// Selects what a search found; a selection that cannot be made is a failure, since the user would not see
+// what was found.
+int32 SelectFound(const Host::TextRange& range) {
+    InterfacePtr<ITextModel> model = ModelOf(range);
+    if (!model) return 1;
+    SelfMadeSelection selfMade;
+    return SelectText(UIDRef(::GetDataBase(model), ::GetUID(model)), range.GetRange()) ? 0 : 1;
+}
+
+// The parts of a whole story that a search covers: its primary text, and the footnotes and table cells that
+// the active workspace's preferences include, as a document search takes them.
+std::vector<Host::TextRange> StoryParts(ITextModel* model) {
+    std::vector<Host::TextRange> parts;
+    const int32 span = model->GetPrimaryStoryThreadSpan();
+    parts.emplace_back(model, RangeData(0, std::max(span - 1, 0)));
+    InterfacePtr<IPellixPreferences> preferences(QueryActivePreferences());
+    const bool footnotes = preferences && preferences->getStatusOfIncludeFootNotes();
+    const bool tables = preferences && preferences->getStatusOfIsIncludeTables();
+    StoryThreadInfo thread;
+    for (TextIndex at = span; at < model->TotalLength(); at = thread.end) {
+        if (!ThreadAt(model, at, &thread) || thread.end <= at) break;
+        const TextKind kind = KindOfText(model, at);
+        if ((kind == TextKind::kFootnote && footnotes) || (kind == TextKind::kTableCell && tables))
+            parts.emplace_back(model, RangeData(thread.start, thread.end));
+    }
+    return parts;
+}
+
+// Finds (and fixes) the violations of the parts; the runner hears to notify after the last one.
+ErrorCode SearchParts(Runner* runner, IVessaStyle* style, const std::vector<Host::TextRange>& parts, int16 fix) {
+    ErrorCode result = kSuccess;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const int16 notify = i + 1 == parts.size() ? 1 : 0;
+        result = fix ? runner->FindAndFixAllRuleViolationsInRange(parts[i], style, notify)
+                     : runner->FindAllRuleViolationsInRange(parts[i], style, notify);
+        if (result != kSuccess) break;
+    }
+    return result;
+}
+
+}  // namespace
+
+bool16 VessaSuiteCSB::CanFixFoundRuleViolations() const {
+    const UIDRef story = getSelectedTextModel();
+    if (!story.GetDataBase() || !story.GetUID().IsValid()) return kFalse;
+    InterfacePtr<Runner> runner(QueryRunnerOfDataBase(story.GetDataBase()));
+    return runner ? runner->HasRuleViolations() : kFalse;
+}
+
+bool16 VessaSuiteCSB::CanFixCurrentAndSelectNextRuleViolation() const { return CanFixFoundRuleViolations(); }
+
+ErrorCode VessaSuiteCSB::FixFoundRuleViolations(IVessaStyle* style) const {
+    InterfacePtr<Runner> runner(QueryRunnerOfStyle(style));
+    return runner ? runner->FixFoundRuleViolations() : kFailure;
+}
+
+namespace {
+bool16 AnyDocumentOpen() {
+    ISession* session = GetExecutionContextSession();
+    InterfacePtr<IApplication> application(session ? session->QueryApplication() : nullptr);
+    return application && application->CountDocuments() > 0 ? kTrue : kFalse;
+}
+}  // namespace
+
+bool16 VessaSuiteCSB::CanSelectNextRuleViolation(Scope scope) const {
+    if (scope == Runner::kDocumentScope) return AnyDocumentOpen();
+    if (scope == Runner::kNoScope) return kFalse;
+    return IsTextOrTextFrameSelected();
+}
+
+bool16 VessaSuiteCSB::CanFindAllRuleViolations(Scope scope) const {
+    if (scope == Runner::kDocumentScope) return AnyDocumentOpen();
+    if (scope == Runner::kStoryScope || scope == Runner::kEndOfStoryScope || scope == Runner::kSelectionScope)
+        return IsTextOrTextFrameSelected();
+    return kFalse;
+}
+
+std::optional<UIDRef> VessaSuiteCSB::StoryToStartFrom(const UIDRef& spread, Scope scope, int32& result) const {
+    const UIDRef item = FirstSelectedItem();
+    if (HasLayoutTarget() && item.GetUID().IsValid() && PageItemType(item) != IPageItemTypeUtils::kOther) {
+        std::optional<FrameText> frame = TextOfFrameItem(item);
+        if (!frame) return std::nullopt;
+        return frame->story;
+    }
+    if (scope != Runner::kDocumentScope) return std::nullopt;
+    const Host::TextRange first = findNextTextFrameRange(spread);
+    InterfacePtr<ITextModel> model = ModelOf(first);
+    if (!model) {
+        result = kPellixFinishedSearching.Get();
+        return std::nullopt;
+    }
+    return UIDRef(::GetDataBase(model), ::GetUID(model));
+}
+
+int32 VessaSuiteCSB::SelectNextRuleViolation(IVessaStyle* style, const UIDRef& spread, Direction direction,
+                                             Scope scope, int32& result) {
+    result = 1;
+    if (!style) return 1;
+    result = static_cast<int32>(VerifyStyleHasRules(style).Get());
+    if (result != 0) return result == 1 ? 1 : 0;
+    Host::TextRange range = SelectedText();
+    if (!HasTextTarget()) {
+        std::optional<UIDRef> story = StoryToStartFrom(spread, scope, result);
+        if (!story) return result == 1 ? 1 : 0;
+        InterfacePtr<ITextModel> model(*story, UseDefaultIID());
+        if (!model) return 0;
+        {
+            SelfMadeSelection selfMade;
+            if (!PutInsertionPointAtStart(*story)) return 0;
+        }
+        range = CaretAt(model, 0);
+    } else if (!range.IsValid()) {
+        return 0;
+    }
+    if (InterfacePtr<Runner> runner(QueryRunnerOfStyle(style)); runner) {
+        result = static_cast<int32>(runner->FindNextRuleViolation(range, style, direction, scope).Get());
+        if (result != 0) return result == 1 ? 1 : 0;
+    }
+    result = SelectFound(range);
+    return result == 1 ? 1 : 0;
+}
+
+int32 VessaSuiteCSB::FixCurrentAndSelectNextRuleViolation(IVessaStyle* style, Direction direction, Scope scope,
+                                                          int32& result) {
+    result = 1;
+    if (!style || !HasTextTarget()) return 1;
+    Host::TextRange range = SelectedText();
+    InterfacePtr<Runner> runner(QueryRunnerOfStyle(style));
+    if (!runner || !range.IsValid()) return 1;
+    result = static_cast<int32>(runner->FixAndFindNext(range, style, direction, scope).Get());
+    if (result != 0) return result == 1 ? 1 : 0;
+    result = SelectFound(range);
+    return result == 1 ? 1 : 0;
+}
+
+ErrorCode VessaSuiteCSB::FindAllRuleViolations(IVessaStyle* style, IDocument* document, Scope scope, int16 fix,
+                                               int16) const {
+    if (!style || !document) return kFailure;
+    if (ErrorCode verified = VerifyStyleHasRules(style); verified != kSuccess) return verified;
+    const UIDRef story = getSelectedTextModel();
+    Host::TextRange remembered;
+    if (HasTextTarget()) {
+        InterfacePtr<ITextFocus> focus(this, UseDefaultIID());
+        if (!focus) return kSuccess;
+        remembered = focus->GetTextRange();
+    }
+    InterfacePtr<Runner> runner(document, UseDefaultIID());
+    if (!runner) return kSuccess;
+    ErrorCode result = kSuccess;
+    if (scope == Runner::kDocumentScope) {
+        result = fix ? runner->FindAndFixAllRuleViolationsInDocument(style, 1)
+                     : runner->FindAllRuleViolationsInDocument(style, 1);
+    } else {
+        InterfacePtr<ITextModel> model(story, UseDefaultIID());
+        if (!model) return kSuccess;
+        result = SearchParts(runner, style, StoryParts(model), fix);
+    }
+    InterfacePtr<ITextModel> model = ModelOf(remembered);
+    if (remembered.IsValid() && model && InterfacePtr<ITextModel>(story, UseDefaultIID())) {
+        // Putting the user's selection back is the suite's own change: the runner keeps what it found.
+        SelfMadeSelection selfMade;
+        // A selection that cannot be put back (its text went) leaves the search's outcome as it is.
+        (void)SelectText(UIDRef(::GetDataBase(model), ::GetUID(model)), remembered.GetRange());
+    }
+    return result;
+}
+
+ErrorCode VessaSuiteCSB::SelectionChanged(IVessaStyle* style) const {
+    InterfacePtr<Runner> runner(QueryRunnerOfStyle(style));
+    if (!runner) return kFailure;
+    // The suite's own selection changes (a found violation selected, the user's selection put back) are no
+    // change of the user's mind.
+    if (SelfMadeSelection::InProgress()) return kSuccess;
+    Host::TextRange range;
+    if (HasTextTarget())
+        range = SelectedText();
+    else if (InterfacePtr<ITableTarget>(this, UseDefaultIID()))
+        range = runner->GetLastCheckedRange();
+    runner->SelectionChanged(range);
+    return kSuccess;
+}
+
+bool16 VessaSuiteCSB::isTextHighlighted() const {
+    InterfacePtr<ITextFocus> focus(this, UseDefaultIID());
+    if (!HasTextTarget() || !focus) return kFalse;
+    const Host::TextRange range = focus->GetTextRange();
+    return range.IsValid() && range.Start() != range.End() ? kTrue : kFalse;
+}
+
+bool16 VessaSuiteCSB::CanRemovePellixChangesFromSelectedContext() const {
+    return IsTextOrTextFrameSelected() || InterfacePtr<ITableTarget>(this, UseDefaultIID()) ? kTrue : kFalse;
+}
+
+ErrorCode VessaSuiteCSB::RemovePellixChangesFromStoryOrSelectionOrEndOfStory(Scope scope) const {
+    const UIDRef story = getSelectedTextModel();
+    InterfacePtr<ITextModel> model(story, UseDefaultIID());
+    Utils<ICorvaneFacade> facade;
+    if (!model || !facade) return kFailure;
+    RangeData selection(-1, -1);
+    if (HasTextTarget()) {
+        InterfacePtr<ITextFocus> focus(this, UseDefaultIID());
+        if (!focus) return kFailure;
+        selection = focus->GetCurrentRange();
+    }
+    // Without selected text the selection is what a selected frame shows, else (selected cells) the whole
+    // story that holds them; a range starting before the text is never passed on.
+    if (selection.Start() < 0) {
+        std::optional<FrameText> frame = TextOfFrameItem(FirstSelectedItem());
+        selection = frame ? frame->range : RangeData(0, model->TotalLength());
+    }
+    RangeData range;
+    switch (scope) {
+    case Runner::kSelectionScope: range = selection; break;
+    case Runner::kEndOfStoryScope: range = RangeData(selection.Start(), model->TotalLength()); break;
+    case Runner::kStoryScope: range = RangeData(0, model->TotalLength()); break;
+    default: return kFailure;
+    }
+    return facade->RemovePellixChanges(Host::TextRange(model, range), IPellixChangesTracker::kRuleFixChanges);
+}
+
+}  // namespace corvane::model
