@@ -184,6 +184,8 @@ ErrorCode VessaSuiteCSB::FindAllRuleViolations(IVessaStyle* style, IDocument* do
     } else {
         InterfacePtr<ITextModel> model(story, UseDefaultIID());
         if (!model) return kSuccess;
+        // The parts are searched one by one into one list: what an earlier search found goes first.
+        runner->ResetRuleViolationStates();
         result = SearchParts(runner, style, StoryParts(model), fix);
     }
     InterfacePtr<ITextModel> model = ModelOf(remembered);
