@@ -173,7 +173,6 @@ TEST_F(DocumentConversionTest, AVersionTwoFourDocumentPassesThroughEveryStepOfIt
         table->AddStyle(::GetUID(def));
     });
     ASSERT_TRUE(workspace);
-    IDataBase* db = ::GetDataBase(workspace);
     InterfacePtr<IPellixPreferences> prefs(workspace, UseDefaultIID());
     EXPECT_EQ(prefs->GetShouldHilightWhitespaceRivers(), 0);
     EXPECT_EQ(prefs->GetShouldHilightKeepViolations(), 1);
