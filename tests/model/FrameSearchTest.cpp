@@ -1,0 +1,117 @@
+// The frame-level searches for runts and overset text, from the selection through a story and through the
+// document's frames, with the question whether to go on from the start.
+#include "RunnerTestSupport.h"
+
+#include "model/interfaces/IVessaFitTypeSuite.h"
+
+#include "layout/IHierarchy.h"
+#include "objmodel/Utils.h"
+#include "select/ISelection.h"
+#include "support/ScriptedAlerts.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace corvane::test;
+
+std::string Lines(int32 n) {
+    std::string s;
+    for (int32 i = 0; i < n; ++i) s += (i ? " " : "") + std::string("lorem ipsum dolor sit");
+    return s;
+}
+
+// Story "s" runs through two frames of two 95 pt columns (nine lines each): paragraph 0 ends in the runt
+// "abcd", paragraph 1 fills the rest of the first frame and goes on into the second, paragraph 2 is one line.
+std::string Doc(const std::string& more = "") {
+    return R"({"page": {"width": 240, "height": 150, "margins": 20}, "pages": 3,
+        "paragraphStyles": {"Body": {"size": 10, "leading": 12}}, "defaultStyle": "Body",
+        "frames": [{"page": 1, "columns": 2, "gutter": 10, "story": "s"},
+                   {"page": 2, "columns": 2, "gutter": 10, "story": "s"}, {"page": 3, "story": "o"}],
+        "stories": {"s": ["lorem ipsum dolor sit abcd", ")" +
+           Lines(20) + R"(", "lorem ipsum dolor sit"], "o": [")" + Lines(40) + R"("]}})" + more;
+}
+constexpr TextIndex kRuntEnd = 26;
+
+class FrameSearchTest : public RunnerTest {
+public:
+    void SetUp() override { Load(Doc()); }
+    InterfacePtr<ISelectionManager> Selection() const {
+        Utils<ISelectionUtils> utils;
+        return InterfacePtr<ISelectionManager>(utils->QueryActiveSelection());
+    }
+    InterfacePtr<IVessaFitTypeSuite> S() const { return InterfacePtr<IVessaFitTypeSuite>(Selection(), UseDefaultIID()); }
+    void Caret(TextIndex at, const std::string& story = "s") const {
+        InterfacePtr<ITextSelectionSuite> text(Selection(), UseDefaultIID());
+        ASSERT_TRUE(text->SetTextSelection(UIDRef(fDB, fBuilt.Story(story)), RangeData(at, at),
+                                           ITextSelectionSuite::kDontScroll, nullptr));
+    }
+    // The selected text range; (-1, -1) when no text is selected.
+    RangeData Selected() const {
+        if (Selection()->GetSelectionKind() != ISelectionManager::kTextSelected) return RangeData();
+        InterfacePtr<ITextTarget> text(Selection()->QueryActiveConcreteSelection(), UseDefaultIID());
+        return text->GetRange();
+    }
+    InterfacePtr<IDocument> Document() const { return InterfacePtr<IDocument>(fBuilt.document, UseDefaultIID()); }
+};
+
+TEST_F(FrameSearchTest, TheStorySearchStartsBehindTheSelection) {
+    bool16 found = kFalse;
+    Caret(3);
+    ASSERT_EQ(S()->SelectNextOrphan(6, found), 0);
+    EXPECT_EQ(found, kTrue);
+    EXPECT_EQ(Selected(), RangeData(0, kRuntEnd));
+    Caret(kRuntEnd + 2);
+    ASSERT_EQ(S()->SelectNextOrphan(6, found), 0);
+    EXPECT_EQ(found, kFalse) << "the runt lies before the selection";
+    EXPECT_EQ(Selected(), RangeData(kRuntEnd + 2, kRuntEnd + 2));
+}
+
+// The selected story flows on into a second frame: that frame does not start the story over (which would
+// find the runt before the selection without asking); at the end the user is asked.
+TEST_F(FrameSearchTest, TheDocumentSearchAsksBeforeGoingRoundAndCancelFindsNothing) {
+    for (int16 answer : {2, 1}) {
+        SCOPED_TRACE(answer);
+        Caret(kRuntEnd + 2);
+        bool16 found = -1;
+        {
+            ScriptedAlerts alerts;
+            alerts.Expect(CAlert::kQuestion, "0xBA400kVessaContinueSearchStringKey", answer);
+            ASSERT_EQ(S()->SelectNextOrphanInDocument(Document(), 6, found), 0);
+        }
+        EXPECT_EQ(found, answer == 1 ? kTrue : kFalse);
+        EXPECT_EQ(Selected(), answer == 1 ? RangeData(0, kRuntEnd) : RangeData(kRuntEnd + 2, kRuntEnd + 2));
+    }
+}
+
+TEST_F(FrameSearchTest, ADocumentSearchFromNothingSelectedAsksNothing) {
+    Selection()->DeselectAll();
+    bool16 found = -1;
+    ASSERT_EQ(S()->SelectNextOrphanInDocument(Document(), 6, found), 0);
+    EXPECT_EQ(found, kTrue) << "from the first frame";
+    EXPECT_EQ(Selected(), RangeData(0, kRuntEnd));
+    Selection()->DeselectAll();
+    ASSERT_EQ(S()->SelectNextOrphanInDocument(Document(), 1, found), 0);
+    EXPECT_EQ(found, kFalse) << "no runt shorter than one character, and nothing to go round to";
+    EXPECT_EQ(S()->SelectNextOrphanInDocument(nullptr, 6, found), 1);
+}
+
+TEST_F(FrameSearchTest, AnOversetStoryIsSelectedByItsLastFrameUnlessTheSelectionIsAtItsEnd) {
+    Caret(0, "o");
+    bool16 found = kFalse;
+    ASSERT_EQ(S()->SelectNextOverset(found), 0);
+    EXPECT_EQ(found, kTrue);
+    ASSERT_EQ(Selection()->GetSelectionKind(), ISelectionManager::kLayoutSelected);
+    InterfacePtr<ILayoutTarget> items(Selection()->QueryActiveConcreteSelection(), UseDefaultIID());
+    InterfacePtr<IHierarchy> frame(fDB, fBuilt.frames.at(2), UseDefaultIID());
+    EXPECT_EQ(items->GetItemList().GetUIDs(), UIDList(fDB, frame->GetParentUID()).GetUIDs());
+
+    const TextIndex last = Model("o")->GetPrimaryStoryThreadSpan() - 1;
+    EXPECT_TRUE(VessaTextStyleHelper().SelectNextOverset(UIDRef(fDB, fBuilt.Story("s")), kFalse, nullptr) == kFalse)
+        << "a story that fits";
+    Caret(last, "o");
+    EXPECT_EQ(VessaTextStyleHelper().SelectNextOverset(UIDRef(fDB, fBuilt.Story("o")), kFalse, nullptr), kFalse);
+    EXPECT_EQ(Selected(), RangeData(last, last));
+}
+
+}  // namespace
