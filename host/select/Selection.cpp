@@ -246,11 +246,10 @@ HOST_CLASS({kAbstractSelectionBoss,
              {IID_ITABLESELECTIONSUITE, kTableSelectionSuiteImpl}},
             "kAbstractSelectionBoss"});
 // The text selection also names the table cell that holds its text (its table target follows the text).
-HOST_CLASS({kTextSelectionBoss,
-            kInvalidClass,
-            {{IID_ITEXTTARGET, kTextTargetImpl},
-             {IID_ITEXTFOCUS, kTextFocusImpl},
-             {IID_ITABLETARGET, kTextTableContextImpl}},
-            "kTextSelectionBoss"});
+HOST_CLASS(
+    {kTextSelectionBoss,
+     kInvalidClass,
+     {{IID_ITEXTTARGET, kTextTargetImpl}, {IID_ITEXTFOCUS, kTextFocusImpl}, {IID_ITABLETARGET, kTextTableContextImpl}},
+     "kTextSelectionBoss"});
 HOST_CLASS({kLayoutSelectionBoss, kInvalidClass, {{IID_ILAYOUTTARGET, kLayoutTargetImpl}}, "kLayoutSelectionBoss"});
 HOST_CLASS({kTableSelectionBoss, kInvalidClass, {{IID_ITABLETARGET, kTableTargetImpl}}, "kTableSelectionBoss"});

@@ -29,7 +29,8 @@ public:
         auto list = std::make_unique<SuiteList>();
         InterfacePtr<ISelectionManager> manager(this, UseDefaultIID());
         if (!manager || !manager->GetDataBase()) return list;
-        InterfacePtr<IPMUnknown> concrete(manager->QueryConcreteSelection(ConcreteClassOf(manager->GetSelectionKind())));
+        InterfacePtr<IPMUnknown> concrete(
+            manager->QueryConcreteSelection(ConcreteClassOf(manager->GetSelectionKind())));
         if (InterfacePtr<IPMUnknown> suite(concrete, iid); suite) list->push_back(suite);
         return list;
     }

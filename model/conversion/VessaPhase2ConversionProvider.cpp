@@ -153,8 +153,7 @@ private:
         InterfacePtr<IWorkspace> workspace = WorkspaceOf(conversion);
         InterfacePtr<IVessaStyleNameTable> table = queryPellixStyleNameTable(conversion);
         if (!table) return kFailure;
-        if (version >= Version{2, 19} && version <= Version{3, 2})
-            return CreateStarterStyles(workspace);
+        if (version >= Version{2, 19} && version <= Version{3, 2}) return CreateStarterStyles(workspace);
         if (!IsThreeThreeOrFour(version)) return kSuccess;
         const PMString obsolete("0xBA400kFixColumnsPellixStyleStringKey");
         for (UID style = table->FindByName(obsolete); style.IsValid(); style = table->FindByName(obsolete)) {
@@ -212,7 +211,9 @@ private:
         return InterfacePtr<IVessaStyleNameTable>(WorkspaceOf(conversion), UseDefaultIID());
     }
 
-    static bool IsThreeThreeOrFour(const Version& version) { return version.major == 3 && (version.minor == 3 || version.minor == 4); }
+    static bool IsThreeThreeOrFour(const Version& version) {
+        return version.major == 3 && (version.minor == 3 || version.minor == 4);
+    }
 
     static bool IsBracketed(const PMString& name) {
         const std::string& s = name.GetString();

@@ -64,7 +64,9 @@ public:
     int32 SelectBoundary(IDocument* document, Direction direction, Scope scope) const override {
         return Codes(boost::bind(&Suite::SelectBoundary, _1, ref(document), ref(direction), ref(scope)));
     }
-    bool16 CanFixFoundRuleViolations() const override { return Any(boost::bind(&Suite::CanFixFoundRuleViolations, _1)); }
+    bool16 CanFixFoundRuleViolations() const override {
+        return Any(boost::bind(&Suite::CanFixFoundRuleViolations, _1));
+    }
     ErrorCode FixFoundRuleViolations(IVessaStyle* style) const override {
         return Errors(boost::bind(&Suite::FixFoundRuleViolations, _1, ref(style)));
     }
@@ -109,7 +111,9 @@ private:
     ErrorCode Errors(const boost::function<ErrorCode(Suite*)>& call) const {
         return Process(call, this, IID_IVESSAFITTYPESUITE);
     }
-    int32 Codes(const boost::function<int32(Suite*)>& call) const { return Process(call, this, IID_IVESSAFITTYPESUITE); }
+    int32 Codes(const boost::function<int32(Suite*)>& call) const {
+        return Process(call, this, IID_IVESSAFITTYPESUITE);
+    }
     bool16 Any(const boost::function<bool16(Suite*)>& call) const {
         return AnyCSBSupports(call, this, IID_IVESSAFITTYPESUITE);
     }

@@ -64,9 +64,7 @@ bool16 VessaSuiteCSB::CanFitType() const { return HasTextTarget() ? kTrue : kFal
 
 bool VessaSuiteCSB::HasTextTarget() const { return InterfacePtr<ITextTarget>(this, UseDefaultIID()) != nullptr; }
 
-bool VessaSuiteCSB::HasLayoutTarget() const {
-    return InterfacePtr<ILayoutTarget>(this, UseDefaultIID()) != nullptr;
-}
+bool VessaSuiteCSB::HasLayoutTarget() const { return InterfacePtr<ILayoutTarget>(this, UseDefaultIID()) != nullptr; }
 
 UIDRef VessaSuiteCSB::FirstSelectedItem() const {
     InterfacePtr<ILayoutTarget> layout(this, UseDefaultIID());

@@ -123,8 +123,8 @@ std::optional<UIDRef> VessaSuiteCSB::StoryToStartFrom(const UIDRef& spread, Scop
     return UIDRef(::GetDataBase(model), ::GetUID(model));
 }
 
-int32 VessaSuiteCSB::SelectNextRuleViolation(IVessaStyle* style, const UIDRef& spread, Direction direction,
-                                             Scope scope, int32& result) {
+int32 VessaSuiteCSB::SelectNextRuleViolation(IVessaStyle* style, const UIDRef& spread, Direction direction, Scope scope,
+                                             int32& result) {
     result = 1;
     if (!style) return 1;
     result = static_cast<int32>(VerifyStyleHasRules(style).Get());

@@ -148,20 +148,7 @@ protected:
     void TearDown() override { std::filesystem::remove(fPath); }
 
     // Saves a new document after `edit`, closes it and opens it again.
-    UIDRef SaveAndReopen(const std::function<void(IWorkspace*)>& edit) {
-        auto app = fSession.Application();
-        UIDRef docRef = fSession.NewDocument();
-        {
-            InterfacePtr<IDocument> doc(docRef, UseDefaultIID());
-            InterfacePtr<IWorkspace> workspace(doc->GetDocWorkSpace(), UseDefaultIID());
-            edit(workspace);
-            EXPECT_EQ(app->SaveDocumentAs(doc, fPath), kSuccess);
-            EXPECT_EQ(app->CloseDocument(doc), kSuccess);
-        }
-        std::string message;
-        EXPECT_EQ(app->OpenDocument(fPath, &docRef, &message), kSuccess) << message;
-        return docRef;
-    }
+    UIDRef SaveAndReopen(const std::function<void(IWorkspace*)>& edit) { return SaveAndReopenNewDocument(fPath, edit); }
     static std::vector<char> Bytes(const std::string& path) {
         std::ifstream f(path, std::ios::binary);
         return std::vector<char>((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());

@@ -66,18 +66,8 @@ protected:
 
     // A new document edited by `edit`, saved as data of `version` and opened again; its workspace.
     InterfacePtr<IWorkspace> Convert(PluginDataVersion version, const std::function<void(IWorkspace*)>& edit) {
-        auto app = fSession.Application();
-        UIDRef docRef = fSession.NewDocument();
-        {
-            InterfacePtr<IDocument> doc(docRef, UseDefaultIID());
-            InterfacePtr<IWorkspace> workspace(doc->GetDocWorkSpace(), UseDefaultIID());
-            edit(workspace);
-            EXPECT_EQ(app->SaveDocumentAs(doc, fPath), kSuccess);
-            EXPECT_EQ(app->CloseDocument(doc), kSuccess);
-        }
-        StampVersion(fPath, kCorvaneModelPluginID, version);
-        std::string message;
-        EXPECT_EQ(app->OpenDocument(fPath, &docRef, &message), kSuccess) << message;
+        const UIDRef docRef =
+            SaveAndReopenNewDocument(fPath, edit, [&] { StampVersion(fPath, kCorvaneModelPluginID, version); });
         InterfacePtr<IDocument> doc(docRef, UseDefaultIID());
         return doc ? InterfacePtr<IWorkspace>(doc->GetDocWorkSpace(), UseDefaultIID()) : InterfacePtr<IWorkspace>();
     }
@@ -190,7 +180,6 @@ TEST_F(DocumentConversionTest, AVersionTwoFourDocumentPassesThroughEveryStepOfIt
     int32 lines = -1;
     ASSERT_EQ(Option(rule, "line_count").GetInt32(&lines), kSuccess);
     EXPECT_EQ(lines, rule->GetLineCount_Obsolete());
-
 }
 
 }  // namespace

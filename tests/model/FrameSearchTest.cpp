@@ -40,7 +40,9 @@ public:
         Utils<ISelectionUtils> utils;
         return InterfacePtr<ISelectionManager>(utils->QueryActiveSelection());
     }
-    InterfacePtr<IVessaFitTypeSuite> S() const { return InterfacePtr<IVessaFitTypeSuite>(Selection(), UseDefaultIID()); }
+    InterfacePtr<IVessaFitTypeSuite> S() const {
+        return InterfacePtr<IVessaFitTypeSuite>(Selection(), UseDefaultIID());
+    }
     void Caret(TextIndex at, const std::string& story = "s") const {
         InterfacePtr<ITextSelectionSuite> text(Selection(), UseDefaultIID());
         ASSERT_TRUE(text->SetTextSelection(UIDRef(fDB, fBuilt.Story(story)), RangeData(at, at),

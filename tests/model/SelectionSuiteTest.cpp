@@ -110,18 +110,17 @@ TEST_F(SelectionSuiteTest, SelectionInformationComesFromThePartThatHoldsTheText)
     };
     const Case cases[] = {
         {"caret", [](auto& t) { t.SelectText(RangeData(3, 3)); }, 1, 0, "s", [](auto&) { return RangeData(3, 3); }, 0},
-        {"text", [](auto& t) { t.SelectText(RangeData(1, 5), "t"); }, 1, 0, "t",
-         [](auto&) { return RangeData(1, 5); }, 0},
+        {"text", [](auto& t) { t.SelectText(RangeData(1, 5), "t"); }, 1, 0, "t", [](auto&) { return RangeData(1, 5); },
+         0},
         // The text part answers, and the table part that names the text's cell takes nothing back.
-        {"text_in_a_cell",
-         [](auto& t) { t.SelectText(RangeData(t.CellStart(1, 0), t.CellStart(1, 0) + 1)); }, 1, 0, "s",
-         [](auto& t) { return RangeData(t.CellStart(1, 0), t.CellStart(1, 0) + 1); }, 1},
+        {"text_in_a_cell", [](auto& t) { t.SelectText(RangeData(t.CellStart(1, 0), t.CellStart(1, 0) + 1)); }, 1, 0,
+         "s", [](auto& t) { return RangeData(t.CellStart(1, 0), t.CellStart(1, 0) + 1); }, 1},
         {"text_frame", [](auto& t) { t.SelectItems({t.FrameItem(1)}); }, 1, 1, "t",
          [untouched](auto&) { return untouched; }, 0},
         {"picture", [](auto& t) { t.SelectItems({t.Picture()}); }, 0, 0, "", [untouched](auto&) { return untouched; },
          0},
-        {"nothing", [](auto& t) { t.Selection()->DeselectAll(); }, 0, 0, "",
-         [untouched](auto&) { return untouched; }, 0},
+        {"nothing", [](auto& t) { t.Selection()->DeselectAll(); }, 0, 0, "", [untouched](auto&) { return untouched; },
+         0},
         {"cells",
          [](auto& t) {
              InterfacePtr<ITableSelectionSuite> cells(t.Selection(), UseDefaultIID());

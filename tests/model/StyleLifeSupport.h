@@ -16,6 +16,7 @@
 #include "notify/ISubject.h"
 #include "objmodel/Utils.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,24 @@ protected:
         return doc ? InterfacePtr<IWorkspace>(doc->GetDocWorkSpace(), UseDefaultIID()) : InterfacePtr<IWorkspace>();
     }
     ICorvaneFacade* F() const { return fFacade.get(); }
+    // Saves a new document after `edit` to `path`, closes it, lets `onFile` (may be empty) change the saved
+    // file, and opens it again.
+    UIDRef SaveAndReopenNewDocument(const std::string& path, const std::function<void(IWorkspace*)>& edit,
+                                    const std::function<void()>& onFile = {}) const {
+        auto app = fSession.Application();
+        UIDRef docRef = fSession.NewDocument();
+        {
+            InterfacePtr<IDocument> doc(docRef, UseDefaultIID());
+            InterfacePtr<IWorkspace> workspace(doc->GetDocWorkSpace(), UseDefaultIID());
+            edit(workspace);
+            EXPECT_EQ(app->SaveDocumentAs(doc, path), kSuccess);
+            EXPECT_EQ(app->CloseDocument(doc), kSuccess);
+        }
+        if (onFile) onFile();
+        std::string message;
+        EXPECT_EQ(app->OpenDocument(path, &docRef, &message), kSuccess) << message;
+        return docRef;
+    }
     // Clears the global error code a failing command left.
     static void ClearError() { ErrorUtils::PMSetGlobalErrorCode(kSuccess); }
 

@@ -76,7 +76,8 @@ public:
     // An abstract selection whose concrete suites answer `answers` (in list order), named a, b, c...
     void Make(const std::vector<int32>& answers, const std::vector<ErrorCode>& own = {}) {
         fAbstract.reset(CreateObject(kTestAbstractBoss, IID_IUNKNOWN));
-        auto* integrator = static_cast<TestIntegrator*>(InterfacePtr<IIntegratorTarget>(fAbstract, UseDefaultIID()).get());
+        auto* integrator =
+            static_cast<TestIntegrator*>(InterfacePtr<IIntegratorTarget>(fAbstract, UseDefaultIID()).get());
         fSuites.clear();
         for (size_t i = 0; i < answers.size(); ++i) {
             InterfacePtr<IPMUnknown> concrete(CreateObject(kTestConcreteBoss, IID_IUNKNOWN));
