@@ -107,8 +107,10 @@ bool16 VessaSuiteCSB::CanFindAllRuleViolations(Scope scope) const {
 }
 
 std::optional<UIDRef> VessaSuiteCSB::StoryToStartFrom(const UIDRef& spread, Scope scope, int32& result) const {
+    // A selected picture shows no text: a document search then starts from the spread as with nothing
+    // selected.
     const UIDRef item = FirstSelectedItem();
-    if (HasLayoutTarget() && item.GetUID().IsValid() && PageItemType(item) != IPageItemTypeUtils::kOther) {
+    if (HasLayoutTarget() && item.GetUID().IsValid() && PageItemType(item) == IPageItemTypeUtils::kTextFrame) {
         std::optional<FrameText> frame = TextOfFrameItem(item);
         if (!frame) return std::nullopt;
         return frame->story;

@@ -243,6 +243,11 @@ TEST_F(SelectionSuiteTest, ADocumentSearchWithNothingSelectedStartsAtTheFirstTex
     EXPECT_EQ(S()->SelectNextRuleViolation(style, spread, Runner::kForward, Runner::kDocumentScope, result), 0);
     EXPECT_EQ(result, 0);
     EXPECT_EQ(Selection()->GetSelectionKind(), ISelectionManager::kTextSelected);
+    SelectItems({Picture()});
+    result = -1;
+    EXPECT_EQ(S()->SelectNextRuleViolation(style, spread, Runner::kForward, Runner::kDocumentScope, result), 0);
+    EXPECT_EQ(result, 0) << "a selected picture shows no text: the search starts from the spread";
+    EXPECT_EQ(Selection()->GetSelectionKind(), ISelectionManager::kTextSelected);
 }
 
 // Finding all violations of a story honours the include switches and keeps its results when the user's
