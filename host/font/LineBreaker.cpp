@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <unordered_map>
 
+#include "font/Justification.h"
+#include "font/ParagraphCheck.h"
 #include "font/WordCache.h"
 
 namespace host::font {
@@ -14,8 +15,6 @@ namespace {
 constexpr double kTabInterval = 36.0;
 // Slack when comparing a width with the column, for rounding in sums of advances.
 constexpr double kFitTolerance = 1e-7;
-// A justification solution is accepted when the line is this close to the column width.
-constexpr double kJustifyTolerance = 1e-9;
 // Wider columns are treated as this wide (an unbounded width cannot be justified).
 constexpr double kWidestColumn = 1e7;
 
@@ -399,68 +398,6 @@ struct LineBreaker::Impl {
         return m;
     }
 
-    // Spacing that brings the content width, `width(spacing)`, to `target`: stretching moves word spacing up to
-    // its maximum, then letter spacing, then glyph scaling (and word spacing beyond its maximum when all are at
-    // their maximum); shrinking moves them the same way down to their minimums. `natural` is the width at the
-    // desired spacing.
-    template <class Width>
-    Spacing Justify(const Width& width, double target, double natural, bool hasWordSpaces) const {
-        using Field = double Spacing::*;
-        struct Stage {
-            Field field;
-            const SpacingRange* range;
-        };
-        const Stage stages[] = {{&Spacing::wordSpacing, &para.wordSpacing},
-                                {&Spacing::letterSpacing, &para.letterSpacing},
-                                {&Spacing::glyphScaling, &para.glyphScaling}};
-        // The value of `field` between lo and hi (wLo <= target <= wHi) that meets the target. The width is
-        // linear in one field unless a tab stop or a clamp at zero intervenes, so try the straight line first,
-        // then bisect, keeping the side that does not exceed the target.
-        auto solve = [&](Spacing lo, double wLo, Spacing hi, double wHi, Field field) {
-            if (wHi - wLo > 0) {
-                Spacing guess = lo;
-                guess.*field = lo.*field + (target - wLo) / (wHi - wLo) * (hi.*field - lo.*field);
-                if (std::abs(width(guess) - target) <= kJustifyTolerance) return guess;
-            }
-            for (int i = 0; i < 60; ++i) {
-                Spacing mid = lo;
-                mid.*field = 0.5 * (lo.*field + hi.*field);
-                (width(mid) <= target ? lo : hi) = mid;
-            }
-            return lo;
-        };
-
-        Spacing p = desired;
-        double w = natural;
-        if (w <= target) {
-            for (const Stage& st : stages) {
-                Spacing next = p;
-                next.*st.field = st.range->maximum;
-                const double wNext = next.*st.field == p.*st.field ? w : width(next);
-                if (wNext >= target) return solve(p, w, next, wNext, st.field);
-                p = next;
-                w = wNext;
-            }
-            if (!hasWordSpaces) return p;
-            Spacing wide = p;
-            double wWide = w;
-            for (int i = 0; i < 40 && wWide < target; ++i) {
-                wide.wordSpacing = 2 * wide.wordSpacing + 1;
-                wWide = width(wide);
-            }
-            return solve(p, w, wide, wWide, &Spacing::wordSpacing);
-        }
-        for (const Stage& st : stages) {
-            Spacing next = p;
-            next.*st.field = st.range->minimum;
-            const double wNext = next.*st.field == p.*st.field ? w : width(next);
-            if (wNext <= target) return solve(next, wNext, p, w, st.field);
-            p = next;
-            w = wNext;
-        }
-        return p;  // wider than the column even at the minimums (a line of a single overlong character)
-    }
-
     Line Set(std::int32_t rel, Candidate end, LineEnd endedBy, double avail, double indentStart) const {
         Line line;
         line.first = storyStart + rel;
@@ -493,8 +430,8 @@ struct LineBreaker::Impl {
             // The last line of a justified paragraph stays at the desired spacing unless it fits only tightened.
             if (para.alignment == Alignment::JustifiedAll || endedBy != LineEnd::ParagraphEnd ||
                 line.naturalWidth > avail)
-                line.spacing = affine.exact ? Justify(solved, avail, line.naturalWidth, hasWordSpaces)
-                                            : Justify(laidOut, avail, line.naturalWidth, hasWordSpaces);
+                line.spacing = affine.exact ? Justify(solved, avail, line.naturalWidth, hasWordSpaces, desired, para)
+                                            : Justify(laidOut, avail, line.naturalWidth, hasWordSpaces, desired, para);
             line.width = Layout(rel, end.end, contentEnd, end.hyphenated, line.spacing, indentStart, &line);
         } else {
             line.width = line.naturalWidth =
@@ -520,57 +457,9 @@ const std::string& LineBreaker::Error() const { return impl_->error; }
 TextIndex LineBreaker::ParagraphStart() const { return impl_->storyStart; }
 TextIndex LineBreaker::ParagraphEnd() const { return impl_->storyStart + static_cast<TextIndex>(impl_->text.size()); }
 
-namespace {
-
-// Empty when the paragraph is acceptable, otherwise why not.
-std::string Validate(const Paragraph& p) {
-    constexpr auto kMax = std::numeric_limits<TextIndex>::max();
-    if (p.storyStart < 0) return "paragraph start index is negative";
-    if (p.text.size() > static_cast<std::size_t>(kMax - p.storyStart)) return "paragraph text is too long";
-    const TextIndex end = p.storyStart + static_cast<TextIndex>(p.text.size());
-    TextIndex expected = p.storyStart;
-    for (const StyleRun& r : p.runs) {
-        if (r.start != expected) return "style runs must cover the paragraph in order without gaps or overlaps";
-        if (r.length < 0 || r.length > end - r.start) return "style run length out of range";
-        expected += r.length;
-        const CharStyle& s = r.style;
-        if (!Finite(s.pointSize) || s.pointSize <= 0 || s.pointSize > 10000) return "point size out of range";
-        if (!Finite(s.tracking) || std::abs(s.tracking) > 100) return "tracking out of range";
-        if (!Finite(s.horizontalScale) || s.horizontalScale <= 0 || s.horizontalScale > 100)
-            return "horizontal scale out of range";
-        if (!Finite(s.verticalScale) || s.verticalScale <= 0 || s.verticalScale > 100)
-            return "vertical scale out of range";
-    }
-    if (expected != end) return "style runs do not cover the paragraph";
-
-    const ParaStyle& st = p.style;
-    for (double v : {st.firstLineIndent, st.leftIndent, st.rightIndent})
-        if (!Finite(v) || std::abs(v) > 1e6) return "indent out of range";
-    struct Triple {
-        const char* name;
-        SpacingRange r;
-        double low, high;
-        bool lowOpen;
-    };
-    for (const Triple& t : {Triple{"word spacing", st.wordSpacing, 0, 100, false},
-                            Triple{"letter spacing", st.letterSpacing, -100, 100, false},
-                            Triple{"glyph scaling", st.glyphScaling, 0, 100, true}}) {
-        for (double v : {t.r.minimum, t.r.desired, t.r.maximum})
-            if (!Finite(v) || v < t.low || (t.lowOpen && v == t.low) || v > t.high)
-                return std::string(t.name) + " out of range";
-        if (t.r.minimum > t.r.desired + 1e-8 || t.r.desired > t.r.maximum + 1e-8)
-            return std::string(t.name) + ": minimum, desired and maximum out of order";
-    }
-    const Hyphenator::Options& h = st.hyphenation.options;
-    if (h.minWordLength < 1 || h.minBefore < 1 || h.minAfter < 1) return "hyphenation minimums must be at least 1";
-    return {};
-}
-
-}  // namespace
-
 bool LineBreaker::Prepare(const Paragraph& paragraph) {
     Impl fresh;
-    fresh.error = Validate(paragraph);
+    fresh.error = CheckParagraph(paragraph);
     if (!fresh.error.empty()) {
         *impl_ = std::move(fresh);
         return false;
