@@ -108,12 +108,14 @@ void ReapplyFixedValues(const K2Vector<AttributeChangeInfoManager>& managers, co
             K2Vector<AttributeChangeInfo> onStrand;
             std::copy_if(changes.begin(), changes.end(), std::back_inserter(onStrand),
                          [strand](const AttributeChangeInfo& c) { return c.fStrand == strand; });
+            // A run that refuses its fixed values keeps the values it has: the fix is judged on the text as it is.
             if (!onStrand.empty())
                 (void)styleHelper.ApplyPMRealTextAttrAndAdornment(attributeHelper, onStrand, strand, model, range,
                                                                   IPellixChangesTracker::kRuleFixChanges);
         }
     }
     for (size_t i : takingPart)
+        // A frame without a recorded fixed height, or one that cannot be given it back, keeps the height it has.
         if (managers[i].GetTarget() == AttributeChangeInfoManager::kFrameHeight)
             (void)managers[i].RestoreFixedFrameHeight();
 }
