@@ -12,6 +12,9 @@
 #include "objmodel/IPMUnknown.h"
 #include "text/TextRange.h"
 
+#include <algorithm>
+#include <tuple>
+
 class IPellixRule : public IPMUnknown {
 public:
     enum { kDefaultIID = kIPellixRuleIIDValue };
@@ -53,18 +56,29 @@ public:
         bool16 keepRowsSecond = kFalse;
         int32 keepRowsSecondValue = 2;
 
-        // Records of a rule are the same attribute when their kinds are equal; limits take no part.
+        // Records of a rule are the same attribute when their kinds are equal; the limits and keep values take
+        // no part, so two rules that may change the same attributes are one rule whatever their limits.
         bool IsSameKind(const PellixAttributeInfo& o) const { return kind == o.kind; }
-        friend bool operator==(const PellixAttributeInfo&, const PellixAttributeInfo&) = default;
+        friend bool operator==(const PellixAttributeInfo& a, const PellixAttributeInfo& b) { return a.IsSameKind(b); }
+        // Every field equal: what a copy or a stream must keep.
+        bool HasSameValues(const PellixAttributeInfo& o) const {
+            const auto fields = [](const PellixAttributeInfo& a) {
+                return std::tie(a.kind, a.steps, a.minimum, a.maximum, a.keepLinesStart, a.keepLinesEnd,
+                                a.keepOptionsValue, a.keepOptionsFirst, a.keepOptionsSecond, a.keepRowsFirst,
+                                a.keepRowsFirstValue, a.keepRowsSecond, a.keepRowsSecondValue);
+            };
+            return fields(*this) == fields(o);
+        }
     };
     using AttributeList = K2Vector<PellixAttributeInfo>;
 
     // Two attribute lists are equal when they name the same kinds in the same order.
-    static bool SameKinds(const AttributeList& a, const AttributeList& b) {
-        if (a.size() != b.size()) return false;
-        for (size_t i = 0; i < a.size(); ++i)
-            if (!a[i].IsSameKind(b[i])) return false;
-        return true;
+    static bool SameKinds(const AttributeList& a, const AttributeList& b) { return a == b; }
+    // Two attribute lists equal in every field of every record.
+    static bool SameValues(const AttributeList& a, const AttributeList& b) {
+        return std::equal(
+            a.begin(), a.end(), b.begin(), b.end(),
+            [](const PellixAttributeInfo& x, const PellixAttributeInfo& y) { return x.HasSameValues(y); });
     }
 
     virtual void SetAttributesToAdjust(const AttributeList& attributes) = 0;

@@ -1,5 +1,6 @@
 // The numbered-list widow/orphan kind and the balance-columns kind: chosen, stored and reloaded like every
 // other kind, they report every range as fixed and their repair changes nothing.
+#include "ModelTestSupport.h"
 #include "RuleKindTestSupport.h"
 
 namespace {
@@ -36,7 +37,7 @@ TEST_F(InertRuleKinds, ReportEverythingFixedAndSurviveASaveAndReopen) {
         SaveAndReopen("inert-kinds.cdb");
         InterfacePtr<IPellixRule> reloaded(fDB, uid, UseDefaultIID());
         ASSERT_TRUE(reloaded);
-        EXPECT_EQ(reloaded->GetAttributesToAdjust(), records);
+        EXPECT_EQ(corvane::test::Fields(reloaded->GetAttributesToAdjust()), corvane::test::Fields(records));
         EXPECT_EQ(reloaded->GetStyles(), UIDList(fDB, StyleNamed("Mono")));
         EXPECT_FALSE(reloaded->IsAllParaSelected());
         EXPECT_EQ(reloaded->GetPellixStyle().GetUID(), fStyle.GetUID());

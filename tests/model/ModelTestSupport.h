@@ -4,6 +4,7 @@
 
 #include "db/DataBase.h"
 #include "db/MemoryStream.h"
+#include "model/interfaces/IPellixRule.h"
 #include "objmodel/Boss.h"
 #include "objmodel/PlugIn.h"
 #include "support/HostSession.h"
@@ -16,11 +17,24 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace corvane::test {
+
+// Every field of an attribute list, one record a line: records themselves compare by kind alone, so tests of
+// copies and streams compare these.
+inline std::string Fields(const IPellixRule::AttributeList& list) {
+    std::ostringstream out;
+    for (const IPellixRule::PellixAttributeInfo& a : list)
+        out << a.kind << ": " << a.steps.Get() << " " << a.minimum.Get() << " " << a.maximum.Get() << " lines "
+            << a.keepLinesStart << " " << a.keepLinesEnd << " options " << a.keepOptionsValue << " "
+            << a.keepOptionsFirst << " " << a.keepOptionsSecond << " rows " << a.keepRowsFirst << " "
+            << a.keepRowsFirstValue << " " << a.keepRowsSecond << " " << a.keepRowsSecondValue << "\n";
+    return out.str();
+}
 
 // A fresh host session with the plug-ins loaded, for each test. Members of derived fixtures go before it.
 class ModelSessionTest : public ::testing::Test {

@@ -112,6 +112,23 @@ INSTANTIATE_TEST_SUITE_P(
                      false}),
     CaseName());
 
+// Records are equal when their kinds are; their limits and keep values take no part in equality, only in
+// HasSameValues.
+TEST(AttributeRecord, EqualByKindAlone) {
+    Info limits{IPellixRule::WordSpacing, 10, -2, 2};
+    Info other{IPellixRule::WordSpacing, 3, -1, 9};
+    other.keepLinesStart = 5;
+    other.keepRowsSecond = kTrue;
+    EXPECT_EQ(limits, other);
+    EXPECT_FALSE(limits.HasSameValues(other));
+    EXPECT_TRUE(limits.HasSameValues(Info{IPellixRule::WordSpacing, 10, -2, 2}));
+    EXPECT_NE(limits, (Info{IPellixRule::LetterSpacing, 10, -2, 2}));
+    EXPECT_TRUE(IPellixRule::SameKinds({limits}, {other}));
+    EXPECT_FALSE(IPellixRule::SameValues({limits}, {other}));
+    EXPECT_FALSE(IPellixRule::SameKinds({limits}, {limits, other}));
+    EXPECT_FALSE(IPellixRule::SameValues({limits}, {limits, limits}));
+}
+
 TEST_F(RuleTest, OtherKindsAndNilAreNotEqual) {
     auto a = NewRule(kPellixRuleFitParagraphToMinLineCountBoss);
     EXPECT_FALSE(a->IsEqual(nullptr));
@@ -135,7 +152,7 @@ TEST_F(RuleTest, StreamRoundTripsEveryRecordKind) {
 
     auto copy = NewObject<IPellixRule>(kPellixRuleFixWidowsOrOrphansBoss);
     ASSERT_EQ(corvane::test::ReadImpl(copy, kPellixRuleFixWidowsOrOrphansImpl, bytes), kSuccess);
-    EXPECT_EQ(copy->GetAttributesToAdjust(), attrs);
+    EXPECT_EQ(corvane::test::Fields(copy->GetAttributesToAdjust()), corvane::test::Fields(attrs));
     EXPECT_EQ(copy->GetPellixStyle(), StyleRef());
     EXPECT_TRUE(copy->IsAllParaSelected());
     EXPECT_EQ(copy->GetLineCount_Obsolete(), 5110);
@@ -204,8 +221,9 @@ TEST_F(RuleTest, WithoutItsOwningStyleTheRecordsAreKept) {
                      .Bytes();
     auto rule = NewObject<IPellixRule>(kPellixRuleFixStoryOversetsBoss);
     EXPECT_EQ(corvane::test::ReadImpl(rule, kPellixRuleFixStoryOversetsImpl, bytes), kSuccess);
-    EXPECT_EQ(rule->GetAttributesToAdjust(), (IPellixRule::AttributeList{Info{IPellixRule::FontSize, 10, -2, 2},
-                                                                         Info{IPellixRule::Leading, 4, -1, 1}}));
+    EXPECT_EQ(corvane::test::Fields(rule->GetAttributesToAdjust()),
+              corvane::test::Fields(IPellixRule::AttributeList{Info{IPellixRule::FontSize, 10, -2, 2},
+                                                               Info{IPellixRule::Leading, 4, -1, 1}}));
     EXPECT_EQ(rule->GetPellixStyle(), UIDRef(fDB.get(), UID(4242)));
 }
 
@@ -312,7 +330,7 @@ TEST_P(LegacyRuleStreamTest, RecordsGetTheirLimitsAsTheirVersionStoredThem) {
     auto rule = OpenWithRule(c);
     ASSERT_TRUE(rule);
     ASSERT_EQ(rule->GetAttributesToAdjust().size(), 1u);
-    EXPECT_EQ(rule->GetAttributesToAdjust()[0], c.expected);
+    EXPECT_EQ(corvane::test::Fields(rule->GetAttributesToAdjust()), corvane::test::Fields({c.expected}));
     // The old line count stays readable until the rule is written again, with the present format.
     EXPECT_EQ(rule->GetLineCount_Obsolete(), c.format);
     corvane::test::WriteImpl(rule, kPellixRuleFixStoryOversetsImpl);
@@ -345,8 +363,9 @@ TEST_F(LegacyRuleStreamTest, LegacyRecordsNeverReadPastThemselves) {
         b.Int32(IPellixRule::FontSize).Real(2).Real(-1).Real(1);
     });
     ASSERT_TRUE(rule);
-    EXPECT_EQ(rule->GetAttributesToAdjust(), (IPellixRule::AttributeList{Info{IPellixRule::VerticalScale, 0, 0, 0},
-                                                                         Info{IPellixRule::FontSize, 2, -1, 1}}));
+    EXPECT_EQ(corvane::test::Fields(rule->GetAttributesToAdjust()),
+              corvane::test::Fields(IPellixRule::AttributeList{Info{IPellixRule::VerticalScale, 0, 0, 0},
+                                                               Info{IPellixRule::FontSize, 2, -1, 1}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
