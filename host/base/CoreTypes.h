@@ -85,6 +85,8 @@ constexpr ErrorCode kCorruptDataError{0x100};
 constexpr ErrorCode kFileNotFoundError{0x101};
 constexpr ErrorCode kFileWriteError{0x102};
 constexpr ErrorCode kInvalidParameterError{0x103};
+// Raised by a reader when stored data was written by a version whose form this version cannot read.
+constexpr ErrorCode kDataVersionError{0x104};
 
 namespace std {
 template <class Tag>

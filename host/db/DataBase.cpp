@@ -27,6 +27,17 @@ std::string Hex(uint32 v) {
     return buf;
 }
 
+namespace {
+// Why data of an implementation written by an older version cannot be read: the version it was written by.
+std::string VersionProblem(const DataBase& db, ImplementationID impl) {
+    IPlugIn* owner = host::objmodel::PlugInManager::FindPlugInByOwner(ObjectModel::GetImplementationOwner(impl));
+    if (!owner) return " was written by a version that this one cannot read";
+    const PluginDataVersion v = db.GetPluginVersion(owner->GetPluginID());
+    return " was written by version " + std::to_string(v.major) + "." + std::to_string(v.minor) + " of " +
+           owner->GetName() + ", which this version cannot read";
+}
+}  // namespace
+
 // ---- journal entries -------------------------------------------------------------------------------------
 
 // The before-image of an object's persistent implementations (and its dirty flag).
@@ -198,7 +209,8 @@ bool DataBase::ReadStored(UID uid, Record& r) {
             ok = false;
             if (fLoadError.empty())
                 fLoadError = "object " + Hex(uid.Get()) + " of class " + Hex(r.cls.Get()) +
-                             ": the data of implementation " + Hex(e.implID.Get()) + " is corrupt";
+                             ": the data of implementation " + Hex(e.implID.Get()) +
+                             (s.GetError() == kDataVersionError ? VersionProblem(*this, e.implID) : " is corrupt");
         }
     }
     --fLoading;

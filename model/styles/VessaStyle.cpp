@@ -120,6 +120,10 @@ public:
     // between, the owned rule UIDs; then, in a block of its own that older data lack, the space-between
     // triple and the keep-lines values.
     void ReadWrite(IPMStream* s, ImplementationID) {
+        if (s->IsReading() && HoldsTheOlderForm(s->GetDataBase())) {
+            s->SetError(kDataVersionError);
+            return;
+        }
         s->XferString(fLimits.name);
         s->XferReal(fLimits.sliderLimit);
         for (CopyfitRange& r : fLimits.copyfit) {
@@ -136,6 +140,14 @@ protected:
     void WillChange() override { PreDirty(); }
 
 private:
+    // Style data written before version 2.4 (and data of 2.2 once converted) hold forty limits whose meaning
+    // the present fields do not share: such a document is refused by its version instead of being misread.
+    static bool HoldsTheOlderForm(const IDataBase* db) {
+        static constexpr PluginDataVersion kFirstPresentForm{2, 4};
+        const PluginDataVersion version = db ? db->GetPluginVersion(kCorvaneModelPluginID) : PluginDataVersion{};
+        return version != PluginDataVersion{} && version < kFirstPresentForm;
+    }
+
     static void XferAdjustment(IPMStream* s, Adjustment& a) {
         s->XferReal(a.steps);
         s->XferReal(a.minimum);

@@ -3,7 +3,12 @@
 #include "db/IConversionProvider.h"
 #include "model/interfaces/ModelIDs.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -57,6 +62,53 @@ TEST_F(StyleConversionTest, RefusesInputTooShortForAStyle) {
     auto longName = whole;
     longName[8 + 3] = 0x40;
     EXPECT_EQ(Convert(longName, &output), kCorruptDataError);
+}
+
+// A document whose style data is of version 2.2 (or 2.3, the form the conversion gives) is refused by its
+// version, with nothing of it opened; present data of 2.4 on opens.
+TEST_F(StyleConversionTest, DocumentsWithOlderStyleDataAreRefusedByTheirVersion) {
+    const std::string path = corvane::test::TempPath("style-2.2");
+    UID style;
+    {
+        host::db::DataBase db("older");
+        style = db.CreateRoot(kVessaStyleBoss);
+        ASSERT_EQ(db.SaveAs(path), kSuccess);
+    }
+    std::vector<uint8> saved;
+    {
+        std::ifstream in(path, std::ios::binary);
+        saved.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    struct Case {
+        std::pair<int32, int32> version;
+        std::vector<uint8> data;  // the style's stored data; empty: as saved
+        const char* named;        // the version the refusal names; nil: opens
+    };
+    const Case cases[] = {
+        {{2, 2}, OldStyle(corvane::test::StreamBuilder().Int32(11).Int32(12)).Bytes(), "version 2.2"},
+        {{2, 3}, OldStyle(corvane::test::StreamBuilder()).Bytes(), "version 2.3"},
+        {{2, 4}, {}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version.second);
+        corvane::test::SavedFile file(saved);
+        file.versions[kCorvaneModelPluginID.Get()] = c.version;
+        if (!c.data.empty()) *file.Frame(style, kVessaStylePersistImpl) = c.data;
+        const std::vector<uint8> bytes = file.Bytes();
+        std::ofstream(path, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
+        ErrorCode error = kSuccess;
+        std::string message;
+        auto opened = host::db::DataBase::Open(path, &error, &message);
+        if (!c.named) {
+            EXPECT_TRUE(opened) << message;
+            continue;
+        }
+        EXPECT_FALSE(opened);
+        EXPECT_THAT(message, ::testing::HasSubstr(c.named));
+        EXPECT_THAT(message, ::testing::Not(::testing::HasSubstr("corrupt")));
+    }
+    std::filesystem::remove(path);
 }
 
 }  // namespace
