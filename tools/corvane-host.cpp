@@ -3,15 +3,24 @@
 //   corvane-host [--plugins DIR]                                  describes the host and its plug-ins
 //   corvane-host [--plugins DIR] render DOC -o OUT.pdf|OUT.png [--page N]
 //   corvane-host [--plugins DIR] info DOC
+//   corvane-host [--plugins DIR] check DOC [--style NAME] [--scope story|document]
+//   corvane-host [--plugins DIR] fix DOC -o OUT [--style NAME] [--pdf FILE]
 //
-// DOC is a document description (JSON) or a saved document. Exit codes: 0 done, 1 bad input (the reason on
-// stderr), 2 wrong usage.
+// DOC is a document description (JSON) or a saved document. Exit codes: 0 done (check: nothing found), 1 bad
+// input (the reason on stderr), 2 wrong usage, 3 check found violations.
 #include "DocumentReport.h"
+#include "FittingJob.h"
+#include "app/IApplication.h"
+#include "app/ISession.h"
 #include "app/Session.h"
+#include "db/IDocument.h"
 #include "draw/CairoGraphicsPort.h"
 #include "draw/PageRenderer.h"
+#include "model/interfaces/IVessaStyle.h"
+#include "objmodel/IDataBase.h"
 #include "objmodel/PlugInManager.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,17 +28,23 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 constexpr int kOk = 0;
 constexpr int kBadInput = 1;
 constexpr int kUsage = 2;
+constexpr int kViolationsFound = 3;
 
 const char kUsageText[] =
     "usage: corvane-host [--plugins DIR]\n"
     "       corvane-host [--plugins DIR] render DOC -o OUT.pdf|OUT.png [--page N]\n"
     "       corvane-host [--plugins DIR] info DOC\n"
-    "DOC is a document description (.json) or a saved document.\n";
+    "       corvane-host [--plugins DIR] check DOC [--style NAME] [--scope story|document]\n"
+    "       corvane-host [--plugins DIR] fix DOC -o OUT [--style NAME] [--pdf FILE]\n"
+    "DOC is a document description (.json) or a saved document. NAME is a fitting style of the document\n"
+    "(\"[Default]\" when not given). check exits with 3 when it finds violations, 0 when it finds none.\n";
 
 int Usage(const std::string& why) {
     std::fprintf(stderr, "corvane-host: %s\n%s", why.c_str(), kUsageText);
@@ -144,6 +159,139 @@ int Info(const std::string& pluginDir, const std::vector<std::string>& args) {
     return kOk;
 }
 
+// The options of check and fix.
+struct JobOptions {
+    std::string doc;
+    std::string style = "[Default]";
+    corvane::tools::CheckScope scope = corvane::tools::CheckScope::kDocument;
+    std::string out, pdf;
+};
+
+// Reads the options of check (`fix` false) or fix; empty, or what is wrong with them.
+std::string ParseJob(const char* command, bool fix, const std::vector<std::string>& args, JobOptions* o) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (a == "--style") {
+            if (!hasValue) return "--style needs a style name";
+            o->style = args[++i];
+        } else if (a == "--scope" && !fix) {
+            if (!hasValue) return "--scope needs story or document";
+            const std::string& scope = args[++i];
+            if (scope != "story" && scope != "document") return "--scope is story or document, not '" + scope + "'";
+            o->scope = scope == "story" ? corvane::tools::CheckScope::kStory : corvane::tools::CheckScope::kDocument;
+        } else if ((a == "-o" || a == "--output") && fix) {
+            if (!hasValue) return "-o needs a file name";
+            o->out = args[++i];
+        } else if (a == "--pdf" && fix) {
+            if (!hasValue) return "--pdf needs a file name";
+            o->pdf = args[++i];
+        } else if (!a.empty() && a[0] == '-') {
+            return std::string(command) + " does not know the option " + a;
+        } else if (o->doc.empty()) {
+            o->doc = a;
+        } else {
+            return std::string(command) + " takes one document";
+        }
+    }
+    if (o->doc.empty()) return std::string(command) + " needs a document";
+    if (fix && o->out.empty()) return "fix needs an output file: -o OUT";
+    if (!o->pdf.empty() && host::draw::CairoOutput::FormatOf(o->pdf) != host::draw::CairoOutput::Format::kPDF)
+        return "--pdf needs a file ending in .pdf: " + o->pdf;
+    return {};
+}
+
+// A long run's progress on a terminal, rewritten in place; nothing when stderr is not a terminal.
+corvane::tools::Progress TerminalProgress(const char* what) {
+    if (!isatty(fileno(stderr))) return nullptr;
+    return [what](int32 done, int32 total) {
+        std::fprintf(stderr, "\r%s: %d of %d stories", what, int(done), int(total));
+        if (done >= total) std::fputc('\n', stderr);
+        std::fflush(stderr);
+    };
+}
+
+// Opens the document and finds its style; nil, with the reason on stderr, when either fails.
+IVessaStyle* OpenJob(const RunSession& session, const JobOptions& o, IDataBase** db) {
+    *db = OpenForCommand(session, o.doc);
+    if (!*db) return nullptr;
+    std::string error;
+    IVessaStyle* style = corvane::tools::QueryDocumentStyle(*db, o.style, &error);
+    if (!style) std::fprintf(stderr, "corvane-host: %s: %s\n", o.doc.c_str(), error.c_str());
+    return style;
+}
+
+void PrintFindings(const char* heading, const std::vector<corvane::tools::Finding>& findings, bool fixed) {
+    bool first = true;
+    for (const auto& f : findings) {
+        if (f.fixed != fixed) continue;
+        if (first) std::printf("%s\n", heading);
+        first = false;
+        std::printf("  %s\n", corvane::tools::DescribeFinding(f).c_str());
+    }
+}
+
+int Check(const std::string& pluginDir, const std::vector<std::string>& args) {
+    JobOptions o;
+    if (std::string problem = ParseJob("check", false, args, &o); !problem.empty()) return Usage(problem);
+    RunSession session(pluginDir);
+    IDataBase* db = nullptr;
+    InterfacePtr<IVessaStyle> style(OpenJob(session, o, &db));
+    if (!style) return kBadInput;
+    std::vector<corvane::tools::Finding> found;
+    std::string error;
+    if (!corvane::tools::CheckDocument(db, style, o.scope, TerminalProgress("checking"), &found, &error)) {
+        std::fprintf(stderr, "corvane-host: %s: %s\n", o.doc.c_str(), error.c_str());
+        return kBadInput;
+    }
+    for (const auto& f : found) std::printf("%s\n", corvane::tools::DescribeFinding(f).c_str());
+    std::printf("%zu violation%s of \"%s\" in %s\n", found.size(), found.size() == 1 ? "" : "s", o.style.c_str(),
+                o.doc.c_str());
+    return found.empty() ? kOk : kViolationsFound;
+}
+
+// Saves the fixed document to `out`; false, with the reason on stderr, when it cannot.
+bool SaveFixed(IDataBase* db, const std::string& out) {
+    InterfacePtr<IApplication> app(GetExecutionContextSession() ? GetExecutionContextSession()->QueryApplication()
+                                                                : nullptr);
+    InterfacePtr<IDocument> document(db, db->GetRootUID(), UseDefaultIID());
+    if (app && document && app->SaveDocumentAs(document, out) == kSuccess) return true;
+    std::fprintf(stderr, "corvane-host: cannot save %s\n", out.c_str());
+    return false;
+}
+
+int Fix(const std::string& pluginDir, const std::vector<std::string>& args) {
+    JobOptions o;
+    if (std::string problem = ParseJob("fix", true, args, &o); !problem.empty()) return Usage(problem);
+    RunSession session(pluginDir);
+    IDataBase* db = nullptr;
+    InterfacePtr<IVessaStyle> style(OpenJob(session, o, &db));
+    if (!style) return kBadInput;
+    std::vector<corvane::tools::Finding> attempts, left;
+    std::string error;
+    if (!corvane::tools::FixDocument(db, style, TerminalProgress("fixing"), &attempts, &left, &error)) {
+        std::fprintf(stderr, "corvane-host: %s: %s\n", o.doc.c_str(), error.c_str());
+        return kBadInput;
+    }
+    if (!SaveFixed(db, o.out)) return kBadInput;
+    if (!o.pdf.empty() && !host::draw::RenderDocument(db, o.pdf, -1, &error)) {
+        std::fprintf(stderr, "corvane-host: %s: %s\n", o.pdf.c_str(), error.c_str());
+        return kBadInput;
+    }
+    const auto fixed = std::count_if(attempts.begin(), attempts.end(), [](const auto& f) { return f.fixed; });
+    std::printf("%s with \"%s\": found %zu violation%s, fixed %zd, left %zu\n", o.doc.c_str(), o.style.c_str(),
+                attempts.size(), attempts.size() == 1 ? "" : "s", fixed, left.size());
+    PrintFindings("fixed:", attempts, true);
+    PrintFindings("could not fix:", attempts, false);
+    if (!left.empty()) {
+        std::printf("left:\n");
+        for (const auto& f : left) std::printf("  %s\n", corvane::tools::DescribeFinding(f).c_str());
+    }
+    std::printf("saved %s\n", o.out.c_str());
+    if (!o.pdf.empty()) std::printf("rendered %s\n", o.pdf.c_str());
+    return kOk;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -165,5 +313,7 @@ int main(int argc, char** argv) {
     args.erase(args.begin());
     if (command == "render") return Render(pluginDir, args);
     if (command == "info") return Info(pluginDir, args);
+    if (command == "check") return Check(pluginDir, args);
+    if (command == "fix") return Fix(pluginDir, args);
     return Usage("unknown command '" + command + "'");
 }

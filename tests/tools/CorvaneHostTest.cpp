@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -76,6 +77,14 @@ const char* const kFixture = R"({
              {"page": 2, "bounds": [20, 90, 300, 14], "story": "box"}],
   "stories": {"body": [{"text": "line", "repeat": 11}],
               "box": ["first line of the box", "second paragraph that does not fit"]}
+})";
+
+// The fixture's threaded story alone: it fits, and its one-line paragraphs have no runts.
+const char* const kNothingToFind = R"({
+  "page": {"width": 340, "height": 112, "margins": 20}, "pages": 2,
+  "paragraphStyles": {"Mono": {"font": "Liberation Mono", "size": 10, "leading": 12}}, "defaultStyle": "Mono",
+  "frames": [{"pages": [1, 2], "columns": 2, "gutter": 0, "story": "body"}],
+  "stories": {"body": [{"text": "line", "repeat": 11}]}
 })";
 
 TEST_F(CorvaneHost, InfoCountsPagesStoriesParagraphsLinesPerColumnAndOverset) {
@@ -215,12 +224,73 @@ TEST_F(CorvaneHost, RefusesBadInputWithAMessage) {
         EXPECT_THAT(render.err, HasSubstr(c.message));
         EXPECT_FALSE(fs::exists(fDir / "out.pdf"));
         if (c.extra.empty()) {
-            const Result info = Run({"info", doc});
-            EXPECT_EQ(info.exit, 1);
-            EXPECT_THAT(info.err, HasSubstr(c.message));
-            EXPECT_TRUE(info.out.empty());
+            const std::string saved = (fDir / "out.cvd").string();
+            for (const auto& other : {std::vector<std::string>{"info", doc}, std::vector<std::string>{"check", doc},
+                                      std::vector<std::string>{"fix", doc, "-o", saved}}) {
+                const Result r = Run(other);
+                EXPECT_EQ(r.exit, 1) << other.front();
+                EXPECT_THAT(r.err, HasSubstr(c.message)) << other.front();
+                EXPECT_TRUE(r.out.empty()) << other.front();
+            }
+            EXPECT_FALSE(fs::exists(saved));
         }
     }
+}
+
+// The overset story of the fixture is what the default style finds (its story overset rule, the style's
+// second rule); the same document without that story holds nothing to find.
+TEST_F(CorvaneHost, CheckListsViolationsAndExitsWithItsOwnCode) {
+    const std::string doc = File("doc.json", kFixture);
+    const std::string found =
+        "page 2, story 2, rule 2 (Story Rules): The story does not fit its frames. -- Tighten the story until it "
+        "fits.\n1 violation of \"[Default]\" in " +
+        doc + "\n";
+    for (const char* scope : {"document", "story"}) {
+        const Result r = Run({"check", doc, "--scope", scope});
+        EXPECT_EQ(r.exit, 3) << scope << r.err;
+        EXPECT_EQ(r.out, found) << scope;
+    }
+    // A style is named as stored or as shown.
+    const Result oversets = Run({"check", doc, "--style", "Fix Oversets"});
+    EXPECT_EQ(oversets.exit, 3) << oversets.err;
+    EXPECT_THAT(oversets.out, HasSubstr("rule 1 (Story Rules): The story does not fit its frames."));
+
+    const std::string clean = File("clean.json", kNothingToFind);
+    const Result none = Run({"check", clean});
+    EXPECT_EQ(none.exit, 0) << none.err;
+    EXPECT_EQ(none.out, "0 violations of \"[Default]\" in " + clean + "\n");
+
+    const Result unknown = Run({"check", doc, "--style", "Nope"});
+    EXPECT_EQ(unknown.exit, 1);
+    EXPECT_THAT(unknown.err, HasSubstr("no fitting style named \"Nope\""));
+    EXPECT_THAT(unknown.err, HasSubstr("\"[Default]\""));
+    EXPECT_TRUE(unknown.out.empty());
+}
+
+// Fix on the sample book: everything check found is attempted, the document is saved and rendered, and
+// a check of the saved document finds what fix reported as left.
+TEST_F(CorvaneHost, FixSavesRendersAndReportsWhatItFoundFixedAndLeft) {
+    const std::string book = std::string(CORVANE_SOURCE_DIR) + "/examples/sample-book.json";
+    const Result check = Run({"check", book});
+    ASSERT_EQ(check.exit, 3) << check.err;
+    const std::string saved = (fDir / "fixed.cvd").string(), pdf = (fDir / "fixed.pdf").string();
+    const Result fix = Run({"fix", book, "-o", saved, "--pdf", pdf});
+    ASSERT_EQ(fix.exit, 0) << fix.err;
+    int found = -1, fixed = -1, left = -1;
+    ASSERT_EQ(std::sscanf(fix.out.c_str(), "%*s with \"[Default]\": found %d violations, fixed %d, left %d", &found,
+                          &fixed, &left),
+              3)
+        << fix.out;
+    EXPECT_THAT(check.out, HasSubstr("\n" + std::to_string(found) + " violations of \"[Default]\""));
+    EXPECT_GT(fixed, 0);
+    EXPECT_LT(left, found);
+    EXPECT_THAT(fix.out, HasSubstr("fixed:\n  page "));
+    EXPECT_THAT(fix.out, HasSubstr("saved " + saved + "\nrendered " + pdf + "\n"));
+    EXPECT_EQ(Read(pdf).substr(0, 5), "%PDF-");
+
+    const Result after = Run({"check", saved});
+    EXPECT_EQ(after.exit, left == 0 ? 0 : 3) << after.err;
+    EXPECT_THAT(after.out, HasSubstr(std::to_string(left) + " violation"));
 }
 
 TEST_F(CorvaneHost, WrongUsageExitsWithTwo) {
@@ -238,6 +308,15 @@ TEST_F(CorvaneHost, WrongUsageExitsWithTwo) {
         {"render", doc, doc, "-o", out},
         {"info"},
         {"info", doc, doc},
+        {"check"},
+        {"check", doc, doc},
+        {"check", doc, "--style"},
+        {"check", doc, "--scope", "page"},
+        {"check", doc, "-o", out},
+        {"fix", doc},
+        {"fix", doc, "-o"},
+        {"fix", doc, "-o", (fDir / "out.cvd").string(), "--pdf", (fDir / "out.png").string()},
+        {"fix", doc, "-o", (fDir / "out.cvd").string(), "--scope", "story"},
     };
     for (const auto& args : cases) {
         const Result r = Run(args);

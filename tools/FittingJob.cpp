@@ -1,0 +1,206 @@
+#include "FittingJob.h"
+
+#include "draw/LayoutWalk.h"
+#include "layout/ILayoutUtils.h"
+#include "layout/IParcel.h"
+#include "model/interfaces/IPellixRule.h"
+#include "model/interfaces/IPellixRuleRunner.h"
+#include "model/interfaces/IVessaStyle.h"
+#include "model/interfaces/IVessaStyleNameTable.h"
+
+#include "db/IDocument.h"
+#include "objmodel/IDataBase.h"
+#include "objmodel/Utils.h"
+#include "text/IStoryList.h"
+#include "text/ITextModel.h"
+
+#include <unordered_map>
+
+namespace corvane::tools {
+namespace {
+
+std::string Translated(PMString text) {
+    text.Translate();
+    return text.GetString();
+}
+
+InterfacePtr<IVessaStyleNameTable> StyleTableOf(IDataBase* db) {
+    InterfacePtr<IDocument> document(db, db->GetRootUID(), UseDefaultIID());
+    return InterfacePtr<IVessaStyleNameTable>(document ? document->GetDocWorkSpace() : UIDRef(), UseDefaultIID());
+}
+
+// Where the runner's findings lie: page numbers, story numbers, and the rules of the style by kind.
+class Placer {
+public:
+    Placer(IDataBase* db, IVessaStyle* style) : fDB(db) {
+        int32 number = 0;
+        for (const host::draw::PageInfo& page : host::draw::CollectPages(db)) fPages.emplace(page.page.Get(), ++number);
+        InterfacePtr<IStoryList> stories(db, db->GetRootUID(), UseDefaultIID());
+        for (int32 s = 0; stories && s < stories->GetUserAccessibleStoryCount(); ++s)
+            fStories.emplace(stories->GetNthUserAccessibleStoryUID(s).Get(), s + 1);
+        for (int32 r = 0; style && r < style->GetPellixRuleCount(); ++r) {
+            InterfacePtr<IPellixRule> rule(style->QueryNthPellixRule(r));
+            if (rule) fRules.emplace(::GetClass(rule).Get(), std::pair{r + 1, rule->GetCategory()});
+        }
+    }
+
+    Finding Place(ClassID kind, const PMString& violation, const PMString& recommendedFix,
+                  const Host::TextRange& range) const {
+        Finding f;
+        f.violation = Translated(violation);
+        f.recommendedFix = Translated(recommendedFix);
+        if (auto rule = fRules.find(kind.Get()); rule != fRules.end()) {
+            f.rule = rule->second.first;
+            f.category = Translated(CategoryName(rule->second.second));
+        }
+        InterfacePtr<ITextModel> model(range.GetModel(), UseDefaultIID());
+        if (!model) return f;
+        if (auto story = fStories.find(::GetUID(model).Get()); story != fStories.end()) f.story = story->second;
+        f.page = PageOf(model, std::max<TextIndex>(range.Start(), 0));
+        return f;
+    }
+
+private:
+    static PMString CategoryName(IPellixRule::RuleCategory category) {
+        switch (category) {
+        case IPellixRule::kParagraphRule: return "0xBA400kParagraphRulesStringKey";
+        case IPellixRule::kColumnRule: return "0xBA400kColumnRulesStringKey";
+        case IPellixRule::kStoryRule: return "0xBA400kStoryRulesStringKey";
+        default: return "";
+        }
+    }
+
+    int32 PageOf(const ITextModel* model, TextIndex index) const {
+        InterfacePtr<IParcel> parcel(LayoutUtils::QueryParcelContaining(model, index));
+        Utils<ILayoutUtils> layout;
+        if (!parcel || !layout) return 0;
+        const UIDRef page = layout->GetOwnerPageRef(UIDRef(fDB, parcel->GetFrameUID()));
+        auto found = fPages.find(page.GetUID().Get());
+        return found == fPages.end() ? 0 : found->second;
+    }
+
+    IDataBase* fDB;
+    std::unordered_map<uint32, int32> fPages;                                        // page UID -> number
+    std::unordered_map<uint32, int32> fStories;                                      // story UID -> number
+    std::unordered_map<uint32, std::pair<int32, IPellixRule::RuleCategory>> fRules;  // kind -> first rule
+};
+
+InterfacePtr<IPellixRuleRunner> RunnerOf(IDataBase* db, std::string* error) {
+    InterfacePtr<IPellixRuleRunner> runner(db, db->GetRootUID(), UseDefaultIID());
+    if (!runner) *error = "the document has no rule runner (is the model plug-in loaded?)";
+    return runner;
+}
+
+// The all-violations list of the runner.
+void CollectViolations(const IPellixRuleRunner* runner, const Placer& placer, std::vector<Finding>* out) {
+    for (int32 i = 0; i < runner->GetAllRuleViolationCount(); ++i) {
+        ClassID kind;
+        PMString violation, fix;
+        Host::TextRange range;
+        runner->GetRuleViolationInfo(i, kind, violation, fix, range);
+        out->push_back(placer.Place(kind, violation, fix, range));
+    }
+}
+
+// The runner's results are fine when they are a success or the end of the searched scope.
+bool RunnerSucceeded(ErrorCode result, std::string* error) {
+    if (result == kSuccess || IPellixRuleRunner::IsFinishedCode(result)) return true;
+    if (result == kPellixStyleContainsNoRules)
+        *error = "the fitting style has no rules";
+    else
+        *error = "the rules could not be run (error " + std::to_string(result.Get()) + ")";
+    return false;
+}
+
+bool CheckStories(IDataBase* db, IPellixRuleRunner* runner, IVessaStyle* style, const Placer& placer,
+                  const Progress& progress, std::vector<Finding>* found, std::string* error) {
+    InterfacePtr<IStoryList> stories(db, db->GetRootUID(), UseDefaultIID());
+    const int32 count = stories ? stories->GetUserAccessibleStoryCount() : 0;
+    for (int32 s = 0; s < count; ++s) {
+        if (progress) progress(s, count);
+        InterfacePtr<ITextModel> model(db, stories->GetNthUserAccessibleStoryUID(s), UseDefaultIID());
+        if (!model || model->GetPrimaryStoryThreadSpan() < 1) continue;
+        Host::TextRange range(model, RangeData(0, 0));
+        if (!RunnerSucceeded(runner->FindRuleViolationsInRange(style, IPellixRuleRunner::kStoryScope, range), error))
+            return false;
+        CollectViolations(runner, placer, found);
+    }
+    if (progress) progress(count, count);
+    return true;
+}
+
+int32 StoryCount(IDataBase* db) {
+    InterfacePtr<IStoryList> stories(db, db->GetRootUID(), UseDefaultIID());
+    return stories ? stories->GetUserAccessibleStoryCount() : 0;
+}
+
+}  // namespace
+
+IVessaStyle* QueryDocumentStyle(IDataBase* db, const std::string& name, std::string* error) {
+    InterfacePtr<IVessaStyleNameTable> table = db ? StyleTableOf(db) : InterfacePtr<IVessaStyleNameTable>();
+    if (!table) {
+        *error = "the document has no fitting styles (is the model plug-in loaded?)";
+        return nullptr;
+    }
+    std::string names;
+    for (int32 i = 0; i < table->GetNumStyles(); ++i) {
+        InterfacePtr<IVessaStyle> style(::GetDataBase(table), table->GetNthStyle(i), UseDefaultIID());
+        if (!style) continue;
+        const std::string stored = style->GetName().GetString(), shown = Translated(style->GetName());
+        if (name == stored || name == shown) return style.forget();
+        names += (names.empty() ? "" : ", ") + ("\"" + shown + "\"");
+    }
+    *error = "no fitting style named \"" + name + "\"; the document has " + (names.empty() ? "none" : names);
+    return nullptr;
+}
+
+bool CheckDocument(IDataBase* db, IVessaStyle* style, CheckScope scope, const Progress& progress,
+                   std::vector<Finding>* found, std::string* error) {
+    InterfacePtr<IPellixRuleRunner> runner = RunnerOf(db, error);
+    if (!runner || !style) return false;
+    const Placer placer(db, style);
+    if (scope == CheckScope::kStory) return CheckStories(db, runner, style, placer, progress, found, error);
+    const int32 count = StoryCount(db);
+    if (progress) progress(0, count);
+    if (!RunnerSucceeded(runner->FindAllRuleViolationsInDocument(style, kFalse), error)) return false;
+    if (progress) progress(count, count);
+    CollectViolations(runner, placer, found);
+    return true;
+}
+
+bool FixDocument(IDataBase* db, IVessaStyle* style, const Progress& progress, std::vector<Finding>* attempts,
+                 std::vector<Finding>* left, std::string* error) {
+    InterfacePtr<IPellixRuleRunner> runner = RunnerOf(db, error);
+    if (!runner || !style) return false;
+    const int32 count = StoryCount(db);
+    if (progress) progress(0, count);
+    if (!RunnerSucceeded(runner->FindAndFixAllRuleViolationsInDocument(style, kFalse), error)) return false;
+    {
+        // Placed after the fix, on the text as it now stands.
+        const Placer placer(db, style);
+        for (int32 i = 0; i < runner->GetFixResultCount(); ++i) {
+            ClassID kind;
+            PMString violation, fix;
+            Host::TextRange range;
+            int16 fixed = 0;
+            runner->GetFixResultInfo(i, kind, violation, fix, range, fixed);
+            Finding f = placer.Place(kind, violation, fix, range);
+            f.fixed = fixed != 0;
+            attempts->push_back(std::move(f));
+        }
+    }
+    if (progress) progress(count, count);
+    return CheckDocument(db, style, CheckScope::kDocument, nullptr, left, error);
+}
+
+std::string DescribeFinding(const Finding& f) {
+    std::string line = f.page > 0 ? "page " + std::to_string(f.page) : std::string("overset");
+    if (f.story > 0) line += ", story " + std::to_string(f.story);
+    if (f.rule > 0) line += ", rule " + std::to_string(f.rule);
+    if (!f.category.empty()) line += " (" + f.category + ")";
+    line += ": " + f.violation;
+    if (!f.recommendedFix.empty()) line += " -- " + f.recommendedFix;
+    return line;
+}
+
+}  // namespace corvane::tools

@@ -1,0 +1,51 @@
+// What the host program's check and fix commands do with a document: find a fitting style of the document,
+// run its rules through the document's rule runner, and describe what was found and fixed. Everything goes
+// through the model plug-in's own objects (the facade and the runner); nothing here knows a rule kind.
+#pragma once
+
+#include "base/CoreTypes.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class IDataBase;
+class IVessaStyle;
+
+namespace corvane::tools {
+
+// One violation, as the runner reported it, placed in the document.
+struct Finding {
+    int32 page = 0;              // 1-based in the document's page order; 0 when the text lies on no page (overset)
+    int32 story = 0;             // 1-based in the document's story list
+    int32 rule = 0;              // 1-based position in the style of the first rule of the reported kind
+    std::string category;        // the rule's category, translated
+    std::string violation;       // the violation's description, translated
+    std::string recommendedFix;  // translated
+    bool fixed = false;          // for fix attempts: a rule fixed it
+};
+
+// Reports how far a long run is: `done` of `total` units (stories).
+using Progress = std::function<void(int32 done, int32 total)>;
+
+// The fitting style of the document's workspace whose name, or whose name's translation, is `name`, with
+// a reference; nil, with `error` naming the styles there are, when there is none.
+IVessaStyle* QueryDocumentStyle(IDataBase* db, const std::string& name, std::string* error);
+
+enum class CheckScope { kStory, kDocument };
+
+// Every violation of the style's rules: story by story (each story's own text, progress per story), or the
+// document as the runner searches it (with footnotes, tables and master pages as its preferences say).
+// False, with `error`, when the runner cannot run.
+bool CheckDocument(IDataBase* db, IVessaStyle* style, CheckScope scope, const Progress& progress,
+                   std::vector<Finding>* found, std::string* error);
+
+// Fixes every violation the runner finds in the document, one attempt each; `attempts` gets every attempt
+// with its outcome, `left` what a check finds afterwards.
+bool FixDocument(IDataBase* db, IVessaStyle* style, const Progress& progress, std::vector<Finding>* attempts,
+                 std::vector<Finding>* left, std::string* error);
+
+// One line for a finding: "page P, story S, rule R (Category): violation -- recommended fix".
+std::string DescribeFinding(const Finding& finding);
+
+}  // namespace corvane::tools
