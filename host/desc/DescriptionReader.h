@@ -44,6 +44,11 @@ struct StoryBuild {
     std::vector<Insertion> insertions;
 };
 
+// What one description may ask for (DocumentDescription.md): larger ones are refused before they are made.
+constexpr int32 kMaxPages = 10000;
+constexpr int64 kMaxFrames = 20000;
+constexpr int64 kMaxColumns = 100000;
+
 class Reader {
 public:
     explicit Reader(IDataBase* db) : fDB(db) {}
@@ -63,6 +68,8 @@ private:
     // The spread and the left edge of page `page` (1-based) of the document, or of a master's first page.
     std::pair<UID, PMReal> PageOf(const Json& f, const std::string& where, bool onMaster, UID master);
     void ReadFrames(const Json& frames, Built* built, bool onMaster, UID master);
+    // Counts `frames` frames of `columns` columns each against the document's limits before they are made.
+    void CountFrames(int64 frames, int64 columns, const std::string& where);
     void ReadGraphics(const Json& graphics, bool onMaster, UID master);
 
     // Styles (ReadStyles.cpp)
@@ -115,6 +122,7 @@ private:
     std::map<std::string, AttributeBossList> fCharStyles;
     std::map<std::string, UID> fMasters;
     std::vector<std::pair<UID, int32>> fPages;  // (spread, index on the spread), in document order
+    int64 fFrames = 0, fColumns = 0;            // frames (text, graphic, inline) and text columns made
 };
 
 }  // namespace host::desc

@@ -72,13 +72,13 @@ void Reader::ReadPages(const Json& root) {
     if (!root.contains("pages")) {
         masters.push_back(kInvalidUID);
     } else if (root["pages"].is_number()) {
-        const int32 n = Integer(root["pages"], "pages", 1, 10000);
+        const int32 n = Integer(root["pages"], "pages", 1, kMaxPages);
         const UID m = fMasters.size() == 1 ? fMasters.begin()->second : kInvalidUID;
         masters.assign(static_cast<size_t>(n), m);
     } else if (root["pages"].is_object()) {
         const Json& p = root["pages"];
         CheckKeys(p, "pages", {"count", "master"});
-        const int32 n = p.contains("count") ? Integer(p["count"], "pages.count", 1, 10000) : 1;
+        const int32 n = p.contains("count") ? Integer(p["count"], "pages.count", 1, kMaxPages) : 1;
         masters.assign(static_cast<size_t>(n),
                        p.contains("master") ? Master(p["master"], "pages.master") : kInvalidUID);
     } else {
@@ -124,6 +124,15 @@ std::pair<UID, PMReal> Reader::PageOf(const Json& f, const std::string& where, b
     return {spread, fWidth * index};
 }
 
+void Reader::CountFrames(int64 frames, int64 columns, const std::string& where) {
+    fFrames += frames;
+    fColumns += frames * columns;
+    if (fFrames > kMaxFrames)
+        Fail(where, "a document holds at most " + std::to_string(kMaxFrames) + " frames (text, graphic and inline)");
+    if (fColumns > kMaxColumns)
+        Fail(where, "a document holds at most " + std::to_string(kMaxColumns) + " text columns");
+}
+
 void Reader::ReadFrames(const Json& frames, Built* built, bool onMaster, UID master) {
     if (!frames.is_array()) Fail("frames", "a list of frames is expected");
     for (size_t i = 0; i < frames.size(); ++i) {
@@ -140,6 +149,7 @@ void Reader::ReadFrames(const Json& frames, Built* built, bool onMaster, UID mas
             last = Integer(p[1], where + ".pages", first, static_cast<int32>(fPages.size()));
         }
         const int32 columns = f.contains("columns") ? Integer(f["columns"], where + ".columns", 1, 64) : 1;
+        CountFrames(first > 0 ? last - first + 1 : 1, columns, where);
         const double gutter = f.contains("gutter") ? Number(f["gutter"], where + ".gutter") : 12;
         if (gutter < 0) Fail(where + ".gutter", "must not be negative");
         const PMRect insets = f.contains("insets") ? Sides(f["insets"], where + ".insets") : PMRect();
@@ -170,6 +180,7 @@ void Reader::ReadGraphics(const Json& graphics, bool onMaster, UID master) {
         const std::string where = "graphics[" + std::to_string(i) + "]";
         const Json& g = graphics[i];
         CheckKeys(g, where, {"page", "bounds", "wrap"});
+        CountFrames(1, 0, where);
         const auto [spread, left] = PageOf(g, where, onMaster, master);
         ITextWrap::Mode mode = ITextWrap::kNone;
         PMRect offsets;

@@ -167,6 +167,7 @@ void Reader::AddInline(ITextModel* model, UID story, const Insertion& i) {
         Fail(i.where, "a width and height from 1 to 8640 points are expected");
     UID textFrame;
     const bool text = j.contains("story");
+    CountFrames(1, text ? 1 : 0, i.where);
     const UID anchored = layout::LayoutModel::CreateAnchoredObject(fDB, w, h, text ? &textFrame : nullptr);
     if (!anchored.IsValid()) Fail(i.where, "the inline object could not be made");
     if (model->InsertOwnedItem(i.at, TextChar::kObject, anchored, kAnchoredObjectBoss) != kSuccess)

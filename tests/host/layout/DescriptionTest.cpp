@@ -93,6 +93,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadDescription{"frame_of_a_missing_story", R"({"frames": [{"story": "nope"}]})", "no story named \"nope\""},
         BadDescription{"frame_on_a_missing_page", R"({"frames": [{"page": 2}]})", "frames[0].page"},
         BadDescription{"too_many_columns", R"({"frames": [{"bounds": [0, 0, 100, 100], "columns": 90}]})", "columns"},
+        BadDescription{"columns_past_the_document_limit",
+                       R"({"pages": 1600, "frames": [{"pages": [1, 1600], "columns": 64, "gutter": 0}]})",
+                       "at most 100000 text columns"},
+        BadDescription{
+            "frames_past_the_document_limit",
+            R"({"pages": 7000, "frames": [{"pages": [1, 7000]}, {"pages": [1, 7000]}, {"pages": [1, 7000]}]})",
+            "frames[2]: a document holds at most 20000 frames"},
         BadDescription{"styles_based_on_each_other",
                        R"({"paragraphStyles": {"A": {"basedOn": "B"}, "B": {"basedOn": "A"}}})", "comes back to it"},
         BadDescription{"table_without_rows", R"({"stories": {"s": [{"table": {"rows": []}}]}})", "rows"},
