@@ -345,6 +345,12 @@ TEST_F(RuleRunnerTest, MasterPageStoriesArePassedOverNotTheEndOfTheDocument) {
     while (runner->FindNextRuleViolation(range, style, Runner::kForward, Runner::kDocumentScope) == kSuccess)
         stories.push_back(::GetUID(range.GetModel()));
     EXPECT_EQ(stories, (std::vector<UID>{fBuilt.Story("a"), fBuilt.Story("b")})) << "m is passed over";
+    stories.clear();
+    runner->SelectionChanged(Range());
+    range = Span(3, 3, "b");
+    while (runner->FindNextRuleViolation(range, style, Runner::kBackward, Runner::kDocumentScope) == kSuccess)
+        stories.push_back(::GetUID(range.GetModel()));
+    EXPECT_EQ(stories, (std::vector<UID>{fBuilt.Story("b"), fBuilt.Story("a")})) << "backward as well";
     ASSERT_EQ(runner->FindAllRuleViolationsInDocument(style, kFalse), kSuccess);
     EXPECT_EQ(runner->GetAllRuleViolationCount(), 2);
     Preferences()->setIncludeMasterPages(0);  // stores "include"
