@@ -8,8 +8,8 @@
 #pragma once
 
 #include "app/IApplication.h"
-#include "db/IDocument.h"
 #include "cmd/ICommand.h"
+#include "db/IDocument.h"
 #include "desc/DocumentDescription.h"
 #include "objmodel/Utils.h"
 #include "support/HostSession.h"
