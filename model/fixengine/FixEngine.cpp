@@ -150,7 +150,8 @@ ErrorCode GetAttributeValues(const IPellixRule::PellixAttributeInfo& info, Class
     case LimitReading::kRaw:
         minimum = info.minimum;
         maximum = info.maximum;
-        increment = info.steps;
+        // The steps are the increment itself: a tiny or non-finite one gives none.
+        increment = std::isfinite(info.steps.Get()) && std::fabs(info.steps.Get()) >= kEpsilon ? info.steps : PMReal(0);
         return kSuccess;
     case LimitReading::kScaled: break;
     }
