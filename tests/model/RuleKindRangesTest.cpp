@@ -26,7 +26,8 @@ TEST_F(RuleKindRanges, OddRangesAreAnsweredSafely) {
           kPellixRuleFitParagraphToMinLineCountBoss, kPellixRuleFitParagraphToMaxLineCountBoss,
           kPellixRuleFitParagraphToExactLineCountBoss, kPellixRuleFillColumnHolesBoss, kPellixRuleAdjustLastColumnBoss,
           kPellixRuleFixKeepViolationsBoss, kPellixRuleFixTableWidowsOrphansBoss, kPellixRuleFixIndexWidowsOrphansBoss,
-          kPellixRuleFixListWidowsOrphansBoss, kPellixRuleFixTocWidowsOrphansBoss}) {
+          kPellixRuleFixListWidowsOrphansBoss, kPellixRuleFixTocWidowsOrphansBoss, kPellixRuleFixWidowsOrOrphansBoss,
+          kPellixRuleFixParagraphWidowsOrphansBoss}) {
         auto rule = NewRule(kind, records);
         for (size_t i = 0; i < std::size(outside); ++i) {
             const Host::TextRange& range = outside[i];

@@ -38,34 +38,6 @@ std::string TwoPages(const std::string& paragraphs) {
                     "]}");
 }
 
-// A contents story of a title and three entries, shown in a frame of two lines and one of twelve.
-std::string Contents() {
-    return MonoBook(R"("pages": 2, "frames": [{"page": 1, "story": "s"},
-                      {"page": 2, "bounds": [20, 20, 61, 30], "story": "toc"},
-                      {"page": 2, "bounds": [20, 60, 61, 150], "story": "toc"}],
-                     "stories": {"s": [{"style": "Head", "text": "A"}, {"style": "Sub", "text": "B"},
-                                       {"style": "Sub", "text": "C"}]},
-                     "contents": {"name": "Main", "story": "toc", "title": "Contents", "titleStyle": "Mono",
-                       "entries": [{"style": "Head", "level": 1, "entryStyle": "TOC1"},
-                                   {"style": "Sub", "level": 2, "entryStyle": "TOC2"}]})",
-                    101, 200,
-                    R"("Head": {"basedOn": "Mono"}, "Sub": {"basedOn": "Mono"}, "TOC1": {"basedOn": "Mono"},
-                       "TOC2": {"basedOn": "Mono"})");
-}
-
-// An index of a topic with two subentries and a second topic, under a section heading, shown in a frame of
-// three lines and one of twelve: the second subentry is widowed.
-std::string Index() {
-    return MonoBook(R"("pages": 2, "frames": [{"page": 1, "story": "s"},
-                      {"page": 2, "bounds": [20, 20, 61, 40], "story": "idx"},
-                      {"page": 2, "bounds": [20, 60, 61, 150], "story": "idx"}],
-                     "stories": {"s": ["text"]},
-                     "indexOptions": {"sectionHeading": "Letter", "levels": ["Topic", "Sub"]},
-                     "index": {"story": "idx", "topics": [{"name": "apples", "sub": ["red", "green"]}, "avocado"]})",
-                    101, 200,
-                    R"("Letter": {"basedOn": "Mono"}, "Topic": {"basedOn": "Mono"}, "Sub": {"basedOn": "Mono"})");
-}
-
 // Where the runner asks the rule.
 struct Where {
     enum { kParagraph, kColumn, kStory } what;
@@ -222,18 +194,25 @@ INSTANTIATE_TEST_SUITE_P(
         // Eleven lines leave room for one row of four at the column's end.
         RoundTripCase{"table_row_by_leading",
                       kPellixRuleFixTableWidowsOrphansBoss,
-                      TwoPages(Paragraphs(11) +
-                               R"(, {"table": {"rows": [["1"], ["2"], ["3"], ["4"]], "rowHeight": 20}}, "tail")"),
+                      TableBook(11, 4),
                       {Record(IPellixRule::Leading, 10, -4, 4)},
                       {Where::kParagraph, 11}},
+        // The first line of a paragraph of three ends the first column.
+        RoundTripCase{"combined_paragraph_line_by_leading",
+                      kPellixRuleFixWidowsOrOrphansBoss,
+                      TwoPages(Paragraphs(12) + R"(, "aaaaaaaaa bbbbbbbbb ccccccccc", "tail")"),
+                      {Record(IPellixRule::Leading, 10, -4, 4)},
+                      {Where::kParagraph, 12}},
         RoundTripCase{"contents_entry_by_leading",
                       kPellixRuleFixTocWidowsOrphansBoss,
-                      Contents(),
+                      ContentsBook(R"({"style": "Head", "text": "A"}, {"style": "Sub", "text": "B"},
+                                      {"style": "Sub", "text": "C"})",
+                                   2),
                       {Record(IPellixRule::Leading, 2, -8, 8)},
                       {Where::kParagraph, 1, "toc"}},
         RoundTripCase{"index_entry_by_leading",
                       kPellixRuleFixIndexWidowsOrphansBoss,
-                      Index(),
+                      IndexBook(R"([{"name": "apples", "sub": ["red", "green"]}, "avocado"])", 3),
                       {Record(IPellixRule::Leading, 2, -8, 8)},
                       {Where::kParagraph, 3, "idx"}}),
     CaseName());

@@ -36,7 +36,48 @@ inline std::string MonoBook(const std::string& body, double width = 101, double 
            (styles.empty() ? "" : ", " + styles) + R"(}, "defaultStyle": "Mono", )" + body + "}";
 }
 
-// The kinds that find something (the two inert kinds and the kinds still to come left out).
+// A body story with headings of two levels and a contents story generated from them (a title, then the
+// entries), shown in a frame of `firstLines` lines followed by a frame of twelve lines.
+inline std::string ContentsBook(const std::string& headings, int32 firstLines) {
+    const double firstHeight = 12.0 * firstLines + 6;
+    return MonoBook(R"("pages": 2, "frames": [{"page": 1, "story": "s"},
+                      {"page": 2, "bounds": [20, 20, 61, )" +
+                        std::to_string(firstHeight) + R"(], "story": "toc"},
+                      {"page": 2, "bounds": [20, 60, 61, 150], "story": "toc"}],
+                     "stories": {"s": [)" +
+                        headings + R"(]},
+                     "contents": {"name": "Main", "story": "toc", "title": "Contents", "titleStyle": "Mono", "entries": [
+                       {"style": "Head", "level": 1, "entryStyle": "TOC1"},
+                       {"style": "Sub", "level": 2, "entryStyle": "TOC2"}]})",
+                    101, 200,
+                    R"("Head": {"basedOn": "Mono"}, "Sub": {"basedOn": "Mono"}, "TOC1": {"basedOn": "Mono"},
+                       "TOC2": {"basedOn": "Mono"})");
+}
+
+// An index of `topics` (with section headings per letter) in a frame of `firstLines` lines and one of twelve.
+inline std::string IndexBook(const std::string& topics, int32 firstLines) {
+    return MonoBook(R"("pages": 2, "frames": [{"page": 1, "story": "s"},
+                      {"page": 2, "bounds": [20, 20, 61, )" +
+                        std::to_string(12.0 * firstLines + 4) + R"(], "story": "idx"},
+                      {"page": 2, "bounds": [20, 60, 61, 150], "story": "idx"}],
+                     "stories": {"s": ["text"]},
+                     "indexOptions": {"sectionHeading": "Letter", "levels": ["Topic", "Sub"]},
+                     "index": {"story": "idx", "topics": )" +
+                        topics + "}",
+                    101, 200,
+                    R"("Letter": {"basedOn": "Mono"}, "Topic": {"basedOn": "Mono"}, "Sub": {"basedOn": "Mono"})");
+}
+
+// `lines` one-line paragraphs, then a table of `rows` rows 20 pt high, in two 61 x 160 pt columns.
+inline std::string TableBook(int32 lines, int32 rows) {
+    std::string paragraphs, cells;
+    for (int32 i = 0; i < lines; ++i) paragraphs += R"("line", )";
+    for (int32 i = 0; i < rows; ++i) cells += std::string(i ? ", " : "") + R"(["r"])";
+    return MonoBook(R"("pages": 2, "frames": [{"pages": [1, 2], "story": "s"}], "stories": {"s": [)" + paragraphs +
+                    R"({"table": {"rows": [)" + cells + R"(], "rowHeight": 20}}, "tail"]})");
+}
+
+// The kinds that find something (the two inert kinds left out).
 inline const ClassID kFindingKinds[] = {kPellixRuleFixStoryOversetsBoss,
                                         kPellixRuleFixParagraphWidowsBoss,
                                         kPellixRuleFitParagraphToMinLineCountBoss,
@@ -44,9 +85,11 @@ inline const ClassID kFindingKinds[] = {kPellixRuleFixStoryOversetsBoss,
                                         kPellixRuleFitParagraphToExactLineCountBoss,
                                         kPellixRuleFillColumnHolesBoss,
                                         kPellixRuleAdjustLastColumnBoss,
+                                        kPellixRuleFixWidowsOrOrphansBoss,
                                         kPellixRuleFixKeepViolationsBoss,
                                         kPellixRuleFixTableWidowsOrphansBoss,
                                         kPellixRuleFixIndexWidowsOrphansBoss,
+                                        kPellixRuleFixParagraphWidowsOrphansBoss,
                                         kPellixRuleFixTocWidowsOrphansBoss};
 
 class RuleKindTest : public corvane::test::TextLayerTest {

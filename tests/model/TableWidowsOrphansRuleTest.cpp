@@ -10,15 +10,6 @@ namespace {
 
 using namespace corvane::test;
 
-// `lines` one-line paragraphs, then a table of `rows` rows 20 pt high, in two 61 x 160 pt columns.
-std::string TextThenTable(int32 lines, int32 rows) {
-    std::string paragraphs, cells;
-    for (int32 i = 0; i < lines; ++i) paragraphs += R"("line", )";
-    for (int32 i = 0; i < rows; ++i) cells += std::string(i ? ", " : "") + R"(["r"])";
-    return MonoBook(R"("pages": 2, "frames": [{"pages": [1, 2], "story": "s"}], "stories": {"s": [)" + paragraphs +
-                    R"({"table": {"rows": [)" + cells + R"(], "rowHeight": 20}}, "tail"]})");
-}
-
 class TableWidowsOrphansRule : public RuleKindTest {
 protected:
     // The paragraph that anchors the table.
@@ -42,7 +33,7 @@ class TableSplits : public TableWidowsOrphansRule, public ::testing::WithParamIn
 
 TEST_P(TableSplits, ReportALonePart) {
     const SplitCase& c = GetParam();
-    Load(TextThenTable(c.lines, c.rows));
+    Load(TableBook(c.lines, c.rows));
     auto rule = NewRule(kPellixRuleFixTableWidowsOrphansBoss);
     const Answer answer = Ask(rule, Anchor(c.lines));
     EXPECT_EQ(answer.fixed, c.fixed);
@@ -70,7 +61,7 @@ TEST_F(TableWidowsOrphansRule, ColumnsOfOneFrameAreTwoParts) {
 }
 
 TEST_F(TableWidowsOrphansRule, ThePreferencesSwitchTheTestOff) {
-    Load(TextThenTable(6, 5));
+    Load(TableBook(6, 5));
     auto rule = NewRule(kPellixRuleFixTableWidowsOrphansBoss);
     InterfacePtr<IPellixPreferences> preferences = Preferences();
     preferences->SetWidowsAndOrphansTablesEnabled(kFalse);
@@ -85,7 +76,7 @@ TEST_F(TableWidowsOrphansRule, ThePreferencesSwitchTheTestOff) {
 }
 
 TEST_F(TableWidowsOrphansRule, TighteningTheTextBeforeTakesTheLoneRowBack) {
-    Load(TextThenTable(6, 5));
+    Load(TableBook(6, 5));
     auto rule = NewRule(kPellixRuleFixTableWidowsOrphansBoss, {Record(IPellixRule::Leading, 10, -4, 4)});
     const Host::TextRange anchor = Anchor(6);
     EXPECT_TRUE(Repair(rule, anchor));
@@ -97,7 +88,7 @@ TEST_F(TableWidowsOrphansRule, TighteningTheTextBeforeTakesTheLoneRowBack) {
 // Keeping the first two rows together, the one record of the rule, moves the lone first row on to the next
 // column with the rest of the table.
 TEST_F(TableWidowsOrphansRule, KeepingRowsTogetherMovesTheTableOn) {
-    Load(TextThenTable(11, 4));
+    Load(TableBook(11, 4));
     Info keep = Record(IPellixRule::KeepRowsTogether, 1, 0, 0);
     keep.keepRowsFirst = kTrue;
     keep.keepRowsFirstValue = 2;

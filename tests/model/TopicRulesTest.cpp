@@ -11,24 +11,6 @@ namespace {
 
 using namespace corvane::test;
 
-// A body story with headings of two levels and a contents story generated from them (a title, then the
-// entries), shown in a frame of `firstLines` lines followed by a frame of twelve lines.
-std::string Contents(const std::string& headings, int32 firstLines) {
-    const double firstHeight = 12.0 * firstLines + 6;
-    return MonoBook(R"("pages": 2, "frames": [{"page": 1, "story": "s"},
-                      {"page": 2, "bounds": [20, 20, 61, )" +
-                        std::to_string(firstHeight) + R"(], "story": "toc"},
-                      {"page": 2, "bounds": [20, 60, 61, 150], "story": "toc"}],
-                     "stories": {"s": [)" +
-                        headings + R"(]},
-                     "contents": {"name": "Main", "story": "toc", "title": "Contents", "titleStyle": "Mono", "entries": [
-                       {"style": "Head", "level": 1, "entryStyle": "TOC1"},
-                       {"style": "Sub", "level": 2, "entryStyle": "TOC2"}]})",
-                    101, 200,
-                    R"("Head": {"basedOn": "Mono"}, "Sub": {"basedOn": "Mono"}, "TOC1": {"basedOn": "Mono"},
-                       "TOC2": {"basedOn": "Mono"})");
-}
-
 const char* kOneTwoTwo =
     R"({"style": "Head", "text": "A"}, {"style": "Sub", "text": "B"}, {"style": "Sub", "text": "C"})";
 const char* kTwoTwoOne =
@@ -60,7 +42,7 @@ class ContentsTopics : public TopicRules, public ::testing::WithParamInterface<T
 
 TEST_P(ContentsTopics, AreFoundUnlessExcused) {
     const TopicCase& c = GetParam();
-    Load(Contents(c.headings, c.firstLines));
+    Load(ContentsBook(c.headings, c.firstLines));
     auto rule = ContentsRule();
     for (const auto& [key, value] : c.options) SetOption(rule, key, value);
     const Answer answer = Ask(rule, Entry(c.entry));
@@ -119,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName());
 
 TEST_F(TopicRules, AContentsRuleOfParagraphStylesReportsNothing) {
-    Load(Contents(kOneTwoTwo, 2));
+    Load(ContentsBook(kOneTwoTwo, 2));
     auto rule = NewRule(kPellixRuleFixTocWidowsOrphansBoss);
     rule->SetStyles(UIDList(fDB, StyleNamed("TOC1")));
     EXPECT_TRUE(Ask(rule, Entry(2)).fixed);
@@ -129,7 +111,7 @@ TEST_F(TopicRules, AContentsRuleOfParagraphStylesReportsNothing) {
 // Tightening the contents through the orphaned heading pulls its first entry up beside it. The keep record
 // of the contents kind is skipped while tightening.
 TEST_F(TopicRules, TighteningPullsTheGroupUpToItsHeading) {
-    Load(Contents(kOneTwoTwo, 2));
+    Load(ContentsBook(kOneTwoTwo, 2));
     Info keep = Record(IPellixRule::KeepOptions, 0, 0, 0);
     keep.keepOptionsSecond = kTrue;
     keep.keepOptionsValue = 1;
@@ -140,20 +122,6 @@ TEST_F(TopicRules, TighteningPullsTheGroupUpToItsHeading) {
     EXPECT_NEAR(Value(ParagraphStart(1, "toc"), kTextAttrLeadingBoss, "toc"), 4, 1e-9);
     EXPECT_NEAR(Value(ParagraphStart(2, "toc"), kTextAttrLeadingBoss, "toc"), 12, 1e-9) << "past the entry";
     EXPECT_EQ(Value(ParagraphStart(1, "toc"), kTextAttrKeepWithNextBoss, "toc"), 0);
-}
-
-// An index of `topics` (with section headings per letter) in a frame of `firstLines` lines and one of twelve.
-std::string Index(const std::string& topics, int32 firstLines) {
-    return MonoBook(R"("pages": 2, "frames": [{"page": 1, "story": "s"},
-                      {"page": 2, "bounds": [20, 20, 61, )" +
-                        std::to_string(12.0 * firstLines + 4) + R"(], "story": "idx"},
-                      {"page": 2, "bounds": [20, 60, 61, 150], "story": "idx"}],
-                     "stories": {"s": ["text"]},
-                     "indexOptions": {"sectionHeading": "Letter", "levels": ["Topic", "Sub"]},
-                     "index": {"story": "idx", "topics": )" +
-                        topics + "}",
-                    101, 200,
-                    R"("Letter": {"basedOn": "Mono"}, "Topic": {"basedOn": "Mono"}, "Sub": {"basedOn": "Mono"})");
 }
 
 struct IndexCase {
@@ -169,7 +137,7 @@ class IndexTopics : public TopicRules, public ::testing::WithParamInterface<Inde
 
 TEST_P(IndexTopics, AreFound) {
     const IndexCase& c = GetParam();
-    Load(Index(c.topics, c.firstLines));
+    Load(IndexBook(c.topics, c.firstLines));
     auto rule = NewRule(kPellixRuleFixIndexWidowsOrphansBoss);
     const Answer answer = Ask(rule, ParagraphRange(ParagraphStart(c.entry, "idx"), "idx"));
     EXPECT_EQ(answer.fixed, std::string(c.found).empty());

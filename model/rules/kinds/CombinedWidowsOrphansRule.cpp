@@ -1,0 +1,117 @@
+// The combined widow or orphan rule: up to four widow and orphan tests on each paragraph, each switched on by
+// its own workspace preference: a paragraph split so that one line stands alone, a table split so that one
+// part holds a single row, a contents entry cut off from its group, an index entry cut off from its topic. A
+// violation of any switched-on test is a violation of the rule. The repair tightens, then loosens, as the
+// paragraph kind does. The rule does not look at its paragraph styles.
+#include "model/rules/CPellixRule.h"
+#include "model/rules/kinds/EntryBreaks.h"
+#include "model/rules/kinds/ParagraphSplitTests.h"
+#include "model/rules/kinds/RuleKindSupport.h"
+#include "model/rules/kinds/RuleOptions.h"
+#include "model/rules/kinds/RuleText.h"
+#include "model/rules/kinds/TableRowSplit.h"
+#include "model/rules/kinds/WidowOrphanRepair.h"
+
+#include "text/ITextModel.h"
+
+namespace corvane::model {
+
+namespace {
+
+// The texts of a part that found a violation; empty keys when it found none.
+struct Verdict {
+    const char* found = nullptr;
+    const char* recommended = nullptr;
+};
+
+constexpr const char* kWidowsOrOrphansRecommended = "0xBA400kRecommendedFixWidowsOrOrphansViolationStringKey";
+
+Verdict ParagraphVerdict(const Host::TextRange& range) {
+    UIDList entryStyles;
+    if (IsTOCEntry(range, entryStyles)) return {};
+    if (IsContainOrphanOrWidowsLineInParagraph(range, kTrue))
+        return {"0xBA400kFixParagraphOrphenedLineViolationStringKey", kWidowsOrOrphansRecommended};
+    if (IsContainOrphanOrWidowsLineInParagraph(range, kFalse))
+        return {"0xBA400kFixParagraphWidowedLineViolationStringKey", kWidowsOrOrphansRecommended};
+    return {};
+}
+
+Verdict TableVerdict(const Host::TextRange& range) {
+    bool widow = false;
+    if (!FindLoneTableRow(range, widow)) return {};
+    return widow ? Verdict{"0xBA400kFixTableWidowedLineViolationStringKey",
+                           "0xBA400kRecommendedFixTableWidowsViolationStringKey"}
+                 : Verdict{"0xBA400kFixTableOrphenedLineViolationStringKey",
+                           "0xBA400kRecommendedFixTableOrphansViolationStringKey"};
+}
+
+Verdict ContentsVerdict(const Host::TextRange& range) {
+    UIDList entryStyles;
+    if (!IsTOCEntry(range, entryStyles) || !FindWidowedContentsEntry(range, entryStyles)) return {};
+    return {"0xBA400kFixTOCWidowedLineViolationStringKey", "0xBA400kRecommendedFixTOCIndexNBWidowsViolationStringKey"};
+}
+
+Verdict IndexVerdict(const Host::TextRange& range) {
+    bool widow = false;
+    if (!FindCutOffIndexEntry(range, widow)) return {};
+    return widow ? Verdict{"0xBA400kFixIndexWidowedLineViolationStringKey",
+                           "0xBA400kRecommendedFixTOCIndexNBWidowsViolationStringKey"}
+                 : Verdict{"0xBA400kFixIndexOrphenedLineViolationStringKey",
+                           "0xBA400kRecommendedFixTOCIndexNBOrphansViolationStringKey"};
+}
+
+class PellixRuleFixWidowsOrOrphans final : public CPellixRulePersist {
+public:
+    explicit PellixRuleFixWidowsOrOrphans(IPMUnknown* boss) : CPellixRulePersist(boss) {}
+
+    RuleCategory GetCategory() const override { return kParagraphRule; }
+
+    bool16 IsFixed(const Host::TextRange& range, PMString* found, PMString* recommended, RangeData*) const override {
+        InterfacePtr<ITextModel> model(range.GetModel(), UseDefaultIID());
+        InterfacePtr<IPellixPreferences> preferences = QueryRangePreferences(range);
+        if (!RuleOptions(this).Exist() || !range.IsValid() || !ParcelAt(model, range.Start()).IsValid() ||
+            !preferences || !preferences->GetWidowsAndOrphansEnabled())
+            return kTrue;
+        // Each part that finds a violation writes both texts: the last one's stand.
+        PMString violation, recommendation;
+        bool violated = false;
+        const struct {
+            bool on;
+            Verdict (*test)(const Host::TextRange&);
+        } parts[] = {{preferences->GetWidowsAndOrphansParagraphsEnabled() != kFalse, ParagraphVerdict},
+                     {preferences->GetWidowsAndOrphansTablesEnabled() != kFalse, TableVerdict},
+                     {preferences->GetWidowsAndOrphansTableOfContentEnabled() != kFalse, ContentsVerdict},
+                     {preferences->GetWidowsAndOrphansIndexesEnabled() != kFalse, IndexVerdict}};
+        for (const auto& part : parts) {
+            if (!part.on) continue;
+            const Verdict verdict = part.test(range);
+            if (!verdict.found) continue;
+            violated = true;
+            SetRuleText(&violation, verdict.found);
+            SetRuleText(&recommendation, verdict.recommended);
+        }
+        // The paragraph part names its recommendation even when it finds nothing.
+        if (parts[0].on && recommendation.IsEmpty()) SetRuleText(&recommendation, kWidowsOrOrphansRecommended);
+        violation.SetTranslatable(kFalse);
+        recommendation.SetTranslatable(kFalse);
+        if (found) *found = violation;
+        if (recommended) *recommended = recommendation;
+        return !violated;
+    }
+
+    ErrorCode Execute(Host::TextRange range, bool16& fixed) override {
+        // Keep lines and keep rows are set from their records, in the first pass only.
+        const uint32 keeps = KindBit(KeepLinesTogether) | KindBit(KeepRowsTogether);
+        return RepairWidowOrOrphan(
+            this, range, KeepPasses{keeps, keeps, 0, false}, true,
+            [this, &range] { return IsFixed(range, nullptr, nullptr, nullptr) != kFalse; }, fixed);
+    }
+
+    FixViolationResult getFixViolationResult(const K2Vector<Host::TextRange>&) const override { return kNotApplicable; }
+};
+
+CREATE_PERSIST_PMINTERFACE(PellixRuleFixWidowsOrOrphans, kPellixRuleFixWidowsOrOrphansImpl);
+
+}  // namespace
+
+}  // namespace corvane::model

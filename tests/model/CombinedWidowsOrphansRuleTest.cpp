@@ -1,0 +1,121 @@
+// The combined widow or orphan rule on real composition: its four tests (paragraph lines, table rows,
+// contents entries, index entries), each switched on by its own preference, with the texts of the part that
+// found the violation.
+#include "RuleKindTestSupport.h"
+
+#include "support/CaseName.h"
+
+namespace {
+
+using namespace corvane::test;
+
+// Twelve one-line paragraphs and one of three lines, in two columns on two pages: its first line ends the
+// first column.
+std::string SplitParagraph() {
+    std::string paragraphs;
+    for (int32 i = 0; i < 12; ++i) paragraphs += R"("line", )";
+    return MonoBook(R"("pages": 2, "frames": [{"pages": [1, 2], "story": "s"}], "stories": {"s": [)" + paragraphs +
+                    R"("aaaaaaaaa bbbbbbbbb ccccccccc", "tail"]})");
+}
+
+const char* kOneTwoTwo =
+    R"({"style": "Head", "text": "A"}, {"style": "Sub", "text": "B"}, {"style": "Sub", "text": "C"})";
+const char* kTwoTwoOne =
+    R"({"style": "Sub", "text": "A"}, {"style": "Sub", "text": "B"}, {"style": "Head", "text": "C"})";
+
+enum Part : int { kParagraphs = 1, kTables = 2, kContents = 4, kIndexes = 8, kAll = 15 };
+
+struct CombinedCase {
+    const char* name;
+    std::string description;
+    const char* story;
+    int32 paragraph;
+    int parts;          // the parts switched on
+    const char* found;  // empty: no violation
+    friend void PrintTo(const CombinedCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class CombinedParts : public RuleKindTest, public ::testing::WithParamInterface<CombinedCase> {};
+
+TEST_P(CombinedParts, ReportWhatTheirPartFinds) {
+    const CombinedCase& c = GetParam();
+    Load(c.description);
+    InterfacePtr<IPellixPreferences> preferences = Preferences();
+    preferences->SetWidowsAndOrphansParagraphsEnabled((c.parts & kParagraphs) ? kTrue : kFalse);
+    preferences->SetWidowsAndOrphansTablesEnabled((c.parts & kTables) ? kTrue : kFalse);
+    preferences->SetWidowsAndOrphansTableOfContentEnabled((c.parts & kContents) ? kTrue : kFalse);
+    preferences->SetWidowsAndOrphansIndexesEnabled((c.parts & kIndexes) ? kTrue : kFalse);
+    auto rule = NewRule(kPellixRuleFixWidowsOrOrphansBoss);
+    const Answer answer = Ask(rule, ParagraphRange(ParagraphStart(c.paragraph, c.story), c.story));
+    EXPECT_EQ(answer.fixed, std::string(c.found).empty());
+    EXPECT_EQ(answer.found, c.found);
+}
+
+const char* kOrphanedLine = "The paragraph's first line stands alone at the bottom of a column.";
+const char* kOrphanedRow = "A single row of the table is left at a frame's end.";
+const char* kWidowedEntry = "A contents entry stands alone at the top of a column, away from its group.";
+const char* kWidowedTopic = "An index entry stands alone at the top of a column, away from its topic.";
+const char* kSubentries = R"([{"name": "apples", "sub": ["red", "green"]}, "avocado"])";
+
+INSTANTIATE_TEST_SUITE_P(
+    RuleKinds, CombinedParts,
+    ::testing::Values(
+        CombinedCase{"paragraph_line", SplitParagraph(), "s", 12, kAll, kOrphanedLine},
+        CombinedCase{"paragraph_line_switched_off", SplitParagraph(), "s", 12, kAll & ~kParagraphs, ""},
+        // The line test passes a table's anchor over; the table part reports it.
+        CombinedCase{"table_row", TableBook(11, 4), "s", 11, kAll, kOrphanedRow},
+        CombinedCase{"table_row_switched_off", TableBook(11, 4), "s", 11, kAll & ~kTables, ""},
+        // Title, 2 | 2, 1: the last entry of a level-2 run starts the column before a level-1 entry.
+        CombinedCase{"contents_entry_before_an_earlier_style", ContentsBook(kTwoTwoOne, 2), "toc", 2, kAll,
+                     kWidowedEntry},
+        CombinedCase{"contents_entry_switched_off", ContentsBook(kTwoTwoOne, 2), "toc", 2, kAll & ~kContents, ""},
+        // Title, 1 | 2, 2: the entry is followed by one of its own style.
+        CombinedCase{"contents_entry_before_its_own_style", ContentsBook(kOneTwoTwo, 2), "toc", 2, kAll, ""},
+        // A, apples, red | green, avocado.
+        CombinedCase{"index_subentry", IndexBook(kSubentries, 3), "idx", 3, kAll, kWidowedTopic},
+        CombinedCase{"index_subentry_switched_off", IndexBook(kSubentries, 3), "idx", 3, kAll & ~kIndexes, ""},
+        // A | apples, avocado: a section heading is no entry of this rule.
+        CombinedCase{"index_topic_after_a_section_heading", IndexBook(R"(["apples", "avocado"])", 1), "idx", 1, kAll,
+                     ""}),
+    CaseName());
+
+class CombinedWidowsOrphansRule : public RuleKindTest {};
+
+TEST_F(CombinedWidowsOrphansRule, WithOnlyTheParagraphPartItAnswersAsTheParagraphKind) {
+    Load(SplitParagraph());
+    InterfacePtr<IPellixPreferences> preferences = Preferences();
+    preferences->SetWidowsAndOrphansTablesEnabled(kFalse);
+    preferences->SetWidowsAndOrphansTableOfContentEnabled(kFalse);
+    preferences->SetWidowsAndOrphansIndexesEnabled(kFalse);
+    auto combined = NewRule(kPellixRuleFixWidowsOrOrphansBoss);
+    auto paragraphs = NewRule(kPellixRuleFixParagraphWidowsOrphansBoss);
+    for (int32 n : {0, 11, 12, 13}) {
+        const Answer a = Ask(combined, ParagraphRange(ParagraphStart(n)));
+        const Answer b = Ask(paragraphs, ParagraphRange(ParagraphStart(n)));
+        EXPECT_EQ(a.fixed, b.fixed) << n;
+        EXPECT_EQ(a.found, b.found) << n;
+        EXPECT_EQ(a.recommended, b.recommended) << n;
+    }
+}
+
+TEST_F(CombinedWidowsOrphansRule, SwitchedOffItReportsNothing) {
+    Load(SplitParagraph());
+    InterfacePtr<IPellixPreferences> preferences = Preferences();
+    auto rule = NewRule(kPellixRuleFixWidowsOrOrphansBoss);
+    const Host::TextRange range = ParagraphRange(ParagraphStart(12));
+    preferences->SetWidowsAndOrphansParagraphsEnabled(kFalse);
+    preferences->SetWidowsAndOrphansTablesEnabled(kFalse);
+    preferences->SetWidowsAndOrphansTableOfContentEnabled(kFalse);
+    preferences->SetWidowsAndOrphansIndexesEnabled(kFalse);
+    PMString found("untouched"), recommended("untouched");
+    EXPECT_TRUE(rule->IsFixed(range, &found, &recommended, nullptr));
+    EXPECT_EQ(found, PMString()) << "every part off: empty texts";
+    EXPECT_EQ(recommended, PMString());
+    preferences->SetWidowsAndOrphansParagraphsEnabled(kTrue);
+    preferences->SetWidowsAndOrphansEnabled(kFalse);
+    found = PMString("untouched");
+    EXPECT_TRUE(rule->IsFixed(range, &found, &recommended, nullptr));
+    EXPECT_EQ(found, PMString("untouched")) << "nothing written while widows and orphans are off";
+}
+
+}  // namespace
