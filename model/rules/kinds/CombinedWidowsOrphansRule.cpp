@@ -7,26 +7,17 @@
 #include "model/rules/kinds/EntryBreaks.h"
 #include "model/rules/kinds/ParagraphSplitTests.h"
 #include "model/rules/kinds/RuleKindSupport.h"
-#include "model/rules/kinds/RuleOptions.h"
 #include "model/rules/kinds/RuleText.h"
 #include "model/rules/kinds/TableRowSplit.h"
 #include "model/rules/kinds/WidowOrphanRepair.h"
-
-#include "text/ITextModel.h"
 
 namespace corvane::model {
 
 namespace {
 
-// The texts of a part that found a violation; empty keys when it found none.
-struct Verdict {
-    const char* found = nullptr;
-    const char* recommended = nullptr;
-};
-
 constexpr const char* kWidowsOrOrphansRecommended = "0xBA400kRecommendedFixWidowsOrOrphansViolationStringKey";
 
-Verdict ParagraphVerdict(const Host::TextRange& range) {
+RuleVerdict ParagraphVerdict(const Host::TextRange& range) {
     UIDList entryStyles;
     if (IsTOCEntry(range, entryStyles)) return {};
     if (IsContainOrphanOrWidowsLineInParagraph(range, kTrue))
@@ -36,28 +27,19 @@ Verdict ParagraphVerdict(const Host::TextRange& range) {
     return {};
 }
 
-Verdict TableVerdict(const Host::TextRange& range) {
-    bool widow = false;
-    if (!FindLoneTableRow(range, widow)) return {};
-    return widow ? Verdict{"0xBA400kFixTableWidowedLineViolationStringKey",
-                           "0xBA400kRecommendedFixTableWidowsViolationStringKey"}
-                 : Verdict{"0xBA400kFixTableOrphenedLineViolationStringKey",
-                           "0xBA400kRecommendedFixTableOrphansViolationStringKey"};
-}
-
-Verdict ContentsVerdict(const Host::TextRange& range) {
+RuleVerdict ContentsVerdict(const Host::TextRange& range) {
     UIDList entryStyles;
     if (!IsTOCEntry(range, entryStyles) || !FindWidowedContentsEntry(range, entryStyles)) return {};
     return {"0xBA400kFixTOCWidowedLineViolationStringKey", "0xBA400kRecommendedFixTOCIndexNBWidowsViolationStringKey"};
 }
 
-Verdict IndexVerdict(const Host::TextRange& range) {
+RuleVerdict IndexVerdict(const Host::TextRange& range) {
     bool widow = false;
     if (!FindCutOffIndexEntry(range, widow)) return {};
-    return widow ? Verdict{"0xBA400kFixIndexWidowedLineViolationStringKey",
-                           "0xBA400kRecommendedFixTOCIndexNBWidowsViolationStringKey"}
-                 : Verdict{"0xBA400kFixIndexOrphenedLineViolationStringKey",
-                           "0xBA400kRecommendedFixTOCIndexNBOrphansViolationStringKey"};
+    return widow ? RuleVerdict{"0xBA400kFixIndexWidowedLineViolationStringKey",
+                               "0xBA400kRecommendedFixTOCIndexNBWidowsViolationStringKey"}
+                 : RuleVerdict{"0xBA400kFixIndexOrphenedLineViolationStringKey",
+                               "0xBA400kRecommendedFixTOCIndexNBOrphansViolationStringKey"};
 }
 
 class PellixRuleFixWidowsOrOrphans final : public CPellixRulePersist {
@@ -67,24 +49,21 @@ public:
     RuleCategory GetCategory() const override { return kParagraphRule; }
 
     bool16 IsFixed(const Host::TextRange& range, PMString* found, PMString* recommended, RangeData*) const override {
-        InterfacePtr<ITextModel> model(range.GetModel(), UseDefaultIID());
-        InterfacePtr<IPellixPreferences> preferences = QueryRangePreferences(range);
-        if (!RuleOptions(this).Exist() || !range.IsValid() || !ParcelAt(model, range.Start()).IsValid() ||
-            !preferences || !preferences->GetWidowsAndOrphansEnabled())
-            return kTrue;
+        InterfacePtr<IPellixPreferences> preferences = QueryWidowOrphanChecking(this, range);
+        if (!preferences) return kTrue;
         // Each part that finds a violation writes both texts: the last one's stand.
         PMString violation, recommendation;
         bool violated = false;
         const struct {
             bool on;
-            Verdict (*test)(const Host::TextRange&);
+            RuleVerdict (*test)(const Host::TextRange&);
         } parts[] = {{preferences->GetWidowsAndOrphansParagraphsEnabled() != kFalse, ParagraphVerdict},
-                     {preferences->GetWidowsAndOrphansTablesEnabled() != kFalse, TableVerdict},
+                     {preferences->GetWidowsAndOrphansTablesEnabled() != kFalse, LoneTableRowVerdict},
                      {preferences->GetWidowsAndOrphansTableOfContentEnabled() != kFalse, ContentsVerdict},
                      {preferences->GetWidowsAndOrphansIndexesEnabled() != kFalse, IndexVerdict}};
         for (const auto& part : parts) {
             if (!part.on) continue;
-            const Verdict verdict = part.test(range);
+            const RuleVerdict verdict = part.test(range);
             if (!verdict.found) continue;
             violated = true;
             SetRuleText(&violation, verdict.found);

@@ -1,5 +1,7 @@
 #include "model/rules/kinds/RuleKindSupport.h"
 
+#include "model/rules/kinds/RuleOptions.h"
+
 #include "larchmoss/Accessors.h"
 
 #include "db/IWorkspace.h"
@@ -23,6 +25,15 @@ InterfacePtr<IWorkspace> QueryRangeWorkspace(const Host::TextRange& range) {
 
 InterfacePtr<IPellixPreferences> QueryRangePreferences(const Host::TextRange& range) {
     return InterfacePtr<IPellixPreferences>(QueryRangeWorkspace(range), UseDefaultIID());
+}
+
+InterfacePtr<IPellixPreferences> QueryWidowOrphanChecking(const IPellixRule* rule, const Host::TextRange& range) {
+    InterfacePtr<ITextModel> model(range.GetModel(), UseDefaultIID());
+    InterfacePtr<IPellixPreferences> preferences = QueryRangePreferences(range);
+    if (!RuleOptions(rule).Exist() || !range.IsValid() || !ParcelAt(model, range.Start()).IsValid() || !preferences ||
+        !preferences->GetWidowsAndOrphansEnabled())
+        return InterfacePtr<IPellixPreferences>();
+    return preferences;
 }
 
 RangeData ParagraphAround(const ITextModel* model, TextIndex index) {

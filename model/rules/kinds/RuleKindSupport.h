@@ -22,6 +22,11 @@ InterfacePtr<IWorkspace> QueryRangeWorkspace(const Host::TextRange& range);
 // The fitting preferences of the workspace of the range's database; nil without them.
 InterfacePtr<IPellixPreferences> QueryRangePreferences(const Host::TextRange& range);
 
+// The preferences of a widow and orphan test that may run on `range`: the rule has options, the range's start
+// is composed, and the workspace's preferences switch widow and orphan checking on. Nil otherwise: the test
+// then answers fixed and writes nothing.
+InterfacePtr<IPellixPreferences> QueryWidowOrphanChecking(const IPellixRule* rule, const Host::TextRange& range);
+
 // The paragraph holding `index` ([start, end)); an invalid range (-1, -1) for an index outside the story.
 RangeData ParagraphAround(const ITextModel* model, TextIndex index);
 

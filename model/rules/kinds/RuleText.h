@@ -9,6 +9,12 @@
 
 namespace corvane::model {
 
+// The localisation keys of a found violation's two texts; no keys when nothing was found.
+struct RuleVerdict {
+    const char* found = nullptr;
+    const char* recommended = nullptr;
+};
+
 // A number as the rule texts show it: at most three decimals, no trailing zeros.
 PMString RuleNumberText(double value);
 

@@ -24,4 +24,13 @@ bool FindLoneTableRow(const Host::TextRange& range, bool& widow) {
     return false;
 }
 
+RuleVerdict LoneTableRowVerdict(const Host::TextRange& range) {
+    bool widow = false;
+    if (!FindLoneTableRow(range, widow)) return {};
+    return widow ? RuleVerdict{"0xBA400kFixTableWidowedLineViolationStringKey",
+                               "0xBA400kRecommendedFixTableWidowsViolationStringKey"}
+                 : RuleVerdict{"0xBA400kFixTableOrphenedLineViolationStringKey",
+                               "0xBA400kRecommendedFixTableOrphansViolationStringKey"};
+}
+
 }  // namespace corvane::model

@@ -1,6 +1,7 @@
 // Whether a table that a paragraph anchors is split over frames so that one of its parts holds a single row.
 #pragma once
 
+#include "model/rules/kinds/RuleText.h"
 #include "text/TextRange.h"
 
 namespace corvane::model {
@@ -11,5 +12,8 @@ namespace corvane::model {
 // row), false for one left alone at the end of the first (an orphaned row). False for a paragraph that
 // anchors no table.
 bool FindLoneTableRow(const Host::TextRange& range, bool& widow);
+
+// The texts of a lone row (widowed or orphaned); no keys when the table holds none.
+RuleVerdict LoneTableRowVerdict(const Host::TextRange& range);
 
 }  // namespace corvane::model

@@ -2,12 +2,9 @@
 // paragraph it is asked about is the one whose first character anchors the table.
 #include "model/rules/CPellixRule.h"
 #include "model/rules/kinds/RuleKindSupport.h"
-#include "model/rules/kinds/RuleOptions.h"
 #include "model/rules/kinds/RuleText.h"
 #include "model/rules/kinds/TableRowSplit.h"
 #include "model/rules/kinds/WidowOrphanRepair.h"
-
-#include "text/ITextModel.h"
 
 namespace corvane::model {
 
@@ -20,25 +17,20 @@ public:
     RuleCategory GetCategory() const override { return kParagraphRule; }
 
     bool16 IsFixed(const Host::TextRange& range, PMString* found, PMString* recommended, RangeData*) const override {
-        InterfacePtr<ITextModel> model(range.GetModel(), UseDefaultIID());
-        InterfacePtr<IPellixPreferences> preferences = QueryRangePreferences(range);
-        if (!RuleOptions(this).Exist() || !range.IsValid() || !ParcelAt(model, range.Start()).IsValid() ||
-            !preferences || !preferences->GetWidowsAndOrphansEnabled())
-            return kTrue;
+        InterfacePtr<IPellixPreferences> preferences = QueryWidowOrphanChecking(this, range);
+        if (!preferences) return kTrue;
+        const RuleVerdict verdict =
+            preferences->GetWidowsAndOrphansTablesEnabled() ? LoneTableRowVerdict(range) : RuleVerdict();
         PMString violation, recommendation;
-        bool widow = false;
-        const bool lone = preferences->GetWidowsAndOrphansTablesEnabled() && FindLoneTableRow(range, widow);
-        if (lone) {
-            SetRuleText(&violation, widow ? "0xBA400kFixTableWidowedLineViolationStringKey"
-                                          : "0xBA400kFixTableOrphenedLineViolationStringKey");
-            SetRuleText(&recommendation, widow ? "0xBA400kRecommendedFixTableWidowsViolationStringKey"
-                                               : "0xBA400kRecommendedFixTableOrphansViolationStringKey");
+        if (verdict.found) {
+            SetRuleText(&violation, verdict.found);
+            SetRuleText(&recommendation, verdict.recommended);
         }
         violation.SetTranslatable(kFalse);
         recommendation.SetTranslatable(kFalse);
         if (found) *found = violation;
         if (recommended) *recommended = recommendation;
-        return !lone;
+        return verdict.found == nullptr;
     }
 
     ErrorCode Execute(Host::TextRange range, bool16& fixed) override {
