@@ -35,7 +35,7 @@ struct Corpus {
             runs.push_back({StyleRun{0, static_cast<TextIndex>(texts.back().size()), cs}});
         }
     }
-    Paragraph Get(std::size_t i) const { return Paragraph{texts[i], 0, runs[i], style}; }
+    Paragraph Get(std::size_t i) const { return Paragraph{texts[i], 0, runs[i], style, {}}; }
 };
 
 const Corpus& TheCorpus(const benchmark::State& state) {

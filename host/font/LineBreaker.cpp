@@ -54,6 +54,19 @@ double NextTabStop(double x) { return (std::floor(x / kTabInterval) + 1.0) * kTa
 
 bool Finite(double v) { return std::isfinite(v); }
 
+// The break opportunities with no break before the glued characters (story indices; a mandatory break stays).
+std::shared_ptr<const std::vector<BreakAfter>> Glue(const std::shared_ptr<const std::vector<BreakAfter>>& breaks,
+                                                    std::span<const TextIndex> glued, TextIndex storyStart) {
+    auto out = std::make_shared<std::vector<BreakAfter>>(*breaks);
+    for (const TextIndex at : glued) {
+        const TextIndex before = at - storyStart - 1;
+        if (before >= 0 && static_cast<size_t>(before) < out->size() &&
+            (*out)[static_cast<size_t>(before)] == BreakAfter::Allowed)
+            (*out)[static_cast<size_t>(before)] = BreakAfter::None;
+    }
+    return out;
+}
+
 }  // namespace
 
 struct LineBreaker::Impl {
@@ -494,7 +507,8 @@ bool LineBreaker::Prepare(const Paragraph& paragraph) {
         d.styles.push_back(std::move(s));
     }
 
-    const std::shared_ptr<const std::vector<BreakAfter>> opportunities = CachedBreakOpportunities(d.text);
+    std::shared_ptr<const std::vector<BreakAfter>> opportunities = CachedBreakOpportunities(d.text);
+    if (!paragraph.glued.empty()) opportunities = Glue(opportunities, paragraph.glued, d.storyStart);
     const std::vector<BreakAfter>& breaks = *opportunities;
     WordCache& cache = WordCache::Instance();
     const auto n = static_cast<std::int32_t>(d.text.size());

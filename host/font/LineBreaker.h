@@ -112,6 +112,7 @@ struct Paragraph {
     TextIndex storyStart = 0;        // story index of text[0]
     std::span<const StyleRun> runs;  // cover the text without gaps or overlaps, in order (story indices)
     ParaStyle style;
+    std::span<const TextIndex> glued;  // story indices no line may start at (footnote reference marks)
 };
 
 // Spacing chosen for a line (same units as SpacingRange).

@@ -377,6 +377,11 @@ void PrepareBreaker(ParaInfo* p) {
     para.storyStart = p->start;
     para.runs = p->runs;
     para.style = p->style;
+    // A footnote's reference mark stays on the line of the word it follows.
+    std::vector<TextIndex> marks;
+    marks.reserve(p->footnotes.size());
+    for (const auto& [at, uid] : p->footnotes) marks.push_back(at);
+    para.glued = marks;
     p->ok = p->breaker.Prepare(para);
     if (!p->ok) {
         // Values the breaker refuses (they passed the attribute limits): fall back to plain settings rather

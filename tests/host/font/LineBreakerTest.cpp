@@ -39,7 +39,7 @@ struct Para {
     Para(std::u32string t, CharStyle cs = Style10(), ParaStyle ps = {}) : text(std::move(t)), style(ps) {
         runs.push_back(StyleRun{kStart, static_cast<TextIndex>(text.size()), std::move(cs)});
     }
-    Paragraph Get() const { return Paragraph{text, kStart, runs, style}; }
+    Paragraph Get() const { return Paragraph{text, kStart, runs, style, {}}; }
 };
 
 LineBreaker Prepared(const Para& p) {

@@ -35,6 +35,26 @@ InterfacePtr<IParcel> ParcelAt(const ITextModel* model, TextIndex at) {
 
 }  // namespace
 
+// A footnote's reference mark stays on the line of the word it follows, whatever the column's width: no line
+// starts with a mark.
+TEST_F(LayoutTest, NoLineStartsWithAFootnoteMark) {
+    std::string runs;
+    for (const char* word : {"One", " two", " three", " four", " eleven", " twelve", " thirteen", " fourteen"})
+        runs += std::string("\"") + word + R"(", {"footnote": "A note."},)";
+    runs.pop_back();
+    for (int32 width = 40; width <= 200; width += 3) {
+        SCOPED_TRACE(width);
+        Load(R"({"page": {"width": 400, "height": 600, "margins": 20},
+                 "paragraphStyles": {"Body": {"size": 10, "leading": 12, "align": "justify"}}, "defaultStyle": "Body",
+                 "frames": [{"bounds": [20, 20, )" +
+             std::to_string(width) + R"(, 560], "story": "s"}], "stories": {"s": [{"runs": [)" + runs + "]}]}}");
+        InterfacePtr<ITextModel> model = Model();
+        for (const LineFacts& line : Lines()) {
+            EXPECT_NE(model->GetChar(line.start), TextChar::kObject) << "a line starts with the mark at " << line.start;
+        }
+    }
+}
+
 TEST_F(LayoutTest, FootnotesShortenTheirColumn) {
     std::vector<int32> firstColumn;
     for (int32 notes : {0, 1, 2, 3}) {
