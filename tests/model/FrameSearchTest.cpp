@@ -8,6 +8,7 @@
 #include "objmodel/Utils.h"
 #include "select/ISelection.h"
 #include "support/ScriptedAlerts.h"
+#include "text/ITextModel.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +33,15 @@ std::string Doc(const std::string& more = "") {
            Lines(20) + R"(", "lorem ipsum dolor sit"], "o": [")" + Lines(40) + R"("]}})" + more;
 }
 constexpr TextIndex kRuntEnd = 26;
+
+// A story on one frame whose table's second row cannot fit in it: that row's cells are overset.
+std::string TableDoc() {
+    return R"({"page": {"width": 240, "height": 150, "margins": 20},
+        "paragraphStyles": {"Body": {"size": 10, "leading": 12}}, "defaultStyle": "Body",
+        "frames": [{"page": 1, "story": "c"}],
+        "stories": {"c": ["Before.", {"table": {"rows": [["a", "b"], [")" +
+           Lines(30) + R"(", "d"]]}}, "After."]}})";
+}
 
 class FrameSearchTest : public RunnerTest {
 public:
@@ -114,6 +124,23 @@ TEST_F(FrameSearchTest, AnOversetStoryIsSelectedByItsLastFrameUnlessTheSelection
     Caret(last, "o");
     EXPECT_EQ(VessaTextStyleHelper().SelectNextOverset(UIDRef(fDB, fBuilt.Story("o")), kFalse, nullptr), kFalse);
     EXPECT_EQ(Selected(), RangeData(last, last));
+}
+
+TEST_F(FrameSearchTest, AnOversetCellIsSelectedAndTheNextSearchGoesOnBehindIt) {
+    Load(TableDoc());
+    InterfacePtr<ITextModel> model = Model("c");
+    StoryThreadInfo thread;
+    std::vector<StoryThreadInfo> cells;
+    for (int32 n = 1; model->GetNthStoryThread(n, &thread); ++n) cells.push_back(thread);
+    ASSERT_EQ(cells.size(), 4u);
+    Caret(0, "c");
+    bool16 found = kFalse;
+    ASSERT_EQ(S()->SelectNextOverset(found), 0);
+    EXPECT_EQ(found, kTrue);
+    EXPECT_EQ(Selected(), RangeData(cells[2].start, cells[2].end)) << "the first cell of the row that does not fit";
+    ASSERT_EQ(S()->SelectNextOverset(found), 0);
+    EXPECT_EQ(found, kTrue);
+    EXPECT_EQ(Selected(), RangeData(cells[3].start, cells[3].end)) << "from behind the selected cell";
 }
 
 }  // namespace
