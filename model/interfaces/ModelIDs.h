@@ -130,6 +130,11 @@ constexpr ImplementationID kVessaPhase2ConversionProviderImpl{kCorvaneModelPrefi
 constexpr ImplementationID kVessaRidxParaStyleNotificationHandlerImpl{kCorvaneModelPrefix + 0x2D};
 constexpr ImplementationID kVessaPhase2ConversionServiceProviderImpl{kCorvaneModelPrefix + 0x90};
 constexpr ImplementationID kVessaRidxHandlerServiceProviderImpl{kCorvaneModelPrefix + 0x91};
+// The adornments those reports request.
+constexpr ImplementationID kPellixTightenedChangesAdornmentImpl{kCorvaneModelPrefix + 0x38};
+constexpr ImplementationID kPellixLoosenedChangesAdornmentImpl{kCorvaneModelPrefix + 0x2B};
+constexpr ImplementationID kPellixWhitespaceRiverHighlightingAdornmentImpl{kCorvaneModelPrefix + 0x39};
+constexpr ImplementationID kPellixKeepOptionOverridesHighlightingAdornmentImpl{kCorvaneModelPrefix + 0x3D};
 
 // The implementations of the rule kinds: k<Implementation>Impl.
 #define PELLIX_RULE_KIND(Class, Implementation, ClassOffset, ImplOffset, Script, Category) \

@@ -14,6 +14,7 @@
 #include "app/AppIDs.h"
 #include "cmd/ICommand.h"
 #include "db/DBIDs.h"
+#include "draw/DrawIDs.h"
 #include "objmodel/PlugIn.h"
 #include "objmodel/Utils.h"
 #include "text/TextIDs.h"
@@ -34,6 +35,10 @@ void Append(PluginResources& r, const PluginResources& part) {
     r.addIns.insert(r.addIns.end(), part.addIns.begin(), part.addIns.end());
     r.strings.insert(r.strings.end(), part.strings.begin(), part.strings.end());
     r.errorStrings.insert(r.errorStrings.end(), part.errorStrings.begin(), part.errorStrings.end());
+}
+
+ClassDecl Adornment(ClassID cls, ImplementationID impl, const char* name) {
+    return ClassDecl{cls, kInvalidClass, {{IID_ITEXTADORNMENT, impl}}, name};
 }
 
 PluginResources ModelResources() {
@@ -83,6 +88,14 @@ PluginResources ModelResources() {
              kInvalidClass,
              {{IID_IATTRREPORT, kCPellixWSRChangesAttrReportImpl}},
              "kPellixWhitespaceRiverMarkerAttrBoss"},
+            Adornment(kPellixTightenedChangesAdornmentBoss, kPellixTightenedChangesAdornmentImpl,
+                      "kPellixTightenedChangesAdornmentBoss"),
+            Adornment(kPellixLoosenedChangesAdornmentBoss, kPellixLoosenedChangesAdornmentImpl,
+                      "kPellixLoosenedChangesAdornmentBoss"),
+            Adornment(kPellixWhitespaceRiverAdornmentBoss, kPellixWhitespaceRiverHighlightingAdornmentImpl,
+                      "kPellixWhitespaceRiverAdornmentBoss"),
+            Adornment(kPellixKeepOptionOverridesAdornmentBoss, kPellixKeepOptionOverridesHighlightingAdornmentImpl,
+                      "kPellixKeepOptionOverridesAdornmentBoss"),
         },
         // Interfaces added to host classes: preferences on every workspace, the utility service on the
         // utilities object.

@@ -44,6 +44,10 @@ constexpr ImplementationID kBeneathReportImpl{0x7F060001};
 constexpr ImplementationID kOverReportImpl{0x7F060002};
 constexpr ImplementationID kBeneathAdornmentImpl{0x7F060003};
 constexpr ImplementationID kOverAdornmentImpl{0x7F060004};
+// A second attribute that asks for the over adornment, and one that asks for class 0 (none).
+constexpr ClassID kSecondOverMarkerAttr{0x7F060005};
+constexpr ClassID kNoAdornmentMarkerAttr{0x7F060006};
+constexpr ImplementationID kNoAdornmentReportImpl{0x7F060006};
 
 struct AdornmentCall {
     ClassID adornment;
@@ -82,10 +86,14 @@ using BeneathBox = BoxAdornment<kBeneathAdornment.Get(), -5>;
 using OverBox = BoxAdornment<kOverAdornment.Get(), 7>;
 CREATE_PMINTERFACE(BeneathReport, kBeneathReportImpl);
 CREATE_PMINTERFACE(OverReport, kOverReportImpl);
+using NoAdornmentReport = corvane::test::MarkerAttrReport<0, kTrue>;
+CREATE_PMINTERFACE(NoAdornmentReport, kNoAdornmentReportImpl);
 CREATE_PMINTERFACE(BeneathBox, kBeneathAdornmentImpl);
 CREATE_PMINTERFACE(OverBox, kOverAdornmentImpl);
 HOST_CLASS({kBeneathMarkerAttr, kInvalidClass, {{IID_IATTRREPORT, kBeneathReportImpl}}, "test beneath marker"});
 HOST_CLASS({kOverMarkerAttr, kInvalidClass, {{IID_IATTRREPORT, kOverReportImpl}}, "test over marker"});
+HOST_CLASS({kSecondOverMarkerAttr, kInvalidClass, {{IID_IATTRREPORT, kOverReportImpl}}, "test second over marker"});
+HOST_CLASS({kNoAdornmentMarkerAttr, kInvalidClass, {{IID_IATTRREPORT, kNoAdornmentReportImpl}}, "test no marker"});
 HOST_CLASS({kBeneathAdornment, kInvalidClass, {{IID_ITEXTADORNMENT, kBeneathAdornmentImpl}}, "test beneath box"});
 HOST_CLASS({kOverAdornment, kInvalidClass, {{IID_ITEXTADORNMENT, kOverAdornmentImpl}}, "test over box"});
 
@@ -480,6 +488,16 @@ TEST_F(Adornments, InTheDocumentDefaultsReachEveryRun) {
     ASSERT_TRUE(defaults->ApplyAttribute(marker));
     Render();
     EXPECT_THAT(RunsAdorned(kOverAdornment), ::testing::ElementsAre(0, 4, 8));
+}
+
+// A run draws each adornment class once, however many of its attributes ask for it; class 0 draws nothing.
+TEST_F(Adornments, DrawEachClassOncePerRun) {
+    Mark(kOverMarkerAttr, 4, 4);
+    Mark(kSecondOverMarkerAttr, 4, 4);
+    Mark(kNoAdornmentMarkerAttr, 0, 12);
+    Render();
+    EXPECT_THAT(RunsAdorned(kOverAdornment), ::testing::ElementsAre(4));
+    EXPECT_EQ(Calls().size(), 1u);
 }
 
 // Beneath the glyphs or over them by priority, in the line's coordinates, each inside its own saved state,

@@ -1,0 +1,89 @@
+// Change highlighting: the tint a highlight gets from the steps a run's changes stand for, the tightened and
+// loosened highlights over changed runs, and the mark of runs on lines whose keep options were overridden.
+#include "HighlightTestSupport.h"
+
+#include "model/highlighting/CPellixChangesAdornment.h"
+
+#include "layout/ILayoutUtils.h"
+#include "layout/IWaxStrand.h"
+
+#include <gmock/gmock.h>
+
+namespace corvane::test {
+namespace {
+
+TEST(HighlightTint, GrowsByThirdsOfTheSliderLimit) {
+    struct Case {
+        double limit;
+        std::vector<std::pair<double, double>> stepsAndTint;
+    };
+    const Case cases[] = {
+        {5, {{0, 0}, {1e-9, 0}, {1, 0.3}, {2, 0.55}, {4, 0.55}, {5, 1.0}, {6, 1.0}}},
+        {10, {{1, 0.3}, {3, 0.3}, {4, 0.55}, {7, 0.55}, {8, 1.0}, {10, 1.0}}},
+        // A limit of 0: any step is the whole range; a rule fix (steps = limit) shows nothing.
+        {0, {{1, 1.0}, {0, 0}}},
+        // Limits 1 and 2 have no first third: a rule fix at the limit is tinted 0.55.
+        {1, {{1, 0.55}}},
+        {2, {{1, 0.55}, {2, 0.55}}},
+        {3, {{1, 0.3}, {2, 0.55}, {3, 1.0}}},
+    };
+    for (const Case& c : cases)
+        for (const auto& [steps, tint] : c.stepsAndTint)
+            EXPECT_DOUBLE_EQ(CPellixChangesAdornment::getTintValue(steps, c.limit).Get(), tint)
+                << "limit " << c.limit << ", steps " << steps;
+}
+
+// ---- Keep-option overrides -----------------------------------------------------------------------------------
+
+// A paragraph that keeps all its lines together but is longer than a column: the first line of page 3 breaks
+// the keep. Every line is three runs (the middle one a size smaller).
+std::string KeepFixture() {
+    std::string runs;
+    for (int32 i = 0; i < 30; ++i)
+        runs += std::string(i ? ", " : "") + R"("ppp", {"text": "ppp", "attrs": {"size": 9}}, "ppp ")";
+    return R"({"page": {"width": 101, "height": 160, "margins": 20}, "pages": 3,
+               "paragraphStyles": {"Mono": {"font": "Liberation Mono", "size": 10, "leading": 12}},
+               "defaultStyle": "Mono", "frames": [{"pages": [1, 3], "story": "s"}],
+               "stories": {"s": ["f0", {"attrs": {"keepLines": "all"}, "runs": [)" +
+           runs + "]}, \"tail\"]}}";
+}
+
+class KeepOverrides : public HighlightTest {
+public:
+    // The run origins of the lines whose keeps were overridden.
+    std::vector<double> FlaggedRunOrigins() const {
+        std::vector<double> origins;
+        InterfacePtr<IWaxStrand> wax(LayoutUtils::QueryWaxStrand(Model()));
+        auto lines = wax->NewWaxIterator();
+        for (IWaxLine* line = lines->GetFirstWaxLine(0); line; line = lines->GetNextWaxLine()) {
+            if (line->GetKeepsViolated())
+                for (int32 r = 0; r < line->GetRunCount(); ++r) {
+                    InterfacePtr<IWaxRun> run(line->QueryRun(r));
+                    origins.push_back(run->GetXPosition().Get());
+                }
+        }
+        return origins;
+    }
+};
+
+TEST_F(KeepOverrides, MarkEveryRunOfALineThatBreaksAKeep) {
+    LoadMarked(KeepFixture());
+    const std::vector<double> origins = FlaggedRunOrigins();
+    ASSERT_EQ(origins.size(), 3u);
+    for (int32 page : {0, 1, 2}) EXPECT_TRUE(Fills(kKeepColor, page).empty()) << "switched off, page " << page;
+
+    Preferences()->SetShouldHilightKeepViolations(kTrue);
+    EXPECT_TRUE(Fills(kKeepColor, 1).empty()) << "no line of page 2 breaks a keep";
+    const std::vector<HighlightFill> bars = Fills(kKeepColor, 2);
+    ASSERT_EQ(bars.size(), 3u);
+    for (size_t i = 0; i < bars.size(); ++i) {
+        EXPECT_DOUBLE_EQ(bars[i].x + bars[i].width, origins[i]) << "bar " << i << " ends at its run";
+        EXPECT_DOUBLE_EQ(bars[i].width, 6);
+        EXPECT_DOUBLE_EQ(bars[i].opacity, 1);
+        EXPECT_GT(bars[i].height, 9);
+    }
+    EXPECT_TRUE(Fills(kKeepColor, 2, host::draw::RenderOptions{kDrawFlagPrinting}).empty());
+}
+
+}  // namespace
+}  // namespace corvane::test
