@@ -2,6 +2,7 @@
 #include "model/catalogue/AttributeCatalogue.h"
 #include "model/catalogue/PossibleAttributes.h"
 #include "model/catalogue/RuleCatalogue.h"
+#include "model/catalogue/RuleDescriptions.h"
 #include "model/copying/StyleCopying.h"
 #include "model/defaults/DefaultStyles.h"
 #include "model/facade/TrackedChangeRemoval.h"
@@ -88,6 +89,23 @@ public:
         return model::RemoveStyleRulesByClassID(style, ruleKind);
     }
     int16 IsEditorOnlyDoc(const UIDRef&) const override { return 0; }
+
+    PMString GetRuleDescription(IDataBase*, const ClassID& ruleKind, IPellixRule* rule) const override {
+        return model::RuleDescription(ruleKind, rule);
+    }
+    PMString GetAttributesDescription(const std::vector<IPellixRule::PellixAttributeInfo>& attributes) const override {
+        return model::AttributesDescription(attributes);
+    }
+    PMString GetStyleListDescription(const IPellixRule* rule) const override {
+        return model::StyleListDescription(rule);
+    }
+    PMString GetRuleViolationDescription(const ClassID& ruleKind, IWorkspace* workspace, const PMReal& first,
+                                         const PMReal& second) const override {
+        return model::RuleViolationDescription(ruleKind, workspace, first, second);
+    }
+    PMString GetRecommendedFixMessage(const ClassID& ruleKind) const override {
+        return model::RecommendedFixMessage(ruleKind);
+    }
 };
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "model/interfaces/ModelIDs.h"
 #include "objmodel/IPMUnknown.h"
 
+class IDataBase;
 class IDocument;
 class IPellixStyleCmdData;
 class IVessaStyle;
@@ -94,4 +95,17 @@ public:
     virtual ErrorCode RemoveStyleRulesByClaasID(UIDRef style, const ClassID& ruleKind) const = 0;
     // True for a document of the host's companion text editor (this host has none: always false).
     virtual int16 IsEditorOnlyDoc(const UIDRef& object) const = 0;
+
+    // ---- Rule descriptions and messages (translated texts) ----
+    // What a rule of the kind looks for, what it adjusts and where; empty for a nil rule, for a kind without a
+    // description, and for a kind with a number whose rule has no options. The database is not used.
+    virtual PMString GetRuleDescription(IDataBase* database, const ClassID& ruleKind, IPellixRule* rule) const = 0;
+    virtual PMString GetAttributesDescription(
+        const std::vector<IPellixRule::PellixAttributeInfo>& attributes) const = 0;
+    // The rule's paragraph styles with their groups; empty for a nil rule.
+    virtual PMString GetStyleListDescription(const IPellixRule* rule) const = 0;
+    // The violation text of a rule kind: `first` the measured value, `second` the rule's value.
+    virtual PMString GetRuleViolationDescription(const ClassID& ruleKind, IWorkspace* workspace, const PMReal& first,
+                                                 const PMReal& second) const = 0;
+    virtual PMString GetRecommendedFixMessage(const ClassID& ruleKind) const = 0;
 };

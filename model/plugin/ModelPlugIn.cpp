@@ -1,5 +1,6 @@
 // The model plug-in's entry point and resources: its classes with their interface -> implementation pairs,
 // the interfaces it adds to host classes, and its string table.
+#include "model/catalogue/RuleDescriptions.h"
 #include "model/interfaces/IPellixChangesTracker.h"
 #include "model/interfaces/IPellixPreferences.h"
 #include "model/interfaces/IPellixPrivateUtils.h"
@@ -190,6 +191,8 @@ PluginResources ModelResources() {
             {kPellixFinishedSearchingEndOfStory, "0xBA400kFinishedSearchingEndOfStoryErrorStringKey"},
         },
     };
+    const auto descriptionStrings = corvane::model::RuleDescriptionStrings();
+    r.strings.insert(r.strings.end(), descriptionStrings.begin(), descriptionStrings.end());
     const auto kindStrings = corvane::model::RuleKindStrings();
     r.strings.insert(r.strings.end(), kindStrings.begin(), kindStrings.end());
     Append(r, StyleResources());
