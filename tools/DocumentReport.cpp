@@ -3,6 +3,8 @@
 #include "app/IApplication.h"
 #include "app/ISession.h"
 #include "app/Session.h"
+#include "base/InputFile.h"
+#include "base/InputLimits.h"
 #include "desc/DocumentDescription.h"
 #include "draw/LayoutWalk.h"
 #include "layout/ILayoutUtils.h"
@@ -11,9 +13,9 @@
 #include "text/IStoryList.h"
 #include "text/ITextModel.h"
 
+#include <algorithm>
 #include <cctype>
-#include <fstream>
-#include <iterator>
+#include <filesystem>
 #include <sstream>
 #include <unordered_map>
 
@@ -21,33 +23,44 @@ namespace corvane::tools {
 
 using host::draw::ParcelLines;
 
+namespace {
+
+// Whether `bytes` read from `path` are a document description rather than a saved document: a .json file, or
+// text that starts like JSON. A saved document starts with its magic, never with these.
+bool IsDescription(const std::string& path, const std::string& bytes) {
+    std::string extension = std::filesystem::path(path).extension().string();
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const size_t first = bytes.find_first_not_of(" \t\r\n");
+    return extension == ".json" || (first != std::string::npos && (bytes[first] == '{' || bytes[first] == '['));
+}
+
+}  // namespace
+
 IDataBase* LoadDocument(const std::string& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        *error = "cannot read " + path;
-        return nullptr;
-    }
-    char first = 0;
-    while (in.get(first) && std::isspace(static_cast<unsigned char>(first))) {}
     InterfacePtr<IApplication> app(GetExecutionContextSession() ? GetExecutionContextSession()->QueryApplication()
                                                                 : nullptr);
     if (!app) {
         *error = "no host session";
         return nullptr;
     }
-    UIDRef document;
-    if (first == '{') {
-        in.seekg(0);
-        const std::string json((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        std::string message;
+    std::string bytes;
+    const size_t largest = std::max(host::limits::kLargestDescription, host::limits::kLargestSavedDocument);
+    if (host::base::ReadInputFile(path, largest, &bytes, error) != host::base::InputFileResult::kRead) return nullptr;
+    if (bytes.empty()) {
+        *error = path + ": the file is empty";
+        return nullptr;
+    }
+    std::string message;
+    if (IsDescription(path, bytes)) {
         host::desc::Built built;
-        if (host::desc::Read(json, &built, &message) != kSuccess || !built.document.GetDataBase()) {
+        if (host::desc::Read(bytes, &built, &message) != kSuccess || !built.document.GetDataBase()) {
             *error = path + ": " + message;
             return nullptr;
         }
         return built.document.GetDataBase();
     }
-    std::string message;
+    bytes = std::string();  // the database reads the file itself
+    UIDRef document;
     if (app->OpenDocument(path, &document, &message) != kSuccess || !document.GetDataBase()) {
         *error = message.empty() ? path + ": not a document" : message;
         return nullptr;

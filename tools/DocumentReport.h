@@ -8,9 +8,10 @@ class IDataBase;
 
 namespace corvane::tools {
 
-// Opens `path` in the running session: a document description (JSON, recognised by its first character
-// '{') or a saved document. The document's database; nil, with `error` saying why, when the file cannot be
-// read or is not a valid document.
+// Opens `path` in the running session: a document description (a .json file, or text starting with '{' or
+// '[') or a saved document. The document's database; nil, with `error` saying why, when the path is no
+// regular file that can be read (a folder, a device), is larger than the largest input, or is not a valid
+// document.
 IDataBase* LoadDocument(const std::string& path, std::string* error);
 
 // The composition of a document as text, composing every story:

@@ -146,8 +146,8 @@ HOST_CLASS(
 namespace host::app {
 
 std::vector<std::unique_ptr<host::db::DataBase>>& Documents() {
-    static std::vector<std::unique_ptr<host::db::DataBase>> docs;
-    return docs;
+    static auto* docs = new std::vector<std::unique_ptr<host::db::DataBase>>;  // ended by Session::End, not at exit
+    return *docs;
 }
 
 void CloseAllDocuments() {

@@ -27,9 +27,12 @@ struct SessionState {
     std::vector<PluginID> plugIns;  // loaded by LoadPlugIns, unloaded by End
 };
 
+// The session state is never destroyed by the process ending: Session::End ends it. A program that returns
+// from main without ending its session leaves it as it is, and no destructor runs on objects whose classes,
+// plug-ins or registries are gone by then.
 std::unique_ptr<SessionState>& State() {
-    static std::unique_ptr<SessionState> s;
-    return s;
+    static auto* s = new std::unique_ptr<SessionState>;
+    return *s;
 }
 
 class SessionImpl final : public CPMUnknown<ISession> {

@@ -19,8 +19,8 @@ struct Registry {
     }
 };
 Registry& Reg() {
-    static Registry r;
-    return r;
+    static auto* r = new Registry;  // never destroyed: translations are asked for until the process ends
+    return *r;
 }
 }  // namespace
 

@@ -70,8 +70,8 @@ struct State {
 };
 
 State& S() {
-    static State s;
-    return s;
+    static auto* s = new State;  // its undo steps hold objects: ended by Session::End, not at exit
+    return *s;
 }
 
 class SwapScope {

@@ -272,9 +272,16 @@ void DataBase::RemoveObject(UID uid) {
     if (boss) boss->Detach();
 }
 
+// The next UID that no object holds; kInvalidUID when none is left (UIDs never wrap around to 0).
+UID DataBase::FreeUID() {
+    while (fNextUID != 0 && fNextUID != kNoMoreUIDs && fObjects.count(UID(fNextUID))) ++fNextUID;
+    return fNextUID == 0 || fNextUID == kNoMoreUIDs ? kInvalidUID : UID(fNextUID);
+}
+
 UID DataBase::NewUID(ClassID cls) {
     if (fClosing || !ObjectModel::IsClassKnown(cls)) return kInvalidUID;
-    const UID uid(fNextUID);
+    const UID uid = FreeUID();
+    if (!uid.IsValid()) return kInvalidUID;
     Boss* boss = Boss::Create(cls, this, uid);
     if (!boss) return kInvalidUID;
     ++fNextUID;

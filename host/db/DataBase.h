@@ -16,7 +16,9 @@
 // whose classes or implementations have data in it, the root UID, the next free UID, the objects (UID,
 // class, then per persistent implementation its ID and a length-framed block of data), and a 64-bit
 // checksum. Opening checks every count and length against what is left of the file and refuses a corrupt
-// or truncated file with kCorruptDataError and a message. Objects of unknown classes and data of unknown
+// or truncated file with kCorruptDataError and a message; a folder, a device or a file larger than the
+// largest saved document (base/InputLimits.h) is refused before it is read. A file's UIDs stay below
+// kLargestStoredUID, so that there is always room for new objects; NewUID never hands out a UID in use. Objects of unknown classes and data of unknown
 // implementations (a plug-in is missing) are kept as they are and saved again unchanged. Opening runs the
 // conversion providers for plug-ins whose stored data is older (db/IConversionProvider.h), then reads every
 // object.
@@ -55,6 +57,9 @@ public:
     // Plug-ins whose stored data was older than the running version when the database was opened (they get
     // the second conversion phase).
     const std::vector<PluginID>& GetOutdatedPlugIns() const { return fOutdated; }
+
+    // The checksum a saved file ends with, over the `size` bytes before it.
+    static uint64 FileChecksum(const uint8* data, size_t size);
 
     // The database whose stored data is being read right now (nil when none): plug-in data versions are
     // answered for it.
@@ -100,6 +105,12 @@ private:
         bool dirty = false;
     };
 
+    // UIDs a saved file may hold (objects and the next UID): the rest of the range stays free for new objects.
+    static constexpr uint32 kLargestStoredUID = 0x7FFFFFFF;
+    // Never handed out: it reads as -1 to code that takes UIDs for numbers.
+    static constexpr uint32 kNoMoreUIDs = 0xFFFFFFFF;
+
+    UID FreeUID();
     Record* Find(UID uid);
     bool Load(UID uid, Record& r);
     bool ReadStored(UID uid, Record& r);

@@ -2,9 +2,13 @@
 // checked against what is left of the file, converting data of outdated plug-ins and reading every object.
 #include "DataBase.h"
 
+#include "base/InputFile.h"
+#include "base/InputLimits.h"
+#include "base/ReplacingFile.h"
 #include "db/DataBaseInternal.h"
 #include "db/IConversionProvider.h"
 #include "db/MemoryStream.h"
+#include "db/OpenCheck.h"
 #include "objmodel/Boss.h"
 #include "objmodel/PlugInManager.h"
 
@@ -12,7 +16,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 
 namespace host::db {
@@ -42,26 +45,12 @@ void Put(std::vector<uint8>& out, T v) {
     out.insert(out.end(), p, p + sizeof v);
 }
 
-// Writes `bytes` beside `path` and renames the result over it, so a failed save never damages the old file.
+// Writes `bytes` beside `path` and renames the result over it, so a failed save (a full disk) never damages
+// the old file.
 ErrorCode WriteReplacing(const std::string& path, const std::vector<uint8>& bytes) {
-    const std::string temp = path + ".saving";
-    {
-        std::ofstream f(temp, std::ios::binary | std::ios::trunc);
-        if (!f) return kFileWriteError;
-        f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        if (!f.flush()) {
-            f.close();
-            std::remove(temp.c_str());
-            return kFileWriteError;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, path, ec);
-    if (ec) {
-        std::remove(temp.c_str());
-        return kFileWriteError;
-    }
-    return kSuccess;
+    host::base::ReplacingFile file(path);
+    file.Write(bytes.data(), bytes.size());
+    return file.Commit() ? kSuccess : kFileWriteError;
 }
 
 // Reads the file's structure; every count is checked against what is left before anything is allocated.
@@ -81,7 +70,7 @@ public:
     int32 Count(const char* what, size_t minBytesEach) {
         const int32 n = Get<int32>(what);
         if (fError.empty() && !fStream.CheckCount(n, minBytesEach))
-            Fail(std::string(what) + " " + std::to_string(n) +
+            Fail(std::string(what) + " " + std::to_string(static_cast<uint32>(n)) +
                  " is larger than what is left of the file (truncated or corrupt)");
         return fError.empty() ? n : 0;
     }
@@ -175,15 +164,28 @@ ErrorCode DataBase::Save() { return fPath.empty() ? kInvalidParameterError : Sav
 
 // ---- opening ---------------------------------------------------------------------------------------------
 
+uint64 DataBase::FileChecksum(const uint8* data, size_t size) { return Checksum(data, size); }
+
 std::unique_ptr<DataBase> DataBase::Open(const std::string& path, ErrorCode* error, std::string* message) {
     auto fail = [&](ErrorCode code, const std::string& text) -> std::unique_ptr<DataBase> {
         if (error) *error = code;
         if (message) *message = path + ": " + text;
         return nullptr;
     };
-    std::ifstream f(path, std::ios::binary);
-    if (!f) return fail(kFileNotFoundError, "cannot open the file");
-    const std::vector<uint8> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    std::string file, why;
+    switch (host::base::ReadInputFile(path, host::limits::kLargestSavedDocument, &file, &why)) {
+    case host::base::InputFileResult::kRead: break;
+    case host::base::InputFileResult::kUnreadable:
+        if (error) *error = kFileNotFoundError;
+        if (message) *message = why;
+        return nullptr;
+    case host::base::InputFileResult::kTooLarge:
+        if (error) *error = kCorruptDataError;
+        if (message) *message = why;
+        return nullptr;
+    }
+    const std::vector<uint8> bytes(file.begin(), file.end());
+    file = std::string();
 
     auto db = std::make_unique<DataBase>(PMString(std::filesystem::path(path).filename().string()));
     db->fPath = path;
@@ -196,6 +198,7 @@ std::unique_ptr<DataBase> DataBase::Open(const std::string& path, ErrorCode* err
             db->fOutdated.push_back(kv.first);
     std::string text;
     if (!db->Convert(&text) || !db->LoadAll(&text)) return fail(kCorruptDataError, text);
+    if (!host::db::RunOpenChecks(db.get(), &text)) return fail(kCorruptDataError, text);
     if (error) *error = kSuccess;
     return db;
 }
@@ -245,6 +248,10 @@ std::string DataBase::ReadFileImage(const std::vector<uint8>& bytes) {
     if (in.Error().empty() && sum != Checksum(bytes.data(), checked))
         in.Fail("checksum mismatch (the file is damaged)");
     if (in.Error().empty() && fRoot.IsValid() && !IsValidUID(fRoot)) in.Fail("the root object is missing");
+    if (in.Error().empty() && (fNextUID > kLargestStoredUID || maxUID > kLargestStoredUID))
+        in.Fail("the UIDs reach " + Hex(std::max(fNextUID, maxUID)) +
+                ", which leaves no room for new objects (a saved file's UIDs stay below " + Hex(kLargestStoredUID) +
+                ")");
     if (!in.Error().empty()) return in.Error();
     fNextUID = std::max(fNextUID, maxUID + 1);
     return std::string();

@@ -1,12 +1,24 @@
 #include "IPMStream.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 void IPMStream::XferReal(PMReal& v) {
     double d = v.Get();
     XferBytes(&d, sizeof d);
-    if (IsReading()) v = PMReal(d);
+    if (!IsReading()) return;
+    if (!std::isfinite(d)) {
+        SetError(kCorruptDataError);
+        d = 0;
+    }
+    v = PMReal(d);
+}
+
+bool IPMStream::CheckRange(double value, double lo, double hi) {
+    if (!IsReading() || (value >= lo && value <= hi)) return true;
+    SetError(kCorruptDataError);
+    return false;
 }
 
 void IPMStream::XferString(PMString& s) {

@@ -2,7 +2,8 @@
 //
 // A reading stream never reads past its end: a transfer that would, sets the stream's error
 // (kCorruptDataError), leaves zero/empty values and makes every later transfer a no-op. Counts read from a
-// stream must be checked with CheckCount before anything is allocated for them.
+// stream must be checked with CheckCount before anything is allocated for them, and values outside their
+// field's domain refused with CheckRange.
 #pragma once
 
 #include "base/CoreTypes.h"
@@ -41,6 +42,8 @@ public:
     void XferBool(bool16& v) { XferBytes(&v, sizeof v); }
     void XferInt32(int32& v) { XferBytes(&v, sizeof v); }
     void XferInt64(int64& v) { XferBytes(&v, sizeof v); }
+    // A real number. A reading stream refuses one that is not finite (NaN, an infinity): the stream's error is
+    // set and the value becomes 0. Nothing the host or a plug-in keeps may be such a number.
     void XferReal(PMReal& v);
     void XferString(PMString& s);
     void XferClassID(ClassID& c);
@@ -55,4 +58,8 @@ public:
     // For a reading stream: false (and the stream's error set) when `count` items of at least
     // `minBytesEach` bytes cannot be in what is left of the stream, or when count is negative.
     bool CheckCount(int32 count, size_t minBytesEach);
+    // For a reading stream: false, and the stream's error set, when `value` lies outside [lo, hi] (or is not a
+    // number). Readers check the domain of a field with it, so that a damaged file is refused rather than
+    // quietly repaired. Always true for a writing stream.
+    bool CheckRange(double value, double lo, double hi);
 };

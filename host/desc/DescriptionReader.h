@@ -44,11 +44,6 @@ struct StoryBuild {
     std::vector<Insertion> insertions;
 };
 
-// What one description may ask for (DocumentDescription.md): larger ones are refused before they are made.
-constexpr int32 kMaxPages = 10000;
-constexpr int64 kMaxFrames = 20000;
-constexpr int64 kMaxColumns = 100000;
-
 class Reader {
 public:
     explicit Reader(IDataBase* db) : fDB(db) {}
@@ -93,7 +88,17 @@ private:
     // that story (threaded once every story exists, see ThreadInlineFrames).
     void AddInline(ITextModel* model, UID story, const Insertion& i);
     // Threads the text frames of inline objects into their stories, before the page frames.
-    void ThreadInlineFrames(const Built& built);
+    void ThreadInlineFrames();
+    // Appends `piece` to the paragraph of a build that starts at `paraStart`, refusing a paragraph or a story
+    // longer than a document may hold before the text grows.
+    void AddText(StoryBuild* b, TextIndex paraStart, const std::u32string& piece, const std::string& where);
+    // Counts characters into the story being built (its text, footnotes and table cells together).
+    void CountStoryText(size_t characters, const std::string& where);
+    // Refuses a paragraph or a story (`what`) of `length` characters, longer than `largest`.
+    static void CheckLength(size_t length, int32 largest, const char* what, const std::string& where);
+    // The stories by name, as Built holds them in description order.
+    UID StoryNamed(const std::string& name) const;
+    void NameStory(Built* built, const std::string& name, UID story);
     void AddFootnote(ITextModel* model, UID story, const Insertion& i);
 
     // Tables (ReadTables.cpp)
@@ -112,6 +117,8 @@ private:
     };
 
     IDataBase* fDB;
+    size_t fStoryLength = 0;  // characters of the story being built so far
+    std::map<std::string, UID> fStoryNames;
     std::vector<InlineFrame> fInlineFrames;
     std::vector<std::pair<Json, UID>> fMasterFrames;  // the frames of each master, read after the stories
     double fWidth = 612, fHeight = 792;

@@ -5,12 +5,12 @@
 #include "app/IApplication.h"
 #include "app/ISession.h"
 #include "app/Session.h"
+#include "base/InputFile.h"
+#include "base/InputLimits.h"
 #include "db/DataBase.h"
 #include "db/IDocument.h"
+#include "desc/DescriptionJson.h"
 #include "desc/DescriptionReader.h"
-
-#include <fstream>
-#include <sstream>
 
 namespace host::desc {
 
@@ -49,7 +49,7 @@ void Reader::Read(const Json& root, Built* built) {
     }
     std::pair<UID, std::vector<GeneratedStories::IndexTopic>> index;
     if (root.contains("index")) index = ReadIndex(root["index"], built);
-    ThreadInlineFrames(*built);
+    ThreadInlineFrames();
     // Master frames come once every story exists, so that they may show one.
     for (const auto& [frames, master] : fMasterFrames) ReadFrames(frames, built, true, master);
     if (root.contains("frames")) ReadFrames(root["frames"], built, false, kInvalidUID);
@@ -66,23 +66,7 @@ ErrorCode Read(const std::string& json, Built* built, std::string* message) {
     Built& out = built ? *built : local;
     out = Built();
     Json root;
-    // Values nested deeper than any description needs are dropped while parsing and refused: reading and
-    // copying them would recurse once per level.
-    constexpr int kMaxDepth = 64;
-    bool tooDeep = false;
-    try {
-        root = Json::parse(json, [&tooDeep](int depth, Json::parse_event_t, Json&) {
-            if (depth > kMaxDepth) tooDeep = true;
-            return depth <= kMaxDepth;
-        });
-    } catch (const std::exception& e) {
-        if (message) *message = std::string("the description is no valid JSON: ") + e.what();
-        return kLayoutDescriptionError;
-    }
-    if (tooDeep) {
-        if (message) *message = "the description nests deeper than " + std::to_string(kMaxDepth) + " levels";
-        return kLayoutDescriptionError;
-    }
+    if (!ParseDescription(json, &root, message)) return kLayoutDescriptionError;
     ISession* session = GetExecutionContextSession();
     InterfacePtr<IApplication> app(session ? session->QueryApplication() : nullptr);
     if (!app) {
@@ -116,14 +100,16 @@ ErrorCode Read(const std::string& json, Built* built, std::string* message) {
 }
 
 ErrorCode ReadFile(const std::string& path, Built* built, std::string* message) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (message) *message = "cannot read " + path;
-        return kFileNotFoundError;
+    std::string text, why;
+    switch (base::ReadInputFile(path, limits::kLargestDescription, &text, &why)) {
+    case base::InputFileResult::kRead: return Read(text, built, message);
+    case base::InputFileResult::kTooLarge:
+        if (message) *message = why;
+        return kLayoutDescriptionError;
+    case base::InputFileResult::kUnreadable: break;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Read(text.str(), built, message);
+    if (message) *message = why;
+    return kFileNotFoundError;
 }
 
 }  // namespace host::desc

@@ -26,9 +26,9 @@ void Reader::ReadIndexOptions(const Json& j) {
 }
 
 UID Reader::EmptyStory(const std::string& name, const std::string& where, Built* built) {
-    if (built->Story(name).IsValid()) Fail(where, "a story named \"" + name + "\" exists already");
+    if (StoryNamed(name).IsValid()) Fail(where, "a story named \"" + name + "\" exists already");
     const UID story = NewStory(U"");
-    built->stories.emplace_back(name, story);
+    NameStory(built, name, story);
     return story;
 }
 

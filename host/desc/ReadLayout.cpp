@@ -2,6 +2,7 @@
 // pages, the document pages, text frames threaded into stories and graphic frames with text wrap.
 #include "desc/DescriptionReader.h"
 
+#include "base/InputLimits.h"
 #include "objmodel/IDataBase.h"
 
 #include "layout/ISpread.h"
@@ -51,6 +52,9 @@ void Reader::ReadGrid(const Json& j) {
 
 void Reader::ReadMasters(const Json& j) {
     if (!j.is_array()) Fail("masters", "a list of master pages is expected");
+    if (j.size() > static_cast<size_t>(limits::kMostMasters))
+        Fail("masters",
+             "more than " + std::to_string(limits::kMostMasters) + " masters, the most a description may ask for");
     for (size_t i = 0; i < j.size(); ++i) {
         const std::string where = "masters[" + std::to_string(i) + "]";
         CheckKeys(j[i], where, {"name", "frames", "graphics"});
@@ -72,13 +76,13 @@ void Reader::ReadPages(const Json& root) {
     if (!root.contains("pages")) {
         masters.push_back(kInvalidUID);
     } else if (root["pages"].is_number()) {
-        const int32 n = Integer(root["pages"], "pages", 1, kMaxPages);
+        const int32 n = Integer(root["pages"], "pages", 1, limits::kMostPages);
         const UID m = fMasters.size() == 1 ? fMasters.begin()->second : kInvalidUID;
         masters.assign(static_cast<size_t>(n), m);
     } else if (root["pages"].is_object()) {
         const Json& p = root["pages"];
         CheckKeys(p, "pages", {"count", "master"});
-        const int32 n = p.contains("count") ? Integer(p["count"], "pages.count", 1, kMaxPages) : 1;
+        const int32 n = p.contains("count") ? Integer(p["count"], "pages.count", 1, limits::kMostPages) : 1;
         masters.assign(static_cast<size_t>(n),
                        p.contains("master") ? Master(p["master"], "pages.master") : kInvalidUID);
     } else {
@@ -127,10 +131,11 @@ std::pair<UID, PMReal> Reader::PageOf(const Json& f, const std::string& where, b
 void Reader::CountFrames(int64 frames, int64 columns, const std::string& where) {
     fFrames += frames;
     fColumns += frames * columns;
-    if (fFrames > kMaxFrames)
-        Fail(where, "a document holds at most " + std::to_string(kMaxFrames) + " frames (text, graphic and inline)");
-    if (fColumns > kMaxColumns)
-        Fail(where, "a document holds at most " + std::to_string(kMaxColumns) + " text columns");
+    if (fFrames > limits::kMostFrames)
+        Fail(where,
+             "a document holds at most " + std::to_string(limits::kMostFrames) + " frames (text, graphic and inline)");
+    if (fColumns > limits::kMostColumns)
+        Fail(where, "a document holds at most " + std::to_string(limits::kMostColumns) + " text columns");
 }
 
 void Reader::ReadFrames(const Json& frames, Built* built, bool onMaster, UID master) {
@@ -150,13 +155,12 @@ void Reader::ReadFrames(const Json& frames, Built* built, bool onMaster, UID mas
         }
         const int32 columns = f.contains("columns") ? Integer(f["columns"], where + ".columns", 1, 64) : 1;
         CountFrames(first > 0 ? last - first + 1 : 1, columns, where);
-        const double gutter = f.contains("gutter") ? Number(f["gutter"], where + ".gutter") : 12;
-        if (gutter < 0) Fail(where + ".gutter", "must not be negative");
+        const double gutter = f.contains("gutter") ? Distance(f["gutter"], where + ".gutter") : 12;
         const PMRect insets = f.contains("insets") ? Sides(f["insets"], where + ".insets") : PMRect();
         UID story;
         if (f.contains("story")) {
             const std::string name = Text(f["story"], where + ".story");
-            story = built ? built->Story(name) : kInvalidUID;
+            story = built ? StoryNamed(name) : kInvalidUID;
             if (!story.IsValid()) Fail(where + ".story", "no story named \"" + name + "\"");
         }
         for (int32 page = first; page <= last; ++page) {

@@ -2,6 +2,7 @@
 // the footnotes and inline objects their runs hold.
 #include "desc/DescriptionReader.h"
 
+#include "base/InputLimits.h"
 #include "desc/AttributeValues.h"
 #include "layout/LayoutModel.h"
 #include "objmodel/IDataBase.h"
@@ -25,7 +26,7 @@ void Reader::Split(const AttributeBossList& all, AttributeBossList* para, Attrib
 void Reader::AddParagraph(const Json& p, const std::string& where, StoryBuild* b, bool allowSpecial) {
     StoryBuild::Para para{static_cast<TextIndex>(b->text.size()), 0, fDefaultStyle, {}, {}};
     if (p.is_string()) {
-        b->text += TextModelUtils::FromUTF8(p.get<std::string>());
+        AddText(b, para.start, TextModelUtils::FromUTF8(p.get<std::string>()), where);
     } else {
         CheckKeys(p, where, {"style", "text", "attrs", "runs", "table", "repeat"});
         if (p.contains("style")) para.style = ParaStyle(Text(p["style"], where + ".style"), where + ".style");
@@ -40,7 +41,8 @@ void Reader::AddParagraph(const Json& p, const std::string& where, StoryBuild* b
             if (p.contains("text") || p.contains("runs")) Fail(where, "a table paragraph has no text");
             b->insertions.push_back({para.start, Insertion::kTable, p["table"], where + ".table"});
         }
-        if (p.contains("text")) b->text += TextModelUtils::FromUTF8(Text(p["text"], where + ".text"));
+        if (p.contains("text"))
+            AddText(b, para.start, TextModelUtils::FromUTF8(Text(p["text"], where + ".text")), where);
         if (p.contains("runs")) {
             const Json& runs = p["runs"];
             if (!runs.is_array()) Fail(where + ".runs", "a list is expected");
@@ -51,7 +53,7 @@ void Reader::AddParagraph(const Json& p, const std::string& where, StoryBuild* b
     for (char32_t c : b->text.substr(static_cast<size_t>(para.start)))
         if (c == TextChar::kParagraphMark)
             Fail(where, "a paragraph's text holds no paragraph mark (use another paragraph)");
-    b->text.push_back(TextChar::kParagraphMark);
+    AddText(b, para.start, std::u32string(1, TextChar::kParagraphMark), where);
     para.length = static_cast<int32>(b->text.size()) - para.start;
     for (auto& run : para.runs)
         if (std::get<1>(run) < 0) std::get<1>(run) = para.length;
@@ -62,7 +64,7 @@ void Reader::AddParagraph(const Json& p, const std::string& where, StoryBuild* b
 // object) to a build.
 void Reader::AddRun(const Json& r, const std::string& at, StoryBuild* b, StoryBuild::Para* para, bool allowSpecial) {
     if (r.is_string()) {
-        b->text += TextModelUtils::FromUTF8(r.get<std::string>());
+        AddText(b, para->start, TextModelUtils::FromUTF8(r.get<std::string>()), at);
         return;
     }
     CheckKeys(r, at, {"text", "style", "attrs", "footnote", "inline"});
@@ -76,7 +78,7 @@ void Reader::AddRun(const Json& r, const std::string& at, StoryBuild* b, StoryBu
         return;
     }
     const TextIndex start = static_cast<TextIndex>(b->text.size());
-    if (r.contains("text")) b->text += TextModelUtils::FromUTF8(Text(r["text"], at + ".text"));
+    if (r.contains("text")) AddText(b, para->start, TextModelUtils::FromUTF8(Text(r["text"], at + ".text")), at);
     AttributeBossList chars;
     if (r.contains("style")) {
         const std::string cs = Text(r["style"], at + ".style");
@@ -136,7 +138,8 @@ UID Reader::NewStory(const std::u32string& text) {
 
 void Reader::BuildStory(const std::string& name, const Json& paragraphs, Built* built) {
     const std::string where = "stories." + name;
-    if (built->Story(name).IsValid()) Fail(where, "a second story of that name");
+    fStoryLength = 0;
+    if (StoryNamed(name).IsValid()) Fail(where, "a second story of that name");
     StoryBuild b;
     AddParagraphs(paragraphs, where, &b, true);
     if (b.paras.empty()) AddParagraph(Json(""), where, &b, true);
@@ -155,7 +158,35 @@ void Reader::BuildStory(const std::string& name, const Json& paragraphs, Built* 
         else
             AddFootnote(model, story, i);
     }
+    NameStory(built, name, story);
+}
+
+UID Reader::StoryNamed(const std::string& name) const {
+    auto it = fStoryNames.find(name);
+    return it == fStoryNames.end() ? kInvalidUID : it->second;
+}
+
+void Reader::NameStory(Built* built, const std::string& name, UID story) {
+    fStoryNames.emplace(name, story);
     built->stories.emplace_back(name, story);
+}
+
+void Reader::AddText(StoryBuild* b, TextIndex paraStart, const std::u32string& piece, const std::string& where) {
+    CheckLength(b->text.size() - static_cast<size_t>(paraStart) + piece.size(), limits::kLargestParagraph, "paragraph",
+                where);
+    CountStoryText(piece.size(), where);
+    b->text += piece;
+}
+
+void Reader::CheckLength(size_t length, int32 largest, const char* what, const std::string& where) {
+    if (length > static_cast<size_t>(largest))
+        Fail(where, std::string("the ") + what + " is longer than the largest " + what + " a document may hold (" +
+                        std::to_string(largest) + " characters)");
+}
+
+void Reader::CountStoryText(size_t characters, const std::string& where) {
+    fStoryLength += characters;
+    CheckLength(fStoryLength, limits::kLargestStory, "story", where);
 }
 
 void Reader::AddInline(ITextModel* model, UID story, const Insertion& i) {
@@ -175,9 +206,9 @@ void Reader::AddInline(ITextModel* model, UID story, const Insertion& i) {
     if (text) fInlineFrames.push_back({textFrame, story, Text(j["story"], i.where + ".story"), i.where + ".story"});
 }
 
-void Reader::ThreadInlineFrames(const Built& built) {
+void Reader::ThreadInlineFrames() {
     for (const InlineFrame& f : fInlineFrames) {
-        const UID shown = built.Story(f.story);
+        const UID shown = StoryNamed(f.story);
         if (!shown.IsValid()) Fail(f.where, "no story named \"" + f.story + "\"");
         if (shown == f.holder) Fail(f.where, "an inline frame cannot show the story it sits in");
         if (layout::LayoutModel::ThreadFrame(fDB, shown, f.frame) != kSuccess)

@@ -2,6 +2,7 @@
 // and the options that keep rows together.
 #include "desc/DescriptionReader.h"
 
+#include "base/InputLimits.h"
 #include "desc/AttributeValues.h"
 #include "layout/ITableModel.h"
 #include "layout/LayoutModel.h"
@@ -90,6 +91,10 @@ void Reader::AddTable(ITextModel* model, UID story, const Insertion& i) {
     const Json& rows = t["rows"];
     size_t cols = 0;
     const std::vector<std::u32string> cells = CellTexts(rows, i.where, &cols);
+    for (const std::u32string& cell : cells) {  // each cell is a paragraph of the story
+        CheckLength(cell.size() + 1, limits::kLargestParagraph, "paragraph", i.where + ".rows");
+        CountStoryText(cell.size() + 1, i.where + ".rows");
+    }
     const std::vector<PMReal> widths = ColumnWidths(t, cols, i.where);
     const UID cellStyle =
         t.contains("style") ? ParaStyle(Text(t["style"], i.where + ".style"), i.where + ".style") : fDefaultStyle;

@@ -58,6 +58,12 @@ private:
     std::unordered_map<int, cairo_font_face_t*> fFaces;
 };
 
+// Cairo's writer of a file: appends to the base::ReplacingFile given as `file`.
+cairo_status_t WriteToFile(void* file, const unsigned char* data, unsigned int length) {
+    return static_cast<base::ReplacingFile*>(file)->Write(data, length) ? CAIRO_STATUS_SUCCESS
+                                                                        : CAIRO_STATUS_WRITE_ERROR;
+}
+
 }  // namespace
 
 CairoGraphicsPort::CairoGraphicsPort(cairo_t* cr) : fContext(cairo_reference(cr)) {}
@@ -174,7 +180,7 @@ std::optional<CairoOutput::Format> CairoOutput::FormatOf(const std::string& path
 }
 
 CairoOutput::CairoOutput(const std::string& path, Format format, double resolution)
-    : fPath(path), fFormat(format), fResolution(resolution) {}
+    : fPath(path), fFormat(format), fResolution(resolution), fFile(path) {}
 
 std::unique_ptr<CairoOutput> CairoOutput::Create(const std::string& path, Format format, std::string* error,
                                                  double pngResolution) {
@@ -185,14 +191,13 @@ std::unique_ptr<CairoOutput> CairoOutput::Create(const std::string& path, Format
     if (!Finite(pngResolution) || pngResolution <= 0 || pngResolution > 2400)
         return fail("the resolution must be above 0 and at most 2400 pixels per inch");
     std::unique_ptr<CairoOutput> out(new CairoOutput(path, format, pngResolution));
+    // The file is written next to `path` and replaces it only once all of it is on disk (a PNG is written
+    // at the end, a PDF as its pages are drawn); made now to find out whether it can be.
+    if (out->fFile.Failed()) return fail(out->fFile.Error());
     if (format == Format::kPDF) {
-        out->fSurface = cairo_pdf_surface_create(path.c_str(), 595, 842);  // each page sets its own size
+        // Each page sets its own size.
+        out->fSurface = cairo_pdf_surface_create_for_stream(&WriteToFile, &out->fFile, 595, 842);
         if (cairo_surface_status(out->fSurface) != CAIRO_STATUS_SUCCESS) return fail("cannot write " + path);
-    } else {
-        // The PNG is written at the end; find out now whether it can be.
-        FILE* f = std::fopen(path.c_str(), "wb");
-        if (!f) return fail("cannot write " + path);
-        std::fclose(f);
     }
     return out;
 }
@@ -246,20 +251,20 @@ bool CairoOutput::Finish(std::string* error) {
         if (error) *error = why;
         return false;
     };
-    if (fPages == 0) {
-        if (fSurface) cairo_surface_finish(fSurface);
-        std::remove(fPath.c_str());
-        return fail("nothing was drawn into " + fPath);
-    }
+    // Whatever fails, the file that was there stays as it was (the new one is removed with fFile).
+    if (fPages == 0) return fail("nothing was drawn into " + fPath);
+    if (fFile.Failed()) return fail(fFile.Error());  // Cairo reports it as a drawing error of its own
     if (!fDrawError.empty()) return fail("drawing failed on " + fDrawError);
     cairo_status_t status;
     if (fFormat == Format::kPNG) {
-        status = cairo_surface_write_to_png(fSurface, fPath.c_str());
+        status = cairo_surface_write_to_png_stream(fSurface, &WriteToFile, &fFile);
     } else {
         cairo_surface_finish(fSurface);
         status = cairo_surface_status(fSurface);
     }
+    if (fFile.Failed()) return fail(fFile.Error());
     if (status != CAIRO_STATUS_SUCCESS) return fail("cannot write " + fPath + ": " + cairo_status_to_string(status));
+    if (!fFile.Commit()) return fail(fFile.Error());
     return true;
 }
 

@@ -1,6 +1,7 @@
 // Drawing with Cairo: a graphics port over a Cairo context, and files (PDF, PNG) drawn page by page.
 #pragma once
 
+#include "base/ReplacingFile.h"
 #include "draw/IGraphicsPort.h"
 #include "draw/StandaloneUnknown.h"
 
@@ -52,7 +53,9 @@ private:
     std::vector<State> fSaved;
 };
 
-// A PDF (any number of pages, each with its own size) or PNG (exactly one page) being drawn.
+// A PDF (any number of pages, each with its own size) or PNG (exactly one page) being drawn. The file is
+// written next to its path and replaces what is there only when Finish succeeds; an output that is not
+// finished, or fails to write (a full disk), leaves no file behind and the old one as it was.
 class CairoOutput {
 public:
     enum class Format { kPDF, kPNG };
@@ -71,7 +74,8 @@ public:
     // size is not positive and finite, a page is already open, or a PNG already has its page.
     IGraphicsPort* BeginPage(double width, double height);
     void EndPage();
-    // Ends an open page and writes the file. False, with `error` set, when drawing or writing failed.
+    // Ends an open page, writes the file to disk and puts it in place. False, with `error` set, when drawing
+    // or writing failed.
     bool Finish(std::string* error);
     int32 PageCount() const { return fPages; }
 
@@ -81,6 +85,7 @@ private:
     std::string fPath;
     Format fFormat;
     double fResolution;
+    base::ReplacingFile fFile;  // outlives the surface, which may still write while the destructor ends it
     cairo_surface_t* fSurface = nullptr;
     cairo_t* fContext = nullptr;
     CairoGraphicsPort* fPort = nullptr;

@@ -390,13 +390,8 @@ bool RenderDocument(IDataBase* document, const std::string& path, int32 page, st
         renderer.DrawPage(n, port);
         out->EndPage();
     }
-    ok = ok && out->Finish(error);
-    if (!ok) {
-        // No half-written file is left behind.
-        out.reset();
-        std::remove(path.c_str());
-    }
-    return ok;
+    // On failure no half-written file is left behind, and the file that was there stays (CairoOutput).
+    return ok && out->Finish(error);
 }
 
 }  // namespace host::draw

@@ -80,7 +80,7 @@ private:
 // Draws a document into a PDF (every page, or page `page`) or a PNG (page `page`, the first by default),
 // by the file's extension. `page` is 0-based; -1 means all (PDF) or the first (PNG). False, with `error`
 // saying why, for an unknown extension, a page outside the document, a document without pages, or a file
-// that cannot be written.
+// that cannot be written (a full disk): a file that was there before then stays as it was.
 bool RenderDocument(IDataBase* document, const std::string& path, int32 page, std::string* error,
                     const RenderOptions& options = {});
 

@@ -29,6 +29,11 @@ bool IsLetter(char32_t c) {
     return c < 0x2000 && !(c >= 0x02B0 && c < 0x0370);  // no spacing modifiers
 }
 
+// Noncharacters: U+FDD0 to U+FDEF and the last two code points of every plane.
+bool IsNoncharacter(char32_t c) { return (c >= 0xFDD0 && c <= 0xFDEF) || (c & 0xFFFE) == 0xFFFE; }
+
+bool BreakerTakes(char32_t c) { return Utf8::IsValidCodePoint(c) && !IsNoncharacter(c); }
+
 char32_t ToLower(char32_t c) {
     if ((c >= U'A' && c <= U'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7)) return c + 0x20;
     return c;
@@ -80,12 +85,13 @@ std::vector<BreakAfter> FindBreakOpportunities(std::u32string_view text) {
 
     std::vector<BreakAfter> result(text.size(), BreakAfter::None);
     if (text.empty()) return result;
-    // The line-break library takes Unicode scalar values only: anything else breaks like U+FFFD.
+    // The line-break library takes Unicode scalar values that are not noncharacters (it ends its text at
+    // U+FFFF): anything else breaks like U+FFFD. The text itself keeps the character.
     std::u32string valid;
-    if (!std::all_of(text.begin(), text.end(), Utf8::IsValidCodePoint)) {
+    if (!std::all_of(text.begin(), text.end(), BreakerTakes)) {
         valid.assign(text);
         for (char32_t& c : valid)
-            if (!Utf8::IsValidCodePoint(c)) c = Utf8::kReplacementCharacter;
+            if (!BreakerTakes(c)) c = Utf8::kReplacementCharacter;
         text = valid;
     }
     std::string raw(text.size(), LINEBREAK_NOBREAK);

@@ -18,7 +18,8 @@ enum class BreakAfter : std::uint8_t {
 
 // One entry per character of `text`: whether a line may end after it. The last character is always Mandatory.
 // Besides the Unicode rules, U+0016 (table anchor) and U+0017 (table continuation) allow a break before and
-// after themselves.
+// after themselves. Characters that are no Unicode scalar values and noncharacters (U+FFFF, U+FDD0...) break
+// like U+FFFD.
 std::vector<BreakAfter> FindBreakOpportunities(std::u32string_view text);
 // The same, kept for the recent paragraph texts (a few million characters): a paragraph composed again finds
 // its opportunities again only when its text changed.

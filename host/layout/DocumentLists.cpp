@@ -1,6 +1,7 @@
 // The layout lists of a document (its spreads, layers and master spreads) and its baseline grid.
 #include "layout/LayoutObjects.h"
 
+#include "base/InputLimits.h"
 #include "db/DBIDs.h"
 #include "db/IPMStream.h"
 #include "layout/ISpread.h"
@@ -62,7 +63,9 @@ public:
     PMReal GetStart() const override { return fStart; }
     PMReal GetIncrement() const override { return fIncrement; }
     bool16 Set(PMReal start, PMReal increment) override {
-        if (!std::isfinite(start.Get()) || !std::isfinite(increment.Get()) || !(increment > 0)) return kFalse;
+        if (!(std::fabs(start.Get()) <= host::limits::kLargestCoordinate) || !(increment.Get() > 0) ||
+            !(increment.Get() <= host::limits::kLargestCoordinate))
+            return kFalse;
         PreDirty();
         fStart = start;
         fIncrement = increment;
@@ -73,7 +76,9 @@ public:
         s->XferReal(fStart);
         s->XferReal(fIncrement);
         if (s->IsReading()) {
-            if (!(fIncrement > 0) || !std::isfinite(fIncrement.Get())) fIncrement = 12;
+            // A grid the setter refuses is damage: the document is refused.
+            s->CheckRange(fStart.Get(), -host::limits::kLargestCoordinate, host::limits::kLargestCoordinate);
+            if (!s->CheckRange(fIncrement.Get(), 1e-9, host::limits::kLargestCoordinate)) fIncrement = 12;
             BumpLayoutGeneration();
         }
     }

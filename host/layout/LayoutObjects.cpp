@@ -1,10 +1,11 @@
 // Helpers shared by the layout's persistent objects: streaming lists and rectangles, transforms and frames.
 #include "layout/LayoutObjects.h"
 
+#include "base/InputLimits.h"
 #include "db/IPMStream.h"
 #include "layout/IHierarchy.h"
 
-#include <cmath>
+#include <algorithm>
 
 namespace host::layout {
 
@@ -35,9 +36,20 @@ void XferRect(IPMStream* s, PMRect& r) {
     if (s->IsReading()) r = PMRect(l, t, rr, b);
 }
 
-bool IsFinite(const PMRect& r) {
-    return std::isfinite(r.Left().Get()) && std::isfinite(r.Top().Get()) && std::isfinite(r.Right().Get()) &&
-           std::isfinite(r.Bottom().Get());
+bool InLayout(const PMRect& r, bool distances) {
+    const double lo = distances ? 0 : -host::limits::kLargestCoordinate;
+    for (PMReal v : {r.Left(), r.Top(), r.Right(), r.Bottom()})
+        if (!(v.Get() >= lo && v.Get() <= host::limits::kLargestCoordinate)) return false;
+    return true;
+}
+
+void CheckRect(IPMStream* s, const PMRect& r, bool distances) {
+    if (s->IsReading() && !InLayout(r, distances)) s->SetError(kCorruptDataError);
+}
+
+bool AllDifferent(std::vector<UID> uids) {
+    std::sort(uids.begin(), uids.end());
+    return std::adjacent_find(uids.begin(), uids.end()) == uids.end();
 }
 
 PMMatrix InnerToSpreadOf(IDataBase* db, UID item) {

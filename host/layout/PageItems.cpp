@@ -2,6 +2,7 @@
 // geometry.
 #include "layout/LayoutObjects.h"
 
+#include "base/InputLimits.h"
 #include "db/IPMStream.h"
 #include "layout/IHierarchy.h"
 #include "layout/LayoutIDs.h"
@@ -78,7 +79,20 @@ public:
     void ReadWrite(IPMStream* s, ImplementationID) {
         s->XferReference(fParent);
         XferUIDList(s, fChildren, true);
-        if (s->IsReading()) BumpLayoutGeneration();
+        if (s->IsReading()) {
+            // An object is its parent's child once, and neither its own child nor its parent's: a hierarchy
+            // that says otherwise is damage, and walks over it would not end (HierarchyCheck.cpp checks what
+            // only shows across objects).
+            const UID self = ::GetUID(this);
+            std::vector<UID> family(fChildren);
+            family.push_back(self);
+            if (fParent.IsValid()) family.push_back(fParent);
+            if (!AllDifferent(family)) {
+                s->SetError(kCorruptDataError);
+                fChildren.clear();
+            }
+            BumpLayoutGeneration();
+        }
     }
 
 private:
@@ -107,7 +121,7 @@ public:
     explicit Geometry(IPMUnknown* boss) : CPMUnknown<IGeometry>(boss) {}
     PMRect GetBounds() const override { return fBounds; }
     bool16 SetBounds(const PMRect& b) override {
-        if (!IsFinite(b) || !(b.Width() > 0) || !(b.Height() > 0)) return kFalse;
+        if (!InLayout(b, false) || !(b.Width() > 0) || !(b.Height() > 0)) return kFalse;
         if (b == fBounds) return kTrue;
         PreDirty();
         fBounds = b;
@@ -118,8 +132,10 @@ public:
     void ReadWrite(IPMStream* s, ImplementationID) {
         XferRect(s, fBounds);
         if (s->IsReading()) {
-            // A damaged document may hold bounds without area or not finite: they become a small square.
-            if (!IsFinite(fBounds) || !(fBounds.Width() > 0) || !(fBounds.Height() > 0))
+            // Bounds without area or beyond the layout are damage: the document is refused.
+            CheckRect(s, fBounds, false);
+            if (!s->CheckRange(fBounds.Width().Get(), 1e-9, 2 * host::limits::kLargestCoordinate) ||
+                !s->CheckRange(fBounds.Height().Get(), 1e-9, 2 * host::limits::kLargestCoordinate))
                 fBounds = PMRect(0, 0, 100, 100);
             BumpLayoutGeneration();
         }

@@ -129,12 +129,14 @@ public:
     }
     PMRect GetMargins() const override { return fMargins; }
     void SetMargins(const PMRect& m) override {
+        if (!InLayout(m, false)) return;  // beyond any page
         PreDirty();
         fMargins = m;
     }
     void ReadWrite(IPMStream* s, ImplementationID) {
         s->XferReference(fMaster);
         XferRect(s, fMargins);
+        if (s->IsReading()) CheckRect(s, fMargins, false);
     }
 
 private:

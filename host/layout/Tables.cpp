@@ -1,5 +1,6 @@
 // Tables: the table model (rows, columns, sizes, cell threads, row attributes), the table frame owned by the
 // anchor character, and the table's frame layout.
+#include "base/InputLimits.h"
 #include "db/IPMStream.h"
 #include "layout/ITableModel.h"
 #include "layout/LayoutInternal.h"
@@ -59,21 +60,23 @@ public:
     }
     PMReal GetCellInset() const override { return fInset; }
     bool16 SetColumnWidth(int32 col, PMReal width) override {
-        if (col < 0 || col >= fCols || !std::isfinite(width.Get()) || width < 1) return kFalse;
+        if (col < 0 || col >= fCols || !(width.Get() >= 1 && width.Get() <= host::limits::kLargestCoordinate))
+            return kFalse;
         PreDirty();
         fWidths[static_cast<size_t>(col)] = width;
         Changed();
         return kTrue;
     }
     bool16 SetRowMinHeight(int32 row, PMReal height) override {
-        if (row < 0 || row >= fRows || !std::isfinite(height.Get()) || height < 0) return kFalse;
+        if (row < 0 || row >= fRows || !(height.Get() >= 0 && height.Get() <= host::limits::kLargestCoordinate))
+            return kFalse;
         PreDirty();
         fHeights[static_cast<size_t>(row)] = height;
         Changed();
         return kTrue;
     }
     bool16 SetCellInset(PMReal inset) override {
-        if (!std::isfinite(inset.Get()) || inset < 0) return kFalse;
+        if (!(inset.Get() >= 0 && inset.Get() <= host::limits::kLargestCoordinate)) return kFalse;
         PreDirty();
         fInset = inset;
         Changed();
@@ -133,12 +136,13 @@ public:
         for (auto& k : fKeep) s->XferInt32(k);
         XferUIDList(s, fContents, true);
         if (s->IsReading()) {
-            auto sane = [](PMReal& v, double fallback) {
-                if (!std::isfinite(v.Get()) || v < 0) v = fallback;
+            // Sizes are distances: a negative or huge one is damage, and the document is refused.
+            auto sane = [s](PMReal& v) {
+                if (!s->CheckRange(v.Get(), 0, host::limits::kLargestCoordinate)) v = 0;
             };
-            sane(fInset, 4);
-            for (auto& w : fWidths) sane(w, 0);
-            for (auto& h : fHeights) sane(h, 0);
+            sane(fInset);
+            for (auto& w : fWidths) sane(w);
+            for (auto& h : fHeights) sane(h);
             BumpLayoutGeneration();
             // Rollback, undo or redo brought back other sizes or row keeps: the story composes the table again.
             if (s->IsRestoring()) Changed();

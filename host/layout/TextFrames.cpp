@@ -1,5 +1,6 @@
 // Text frames: the multi-column item, its columns, the story's frame list (which owns the story's
 // composition), text-wrap references and the per-frame option flag.
+#include "base/InputLimits.h"
 #include "db/IPMStream.h"
 #include "layout/IHierarchy.h"
 #include "layout/IParcel.h"
@@ -61,7 +62,8 @@ public:
     PMRect GetInsets() const override { return fInsets; }
 
     bool16 SetColumns(int32 count, PMReal gutter) override {
-        if (count < 1 || count > 64 || !std::isfinite(gutter.Get()) || gutter < 0) return kFalse;
+        if (count < 1 || count > 64 || !(gutter.Get() >= 0 && gutter.Get() <= host::limits::kLargestCoordinate))
+            return kFalse;
         const PMRect inner = Inner();
         if ((inner.Width() - gutter * (count - 1)) / count < 1) return kFalse;
         IDataBase* db = ::GetDataBase(this);
@@ -86,7 +88,7 @@ public:
         return kTrue;
     }
     bool16 SetInsets(const PMRect& insets) override {
-        if (insets.Left() < 0 || insets.Top() < 0 || insets.Right() < 0 || insets.Bottom() < 0) return kFalse;
+        if (!InLayout(insets, true)) return kFalse;
         PreDirty();
         fInsets = insets;
         BumpLayoutGeneration();
@@ -113,12 +115,9 @@ public:
         s->XferReal(fGutter);
         XferRect(s, fInsets);
         if (s->IsReading()) {
-            if (fColumns < 1 || fColumns > 64) fColumns = 1;
-            if (!std::isfinite(fGutter.Get()) || fGutter < 0) fGutter = 0;
-            const bool finite = std::isfinite(fInsets.Left().Get()) && std::isfinite(fInsets.Top().Get()) &&
-                                std::isfinite(fInsets.Right().Get()) && std::isfinite(fInsets.Bottom().Get());
-            if (!finite || fInsets.Left() < 0 || fInsets.Top() < 0 || fInsets.Right() < 0 || fInsets.Bottom() < 0)
-                fInsets = PMRect();
+            if (!s->CheckRange(fColumns, 1, 64)) fColumns = 1;
+            s->CheckRange(fGutter.Get(), 0, host::limits::kLargestCoordinate);
+            CheckRect(s, fInsets, true);
             BumpLayoutGeneration();
         }
     }
@@ -275,6 +274,11 @@ public:
         s->XferReference(fStory);
         XferUIDList(s, fFrames, false);
         if (s->IsReading()) {
+            // A frame is in a story's frame list once.
+            if (!AllDifferent(fFrames)) {
+                s->SetError(kCorruptDataError);
+                fFrames.clear();
+            }
             if (fLayout && fLayout->GetStoryUID() != fStory) fLayout->SetStory(fStory);
             BumpLayoutGeneration();
         }

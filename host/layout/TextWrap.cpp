@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 namespace host::layout {
 
@@ -26,7 +27,7 @@ public:
     PMRect GetOffsets() const override { return fOffsets; }
     bool16 Set(Mode mode, const PMRect& o) override {
         if (mode != kNone && mode != kBoundingBox) return kFalse;
-        if (!IsFinite(o) || o.Left() < 0 || o.Top() < 0 || o.Right() < 0 || o.Bottom() < 0) return kFalse;
+        if (!InLayout(o, true)) return kFalse;
         PreDirty();
         fMode = mode;
         fOffsets = o;
@@ -39,9 +40,7 @@ public:
         XferRect(s, fOffsets);
         if (s->IsReading()) {
             fMode = m == kBoundingBox ? kBoundingBox : kNone;
-            if (!IsFinite(fOffsets) || fOffsets.Left() < 0 || fOffsets.Top() < 0 || fOffsets.Right() < 0 ||
-                fOffsets.Bottom() < 0)
-                fOffsets = PMRect();
+            CheckRect(s, fOffsets, true);  // offsets the setter refuses are damage
             BumpLayoutGeneration();
         }
     }
@@ -79,9 +78,11 @@ void CollectWrapItems(IDataBase* db, UID spread, std::vector<UID>* out) {
     }
     // Depth first, topmost layer and topmost item first.
     std::reverse(stack.begin(), stack.end());
+    std::set<UID> visited;  // a damaged hierarchy may hold an item twice, or a group inside itself
     while (!stack.empty()) {
         const UID item = stack.back();
         stack.pop_back();
+        if (!visited.insert(item).second) continue;
         const ClassID cls = db->GetClass(item);
         if (cls == kGroupItemBoss) {
             InterfacePtr<IHierarchy> g(db, item, UseDefaultIID());
@@ -97,6 +98,7 @@ void CollectColumnAreas(IDataBase* db, UID frameList, std::vector<ParcelArea>* o
     InterfacePtr<IFrameList> fl(db, frameList, UseDefaultIID());
     if (!fl) return;
     Utils<ILayoutUtils> lu;
+    std::set<UID> columns;
     for (int32 f = 0; f < fl->GetFrameCount(); ++f) {
         const UID frame = fl->GetNthFrameUID(f);
         InterfacePtr<IMultiColumnTextFrame> mc(db, frame, UseDefaultIID());
@@ -119,6 +121,10 @@ void CollectColumnAreas(IDataBase* db, UID frameList, std::vector<ParcelArea>* o
             }
         }
         for (int32 c = 0; c < h->GetChildCount(); ++c) {
+            // A column is a parcel of one frame once: one its frame does not own, or one seen already, is
+            // passed over (a damaged document), so that every parcel of the list is a column of its own.
+            InterfacePtr<IHierarchy> column(db, h->GetChildUID(c), UseDefaultIID());
+            if (!column || column->GetParentUID() != frame || !columns.insert(h->GetChildUID(c)).second) continue;
             ParcelArea a;
             a.bounds = mc->GetColumnBounds(c);
             a.innerToSpread = toSpread;

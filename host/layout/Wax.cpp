@@ -215,7 +215,11 @@ private:
         StoryLayout* layout = Layout();
         if (!layout || !fCurrent) return nullptr;
         WaxLine* next = forward ? layout->NextLine(fCurrent.get()) : layout->PrevLine(fCurrent.get());
-        if (!next) return nullptr;  // stays on the current line
+        // Every step moves through the text, so that no walk over the lines can go round in circles, whatever
+        // the layout holds.
+        const TextIndex from = fCurrent->TextOrigin();
+        if (!next || (forward ? next->TextOrigin() <= from : next->TextOrigin() >= from))
+            return nullptr;  // stays on the current line
         next->AddRef();
         fCurrent.reset(next);
         return fCurrent.get();

@@ -25,8 +25,8 @@ struct LazyNotification {
 };
 
 std::vector<LazyNotification>& LazyQueue() {
-    static std::vector<LazyNotification> q;
-    return q;
+    static auto* q = new std::vector<LazyNotification>;  // holds objects: emptied by Session::End, not at exit
+    return *q;
 }
 
 // A counted pointer to the very interface given (an observer may sit on its boss under another ID).

@@ -21,7 +21,8 @@ public:
     virtual PMString GetName() const = 0;
     virtual UID GetRootUID() const = 0;
 
-    // Allocates a UID and creates an object of class `cls` for it (nil UID when the class is unknown).
+    // Allocates a UID that no object holds and creates an object of class `cls` for it (nil UID when the class
+    // is unknown or no UID is left).
     // The creation is journalled: rolling back the open command deletes it again.
     virtual UID NewUID(ClassID cls) = 0;
     virtual bool16 IsValidUID(UID uid) const = 0;

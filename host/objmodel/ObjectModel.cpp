@@ -55,9 +55,11 @@ struct Registry {
     }
 };
 
+// Process-wide and never destroyed: objects that outlive a session (or a session never ended before the
+// process exits) are destroyed through it.
 Registry& Reg() {
-    static Registry r;
-    return r;
+    static auto* r = new Registry;
+    return *r;
 }
 
 }  // namespace
@@ -65,8 +67,8 @@ Registry& Reg() {
 namespace host::objmodel {
 
 PluginResources& HostResources() {
-    static PluginResources r;
-    return r;
+    static auto* r = new PluginResources;  // never destroyed, like the registry
+    return *r;
 }
 
 void RegisterFactories(const std::vector<ImplementationFactory>& factories, const void* owner) {

@@ -13,8 +13,8 @@ struct Loaded {
     std::string path;
 };
 std::vector<Loaded>& LoadedList() {
-    static std::vector<Loaded> l;
-    return l;
+    static auto* l = new std::vector<Loaded>;  // never destroyed, like the class registry
+    return *l;
 }
 bool gHostRegistered = false;
 }  // namespace

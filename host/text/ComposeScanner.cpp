@@ -20,7 +20,7 @@ uint64 TextStyleGeneration() { return gStyleGeneration; }
 void BumpTextStyleGeneration() { ++gStyleGeneration; }
 
 const IPMUnknown* HostDefaultAttr(ClassID cls) {
-    static std::map<ClassID, InterfacePtr<IPMUnknown>> defaults;
+    static auto& defaults = *new std::map<ClassID, InterfacePtr<IPMUnknown>>;  // objects: never destroyed at exit
     auto it = defaults.find(cls);
     if (it != defaults.end()) return it->second.get();
     if (!TextAttr::GetHostClassInfo(cls)) return nullptr;

@@ -1,5 +1,6 @@
 #include "text/StoryData.h"
 
+#include "base/InputLimits.h"
 #include "base/Utf8.h"
 #include "text/AttrStream.h"
 #include "text/ITextAttr.h"
@@ -438,13 +439,15 @@ bool StoryData::Read(IPMStream* s) {
     }
     int32 len = 0;
     s->XferInt32(len);
-    if (!s->CheckCount(len, 4)) return fail();
+    if (!s->CheckCount(len, 4) || len > host::limits::kLargestStory) return fail();
     std::u32string text(static_cast<size_t>(len), U'\0');
+    int32 paragraph = 0;  // characters of the paragraph being read
     for (char32_t& c : text) {
         uint32 v = 0;
         s->XferBytes(&v, sizeof v);
         c = static_cast<char32_t>(v);
-        if (!Utf8::IsValidCodePoint(c)) return fail();
+        if (!Utf8::IsValidCodePoint(c) || ++paragraph > host::limits::kLargestParagraph) return fail();
+        if (c == TextChar::kParagraphMark) paragraph = 0;
     }
     fText.Clear();
     fChars.Clear();

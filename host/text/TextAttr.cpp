@@ -120,7 +120,14 @@ public:
     void ReadWrite(IPMStream* s, ImplementationID) {
         PMReal v = fValue;
         s->XferReal(v);
-        if (s->IsReading()) fValue = RealInLimits(fInfo, v.Get()) || !fInfo ? v.Get() : fInfo->defaultValue;
+        if (!s->IsReading()) return;
+        // A value outside the attribute's limits is damage: the document is refused.
+        if (RealInLimits(fInfo, v.Get())) {
+            fValue = v.Get();
+        } else {
+            s->SetError(kCorruptDataError);
+            fValue = fInfo->defaultValue;
+        }
     }
 };
 
@@ -138,13 +145,17 @@ public:
         if (hi) *hi = static_cast<V>(this->fInfo->maximum);
         return kTrue;
     }
-    // The value in its own width; one read outside the class's limits becomes the class's default.
+    // The value in its own width; one read outside the class's limits is damage: the document is refused.
     void ReadWrite(IPMStream* s, ImplementationID) {
         V v = this->fValue;
         s->XferBytes(&v, sizeof v);
-        if (s->IsReading())
-            this->fValue =
-                !this->fInfo || WholeInLimits(this->fInfo, v) ? v : static_cast<V>(this->fInfo->defaultValue);
+        if (!s->IsReading()) return;
+        if (!this->fInfo || WholeInLimits(this->fInfo, v)) {
+            this->fValue = v;
+        } else {
+            s->SetError(kCorruptDataError);
+            this->fValue = static_cast<V>(this->fInfo->defaultValue);
+        }
     }
 
 protected:

@@ -181,6 +181,8 @@ constexpr ErrorCode kStyleNotFoundError{0x70040004};
 constexpr ErrorCode kCannotDeleteRootStyleError{0x70040005};
 constexpr ErrorCode kWrongStrandError{0x70040006};
 constexpr ErrorCode kThreadEndError{0x70040007};  // an edit would remove the paragraph mark ending a thread
+// An edit would make the story or a paragraph longer than a document may hold (base/InputLimits.h).
+constexpr ErrorCode kTextTooLongError{0x70040008};
 
 // The service ID under which plug-ins offer reference-index handlers (IRIDXNotifierHandler).
 constexpr ServiceID kRIDXNotifierHandlerService{0x70040001};

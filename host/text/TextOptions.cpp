@@ -38,14 +38,16 @@ public:
         s->XferReal(fBefore);
         s->XferReal(fBetween);
         if (s->IsReading()) {
-            fBefore = Valid(fBefore) ? fBefore : PMReal(12);
-            fBetween = Valid(fBetween) ? fBetween : PMReal(6);
+            // Spacing the setters refuse is damage: the document is refused.
+            if (!s->CheckRange(fBefore.Get(), 0, kLargestSpacing)) fBefore = 12;
+            if (!s->CheckRange(fBetween.Get(), 0, kLargestSpacing)) fBetween = 6;
         }
     }
 
 private:
     // Spacing is a distance: negative or absurd values are refused.
-    static bool Valid(PMReal v) { return std::isfinite(v.Get()) && v >= 0 && v <= 8640; }
+    static constexpr double kLargestSpacing = 8640;
+    static bool Valid(PMReal v) { return v.Get() >= 0 && v.Get() <= kLargestSpacing; }
     void Set(PMReal& field, PMReal v) {
         if (!Valid(v) || field == v) return;
         PreDirty();

@@ -1,6 +1,7 @@
 // The story: ITextModel with its editing operations, and the class declaration of the story boss.
 #include "text/TextStory.h"
 
+#include "base/InputLimits.h"
 #include "objmodel/Boss.h"
 #include "objmodel/HostClasses.h"
 #include "objmodel/IDataBase.h"
@@ -181,6 +182,7 @@ void TextStory::RemoveListener(ITextModelListener* listener) { std::erase(fCore-
 // ---- editing -----------------------------------------------------------------------------------------------
 
 ErrorCode TextStory::ReplaceText(int32 thread, TextIndex pos, int32 len, Piece piece) {
+    if (!FitsLimits(pos, len, piece.text)) return kTextTooLongError;
     StoryData& d = fCore->data;
     const int32 ins = static_cast<int32>(piece.text.size());
     d.AddThreadLength(thread, ins - len);
@@ -188,6 +190,34 @@ ErrorCode TextStory::ReplaceText(int32 thread, TextIndex pos, int32 len, Piece p
     Record(host::text::NewTextEditEntry(fCore, thread, pos, ins, std::move(removed)));
     fCore->Notify(pos, ins, ins - len);
     return kSuccess;
+}
+
+namespace {
+
+// Whether every paragraph of `text` stays within the largest paragraph, when its first paragraph continues
+// `before` characters and its last one goes on for `after` characters.
+bool ParagraphsFit(int64 before, const std::u32string& text, int64 after) {
+    int64 paragraph = before;
+    for (char32_t c : text) {
+        if (++paragraph > host::limits::kLargestParagraph) return false;
+        if (c == TextChar::kParagraphMark) paragraph = 0;
+    }
+    return paragraph + after <= host::limits::kLargestParagraph;
+}
+
+bool StoryFits(int64 length) { return length <= host::limits::kLargestStory; }
+
+}  // namespace
+
+// Whether replacing [pos, pos + len) by `text` leaves the story, and every paragraph the edit touches, within
+// the largest a document may hold. The edit's first paragraph keeps what comes before `pos`, its last one
+// what comes after the replaced range.
+bool TextStory::FitsLimits(TextIndex pos, int32 len, const std::u32string& text) const {
+    if (!StoryFits(static_cast<int64>(TotalLength()) - len + static_cast<int64>(text.size()))) return false;
+    TextIndex first = 0, last = 0;
+    int32 lastLength = 0;
+    if (!GetParagraph(pos, &first, nullptr) || !GetParagraph(pos + len, &last, &lastLength)) return true;
+    return ParagraphsFit(pos - first, text, last + lastLength - pos - len);
 }
 
 // The thread holding [start, start + length) when the range may be removed (it does not take the mark
@@ -359,6 +389,8 @@ TextIndex TextStory::NewStoryThread(UID dict, int32 key, const std::u32string& t
     std::u32string t = text;
     if (t.empty() || t.back() != TextChar::kParagraphMark) t.push_back(TextChar::kParagraphMark);
     if (paraStyle == StyleUtils::GetRootParagraphStyle(fCore->db)) paraStyle = kInvalidUID;
+    if (!StoryFits(static_cast<int64>(TotalLength()) + static_cast<int64>(t.size())) || !ParagraphsFit(0, t, 0))
+        return -1;
     const int32 ord = atOrdinal >= 1 && atOrdinal <= d.ThreadCount() ? atOrdinal : d.ThreadCount();
     const int32 pos = d.ThreadStart(ord);
     const int32 len = static_cast<int32>(t.size());

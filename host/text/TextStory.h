@@ -64,6 +64,7 @@ public:
 private:
     void Record(std::unique_ptr<host::db::JournalEntry> entry);
     ErrorCode ReplaceText(int32 thread, TextIndex pos, int32 len, Piece piece);
+    bool FitsLimits(TextIndex pos, int32 len, const std::u32string& text) const;
     int32 EditableThread(TextIndex start, int32 length) const;
     Piece NewPiece(const std::u32string& text, TextIndex paraSource, AttrListPtr chars) const;
     AttrListPtr CharAttrsAt(TextIndex index) const;

@@ -9,12 +9,15 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 namespace {
 
@@ -43,13 +46,15 @@ class CorvaneHost : public ::testing::Test {
 protected:
     void SetUp() override {
         fDir = fs::path(::testing::TempDir()) /
-               ("corvane-host-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("corvane-host-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                std::to_string(getpid()));  // other test runs on the machine use the same temporary folder
         fs::create_directories(fDir);
     }
     void TearDown() override { fs::remove_all(fDir); }
 
-    Result Run(const std::vector<std::string>& args) const {
-        std::string cmd = Quote(CORVANE_HOST_PROGRAM);
+    // `limits`: shell commands run before the program (ulimit, trap).
+    Result Run(const std::vector<std::string>& args, const std::string& limits = "") const {
+        std::string cmd = limits + Quote(CORVANE_HOST_PROGRAM);
         for (const std::string& a : args) cmd += " " + Quote(a);
         cmd += " >" + Quote((fDir / "out.txt").string()) + " 2>" + Quote((fDir / "err.txt").string());
         const int status = std::system(cmd.c_str());
@@ -200,13 +205,20 @@ TEST_F(CorvaneHost, RendersPdfAndPng) {
 // Bad input: exit 1 with a message that names the problem, and no output file.
 TEST_F(CorvaneHost, RefusesBadInputWithAMessage) {
     struct Case {
-        const char* name;
-        std::string content;  // empty: the file does not exist
+        const char* name;  // a file of the test's folder; ending in '/' a folder made there; or an absolute path
+        std::optional<std::string> content;  // none: nothing is made
         std::vector<std::string> extra;
         const char* message;
     };
     const std::vector<Case> cases = {
-        {"missing.json", "", {}, "cannot read"},
+        {"missing.json", std::nullopt, {}, "cannot read"},
+        {"folder/", std::nullopt, {}, "folder"},
+        {"folder.json/", std::nullopt, {}, "folder"},
+        {"/dev/zero", std::nullopt, {}, "not a regular file"},
+        {"empty.json", "", {}, "empty"},
+        {"spaces.json", " \n\t \r\n", {}, "empty"},
+        {"list.json", "[1, 2]", {}, "an object is expected"},
+        {"empty.cvd", "", {}, "empty"},
         {"broken.json", "{\"page\": ", {}, "no valid JSON"},
         {"unknown.json", R"({"pagez": 3})", {}, "unknown key \"pagez\""},
         {"range.json", R"({"page": {"width": -5}})", {}, "page"},
@@ -216,7 +228,10 @@ TEST_F(CorvaneHost, RefusesBadInputWithAMessage) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string doc = c.content.empty() ? (fDir / c.name).string() : File(c.name, c.content);
+        const std::string name = c.name;
+        std::string doc = name.front() == '/' ? name : (fDir / name).string();
+        if (name.back() == '/') fs::create_directories(doc);
+        if (c.content) doc = File(name, *c.content);
         std::vector<std::string> args = {"render", doc, "-o", (fDir / "out.pdf").string()};
         args.insert(args.end(), c.extra.begin(), c.extra.end());
         const Result render = Run(args);
@@ -291,6 +306,26 @@ TEST_F(CorvaneHost, FixSavesRendersAndReportsWhatItFoundFixedAndLeft) {
     const Result after = Run({"check", saved});
     EXPECT_EQ(after.exit, left == 0 ? 0 : 3) << after.err;
     EXPECT_THAT(after.out, HasSubstr(std::to_string(left) + " violation"));
+}
+
+// Writing to a disk that fills up (here: a file size limit, which fails writes as a full disk does) is
+// reported, and the file that was there before stays as it was; no partial or temporary file is left.
+TEST_F(CorvaneHost, RenderingToAFullDiskFailsAndKeepsTheOldFile) {
+    const std::string doc = File("doc.json", kFixture);
+    for (const char* name : {"out.pdf", "out.png", "page.png"}) {
+        SCOPED_TRACE(name);
+        File(name, "the old file");
+        std::vector<std::string> args = {"render", doc, "-o", (fDir / name).string()};
+        if (std::string(name) == "page.png") args.insert(args.end(), {"--page", "2"});
+        const Result r = Run(args, "trap '' XFSZ; ulimit -f 1; ");
+        EXPECT_EQ(r.exit, 1);
+        EXPECT_THAT(r.err, HasSubstr("cannot write"));
+        EXPECT_EQ(Read(fDir / name), "the old file");
+    }
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(fDir)) left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"doc.json", "err.txt", "out.pdf", "out.png", "out.txt", "page.png"}));
 }
 
 TEST_F(CorvaneHost, WrongUsageExitsWithTwo) {

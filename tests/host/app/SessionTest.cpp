@@ -7,13 +7,20 @@
 #include "cmd/ICommand.h"
 #include "db/DataBase.h"
 #include "db/IPMStream.h"
+#include "desc/DocumentDescription.h"
+#include "layout/ILayoutUtils.h"
 #include "notify/ISubject.h"
 #include "objmodel/PlugInManager.h"
 #include "objmodel/Utils.h"
+#include "text/ITextModel.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
+#include <functional>
+
+#include <malloc.h>
 
 namespace {
 
@@ -162,6 +169,56 @@ TEST(SessionPlugInsTest, TheThreePlugInsLoadWithTheSessionAndUnloadAtItsEnd) {
     EXPECT_EQ(host::app::Session::LoadPlugIns("/nonexistent", &error), kFailure);
     EXPECT_FALSE(error.empty());
     host::app::Session::End();
+}
+
+// A program that starts a session and returns from main without ending it (here: calls exit, which ends the
+// process the same way) ends cleanly at every stage of the session's life. Freed memory is filled with a
+// pattern in the child, so that touching it while the process ends crashes there.
+TEST(SessionLifeTest, EndingTheProcessWithTheSessionRunningIsSafe) {
+    auto start = [](bool plugIns) {
+        if (Session::Start() != kSuccess) std::exit(3);
+        if (plugIns && Session::LoadPlugIns(CORVANE_PLUGIN_DIR) != kSuccess) std::exit(4);
+    };
+    auto describe = [] {
+        host::desc::Built built;
+        if (host::desc::Read(R"({"frames": [{"columns": 2, "story": "s"}],
+                                          "stories": {"s": [{"text": "Words in a story.", "repeat": 40}]}})",
+                             &built) != kSuccess)
+            std::exit(5);
+        Utils<ICompositionUtils>()->IsStoryOverset(
+            InterfacePtr<ITextModel>(built.document.GetDataBase(), built.Story("s"), UseDefaultIID()));
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> run;
+    };
+    const std::vector<Case> cases = {
+        {"session", [&] { start(false); }},
+        {"plug-ins", [&] { start(true); }},
+        {"composed document",
+         [&] {
+             start(true);
+             describe();
+         }},
+        {"document held and a sequence open",
+         [&] {
+             start(true);
+             describe();
+             static InterfacePtr<IApplication> held(GetExecutionContextSession()->QueryApplication());
+             static ICommandSequence* open = CmdUtils::BeginCommandSequence();
+             (void)open;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EXIT(
+            {
+                mallopt(M_PERTURB, 0xA5);
+                c.run();
+                std::exit(0);
+            },
+            ::testing::ExitedWithCode(0), "");
+    }
 }
 
 // ---- documents -------------------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 //
 // Positions are sampled with a fixed seed; CORVANE_DAMAGE_SAMPLES=<n> asks for n samples of each kind (the
 // sanitizer sweep runs with thousands).
+#include "support/CaseName.h"
 #include "support/DescribedDocumentTest.h"
 
 #include "base/ScriptData.h"
@@ -14,13 +15,18 @@
 #include "layout/IParcel.h"
 #include "layout/IWaxStrand.h"
 #include "objmodel/IDataBase.h"
+#include "layout/LayoutIDs.h"
 #include "support/RecordingGraphicsPort.h"
+#include "text/TextIDs.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -83,8 +89,9 @@ public:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(Load(kDocument));
         // A file of its own: the tests of this program may run at the same time (ctest -j).
-        fPath = ::testing::TempDir() + "/damaged-" + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
-                "-" + std::to_string(getpid()) + ".crv";
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '-');  // a parameterised case's name holds one
+        fPath = ::testing::TempDir() + "/damaged-" + name + "-" + std::to_string(getpid()) + ".crv";
         InterfacePtr<IDocument> doc(fBuilt.document, UseDefaultIID());
         ASSERT_EQ(fSession.Application()->SaveDocumentAs(doc, fPath), kSuccess);
         std::ifstream in(fPath, std::ios::binary);
@@ -96,7 +103,7 @@ public:
     // Writes `bytes` as the file and opens it. A document that opens is drawn page by page and its stories
     // read and composed to the end, then closed. Returns whether it opened; a refusal must say why and leave
     // no document open.
-    bool OpenAndUse(const std::vector<uint8_t>& bytes) {
+    bool OpenAndUse(const std::vector<uint8_t>& bytes, std::string* says = nullptr) {
         {
             std::ofstream out(fPath, std::ios::binary | std::ios::trunc);
             out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -106,6 +113,7 @@ public:
         UIDRef opened;
         std::string message;
         const ErrorCode e = app->OpenDocument(fPath, &opened, &message);
+        if (says) *says = message;
         if (e != kSuccess) {
             EXPECT_EQ(e, kCorruptDataError) << message;
             EXPECT_FALSE(message.empty());
@@ -209,6 +217,190 @@ TEST_F(DamagedDocumentTest, TruncatedFilesNeverCrash) {
         OpenAndUse(Resealed(cut, true));
     }
 }
+
+// The saved file taken apart into its objects, for damage aimed at one field; Bytes() puts it together again
+// with a fresh checksum.
+struct SavedFile {
+    struct Frame {
+        uint32_t impl;
+        std::vector<uint8_t> data;
+    };
+    struct Object {
+        uint32_t uid, cls;
+        std::vector<Frame> frames;
+    };
+    std::vector<uint8_t> head;  // magic, format version and the plug-ins' data versions
+    uint32_t root = 0, nextUID = 0;
+    std::vector<Object> objects;
+    uint32_t objectCount = 0;  // as written; Bytes() writes the real count unless this is changed
+
+    explicit SavedFile(const std::vector<uint8_t>& bytes) {
+        size_t at = 0;
+        auto take = [&](auto& v) {
+            (void)bytes.at(at + sizeof v - 1);  // throws past the end
+            std::memcpy(&v, &bytes[at], sizeof v);
+            at += sizeof v;
+        };
+        int32_t versions = 0;
+        at = 12;
+        take(versions);
+        at += 12 * static_cast<size_t>(versions);
+        head.assign(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
+        take(root);
+        take(nextUID);
+        take(objectCount);
+        for (uint32_t i = 0; i < objectCount; ++i) {
+            Object o;
+            int32_t frames = 0;
+            take(o.uid);
+            take(o.cls);
+            take(frames);
+            for (int32_t k = 0; k < frames; ++k) {
+                Frame f;
+                int32_t length = 0;
+                take(f.impl);
+                take(length);
+                f.data.assign(bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                              bytes.begin() + static_cast<std::ptrdiff_t>(at) + length);
+                at += static_cast<size_t>(length);
+                o.frames.push_back(std::move(f));
+            }
+            objects.push_back(std::move(o));
+        }
+    }
+
+    std::vector<uint8_t> Bytes() const {
+        std::vector<uint8_t> out = head;
+        auto put = [&out](auto v) {
+            const auto* p = reinterpret_cast<const uint8_t*>(&v);
+            out.insert(out.end(), p, p + sizeof v);
+        };
+        put(root);
+        put(nextUID);
+        put(objectCount);
+        for (const Object& o : objects) {
+            put(o.uid);
+            put(o.cls);
+            put(static_cast<int32_t>(o.frames.size()));
+            for (const Frame& f : o.frames) {
+                put(f.impl);
+                put(static_cast<int32_t>(f.data.size()));
+                out.insert(out.end(), f.data.begin(), f.data.end());
+            }
+        }
+        return Resealed(out, true);
+    }
+
+    // The data of implementation `impl` of the first object of class `cls` (the test fails without one).
+    std::vector<uint8_t>& Data(ClassID cls, ImplementationID impl) {
+        for (Object& o : objects)
+            for (Frame& f : o.frames)
+                if (o.cls == cls.Get() && f.impl == impl.Get()) return f.data;
+        ADD_FAILURE() << "no object of class " << cls.Get() << " with implementation " << impl.Get();
+        static std::vector<uint8_t> none;
+        return none;
+    }
+};
+
+template <class T>
+void PutAt(std::vector<uint8_t>& data, size_t at, T v) {
+    ASSERT_LE(at + sizeof v, data.size());
+    std::memcpy(&data[at], &v, sizeof v);
+}
+
+// Replaces the first `from` in the text of the stories (four bytes a character) by `to`.
+void ReplaceCharacter(SavedFile& file, char32_t from, char32_t to) {
+    std::vector<uint8_t>& text = file.Data(kTextStoryBoss, kTextStoryImpl);
+    for (size_t at = 0; at + 4 <= text.size(); at += 4) {
+        uint32_t c = 0;
+        std::memcpy(&c, &text[at], 4);
+        if (c == from) return PutAt(text, at, static_cast<uint32_t>(to));
+    }
+    ADD_FAILURE() << "the story holds no U+" << std::hex << static_cast<uint32_t>(from);
+}
+
+struct Damage {
+    const char* name;
+    std::function<void(SavedFile&)> apply;
+    const char* says;  // part of the message of the refusal; nil: the file opens and can be used
+    friend void PrintTo(const Damage& c, std::ostream* os) { *os << c.name; }
+};
+
+class DamagedFields : public DamagedDocumentTest, public ::testing::WithParamInterface<Damage> {};
+
+// One field damaged in a way that a reader must notice: refused with a message saying why, or opened as a
+// document that composes and draws.
+TEST_P(DamagedFields, AreRefusedOrRead) {
+    SavedFile file(fSaved);
+    GetParam().apply(file);
+    const std::vector<uint8_t> bytes = file.Bytes();
+    std::string message;
+    const bool opened = OpenAndUse(bytes, &message);
+    if (GetParam().says) {
+        EXPECT_FALSE(opened);
+        EXPECT_NE(message.find(GetParam().says), std::string::npos) << message;
+    } else {
+        EXPECT_TRUE(opened) << message;
+    }
+}
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+// The left edge of the first frame's bounds; a page's left margin (after its master's UID).
+auto FrameLeft(double v) {
+    return [v](SavedFile& f) { PutAt(f.Data(kSplineItemBoss, kGeometryImpl), 0, v); };
+}
+auto PageMargin(double v) {
+    return [v](SavedFile& f) { PutAt(f.Data(kPageBoss, kPageImpl), 4, v); };
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Robust, DamagedFields,
+    ::testing::Values(Damage{"frame_bounds_not_a_number", FrameLeft(kNaN), "corrupt"},
+                      Damage{"frame_bounds_infinite", FrameLeft(-kInfinity), "corrupt"},
+                      Damage{"frame_bounds_huge", FrameLeft(1e308), "corrupt"},
+                      Damage{"page_margin_not_a_number", PageMargin(kNaN), "corrupt"},
+                      Damage{"page_margin_huge", PageMargin(-1e308), "corrupt"},
+                      // A frame lists its first column twice (in place of its second).
+                      Damage{"column_listed_twice",
+                             [](SavedFile& f) {
+                                 for (SavedFile::Object& o : f.objects)
+                                     for (SavedFile::Frame& h : o.frames)
+                                         if (o.cls == kMultiColumnItemBoss.Get() && h.impl == kHierarchyImpl.Get() &&
+                                             h.data.size() >= 16) {
+                                             uint32_t first = 0;  // after the parent and the count
+                                             std::memcpy(&first, &h.data[8], 4);
+                                             return PutAt(h.data, 12, first);
+                                         }
+                                 ADD_FAILURE() << "no frame of two columns";
+                             },
+                             "corrupt"},
+                      // The second frame of two columns lists the first frame's first column in place of its own first.
+                      Damage{"column_in_two_frames",
+                             [](SavedFile& f) {
+                                 std::vector<std::vector<uint8_t>*> frames;
+                                 for (SavedFile::Object& o : f.objects)
+                                     for (SavedFile::Frame& h : o.frames)
+                                         if (o.cls == kMultiColumnItemBoss.Get() && h.impl == kHierarchyImpl.Get() &&
+                                             h.data.size() >= 16)
+                                             frames.push_back(&h.data);
+                                 ASSERT_GE(frames.size(), 2u);
+                                 uint32_t first = 0;
+                                 std::memcpy(&first, &(*frames[0])[8], 4);
+                                 PutAt(*frames[1], 8, first);
+                             },
+                             "corrupt"},
+                      Damage{"next_uid_at_the_end", [](SavedFile& f) { f.nextUID = 0xFFFFFFFF; }, "UID"},
+                      Damage{"next_uid_near_the_end", [](SavedFile& f) { f.nextUID = 0xFFFFFFF0; }, "UID"},
+                      Damage{"object_uid_near_the_end", [](SavedFile& f) { f.objects.back().uid = 0xFFFFFFFE; }, "UID"},
+                      Damage{"object_count_all_ones", [](SavedFile& f) { f.objectCount = 0xFFFFFFFF; }, "4294967295"},
+                      // Text the line breaker cannot take (U+FFFF is its end-of-text mark) composes.
+                      Damage{"text_holding_uffff", [](SavedFile& f) { ReplaceCharacter(f, U'a', 0xFFFF); }, nullptr},
+                      Damage{"text_holding_ufdd0", [](SavedFile& f) { ReplaceCharacter(f, U'a', 0xFDD0); }, nullptr},
+                      Damage{"text_holding_u10ffff", [](SavedFile& f) { ReplaceCharacter(f, U'a', 0x10FFFF); },
+                             nullptr}),
+    CaseName());
 
 // Stored script values (plug-in data) nested without end, or with a list count larger than the data, are
 // refused as corrupt instead of recursing or allocating without bound.

@@ -1,8 +1,11 @@
 // The document description reader refuses bad input with a clear message and leaves no document open:
 // text that is no JSON, values of the wrong type at every key, huge and negative numbers, deep nesting.
+#include "draw/PageRenderer.h"
+#include "layout/ILayoutUtils.h"
 #include "layout/LayoutIDs.h"
 #include "support/CaseName.h"
 #include "support/DescribedDocumentTest.h"
+#include "support/RecordingGraphicsPort.h"
 
 #include <nlohmann/json.hpp>
 
@@ -113,6 +116,18 @@ struct BadValue {
 
 class BadValues : public DescriptionInputTest, public ::testing::WithParamInterface<BadValue> {};
 
+// `head`, then `count` copies of `item` separated by commas (each '#' in it the copy's number), then `tail`.
+std::string Repeated(const std::string& head, const std::string& item, int count, const std::string& tail) {
+    std::string json = head;
+    for (int i = 0; i < count; ++i) {
+        std::string one = item;
+        for (size_t at = one.find('#'); at != std::string::npos; at = one.find('#', at))
+            one.replace(at, 1, std::to_string(i));
+        json += (i ? ", " : "") + one;
+    }
+    return json + tail;
+}
+
 TEST_P(BadValues, AreRefusedNamingThePlace) {
     std::string message;
     EXPECT_EQ(ReadAndClose(GetParam().json, &message), kLayoutDescriptionError);
@@ -157,7 +172,77 @@ INSTANTIATE_TEST_SUITE_P(
                                                "paragraphStyles": {"A": {}}})",
                  "level"},
         BadValue{"five_index_levels", R"({"indexOptions": {"levels": ["a", "b", "c", "d", "e"]}})",
-                 "indexOptions.levels"}),
+                 "indexOptions.levels"},
+        BadValue{"duplicate_key", R"({"pages": 1, "pages": 2})", "\"pages\""},
+        BadValue{"duplicate_key_inside", R"({"page": {"width": 100, "height": 100, "width": 200}})", "\"width\""},
+        BadValue{"duplicate_story", R"({"stories": {"s": ["a"], "t": ["b"], "s": ["c"]}})", "\"s\""},
+        BadValue{"paragraph_too_long", R"({"stories": {"s": [")" + std::string(300000, 'x') + R"("]}})",
+                 "stories.s[0]"},
+        BadValue{"paragraph_too_long_in_runs",
+                 R"({"stories": {"s": [{"runs": [")" + std::string(200000, 'x') + R"(", ")" + std::string(200000, 'y') +
+                     R"("]}]}})",
+                 "stories.s[0]"},
+        BadValue{"story_too_long",
+                 R"({"stories": {"s": [{"text": ")" + std::string(1000, 'x') + R"(", "repeat": 10000}]}})",
+                 "stories.s"},
+        BadValue{"too_many_frames",
+                 R"({"pages": 10000, "frames": [{"pages": [1, 10000]}, {"pages": [1, 10000]}, {"pages": [1, 10000]}]})",
+                 "frames"},
+        BadValue{"too_many_stories", Repeated(R"({"stories": {)", R"("s#": [""])", 10001, "}}"), "stories"},
+        BadValue{"too_many_masters", Repeated(R"({"masters": [)", R"({"name": "m#"})", 1001, "]}"), "masters"},
+        BadValue{"too_many_graphics", Repeated(R"({"graphics": [)", R"({"bounds": [0, 0, 10, 10]})", 20001, "]}"),
+                 "graphics[20000]"},
+        BadValue{"too_many_columns", R"({"pages": 2000, "frames": [{"pages": [1, 2000], "columns": 64, "gutter": 0}]})",
+                 "columns"}),
+    CaseName());
+
+// A description larger than any document needs is refused before it is parsed.
+TEST_F(DescriptionInputTest, TooLargeDescriptionIsRefused) {
+    const std::string json = R"({"stories": {"s": [")" + std::string(size_t(17) << 20, 'x') + R"("]}})";
+    std::string message;
+    EXPECT_EQ(ReadAndClose(json, &message), kLayoutDescriptionError);
+    EXPECT_NE(message.find("description"), std::string::npos) << message;
+}
+
+struct OddText {
+    const char* name;
+    std::string json;
+    friend void PrintTo(const OddText& c, std::ostream* os) { *os << c.name; }
+};
+
+class OddTexts : public DescriptionInputTest, public ::testing::WithParamInterface<OddText> {};
+
+// Text that a library under the composer cannot take as it stands (the line breaker ends its text at U+FFFF;
+// noncharacters in general) is read, composed and drawn: such a character composes as one character that
+// breaks like U+FFFD.
+TEST_P(OddTexts, AreReadComposedAndDrawn) {
+    ASSERT_NO_FATAL_FAILURE(Load(GetParam().json));
+    Utils<ICompositionUtils> composition;
+    for (const auto& [name, uid] : fBuilt.stories) {
+        InterfacePtr<ITextModel> model(fDB, uid, UseDefaultIID());
+        ASSERT_TRUE(model) << name;
+        EXPECT_FALSE(composition->IsStoryOverset(model)) << name;
+    }
+    host::draw::PageRenderer renderer(fDB);
+    for (int32 n = 0; n < renderer.CountPages(); ++n) {
+        corvane::test::RecordingGraphicsPort port;
+        EXPECT_TRUE(renderer.DrawPage(n, &port));
+    }
+}
+
+std::string OneStory(const std::string& paragraphs) {
+    return R"({"frames": [{"story": "s"}], "stories": {"s": [)" + paragraphs + "]}}";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Robust, OddTexts,
+    ::testing::Values(
+        OddText{"uffff_inside_a_word", OneStory(R"("a\uffffb")")}, OddText{"uffff_alone", OneStory(R"("\uffff")")},
+        OddText{"uffff_before_the_paragraph_mark", OneStory(R"("a b\uffff", "next")")},
+        OddText{"ufffe", OneStory(R"("a\ufffeb")")}, OddText{"ufdd0", OneStory(R"("a\ufdd0 b")")},
+        OddText{"u1ffff", OneStory(R"("a \ud83f\udfffb")")}, OddText{"u10ffff", OneStory(R"("a\udbff\udfff b")")},
+        OddText{"uffff_in_a_run_footnote_and_table", OneStory(R"({"runs": ["a\uffff", {"footnote": ["n\uffff"]}]},
+                                          {"table": {"rows": [["\uffff", "c\uffffd"]]}})")}),
     CaseName());
 
 // The values a key may wrongly hold.

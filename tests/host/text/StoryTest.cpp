@@ -2,6 +2,7 @@
 #include "TextTestSupport.h"
 
 #include "app/IApplication.h"
+#include "base/InputLimits.h"
 #include "db/MemoryStream.h"
 #include "objmodel/Boss.h"
 #include "text/AttrStream.h"
@@ -11,6 +12,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 
 class StoryTest : public TextTest {
 protected:
@@ -239,6 +241,64 @@ TEST_F(StoryTest, EditsKeepEveryThreadEndingWithItsMark) {
     }
     EXPECT_EQ(fModel->CountParagraphs(), 4);
     EXPECT_EQ(fModel->Insert(fModel->TotalLength(), U"x"), kTextIndexOutOfRangeError);
+}
+
+// No edit makes a paragraph or the story longer than a document may hold (base/InputLimits.h); one that
+// would is refused and changes nothing. Each case edits "Body one\r" (9 characters) "Two\r" (4).
+TEST_F(StoryTest, EditsKeepParagraphsAndTheStoryWithinTheLimits) {
+    constexpr int32 kParagraph = host::limits::kLargestParagraph, kStory = host::limits::kLargestStory;
+    auto run = [](int32 n) { return std::u32string(static_cast<size_t>(n), U'x'); };
+    auto paragraphs = [&](int32 count, int32 each) {
+        std::u32string text;
+        for (int32 i = 0; i < count; ++i) text += run(each - 1) + U"\r";
+        return text;
+    };
+    struct Case {
+        const char* name;
+        std::function<ErrorCode(ITextModel*)> edit;
+        ErrorCode expected;
+    };
+    const Case cases[] = {
+        {"paragraph_full", [&](ITextModel* m) { return m->Insert(2, run(kParagraph - 9)); }, kSuccess},
+        {"paragraph_one_over", [&](ITextModel* m) { return m->Insert(2, run(kParagraph - 8)); }, kTextTooLongError},
+        {"split_by_the_inserted_text",
+         [&](ITextModel* m) { return m->Insert(2, run(kParagraph - 3) + U"\r" + run(kParagraph - 7)); }, kSuccess},
+        {"split_but_its_start_too_long",
+         [&](ITextModel* m) { return m->Insert(2, run(kParagraph - 2) + U"\r" + run(3)); }, kTextTooLongError},
+        {"split_but_its_end_too_long",
+         [&](ITextModel* m) { return m->Insert(2, run(3) + U"\r" + run(kParagraph - 6)); }, kTextTooLongError},
+        {"a_middle_paragraph_too_long", [&](ITextModel* m) { return m->Insert(2, U"\r" + run(kParagraph) + U"\r"); },
+         kTextTooLongError},
+        {"replace_within", [&](ITextModel* m) { return m->Replace(0, 4, run(kParagraph - 5)); }, kSuccess},
+        {"replace_one_over", [&](ITextModel* m) { return m->Replace(0, 4, run(kParagraph - 4)); }, kTextTooLongError},
+        {"story_full",
+         [&](ITextModel* m) {
+             return m->Insert(9, paragraphs((kStory - 13) / 1024, 1024) + paragraphs(1, (kStory - 13) % 1024));
+         },
+         kSuccess},
+        {"story_one_over", [&](ITextModel* m) { return m->Insert(9, paragraphs(kStory / 1024, 1024)); },
+         kTextTooLongError},
+        {"new_thread_too_long",
+         [&](ITextModel* m) {
+             return m->NewStoryThread(UID(0x7777), 0, run(kParagraph), kInvalidUID) < 0 ? kTextTooLongError : kSuccess;
+         },
+         kTextTooLongError},
+        {"joining_two_full_paragraphs",
+         [&](ITextModel* m) {
+             if (m->Insert(9, paragraphs(2, kParagraph)) != kSuccess) return kFailure;
+             return m->Delete(9 + kParagraph - 1, 1);
+         },
+         kTextTooLongError},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InterfacePtr<ITextModel> model(Build({{"Body one"}, {"Two"}}));
+        const int32 length = model->TotalLength();
+        EXPECT_EQ(c.edit(model.get()), c.expected);
+        if (c.expected != kSuccess && std::string(c.name) != "joining_two_full_paragraphs") {
+            EXPECT_EQ(model->TotalLength(), length);
+        }
+    }
 }
 
 // Joining paragraphs keeps the later paragraph's attributes; splitting gives the new paragraphs the

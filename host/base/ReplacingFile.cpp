@@ -1,0 +1,85 @@
+#include "base/ReplacingFile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace host::base {
+
+ReplacingFile::ReplacingFile(std::string path) : fPath(std::move(path)) {
+    if (fPath.empty()) {
+        fError = "cannot write a file without a name";
+        return;
+    }
+    // A unique name in the target's folder, so that the rename stays on one file system.
+    std::vector<char> name(fPath.begin(), fPath.end());
+    const char suffix[] = ".writing-XXXXXX";
+    name.insert(name.end(), suffix, suffix + sizeof suffix);
+    fFD = ::mkstemp(name.data());
+    if (fFD < 0) {
+        Fail("cannot write", errno);
+        return;
+    }
+    fTemp = name.data();
+    // mkstemp makes the file private; give it the permissions a newly created file gets.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fFD, 0666 & ~mask);
+}
+
+ReplacingFile::~ReplacingFile() {
+    if (!fCommitted) Discard();
+}
+
+void ReplacingFile::Fail(const char* what, int error) {
+    if (fError.empty()) fError = std::string(what) + " " + fPath + ": " + std::strerror(error);
+}
+
+void ReplacingFile::Discard() {
+    if (fFD >= 0) ::close(fFD);
+    fFD = -1;
+    if (!fTemp.empty()) ::unlink(fTemp.c_str());
+    fTemp.clear();
+}
+
+bool ReplacingFile::Write(const void* data, size_t size) {
+    if (Failed() || fCommitted) return false;
+    const char* p = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t n = ::write(fFD, p, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            Fail("cannot write", n < 0 ? errno : ENOSPC);
+            Discard();
+            return false;
+        }
+        p += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+bool ReplacingFile::Commit() {
+    if (fCommitted) return true;
+    if (!Failed() && ::fsync(fFD) != 0) Fail("cannot write", errno);
+    if (!Failed()) {
+        const int fd = fFD;
+        fFD = -1;
+        if (::close(fd) != 0) Fail("cannot write", errno);
+    }
+    if (!Failed() && std::rename(fTemp.c_str(), fPath.c_str()) != 0) Fail("cannot replace", errno);
+    if (Failed()) {
+        Discard();
+        return false;
+    }
+    fTemp.clear();
+    fCommitted = true;
+    return true;
+}
+
+}  // namespace host::base

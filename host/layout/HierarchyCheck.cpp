@@ -1,0 +1,72 @@
+// The layout's check of an opened document: its hierarchy is a tree. Every object that lists children is
+// their parent, each child is listed once in the whole document, and every chain of parents ends. Each
+// object's reader refuses what it can see alone (a child listed twice, an object its own child); this check
+// refuses the damage that only shows across objects (a column listed by two frames, a loop of parents), on
+// which walks over columns, parcels and lines would never end.
+#include "db/OpenCheck.h"
+#include "layout/IHierarchy.h"
+#include "objmodel/IDataBase.h"
+
+#include <cstdio>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace host::layout {
+
+namespace {
+
+std::string Hex(UID uid) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "0x%X", uid.Get());
+    return buf;
+}
+
+bool Refuse(std::string* message, const std::string& what) {
+    if (message) *message = "the layout is corrupt: " + what;
+    return false;
+}
+
+bool CheckHierarchyIsATree(IDataBase* db, std::string* message) {
+    std::unordered_map<UID, UID> parentOf;  // every object with a hierarchy -> its parent
+    for (UID uid : db->GetAllUIDs()) {
+        InterfacePtr<IHierarchy> h(db, uid, UseDefaultIID());
+        if (!h) continue;
+        parentOf.emplace(uid, h->GetParentUID());
+        for (int32 i = 0; i < h->GetChildCount(); ++i) {
+            const UID child = h->GetChildUID(i);
+            InterfacePtr<IHierarchy> c(db, child, UseDefaultIID());
+            if (c && c->GetParentUID() != uid)
+                return Refuse(message,
+                              "object " + Hex(uid) + " lists " + Hex(child) + ", a child of " + Hex(c->GetParentUID()));
+        }
+    }
+    // With every child's parent agreeing, a child listed twice has one parent listing it twice, which that
+    // object's reader refuses; what is left is a loop of parents. Each object is walked once.
+    enum class Seen : uint8 { kWalking, kEnds };
+    std::unordered_map<UID, Seen> seen;
+    std::vector<UID> path;
+    for (const auto& [start, ignored] : parentOf) {
+        path.clear();
+        for (UID up = start; up.IsValid();) {
+            auto known = seen.find(up);
+            if (known != seen.end()) {
+                if (known->second == Seen::kWalking)
+                    return Refuse(message, "the parents of object " + Hex(start) + " form a loop");
+                break;
+            }
+            seen.emplace(up, Seen::kWalking);
+            path.push_back(up);
+            auto it = parentOf.find(up);
+            up = it == parentOf.end() ? kInvalidUID : it->second;
+        }
+        for (UID u : path) seen[u] = Seen::kEnds;
+    }
+    return true;
+}
+
+[[maybe_unused]] const bool gRegistered = (host::db::AddOpenCheck(&CheckHierarchyIsATree), true);
+
+}  // namespace
+
+}  // namespace host::layout
