@@ -58,7 +58,8 @@ void Close(const UIDRef& document) {
 void StartSession() {
     static const bool started = [] {
         std::string error;
-        if (Session::Start() != kSuccess || Session::LoadPlugIns(CORVANE_PLUGIN_DIR, &error) != kSuccess)
+        if (host::app::Session::Start() != kSuccess ||
+            host::app::Session::LoadPlugIns(CORVANE_PLUGIN_DIR, &error) != kSuccess)
             Broken("the session did not start: " + error);
         return true;
     }();

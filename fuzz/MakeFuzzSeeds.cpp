@@ -207,14 +207,15 @@ int main(int argc, char** argv) {
     for (const auto& [name, json] : descriptions) WriteBytes(out / "description" / (name + ".json"), json);
 
     std::string error;
-    if (Session::Start() != kSuccess || Session::LoadPlugIns(CORVANE_PLUGIN_DIR, &error) != kSuccess) {
+    if (host::app::Session::Start() != kSuccess ||
+        host::app::Session::LoadPlugIns(CORVANE_PLUGIN_DIR, &error) != kSuccess) {
         std::fprintf(stderr, "corvane-fuzz-seeds: the session did not start: %s\n", error.c_str());
         return 1;
     }
     int saved = 0, variant = 0;
     for (const auto& [name, json] : descriptions)
         if (json.size() <= 4096 && MakeSavedSeed(json, out / "saved-document" / (name + ".crv"), variant++)) ++saved;
-    Session::End();
+    host::app::Session::End();
     std::printf("corvane-fuzz-seeds: %zu descriptions, %d saved documents in %s\n", descriptions.size(), saved,
                 out.string().c_str());
     return 0;

@@ -176,8 +176,8 @@ TEST(SessionPlugInsTest, TheThreePlugInsLoadWithTheSessionAndUnloadAtItsEnd) {
 // pattern in the child, so that touching it while the process ends crashes there.
 TEST(SessionLifeTest, EndingTheProcessWithTheSessionRunningIsSafe) {
     auto start = [](bool plugIns) {
-        if (Session::Start() != kSuccess) std::exit(3);
-        if (plugIns && Session::LoadPlugIns(CORVANE_PLUGIN_DIR) != kSuccess) std::exit(4);
+        if (host::app::Session::Start() != kSuccess) std::exit(3);
+        if (plugIns && host::app::Session::LoadPlugIns(CORVANE_PLUGIN_DIR) != kSuccess) std::exit(4);
     };
     auto describe = [] {
         host::desc::Built built;
