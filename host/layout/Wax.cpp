@@ -1,5 +1,6 @@
 #include "layout/Wax.h"
 
+#include "base/InputLimits.h"
 #include "layout/StoryLayout.h"
 #include "objmodel/CPMUnknown.h"
 #include "text/IStrand.h"
@@ -198,6 +199,7 @@ public:
     IWaxLine* GetFirstWaxLine(TextIndex index) override {
         StoryLayout* layout = Layout();
         fCurrent.reset();
+        fStill = 0;
         if (!layout) return nullptr;
         if (WaxLine* line = layout->LineAt(index)) {
             line->AddRef();
@@ -215,18 +217,26 @@ private:
         StoryLayout* layout = Layout();
         if (!layout || !fCurrent) return nullptr;
         WaxLine* next = forward ? layout->NextLine(fCurrent.get()) : layout->PrevLine(fCurrent.get());
-        // Every step moves through the text, so that no walk over the lines can go round in circles, whatever
-        // the layout holds.
-        const TextIndex from = fCurrent->TextOrigin();
-        if (!next || (forward ? next->TextOrigin() <= from : next->TextOrigin() >= from))
-            return nullptr;  // stays on the current line
+        if (!next || !Progresses(*fCurrent, *next, forward)) return nullptr;  // stays on the current line
+        fStill = next->TextOrigin() == fCurrent->TextOrigin() ? fStill + 1 : 0;
         next->AddRef();
         fCurrent.reset(next);
         return fCurrent.get();
     }
 
+    // Every step moves through the text, so that no walk over the lines can go round in circles, whatever the
+    // layout holds. Only the parts of a table before its last hold no text and share its start: a walk may stay
+    // at one text position for as many steps as a document may have frames, no more.
+    bool Progresses(const WaxLine& from, const WaxLine& to, bool forward) const {
+        const TextIndex a = from.TextOrigin(), b = to.TextOrigin();
+        const bool ordered = forward ? b >= a + from.GetTextSpan() : b + to.GetTextSpan() <= a;
+        const bool textless = forward ? from.GetTextSpan() == 0 : to.GetTextSpan() == 0;
+        return ordered && (a != b || (textless && fStill < host::limits::kMostFrames));
+    }
+
     InterfacePtr<ITextModel> fModel;
     InterfacePtr<WaxLine> fCurrent;
+    int32 fStill = 0;  // steps taken without moving through the text
 };
 
 class WaxStrand final : public CPMUnknown<IWaxStrand> {

@@ -397,9 +397,11 @@ TEST_F(PageRendering, DrawsGraphicAndInlineFrames) {
 
 // A line whose keep options had to be overridden carries a mark left of its column.
 TEST_F(PageRendering, MarksLinesWhoseKeepsWereOverridden) {
-    Load(std::string("{") + kMonoPage + R"("pages": 2, "frames": [{"pages": [1, 2], "story": "s"}],
+    // The page of kMonoPage, with a style that keeps all lines of a paragraph together.
+    Load(std::string(R"({"page": {"width": 101, "height": 200, "margins": 20}, "defaultStyle": "Mono",
+         "pages": 2, "frames": [{"pages": [1, 2], "story": "s"}],
          "paragraphStyles": {"Mono": {"font": "Liberation Mono", "size": 10, "leading": 12, "keepLines": "all"}},
-         "stories": {"s": [")" +
+         "stories": {"s": [")") +
          std::string(400, 'x') + R"("]}})");
     bool violated = false;
     for (const auto& l : WaxLines()) violated = violated || l->GetKeepsViolated();
