@@ -28,7 +28,7 @@ extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t max
     size = LLVMFuzzerMutate(data, size, maxSize);
     const size_t sumSize = sizeof(uint64);
     if (seed % 8 != 0 && size > sumSize) {
-        const uint64 sum = DataBase::FileChecksum(data, size - sumSize);
+        const uint64 sum = host::db::DataBase::FileChecksum(data, size - sumSize);
         std::memcpy(data + size - sumSize, &sum, sumSize);
     }
     return size;
