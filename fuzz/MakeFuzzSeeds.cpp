@@ -95,6 +95,12 @@ InterfacePtr<IApplication> App() {
     return InterfacePtr<IApplication>(GetExecutionContextSession()->QueryApplication());
 }
 
+// Every rule kind of the model plug-in.
+const ClassID kRuleKinds[] = {
+#define PELLIX_RULE_KIND(Class, Impl, ClassOffset, ImplOffset, Script, Category) k##Class##Boss,
+#include "model/interfaces/RuleKinds.def"
+};
+
 // A fitting style with a rule of kind `kind` (and the next kind), their attributes, paragraph styles and
 // options; `variant` varies the values from seed to seed.
 void AddStyleAndRules(IDataBase* db, int variant) {
@@ -105,23 +111,8 @@ void AddStyleAndRules(IDataBase* db, int variant) {
     style->SetMaximumSpaceBetweenAdjustment(1 + variant % 5);
     style->SetKLTEndLinesAdjustment(1 + variant % 3);
     for (int k = 0; k < 2; ++k) {
-        const uint32 offset = static_cast<uint32>((variant + k) % 15);
-        const ClassID kinds[] = {kPellixRuleFixStoryOversetsBoss,
-                                 kPellixRuleBalanceColumnsBoss,
-                                 kPellixRuleFixParagraphWidowsBoss,
-                                 kPellixRuleFitParagraphToMinLineCountBoss,
-                                 kPellixRuleFitParagraphToMaxLineCountBoss,
-                                 kPellixRuleFitParagraphToExactLineCountBoss,
-                                 kPellixRuleFillColumnHolesBoss,
-                                 kPellixRuleAdjustLastColumnBoss,
-                                 kPellixRuleFixWidowsOrOrphansBoss,
-                                 kPellixRuleFixKeepViolationsBoss,
-                                 kPellixRuleFixTableWidowsOrphansBoss,
-                                 kPellixRuleFixIndexWidowsOrphansBoss,
-                                 kPellixRuleFixParagraphWidowsOrphansBoss,
-                                 kPellixRuleFixListWidowsOrphansBoss,
-                                 kPellixRuleFixTocWidowsOrphansBoss};
-        const UID ruleUID = db->NewUID(kinds[offset]);
+        const size_t offset = static_cast<size_t>(variant + k) % std::size(kRuleKinds);
+        const UID ruleUID = db->NewUID(kRuleKinds[offset]);
         InterfacePtr<IPellixRule> rule(db, ruleUID, UseDefaultIID());
         if (!rule) continue;
         IPellixRule::PellixAttributeInfo numeric;
