@@ -1,15 +1,16 @@
 // corvane-host: the host program. Starts a session, loads the three plug-ins and runs commands on documents.
 //
 //   corvane-host [--plugins DIR]                                  describes the host and its plug-ins
-//   corvane-host [--plugins DIR] render DOC -o OUT.pdf|OUT.png [--page N]
+//   corvane-host [--plugins DIR] render DOC -o OUT.pdf|OUT.png [--page N] [--highlight LIST]
 //   corvane-host [--plugins DIR] info DOC
 //   corvane-host [--plugins DIR] check DOC [--style NAME] [--scope story|document]
-//   corvane-host [--plugins DIR] fix DOC -o OUT [--style NAME] [--pdf FILE]
+//   corvane-host [--plugins DIR] fix DOC -o OUT [--style NAME] [--pdf FILE [--highlight LIST]]
 //
 // DOC is a document description (JSON) or a saved document. Exit codes: 0 done (check: nothing found), 1 bad
 // input (the reason on stderr), 2 wrong usage, 3 check found violations.
 #include "DocumentReport.h"
 #include "FittingJob.h"
+#include "HighlightSwitches.h"
 #include "app/IApplication.h"
 #include "app/ISession.h"
 #include "app/Session.h"
@@ -39,12 +40,15 @@ constexpr int kViolationsFound = 3;
 
 const char kUsageText[] =
     "usage: corvane-host [--plugins DIR]\n"
-    "       corvane-host [--plugins DIR] render DOC -o OUT.pdf|OUT.png [--page N]\n"
+    "       corvane-host [--plugins DIR] render DOC -o OUT.pdf|OUT.png [--page N] [--highlight LIST]\n"
     "       corvane-host [--plugins DIR] info DOC\n"
     "       corvane-host [--plugins DIR] check DOC [--style NAME] [--scope story|document]\n"
-    "       corvane-host [--plugins DIR] fix DOC -o OUT [--style NAME] [--pdf FILE]\n"
+    "       corvane-host [--plugins DIR] fix DOC -o OUT [--style NAME] [--pdf FILE [--highlight LIST]]\n"
     "DOC is a document description (.json) or a saved document. NAME is a fitting style of the document\n"
-    "(\"[Default]\" when not given). check exits with 3 when it finds violations, 0 when it finds none.\n";
+    "(\"[Default]\" when not given). check exits with 3 when it finds violations, 0 when it finds none.\n"
+    "A rendering shows the highlights the document's preferences switch on; --highlight switches them for this\n"
+    "rendering only: a comma-separated list of changes (tightened and loosened text), rivers, keeps (keep-option\n"
+    "overrides), all or none.\n";
 
 int Usage(const std::string& why) {
     std::fprintf(stderr, "corvane-host: %s\n%s", why.c_str(), kUsageText);
@@ -114,12 +118,23 @@ std::optional<int32> ParsePage(const char* text) {
     return int32(n);
 }
 
+// Switches the document's highlights for this run; a warning when it has no fitting preferences.
+void SwitchHighlights(IDataBase* db, const corvane::tools::HighlightSwitches& switches) {
+    if (!corvane::tools::ApplyHighlightSwitches(db, switches))
+        std::fprintf(stderr, "corvane-host: warning: the document has no fitting preferences to highlight with\n");
+}
+
 int Render(const std::string& pluginDir, const std::vector<std::string>& args) {
     std::string doc, out;
     int32 page = -1;
+    std::optional<corvane::tools::HighlightSwitches> highlight;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (a == "-o" || a == "--output") {
+        if (a == "--highlight") {
+            std::string problem = "--highlight needs a list";
+            if (i + 1 >= args.size() || !(highlight = corvane::tools::ParseHighlightSwitches(args[++i], &problem)))
+                return Usage(problem);
+        } else if (a == "-o" || a == "--output") {
             if (i + 1 >= args.size()) return Usage("-o needs a file name");
             out = args[++i];
         } else if (a == "--page") {
@@ -142,6 +157,7 @@ int Render(const std::string& pluginDir, const std::vector<std::string>& args) {
     RunSession session(pluginDir);
     IDataBase* db = OpenForCommand(session, doc);
     if (!db) return kBadInput;
+    if (highlight) SwitchHighlights(db, *highlight);
     std::string error;
     if (!host::draw::RenderDocument(db, out, page, &error)) {
         std::fprintf(stderr, "corvane-host: %s: %s\n", doc.c_str(), error.c_str());
@@ -165,6 +181,7 @@ struct JobOptions {
     std::string style = "[Default]";
     corvane::tools::CheckScope scope = corvane::tools::CheckScope::kDocument;
     std::string out, pdf;
+    std::optional<corvane::tools::HighlightSwitches> highlight;
 };
 
 // Reads the options of check (`fix` false) or fix; empty, or what is wrong with them.
@@ -186,6 +203,10 @@ std::string ParseJob(const char* command, bool fix, const std::vector<std::strin
         } else if (a == "--pdf" && fix) {
             if (!hasValue) return "--pdf needs a file name";
             o->pdf = args[++i];
+        } else if (a == "--highlight" && fix) {
+            std::string problem = "--highlight needs a list";
+            if (!hasValue || !(o->highlight = corvane::tools::ParseHighlightSwitches(args[++i], &problem)))
+                return problem;
         } else if (!a.empty() && a[0] == '-') {
             return std::string(command) + " does not know the option " + a;
         } else if (o->doc.empty()) {
@@ -196,6 +217,7 @@ std::string ParseJob(const char* command, bool fix, const std::vector<std::strin
     }
     if (o->doc.empty()) return std::string(command) + " needs a document";
     if (fix && o->out.empty()) return "fix needs an output file: -o OUT";
+    if (o->highlight && o->pdf.empty()) return "--highlight is for the rendering: give --pdf FILE";
     if (!o->pdf.empty() && host::draw::CairoOutput::FormatOf(o->pdf) != host::draw::CairoOutput::Format::kPDF)
         return "--pdf needs a file ending in .pdf: " + o->pdf;
     return {};
@@ -274,6 +296,8 @@ int Fix(const std::string& pluginDir, const std::vector<std::string>& args) {
         return kBadInput;
     }
     if (!SaveFixed(db, o.out)) return kBadInput;
+    // After saving: the switches are for the rendering only.
+    if (o.highlight) SwitchHighlights(db, *o.highlight);
     if (!o.pdf.empty() && !host::draw::RenderDocument(db, o.pdf, -1, &error)) {
         std::fprintf(stderr, "corvane-host: %s: %s\n", o.pdf.c_str(), error.c_str());
         return kBadInput;

@@ -178,8 +178,10 @@ TEST_F(CorvaneHost, RendersPdfAndPng) {
         const char* file;
         const char* magic;
     };
-    for (const Case& c : {Case{{}, "all.pdf", "%PDF-"}, Case{{"--page", "2"}, "two.pdf", "%PDF-"},
-                          Case{{}, "one.png", "\x89PNG"}, Case{{"--page", "2"}, "two.png", "\x89PNG"}}) {
+    for (const Case& c :
+         {Case{{}, "all.pdf", "%PDF-"}, Case{{"--page", "2"}, "two.pdf", "%PDF-"}, Case{{}, "one.png", "\x89PNG"},
+          Case{{"--page", "2"}, "two.png", "\x89PNG"}, Case{{"--highlight", "all"}, "lit.png", "\x89PNG"},
+          Case{{"--highlight", "changes,keeps"}, "some.png", "\x89PNG"}}) {
         SCOPED_TRACE(c.file);
         std::vector<std::string> args = {"render", doc, "-o", (fDir / c.file).string()};
         args.insert(args.end(), c.extra.begin(), c.extra.end());
@@ -341,6 +343,9 @@ TEST_F(CorvaneHost, WrongUsageExitsWithTwo) {
         {"render", doc, "-o", out, "--page", "two"},
         {"render", doc, "-o", out, "--frobnicate"},
         {"render", doc, doc, "-o", out},
+        {"render", doc, "-o", out, "--highlight"},
+        {"render", doc, "-o", out, "--highlight", "sparkles"},
+        {"render", doc, "-o", out, "--highlight", ""},
         {"info"},
         {"info", doc, doc},
         {"check"},
@@ -352,6 +357,7 @@ TEST_F(CorvaneHost, WrongUsageExitsWithTwo) {
         {"fix", doc, "-o"},
         {"fix", doc, "-o", (fDir / "out.cvd").string(), "--pdf", (fDir / "out.png").string()},
         {"fix", doc, "-o", (fDir / "out.cvd").string(), "--scope", "story"},
+        {"fix", doc, "-o", (fDir / "out.cvd").string(), "--highlight", "all"},
     };
     for (const auto& args : cases) {
         const Result r = Run(args);

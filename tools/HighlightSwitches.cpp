@@ -1,0 +1,49 @@
+#include "HighlightSwitches.h"
+
+#include "db/IDocument.h"
+#include "model/interfaces/IPellixPreferences.h"
+#include "objmodel/IDataBase.h"
+
+#include <sstream>
+
+namespace corvane::tools {
+
+std::optional<HighlightSwitches> ParseHighlightSwitches(const std::string& list, std::string* error) {
+    HighlightSwitches switches;
+    std::istringstream names(list);
+    std::string name;
+    bool any = false;
+    while (std::getline(names, name, ',')) {
+        any = true;
+        if (name == "changes") {
+            switches.changes = true;
+        } else if (name == "rivers") {
+            switches.rivers = true;
+        } else if (name == "keeps") {
+            switches.keeps = true;
+        } else if (name == "all") {
+            switches = {true, true, true};
+        } else if (name != "none") {
+            if (error) *error = "--highlight takes changes, rivers, keeps, all or none, not '" + name + "'";
+            return std::nullopt;
+        }
+    }
+    if (!any) {
+        if (error) *error = "--highlight needs changes, rivers, keeps, all or none";
+        return std::nullopt;
+    }
+    return switches;
+}
+
+bool ApplyHighlightSwitches(IDataBase* db, const HighlightSwitches& switches) {
+    InterfacePtr<IDocument> document(db, db ? db->GetRootUID() : kInvalidUID, UseDefaultIID());
+    if (!document) return false;
+    InterfacePtr<IPellixPreferences> preferences(document->GetDocWorkSpace(), UseDefaultIID());
+    if (!preferences) return false;
+    preferences->SetShouldShowPellixChanges(switches.changes);
+    preferences->SetShouldHilightWhitespaceRivers(switches.rivers);
+    preferences->SetShouldHilightKeepViolations(switches.keeps);
+    return true;
+}
+
+}  // namespace corvane::tools
