@@ -3,6 +3,14 @@
 #include "HighlightTestSupport.h"
 
 #include "model/highlighting/CPellixChangesAdornment.h"
+#include "model/interfaces/ICorvaneFacade.h"
+#include "model/interfaces/IPellixChangesTracker.h"
+#include "model/interfaces/IVessaStyle.h"
+#include "model/interfaces/IVessaStyleNameTable.h"
+#include "model/tracking/VessaTextStyleHelper.h"
+
+#include "db/IWorkspace.h"
+#include "larchmoss/TextAttributeHelper.h"
 
 #include "layout/ILayoutUtils.h"
 #include "layout/IWaxStrand.h"
@@ -83,6 +91,84 @@ TEST_F(KeepOverrides, MarkEveryRunOfALineThatBreaksAKeep) {
         EXPECT_GT(bars[i].height, 9);
     }
     EXPECT_TRUE(Fills(kKeepColor, 2, host::draw::RenderOptions{kDrawFlagPrinting}).empty());
+}
+
+// ---- Tightened and loosened text ------------------------------------------------------------------------------
+
+// One line of three words whose runs carry trackers of their own: copy-fit tracking of one step (looser), two
+// steps (tighter), and a rule fix (tighter). The current style's slider limit is 5 and its tracking moves
+// 2/1000 em a step.
+class ChangedRuns : public HighlightTest {
+public:
+    void SetUp() override {
+        LoadMarked(R"({"page": {"width": 300, "height": 100, "margins": 20},
+            "paragraphStyles": {"Mono": {"font": "Liberation Mono", "size": 10, "leading": 12}},
+            "defaultStyle": "Mono", "frames": [{"story": "s"}], "stories": {"s": ["aaaa bbbb cccc"]}})");
+        InterfacePtr<IVessaStyle> style = CurrentStyle();
+        ASSERT_TRUE(style);
+        style->SetCopyfitSliderLimit(5);
+        style->SetCopyfitMinimumTracking(-10);
+        style->SetCopyfitMaximumTracking(10);
+        ASSERT_NEAR(style->GetCopyfitIncrementTracking().Get(), 2, 1e-9);
+        ASSERT_EQ(Track(0, 5, 0.002, IPellixChangesTracker::kCopyfitChanges), kSuccess);
+        ASSERT_EQ(Track(5, 10, -0.004, IPellixChangesTracker::kCopyfitChanges), kSuccess);
+        ASSERT_EQ(Track(10, 14, -0.01, IPellixChangesTracker::kRuleFixChanges), kSuccess);
+    }
+    ErrorCode Track(TextIndex start, TextIndex end, double tracking,
+                    IPellixChangesTracker::PellixChangesType type) const {
+        using Change = VessaTextStyleHelper::AttributeChangeInfo;
+        return VessaTextStyleHelper().ApplyPMRealTextAttrAndAdornment(
+            larchmoss::TextAttributeHelper(), {Change::Value(kTextAttrTrackingBoss, kCharAttrStrandBoss, tracking)},
+            kCharAttrStrandBoss, Model(), RangeData(start, end), type);
+    }
+    // The workspace's current style; made when the document has none.
+    InterfacePtr<IVessaStyle> CurrentStyle() const {
+        InterfacePtr<IDocument> doc(fBuilt.document, UseDefaultIID());
+        InterfacePtr<IVessaStyleNameTable> table(doc->GetDocWorkSpace(), UseDefaultIID());
+        if (!table) return {};
+        if (!InterfacePtr<IVessaStyle>(fDB, table->GetCurrentStyle(), UseDefaultIID())) {
+            Utils<ICorvaneFacade> facade;
+            InterfacePtr<IWorkspace> workspace(doc->GetDocWorkSpace(), UseDefaultIID());
+            UIDRef made;
+            if (facade->CreatePellixStyle("Tints", workspace, &made) != kSuccess) return {};
+        }
+        return InterfacePtr<IVessaStyle>(fDB, table->GetCurrentStyle(), UseDefaultIID());
+    }
+    // The x of the first glyph of the run at `at`, in line coordinates.
+    double RunX(TextIndex at) const {
+        InterfacePtr<IWaxStrand> wax(LayoutUtils::QueryWaxStrand(Model()));
+        InterfacePtr<IWaxLine> line(wax->QueryWaxLine(at));
+        for (int32 r = 0; r < line->GetRunCount(); ++r) {
+            InterfacePtr<IWaxRun> run(line->QueryRun(r));
+            if (run->TextOrigin() == at) return run->GetXPosition().Get();
+        }
+        return -1;
+    }
+};
+
+// Each run is tinted by its own tracker: by the steps of its copy-fit changes against the slider limit, and in
+// full for rule fixes.
+TEST_F(ChangedRuns, AreTintedByTheirOwnChanges) {
+    EXPECT_TRUE(Fills(-1).empty()) << "switched off";
+    Preferences()->SetShouldShowPellixChanges(kTrue);
+    const std::vector<HighlightFill> loosened = Fills(kLoosenedColor);
+    const std::vector<HighlightFill> tightened = Fills(kTightenedColor);
+    ASSERT_EQ(loosened.size(), 1u);
+    ASSERT_EQ(tightened.size(), 2u);
+    EXPECT_DOUBLE_EQ(loosened[0].opacity, 0.3);
+    EXPECT_DOUBLE_EQ(loosened[0].x, RunX(0));
+    EXPECT_DOUBLE_EQ(tightened[0].opacity, 0.55);
+    EXPECT_DOUBLE_EQ(tightened[0].x, RunX(5));
+    EXPECT_DOUBLE_EQ(tightened[1].opacity, 1.0);
+    EXPECT_DOUBLE_EQ(tightened[1].x, RunX(10));
+    // The last run ends with the paragraph mark, which draws nothing and is not highlighted.
+    EXPECT_NEAR(tightened[1].width, 4 * 10.0 * 1229 / 2048 - 4 * 0.01 * 10, 1e-6);
+    EXPECT_TRUE(StatesBalanced());
+
+    EXPECT_TRUE(Fills(-1, 0, host::draw::RenderOptions{kDrawFlagPreview}).empty());
+    Preferences()->SetTightenedBackgroundColor(kInvalidUID);
+    EXPECT_TRUE(Fills(kTightenedColor).empty()) << "no colour";
+    EXPECT_EQ(Fills(kLoosenedColor).size(), 1u);
 }
 
 }  // namespace
