@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <unordered_map>
 
 #include "font/Justification.h"
@@ -123,22 +124,40 @@ struct LineBreaker::Impl {
         return GlyphAdvance(s, s.hyphenUnits, 1, p);
     }
 
+    // The glyphs of a Glyphs item that draw its characters [from, to) (paragraph-relative): [first, last) of
+    // its word's glyphs. Clusters rise left to right, so the two ends are found by bisection and a line inside a
+    // very long word costs the line's glyphs, not the word's.
+    struct GlyphSpan {
+        std::size_t first = 0, last = 0;
+    };
+    static GlyphSpan GlyphsOf(const Item& it, std::int32_t from, std::int32_t to) {
+        const auto& glyphs = it.word->glyphs;
+        if (from <= it.start && to >= it.End()) return GlyphSpan{0, glyphs.size()};
+        auto firstAt = [&](std::int32_t c) {
+            const auto found = std::lower_bound(glyphs.begin(), glyphs.end(), c - it.start,
+                                                [](const ShapedGlyph& g, std::int32_t cluster) {
+                                                    return static_cast<std::int32_t>(g.cluster) < cluster;
+                                                });
+            return static_cast<std::size_t>(found - glyphs.begin());
+        };
+        return GlyphSpan{firstAt(from), firstAt(to)};
+    }
+
     // Pen position after characters [from, to) of an item, starting at x. `atFit` uses the precomputed widths.
-    // Tab stops are measured from the column's edge, `indent` left of the pen's origin.
+    // Tab stops are measured from the column's edge, `indent` left of the pen's origin. Once the pen passes
+    // `stopPast` the sum may stop there: no later glyph brings it back (advances are never negative).
     double Advance(const Item& it, std::int32_t from, std::int32_t to, double x, const Spacing& p, bool atFit,
-                   double indent) const {
+                   double indent, double stopPast = std::numeric_limits<double>::infinity()) const {
         switch (it.kind) {
         case Kind::Glyphs: {
             if (atFit && from == it.start && to == it.End()) return x + it.fitWidth;
             const Style& s = styles[it.style];
             const auto& glyphs = it.word->glyphs;
+            const GlyphSpan span = GlyphsOf(it, from, to);
             double sum = 0;
-            for (std::size_t g = 0; g < glyphs.size(); ++g) {
-                const std::int32_t c = it.start + static_cast<std::int32_t>(glyphs[g].cluster);
-                if (c < from || c >= to) continue;
+            for (std::size_t g = span.first; g < span.last && !(x + sum > stopPast); ++g)
                 sum += atFit ? fitAdvances[it.glyphOffset + g]
                              : GlyphAdvance(s, glyphs[g].advance, it.word->charsEnding[g], p);
-            }
             return x + sum;
         }
         case Kind::Space: return x + (atFit ? it.fitWidth : SpaceAdvance(styles[it.style], p));
@@ -210,8 +229,7 @@ struct LineBreaker::Impl {
                 continue;
             }
             const auto& glyphs = it.word->glyphs;
-            for (std::size_t g = 0; g < glyphs.size(); ++g) {
-                if (it.start + static_cast<std::int32_t>(glyphs[g].cluster) < wordStart) continue;
+            for (std::size_t g = GlyphsOf(it, wordStart, it.End()).first; g < glyphs.size(); ++g) {
                 x += fitAdvances[it.glyphOffset + g];
                 if (g + 1 < glyphs.size() && glyphs[g + 1].cluster == glyphs[g].cluster) continue;
                 const std::int32_t next =
@@ -230,7 +248,7 @@ struct LineBreaker::Impl {
         double x = 0, content = 0, segmentX = 0;
         for (std::int32_t k = ItemAt(rel); k < static_cast<std::int32_t>(items.size()); ++k) {
             const Item& it = items[k];
-            x = Advance(it, std::max(it.start, rel), it.End(), x, fit, true, indent);
+            x = Advance(it, std::max(it.start, rel), it.End(), x, fit, true, indent, limit);
             if (!Hangs(it.kind)) content = x;
             if (content > limit) break;
             if (it.breakAfter == BreakAfter::None) continue;
@@ -273,10 +291,8 @@ struct LineBreaker::Impl {
                 runStyle = it.style;
             }
             if (it.kind == Kind::Glyphs) {
-                for (const ShapedGlyph& g : it.word->glyphs) {
-                    const std::int32_t c = it.start + static_cast<std::int32_t>(g.cluster);
-                    counts.back() += c >= from && c < to;
-                }
+                const GlyphSpan span = GlyphsOf(it, from, to);
+                counts.back() += span.last - span.first;
             } else {
                 ++counts.back();
             }
@@ -323,9 +339,9 @@ struct LineBreaker::Impl {
             if (it.kind == Kind::Glyphs) {
                 const auto& glyphs = it.word->glyphs;
                 const double offsetScale = s.size * s.hscale * p.glyphScaling * s.invUnitsPerEm;
-                for (std::size_t g = 0; g < glyphs.size(); ++g) {
+                const GlyphSpan span = GlyphsOf(it, from, to);
+                for (std::size_t g = span.first; g < span.last; ++g) {
                     const std::int32_t c = it.start + static_cast<std::int32_t>(glyphs[g].cluster);
-                    if (c < from || c >= to) continue;
                     const double advance = GlyphAdvance(s, glyphs[g].advance, it.word->charsEnding[g], p);
                     emit(glyphs[g].id, c, pen + glyphs[g].xOffset * offsetScale, advance);
                     pen += advance;
@@ -382,12 +398,12 @@ struct LineBreaker::Impl {
             const std::int32_t from = std::max(it.start, rel), to = std::min(it.End(), contentEnd);
             const Style& s = styles[it.style];
             switch (it.kind) {
-            case Kind::Glyphs:
-                for (std::size_t g = 0; g < it.word->glyphs.size(); ++g) {
-                    const std::int32_t c = it.start + static_cast<std::int32_t>(it.word->glyphs[g].cluster);
-                    if (c >= from && c < to) glyph(s, it.word->glyphs[g].advance, it.word->charsEnding[g]);
-                }
+            case Kind::Glyphs: {
+                const GlyphSpan span = GlyphsOf(it, from, to);
+                for (std::size_t g = span.first; g < span.last; ++g)
+                    glyph(s, it.word->glyphs[g].advance, it.word->charsEnding[g]);
                 break;
+            }
             case Kind::Space: {
                 const double k1 = s.size * s.hscale * s.invUnitsPerEm * s.spaceUnits, tracked = s.size * s.tracking;
                 m.exact = m.exact && wMin + lMin >= 0 && k1 * (wMin + lMin) + tracked >= 0;
