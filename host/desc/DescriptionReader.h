@@ -82,7 +82,7 @@ private:
     void AddParagraphs(const Json& list, const std::string& where, StoryBuild* b, bool allowSpecial);
     // Applies styles and attributes of a build to the text at `offset` of a model.
     void Apply(ITextModel* model, const StoryBuild& b, TextIndex offset, const std::string& where);
-    UID NewStory(const std::u32string& text);
+    UID NewStory(std::u32string text);
     void BuildStory(const std::string& name, const Json& paragraphs, Built* built);
     // An inline object: {"width": w, "height": h} holds a graphic frame; with "story": a text frame showing
     // that story (threaded once every story exists, see ThreadInlineFrames).
@@ -99,7 +99,10 @@ private:
     // The stories by name, as Built holds them in description order.
     UID StoryNamed(const std::string& name) const;
     void NameStory(Built* built, const std::string& name, UID story);
-    void AddFootnote(ITextModel* model, UID story, const Insertion& i);
+    // A footnote in two steps: its reference into the story's text, then its text as a thread of its own at the
+    // story's end (see BuildStory).
+    UID AddFootnoteReference(ITextModel* model, UID story, const Insertion& i);
+    void AddFootnoteText(ITextModel* model, UID reference, const Insertion& i);
 
     // Tables (ReadTables.cpp)
     void AddTable(ITextModel* model, UID story, const Insertion& i);

@@ -124,11 +124,10 @@ void Reader::Apply(ITextModel* model, const StoryBuild& b, TextIndex offset, con
     }
 }
 
-UID Reader::NewStory(const std::u32string& text) {
+UID Reader::NewStory(std::u32string body) {
     const UID story = fDB->NewUID(kTextStoryBoss);
     InterfacePtr<ITextModel> model(fDB, story, UseDefaultIID());
     if (!model) Fail("stories", "a story could not be made");
-    std::u32string body = text;
     if (!body.empty() && body.back() == TextChar::kParagraphMark) body.pop_back();
     if (!body.empty() && model->Insert(0, body) != kSuccess) Fail("stories", "the text could not be inserted");
     InterfacePtr<IStoryList> stories(fDB, fDB->GetRootUID(), UseDefaultIID());
@@ -143,21 +142,24 @@ void Reader::BuildStory(const std::string& name, const Json& paragraphs, Built* 
     StoryBuild b;
     AddParagraphs(paragraphs, where, &b, true);
     if (b.paras.empty()) AddParagraph(Json(""), where, &b, true);
-    const UID story = NewStory(b.text);
+    const UID story = NewStory(std::move(b.text));
     InterfacePtr<ITextModel> model(fDB, story, UseDefaultIID());
     Apply(model, b, 0, where);
-    // Tables, footnotes and inline objects from the end backwards, so that earlier positions stay put
+    // Tables, footnote references and inline objects from the end backwards, so that earlier positions stay put
     // (positions grow in description order; of several at one position, the last goes in first, so that
     // they end up in description order).
-    std::vector<Insertion> ins(b.insertions.rbegin(), b.insertions.rend());
-    for (const Insertion& i : ins) {
-        if (i.kind == Insertion::kTable)
-            AddTable(model, story, i);
-        else if (i.kind == Insertion::kInline)
-            AddInline(model, story, i);
+    std::vector<std::pair<UID, const Insertion*>> notes;
+    for (auto i = b.insertions.rbegin(); i != b.insertions.rend(); ++i) {
+        if (i->kind == Insertion::kTable)
+            AddTable(model, story, *i);
+        else if (i->kind == Insertion::kInline)
+            AddInline(model, story, *i);
         else
-            AddFootnote(model, story, i);
+            notes.emplace_back(AddFootnoteReference(model, story, *i), &*i);
     }
+    // The footnotes' texts once every reference is in, in text order: each goes to the story's end, so the text
+    // fills from the front to the back instead of moving back and forth between a reference and the end.
+    for (auto n = notes.rbegin(); n != notes.rend(); ++n) AddFootnoteText(model, n->first, *n->second);
     NameStory(built, name, story);
 }
 
@@ -216,7 +218,7 @@ void Reader::ThreadInlineFrames() {
     }
 }
 
-void Reader::AddFootnote(ITextModel* model, UID story, const Insertion& i) {
+UID Reader::AddFootnoteReference(ITextModel* model, UID story, const Insertion& i) {
     const UID ref = fDB->NewUID(kFootnoteReferenceBoss);
     InterfacePtr<ITextStoryThreadDict> dict(fDB, ref, UseDefaultIID());
     InterfacePtr<ITextStoryThread> thread(fDB, ref, UseDefaultIID());
@@ -225,9 +227,13 @@ void Reader::AddFootnote(ITextModel* model, UID story, const Insertion& i) {
     thread->SetThread(story, ref, 0);
     if (model->InsertOwnedItem(i.at, TextChar::kObject, ref, kFootnoteReferenceBoss) != kSuccess)
         Fail(i.where, "the footnote reference could not be inserted");
+    return ref;
+}
+
+void Reader::AddFootnoteText(ITextModel* model, UID reference, const Insertion& i) {
     StoryBuild fb;
     AddParagraphs(i.data, i.where, &fb, false);
-    const TextIndex start = model->NewStoryThread(ref, 0, fb.text, kInvalidUID);
+    const TextIndex start = model->NewStoryThread(reference, 0, fb.text, kInvalidUID);
     if (start < 0) Fail(i.where, "the footnote text could not be made");
     Apply(model, fb, start, i.where);
 }

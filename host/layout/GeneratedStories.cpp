@@ -140,6 +140,24 @@ bool WholeWordAt(const std::u32string& text, size_t at, size_t length) {
            (at + length >= text.size() || !IsWordCharacter(text[at + length]));
 }
 
+// The places where `needle` occurs in `text`, in order (Horspool's search: the window moves by a shift looked up by
+// the low byte of the character under its last place; characters sharing a low byte share the smallest shift).
+std::vector<size_t> Occurrences(const std::u32string& text, const std::u32string& needle) {
+    std::vector<size_t> found;
+    const size_t n = needle.size();
+    if (n == 0 || n > text.size()) return found;
+    size_t shift[256];
+    std::fill(std::begin(shift), std::end(shift), n);
+    for (size_t i = 0; i + 1 < n; ++i) shift[needle[i] & 0xFF] = n - 1 - i;
+    const char32_t last = needle[n - 1];
+    for (size_t at = 0; at + n <= text.size();) {
+        const char32_t c = text[at + n - 1];
+        if (c == last && text.compare(at, n - 1, needle, 0, n - 1) == 0) found.push_back(at);
+        at += shift[c & 0xFF];
+    }
+    return found;
+}
+
 // Page numbers (from 1, in spread order) of the document's pages, looked up once for a whole generation.
 class PageNumbers {
 public:
@@ -278,8 +296,7 @@ ErrorCode BuildIndex(IDataBase* db, UID story, const std::vector<IndexTopic>& to
         std::set<int32> found;
         const std::u32string needle = Lower(TextModelUtils::FromUTF8(name));
         for (const auto& [model, text] : texts)
-            for (size_t at = text.find(needle); !needle.empty() && at != std::u32string::npos;
-                 at = text.find(needle, at + 1)) {
+            for (size_t at : Occurrences(text, needle)) {
                 if (!WholeWordAt(text, at, needle.size())) continue;
                 const int32 page = pageNumbers.Of(model, static_cast<TextIndex>(at));
                 if (page > 0) found.insert(page);
