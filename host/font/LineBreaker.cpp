@@ -109,6 +109,20 @@ struct LineBreaker::Impl {
     std::string error;
     bool prepared = false;
     mutable std::unordered_map<std::int32_t, std::vector<std::int32_t>> hyphenPoints;  // by segment's first item
+    std::vector<std::int32_t> styleOf;          // Prepare's scratch: the style of every character
+    mutable std::vector<std::size_t> runSizes;  // ReserveRuns' scratch: the entries of each glyph run
+
+    // Forgets the prepared paragraph; the buffers keep their capacity for the next one (a story's paragraphs
+    // are prepared one after another with the same breaker).
+    void Forget() {
+        text.clear();
+        styles.clear();
+        items.clear();
+        fitAdvances.clear();
+        hyphenPoints.clear();
+        storyStart = 0;
+        prepared = false;
+    }
 
     // ---- widths ---------------------------------------------------------------------------------------------
     static double GlyphAdvance(const Style& s, double units, int charsEnding, const Spacing& p) {
@@ -281,7 +295,8 @@ struct LineBreaker::Impl {
     // Entries (glyphs, and the characters drawn by none) of each glyph run of [rel, end): the runs' vectors are
     // made at their size once.
     void ReserveRuns(std::int32_t rel, std::int32_t end, std::int32_t contentEnd, bool hyphenated, Line* line) const {
-        std::vector<std::size_t> counts;
+        std::vector<std::size_t>& counts = runSizes;
+        counts.clear();
         std::int32_t runStyle = -1;
         for (std::int32_t k = ItemAt(rel); k < static_cast<std::int32_t>(items.size()) && items[k].start < end; ++k) {
             const Item& it = items[k];
@@ -487,13 +502,10 @@ TextIndex LineBreaker::ParagraphStart() const { return impl_->storyStart; }
 TextIndex LineBreaker::ParagraphEnd() const { return impl_->storyStart + static_cast<TextIndex>(impl_->text.size()); }
 
 bool LineBreaker::Prepare(const Paragraph& paragraph) {
-    Impl fresh;
-    fresh.error = CheckParagraph(paragraph);
-    if (!fresh.error.empty()) {
-        *impl_ = std::move(fresh);
-        return false;
-    }
-    Impl& d = fresh;
+    Impl& d = *impl_;
+    d.Forget();
+    d.error = CheckParagraph(paragraph);
+    if (!d.error.empty()) return false;
     d.text.assign(paragraph.text);
     d.storyStart = paragraph.storyStart;
     d.para = paragraph.style;
@@ -503,7 +515,8 @@ bool LineBreaker::Prepare(const Paragraph& paragraph) {
                       : d.desired;
 
     // Style of every character (runs cover the text, checked above).
-    std::vector<std::int32_t> styleOf(d.text.size());
+    std::vector<std::int32_t>& styleOf = d.styleOf;
+    styleOf.assign(d.text.size(), 0);
     for (const StyleRun& r : paragraph.runs) {
         if (r.length == 0) continue;
         const CharStyle& cs = r.style;
@@ -566,7 +579,6 @@ bool LineBreaker::Prepare(const Paragraph& paragraph) {
         i = last + 1;
     }
     d.prepared = true;
-    *impl_ = std::move(fresh);
     return true;
 }
 

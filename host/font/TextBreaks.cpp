@@ -45,9 +45,16 @@ namespace {
 
 // Break opportunities of recent paragraphs by their text: composing a paragraph again (another width, other
 // spacing, a recomposition from scratch) finds them again only when its text changed.
+// Looked up by a view of the text (no copy of the paragraph for each lookup).
+struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::u32string_view text) const noexcept { return std::hash<std::u32string_view>{}(text); }
+};
+
 struct BreakCache {
     static constexpr std::size_t kCapacity = std::size_t(1) << 22;  // characters kept
-    std::unordered_map<std::u32string, std::shared_ptr<const std::vector<BreakAfter>>> entries;
+    std::unordered_map<std::u32string, std::shared_ptr<const std::vector<BreakAfter>>, TextHash, std::equal_to<>>
+        entries;
     std::size_t characters = 0;
 };
 
@@ -60,8 +67,7 @@ BreakCache& TheBreakCache() {
 
 std::shared_ptr<const std::vector<BreakAfter>> CachedBreakOpportunities(std::u32string_view text) {
     BreakCache& cache = TheBreakCache();
-    const std::u32string key(text);
-    auto found = cache.entries.find(key);
+    auto found = cache.entries.find(text);
     if (found != cache.entries.end()) return found->second;
     if (cache.characters + text.size() > BreakCache::kCapacity) {
         cache.entries.clear();
@@ -69,7 +75,7 @@ std::shared_ptr<const std::vector<BreakAfter>> CachedBreakOpportunities(std::u32
     }
     auto breaks = std::make_shared<const std::vector<BreakAfter>>(FindBreakOpportunities(text));
     cache.characters += text.size();
-    cache.entries.emplace(key, breaks);
+    cache.entries.emplace(std::u32string(text), breaks);
     return breaks;
 }
 
@@ -134,16 +140,16 @@ bool Hyphenator::Available() {
 }
 
 const std::vector<std::int32_t>& Hyphenator::Points(std::u32string_view word, const Options& options) {
-    std::u32string key;
-    key.reserve(word.size() + 3);
-    key.push_back(static_cast<char32_t>(options.minWordLength));
-    key.push_back(static_cast<char32_t>(options.minBefore));
-    key.push_back(static_cast<char32_t>(options.minAfter));
-    key.append(word);
-    auto found = memo_.find(key);
+    // The key is made in a buffer kept from call to call: a word met before costs no allocation.
+    key_.clear();
+    key_.push_back(static_cast<char32_t>(options.minWordLength));
+    key_.push_back(static_cast<char32_t>(options.minBefore));
+    key_.push_back(static_cast<char32_t>(options.minAfter));
+    key_.append(word);
+    auto found = memo_.find(key_);
     if (found != memo_.end()) return found->second;
     if (memo_.size() >= kMemoCapacity) memo_.clear();
-    return memo_.emplace(std::move(key), Compute(word, options)).first->second;
+    return memo_.emplace(key_, Compute(word, options)).first->second;
 }
 
 std::vector<std::int32_t> Hyphenator::Compute(std::u32string_view word, const Options& options) {

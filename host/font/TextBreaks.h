@@ -62,6 +62,7 @@ private:
     bool loaded_ = false;
     void* dict_ = nullptr;                                                // HyphenDict*
     std::unordered_map<std::u32string, std::vector<std::int32_t>> memo_;  // options and word -> points
+    std::u32string key_;                                                  // the key of the latest lookup
 };
 
 }  // namespace host::font

@@ -5,9 +5,10 @@
 
 namespace host::font {
 
-std::size_t WordCache::KeyHash::operator()(const Key& k) const noexcept {
-    return std::hash<std::u32string_view>{}(k.text) ^ (static_cast<std::size_t>(k.face) * 0x9E3779B97F4A7C15ull);
-}
+WordCache::Key::Key(int f, std::u32string_view t)
+    : hash(std::hash<std::u32string_view>{}(t) ^ (static_cast<std::size_t>(f) * 0x9E3779B97F4A7C15ull)),
+      face(f),
+      text(t) {}
 
 WordCache& WordCache::Instance() {
     static WordCache cache;
@@ -19,7 +20,8 @@ WordCache::WordCache(std::size_t capacity) : capacity_(std::max<std::size_t>(1, 
 WordCache::~WordCache() = default;
 
 std::shared_ptr<const ShapedWord> WordCache::Get(const Face& face, std::u32string_view text) {
-    if (auto it = index_.find(Key{face.Id(), text}); it != index_.end()) {
+    Key key(face.Id(), text);
+    if (auto it = index_.find(key); it != index_.end()) {
         ++stats_.hits;
         lru_.splice(lru_.begin(), lru_, it->second);
         return it->second->word;
@@ -40,7 +42,8 @@ std::shared_ptr<const ShapedWord> WordCache::Get(const Face& face, std::u32strin
     }
 
     lru_.push_front(Entry{face.Id(), std::u32string(text), word});
-    index_.emplace(Key{face.Id(), lru_.front().text}, lru_.begin());
+    key.text = lru_.front().text;  // the stored key views the entry's own copy
+    index_.emplace(key, lru_.begin());
     EvictBeyond(capacity_);
     return word;
 }

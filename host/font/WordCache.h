@@ -65,13 +65,16 @@ private:
         std::u32string text;
         std::shared_ptr<const ShapedWord> word;
     };
+    // A key carries its hash: walking a bucket compares hashes first and never hashes a stored word again.
     struct Key {
+        Key(int f, std::u32string_view t);
+        std::size_t hash;
         int face;
         std::u32string_view text;  // views the text of the list entry, or the caller's text during lookups
         bool operator==(const Key&) const = default;
     };
     struct KeyHash {
-        std::size_t operator()(const Key& k) const noexcept;
+        std::size_t operator()(const Key& k) const noexcept { return k.hash; }
     };
     void EvictBeyond(std::size_t capacity);
 

@@ -284,10 +284,19 @@ std::shared_ptr<ParaInfo> ParagraphReader::Get(TextIndex index) {
     if (!fModel->GetParagraph(index, &start, &length) || length <= 0) return nullptr;
     auto it = fCache.find(start);
     if (it != fCache.end() && it->second->end == start + length) return it->second;
-    if (fCache.size() > 64) fCache.clear();
+    if (fCache.size() > kKeptParagraphs) {
+        RecycleBreakers();
+        fCache.clear();
+    }
     std::shared_ptr<ParaInfo> info = Read(start, length);
     fCache[start] = info;
     return info;
+}
+
+void ParagraphReader::RecycleBreakers() {
+    for (auto& [start, info] : fCache)
+        if (info.use_count() == 1 && fSpareBreakers.size() < kKeptParagraphs)
+            fSpareBreakers.push_back(std::move(info->breaker));
 }
 
 namespace {
@@ -396,6 +405,10 @@ void PrepareBreaker(ParaInfo* p) {
 
 std::unique_ptr<ParaInfo> ParagraphReader::Read(TextIndex start, int32 length) {
     auto p = std::make_unique<ParaInfo>();
+    if (!fSpareBreakers.empty()) {
+        p->breaker = std::move(fSpareBreakers.back());
+        fSpareBreakers.pop_back();
+    }
     p->start = start;
     p->end = start + length;
     fModel->CopyText(start, length, p->text);

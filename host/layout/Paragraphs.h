@@ -77,6 +77,7 @@ public:
     std::shared_ptr<ParaInfo> Get(TextIndex index);
     void Clear() {
         fFootnotes.Clear();
+        RecycleBreakers();
         fCache.clear();
         fInlineSizes.clear();
         fPluginClasses.clear();
@@ -93,7 +94,11 @@ public:
     std::unordered_map<uint32, std::pair<double, double>>& InlineSizes() { return fInlineSizes; }
 
 private:
+    static constexpr size_t kKeptParagraphs = 64;
     std::unique_ptr<ParaInfo> Read(TextIndex start, int32 length);
+    // The breakers of the kept paragraphs nobody else holds go to the spares before the paragraphs are dropped:
+    // a paragraph read later prepares one of them again, reusing its buffers instead of allocating new ones.
+    void RecycleBreakers();
     void ReadOwnedItems(ParaInfo* p);
     void ReadStyleRuns(ParaInfo* p);
     // The plug-in attribute classes that may be in effect in [start, end) (see Paragraphs.cpp).
@@ -108,6 +113,7 @@ private:
                        std::pair<boost::shared_ptr<const AttributeBossList>, std::vector<ClassID>>>
         fPluginClasses;
     std::unordered_map<TextIndex, std::shared_ptr<ParaInfo>> fCache;
+    std::vector<host::font::LineBreaker> fSpareBreakers;
     std::unordered_map<uint32, std::pair<double, double>> fInlineSizes;  // anchored object UID -> (width, height)
 };
 

@@ -15,6 +15,7 @@ namespace host::layout {
 WaxRun::WaxRun(WaxLine* line, host::font::GlyphRun&& run, TextIndex relStart)
     : fLine(line), fRun(std::move(run)), fRelStart(relStart) {
     fOrigin = fRun.x.empty() ? 0.0 : fRun.x.front();
+    std::vector<TextIndex>().swap(fRun.clusters);  // not asked for once composed: the line holds less
 }
 
 IPMUnknown* WaxRun::QueryInterface(PMIID iid) const {
@@ -102,7 +103,7 @@ WaxLine::WaxLine(Parcel* parcel, host::font::Line&& line, double x, double y, do
     fRuns.reserve(line.runs.size());
     for (auto& r : line.runs) {
         const TextIndex rel = r.firstIndex - line.first;
-        fRuns.push_back(std::make_unique<WaxRun>(this, std::move(r), rel));
+        fRuns.emplace_back(this, std::move(r), rel);
     }
 }
 
@@ -142,11 +143,11 @@ ParcelKey WaxLine::GetParcelKey() const { return fKey; }
 IWaxRun* WaxLine::QueryRun(int32 n) const {
     if (n < 0 || n >= static_cast<int32>(fRuns.size())) return nullptr;
     AddRef();
-    return fRuns[static_cast<size_t>(n)].get();
+    return const_cast<WaxRun*>(&fRuns[static_cast<size_t>(n)]);
 }
 
 bool16 WaxLine::IsLastRun(const IWaxRun* run) const {
-    return run && !fRuns.empty() && static_cast<const IWaxRun*>(fRuns.back().get()) == run;
+    return run && !fRuns.empty() && static_cast<const IWaxRun*>(&fRuns.back()) == run;
 }
 
 ITextModel* WaxLine::QueryTextModel() const {

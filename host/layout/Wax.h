@@ -47,6 +47,7 @@ public:
     PMReal GetVerticalScale() const override { return fRun.verticalScale; }
     uint32 GetSpaceGlyph(int32 which) const override;
 
+    // The run's glyphs, without their clusters (a wax run answers glyphs, not characters).
     const host::font::GlyphRun& Glyphs() const { return fRun; }
 
 private:
@@ -112,7 +113,7 @@ public:
         fFirstOfPara = first;
         fLastOfPara = last;
     }
-    const std::vector<std::unique_ptr<WaxRun>>& Runs() const { return fRuns; }
+    const std::vector<WaxRun>& Runs() const { return fRuns; }
     bool IsTablePart() const { return fTablePart; }
 
 private:
@@ -125,7 +126,7 @@ private:
     int32 fSpan;
     double fX, fY, fWidth, fAvailable, fAscent, fDescent, fLeading;
     bool fKeepsViolated = false, fFirstOfPara = false, fLastOfPara = false, fTablePart = false;
-    std::vector<std::unique_ptr<WaxRun>> fRuns;
+    std::vector<WaxRun> fRuns;  // made at their number once: runs never move while the line lives
 };
 
 }  // namespace host::layout
