@@ -5,6 +5,7 @@
 #include "layout/IParcel.h"
 #include "model/interfaces/IPellixRule.h"
 #include "model/interfaces/IPellixRuleRunner.h"
+#include "model/interfaces/IPellixRunnerProgress.h"
 #include "model/interfaces/IVessaStyle.h"
 #include "model/interfaces/IVessaStyleNameTable.h"
 
@@ -129,10 +130,22 @@ bool CheckStories(IDataBase* db, IPellixRuleRunner* runner, IVessaStyle* style, 
     return true;
 }
 
-int32 StoryCount(IDataBase* db) {
-    InterfacePtr<IStoryList> stories(db, db->GetRootUID(), UseDefaultIID());
-    return stories ? stories->GetUserAccessibleStoryCount() : 0;
-}
+// Lets `progress` hear, while it lives, how many stories of the runner's document search are done.
+class RunnerProgressScope {
+public:
+    RunnerProgressScope(IDataBase* db, const Progress& progress) {
+        if (progress) fProgress = InterfacePtr<IPellixRunnerProgress>(db, db->GetRootUID(), UseDefaultIID());
+        if (fProgress) fProgress->SetObserver(progress);
+    }
+    ~RunnerProgressScope() {
+        if (fProgress) fProgress->SetObserver(nullptr);
+    }
+    RunnerProgressScope(const RunnerProgressScope&) = delete;
+    RunnerProgressScope& operator=(const RunnerProgressScope&) = delete;
+
+private:
+    InterfacePtr<IPellixRunnerProgress> fProgress;
+};
 
 }  // namespace
 
@@ -160,10 +173,10 @@ bool CheckDocument(IDataBase* db, IVessaStyle* style, CheckScope scope, const Pr
     if (!runner || !style) return false;
     const Placer placer(db, style);
     if (scope == CheckScope::kStory) return CheckStories(db, runner, style, placer, progress, found, error);
-    const int32 count = StoryCount(db);
-    if (progress) progress(0, count);
-    if (!RunnerSucceeded(runner->FindAllRuleViolationsInDocument(style, kFalse), error)) return false;
-    if (progress) progress(count, count);
+    {
+        const RunnerProgressScope watching(db, progress);
+        if (!RunnerSucceeded(runner->FindAllRuleViolationsInDocument(style, kFalse), error)) return false;
+    }
     CollectViolations(runner, placer, found);
     return true;
 }
@@ -172,9 +185,10 @@ bool FixDocument(IDataBase* db, IVessaStyle* style, const Progress& progress, st
                  std::vector<Finding>* left, std::string* error) {
     InterfacePtr<IPellixRuleRunner> runner = RunnerOf(db, error);
     if (!runner || !style) return false;
-    const int32 count = StoryCount(db);
-    if (progress) progress(0, count);
-    if (!RunnerSucceeded(runner->FindAndFixAllRuleViolationsInDocument(style, kFalse), error)) return false;
+    {
+        const RunnerProgressScope watching(db, progress);
+        if (!RunnerSucceeded(runner->FindAndFixAllRuleViolationsInDocument(style, kFalse), error)) return false;
+    }
     {
         // Placed after the fix, on the text as it now stands.
         const Placer placer(db, style);
@@ -189,7 +203,6 @@ bool FixDocument(IDataBase* db, IVessaStyle* style, const Progress& progress, st
             attempts->push_back(std::move(f));
         }
     }
-    if (progress) progress(count, count);
     return CheckDocument(db, style, CheckScope::kDocument, nullptr, left, error);
 }
 

@@ -34,14 +34,14 @@ IVessaStyle* QueryDocumentStyle(IDataBase* db, const std::string& name, std::str
 
 enum class CheckScope { kStory, kDocument };
 
-// Every violation of the style's rules: story by story (each story's own text, progress per story), or the
-// document as the runner searches it (with footnotes, tables and master pages as its preferences say).
-// False, with `error`, when the runner cannot run.
+// Every violation of the style's rules: story by story (each story's own text), or the document as the
+// runner searches it (with footnotes, tables and master pages as its preferences say). Either way `progress`
+// hears of each story done. False, with `error`, when the runner cannot run.
 bool CheckDocument(IDataBase* db, IVessaStyle* style, CheckScope scope, const Progress& progress,
                    std::vector<Finding>* found, std::string* error);
 
-// Fixes every violation the runner finds in the document, one attempt each; `attempts` gets every attempt
-// with its outcome, `left` what a check finds afterwards.
+// Fixes every violation the runner finds in the document, one attempt each, with `progress` hearing of each
+// story done; `attempts` gets every attempt with its outcome, `left` what a check finds afterwards.
 bool FixDocument(IDataBase* db, IVessaStyle* style, const Progress& progress, std::vector<Finding>* attempts,
                  std::vector<Finding>* left, std::string* error);
 

@@ -22,6 +22,7 @@ constexpr uint32 kIPellixChangesTrackerIIDValue = kCorvaneModelPrefix + 0x0A;
 constexpr uint32 kIPellixRuleIntCmdDataIIDValue = kCorvaneModelPrefix + 0x0B;
 constexpr uint32 kIPellixRuleRunnerIIDValue = kCorvaneModelPrefix + 0x0C;
 constexpr uint32 kIPellixRuleDataIIDValue = kCorvaneModelPrefix + 0x0E;
+constexpr uint32 kIPellixRunnerProgressIIDValue = kCorvaneModelPrefix + 0x0F;
 
 constexpr PMIID IID_IVESSASTYLE{kIVessaStyleIIDValue};
 constexpr PMIID IID_IVESSASTYLENAMETABLE{kIVessaStyleNameTableIIDValue};
@@ -35,6 +36,7 @@ constexpr PMIID IID_IPELLIXCHANGESTRACKER{kIPellixChangesTrackerIIDValue};
 constexpr PMIID IID_IPELLIXRULEINTCMDDATA{kIPellixRuleIntCmdDataIIDValue};
 constexpr PMIID IID_IPELLIXRULERUNNER{kIPellixRuleRunnerIIDValue};
 constexpr PMIID IID_IPELLIXRULEDATA{kIPellixRuleDataIIDValue};
+constexpr PMIID IID_IPELLIXRUNNERPROGRESS{kIPellixRunnerProgressIIDValue};
 
 // ---- Classes ----------------------------------------------------------------------------------------------
 constexpr ClassID kVessaStyleBoss{kCorvaneModelPrefix + 0x00};
@@ -123,6 +125,8 @@ constexpr ImplementationID kCPellixWSRChangesAttrReportImpl{kCorvaneModelPrefix 
 constexpr ImplementationID kCPellixKVChangesAttrReportImpl{kCorvaneModelPrefix + 0x3E};
 constexpr ImplementationID kPellixRuleRunnerImpl{kCorvaneModelPrefix + 0x2F};
 constexpr ImplementationID kNotifyRuleRunnerChangeCmdImpl{kCorvaneModelPrefix + 0x30};
+// The progress of the runner's document searches, for a caller that shows it.
+constexpr ImplementationID kPellixRunnerProgressImpl{kCorvaneModelPrefix + 0x50};
 // The selection suite on the abstract selection and on the concrete selections.
 constexpr ImplementationID kVessaSuiteASBImpl{kCorvaneModelPrefix + 0x05};
 constexpr ImplementationID kVessaSuiteCSBImpl{kCorvaneModelPrefix + 0x06};

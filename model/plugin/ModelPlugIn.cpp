@@ -99,11 +99,12 @@ PluginResources ModelResources() {
                       "kPellixKeepOptionOverridesAdornmentBoss"),
         },
         // Interfaces added to host classes: preferences on every workspace, the utility service on the
-        // utilities object.
+        // utilities object, the rule runner and the progress of its searches on every document.
         {
             {kWorkspaceBoss, {{IID_IPELLIXPREFERENCES, kPellixPreferencesPersistImpl}}},
             {kUtilsBoss, {{IID_IPELLIXPRIVATEUTILS, kPellixPrivateUtilsImpl}}},
-            {kDocBoss, {{IID_IPELLIXRULERUNNER, kPellixRuleRunnerImpl}}},
+            {kDocBoss,
+             {{IID_IPELLIXRULERUNNER, kPellixRuleRunnerImpl}, {IID_IPELLIXRUNNERPROGRESS, kPellixRunnerProgressImpl}}},
         },
         // Strings
         {

@@ -3,6 +3,7 @@
 #include "model/runner/PellixRuleRunner.h"
 
 #include "model/interfaces/IPellixPreferences.h"
+#include "model/interfaces/IPellixRunnerProgress.h"
 #include "model/interfaces/IVessaStyle.h"
 #include "model/runner/RunnerText.h"
 
@@ -147,15 +148,23 @@ ErrorCode PellixRuleRunner::findRuleViolationsInDocument(IVessaStyle* style, int
     if (!preferences) return kFailure;
     const bool16 includeMasters = preferences->getStatusOfIncludeMasterPages();
     if (stories.IsEmpty() || !stories.GetDataBase()) return kFailure;
-    ErrorCode result = kFailure;
+    std::vector<InterfacePtr<ITextModel>> searched;
     for (int32 k = 0; k < stories.Length(); ++k) {
         InterfacePtr<ITextModel> model(stories.GetRef(k), UseDefaultIID());
         if (!model) break;
-        if (!includeMasters && IsMasterPageStory(model)) continue;
+        if (includeMasters || !IsMasterPageStory(model)) searched.push_back(std::move(model));
+    }
+    InterfacePtr<const IPellixRunnerProgress> progress(this, UseDefaultIID());
+    const int32 total = Count(searched);
+    if (progress) progress->Report(0, total);
+    ErrorCode result = kFailure;
+    for (int32 done = 0; done < total;) {
+        ITextModel* model = searched[static_cast<size_t>(done)];
         // The footnotes' and tables' own outcome does not decide the search's.
         (void)checkAllRuleViolationsInFootnotesAndTables(style, model, fix);
         const int32 span = model->GetPrimaryStoryThreadSpan();
         result = checkAllRuleViolations(style, Host::TextRange(model, RangeData(0, std::max(span - 1, 0))), fix);
+        if (progress) progress->Report(++done, total);
     }
     if (notify == 1 && result == kSuccess) result = notifyRuleRunnerChange();
     return result;

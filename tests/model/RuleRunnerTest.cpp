@@ -564,6 +564,72 @@ TEST_F(RuleRunnerTest, FindAndFixAllFixesEachParagraphAsItGoes) {
     EXPECT_FALSE(Tracked(At(story, 2), kCharAttrStrandBoss, kRuleFix).empty());
 }
 
+// Document searches tell an observer of their progress how many of their stories are done, and find and fix
+// the same with or without one: for a search and a fix, over three stories and over two stories with a
+// master-page story the search passes over.
+TEST_F(RuleRunnerTest, DocumentSearchesReportEachStoryDoneAndFindTheSameWithAnObserver) {
+    const std::vector<int32> story{2, 2};
+    const std::string two = "[\"" + Lines(2) + "\", \"" + Lines(2) + "\"]";
+    const std::string masters = R"({"page": {"width": 240, "height": 150, "margins": 20},
+        "masters": [{"name": "A", "frames": [{"page": 1, "bounds": [0, 0, 100, 20], "story": "m"}]}],
+        "pages": {"count": 2, "master": "A"}, "frames": [{"page": 1, "story": "a"}, {"page": 2, "story": "b"}],
+        "stories": {"a": )" + two +
+                                R"(, "m": ["running head"], "b": )" + two + "}}";
+    struct Case {
+        const char* name;
+        std::string doc;
+        bool includeMasters;
+        bool fix;
+        int32 total;
+    };
+    using Done = std::vector<std::pair<int32, int32>>;
+    using Results = std::vector<std::tuple<UID, TextIndex, TextIndex, int16>>;
+    for (const Case& c : {Case{"search", Doc({{"a", story}, {"b", story}, {"c", story}}), true, false, 3},
+                          Case{"fix", Doc({{"a", story}, {"b", story}, {"c", story}}), true, true, 3},
+                          Case{"search_without_masters", masters, false, false, 2},
+                          Case{"fix_without_masters", masters, false, true, 2}}) {
+        SCOPED_TRACE(c.name);
+        // Runs the search on a new document, with an observer when `heard` is given.
+        auto run = [&](Done* heard) {
+            Load(c.doc);
+            Preferences()->setIncludeMasterPages(c.includeMasters ? 0 : 1);  // stores the inverse
+            auto style = ProbeStyle({IPellixRule::kParagraphRule});
+            Probe().failing = {0, At(story, 1)};
+            InterfacePtr<IPellixRunnerProgress> progress(fBuilt.document, UseDefaultIID());
+            EXPECT_TRUE(progress);
+            if (heard && progress)
+                progress->SetObserver([heard](int32 done, int32 total) { heard->emplace_back(done, total); });
+            auto runner = GetRunner();
+            EXPECT_EQ(c.fix ? runner->FindAndFixAllRuleViolationsInDocument(style, kFalse)
+                            : runner->FindAllRuleViolationsInDocument(style, kFalse),
+                      kSuccess);
+            Results results;
+            for (int32 i = 0; i < runner->GetAllRuleViolationCount(); ++i) {
+                const Entry e = Violation(i);
+                results.emplace_back(::GetUID(e.range.GetModel()), e.range.Start(), e.range.End(), -1);
+            }
+            for (int32 i = 0; i < runner->GetFixResultCount(); ++i) {
+                const Entry e = FixResult(i);
+                results.emplace_back(::GetUID(e.range.GetModel()), e.range.Start(), e.range.End(), e.fixed);
+            }
+            if (progress) progress->SetObserver(nullptr);
+            const size_t before = heard ? heard->size() : 0;
+            EXPECT_EQ(runner->FindAllRuleViolationsInDocument(style, kFalse), kSuccess);
+            if (heard) {
+                EXPECT_EQ(heard->size(), before) << "a removed observer hears nothing";
+            }
+            return results;
+        };
+        const Results unobserved = run(nullptr);
+        Done heard;
+        EXPECT_EQ(run(&heard), unobserved);
+        EXPECT_FALSE(unobserved.empty());
+        Done expected;
+        for (int32 done = 0; done <= c.total; ++done) expected.emplace_back(done, c.total);
+        EXPECT_EQ(heard, expected);
+    }
+}
+
 // ---- Navigation ----
 
 TEST_F(RuleRunnerTest, StepsThroughTheViolationsSelectingEachAndWrapsAtTheEnds) {

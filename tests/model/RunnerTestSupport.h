@@ -7,6 +7,7 @@
 #include "model/interfaces/IPellixPreferences.h"
 #include "model/interfaces/IPellixRule.h"
 #include "model/interfaces/IPellixRuleRunner.h"
+#include "model/interfaces/IPellixRunnerProgress.h"
 #include "model/interfaces/IVessaStyle.h"
 
 #include "db/IDocument.h"
