@@ -5,7 +5,7 @@
 
 namespace host::font {
 
-WordCache::Key::Key(int f, std::u32string_view t)
+WordCache::Lookup::Lookup(int f, std::u32string_view t)
     : hash(std::hash<std::u32string_view>{}(t) ^ (static_cast<std::size_t>(f) * 0x9E3779B97F4A7C15ull)),
       face(f),
       text(t) {}
@@ -20,11 +20,11 @@ WordCache::WordCache(std::size_t capacity) : capacity_(std::max<std::size_t>(1, 
 WordCache::~WordCache() = default;
 
 std::shared_ptr<const ShapedWord> WordCache::Get(const Face& face, std::u32string_view text) {
-    Key key(face.Id(), text);
-    if (auto it = index_.find(key); it != index_.end()) {
+    const Lookup key(face.Id(), text);
+    if (auto it = words_.find(key); it != words_.end()) {
         ++stats_.hits;
-        lru_.splice(lru_.begin(), lru_, it->second);
-        return it->second->word;
+        it->second.lastUse = ++clock_;
+        return it->second.word;
     }
     ++stats_.misses;
     auto word = std::make_shared<ShapedWord>();
@@ -41,33 +41,33 @@ std::shared_ptr<const ShapedWord> WordCache::Get(const Face& face, std::u32strin
         word->charsEnding[i] = static_cast<std::uint16_t>(std::min<std::uint32_t>(chars, 0xFFFF));
     }
 
-    lru_.push_front(Entry{face.Id(), std::u32string(text), word});
-    key.text = lru_.front().text;  // the stored key views the entry's own copy
-    index_.emplace(key, lru_.begin());
+    words_.emplace(Key{key.hash, key.face, std::u32string(text)}, Entry{word, ++clock_});
     EvictBeyond(capacity_);
     return word;
 }
 
 void WordCache::EvictBeyond(std::size_t capacity) {
-    while (lru_.size() > capacity) {
-        index_.erase(Key{lru_.back().face, lru_.back().text});
-        lru_.pop_back();
-        ++stats_.evictions;
-    }
+    if (words_.size() <= capacity) return;
+    const std::size_t keep = std::max<std::size_t>(1, capacity - capacity / 8);
+    std::vector<std::uint64_t> stamps;
+    stamps.reserve(words_.size());
+    for (const auto& [key, entry] : words_) stamps.push_back(entry.lastUse);
+    // Stamps are unique: the words used after the (size - keep)-th oldest stay.
+    const auto drop = static_cast<std::ptrdiff_t>(words_.size() - keep);
+    std::nth_element(stamps.begin(), stamps.begin() + (drop - 1), stamps.end());
+    const std::uint64_t newestDropped = stamps[static_cast<std::size_t>(drop - 1)];
+    stats_.evictions += std::erase_if(words_, [&](const auto& kv) { return kv.second.lastUse <= newestDropped; });
 }
 
 WordCache::Stats WordCache::GetStats() const {
     Stats s = stats_;
-    s.entries = lru_.size();
+    s.entries = words_.size();
     return s;
 }
 
 void WordCache::ResetStats() { stats_ = Stats{}; }
 
-void WordCache::Clear() {
-    index_.clear();
-    lru_.clear();
-}
+void WordCache::Clear() { words_.clear(); }
 
 void WordCache::SetCapacity(std::size_t capacity) {
     capacity_ = std::max<std::size_t>(1, capacity);

@@ -9,7 +9,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -60,27 +59,43 @@ public:
     std::size_t Capacity() const { return capacity_; }
 
 private:
-    struct Entry {
-        int face;
-        std::u32string text;
-        std::shared_ptr<const ShapedWord> word;
-    };
-    // A key carries its hash: walking a bucket compares hashes first and never hashes a stored word again.
+    // A key carries its hash: walking a bucket compares hashes first and never hashes a stored word again. The
+    // map holds its own copy of the text; a lookup views the caller's.
     struct Key {
-        Key(int f, std::u32string_view t);
         std::size_t hash;
         int face;
-        std::u32string_view text;  // views the text of the list entry, or the caller's text during lookups
-        bool operator==(const Key&) const = default;
+        std::u32string text;
+    };
+    struct Lookup {
+        Lookup(int f, std::u32string_view t);
+        std::size_t hash;
+        int face;
+        std::u32string_view text;
     };
     struct KeyHash {
+        using is_transparent = void;
         std::size_t operator()(const Key& k) const noexcept { return k.hash; }
+        std::size_t operator()(const Lookup& k) const noexcept { return k.hash; }
     };
+    struct KeyEqual {
+        using is_transparent = void;
+        template <class A, class B>
+        bool operator()(const A& a, const B& b) const noexcept {
+            return a.hash == b.hash && a.face == b.face && std::u32string_view(a.text) == std::u32string_view(b.text);
+        }
+    };
+    // A word and when it was last asked for: a hit only stamps the entry it found (no list to reorder).
+    struct Entry {
+        std::shared_ptr<const ShapedWord> word;
+        std::uint64_t lastUse = 0;
+    };
+    // Beyond `capacity`, drops the least recently used words: down to the capacity less an eighth, so that a
+    // vocabulary larger than the cache sorts its stamps once per eighth rather than for every new word.
     void EvictBeyond(std::size_t capacity);
 
     std::size_t capacity_;
-    std::list<Entry> lru_;  // most recently used first
-    std::unordered_map<Key, std::list<Entry>::iterator, KeyHash> index_;
+    std::uint64_t clock_ = 0;  // stamps of use, rising
+    std::unordered_map<Key, Entry, KeyHash, KeyEqual> words_;
     Stats stats_;
 };
 

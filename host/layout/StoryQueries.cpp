@@ -69,6 +69,12 @@ WaxLine* StoryLayout::LineAt(TextIndex index, Parcel** parcelOut, size_t* lineOu
 
 namespace {
 
+// Asks the processor to load the start of `line` (its text range, parcel and count) into the cache.
+void Prefetch(const WaxLine* line) {
+    __builtin_prefetch(line);
+    __builtin_prefetch(reinterpret_cast<const char*>(line) + 64);
+}
+
 // The parcel holding `line`, with the line's index there and its text origin (read first: finding the parcel
 // may compose, which can replace the line; the line now at its text then stands for it); nil for no line or one
 // the layout does not hold. The middle parts of a table hold no text and start where the next part does: a line
@@ -112,7 +118,12 @@ WaxLine* StoryLayout::NextLine(const WaxLine* line) {
     TextIndex origin = -1;
     Parcel* p = ParcelOfLine(*this, line, &li, &origin);
     if (!p) return nullptr;
-    if (li + 1 < p->lines.size()) return p->lines[li + 1].get();
+    if (li + 1 < p->lines.size()) {
+        // A walk over the lines asks for the one after next soon: start bringing it in now, so that the lines of a
+        // long story cost the same per line as those of a short one.
+        if (li + 2 < p->lines.size()) Prefetch(p->lines[li + 2].get());
+        return p->lines[li + 1].get();
+    }
     ThreadLayout* t = p->thread;
     const int32 pi = t->IndexOf(p->key);
     for (size_t j = static_cast<size_t>(pi) + 1; pi >= 0 && j < t->parcels.size(); ++j) {

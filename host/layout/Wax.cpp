@@ -1,6 +1,7 @@
 #include "layout/Wax.h"
 
 #include "base/InputLimits.h"
+#include "layout/BlockPool.h"
 #include "layout/StoryLayout.h"
 #include "objmodel/CPMUnknown.h"
 #include "text/IStrand.h"
@@ -122,6 +123,27 @@ WaxLine::WaxLine(Parcel* parcel, TextIndex first, int32 span, double x, double y
       fTablePart(true) {}
 
 WaxLine::~WaxLine() = default;
+
+namespace {
+
+// Made once and never destroyed: a line may be released while the program's statics are going.
+BlockPool& LinePool() {
+    static auto* pool = new BlockPool(sizeof(WaxLine));
+    return *pool;
+}
+
+}  // namespace
+
+void* WaxLine::operator new(std::size_t size) {
+    return size == sizeof(WaxLine) ? LinePool().Allocate() : ::operator new(size);
+}
+
+void WaxLine::operator delete(void* block, std::size_t size) noexcept {
+    if (size == sizeof(WaxLine))
+        LinePool().Free(block);
+    else
+        ::operator delete(block);
+}
 
 IPMUnknown* WaxLine::QueryInterface(PMIID iid) const {
     IPMUnknown* r = nullptr;

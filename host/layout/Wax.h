@@ -65,6 +65,9 @@ public:
     // A line standing for a part of a table (no runs): its y is the part's bottom.
     WaxLine(Parcel* parcel, TextIndex first, int32 span, double x, double y, double width, double height);
     ~WaxLine();
+    // Lines come from a pool of their own (see BlockPool.h).
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size) noexcept;
 
     IPMUnknown* QueryInterface(PMIID iid) const override;
     void AddRef() const override { ++fRefCount; }

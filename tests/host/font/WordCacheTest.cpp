@@ -2,6 +2,9 @@
 
 #include "font/WordCache.h"
 
+#include <string>
+#include <vector>
+
 namespace host::font {
 namespace {
 
@@ -41,6 +44,28 @@ TEST(WordCacheTest, EvictsLeastRecentlyUsedButKeepsHeldWordsAlive) {
     cache.Clear();
     EXPECT_EQ(cache.GetStats().entries, 0u);
     EXPECT_EQ(a->charCount, 5);  // still valid after being dropped
+}
+
+// A larger cache drops several words at once when it overflows: the least recently used ones, never one asked
+// for since, and it never holds more than its capacity.
+TEST(WordCacheTest, OverflowDropsTheLeastRecentlyUsedWords) {
+    WordCache cache(16);
+    const Face& face = FaceRegistry::Instance().Default();
+    std::vector<std::u32string> words;
+    for (char32_t c = U'a'; c < U'a' + 17; ++c) words.push_back(std::u32string(U"word") + c);
+    for (size_t i = 0; i < 16; ++i) cache.Get(face, words[i]);
+    cache.Get(face, words[0]);   // the oldest becomes the most recent
+    cache.Get(face, words[16]);  // overflows
+    const WordCache::Stats s = cache.GetStats();
+    EXPECT_LE(s.entries, 16u);
+    EXPECT_EQ(s.entries + s.evictions, 17u);
+    EXPECT_GE(s.evictions, 1u);
+    const std::uint64_t misses = s.misses;
+    cache.Get(face, words[0]);
+    cache.Get(face, words[16]);
+    EXPECT_EQ(cache.GetStats().misses, misses);  // both stayed
+    for (size_t i = 1; i <= s.evictions; ++i) cache.Get(face, words[i]);
+    EXPECT_EQ(cache.GetStats().misses, misses + s.evictions);  // the oldest others went
 }
 
 TEST(WordCacheTest, TrackingCountsCharactersOfMergedClusters) {
