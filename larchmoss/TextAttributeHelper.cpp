@@ -23,14 +23,15 @@ namespace {
 
 constexpr double kEpsilon = 1e-8;
 
-// The tables holding a range: the table whose cell holds the start, else those anchored in the range.
-K2Vector<UIDRef> TablesHolding(ITextModel* model, const RangeData& range) {
-    K2Vector<UIDRef> tables;
+// The tables holding a range, each with the index of its anchor: the table whose cell holds the start
+// (anchor -1: it lies outside the range's thread), else those anchored in the range.
+std::vector<std::pair<UIDRef, TextIndex>> TablesHolding(ITextModel* model, const RangeData& range) {
+    std::vector<std::pair<UIDRef, TextIndex>> tables;
     IDataBase* db = ::GetDataBase(model);
     StoryThreadInfo thread;
     if (!db || !model->FindStoryThread(range.Start(), &thread)) return tables;
     if (InterfacePtr<ITableModel> table(db, thread.dictUID, UseDefaultIID()); table) {
-        tables.emplace_back(db, thread.dictUID);
+        tables.emplace_back(UIDRef(db, thread.dictUID), -1);
         return tables;
     }
     InterfacePtr<IOwnedItemStrand> owned(
@@ -40,7 +41,8 @@ K2Vector<UIDRef> TablesHolding(ITextModel* model, const RangeData& range) {
     for (const OwnedItemData& item : items) {
         InterfacePtr<ITableFrame> frame(db, item.uid, UseDefaultIID());
         const UIDRef table = frame ? frame->GetModelRef() : UIDRef();
-        if (table.IsValid() && tables.Location(table) < 0) tables.push_back(table);
+        const bool known = std::any_of(tables.begin(), tables.end(), [&](const auto& t) { return t.first == table; });
+        if (table.IsValid() && !known) tables.emplace_back(table, item.at);
     }
     return tables;
 }
@@ -109,30 +111,42 @@ IPMUnknown* TextAttributeHelper::CreateInt32RowAttr(const ClassID& cls, const in
     return attr.forget();
 }
 
+std::vector<TextAttributeHelper::RowBlock> TextAttributeHelper::GetRowBlocks(ITextModel* model, const RangeData& range,
+                                                                             const int16& startFlag,
+                                                                             const int32& startRows,
+                                                                             const int16& endFlag,
+                                                                             const int32& endRows) const {
+    std::vector<RowBlock> blocks;
+    if (!model) return blocks;
+    for (const auto& [table, anchor] : TablesHolding(model, range)) {
+        InterfacePtr<ITableModel> tableModel(table, UseDefaultIID());
+        if (!tableModel) continue;
+        const RowRange all = tableModel->GetTotalRows();
+        if (startFlag == 1 && startRows > 0)
+            blocks.push_back({table, RowRange{all.start, std::min(startRows, all.count)}, anchor});
+        if (endFlag == 1 && endRows > 0) {
+            const int32 count = std::min(endRows, all.count);
+            blocks.push_back({table, RowRange{all.End() - count, count}, anchor});
+        }
+    }
+    return blocks;
+}
+
 ErrorCode TextAttributeHelper::ApplyInt32RowAttrToTables(ITextModel* model, const RangeData& range,
                                                          const IPMUnknown* rowAttr, const int16& startFlag,
                                                          const int32& startRows, const int16& endFlag,
                                                          const int32& endRows) const {
     if (!model || !rowAttr) return kFailure;
+    for (const auto& [table, anchor] : TablesHolding(model, range))
+        if (InterfacePtr<ITableModel> tableModel(table, UseDefaultIID()); !tableModel) return kFailure;
     boost::shared_ptr<AttributeBossList> list(new AttributeBossList);
     list->ApplyAttribute(rowAttr);
-    std::vector<std::pair<UIDRef, RowRange>> blocks;
-    for (const UIDRef& table : TablesHolding(model, range)) {
-        InterfacePtr<ITableModel> tableModel(table, UseDefaultIID());
-        if (!tableModel) return kFailure;
-        const RowRange all = tableModel->GetTotalRows();
-        if (startFlag == 1 && startRows > 0)
-            blocks.emplace_back(table, RowRange{all.start, std::min(startRows, all.count)});
-        if (endFlag == 1 && endRows > 0) {
-            const int32 count = std::min(endRows, all.count);
-            blocks.emplace_back(table, RowRange{all.End() - count, count});
-        }
-    }
+    const std::vector<RowBlock> blocks = GetRowBlocks(model, range, startFlag, startRows, endFlag, endRows);
     if (blocks.empty()) return kSuccess;
     // One undo step; a failed block takes the others back with it.
     ICommandSequence* sequence = CmdUtils::BeginAbortableCmdSeq();
-    for (const auto& [table, rows] : blocks) {
-        if (ErrorCode e = LayoutCmdUtils::ApplyRowAttributes(table, rows, list); e != kSuccess) {
+    for (const RowBlock& block : blocks) {
+        if (ErrorCode e = LayoutCmdUtils::ApplyRowAttributes(block.table, block.rows, list); e != kSuccess) {
             CmdUtils::AbortCommandSequence(sequence);
             return e;
         }

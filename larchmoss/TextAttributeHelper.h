@@ -7,10 +7,14 @@
 #pragma once
 
 #include "base/PMReal.h"
+#include "base/UIDRef.h"
+#include "layout/ITableModel.h"
 #include "objmodel/IPMUnknown.h"
 #include "text/TextRange.h"
 
 #include <boost/shared_ptr.hpp>
+
+#include <vector>
 
 class AttributeBossList;
 class IComposeScanner;
@@ -44,6 +48,15 @@ public:
     ErrorCode ApplyInt32RowAttrToTables(ITextModel* model, const RangeData& range, const IPMUnknown* rowAttr,
                                         const int16& startFlag, const int32& startRows, const int16& endFlag,
                                         const int32& endRows) const;
+    // The rows ApplyInt32RowAttrToTables puts a row attribute on, block by block, each with the index of its
+    // table's anchor in the text (-1 for the table whose cell holds the range).
+    struct RowBlock {
+        UIDRef table;
+        RowRange rows;
+        TextIndex anchor = -1;
+    };
+    std::vector<RowBlock> GetRowBlocks(ITextModel* model, const RangeData& range, const int16& startFlag,
+                                       const int32& startRows, const int16& endFlag, const int32& endRows) const;
 
     // Applies every attribute of the list to the range of `strand` as one host command.
     ErrorCode ApplyTextAttributes(const boost::shared_ptr<AttributeBossList>& attributes, const ClassID& strand,

@@ -77,6 +77,8 @@ ErrorCode SetBounds(const UIDRef& item, const PMRect& bounds);
 // Applies row attributes to rows of a table.
 ErrorCode ApplyRowAttributes(const UIDRef& table, const RowRange& rows,
                              const boost::shared_ptr<AttributeBossList>& attrs);
+// Takes the row attribute of class `cls` off rows of a table, so that they have none.
+ErrorCode ClearRowAttributes(const UIDRef& table, const RowRange& rows, ClassID cls);
 // Makes an inline anchored object holding a frame of width x height and inserts it at `at` of `story`
 // (through the text command that inserts owned items). With `frameStory`, the frame is a text frame threaded
 // into that story (not `story` itself). `anchored` (may be nil) gets the new object, kInvalidUID on failure.

@@ -118,6 +118,10 @@ public:
     // Sets the attributes of `attrs` on the rows of `rows` (clipped to the table). Persistent (PreDirty): use
     // it inside a command (kApplyRowAttributesCmdBoss does). False when nothing could be applied.
     virtual bool16 ApplyRowAttributes(const RowRange& rows, const AttributeBossList& attrs) = 0;
+    // Takes the attribute of class `cls` off the rows of `rows` (clipped to the table), so that they have none.
+    // Persistent (PreDirty): use it inside a command (kApplyRowAttributesCmdBoss does). False when nothing could
+    // be cleared.
+    virtual bool16 ClearRowAttributes(const RowRange& rows, ClassID cls) = 0;
     // The attribute of class `cls` on `row` (interface iid, with a reference); nil when the row has none.
     virtual IPMUnknown* QueryRowAttribute(int32 row, ClassID cls, PMIID iid) const = 0;
 };

@@ -144,18 +144,25 @@ public:
         fRows = rows;
         fAttrs = attrs;
     }
+    // Takes the attribute of class `cls` off the rows instead.
+    void SetClear(const RowRange& rows, ClassID cls) {
+        fRows = rows;
+        fClear = cls;
+    }
 
 protected:
     void Do() override {
         InterfacePtr<ITableRowAttributes> ra(fItemList.GetDataBase(), fItemList.At(0), UseDefaultIID());
-        if (!ra || !fAttrs || !ra->ApplyRowAttributes(fRows, *fAttrs))
-            ErrorUtils::PMSetGlobalErrorCode(kInvalidParameterError);
+        const bool done = ra && (fClear.IsValid() ? ra->ClearRowAttributes(fRows, fClear)
+                                                  : fAttrs && ra->ApplyRowAttributes(fRows, *fAttrs));
+        if (!done) ErrorUtils::PMSetGlobalErrorCode(kInvalidParameterError);
     }
     PMString* CreateName() override { return new PMString("kApplyRowAttributesCmdNameKey"); }
 
 private:
     RowRange fRows;
     boost::shared_ptr<AttributeBossList> fAttrs;
+    ClassID fClear;
 };
 CREATE_PMINTERFACE(ApplyRowAttributesCmd, kApplyRowAttributesCmdImpl);
 
@@ -251,6 +258,14 @@ ErrorCode ApplyRowAttributes(const UIDRef& table, const RowRange& rows,
     InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kApplyRowAttributesCmdBoss));
     if (!cmd) return kFailure;
     static_cast<host::layout::ApplyRowAttributesCmd*>(cmd.get())->Set(rows, attrs);
+    cmd->SetItemList(UIDList(table));
+    return CmdUtils::ProcessCommand(cmd);
+}
+
+ErrorCode ClearRowAttributes(const UIDRef& table, const RowRange& rows, ClassID cls) {
+    InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kApplyRowAttributesCmdBoss));
+    if (!cmd) return kFailure;
+    static_cast<host::layout::ApplyRowAttributesCmd*>(cmd.get())->SetClear(rows, cls);
     cmd->SetItemList(UIDList(table));
     return CmdUtils::ProcessCommand(cmd);
 }

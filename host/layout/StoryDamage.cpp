@@ -80,10 +80,15 @@ void StoryLayout::RebuildPrimaryParcels() {
     if (old.size() != t->parcels.size() && firstChange == areas.size())
         firstChange = std::min(old.size(), areas.size());
     t->Reindex();
-    if (firstChange < t->firstDamaged) {
+    // From a changed parcel on, the composition may differ all the way down: also when text damage before it
+    // (or in it) already asks for recomposition, that must not stop where the text's own change ends.
+    const bool changed = firstChange < areas.size() || old.size() != areas.size();
+    if (changed && firstChange <= t->firstDamaged) {
         t->firstDamaged = firstChange;
         t->changeEnd = std::numeric_limits<TextIndex>::max();
         t->damageFrom = -1;
+    } else if (changed) {
+        t->changeEnd = std::numeric_limits<TextIndex>::max();
     }
     t->firstDamaged = std::min(t->firstDamaged, t->parcels.size());
     if (t->parcels.empty()) t->firstDamaged = 0;

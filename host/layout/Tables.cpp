@@ -105,6 +105,7 @@ public:
     }
     UID Story() const { return fStory; }
     UID Frame() const { return fFrame; }
+    static constexpr int32 kNoRowKeep = -1;
     int32 RowKeep(int32 row) const { return row >= 0 && row < fRows ? fKeep[static_cast<size_t>(row)] : -1; }
     bool SetRowKeep(const RowRange& rows, int32 value) {
         const int32 a = std::max(0, rows.start), b = std::min(fRows, rows.End());
@@ -246,6 +247,11 @@ public:
             attrs.QueryByClassID(kTextAttrKeepRowsTogetherBoss, IID_ITEXTATTRROWINT32)));
         if (!v) return kFalse;
         return m->SetRowKeep(rows, std::max(0, v->GetInt32())) ? kTrue : kFalse;
+    }
+    bool16 ClearRowAttributes(const RowRange& rows, ClassID cls) override {
+        TableModel* m = ModelImpl(this);
+        if (!m || cls != kTextAttrKeepRowsTogetherBoss) return kFalse;
+        return m->SetRowKeep(rows, TableModel::kNoRowKeep) ? kTrue : kFalse;
     }
     IPMUnknown* QueryRowAttribute(int32 row, ClassID cls, PMIID iid) const override {
         TableModel* m = ModelImpl(this);

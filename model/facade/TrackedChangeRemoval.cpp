@@ -4,6 +4,7 @@
 #include "larchmoss/TextAttributeHelper.h"
 #include "model/catalogue/AttributeCatalogue.h"
 #include "model/catalogue/RuleCatalogue.h"
+#include "model/tracking/LayoutTargets.h"
 #include "model/tracking/VessaTextStyleHelper.h"
 
 #include "cmd/ICommand.h"
@@ -16,6 +17,8 @@
 #include "text/ITextModel.h"
 
 #include <algorithm>
+#include <set>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -51,9 +54,13 @@ std::vector<std::pair<ClassID, PMReal>> EntriesOf(const IPellixChangesTracker* t
     return entries;
 }
 
+// The layout records a removal has set back already. A paragraph that was split after a fix carries the
+// same record in both parts; the object is set back once and the other copies are only taken out.
+using RevertedLayout = std::set<std::tuple<IPellixChangesTracker::LayoutTarget, double, double>>;
+
 // Sets back one run's recorded attributes of `type`.
-void RevertRun(ITextModel* model, const IComposeScanner* scanner, const RangeData& run,
-               const IPellixChangesTracker* tracker, ChangesType type) {
+void RevertAttributes(ITextModel* model, const IComposeScanner* scanner, const RangeData& run,
+                      const IPellixChangesTracker* tracker, ChangesType type) {
     const VessaTextStyleHelper styleHelper;
     const larchmoss::TextAttributeHelper attributeHelper;
     for (const auto& [cls, delta] : EntriesOf(tracker, type)) {
@@ -70,9 +77,28 @@ void RevertRun(ITextModel* model, const IComposeScanner* scanner, const RangeDat
     }
 }
 
+// Sets back one run's recorded layout of `type` (frame heights, row keep values) by the recorded amounts.
+// A record whose object is gone, or that this removal has set back already, is only taken out.
+void RevertLayout(ITextModel* model, ClassID strand, const RangeData& run,
+                  const std::vector<IPellixChangesTracker::LayoutChange>& entries, ChangesType type,
+                  RevertedLayout& reverted) {
+    const VessaTextStyleHelper styleHelper;
+    const larchmoss::TextAttributeHelper attributeHelper;
+    for (const IPellixChangesTracker::LayoutChange& entry : entries) {
+        double current = 0;
+        const bool first = reverted.emplace(entry.target, entry.original.Get(), entry.delta.Get()).second;
+        const Change change = first && ReadLayoutValue(model, entry.target, current)
+                                  ? Change::Layout(entry.target, strand, current - entry.delta.Get())
+                                  : Change::ForgetLayout(entry.target, strand);
+        // A record that cannot be set back stays; the other records are still handled.
+        (void)styleHelper.ApplyPMRealTextAttrAndAdornment(attributeHelper, change, model, run, type);
+    }
+}
+
 // Walks the runs of one attribute strand over the range and reverts the trackers of `trackerClass`.
 ErrorCode RemoveFromStrand(ITextModel* model, const IStrand* strand, const IComposeScanner* scanner,
-                           ClassID trackerClass, const RangeData& range, ChangesType type) {
+                           ClassID trackerClass, const RangeData& range, ChangesType type, RevertedLayout& reverted) {
+    const ClassID strandClass = trackerClass == kPellixParaChangesAttrBoss ? kParaAttrStrandBoss : kCharAttrStrandBoss;
     for (TextIndex pos = range.Start(); pos < range.End();) {
         const int32 length = strand->GetRunLength(pos);
         if (length < 1) break;
@@ -83,7 +109,10 @@ ErrorCode RemoveFromStrand(ITextModel* model, const IStrand* strand, const IComp
         InterfacePtr<IPellixChangesTracker> tracker(
             static_cast<IPellixChangesTracker*>(found.QueryBossN(0, IID_IPELLIXCHANGESTRACKER)));
         if (!tracker) return kSuccess;
-        RevertRun(model, scanner, run, tracker, type);
+        // Read before anything changes: each application replaces the run's tracker.
+        const std::vector<IPellixChangesTracker::LayoutChange> layout = tracker->GetLayoutChanges(type);
+        RevertAttributes(model, scanner, run, tracker, type);
+        RevertLayout(model, strandClass, run, layout, type, reverted);
     }
     return kSuccess;
 }
@@ -111,11 +140,13 @@ ErrorCode RemoveTrackedChanges(const Host::TextRange& range, std::initializer_li
                                            : nullptr);
     if (!model || !scanner || !characters || !paragraphs) return kFailure;
     const std::vector<RangeData> pieces = ThreadPieces(model, WorkRange(model, range));
+    RevertedLayout reverted;
     for (ChangesType type : types)
         for (const RangeData& piece : pieces)
             for (const auto& [strand, tracker] : {std::pair<IStrand*, ClassID>{characters, kPellixCharChangesAttrBoss},
                                                   std::pair<IStrand*, ClassID>{paragraphs, kPellixParaChangesAttrBoss}})
-                if (RemoveFromStrand(model, strand, scanner, tracker, piece, type) != kSuccess) return kFailure;
+                if (RemoveFromStrand(model, strand, scanner, tracker, piece, type, reverted) != kSuccess)
+                    return kFailure;
     return kSuccess;
 }
 

@@ -18,7 +18,7 @@ namespace {
 constexpr double kEpsilon = 1e-8;
 // A frame keeps at least this height in points.
 constexpr double kMinimumFrameHeight = 1;
-// The key under which a frame-height manager keeps the frame's bottom.
+// The key under which a frame-height manager keeps the frame's height.
 const RangeData kFrameKey(0, 0);
 
 // The spline of the text frame whose column holds the first range's start.
@@ -130,21 +130,28 @@ void AttributeChangeInfoManager::CreateLastFixedAttributeChangeInfos(RunChanges&
 ErrorCode AttributeChangeInfoManager::ApplyFrameHeightStep(const K2Vector<Host::TextRange>& ranges) {
     if (!fFrame.IsValid()) fFrame = FrameHolding(ranges);
     InterfacePtr<IGeometry> geometry(fFrame, UseDefaultIID());
-    if (!geometry) return kFailure;
-    PMRect bounds = geometry->GetBounds();
-    const double bottom = std::max(bounds.Bottom().Get() + fStep.Get(), bounds.Top().Get() + kMinimumFrameHeight);
-    fCurrentValues[kFrameKey] = K2Vector<PMReal>{bottom};
-    if (std::fabs(bottom - bounds.Bottom().Get()) < kEpsilon) return kSuccess;
-    bounds.Bottom(bottom);
-    return LayoutCmdUtils::SetBounds(fFrame, bounds);
+    if (!geometry || ranges.empty()) return kFailure;
+    const PMRect bounds = geometry->GetBounds();
+    const double height = std::max(bounds.Bottom().Get() - bounds.Top().Get() + fStep.Get(), kMinimumFrameHeight);
+    fCurrentValues[kFrameKey] = K2Vector<PMReal>{height};
+    return SetTrackedFrameHeight(ranges.front(), height);
 }
 
-ErrorCode AttributeChangeInfoManager::RestoreFixedFrameHeight() const {
+ErrorCode AttributeChangeInfoManager::RestoreFixedFrameHeight(const Host::TextRange& range) const {
     auto fixed = fFixedValues.find(kFrameKey);
-    InterfacePtr<IGeometry> geometry(fFrame, UseDefaultIID());
-    if (fixed == fFixedValues.end() || fixed->second.empty() || !geometry) return kFailure;
-    PMRect bounds = geometry->GetBounds();
-    if (std::fabs(bounds.Bottom().Get() - fixed->second.front().Get()) < kEpsilon) return kSuccess;
-    bounds.Bottom(fixed->second.front());
-    return LayoutCmdUtils::SetBounds(fFrame, bounds);
+    if (fixed == fFixedValues.end() || fixed->second.empty()) return kFailure;
+    return SetTrackedFrameHeight(range, fixed->second.front().Get());
+}
+
+ErrorCode AttributeChangeInfoManager::SetTrackedFrameHeight(const Host::TextRange& range, double height) const {
+    InterfacePtr<ITextModel> model(range.GetModel(), UseDefaultIID());
+    TextIndex start = -1;
+    int32 length = 0;
+    if (!model || !fFrame.IsValid() || !model->GetParagraph(range.Start(), &start, &length)) return kFailure;
+    // The frame's new height is recorded on the paragraph the fix is made for.
+    const IPellixChangesTracker::LayoutTarget target{IPellixChangesTracker::kFrameHeight, fFrame.GetUID(), 0};
+    return VessaTextStyleHelper().ApplyPMRealTextAttrAndAdornment(
+        larchmoss::TextAttributeHelper(), AttributeChangeInfo::Layout(target, kParaAttrStrandBoss, height), model,
+        RangeData(std::max<TextIndex>(start, 0), std::max<TextIndex>(start, 0) + std::max(length, 0)),
+        IPellixChangesTracker::kRuleFixChanges);
 }

@@ -4,7 +4,8 @@
 // last reported fixed.
 //
 // A manager of kind TextFrameHeight moves the bottom of the text frame that holds the ranges instead of
-// text attributes; its values are the frame's bottom.
+// text attributes; its values are the frame's height, and each change is recorded on the tracker of the
+// paragraph the fix is made for.
 #pragma once
 
 #include "model/interfaces/IPellixRule.h"
@@ -82,12 +83,15 @@ public:
     // The changes that set every run back to its last fixed values, added to `changes` per run range.
     void CreateLastFixedAttributeChangeInfos(RunChanges& changes) const;
 
-    // Frame-height managers: moves the bottom of the frame holding the first range's start by the step
-    // (one undoable host command), and sets it back to the bottom that was last reported fixed.
+    // Frame-height managers: moves the bottom of the frame holding the first range's start by the step, and
+    // sets the frame back to the height that was last reported fixed; each a tracked change of the paragraph
+    // holding the (first) range's start.
     ErrorCode ApplyFrameHeightStep(const K2Vector<Host::TextRange>& ranges);
-    ErrorCode RestoreFixedFrameHeight() const;
+    ErrorCode RestoreFixedFrameHeight(const Host::TextRange& range) const;
 
 private:
+    ErrorCode SetTrackedFrameHeight(const Host::TextRange& range, double height) const;
+
     K2Vector<ClassID> fClasses;
     ClassID fStrand;
     PMReal fMaximum;
@@ -99,6 +103,6 @@ private:
     RunValues fFixedValues;
     RunValues fCurrentValues;
     Target fTarget;
-    // The frame a frame-height manager moves, found at its first step; its values are the frame's bottom.
+    // The frame a frame-height manager moves, found at its first step; its values are the frame's height.
     UIDRef fFrame;
 };

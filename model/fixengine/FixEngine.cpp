@@ -98,7 +98,7 @@ ErrorCode ApplyStrand(K2Vector<AttributeChangeInfoManager>& managers, const std:
 // attributes, and frames back to their fixed bottoms. What fails to go back is not reported here: the caller
 // asks the rule once more about the text as it then stands, and only that answer counts.
 void ReapplyFixedValues(const K2Vector<AttributeChangeInfoManager>& managers, const std::vector<size_t>& takingPart,
-                        ITextModel* model) {
+                        ITextModel* model, const Host::TextRange& first) {
     AttributeChangeInfoManager::RunChanges perRun;
     for (size_t i : takingPart) managers[i].CreateLastFixedAttributeChangeInfos(perRun);
     const VessaTextStyleHelper styleHelper;
@@ -117,7 +117,7 @@ void ReapplyFixedValues(const K2Vector<AttributeChangeInfoManager>& managers, co
     for (size_t i : takingPart)
         // A frame without a recorded fixed height, or one that cannot be given it back, keeps the height it has.
         if (managers[i].GetTarget() == AttributeChangeInfoManager::kFrameHeight)
-            (void)managers[i].RestoreFixedFrameHeight();
+            (void)managers[i].RestoreFixedFrameHeight(first);
 }
 
 std::vector<size_t> TakingPart(const K2Vector<AttributeChangeInfoManager>& managers) {
@@ -252,7 +252,7 @@ bool16 FixTextRange(const K2Vector<Host::TextRange>& ranges, K2Vector<AttributeC
             for (size_t i : takingPart) managers[i].RecordCurrentAttributeValuesAsFixed();
     }
     if (fixedOnce && state == kSearching) {
-        ReapplyFixedValues(managers, takingPart, model);
+        ReapplyFixedValues(managers, takingPart, model, ranges.front());
         return Normalised(evaluate(ranges)) == IPellixRule::kRuleSatisfied ? kTrue : kFalse;
     }
     return IsFixedState(state) ? kTrue : kFalse;

@@ -33,13 +33,18 @@ int32 FirstSign(const IPellixChangesTracker* tracker, IPellixChangesTracker::Pel
     return 0;
 }
 
-// The delta of the first entry of a change set (0 for an empty set).
+// The delta of the first entry of a change set: its first attribute entry, else its first layout entry (a
+// taller frame loosens, a shorter one tightens); 0 for an empty set.
 double FirstDelta(const IPellixChangesTracker* tracker, IPellixChangesTracker::PellixChangesType type) {
     auto it = tracker->GetIterator(type);
     ClassID attr;
     PMReal delta = 0;
-    if (it->HasNext()) it->Next(&attr, &delta);
-    return delta.Get();
+    if (it->HasNext()) {
+        it->Next(&attr, &delta);
+        return delta.Get();
+    }
+    const std::vector<IPellixChangesTracker::LayoutChange> layout = tracker->GetLayoutChanges(type);
+    return layout.empty() ? 0.0 : layout.front().delta.Get();
 }
 
 // Reports of the tracked-change attributes. The rule-fix entries decide the highlight when there are any

@@ -2,13 +2,22 @@
 // and kPellixParaChangesAttrBoss). Per text run, the summed deltas of every host text attribute the system
 // changed, kept apart for rule fixes and copy-fit. Deltas are in the attribute's own unit (fractions for
 // spacing and scaling, ems for tracking, points for sizes).
+//
+// Beside the text attributes a tracker records the changes of layout that a fix makes for its text: the
+// height of a text frame, the keep value of a table row. Each such entry names its object and holds the
+// summed delta and the value the object had before the first change; the text that carries the tracker is
+// the text the change was made for (a paragraph of the frame, the paragraph anchoring the table).
 #pragma once
 
+#include "base/CoreTypes.h"
 #include "base/PMReal.h"
 #include "model/interfaces/ModelIDs.h"
 #include "objmodel/IPMUnknown.h"
 
 #include <boost/shared_ptr.hpp>
+
+#include <tuple>
+#include <vector>
 
 // Walks one change set of one tracker in ascending attribute class order. The iterator holds a reference
 // to its tracker.
@@ -27,6 +36,28 @@ public:
     // 0 changes made by rule fixes, 1 changes made by copy-fit; any other value selects the rule-fix set.
     enum PellixChangesType : int32 { kRuleFixChanges = 0, kCopyfitChanges = 1 };
 
+    // What a layout entry changed: the height of a text frame (`object` the frame's spline, in points) or the
+    // keep value of a row of a table (`object` the table model, `index` the row).
+    enum LayoutKind : int32 { kNoLayout = 0, kFrameHeight = 1, kTableRowKeep = 2 };
+    struct LayoutTarget {
+        LayoutKind kind = kNoLayout;
+        UID object;
+        int32 index = 0;
+        friend bool operator<(const LayoutTarget& a, const LayoutTarget& b) {
+            return std::make_tuple(a.kind, a.object.Get(), a.index) < std::make_tuple(b.kind, b.object.Get(), b.index);
+        }
+        friend bool operator==(const LayoutTarget& a, const LayoutTarget& b) {
+            return a.kind == b.kind && a.object == b.object && a.index == b.index;
+        }
+    };
+    struct LayoutChange {
+        LayoutTarget target;
+        // The value before the first recorded change, and the sum of the changes since.
+        PMReal original = 0;
+        PMReal delta = 0;
+    };
+
+    // True when the set has neither an attribute entry nor a layout entry.
     virtual bool16 IsEmpty(const PellixChangesType& type) const = 0;
     virtual boost::shared_ptr<IPellixChangeIterator> GetIterator(const PellixChangesType& type) const = 0;
     // The summed delta of an attribute, 0 when it has none.
@@ -39,4 +70,11 @@ public:
     // The smallest count of the kinds that tell one; 0 when none does.
     virtual PMReal GetSliderCount(PMReal wordSpacingIncrement, PMReal letterSpacingIncrement,
                                   PMReal glyphScalingIncrement, PMReal trackingIncrement) const = 0;
+
+    // The layout entries of a set, ordered by target.
+    virtual std::vector<LayoutChange> GetLayoutChanges(const PellixChangesType& type) const = 0;
+    // Marks the tracker changed and adds `delta` to the target's entry; a new entry keeps `original`, and an
+    // entry whose sum comes within 1e-8 of zero is removed.
+    virtual void IncrementLayoutChange(const LayoutTarget& target, const PMReal& original, const PMReal& delta,
+                                       const PellixChangesType& type) = 0;
 };

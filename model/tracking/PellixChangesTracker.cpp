@@ -18,6 +18,13 @@ constexpr double kZero = 1e-8;
 constexpr double kStepTolerance = 1e-6;
 
 using ChangeMap = std::map<ClassID, PMReal>;
+using LayoutTarget = IPellixChangesTracker::LayoutTarget;
+using LayoutChange = IPellixChangesTracker::LayoutChange;
+using LayoutMap = std::map<LayoutTarget, LayoutChange>;
+
+// The version of the block of layout entries that follows the two attribute sets in the stream. A tracker
+// without layout entries writes no block, as trackers did before there were any.
+constexpr int32 kLayoutBlockVersion = 1;
 
 double Rounded(double x) { return std::floor(x + 0.5); }
 
@@ -25,7 +32,9 @@ class PellixChangesTracker final : public CPMUnknown<IPellixChangesTracker> {
 public:
     explicit PellixChangesTracker(IPMUnknown* boss) : CPMUnknown<IPellixChangesTracker>(boss) {}
 
-    bool16 IsEmpty(const PellixChangesType& type) const override { return Changes(type).empty(); }
+    bool16 IsEmpty(const PellixChangesType& type) const override {
+        return Changes(type).empty() && Layout(type).empty();
+    }
     boost::shared_ptr<IPellixChangeIterator> GetIterator(const PellixChangesType& type) const override;
 
     PMReal GetAttributeChange(const ClassID& attribute, const PellixChangesType& type) const override {
@@ -67,15 +76,92 @@ public:
         return pick;
     }
 
+    std::vector<LayoutChange> GetLayoutChanges(const PellixChangesType& type) const override {
+        std::vector<LayoutChange> out;
+        for (const auto& [target, change] : Layout(type)) out.push_back(change);
+        return out;
+    }
+
+    void IncrementLayoutChange(const LayoutTarget& target, const PMReal& original, const PMReal& delta,
+                               const PellixChangesType& type) override {
+        PreDirty();
+        LayoutMap& m = Layout(type);
+        auto it = m.find(target);
+        if (it == m.end()) {
+            m.emplace(target, LayoutChange{target, original, delta});
+            return;
+        }
+        const PMReal sum = it->second.delta + delta;
+        if (std::fabs(sum.Get()) < kZero)
+            m.erase(it);
+        else
+            it->second.delta = sum;
+    }
+
     void ReadWrite(IPMStream* s, ImplementationID) {
         XferChanges(s, fCopyfit);
         XferChanges(s, fRuleFix);
+        XferLayoutBlock(s);
     }
 
     const ChangeMap& Changes(PellixChangesType type) const { return type == kCopyfitChanges ? fCopyfit : fRuleFix; }
 
 private:
     ChangeMap& Changes(PellixChangesType type) { return type == kCopyfitChanges ? fCopyfit : fRuleFix; }
+    const LayoutMap& Layout(PellixChangesType type) const {
+        return type == kCopyfitChanges ? fCopyfitLayout : fRuleFixLayout;
+    }
+    LayoutMap& Layout(PellixChangesType type) { return type == kCopyfitChanges ? fCopyfitLayout : fRuleFixLayout; }
+
+    // The layout entries: a version, then for the copy-fit set and the rule-fix set a count and the entries
+    // (kind, object, index, original value, delta). Data that ends before the block (written before there
+    // were layout entries) reads as no layout entries; a block of a later version is refused.
+    void XferLayoutBlock(IPMStream* s) {
+        if (s->IsReading()) {
+            fCopyfitLayout.clear();
+            fRuleFixLayout.clear();
+            if (s->HasError() || s->Remaining() == 0) return;
+        } else if (fCopyfitLayout.empty() && fRuleFixLayout.empty()) {
+            return;
+        }
+        int32 version = kLayoutBlockVersion;
+        s->XferInt32(version);
+        if (s->IsReading() && version != kLayoutBlockVersion) {
+            s->SetError(kDataVersionError);
+            return;
+        }
+        XferLayout(s, fCopyfitLayout);
+        XferLayout(s, fRuleFixLayout);
+    }
+
+    static void XferLayout(IPMStream* s, LayoutMap& m) {
+        int32 n = static_cast<int32>(m.size());
+        s->XferInt32(n);
+        if (s->IsWriting()) {
+            for (auto& [target, change] : m) XferLayoutChange(s, change);
+            return;
+        }
+        constexpr size_t kEntryBytes = 3 * sizeof(int32) + 2 * sizeof(double);
+        if (n < 1 || !s->CheckCount(n, kEntryBytes)) return;
+        for (int32 i = 0; i < n && !s->HasError(); ++i) {
+            LayoutChange change;
+            XferLayoutChange(s, change);
+            if (s->HasError()) return;
+            // Only the kinds this tracker knows, each object and row once (the first entry stands).
+            if (!s->CheckRange(change.target.kind, kFrameHeight, kTableRowKeep)) return;
+            m.emplace(change.target, change);
+        }
+    }
+
+    static void XferLayoutChange(IPMStream* s, LayoutChange& change) {
+        int32 kind = change.target.kind;
+        s->XferInt32(kind);
+        change.target.kind = static_cast<LayoutKind>(kind);
+        s->XferReference(change.target.object);
+        s->XferInt32(change.target.index);
+        s->XferReal(change.original);
+        s->XferReal(change.delta);
+    }
 
     // Copy-fit applies a spacing or scaling increment (in percent) divided by 100: a delta stands for a
     // number of slider steps when it is a whole multiple of that step. The maximum attribute's count
@@ -118,6 +204,8 @@ private:
 
     ChangeMap fCopyfit;
     ChangeMap fRuleFix;
+    LayoutMap fCopyfitLayout;
+    LayoutMap fRuleFixLayout;
 };
 
 // Walks one change set in key order. It holds a reference to its tracker and finds each next entry by key,

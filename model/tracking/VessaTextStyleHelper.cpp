@@ -2,6 +2,7 @@
 
 #include "larchmoss/TextAttributeHelper.h"
 #include "model/interfaces/ModelIDs.h"
+#include "model/tracking/LayoutTargets.h"
 
 #include "cmd/ICommand.h"
 #include "objmodel/ObjectModel.h"
@@ -33,6 +34,7 @@ ClassID TrackerClassOf(ClassID strand) {
 
 // The host classes a change sets.
 K2Vector<ClassID> ClassesOf(const Change& change) {
+    if (change.IsLayout()) return {};
     if (change.fAttribute == kTextAttrKeepLinesTogetherBoss)
         return {kTextAttrKeepLinesTogetherBoss, kTextAttrKeepFirstLinesBoss, kTextAttrKeepLastLinesBoss};
     return {change.fAttribute};
@@ -69,6 +71,10 @@ struct PiecePlan {
     InterfacePtr<IPellixChangesTracker> tracker;
     // The changes of both types cancel out: the run's tracker attribute is removed rather than replaced.
     bool removeTracker = false;
+    // The piece gets new attributes or a new tracker.
+    bool changed = false;
+    // The layout changes recorded on this piece's tracker.
+    std::vector<const corvane::model::LayoutWork*> layout;
 };
 
 // Builds the attributes and the tracker of one piece. Fails (nothing is recorded) when an attribute is
@@ -92,8 +98,10 @@ public:
         PendingTracker pending(piece.tracker, fType);
         for (size_t i = 0; i < count; ++i)
             if (ErrorCode e = PlanChange(changes[i], piece, pending); e != kSuccess) return e;
-        if (piece.attributes->IsEmpty()) return kSuccess;
+        if (piece.attributes->IsEmpty() && piece.layout.empty()) return kSuccess;
         pending.Commit(piece.tracker);
+        for (const corvane::model::LayoutWork* work : piece.layout) RecordLayout(*work, piece.tracker);
+        piece.changed = true;
         const bool empty = piece.tracker->IsEmpty(IPellixChangesTracker::kRuleFixChanges) &&
                            piece.tracker->IsEmpty(IPellixChangesTracker::kCopyfitChanges);
         if (empty)
@@ -104,6 +112,16 @@ public:
     }
 
 private:
+    // Adds a layout change to the tracker; a record-only change takes the target's entry out.
+    void RecordLayout(const corvane::model::LayoutWork& work, IPellixChangesTracker* tracker) const {
+        if (!work.recordOnly) {
+            tracker->IncrementLayoutChange(work.target, work.before, work.after - work.before, fType);
+            return;
+        }
+        for (const IPellixChangesTracker::LayoutChange& entry : tracker->GetLayoutChanges(fType))
+            if (entry.target == work.target) tracker->IncrementLayoutChange(work.target, 0, -entry.delta, fType);
+    }
+
     // The new tracker starts with every entry of the piece's tracker, of both change types.
     void CopyExistingTracker(PiecePlan& piece) const {
         AttributeBossList found;
@@ -120,6 +138,8 @@ private:
                 it->Next(&attr, &delta);
                 piece.tracker->IncrementAttributeChange(attr, delta, type);
             }
+            for (const IPellixChangesTracker::LayoutChange& entry : old->GetLayoutChanges(type))
+                piece.tracker->IncrementLayoutChange(entry.target, entry.original, entry.delta, type);
         }
     }
 
@@ -143,6 +163,8 @@ private:
     }
 
     ErrorCode PlanChange(const Change& change, PiecePlan& piece, PendingTracker& pending) const {
+        // Layout changes are planned for the whole run (PlanLayoutWork).
+        if (change.IsLayout()) return kSuccess;
         const ClassID cls = change.fAttribute;
         if (TextAttr::GetStrandOf(cls) != fStrand) return kFailure;
         const TextAttrClassInfo* info = TextAttr::GetHostClassInfo(cls);
@@ -245,20 +267,11 @@ std::vector<RangeData> PiecesOf(ITextModel* model, const RangeData& run, ClassID
 }
 
 // Processes the commands of a plan; the first failure ends it.
-ErrorCode Execute(const larchmoss::TextAttributeHelper& helper,
-                  const VessaTextStyleHelper::AttributeChangeInfos& changes, ClassID strand, ITextModel* model,
-                  const RangeData& run, ClassID trackerClass, const std::vector<PiecePlan>& plan) {
-    for (const Change& change : changes) {
-        if (change.fAttribute != kTextAttrKeepRowsTogetherBoss || !change.fUseKeepFields) continue;
-        InterfacePtr<IPMUnknown> rowAttr(helper.CreateInt32RowAttr(
-            change.fAttribute, change.fRowStartFlag, change.fRowStartCount, change.fRowEndFlag, change.fRowEndCount));
-        ErrorCode e = helper.ApplyInt32RowAttrToTables(model, run, rowAttr, change.fRowStartFlag, change.fRowStartCount,
-                                                       change.fRowEndFlag, change.fRowEndCount);
-        if (e != kSuccess) return e;
-    }
+ErrorCode Execute(const larchmoss::TextAttributeHelper& helper, ClassID strand, ITextModel* model, ClassID trackerClass,
+                  const std::vector<corvane::model::LayoutWork>& layout, const std::vector<PiecePlan>& plan) {
     InterfacePtr<ITextModelCmds> commands(model, UseDefaultIID());
     for (const PiecePlan& piece : plan) {
-        if (piece.attributes->IsEmpty()) continue;
+        if (!piece.changed) continue;
         if (piece.removeTracker) {
             InterfacePtr<ICommand> remove(commands
                                               ? commands->ClearOverridesCmd(piece.range.Start(), piece.range.Length(),
@@ -267,10 +280,47 @@ ErrorCode Execute(const larchmoss::TextAttributeHelper& helper,
             if (!remove) return kFailure;
             if (ErrorCode e = CmdUtils::ProcessCommand(remove); e != kSuccess) return e;
         }
+        if (piece.attributes->IsEmpty()) continue;
         if (ErrorCode e = helper.ApplyTextAttributes(piece.attributes, strand, model, piece.range); e != kSuccess)
             return e;
     }
+    // The layout changes, made for the text, come after the text's own.
+    for (const corvane::model::LayoutWork& work : layout)
+        if (!work.recordOnly)
+            if (ErrorCode e = corvane::model::SetLayoutValue(::GetDataBase(model), work.target, work.after);
+                e != kSuccess)
+                return e;
     return kSuccess;
+}
+
+// Splits the pieces so that the paragraph holding each layout change's anchor is a piece (or pieces) of its
+// own: a record goes on the tracker of that paragraph only.
+std::vector<RangeData> IsolateAnchors(const ITextModel* model, std::vector<RangeData> pieces,
+                                      const std::vector<corvane::model::LayoutWork>& layout) {
+    for (const corvane::model::LayoutWork& work : layout) {
+        TextIndex start = -1;
+        int32 length = 0;
+        if (!model->GetParagraph(work.anchor, &start, &length)) continue;
+        std::vector<RangeData> split;
+        for (const RangeData& piece : pieces) {
+            TextIndex at = piece.Start();
+            for (TextIndex cut : {start, start + length})
+                if (cut > at && cut < piece.End()) {
+                    split.emplace_back(at, cut);
+                    at = cut;
+                }
+            split.emplace_back(at, piece.End());
+        }
+        pieces = std::move(split);
+    }
+    return pieces;
+}
+
+// The piece whose tracker records a layout change made at `anchor`: the one holding it, else the first.
+PiecePlan& PieceHolding(std::vector<PiecePlan>& plan, TextIndex anchor) {
+    for (PiecePlan& piece : plan)
+        if (anchor >= piece.range.Start() && anchor < piece.range.End()) return piece;
+    return plan.front();
 }
 
 }  // namespace
@@ -288,23 +338,23 @@ ErrorCode VessaTextStyleHelper::ApplyPMRealTextAttrAndAdornment(const larchmoss:
     if (!scanner || !trackerClass.IsValid()) return kFailure;
 
     // Everything is created and checked before anything changes.
+    std::vector<corvane::model::LayoutWork> layout;
+    if (ErrorCode e = corvane::model::PlanLayoutWork(helper, model, run, changes, layout); e != kSuccess) return e;
     const PiecePlanner planner(helper, model, scanner, strand, trackerClass, type);
     std::vector<PiecePlan> plan;
+    for (const RangeData& range : IsolateAnchors(model, PiecesOf(model, run, trackerClass, changes), layout))
+        plan.emplace_back().range = range;
+    for (const corvane::model::LayoutWork& work : layout) PieceHolding(plan, work.anchor).layout.push_back(&work);
     bool anyWork = false;
-    for (const RangeData& range : PiecesOf(model, run, trackerClass, changes)) {
-        PiecePlan& piece = plan.emplace_back();
-        piece.range = range;
+    for (PiecePlan& piece : plan) {
         if (ErrorCode e = planner.Plan(changes.data(), changes.size(), piece); e != kSuccess) return e;
-        anyWork = anyWork || !piece.attributes->IsEmpty();
+        anyWork = anyWork || piece.changed;
     }
-    const bool rowWork = std::any_of(changes.begin(), changes.end(), [](const Change& c) {
-        return c.fAttribute == kTextAttrKeepRowsTogetherBoss && c.fUseKeepFields;
-    });
-    if (!anyWork && !rowWork) return kSuccess;
+    if (!anyWork) return kSuccess;
 
     // The commands succeed or are rolled back together.
     ICommandSequence* sequence = CmdUtils::BeginAbortableCmdSeq();
-    if (ErrorCode e = Execute(helper, changes, strand, model, run, trackerClass, plan); e != kSuccess) {
+    if (ErrorCode e = Execute(helper, strand, model, trackerClass, layout, plan); e != kSuccess) {
         CmdUtils::AbortCommandSequence(sequence);
         return e;
     }

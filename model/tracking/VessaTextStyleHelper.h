@@ -7,6 +7,10 @@
 // and the commands it processes are rolled back together when one of them fails. The new tracker keeps the
 // entries of both change types of the old one. Where the run holds several different trackers (or several
 // values of a changed attribute), each part of it gets its own tracker, so no part loses its records.
+//
+// Changes of layout made for the text (a frame's height, the keep values of table rows that a keep-rows
+// record sets) go the same way: each is made by an undoable command in the same sequence and recorded on
+// the tracker of the text it was made for, so that it is highlighted and removed with the text's changes.
 #pragma once
 
 #include "base/K2Vector.h"
@@ -61,6 +65,11 @@ public:
         // (keep lines together and keep are set on); false sets the attribute to fValue (booleans 0 or 1),
         // as removing tracked changes does. Other classes always take fValue.
         bool fUseKeepFields = true;
+        // A change of layout instead of a text attribute (fAttribute kInvalidClass): `fValue` is the target's
+        // new value, recorded on the tracker of the run's start. With fRecordOnly the layout stays as it is
+        // and only the run's record of the target is taken out (its object is gone, or was set back already).
+        IPellixChangesTracker::LayoutTarget fLayout;
+        bool fRecordOnly = false;
 
         // A change that sets any numeric host attribute (real, boolean, 16-bit, row) to `value`.
         static AttributeChangeInfo Value(ClassID attribute, ClassID strand, PMReal value) {
@@ -68,6 +77,20 @@ public:
             change.fUseKeepFields = false;
             return change;
         }
+        // A change that sets a layout target to `value`.
+        static AttributeChangeInfo Layout(const IPellixChangesTracker::LayoutTarget& target, ClassID strand,
+                                          PMReal value) {
+            AttributeChangeInfo change(kInvalidClass, strand, value);
+            change.fLayout = target;
+            return change;
+        }
+        // A change that takes the run's record of a layout target out, leaving the layout as it is.
+        static AttributeChangeInfo ForgetLayout(const IPellixChangesTracker::LayoutTarget& target, ClassID strand) {
+            AttributeChangeInfo change = Layout(target, strand, 0);
+            change.fRecordOnly = true;
+            return change;
+        }
+        bool IsLayout() const { return fLayout.kind != IPellixChangesTracker::kNoLayout; }
     };
     using AttributeChangeInfos = K2Vector<AttributeChangeInfo>;
     using ChangesType = IPellixChangesTracker::PellixChangesType;
@@ -75,7 +98,8 @@ public:
     // Applies the changes to `run` of `strand` and tracks their deltas under `type`. Fails (1, nothing
     // changes) without a model or changes, for a run that reaches outside the story thread holding its
     // start, for a strand other than the two attribute strands, for an attribute the run does not have, or
-    // for a value outside an attribute's limits. Changes that leave a value as it is record nothing; when
+    // for a value outside an attribute's limits, or for a layout change whose object is not laid out for the
+    // run's story. Changes that leave a value as it is record nothing; when
     // nothing changes no command runs.
     ErrorCode ApplyPMRealTextAttrAndAdornment(const larchmoss::TextAttributeHelper& helper,
                                               const AttributeChangeInfos& changes, const ClassID& strand,

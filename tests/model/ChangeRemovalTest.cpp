@@ -6,10 +6,14 @@
 #include "model/interfaces/IPellixPrivateUtils.h"
 
 #include "db/IDocument.h"
+#include "layout/IHierarchy.h"
+#include "layout/ITableModel.h"
 #include "objmodel/IDataBase.h"
 #include "objmodel/Utils.h"
 #include "support/TestObjects.h"
 #include "text/IStoryList.h"
+#include "text/IStrand.h"
+#include "text/ITextCommands.h"
 
 namespace {
 
@@ -127,6 +131,101 @@ TEST_F(DocumentChangeRemoval, AFailingStoryIsReportedAndTheOthersAreHandled) {
     EXPECT_EQ(fUtils->RemovePellixChangesFromDoc(Document()), kFailure);
     EXPECT_EQ(Value(3, kTextAttrPointSizeBoss), 10);
     EXPECT_EQ(fUtils->RemovePellixChangesFromDoc(nullptr), kFailure);
+}
+
+// Paragraph 0 [0, 7), the table's anchor paragraph [7, 9), paragraph 2 "After."; a frame of 100 pt.
+const char* kLayoutStory = R"({"page": {"width": 300, "height": 300, "margins": 20},
+    "frames": [{"bounds": [20, 20, 260, 100], "story": "s"}],
+    "stories": {"s": ["Before.", {"table": {"rows": [["a"], ["b"], ["c"], ["d"]]}}, "After."]}})";
+
+// Changes of layout made for the text (the first two rows of the table kept, the frame 30 pt taller) are
+// set back when the changes are removed, and come back when the removal is rolled back or undone.
+class LayoutChangeRemoval : public ChangeRemoval {
+protected:
+    void SetUp() override {
+        Load(kLayoutStory);
+        fAnchor = Paragraph(0).second;
+        fTable = TableAnchoredAt(fAnchor);
+        InterfacePtr<IHierarchy> column(fDB, fBuilt.frames[0], UseDefaultIID());
+        fSpline = UIDRef(fDB, column->GetParentUID());
+        fBefore = Layout();
+
+        Change keepRows(kTextAttrKeepRowsTogetherBoss, kParaAttrStrandBoss, 0);
+        keepRows.fRowStartFlag = 1;
+        keepRows.fRowStartCount = 2;
+        ASSERT_EQ(ApplyTracked({keepRows}, kParaAttrStrandBoss, fAnchor, fAnchor + 2), kSuccess);
+        ASSERT_EQ(ApplyTracked({Change::Layout({IPellixChangesTracker::kFrameHeight, fSpline.GetUID(), 0},
+                                               kParaAttrStrandBoss, 130)},
+                               kParaAttrStrandBoss, 0, 7),
+                  kSuccess);
+        fFixed = Layout();
+        ASSERT_NE(fFixed, fBefore);
+    }
+
+    // The frame's bounds and each row's keep value.
+    std::string Layout() const {
+        InterfacePtr<IGeometry> geometry(fSpline, UseDefaultIID());
+        InterfacePtr<ITableRowAttributes> rows(fTable, UseDefaultIID());
+        const PMRect b = geometry->GetBounds();
+        std::ostringstream os;
+        os << b.Left().Get() << " " << b.Top().Get() << " " << b.Right().Get() << " " << b.Bottom().Get() << " rows";
+        for (int32 r = 0; r < 4; ++r) {
+            InterfacePtr<ITextAttrRowInt32> keep(static_cast<ITextAttrRowInt32*>(
+                rows->QueryRowAttribute(r, kTextAttrKeepRowsTogetherBoss, IID_ITEXTATTRROWINT32)));
+            os << " " << (keep ? keep->GetInt32() : -1);
+        }
+        return os.str();
+    }
+    bool NoLayoutRecords() const {
+        return TrackedLayout(0, kRuleFix).empty() && TrackedLayout(fAnchor, kRuleFix).empty();
+    }
+
+    TextIndex fAnchor = -1;
+    UIDRef fTable, fSpline;
+    std::string fBefore, fFixed;
+};
+
+TEST_F(LayoutChangeRemoval, RemovalSetsLayoutBackAndRollingItBackRestoresTheFix) {
+    ICommandSequence* sequence = CmdUtils::BeginAbortableCmdSeq();
+    ASSERT_EQ(Remove(0, Model()->TotalLength(), kRuleFix), kSuccess);
+    EXPECT_EQ(Layout(), fBefore);
+    EXPECT_EQ(Value(fAnchor, kTextAttrKeepRowsTogetherBoss), 0);
+    EXPECT_TRUE(NoLayoutRecords());
+    CmdUtils::AbortCommandSequence(sequence);
+    EXPECT_EQ(Layout(), fFixed);
+    EXPECT_FALSE(NoLayoutRecords());
+
+    // Copy-fit removal leaves rule fixes alone; removing at the anchor takes only the table's rows back.
+    ASSERT_EQ(Remove(0, Model()->TotalLength(), kCopyfit), kSuccess);
+    EXPECT_EQ(Layout(), fFixed);
+    ASSERT_EQ(Remove(fAnchor, fAnchor, kRuleFix), kSuccess);
+    EXPECT_TRUE(TrackedLayout(fAnchor, kRuleFix).empty());
+    EXPECT_FALSE(TrackedLayout(0, kRuleFix).empty());
+    ASSERT_EQ(Remove(0, 0, kRuleFix), kSuccess);
+    EXPECT_EQ(Layout(), fBefore);
+}
+
+TEST_F(LayoutChangeRemoval, DocumentRemovalIsUndoneWithTheLayout) {
+    Utils<IPellixPrivateUtils> utils;
+    InterfacePtr<IDocument> document(fBuilt.document, UseDefaultIID());
+    ASSERT_EQ(utils->RemovePellixChangesFromDoc(document), kSuccess);
+    EXPECT_EQ(Layout(), fBefore);
+    ASSERT_EQ(CmdUtils::Undo(), kSuccess);
+    EXPECT_EQ(Layout(), fFixed);
+    ASSERT_EQ(CmdUtils::Redo(), kSuccess);
+    EXPECT_EQ(Layout(), fBefore);
+}
+
+// A paragraph split after the fix carries the frame's record in both parts: removing the changes of both
+// sets the frame back once, and no record is left.
+TEST_F(LayoutChangeRemoval, ASplitParagraphSetsItsFrameBackOnce) {
+    InterfacePtr<ITextModelCmds> commands(Model(), UseDefaultIID());
+    InterfacePtr<ICommand> split(commands->InsertCmd(3, U"\r"));
+    ASSERT_EQ(CmdUtils::ProcessCommand(split), kSuccess);
+    ASSERT_EQ(TrackedLayout(0, kRuleFix), TrackedLayout(4, kRuleFix));
+    ASSERT_EQ(Remove(0, Model()->TotalLength(), kRuleFix), kSuccess);
+    EXPECT_EQ(Layout(), fBefore);
+    EXPECT_TRUE(TrackedLayout(0, kRuleFix).empty() && TrackedLayout(4, kRuleFix).empty());
 }
 
 }  // namespace

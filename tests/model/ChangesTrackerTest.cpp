@@ -14,6 +14,9 @@ using corvane::test::CreateInMemory;
 using Type = IPellixChangesTracker::PellixChangesType;
 constexpr Type kRuleFix = IPellixChangesTracker::kRuleFixChanges;
 constexpr Type kCopyfit = IPellixChangesTracker::kCopyfitChanges;
+using Target = IPellixChangesTracker::LayoutTarget;
+const Target kFrame{IPellixChangesTracker::kFrameHeight, UID(40), 0};
+const Target kRow2{IPellixChangesTracker::kTableRowKeep, UID(41), 2};
 
 class ChangesTrackerTest : public corvane::test::ModelSessionTest {
 protected:
@@ -95,6 +98,27 @@ TEST_F(ChangesTrackerTest, IteratorKeepsItsTrackerAliveAndSurvivesChanges) {
     EXPECT_EQ(rest, (std::vector<ClassID>{kTextAttrTrackingBoss, kTextAttrLeadingBoss}));
 }
 
+// Layout entries sum like attribute entries, keep the value their object had before the first change, and
+// count for IsEmpty.
+TEST_F(ChangesTrackerTest, LayoutEntriesSumKeepTheirOriginalAndCancelOut) {
+    fTracker->IncrementLayoutChange(kFrame, 100, 9.6, kRuleFix);
+    fTracker->IncrementLayoutChange(kFrame, 109.6, 4.8, kRuleFix);
+    fTracker->IncrementLayoutChange(kRow2, 0, 1, kRuleFix);
+    EXPECT_FALSE(fTracker->IsEmpty(kRuleFix));
+    EXPECT_TRUE(fTracker->IsEmpty(kCopyfit));
+    const auto entries = fTracker->GetLayoutChanges(kRuleFix);
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].target, kFrame);
+    EXPECT_DOUBLE_EQ(entries[0].original.Get(), 100);
+    EXPECT_DOUBLE_EQ(entries[0].delta.Get(), 14.4);
+    EXPECT_EQ(entries[1].target, kRow2);
+
+    fTracker->IncrementLayoutChange(kFrame, 114.4, -14.4, kRuleFix);
+    fTracker->IncrementLayoutChange(kRow2, 1, -1, kRuleFix);
+    EXPECT_TRUE(fTracker->GetLayoutChanges(kRuleFix).empty());
+    EXPECT_TRUE(fTracker->IsEmpty(kRuleFix));
+}
+
 struct SliderCase {
     const char* name;
     std::vector<std::pair<ClassID, double>> copyfit;
@@ -164,6 +188,76 @@ TEST_F(ChangesTrackerTest, ReadingKeepsTheFirstOfARepeatedAttribute) {
     EXPECT_DOUBLE_EQ(fTracker->GetAttributeChange(kTextAttrTrackingBoss, kCopyfit).Get(), 0.01);
 }
 
+// Layout entries stream in a block behind the two attribute sets; data written before there was such a block
+// reads as a tracker without layout entries.
+TEST_F(ChangesTrackerTest, LayoutEntriesReadBackAndOlderDataHasNone) {
+    fTracker->IncrementAttributeChange(kTextAttrTrackingBoss, 0.03, kRuleFix);
+    fTracker->IncrementLayoutChange(kFrame, 100, 9.6, kRuleFix);
+    fTracker->IncrementLayoutChange(kRow2, 0, 1, kCopyfit);
+    const auto bytes = corvane::test::WriteImpl(fTracker, kPellixChangesTrackerImpl);
+    auto copy = CreateInMemory<IPellixChangesTracker>(kPellixParaChangesAttrBoss);
+    ASSERT_EQ(corvane::test::ReadImpl(copy, kPellixChangesTrackerImpl, bytes), kSuccess);
+    EXPECT_EQ(Entries(copy, kRuleFix), Entries(fTracker, kRuleFix));
+    for (Type type : {kRuleFix, kCopyfit}) {
+        const auto read = copy->GetLayoutChanges(type), written = fTracker->GetLayoutChanges(type);
+        ASSERT_EQ(read.size(), written.size());
+        for (size_t i = 0; i < read.size(); ++i) {
+            EXPECT_EQ(read[i].target, written[i].target);
+            EXPECT_DOUBLE_EQ(read[i].original.Get(), written[i].original.Get());
+            EXPECT_DOUBLE_EQ(read[i].delta.Get(), written[i].delta.Get());
+        }
+    }
+
+    // The same tracker in the older form: both attribute sets and nothing after them.
+    const auto older =
+        corvane::test::StreamBuilder().Int32(0).Int32(1).Class(kTextAttrTrackingBoss.Get()).Real(0.03).Bytes();
+    ASSERT_EQ(corvane::test::ReadImpl(copy, kPellixChangesTrackerImpl, older), kSuccess);
+    EXPECT_EQ(Entries(copy, kRuleFix), Entries(fTracker, kRuleFix));
+    EXPECT_TRUE(copy->GetLayoutChanges(kRuleFix).empty());
+    EXPECT_TRUE(copy->IsEmpty(kCopyfit));
+}
+
+struct DamagedLayoutCase {
+    const char* name;
+    std::vector<uint8> bytes;
+    ErrorCode expected;
+    friend void PrintTo(const DamagedLayoutCase& c, std::ostream* os) { *os << c.name; }
+};
+
+// Both attribute sets empty, then a layout block of `version` with one rule-fix entry of `kind`.
+std::vector<uint8> LayoutBlock(int32 version, int32 kind) {
+    return corvane::test::StreamBuilder()
+        .Int32(0)
+        .Int32(0)
+        .Int32(version)
+        .Int32(0)
+        .Int32(1)
+        .Int32(kind)
+        .Int32(40)
+        .Int32(0)
+        .Real(100)
+        .Real(9.6)
+        .Bytes();
+}
+
+class DamagedLayoutBlock : public ChangesTrackerTest, public ::testing::WithParamInterface<DamagedLayoutCase> {};
+
+TEST_P(DamagedLayoutBlock, IsRefused) {
+    const DamagedLayoutCase& c = GetParam();
+    EXPECT_EQ(corvane::test::ReadImpl(fTracker, kPellixChangesTrackerImpl, c.bytes), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedLayoutBlock,
+    ::testing::Values(
+        DamagedLayoutCase{"later_version", LayoutBlock(2, IPellixChangesTracker::kFrameHeight), kDataVersionError},
+        DamagedLayoutCase{"unknown_kind", LayoutBlock(1, 7), kCorruptDataError},
+        DamagedLayoutCase{"no_kind", LayoutBlock(1, 0), kCorruptDataError},
+        DamagedLayoutCase{"count_larger_than_the_stream",
+                          corvane::test::StreamBuilder().Int32(0).Int32(0).Int32(1).Int32(0x7FFFFFFF).Int32(1).Bytes(),
+                          kCorruptDataError}),
+    CaseName());
+
 TEST_F(ChangesTrackerTest, TruncatedOrOverlongStreamIsRefused) {
     fTracker->IncrementAttributeChange(kTextAttrTrackingBoss, 0.03, kCopyfit);
     fTracker->IncrementAttributeChange(kTextAttrPointSizeBoss, 1, kRuleFix);
@@ -174,6 +268,19 @@ TEST_F(ChangesTrackerTest, TruncatedOrOverlongStreamIsRefused) {
     }
     auto huge = corvane::test::StreamBuilder().Int32(0x7FFFFFFF).Class(0x1B0B).Real(1).Bytes();
     EXPECT_EQ(corvane::test::ReadImpl(fTracker, kPellixChangesTrackerImpl, huge), kCorruptDataError);
+}
+
+// A cut inside the layout block is refused; only a cut exactly before it reads (as older data does).
+TEST_F(ChangesTrackerTest, TruncatedLayoutBlockIsRefused) {
+    fTracker->IncrementAttributeChange(kTextAttrTrackingBoss, 0.03, kCopyfit);
+    const size_t attributesOnly = corvane::test::WriteImpl(fTracker, kPellixChangesTrackerImpl).size();
+    fTracker->IncrementLayoutChange(kFrame, 100, 9.6, kRuleFix);
+    const auto whole = corvane::test::WriteImpl(fTracker, kPellixChangesTrackerImpl);
+    for (const auto& cut : corvane::test::Truncations(whole)) {
+        if (cut.size() <= attributesOnly) continue;
+        auto t = CreateInMemory<IPellixChangesTracker>(kPellixCharChangesAttrBoss);
+        EXPECT_EQ(corvane::test::ReadImpl(t, kPellixChangesTrackerImpl, cut), kCorruptDataError) << cut.size();
+    }
 }
 
 }  // namespace

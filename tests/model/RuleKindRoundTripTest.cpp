@@ -2,14 +2,18 @@
 // it, the repair changes the composition until the test passes, and removing the tracked changes restores
 // the text and its composition exactly.
 // Where the repair steps tracking, the tighter tracking must change line breaks; where it sets a keep, the
-// keep must move text on to the next column.
+// keep must move text on to the next column. The picture holds the frames' bounds and the tables' row keep
+// values as well, since repairs change them too.
 #include "RuleKindTestSupport.h"
 
 #include "support/CaseName.h"
 
 #include "model/interfaces/ICorvaneFacade.h"
 
+#include "layout/IHierarchy.h"
+#include "layout/ITableModel.h"
 #include "objmodel/Utils.h"
+#include "text/IStrand.h"
 #include "text/ITOCStyles.h"
 
 #include <functional>
@@ -95,6 +99,34 @@ protected:
         os << "| lines";
         for (IWaxLine* l = lines->GetFirstWaxLine(0); l; l = lines->GetNextWaxLine())
             os << " " << l->TextOrigin() << "@" << l->GetParcelKey().Get();
+        os << " | frames";
+        for (UID frame : fBuilt.frames) {
+            InterfacePtr<IHierarchy> column(fDB, frame, UseDefaultIID());
+            InterfacePtr<IGeometry> spline(fDB, column ? column->GetParentUID() : kInvalidUID, UseDefaultIID());
+            const PMRect b = spline ? spline->GetBounds() : PMRect();
+            os << " " << b.Left().Get() << "," << b.Top().Get() << "," << b.Right().Get() << "," << b.Bottom().Get();
+        }
+        os << " | kept rows" << KeptRows(story);
+        return os.str();
+    }
+
+    // The keep value of every row of the story's tables.
+    std::string KeptRows(const std::string& story) const {
+        InterfacePtr<IOwnedItemStrand> owned(
+            static_cast<IOwnedItemStrand*>(Model(story)->QueryStrand(kOwnedItemStrandBoss, IID_IOWNEDITEMSTRAND)));
+        K2Vector<OwnedItemData> items;
+        if (owned) owned->CollectOwnedItems(0, Model(story)->TotalLength(), &items);
+        std::ostringstream os;
+        for (const OwnedItemData& item : items) {
+            InterfacePtr<ITableFrame> frame(fDB, item.uid, UseDefaultIID());
+            InterfacePtr<ITableModel> table(frame ? frame->GetModelRef() : UIDRef(), UseDefaultIID());
+            InterfacePtr<ITableRowAttributes> rows(table, UseDefaultIID());
+            for (int32 r = 0; rows && r < table->GetRowCount(); ++r) {
+                InterfacePtr<ITextAttrRowInt32> keep(static_cast<ITextAttrRowInt32*>(
+                    rows->QueryRowAttribute(r, kTextAttrKeepRowsTogetherBoss, IID_ITEXTATTRROWINT32)));
+                os << " " << (keep ? keep->GetInt32() : -1);
+            }
+        }
         return os.str();
     }
 
@@ -131,6 +163,14 @@ TEST_P(RuleKindRoundTrip, FindsRepairsAndRemovesTheRepair) {
     EXPECT_FALSE(Ask(rule, At(c.where)).fixed);
 }
 
+// A keep-rows record that keeps the first `rows` rows of a table together.
+Info KeptRows(int32 rows) {
+    Info keep = Record(IPellixRule::KeepRowsTogether, 1, 0, 0);
+    keep.keepRowsFirst = kTrue;
+    keep.keepRowsFirstValue = rows;
+    return keep;
+}
+
 const char* kRunt = R"("aaaaaaaaa bbbbbbbb cc", "tail")";
 // Five words of five characters: one a line at 10 pt, two a line once the tracking is 0.5 pt tighter.
 const char* kFiveWords = R"("aaaaa bbbbb ccccc ddddd eeeee", "tail")";
@@ -159,6 +199,13 @@ INSTANTIATE_TEST_SUITE_P(
                       OneFrame(kFiveWords),
                       {Record(IPellixRule::Tracking, 10, -100, 100)},
                       {Where::kParagraph},
+                      {{"line_count", ScriptData::FromInt32(3)}}},
+        // The last paragraph has one line in the frame and two overset: a taller frame shows all three.
+        RoundTripCase{"at_least_lines_by_frame_height",
+                      kPellixRuleFitParagraphToMinLineCountBoss,
+                      OneFrame(Paragraphs(12) + R"(, "aaaaaaaaa bbbbbbbbb ccccccccc")"),
+                      {Record(IPellixRule::TextFrameHeight, 10, 0, 60)},
+                      {Where::kParagraph, 12},
                       {{"line_count", ScriptData::FromInt32(3)}}},
         RoundTripCase{"at_least_lines_by_size",
                       kPellixRuleFitParagraphToMinLineCountBoss,
@@ -196,6 +243,12 @@ INSTANTIATE_TEST_SUITE_P(
                       kPellixRuleFixTableWidowsOrphansBoss,
                       TableBook(11, 4),
                       {Record(IPellixRule::Leading, 10, -4, 4)},
+                      {Where::kParagraph, 11}},
+        // Keeping the first two rows together moves the lone first row on with the rest of the table.
+        RoundTripCase{"table_row_by_kept_rows",
+                      kPellixRuleFixTableWidowsOrphansBoss,
+                      TableBook(11, 4),
+                      {KeptRows(2)},
                       {Where::kParagraph, 11}},
         // The first line of a paragraph of three ends the first column.
         RoundTripCase{"combined_paragraph_line_by_leading",

@@ -148,6 +148,28 @@ TEST_F(StreamLayoutTest, ChangesTrackerStream) {
     EXPECT_EQ(Hex(WriteImpl(tracker, kPellixChangesTrackerImpl)), Hex(expected.Bytes()));
 }
 
+// A tracker with layout entries: the two attribute sets as above, then version 1 of the layout block and, for
+// the copy-fit set and then the rule-fix set, a count and (kind, object, index, original, delta) entries.
+TEST_F(StreamLayoutTest, ChangesTrackerStreamWithLayoutEntries) {
+    auto tracker = corvane::test::CreateInMemory<IPellixChangesTracker>(kPellixParaChangesAttrBoss);
+    ASSERT_TRUE(tracker);
+    tracker->IncrementAttributeChange(kTextAttrKeepRowsTogetherBoss, 1, IPellixChangesTracker::kRuleFixChanges);
+    tracker->IncrementLayoutChange({IPellixChangesTracker::kTableRowKeep, UID(52), 1}, 0, 1,
+                                   IPellixChangesTracker::kRuleFixChanges);
+    tracker->IncrementLayoutChange({IPellixChangesTracker::kFrameHeight, UID(60), 0}, 140, 9.6,
+                                   IPellixChangesTracker::kRuleFixChanges);
+
+    StreamBuilder expected;
+    expected.Int32(0);
+    expected.Int32(1).Class(kTextAttrKeepRowsTogetherBoss.Get()).Real(1);
+    expected.Int32(1);  // the layout block's version
+    expected.Int32(0);  // no copy-fit layout entries
+    expected.Int32(2);
+    expected.Int32(IPellixChangesTracker::kFrameHeight).Int32(60).Int32(0).Real(140).Real(9.6);
+    expected.Int32(IPellixChangesTracker::kTableRowKeep).Int32(52).Int32(1).Real(0).Real(1);
+    EXPECT_EQ(Hex(WriteImpl(tracker, kPellixChangesTrackerImpl)), Hex(expected.Bytes()));
+}
+
 // Preferences: fifteen groups in their stream order; the version text is not streamed.
 TEST_F(StreamLayoutTest, PreferencesStream) {
     auto prefs = NewObject<IPellixPreferences>(kWorkspaceBoss);

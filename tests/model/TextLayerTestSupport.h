@@ -10,9 +10,11 @@
 
 #include "cmd/ICommand.h"
 #include "larchmoss/TextAttributeHelper.h"
+#include "layout/ITableModel.h"
 #include "support/DescribedDocumentTest.h"
 #include "support/TextFixtures.h"
 #include "text/IComposeScanner.h"
+#include "text/IStrand.h"
 #include "text/ITextAttr.h"
 #include "text/ITextModel.h"
 
@@ -20,6 +22,7 @@
 
 #include <map>
 #include <string>
+#include <tuple>
 
 namespace corvane::test {
 
@@ -28,6 +31,8 @@ constexpr Type kRuleFix = IPellixChangesTracker::kRuleFixChanges;
 constexpr Type kCopyfit = IPellixChangesTracker::kCopyfitChanges;
 using Change = VessaTextStyleHelper::AttributeChangeInfo;
 using Entries = std::map<uint32, double>;
+// Layout entries of a tracker: (kind, object, index) -> delta.
+using LayoutEntries = std::map<std::tuple<int32, uint32, int32>, double>;
 
 // An adjustable-attribute record of a rule.
 inline IPellixRule::PellixAttributeInfo Record(int32 kind, double steps, double minimum, double maximum) {
@@ -63,6 +68,25 @@ protected:
             out[attr.Get()] = delta.Get();
         }
         return out;
+    }
+    // The layout entries of one type of the paragraph tracker in effect at `at`; empty without a tracker.
+    LayoutEntries TrackedLayout(TextIndex at, Type type, const std::string& story = "s") const {
+        InterfacePtr<IComposeScanner> scanner(Model(story), UseDefaultIID());
+        InterfacePtr<IPellixChangesTracker> tracker(static_cast<IPellixChangesTracker*>(
+            scanner->QueryAttributeAt(at, at + 1, kPellixParaChangesAttrBoss, IID_IPELLIXCHANGESTRACKER)));
+        LayoutEntries out;
+        if (!tracker) return out;
+        for (const IPellixChangesTracker::LayoutChange& c : tracker->GetLayoutChanges(type))
+            out[{c.target.kind, c.target.object.Get(), c.target.index}] = c.delta.Get();
+        return out;
+    }
+    // The table model of the table anchored at `at`; UIDRef() when none is.
+    UIDRef TableAnchoredAt(TextIndex at, const std::string& story = "s") const {
+        InterfacePtr<IOwnedItemStrand> owned(
+            static_cast<IOwnedItemStrand*>(Model(story)->QueryStrand(kOwnedItemStrandBoss, IID_IOWNEDITEMSTRAND)));
+        InterfacePtr<ITableFrame> frame(fDB, owned ? owned->GetOwnedUID(at, kTableFrameBoss) : kInvalidUID,
+                                        UseDefaultIID());
+        return frame ? frame->GetModelRef() : UIDRef();
     }
     // Both strands' runs with their overrides: equal pictures mean equal text attributes and trackers.
     std::string Runs(const std::string& story = "s") const {

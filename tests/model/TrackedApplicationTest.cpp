@@ -3,6 +3,7 @@
 // trackers together.
 #include "TextLayerTestSupport.h"
 
+#include "layout/IHierarchy.h"
 #include "layout/ITableModel.h"
 #include "support/CaseName.h"
 #include "text/IStrand.h"
@@ -18,6 +19,10 @@ using namespace corvane::test;
 const char* kStory = R"({"page": {"width": 300, "height": 300, "margins": 20},
     "paragraphStyles": {"Body": {"size": 10}}, "defaultStyle": "Body", "frames": [{"story": "s"}],
     "stories": {"s": ["Some words to space.", {"text": "Fixed leading", "attrs": {"leading": 14}}]}})";
+
+// A paragraph, a table of four rows anchored in the paragraph after it, and a last paragraph.
+const char* kTableStory = R"({"page": {"width": 300, "height": 300, "margins": 20}, "frames": [{"story": "s"}],
+    "stories": {"s": ["Before.", {"table": {"rows": [["a"], ["b"], ["c"], ["d"]]}}, "After."]}})";
 
 class TrackedApplication : public TextLayerTest {
 protected:
@@ -305,13 +310,9 @@ TEST_F(TrackedApplication, AbortRestoresTextAndTrackers) {
 }
 
 TEST_F(TrackedApplication, KeepRowsGoOnTheTableOfTheRange) {
-    Load(R"({"page": {"width": 300, "height": 300, "margins": 20}, "frames": [{"story": "s"}],
-             "stories": {"s": ["Before.", {"table": {"rows": [["a"], ["b"], ["c"], ["d"]]}}, "After."]}})");
+    Load(kTableStory);
     const TextIndex anchor = Paragraph(0).second;
-    InterfacePtr<IOwnedItemStrand> owned(
-        static_cast<IOwnedItemStrand*>(Model()->QueryStrand(kOwnedItemStrandBoss, IID_IOWNEDITEMSTRAND)));
-    InterfacePtr<ITableFrame> frame(fDB, owned->GetOwnedUID(anchor, kTableFrameBoss), UseDefaultIID());
-    InterfacePtr<ITableRowAttributes> rows(frame->GetModelRef(), UseDefaultIID());
+    InterfacePtr<ITableRowAttributes> rows(TableAnchoredAt(anchor), UseDefaultIID());
     auto rowKept = [&](int32 r) {
         InterfacePtr<ITextAttrRowInt32> a(static_cast<ITextAttrRowInt32*>(
             rows->QueryRowAttribute(r, kTextAttrKeepRowsTogetherBoss, IID_ITEXTATTRROWINT32)));
@@ -331,6 +332,52 @@ TEST_F(TrackedApplication, KeepRowsGoOnTheTableOfTheRange) {
     CmdUtils::AbortCommandSequence(sequence);
     EXPECT_FALSE(rowKept(0));
     EXPECT_EQ(Runs(), before);
+}
+
+// The rows a keep-rows change sets are recorded, row by row, on the tracker of the paragraph that anchors
+// the table, also when the change is applied to a longer run; setting them again records nothing more.
+TEST_F(TrackedApplication, KeptRowsAreRecordedAtTheTableAnchor) {
+    Load(kTableStory);
+    const TextIndex anchor = Paragraph(0).second;
+    const uint32 table = TableAnchoredAt(anchor).GetUID().Get();
+    Change keepRows(kTextAttrKeepRowsTogetherBoss, kParaAttrStrandBoss, 0);
+    keepRows.fRowStartFlag = 1;
+    keepRows.fRowStartCount = 2;
+    keepRows.fRowEndFlag = 1;
+    keepRows.fRowEndCount = 1;
+    // Each row goes from no keep value (-1) to 1.
+    const LayoutEntries rows{{{IPellixChangesTracker::kTableRowKeep, table, 0}, 2},
+                             {{IPellixChangesTracker::kTableRowKeep, table, 1}, 2},
+                             {{IPellixChangesTracker::kTableRowKeep, table, 3}, 2}};
+
+    ASSERT_EQ(ApplyTracked({keepRows}, kParaAttrStrandBoss, 0, anchor + 2), kSuccess);
+    EXPECT_EQ(TrackedLayout(anchor, kRuleFix), rows);
+    EXPECT_TRUE(TrackedLayout(0, kRuleFix).empty()) << "the paragraph before the table records no row";
+    ASSERT_EQ(ApplyTracked({keepRows}, kParaAttrStrandBoss, 0, anchor + 2), kSuccess);
+    EXPECT_EQ(TrackedLayout(anchor, kRuleFix), rows);
+}
+
+// A layout change is made only to an object laid out for the run's own story: a frame of another story is
+// refused, and nothing changes.
+TEST_F(TrackedApplication, LayoutOfAnotherStoryIsRefused) {
+    Load(R"({"page": {"width": 300, "height": 300, "margins": 20},
+             "frames": [{"bounds": [20, 20, 260, 100], "story": "s"}, {"bounds": [20, 120, 260, 200], "story": "t"}],
+             "stories": {"s": ["Mine."], "t": ["Theirs."]}})");
+    InterfacePtr<IHierarchy> other(fDB, fBuilt.frames[1], UseDefaultIID());
+    InterfacePtr<IHierarchy> mine(fDB, fBuilt.frames[0], UseDefaultIID());
+    InterfacePtr<IGeometry> otherSpline(fDB, other->GetParentUID(), UseDefaultIID());
+    const PMRect before = otherSpline->GetBounds();
+    const std::string runs = Runs();
+    auto height = [](UID spline) {
+        return Change::Layout({IPellixChangesTracker::kFrameHeight, spline, 0}, kParaAttrStrandBoss, 120);
+    };
+    EXPECT_EQ(ApplyTracked({height(other->GetParentUID())}, kParaAttrStrandBoss, 0, 5), kFailure);
+    EXPECT_EQ(otherSpline->GetBounds(), before);
+    EXPECT_EQ(Runs(), runs);
+
+    ASSERT_EQ(ApplyTracked({height(mine->GetParentUID())}, kParaAttrStrandBoss, 0, 5), kSuccess);
+    EXPECT_EQ(TrackedLayout(0, kRuleFix),
+              (LayoutEntries{{{IPellixChangesTracker::kFrameHeight, mine->GetParentUID().Get(), 0}, 20}}));
 }
 
 }  // namespace

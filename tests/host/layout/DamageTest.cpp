@@ -280,6 +280,35 @@ TEST_F(LayoutTest, ResizingAFrameRecomposesAndUndoes) {
     EXPECT_EQ(Lines(), before);
 }
 
+// A change of a paragraph's attributes followed by a change of its frame, before anything composes: the
+// composition follows both all the way down, whichever order they come in and when they are rolled back.
+TEST_F(LayoutTest, TextAndFrameChangedTogetherComposeAsFromScratch) {
+    for (const bool textFirst : {true, false}) {
+        Load(Book(2, 30));
+        InterfacePtr<ITextModel> model = Model();
+        const auto before = Lines("s", true);
+        const TextIndex oversetBefore = Parcels()->GetOversetTextStart();
+        InterfacePtr<IHierarchy> h(fDB, fBuilt.frames[0], UseDefaultIID());
+        const UIDRef spline(fDB, h->GetParentUID());
+        InterfacePtr<IGeometry> g(spline, UseDefaultIID());
+        PMRect taller = g->GetBounds();
+        taller.Bottom(taller.Bottom() + 60);
+        const auto [start, end] = Paragraph(0);
+        ICommandSequence* seq = CmdUtils::BeginAbortableCmdSeq();
+        if (textFirst) ASSERT_EQ(Apply(start, end, {{kTextAttrSpaceBeforeBoss, 0.5}}, kParaAttrStrandBoss), kSuccess);
+        ASSERT_EQ(LayoutCmdUtils::SetBounds(spline, taller), kSuccess);
+        if (!textFirst) ASSERT_EQ(Apply(start, end, {{kTextAttrSpaceBeforeBoss, 0.5}}, kParaAttrStrandBoss), kSuccess);
+        const auto local = Lines("s", true);
+        const TextIndex oversetLocal = Parcels()->GetOversetTextStart();
+        host::layout::GetStoryLayout(model)->DamageAll();
+        EXPECT_EQ(Lines("s", true), local) << textFirst;
+        EXPECT_EQ(Parcels()->GetOversetTextStart(), oversetLocal) << textFirst;
+        CmdUtils::AbortCommandSequence(seq);
+        EXPECT_EQ(Lines("s", true), before) << textFirst;
+        EXPECT_EQ(Parcels()->GetOversetTextStart(), oversetBefore) << textFirst;
+    }
+}
+
 // A saved document opens with the same composition (parcel keys are new, their order is the same).
 TEST_F(LayoutTest, SavedDocumentsComposeTheSame) {
     Load(NotesBook());
