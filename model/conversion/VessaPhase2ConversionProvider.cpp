@@ -76,17 +76,16 @@ private:
         if (!prefs || !colors) return kFailure;
         IDataBase* db = conversion->GetRootRef().GetDataBase();
         PreferenceChange change = CurrentPreferences(prefs);
-        change.riverColor = colors->GetUIColorSwatchUID(kRiverColorIndex, db);
-        change.keepViolationColor = colors->GetUIColorSwatchUID(kKeepViolationColorIndex, db);
+        change.riverColor = colors->GetUIColorSwatchUID(kHighlightWSRColorIndex, db);
+        change.keepViolationColor = colors->GetUIColorSwatchUID(kHighlightKeepViolationColorIndex, db);
         change.highlightRivers = 0;
         change.highlightKeepViolations = 1;
-        change.minimumRiverLength = PreferenceValues{}.minimumRiverLength;
+        change.minimumRiverLength = PreferenceFields{}.minimumRiverLength;
         change.copyFit = {10, -20, 20, -3, 3, -5, 5, 0, 0};
         change.findWhat = IPellixPreferences::FindWhatOption{};
         if (ErrorCode e = ModifyPreferences(workspace, change); e != kSuccess) return e;
-        Include(prefs, &IPellixPreferences::setIncludeMasterPages);
-        Include(prefs, &IPellixPreferences::setIncludeFootNotes);
-        Include(prefs, &IPellixPreferences::setIsIncludeTables);
+#define PELLIX_INCLUDE_PREFERENCE(GetName, SetName, Member) Include(prefs, &IPellixPreferences::SetName);
+#include "model/interfaces/PreferenceFields.def"
         return kSuccess;
     }
 

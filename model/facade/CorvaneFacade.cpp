@@ -76,8 +76,8 @@ public:
         change.minimumRiverLength = minimumRiverLength;
         change.copyFit = copyFit;
         change.findWhat = findWhat;
-        change.modifier = modifier;
-        change.scope = scope;
+        change.include = modifier;
+        change.searchScope = scope;
         return ModifyPreferences(workspace, change);
     }
     ErrorCode RemovePellixChanges(const Host::TextRange& range,

@@ -201,72 +201,32 @@ ErrorCode ModifyPreferences(IWorkspace* workspace, const PreferenceChange& c) {
     InterfacePtr<ICommand> cmd = NewCommand(kModifyPellixPrefsCmdBoss, UIDList(RefOf(workspace)));
     InterfacePtr<IPellixPreferences> p(cmd, UseDefaultIID());
     if (!p) return kFailure;
-    p->SetTightenedBackgroundColor(c.tightenedColor);
-    p->SetLoosenedBackgroundColor(c.loosenedColor);
-    p->SetHighlightWSRColor(c.riverColor);
-    p->SetHighlightKeepViolationColor(c.keepViolationColor);
-    p->SetShouldShowPellixChanges(c.showChanges);
-    p->SetShouldHilightWhitespaceRivers(c.highlightRivers);
-    p->SetShouldHilightKeepViolations(c.highlightKeepViolations);
-    p->SetMinimumRiverLength(c.minimumRiverLength);
-    p->SetSearchScope(c.scope);
-    const IPellixPreferences::CopyFit& f = c.copyFit;
-    p->SetCopyfitSliderLimit(f.sliderLimit);
-    p->SetCopyfitMinimumWordSpacing(f.minimumWordSpacing);
-    p->SetCopyfitMaximumWordSpacing(f.maximumWordSpacing);
-    p->SetCopyfitMinimumLetterSpacing(f.minimumLetterSpacing);
-    p->SetCopyfitMaximumLetterSpacing(f.maximumLetterSpacing);
-    p->SetCopyfitMinimumGlyphScaling(f.minimumGlyphScaling);
-    p->SetCopyfitMaximumGlyphScaling(f.maximumGlyphScaling);
-    p->SetCopyfitMinimumTracking(f.minimumTracking);
-    p->SetCopyfitMaximumTracking(f.maximumTracking);
-    const IPellixPreferences::FindWhatOption& w = c.findWhat;
-    p->SetOversetTextEnabled(w.oversetText);
-    p->SetShortLineLessThanEnabled(w.shortLine);
-    p->SetChartersForRuntsEnabled(w.runtsInCharacters);
-    p->SetCharactesForRunt(w.runtCharacters);
-    p->SetLineLengthPrecentageForRunt(w.runtLinePercent);
-    p->SetWidowsAndOrphansEnabled(w.widowsOrphans);
-    p->SetWidowsAndOrphansParagraphsEnabled(w.paragraphs);
-    p->SetWidowsAndOrphansNumberedListEnabled(w.numberedLists);
-    p->SetWidowsAndOrphansTableOfContentEnabled(w.tablesOfContents);
-    p->SetWidowsAndOrphansIndexesEnabled(w.indexes);
-    p->SetWidowsAndOrphansTablesEnabled(w.tables);
-    p->setIncludeMasterPages(c.modifier.includeMasterPages);
-    p->setIncludeFootNotes(c.modifier.includeFootNotes);
-    p->setIsIncludeTables(c.modifier.includeTables);
+#define PELLIX_PREFERENCE(Name, Member, ...) p->Set##Name(c.Member);
+#define PELLIX_HIGHLIGHT_COLOR(Name, Member, UIColor) p->Set##Name(c.Member);
+#define PELLIX_FIND_WHAT_PREFERENCE(Name, Member, ...) p->Set##Name(c.findWhat.Member);
+#define PELLIX_INCLUDE_PREFERENCE(GetName, SetName, Member) p->SetName(c.include.Member);
+#include "model/interfaces/PreferenceFields.def"
+    p->SetCopyfitSliderLimit(c.copyFit.sliderLimit);
+#define PELLIX_COPYFIT_ELEMENT(Element, ...)                   \
+    p->SetCopyfitMinimum##Element(c.copyFit.minimum##Element); \
+    p->SetCopyfitMaximum##Element(c.copyFit.maximum##Element);
+#include "model/interfaces/StyleElements.def"
     return CmdUtils::ProcessCommand(cmd);
 }
 
 PreferenceChange CurrentPreferences(const IPellixPreferences* p) {
     PreferenceChange c;
     if (!p) return c;
-    c.showChanges = p->GetShouldShowPellixChanges();
-    c.highlightRivers = p->GetShouldHilightWhitespaceRivers();
-    c.highlightKeepViolations = p->GetShouldHilightKeepViolations();
-    c.tightenedColor = p->GetTightenedBackgroundColor();
-    c.loosenedColor = p->GetLoosenedBackgroundColor();
-    c.riverColor = p->GetHighlightWSRColor();
-    c.keepViolationColor = p->GetHighlightKeepViolationColor();
-    c.minimumRiverLength = p->GetMinimumRiverLength();
-    c.copyFit = {
-        p->GetCopyfitSliderLimit(),          p->GetCopyfitMinimumWordSpacing(),   p->GetCopyfitMaximumWordSpacing(),
-        p->GetCopyfitMinimumLetterSpacing(), p->GetCopyfitMaximumLetterSpacing(), p->GetCopyfitMinimumGlyphScaling(),
-        p->GetCopyfitMaximumGlyphScaling(),  p->GetCopyfitMinimumTracking(),      p->GetCopyfitMaximumTracking()};
-    c.findWhat = {p->GetOversetTextEnabled(),
-                  p->GetShortLineLessThanEnabled(),
-                  p->GetChartersForRuntsEnabled(),
-                  p->GetCharactesForRunt(),
-                  p->GetLineLengthPrecentageForRunt(),
-                  p->GetWidowsAndOrphansEnabled(),
-                  p->GetWidowsAndOrphansParagraphsEnabled(),
-                  p->GetWidowsAndOrphansNumberedListEnabled(),
-                  p->GetWidowsAndOrphansTableOfContentEnabled(),
-                  p->GetWidowsAndOrphansIndexesEnabled(),
-                  p->GetWidowsAndOrphansTablesEnabled()};
-    c.modifier = {p->getStatusOfIncludeMasterPages(), p->getStatusOfIncludeFootNotes(),
-                  p->getStatusOfIsIncludeTables()};
-    c.scope = p->GetSearchScope();
+#define PELLIX_PREFERENCE(Name, Member, ...) c.Member = p->Get##Name();
+#define PELLIX_HIGHLIGHT_COLOR(Name, Member, UIColor) c.Member = p->Get##Name();
+#define PELLIX_FIND_WHAT_PREFERENCE(Name, Member, ...) c.findWhat.Member = p->Get##Name();
+#define PELLIX_INCLUDE_PREFERENCE(GetName, SetName, Member) c.include.Member = p->GetName();
+#include "model/interfaces/PreferenceFields.def"
+    c.copyFit.sliderLimit = p->GetCopyfitSliderLimit();
+#define PELLIX_COPYFIT_ELEMENT(Element, ...)                      \
+    c.copyFit.minimum##Element = p->GetCopyfitMinimum##Element(); \
+    c.copyFit.maximum##Element = p->GetCopyfitMaximum##Element();
+#include "model/interfaces/StyleElements.def"
     return c;
 }
 

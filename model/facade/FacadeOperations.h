@@ -3,6 +3,7 @@
 #pragma once
 
 #include "model/interfaces/ICorvaneFacade.h"
+#include "model/preferences/PreferenceRecords.h"
 
 class IPellixRuleData;
 
@@ -28,17 +29,10 @@ ErrorCode CreateRule(const UIDRef& owningStyle, UIDRef& newRule, const ClassID& 
 ErrorCode DeleteRules(const UIDRef& style, const UIDList& rules);
 ErrorCode MoveRule(const UIDRef& style, IPellixRule::RuleCategory category, int32 from, int32 to);
 
-// The values of the modify-preferences command, in the order the facade takes them.
-struct PreferenceChange {
-    int16 showChanges = 0;
-    int16 highlightRivers = 0;
-    int16 highlightKeepViolations = 0;
-    UID tightenedColor, loosenedColor, riverColor, keepViolationColor;
-    int32 minimumRiverLength = 3;
+// The values of the modify-preferences command: the preferences' fields, and the copy-fit limits in the
+// record the facade takes them in.
+struct PreferenceChange : PreferenceFields {
     IPellixPreferences::CopyFit copyFit;
-    IPellixPreferences::FindWhatOption findWhat;
-    IPellixPreferences::SearchOptionModifier modifier;
-    IPellixPreferences::SearchScope scope = 2;
 };
 ErrorCode ModifyPreferences(IWorkspace* workspace, const PreferenceChange& change);
 // The present values of a set of preferences, as a change that keeps them.

@@ -27,24 +27,16 @@ public:
         PMReal minimumGlyphScaling, maximumGlyphScaling;
         PMReal minimumTracking, maximumTracking;
     };
+    // What a search looks for: the problem kinds and the runt thresholds (fields and first values in
+    // PreferenceFields.def).
     struct FindWhatOption {
-        bool16 oversetText = 1;
-        bool16 shortLine = 1;
-        bool16 runtsInCharacters = 1;
-        int32 runtCharacters = 6;
-        int32 runtLinePercent = 15;
-        bool16 widowsOrphans = 1;
-        bool16 paragraphs = 1;
-        bool16 numberedLists = 1;
-        bool16 tablesOfContents = 1;
-        bool16 indexes = 1;
-        bool16 tables = 1;
+#define PELLIX_FIND_WHAT_PREFERENCE(Name, Member, Type, Default) Type Member = Default;
+#include "model/interfaces/PreferenceFields.def"
     };
-    // The include switches as the getters return them (nonzero: include).
+    // The include switches as the getters return them (nonzero: include), all on at first.
     struct SearchOptionModifier {
-        bool16 includeMasterPages = 1;
-        bool16 includeFootNotes = 1;
-        bool16 includeTables = 1;
+#define PELLIX_INCLUDE_PREFERENCE(GetName, SetName, Member) bool16 Member = 1;
+#include "model/interfaces/PreferenceFields.def"
     };
 
     virtual const PMReal& GetCopyfitSliderLimit() const = 0;

@@ -23,31 +23,15 @@ protected:
             ErrorUtils::PMSetGlobalErrorCode(kPellixModifyPrefsFailedError);
             return;
         }
-        target->SetShouldShowPellixChanges(data->GetShouldShowPellixChanges());
-        target->SetSearchScope(data->GetSearchScope());
-        target->SetTightenedBackgroundColor(data->GetTightenedBackgroundColor());
-        target->SetLoosenedBackgroundColor(data->GetLoosenedBackgroundColor());
-        target->SetShouldHilightWhitespaceRivers(data->GetShouldHilightWhitespaceRivers());
-        target->SetHighlightWSRColor(data->GetHighlightWSRColor());
-        target->SetMinimumRiverLength(data->GetMinimumRiverLength());
-        target->SetHighlightKeepViolationColor(data->GetHighlightKeepViolationColor());
-        target->SetShouldHilightKeepViolations(data->GetShouldHilightKeepViolations());
+#define PELLIX_PREFERENCE(Name, ...) target->Set##Name(data->Get##Name());
+#define PELLIX_HIGHLIGHT_COLOR(Name, ...) target->Set##Name(data->Get##Name());
+#define PELLIX_FIND_WHAT_PREFERENCE(Name, ...) target->Set##Name(data->Get##Name());
+#include "model/interfaces/PreferenceFields.def"
         target->SetCopyfitSliderLimit(data->GetCopyfitSliderLimit());
 #define PELLIX_COPYFIT_ELEMENT(Element, ...)                                \
     target->SetCopyfitMinimum##Element(data->GetCopyfitMinimum##Element()); \
     target->SetCopyfitMaximum##Element(data->GetCopyfitMaximum##Element());
 #include "model/interfaces/StyleElements.def"
-        target->SetOversetTextEnabled(data->GetOversetTextEnabled());
-        target->SetShortLineLessThanEnabled(data->GetShortLineLessThanEnabled());
-        target->SetChartersForRuntsEnabled(data->GetChartersForRuntsEnabled());
-        target->SetCharactesForRunt(data->GetCharactesForRunt());
-        target->SetLineLengthPrecentageForRunt(data->GetLineLengthPrecentageForRunt());
-        target->SetWidowsAndOrphansEnabled(data->GetWidowsAndOrphansEnabled());
-        target->SetWidowsAndOrphansParagraphsEnabled(data->GetWidowsAndOrphansParagraphsEnabled());
-        target->SetWidowsAndOrphansNumberedListEnabled(data->GetWidowsAndOrphansNumberedListEnabled());
-        target->SetWidowsAndOrphansTableOfContentEnabled(data->GetWidowsAndOrphansTableOfContentEnabled());
-        target->SetWidowsAndOrphansIndexesEnabled(data->GetWidowsAndOrphansIndexesEnabled());
-        target->SetWidowsAndOrphansTablesEnabled(data->GetWidowsAndOrphansTablesEnabled());
         // Observers hear of the change from inside the command as well as after it.
         DoNotify();
     }

@@ -20,36 +20,18 @@ public:
     void ReadWrite(IPMStream* s, ImplementationID) {
         const bool repair = s->IsReading() && !s->IsRestoring();
         PreferenceValues& v = fValues;
-        s->XferBool(v.showChanges);
-        s->XferInt32(v.searchScope);
-        XferColor(s, v.tightenedColor, kTightenedColorIndex, repair);
-        XferColor(s, v.loosenedColor, kLoosenedColorIndex, repair);
-        s->XferBool(v.highlightRivers);
-        XferColor(s, v.riverColor, kRiverColorIndex, repair);
-        s->XferReal(v.sliderLimit);
-        for (CopyfitRange& r : v.copyfit) {
-            s->XferReal(r.minimum);
-            s->XferReal(r.maximum);
-        }
-        s->XferBool(v.findWhat.oversetText);
-        s->XferBool(v.findWhat.shortLine);
-        s->XferBool(v.findWhat.runtsInCharacters);
-        s->XferInt32(v.findWhat.runtCharacters);
-        s->XferInt32(v.findWhat.runtLinePercent);
-        for (bool16* b : {&v.findWhat.widowsOrphans, &v.findWhat.paragraphs, &v.findWhat.numberedLists,
-                          &v.findWhat.tablesOfContents, &v.findWhat.indexes})
-            s->XferBool(*b);
-        s->XferBool(v.highlightKeepViolations);
-        XferColor(s, v.keepViolationColor, kKeepViolationColorIndex, repair);
-        s->XferInt32(v.minimumRiverLength);
-        if (repair && v.minimumRiverLength <= 0) v.minimumRiverLength = 3;
-        s->XferBool(v.findWhat.tables);
-        s->XferBool(v.include.includeMasterPages);
-        s->XferBool(v.include.includeFootNotes);
-        s->XferBool(v.include.includeTables);
-        if (repair && (uint16(v.include.includeMasterPages) > 1 || uint16(v.include.includeFootNotes) > 1 ||
-                       uint16(v.include.includeTables) > 1))
-            v.include.includeMasterPages = v.include.includeFootNotes = v.include.includeTables = 1;
+#define PELLIX_PREFERENCE(Name, Member, Type, Default, Access) Xfer(s, v.Member);
+#define PELLIX_HIGHLIGHT_COLOR(Name, Member, UIColor) XferColor(s, v.Member, UIColor, repair);
+#define PELLIX_COPYFIT_PREFERENCES XferCopyfit(s, v);
+#define PELLIX_FIND_WHAT_PREFERENCE(Name, Member, Type, Default) Xfer(s, v.findWhat.Member);
+#define PELLIX_INCLUDE_PREFERENCE(GetName, SetName, Member) Xfer(s, v.include.Member);
+#include "model/interfaces/PreferenceFields.def"
+        if (!repair) return;
+        if (v.minimumRiverLength <= 0) v.minimumRiverLength = PreferenceFields{}.minimumRiverLength;
+        bool includeDamaged = false;
+#define PELLIX_INCLUDE_PREFERENCE(GetName, SetName, Member) includeDamaged |= uint16(v.include.Member) > 1;
+#include "model/interfaces/PreferenceFields.def"
+        if (includeDamaged) v.include = {};
     }
 
 protected:
@@ -63,6 +45,15 @@ protected:
     }
 
 private:
+    static void Xfer(IPMStream* s, bool16& value) { s->XferBool(value); }
+    static void Xfer(IPMStream* s, int32& value) { s->XferInt32(value); }
+    static void XferCopyfit(IPMStream* s, CopyfitLimits& limits) {
+        s->XferReal(limits.sliderLimit);
+        for (CopyfitRange& r : limits.copyfit) {
+            s->XferReal(r.minimum);
+            s->XferReal(r.maximum);
+        }
+    }
     // A stored 0 reads as the default colour.
     void XferColor(IPMStream* s, UID& color, int32 index, bool repair) const {
         s->XferReference(color);

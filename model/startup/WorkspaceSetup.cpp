@@ -76,20 +76,15 @@ void CopyPreferences(IWorkspace* session, IWorkspace* document) {
     IDataBase* source = ::GetDataBase(session);
     IDataBase* target = ::GetDataBase(document);
     PreferenceChange change = CurrentPreferences(from);
-    change.tightenedColor =
-        MapColor(change.tightenedColor, source, target, swatches, colors.get(), corvane::model::kTightenedColorIndex);
-    change.loosenedColor =
-        MapColor(change.loosenedColor, source, target, swatches, colors.get(), corvane::model::kLoosenedColorIndex);
-    change.riverColor =
-        MapColor(change.riverColor, source, target, swatches, colors.get(), corvane::model::kRiverColorIndex);
-    change.keepViolationColor = MapColor(change.keepViolationColor, source, target, swatches, colors.get(),
-                                         corvane::model::kKeepViolationColorIndex);
+#define PELLIX_HIGHLIGHT_COLOR(Name, Member, UIColor) \
+    change.Member = MapColor(change.Member, source, target, swatches, colors.get(), UIColor);
+#include "model/interfaces/PreferenceFields.def"
     // A new document keeps its own defaults when the change cannot be made.
     (void)ModifyPreferences(document, change);
     // The command leaves the include switches alone: they are set directly.
-    SetInclude(to, &IPellixPreferences::setIncludeMasterPages, from->getStatusOfIncludeMasterPages());
-    SetInclude(to, &IPellixPreferences::setIncludeFootNotes, from->getStatusOfIncludeFootNotes());
-    SetInclude(to, &IPellixPreferences::setIsIncludeTables, from->getStatusOfIsIncludeTables());
+#define PELLIX_INCLUDE_PREFERENCE(GetName, SetName, Member) \
+    SetInclude(to, &IPellixPreferences::SetName, from->GetName());
+#include "model/interfaces/PreferenceFields.def"
 }
 
 InterfacePtr<IWorkspace> DocumentWorkspace(const UIDRef& document) {
@@ -105,14 +100,9 @@ void SetUpSessionWorkspace(IWorkspace* session) {
     InterfacePtr<IPellixPreferences> prefs(session, UseDefaultIID());
     InterfacePtr<ISwatchList> swatches(session, UseDefaultIID());
     if (!prefs || !swatches) return;
-    if (!prefs->GetTightenedBackgroundColor().IsValid())
-        prefs->SetTightenedBackgroundColor(UIColorSwatch(swatches, corvane::model::kTightenedColorIndex));
-    if (!prefs->GetLoosenedBackgroundColor().IsValid())
-        prefs->SetLoosenedBackgroundColor(UIColorSwatch(swatches, corvane::model::kLoosenedColorIndex));
-    if (!prefs->GetHighlightWSRColor().IsValid())
-        prefs->SetHighlightWSRColor(UIColorSwatch(swatches, corvane::model::kRiverColorIndex));
-    if (!prefs->GetHighlightKeepViolationColor().IsValid())
-        prefs->SetHighlightKeepViolationColor(UIColorSwatch(swatches, corvane::model::kKeepViolationColorIndex));
+#define PELLIX_HIGHLIGHT_COLOR(Name, Member, UIColor) \
+    if (!prefs->Get##Name().IsValid()) prefs->Set##Name(UIColorSwatch(swatches, UIColor));
+#include "model/interfaces/PreferenceFields.def"
 }
 
 void CopySessionDataToDocument(const UIDRef& document) {
