@@ -21,6 +21,7 @@ void Impl::Commit(ThreadLayout* t, size_t index, const ParcelEnd& in, FillResult
         if (!reused) l->Detach();
     }
     p->start = in.next;
+    PlaceSlidLines(p, fill.units);
     // Reused lines keep the text they hold: their offsets follow the parcel's new start.
     for (const Unit& u : fill.units)
         if (u.kept) u.kept->SetTextOrigin(u.line.first);
@@ -37,9 +38,10 @@ void Impl::Commit(ThreadLayout* t, size_t index, const ParcelEnd& in, FillResult
             i = CommitTablePart(p, fill.units, i, violated);
             continue;
         }
-        if (u.kept)
+        if (u.kept) {
+            if (u.slid) u.kept->SetKeepsViolated(violated);
             p->lines.push_back(u.kept);
-        else
+        } else
             CommitLine(p, u, violated);
         for (auto& n : u.notes) notes.push_back(n);
     }

@@ -139,7 +139,8 @@ bool Impl::StartsElsewhere(FillState& f, const std::shared_ptr<ParaInfo>& para) 
 void Impl::FillLine(FillState& f, const std::shared_ptr<ParaInfo>& para) {
     std::vector<Unit>& units = f.res.units;
     const Unit* prev = units.empty() ? nullptr : &units.back();
-    Unit u = MakeLine(f.col, para, f.pos, prev);
+    Unit u;
+    if (!Slide(f, para, prev, &u)) u = MakeLine(f.col, para, f.pos, prev);
     if (prev && prev->para.get() == para.get() && !prev->row)
         u.idx = prev->idx >= 0 ? prev->idx + 1 : -1;
     else

@@ -6,6 +6,7 @@
 //   ComposeTableRows.cpp   tables read for a column and their rows laid out from their cells
 //   ComposeFootnotes.cpp   simple flows (footnotes and cells) and the footnotes of a column
 //   ComposeCommit.cpp      a filled column turned into wax lines, footnote and cell parcels placed
+//   ComposeSlide.cpp       lines recomposition lets go of, taken as they are where their text moved to
 // StoryLayout.cpp drives it (composition on demand); StoryDamage.cpp and StoryQueries.cpp hold the damage
 // bookkeeping and the answers.
 #pragma once
@@ -68,6 +69,7 @@ struct StoryLayout::Impl {
         std::vector<std::shared_ptr<Flow>> cells;
         std::vector<double> cellLeft, cellWidth;
         InterfacePtr<WaxLine> kept;  // a line of the parcel's previous composition that stays as it was
+        bool slid = false;           // `kept` moves here from another place (see ComposeSlide.cpp)
 
         double Bottom() const { return row ? top + height : baseline + descent; }
         // A line whose glyphs reach past the column (a character wider than a very narrow column: the breaker
@@ -164,6 +166,13 @@ struct StoryLayout::Impl {
     double footBefore = 0, footBetween = 0;
     double gridStart = 0, gridIncrement = 0;
     std::map<FlowKey, std::shared_ptr<Flow>> flowCache;  // kept until their thread's text changes
+    // Lines recomposition let go of, by their first text index, while a recomposition runs (ComposeSlide.cpp).
+    struct SlidingLine {
+        InterfacePtr<WaxLine> line;
+        double offset = 0;  // its left edge from its column's
+    };
+    std::map<TextIndex, SlidingLine> sliding;
+    TextIndex slideFrom = -1;  // paragraphs from here on are unchanged since those lines were set; -1: none
 
     explicit Impl(StoryLayout& s) : story(s), reader(nullptr) {}
 
@@ -210,6 +219,14 @@ struct StoryLayout::Impl {
     void AddNotes(const Column& col, Unit* u);
     void FitNotesBelowFirstLine(const Column& col, Unit* u) const;
     double FootArea(int32 count, double heights) const;
+
+    // Sliding lines (ComposeSlide.cpp): the lines of a parcel about to be recomposed are offered; a line that
+    // starts where one of them does in an unchanged paragraph at the same width takes it (false: break anew);
+    // committed, the lines taken move into their parcel.
+    void OfferLines(const Parcel& p);
+    bool Slide(const FillState& f, const std::shared_ptr<ParaInfo>& para, const Unit* prev, Unit* u);
+    void PlaceSlidLines(Parcel* p, const std::vector<Unit>& units);
+    void ForgetSlidingLines() { sliding.clear(); }
 
     // Committing a column (ComposeCommit.cpp).
     void Commit(ThreadLayout* t, size_t index, const ParcelEnd& in, FillResult&& fill);

@@ -17,6 +17,7 @@ namespace host::layout {
 using Impl = StoryLayout::Impl;
 
 void StoryLayout::DamageAll() {
+    fImpl->ForgetSlidingLines();
     fPrimary->firstDamaged = 0;
     fPrimary->changeEnd = std::numeric_limits<TextIndex>::max();
     fPrimary->damageFrom = -1;
@@ -43,6 +44,7 @@ void StoryLayout::CheckLayout() {
 }
 
 void StoryLayout::RebuildPrimaryParcels() {
+    fImpl->ForgetSlidingLines();
     std::vector<ParcelArea> areas;
     CollectColumnAreas(fDB, fFrameList, &areas);
     ThreadLayout* t = fPrimary.get();
@@ -97,6 +99,7 @@ void StoryLayout::RebuildPrimaryParcels() {
 void StoryLayout::Damage(ThreadLayout* t, TextIndex start, TextIndex changeEnd) {
     ITextModel* model = Model();
     if (!t || !model) return;
+    fImpl->ForgetSlidingLines();  // offered lines name text positions from before the change
     if (t->kind != ThreadKind::kPrimary) {
         t->firstDamaged = 0;
         const TextIndex anchor = AnchorIndex(model, t->dict, t->kind == ThreadKind::kCell);
@@ -131,6 +134,7 @@ void StoryLayout::Damage(ThreadLayout* t, TextIndex start, TextIndex changeEnd) 
 void StoryLayout::TextChanged(const ITextModel* model, TextIndex start, int32 length, int32 delta) {
     if (!fModel || model != fModel.get()) return;
     ++fTextStamp;
+    fImpl->ForgetSlidingLines();
     fImpl->reader.Invalidate(start);
     auto shift = [&](TextIndex& i) {
         if (i > start) i = std::max(start, i + delta);

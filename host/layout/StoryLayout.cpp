@@ -116,6 +116,7 @@ StoryLayout::StoryLayout(IDataBase* db, UID frameList)
 }
 
 StoryLayout::~StoryLayout() {
+    fImpl->ForgetSlidingLines();
     if (fModel && fAttached) fModel->RemoveListener(this);
     fAttached = false;
     fEnding = true;
@@ -159,6 +160,7 @@ void StoryLayout::Attach() {
 }
 
 void StoryLayout::ModelGoing(const ITextModel* model) {
+    fImpl->ForgetSlidingLines();
     fAttached = false;
     fEnding = true;
     fThreads.clear();
@@ -258,6 +260,11 @@ bool StoryLayout::ComposeNext(ThreadLayout* t) {
     // The parcel's old lines can be reused when it holds no table: those before the damage when it starts as
     // before, and those after the change when a new line meets them.
     const bool reuse = wasComposed && p->tableParts.empty() && t->damageFrom >= 0;
+    // Past a change, lines that only move keep their breaks (ComposeSlide.cpp).
+    const bool slide =
+        t->kind == ThreadKind::kPrimary && t->changeEnd >= 0 && t->changeEnd != std::numeric_limits<TextIndex>::max();
+    fImpl->slideFrom = slide ? t->changeEnd : -1;
+    if (slide && wasComposed) fImpl->OfferLines(*p);
     const TextIndex keepBefore = reuse && p->begin == in ? t->damageFrom : -1;
     std::vector<InterfacePtr<WaxLine>> old;
     if (reuse) old = p->lines;
@@ -276,6 +283,7 @@ bool StoryLayout::ComposeNext(ThreadLayout* t) {
         if (rest) t->firstDamaged = t->parcels.size();
     }
     if (t->firstDamaged >= t->parcels.size()) {
+        fImpl->ForgetSlidingLines();
         t->changeEnd = -1;
         t->damageFrom = std::numeric_limits<TextIndex>::max();
     }

@@ -191,6 +191,16 @@ IWaxStrand* WaxLine::QueryWaxStrand() const {
 PMRect WaxLine::GetBounds() const { return PMRect(fX, fY - fAscent, fX + fWidth, fY + fDescent); }
 PMLineSeg WaxLine::GetLineSeg() const { return PMLineSeg(fX, fY - fAscent, fX + fWidth, fY + fDescent); }
 
+void WaxLine::MoveTo(Parcel* parcel, TextIndex origin, double x, double y, double leading) {
+    fParcel = parcel;
+    fKey = parcel ? parcel->key : ParcelKey();
+    fModel.reset();  // the parcel names the story again
+    fRelStart = parcel ? origin - parcel->Start() : origin;
+    fX = x;
+    fY = y;
+    fLeading = leading;
+}
+
 void WaxLine::Detach() {
     if (!fParcel) return;
     if (fParcel->thread && fParcel->thread->story) {

@@ -107,6 +107,9 @@ public:
     // Cuts the line loose from its parcel (recomposition replaced it): it keeps its absolute text index.
     void Detach();
     void MoveBy(double dy) { fY += dy; }
+    // Moves the line as it is into `parcel` (recomposition slid it there): its first character `origin` (absolute;
+    // the parcel's start must be set already), its left edge `x`, its baseline `y` and its leading.
+    void MoveTo(Parcel* parcel, TextIndex origin, double x, double y, double leading);
     // Text was inserted (delta > 0) or deleted before the line, within its parcel.
     void ShiftText(int32 delta) { fRelStart += delta; }
     // The line holds the text from `origin` on (an absolute index; the parcel's start must be set already).

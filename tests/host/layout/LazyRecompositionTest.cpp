@@ -76,6 +76,34 @@ std::string Snapshot(StoryLayout& layout) {
     return out.str();
 }
 
+// Paragraphs that slide from column to column: frames of two, one and three columns (three widths), heads that keep
+// with the next paragraph, justified bodies that keep their first and last two lines, footnotes with `notes` and
+// lines on the baseline grid with `grid`.
+std::string MixedColumns(bool notes, bool grid) {
+    std::string paras;
+    for (int32 i = 0; i < 30; ++i) {
+        if (i % 6 == 0)
+            paras += R"({"style": "Head", "text": "A head of two words"},)";
+        else if (notes && i % 4 == 1)
+            paras +=
+                std::string(R"({"runs": [")") + kParagraph + R"(", {"footnote": "A note at the foot."}, " More."]},)";
+        else
+            paras += std::string("\"") + kParagraph + "\",";
+    }
+    paras.pop_back();
+    return R"({"page": {"width": 400, "height": 300, "margins": 20}, "pages": 4,)" +
+           std::string(grid ? R"("baselineGrid": {"start": 20, "increment": 13},)" : "") + R"(
+               "paragraphStyles": {"Body": {"size": 10, "leading": 12, "align": "justify", "spaceAfter": 3,
+                                            "keepLines": {"first": 2, "last": 2})" +
+           (grid ? R"(, "grid": "baseline")" : "") + R"(},
+                                   "Head": {"size": 13, "leading": 15, "spaceBefore": 6, "keepWithNext": 2}},
+               "defaultStyle": "Body",
+               "frames": [{"page": 1, "columns": 2, "story": "s"}, {"page": 2, "columns": 1, "story": "s"},
+                          {"page": 3, "columns": 3, "story": "s"}, {"page": 4, "columns": 2, "story": "s"}],
+               "stories": {"s": [)" +
+           paras + "]}}";
+}
+
 class LazyRecomposition : public LayoutTest {
 public:
     UID FrameList() const {
@@ -190,11 +218,24 @@ TEST_F(LazyRecomposition, LayoutOfADeletedStoryEndsAfterAnEdit) {
 }
 
 // A seeded random walk over a small document: single edits, aborted sequences and undos, with queries that
-// compose only part of the story in between. After every step the layout equals a fresh composition.
+// compose only part of the story in between. After every step the layout equals a fresh composition. Edits that
+// change a paragraph's line count move the lines after it into other columns, of other widths, past keeps and
+// footnotes.
 TEST_F(LazyRecomposition, RandomEditsEqualCompositionFromScratch) {
-    for (bool notes : {false, true}) {
-        Load(Columns(3, 24, notes));
-        std::mt19937 random(20240611u + (notes ? 1u : 0u));
+    const struct {
+        const char* name;
+        std::string description;
+    } documents[] = {
+        {"two columns", Columns(3, 24)},
+        {"two columns with notes", Columns(3, 24, true)},
+        {"columns of three widths with keeps", MixedColumns(false, false)},
+        {"columns of three widths with keeps and notes", MixedColumns(true, false)},
+        {"columns of three widths on the baseline grid", MixedColumns(true, true)},
+    };
+    for (uint32 d = 0; d < std::size(documents); ++d) {
+        const std::string document = documents[d].name;
+        Load(documents[d].description);
+        std::mt19937 random(20240611u + d);
         auto pick = [&](int32 lo, int32 hi) { return std::uniform_int_distribution<int32>(lo, hi)(random); };
         const std::u32string words[] = {U"a", U"spacing ", U"x", U" steps and more words", U"\r", U"column "};
         int32 undoable = 0;
@@ -250,7 +291,7 @@ TEST_F(LazyRecomposition, RandomEditsEqualCompositionFromScratch) {
                 QueryAt(q);
                 continue;
             }
-            ExpectSameAsFromScratch("step " + std::to_string(step) + ": " + what + (notes ? " (with notes)" : ""));
+            ExpectSameAsFromScratch(document + ", step " + std::to_string(step) + ": " + what);
             if (HasFatalFailure()) return;
         }
     }

@@ -1,0 +1,78 @@
+// Sliding: when a change moves the lines after it (a paragraph gained or lost a line), the paragraphs that follow
+// keep their line breaks. Recomposition offers the lines it lets go of; a later line that starts at the same text
+// index, in a paragraph that starts after the changed text (unchanged since they were composed), at the same width and with no wrap in either column,
+// takes one of them as it is, moved to its new place, instead of being broken again (lines holding an inline
+// object or a footnote reference are set anew: their sizes may have changed). Everything that depends on
+// the column (stacking, the baseline grid, keeps, footnotes) is worked out for it as for a new line.
+#include "layout/Composer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace host::layout {
+
+using Impl = StoryLayout::Impl;
+
+void Impl::OfferLines(const Parcel& p) {
+    // A parcel whose area changed holds lines set for the old one; lines beside a wrap may be narrowed or moved.
+    if (p.begin.next == -2 || !p.area.exclusions.empty()) return;
+    const double left = p.area.bounds.Left();
+    for (const auto& l : p.lines)
+        if (!l->IsTablePart()) sliding[l->TextOrigin()] = SlidingLine{l, l->GetXPosition().Get() - left};
+}
+
+namespace {
+
+// A footnote reference mark is as wide as its number, which changes with references added or removed before it.
+bool HoldsReference(const ParaInfo& para, TextIndex from, TextIndex to) {
+    return std::any_of(para.footnotes.begin(), para.footnotes.end(),
+                       [&](const auto& note) { return note.first >= from && note.first < to; });
+}
+
+}  // namespace
+
+bool Impl::Slide(const FillState& f, const std::shared_ptr<ParaInfo>& para, const Unit* prev, Unit* u) {
+    // A paragraph that starts where the change ends may have lost its first characters to it.
+    if (sliding.empty() || slideFrom < 0 || para->start <= slideFrom || para->table.IsValid() ||
+        !f.col.exclusions->empty())
+        return false;
+    sliding.erase(sliding.begin(), sliding.lower_bound(f.pos));  // lines before the column's text are behind it
+    const auto found = sliding.find(f.pos);
+    if (found == sliding.end()) return false;
+    const WaxLine& l = *found->second.line;
+    const double width = std::max(1.0, f.col.right - f.col.left);
+    const TextIndex end = f.pos + l.GetTextSpan();
+    if (l.IsTablePart() || l.GetTextSpan() <= 0 || l.TextOrigin() != f.pos || end > para->end ||
+        std::fabs(l.GetWidth(IWaxLine::kAvailableWidth).Get() - width) > 1e-9 || para->HoldsInline(f.pos, end) ||
+        HoldsReference(*para, f.pos, end) || (l.IsFirstLineOfParagraph() != 0) != (f.pos == para->start) ||
+        (l.IsLastLineOfParagraph() != 0) != (end >= para->end))
+        return false;
+    u->para = para;
+    u->kept = found->second.line;
+    u->slid = true;
+    u->line.first = f.pos;
+    u->line.length = l.GetTextSpan();
+    u->line.origin = found->second.offset;
+    u->line.width = l.GetWidth(IWaxLine::kContentWidth).Get();
+    u->line.ascent = l.GetAscent().Get();
+    u->line.descent = l.GetDescent().Get();
+    for (const auto& r : l.Runs()) u->line.maxPointSize = std::max(u->line.maxPointSize, r->Glyphs().pointSize);
+    u->ascent = u->line.ascent > 0 ? u->line.ascent : para->Ascent();
+    u->descent = u->line.descent > 0 ? u->line.descent : para->Descent();
+    u->leading = para->LineLeading(u->line);
+    StackLine(f.col, *para, f.pos, prev, f.col.top, 0, u);
+    u->x = f.col.left;
+    u->available = width;
+    return true;
+}
+
+void Impl::PlaceSlidLines(Parcel* p, const std::vector<Unit>& units) {
+    for (const Unit& u : units) {
+        if (!u.slid) continue;
+        u.kept->MoveTo(p, u.line.first, u.x + u.line.origin, u.baseline, u.leading);
+        const auto offered = sliding.find(u.line.first);
+        if (offered != sliding.end() && offered->second.line.get() == u.kept.get()) sliding.erase(offered);
+    }
+}
+
+}  // namespace host::layout
