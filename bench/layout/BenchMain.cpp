@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -25,8 +26,14 @@ namespace {
 
 constexpr const char* kChildFlag = "--first-composition";
 
+// The heap's bytes in use, small blocks and mapped ones.
+double HeapInUse() {
+    const struct mallinfo2 m = mallinfo2();
+    return static_cast<double>(m.uordblks + m.hblkhd);
+}
+
 // The child: reads the description in `path`, composes every story once and prints
-// "<seconds> <lines> <peak bytes>".
+// "<seconds> <lines> <peak bytes> <heap bytes held>".
 int FirstCompositionChild(const char* path) {
     std::ifstream in(path, std::ios::binary);
     const std::string json((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -41,7 +48,7 @@ int FirstCompositionChild(const char* path) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("%.9f %lld %.0f\n", seconds, static_cast<long long>(lines), usage.ru_maxrss * 1024.0);
+    std::printf("%.9f %lld %.0f %.0f\n", seconds, static_cast<long long>(lines), usage.ru_maxrss * 1024.0, HeapInUse());
     book.stories.clear();
     book.main.reset();
     EndSession();
@@ -73,6 +80,10 @@ public:
             }
             Ratio("first composition per line, " + words + ", " + l + " / " + s,
                   Find("BM_FirstComposition/" + l + "/" + v), Find("BM_FirstComposition/" + s + "/" + v), "per_line");
+            for (const char* bytes : {"held_bytes", "peak_bytes"})
+                PerExtraLine(std::string(bytes) + " per extra composed line, " + words + ", " + l + " against " + s,
+                             Find("BM_FirstComposition/" + l + "/" + v), Find("BM_FirstComposition/" + s + "/" + v),
+                             bytes);
         }
         const Run* full = Find("BM_ComposeBook/" + l + "/vocabulary:0/cold:0");
         Ratio("apply and abort, " + l + " / " + s, Find("BM_ApplyAndAbort/" + l), Find("BM_ApplyAndAbort/" + s), "");
@@ -116,6 +127,12 @@ private:
         const double va = Value(*a, counter), vb = Value(*b, counter);
         if (vb > 0) std::printf("  %-86s %8.3f\n", label.c_str(), va / vb);
     }
+    // What the longer book costs more, per line it composes more: (a - b) / (lines of a - lines of b).
+    static void PerExtraLine(const std::string& label, const Run* a, const Run* b, const std::string& counter) {
+        if (!a || !b) return;
+        const double extra = Value(*a, "composed_lines") - Value(*b, "composed_lines");
+        if (extra > 0) std::printf("  %-86s %8.0f\n", label.c_str(), (Value(*a, counter) - Value(*b, counter)) / extra);
+    }
     std::map<std::string, Run> fRuns;
 };
 
@@ -154,7 +171,8 @@ FirstComposition RunFirstComposition(const std::string& description) {
     unlink(path);
     long long lines = 0;
     if (spawned && WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
-        std::sscanf(text.c_str(), "%lf %lld %lf", &result.seconds, &lines, &result.peakBytes) == 3)
+        std::sscanf(text.c_str(), "%lf %lld %lf %lf", &result.seconds, &lines, &result.peakBytes, &result.heldBytes) ==
+            4)
         result.lines = lines;
     return result;
 }

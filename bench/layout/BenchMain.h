@@ -15,6 +15,7 @@ struct FirstComposition {
     double seconds = 0;      // composing every story once, after reading the description
     std::int64_t lines = 0;  // lines composed (0: the child failed)
     double peakBytes = 0;    // the child's peak resident memory
+    double heldBytes = 0;    // the child's heap in use once the book is composed (the document and its layout)
 };
 
 // Runs this program again as a child that reads `description`, composes it once and reports.

@@ -5,7 +5,8 @@
 //     vocabulary.
 //   BM_PangoBook: Pango laying out the same paragraphs at the same widths with the same fonts.
 //   BM_FirstComposition: the first composition in a fresh process (a child of this one that reads the book and
-//     composes it once), time and peak memory per line.
+//     composes it once): time per line, and the memory per line (peak and heap held, with what each further
+//     line costs against the other book at the end of the run).
 //   BM_WalkWaxLines: walking every wax line of the composed book's main story.
 //   BM_LoadDescription: reading the book's description: building the document, composing what the contents
 //     and the index need for their page numbers.
@@ -82,7 +83,8 @@ BENCHMARK(BM_PangoBook)->Apply([](auto* b) { BookArgs(b, true); }) -> Unit(bench
 void BM_FirstComposition(benchmark::State& state) {
     const BookKey key = KeyOf(state);
     int64 lines = 0;
-    double peak = 0;
+    FirstComposition last;
+    double peak = 0, held = 0;
     for (auto _ : state) {
         const FirstComposition r = RunFirstComposition(BookDescription(key));
         if (r.lines <= 0) {
@@ -91,10 +93,19 @@ void BM_FirstComposition(benchmark::State& state) {
         }
         state.SetIterationTime(r.seconds);
         lines += r.lines;
-        peak = std::max(peak, r.peakBytes / static_cast<double>(r.lines));
+        peak = std::max(peak, r.peakBytes);
+        held = std::max(held, r.heldBytes);
+        last = r;
     }
     bench_common::SetLineCounters(state, lines);
-    state.counters["peak_bytes_per_line"] = peak;
+    // The process's peak and the heap it holds at the end, per line; with the other book's figures, the ratios
+    // at the end of the run give what each further line costs (the process's fixed size left out).
+    const auto n = static_cast<double>(last.lines);
+    state.counters["peak_bytes_per_line"] = peak / n;
+    state.counters["held_bytes_per_line"] = held / n;
+    state.counters["peak_bytes"] = peak;
+    state.counters["held_bytes"] = held;
+    state.counters["composed_lines"] = n;
 }
 BENCHMARK(BM_FirstComposition)
     ->Apply([](auto* b) { BookArgs(b, true); }) -> UseManualTime() -> Iterations(3) -> Unit(benchmark::kMillisecond);
