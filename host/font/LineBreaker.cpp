@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <unordered_map>
+#include <span>
 
 #include "font/Justification.h"
 #include "font/ParagraphCheck.h"
@@ -108,7 +108,13 @@ struct LineBreaker::Impl {
     Spacing fit, desired;
     std::string error;
     bool prepared = false;
-    mutable std::unordered_map<std::int32_t, std::vector<std::int32_t>> hyphenPoints;  // by segment's first item
+    // Hyphenation points of the segments looked up so far, all in one buffer (no allocation per line once the
+    // buffers have grown): hyphenSpans[segment's first item] places them in hyphenPool; count -1: not looked up.
+    struct PointSpan {
+        std::int32_t first = 0, count = -1;
+    };
+    mutable std::vector<PointSpan> hyphenSpans;
+    mutable std::vector<std::int32_t> hyphenPool;
     std::vector<std::int32_t> styleOf;          // Prepare's scratch: the style of every character
     mutable std::vector<std::size_t> runSizes;  // ReserveRuns' scratch: the entries of each glyph run
 
@@ -119,7 +125,8 @@ struct LineBreaker::Impl {
         styles.clear();
         items.clear();
         fitAdvances.clear();
-        hyphenPoints.clear();
+        hyphenSpans.clear();
+        hyphenPool.clear();
         storyStart = 0;
         prepared = false;
     }
@@ -199,17 +206,23 @@ struct LineBreaker::Impl {
         return Hangs(items[k].kind) ? items[k].start : items[k].End();
     }
 
-    const std::vector<std::int32_t>& HyphenPointsOf(std::int32_t segmentItem) const {
-        auto found = hyphenPoints.find(segmentItem);
-        if (found != hyphenPoints.end()) return found->second;
-        std::vector<std::int32_t> points;
-        const std::int32_t start = items[segmentItem].start, end = WordEnd(segmentItem);
-        if (end > start) {
-            for (std::int32_t p : Hyphenator::English().Points(std::u32string_view(text).substr(start, end - start),
-                                                               para.hyphenation.options))
-                points.push_back(start + p);
+    // Valid until the next call.
+    std::span<const std::int32_t> HyphenPointsOf(std::int32_t segmentItem) const {
+        if (hyphenSpans.size() != items.size()) hyphenSpans.assign(items.size(), PointSpan{});
+        PointSpan& span = hyphenSpans[static_cast<std::size_t>(segmentItem)];
+        if (span.count < 0) {
+            span.first = static_cast<std::int32_t>(hyphenPool.size());
+            span.count = 0;
+            const std::int32_t start = items[segmentItem].start, end = WordEnd(segmentItem);
+            if (end > start) {
+                for (std::int32_t p : Hyphenator::English().Points(std::u32string_view(text).substr(start, end - start),
+                                                                   para.hyphenation.options)) {
+                    hyphenPool.push_back(start + p);
+                    ++span.count;
+                }
+            }
         }
-        return hyphenPoints.emplace(segmentItem, std::move(points)).first->second;
+        return {hyphenPool.data() + span.first, static_cast<std::size_t>(span.count)};
     }
 
     // ---- breaking -------------------------------------------------------------------------------------------
@@ -218,8 +231,8 @@ struct LineBreaker::Impl {
     // that fits. A legal hyphenation point always wins over a break between any two letters.
     Candidate BreakInsideWord(std::int32_t segmentItem, std::int32_t wordStart, double x, double limit,
                               bool anyPosition, double indent) const {
-        static const std::vector<std::int32_t> kNone;
-        const std::vector<std::int32_t>& points = para.hyphenation.enabled ? HyphenPointsOf(segmentItem) : kNone;
+        const std::span<const std::int32_t> points =
+            para.hyphenation.enabled ? HyphenPointsOf(segmentItem) : std::span<const std::int32_t>();
         Candidate best, anywhere;
         if (!anyPosition && points.empty()) return best;
         const std::int32_t wordEnd = WordEnd(segmentItem);

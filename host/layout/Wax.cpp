@@ -46,18 +46,24 @@ IWaxLine* WaxRun::QueryWaxLine() const {
 
 TextIndex WaxRun::TextOrigin() const { return fLine->TextOrigin() + fRelStart; }
 
-const PMReal* WaxRun::GetGlyphWidths() const {
-    if (fWidths.size() != fRun.advances.size()) fWidths.assign(fRun.advances.begin(), fRun.advances.end());
-    return fWidths.data();
+const PMReal* WaxRun::Drawn() const {
+    const size_t n = fRun.glyphs.size();
+    if (n == 0) return nullptr;
+    if (!fDrawn) {
+        fDrawn = std::make_unique<PMReal[]>(2 * n);
+        for (size_t i = 0; i < n; ++i) {
+            fDrawn[i] = fRun.advances[i];
+            fDrawn[n + i] = fRun.x[i] - fOrigin;
+        }
+    }
+    return fDrawn.get();
 }
 
+const PMReal* WaxRun::GetGlyphWidths() const { return Drawn(); }
+
 const PMReal* WaxRun::GetGlyphXPositions() const {
-    if (fXs.size() != fRun.x.size()) {
-        fXs.clear();
-        fXs.reserve(fRun.x.size());
-        for (double x : fRun.x) fXs.push_back(x - fOrigin);
-    }
-    return fXs.data();
+    const PMReal* drawn = Drawn();
+    return drawn ? drawn + fRun.glyphs.size() : nullptr;
 }
 
 PMMatrix WaxRun::GetGlyphMatrix(int32 n) const {

@@ -55,7 +55,9 @@ private:
     host::font::GlyphRun fRun;
     TextIndex fRelStart;  // first character, from the line's first character
     double fOrigin = 0;
-    mutable std::vector<PMReal> fWidths, fXs;  // made on first request
+    // The widths and then the x positions from the run's origin, as drawing asks for them: made on first request.
+    mutable std::unique_ptr<PMReal[]> fDrawn;
+    const PMReal* Drawn() const;
 };
 
 class WaxLine final : public IWaxLine, public IWaxLineShape {
