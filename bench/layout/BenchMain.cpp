@@ -104,8 +104,10 @@ public:
         Ratio("loading the description, " + l + " / a full composition", Find("BM_LoadDescription/" + l), full, "");
         Ratio("many columns, 600 pages / 60 pages", Find("BM_ManyColumns/pages:600"), Find("BM_ManyColumns/pages:60"),
               "");
-        Ratio("one long word, 262143 / 32767 characters", Find("BM_LongWord/chars:262143"),
-              Find("BM_LongWord/chars:32767"), "");
+        for (const char* styled : {"styled:0", "styled:1"})
+            Ratio("one long word, 262143 / 32767 characters, " + std::string(styled),
+                  Find("BM_LongWord/chars:262143/" + std::string(styled)),
+                  Find("BM_LongWord/chars:32767/" + std::string(styled)), "");
     }
 
 private:

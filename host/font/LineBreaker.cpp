@@ -88,8 +88,11 @@ struct LineBreaker::Impl {
         BreakAfter breakAfter = BreakAfter::None;
         std::int32_t style = 0;
         std::int32_t start = 0, length = 0;  // paragraph-relative
-        std::uint32_t glyphOffset = 0;       // Glyphs: first entry of fitAdvances
-        double fitWidth = 0;                 // width at the fit spacing (not for tabs)
+        // The segment (the text between two break opportunities) holding the item: its first item, and the end
+        // of its word (the segment without its hanging spaces and breaks; paragraph-relative).
+        std::int32_t segmentFirst = 0, wordEnd = 0;
+        std::uint32_t glyphOffset = 0;  // Glyphs: first entry of fitAdvances
+        double fitWidth = 0;            // width at the fit spacing (not for tabs)
         std::shared_ptr<const ShapedWord> word;
         std::int32_t End() const { return start + length; }
     };
@@ -193,17 +196,25 @@ struct LineBreaker::Impl {
                                    [](std::int32_t r, const Item& item) { return r < item.start; });
         return static_cast<std::int32_t>(it - items.begin()) - 1;
     }
-    // First item of the segment (the text between two break opportunities) holding item k.
-    std::int32_t SegmentStart(std::int32_t k) const {
-        while (k > 0 && items[k - 1].breakAfter == BreakAfter::None) --k;
-        return k;
-    }
-    // End of the segment's word: the segment without its hanging spaces and breaks.
-    std::int32_t WordEnd(std::int32_t segmentItem) const {
-        std::int32_t k = segmentItem;
-        while (items[k].breakAfter == BreakAfter::None && k + 1 < static_cast<std::int32_t>(items.size())) ++k;
-        while (k > segmentItem && Hangs(items[k].kind)) --k;
-        return Hangs(items[k].kind) ? items[k].start : items[k].End();
+    std::int32_t SegmentStart(std::int32_t k) const { return items[k].segmentFirst; }
+    std::int32_t WordEnd(std::int32_t segmentItem) const { return items[segmentItem].wordEnd; }
+
+    // Tells every item its segment's first item and word end, once, so that breaking a line inside a word of
+    // many items never walks the word.
+    void MarkSegments() {
+        const auto n = static_cast<std::int32_t>(items.size());
+        for (std::int32_t first = 0; first < n;) {
+            std::int32_t last = first;
+            while (items[last].breakAfter == BreakAfter::None && last + 1 < n) ++last;
+            std::int32_t k = last;
+            while (k > first && Hangs(items[k].kind)) --k;
+            const std::int32_t wordEnd = Hangs(items[k].kind) ? items[k].start : items[k].End();
+            for (std::int32_t j = first; j <= last; ++j) {
+                items[j].segmentFirst = first;
+                items[j].wordEnd = wordEnd;
+            }
+            first = last + 1;
+        }
     }
 
     // Valid until the next call.
@@ -591,6 +602,7 @@ bool LineBreaker::Prepare(const Paragraph& paragraph) {
         d.items.push_back(std::move(it));
         i = last + 1;
     }
+    d.MarkSegments();
     d.prepared = true;
     return true;
 }
