@@ -97,15 +97,14 @@ void Reader::AddRun(const Json& r, const std::string& at, StoryBuild* b, StoryBu
 }
 
 void Reader::AddParagraphs(const Json& list, const std::string& where, StoryBuild* b, bool allowSpecial) {
-    const Json items = list.is_array() ? list : Json::array({list});
+    // The paragraphs are read where they stand (a story's list may be long: copying it would cost as much again).
+    const Json single = list.is_array() ? Json() : Json::array({list});
+    const Json& items = list.is_array() ? list : single;
     for (size_t i = 0; i < items.size(); ++i) {
         const std::string at = where + "[" + std::to_string(i) + "]";
-        int32 repeat = 1;
-        Json p = items[i];
-        if (p.is_object() && p.contains("repeat")) {
-            repeat = Integer(p["repeat"], at + ".repeat", 0, 100000);
-            p.erase("repeat");
-        }
+        const Json& p = items[i];
+        const int32 repeat =
+            p.is_object() && p.contains("repeat") ? Integer(p["repeat"], at + ".repeat", 0, 100000) : 1;
         for (int32 n = 0; n < repeat; ++n) AddParagraph(p, at, b, allowSpecial);
     }
 }

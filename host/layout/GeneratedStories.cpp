@@ -22,6 +22,7 @@
 #include <cctype>
 #include <map>
 #include <set>
+#include <string_view>
 #include <unordered_map>
 
 namespace host::layout {
@@ -170,19 +171,74 @@ public:
                 fNumbers.emplace(spread->GetNthPageUID(p).Get(), ++number);
         }
     }
-    // The number of the page holding the character at `index` of `model`; -1 when it is not composed.
-    int32 Of(const ITextModel* model, TextIndex index) const {
+    // The number of the page holding the character at `index` of `model`; -1 when it is not composed. The parcel
+    // last asked about is remembered (indices asked in text order mostly fall in it).
+    int32 Of(const ITextModel* model, TextIndex index) {
+        if (model == fLastModel && index >= fLastRange.Start() && index < fLastRange.End()) return fLastPage;
         InterfacePtr<IParcel> parcel(LayoutUtils::QueryParcelContaining(model, index));
         Utils<ILayoutUtils> lu;
         if (!parcel || !lu) return -1;
         const UIDRef page = lu->GetOwnerPageRef(UIDRef(fDB, parcel->GetFrameUID()));
         auto found = fNumbers.find(page.GetUID().Get());
-        return page.IsValid() && found != fNumbers.end() ? found->second : -1;
+        const int32 number = page.IsValid() && found != fNumbers.end() ? found->second : -1;
+        InterfacePtr<ITextParcelList> list(parcel->QueryParcelList());
+        fLastModel = model;
+        fLastRange = list ? list->GetParcelTextRange(parcel->GetParcelKey()) : RangeData();
+        fLastPage = number;
+        return number;
     }
 
 private:
     IDataBase* fDB;
     std::unordered_map<uint32, int32> fNumbers;  // page UID -> number
+    const ITextModel* fLastModel = nullptr;
+    RangeData fLastRange;
+    int32 fLastPage = -1;
+};
+
+// Where index entries occur as whole words in a text: one pass over the words of the text, each entry checked
+// where its first word stands (an entry that starts with no letter or digit: searched for on its own).
+class EntryFinder {
+public:
+    // `entries` (lowercase) must outlive the finder.
+    explicit EntryFinder(const std::vector<std::u32string>& entries) : fEntries(entries) {
+        for (size_t e = 0; e < entries.size(); ++e) {
+            const std::u32string& n = entries[e];
+            size_t end = 0;
+            while (end < n.size() && IsWordCharacter(n[end])) ++end;
+            if (end == 0)
+                fAlone.push_back(e);
+            else
+                fByFirstWord[std::u32string_view(n.data(), end)].push_back(e);
+        }
+    }
+    // Calls found(entry, position) for each whole-word occurrence in `text`, in text order per entry.
+    template <class F>
+    void Find(const std::u32string& text, F&& found) const {
+        for (size_t i = 0; i < text.size();) {
+            if (!IsWordCharacter(text[i])) {
+                ++i;
+                continue;
+            }
+            size_t end = i;
+            while (end < text.size() && IsWordCharacter(text[end])) ++end;
+            const auto candidates = fByFirstWord.find(std::u32string_view(text.data() + i, end - i));
+            if (candidates != fByFirstWord.end())
+                for (size_t e : candidates->second)
+                    if (text.compare(i, fEntries[e].size(), fEntries[e]) == 0 &&
+                        WholeWordAt(text, i, fEntries[e].size()))
+                        found(e, i);
+            i = end;
+        }
+        for (size_t e : fAlone)
+            for (size_t at : Occurrences(text, fEntries[e]))
+                if (WholeWordAt(text, at, fEntries[e].size())) found(e, at);
+    }
+
+private:
+    const std::vector<std::u32string>& fEntries;
+    std::unordered_map<std::u32string_view, std::vector<size_t>> fByFirstWord;
+    std::vector<size_t> fAlone;
 };
 
 std::u32string Lower(std::u32string s) {
@@ -233,7 +289,8 @@ using namespace host::layout;
 
 int32 PageNumberOf(IDataBase* db, UID story, TextIndex index) {
     InterfacePtr<ITextModel> model(db, story, UseDefaultIID());
-    return model ? PageNumbers(db).Of(model, index) : -1;
+    PageNumbers numbers(db);
+    return model ? numbers.Of(model, index) : -1;
 }
 
 ErrorCode BuildContents(IDataBase* db, UID tocStyle, UID story) {
@@ -245,7 +302,7 @@ ErrorCode BuildContents(IDataBase* db, UID tocStyle, UID story) {
         const TOCFormatEntryInfo e = info->GetNthFormatEntry(i);
         entryStyleOf[e.formatStyle] = e.entryStyle.IsValid() ? e.entryStyle : StyleNamed(db, PMString());
     }
-    const PageNumbers pageNumbers(db);
+    PageNumbers pageNumbers(db);
     std::vector<std::pair<std::u32string, UID>> paras;
     if (!info->GetTitle().empty())
         paras.emplace_back(TextModelUtils::FromUTF8(info->GetTitle().GetString()), StyleNamed(db, PMString()));
@@ -282,27 +339,30 @@ ErrorCode BuildIndex(IDataBase* db, UID story, const std::vector<IndexTopic>& to
     const UID headingStyle = StyleNamed(db, options->GetSectionHeadingStyleName());
     const UID level1 = StyleNamed(db, options->GetLevelStyleName(1));
     const UID level2 = StyleNamed(db, options->GetLevelStyleName(2));
-    // Where each topic occurs as a whole word: story text searched once per topic.
-    std::vector<std::pair<InterfacePtr<ITextModel>, std::u32string>> texts;
+    // The pages on which each topic and subtopic occurs as whole words, the stories' texts read once.
+    std::vector<std::u32string> entries;
+    for (const IndexTopic& t : topics) {
+        entries.push_back(Lower(TextModelUtils::FromUTF8(t.name)));
+        for (const std::string& sub : t.subtopics) entries.push_back(Lower(TextModelUtils::FromUTF8(sub)));
+    }
+    std::map<std::u32string, std::set<int32>> pagesOf;
+    const EntryFinder finder(entries);
+    PageNumbers pageNumbers(db);
     for (UID s : DocumentStories(db, story)) {
         InterfacePtr<ITextModel> model(db, s, UseDefaultIID());
         if (!model) continue;
         std::u32string t;
         model->CopyText(0, model->GetPrimaryStoryThreadSpan(), t);
-        texts.emplace_back(std::move(model), Lower(t));
+        finder.Find(Lower(t), [&](size_t e, size_t at) {
+            const int32 page = pageNumbers.Of(model, static_cast<TextIndex>(at));
+            if (page > 0) pagesOf[entries[e]].insert(page);
+        });
     }
-    const PageNumbers pageNumbers(db);
     auto pages = [&](const std::string& name) {
-        std::set<int32> found;
-        const std::u32string needle = Lower(TextModelUtils::FromUTF8(name));
-        for (const auto& [model, text] : texts)
-            for (size_t at : Occurrences(text, needle)) {
-                if (!WholeWordAt(text, at, needle.size())) continue;
-                const int32 page = pageNumbers.Of(model, static_cast<TextIndex>(at));
-                if (page > 0) found.insert(page);
-            }
         std::u32string out;
-        for (int32 p : found) out += U", " + Number(p);
+        const auto found = pagesOf.find(Lower(TextModelUtils::FromUTF8(name)));
+        if (found != pagesOf.end())
+            for (int32 p : found->second) out += U", " + Number(p);
         return out;
     };
     std::vector<IndexTopic> sorted = topics;

@@ -34,6 +34,19 @@ TEST_F(LayoutTest, IndexTopicsMatchWholeWordsOnly) {
               "C\rcopy-fitting, 3\rI\rink, 2\rP\rpage 3, 3\rR\rriver, 2, 3\r");
 }
 
+// Topics that start with a mark rather than a letter, and topics that share their first word, each find their own
+// pages across several columns of one story.
+TEST_F(LayoutTest, IndexTopicsSharingAFirstWordOrStartingWithAMark) {
+    Load(R"j({"page": {"width": 300, "height": 200, "margins": 20}, "pages": 4,
+             "paragraphStyles": {"Body": {"size": 10, "leading": 12, "start": "page"}}, "defaultStyle": "Body",
+             "frames": [{"pages": [1, 3], "story": "s"}, {"page": 4, "story": "idx"}],
+             "index": {"story": "idx", "topics": ["(draft)", {"name": "column", "sub": ["column depth"]}]},
+             "stories": {"s": ["A column (draft) here.", "The column depth.", "No (draft)s, a column depths."]}})j");
+    InterfacePtr<ITextModel> idx = Model("idx");
+    EXPECT_EQ(TextModelUtils::GetUTF8(idx, 0, idx->GetPrimaryStoryThreadSpan()),
+              "(\r(draft), 1\rC\rcolumn, 1, 2, 3\rcolumn depth, 2\r");
+}
+
 TEST_F(LayoutTest, ContentsPageNumbersOfAllLevelsShareTabStops) {
     Load(R"({"page": {"width": 300, "height": 300, "margins": 20}, "pages": 3,
              "paragraphStyles": {"Body": {"size": 10, "leading": 12}, "Head": {"size": 14, "start": "page"},
