@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -32,6 +33,17 @@ double HeapInUse() {
     return static_cast<double>(m.uordblks + m.hblkhd);
 }
 
+// The process's own peak resident memory. Not getrusage's: its peak survives exec, so that a child spawned by a
+// large parent would report the parent's size.
+double PeakResident() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0) return std::strtod(line.c_str() + 6, nullptr) * 1024.0;
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss * 1024.0;
+}
+
 // The child: reads the description in `path`, composes every story once and prints
 // "<seconds> <lines> <peak bytes> <heap bytes held>".
 int FirstCompositionChild(const char* path) {
@@ -46,9 +58,7 @@ int FirstCompositionChild(const char* path) {
     const auto start = std::chrono::steady_clock::now();
     const std::int64_t lines = book.ComposeAll();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    std::printf("%.9f %lld %.0f %.0f\n", seconds, static_cast<long long>(lines), usage.ru_maxrss * 1024.0, HeapInUse());
+    std::printf("%.9f %lld %.0f %.0f\n", seconds, static_cast<long long>(lines), PeakResident(), HeapInUse());
     book.stories.clear();
     book.main.reset();
     EndSession();

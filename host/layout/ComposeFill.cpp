@@ -41,6 +41,8 @@ Impl::FillResult Impl::Fill(ThreadLayout* t, size_t index, const ParcelEnd& in, 
         return std::move(f.res);
     }
     f.res.end.pendingStart = 0;
+    // A column mostly holds about as many units as it did before: made at that size once, not grown step by step.
+    f.res.units.reserve(parcel->lines.size() + 8);
 
     KeepLinesBeforeDamage(f);
     while (f.pos < threadEnd && !f.broke) {
