@@ -146,7 +146,8 @@ void ChangePreferences(const UIDRef& workspace, int variant) {
     prefs->SetWidowsAndOrphansEnabled(variant % 2 ? kTrue : kFalse);
 }
 
-// A change tracker on the first characters of every story (character and paragraph trackers in turn).
+// A change tracker on the first characters of every story (character and paragraph trackers in turn; a
+// paragraph tracker with a layout record as well).
 void TrackChanges(IDataBase* db, const host::desc::Built& built, int variant) {
     int n = 0;
     for (const auto& [name, uid] : built.stories) {
@@ -159,6 +160,10 @@ void TrackChanges(IDataBase* db, const host::desc::Built& built, int variant) {
         tracker->IncrementAttributeChange(kTextAttrTrackingBoss, -0.01 * (1 + variant % 3),
                                           IPellixChangesTracker::kCopyfitChanges);
         tracker->IncrementAttributeChange(kTextAttrPointSizeBoss, -0.5, IPellixChangesTracker::kRuleFixChanges);
+        // Paragraph trackers carry a layout record too, so that the readers meet its block.
+        if (para)
+            tracker->IncrementLayoutChange({IPellixChangesTracker::kFrameHeight, uid, 0}, 100, 9.6,
+                                           IPellixChangesTracker::kRuleFixChanges);
         auto list = boost::shared_ptr<AttributeBossList>(new AttributeBossList);
         list->ApplyAttribute(tracker);
         Utils<ITextAttrUtils> utils;

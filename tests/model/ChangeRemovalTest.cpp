@@ -228,4 +228,17 @@ TEST_F(LayoutChangeRemoval, ASplitParagraphSetsItsFrameBackOnce) {
     EXPECT_TRUE(TrackedLayout(0, kRuleFix).empty() && TrackedLayout(4, kRuleFix).empty());
 }
 
+// A record whose object is gone (the table was deleted with its anchor) is taken out, and the others are
+// still set back.
+TEST_F(LayoutChangeRemoval, RecordOfAGoneObjectIsTakenOut) {
+    InterfacePtr<ITextModelCmds> commands(Model(), UseDefaultIID());
+    InterfacePtr<ICommand> deleteTable(commands->DeleteCmd(fAnchor, 1));
+    ASSERT_EQ(CmdUtils::ProcessCommand(deleteTable), kSuccess);
+    ASSERT_FALSE(TrackedLayout(fAnchor, kRuleFix).empty());
+    ASSERT_EQ(Remove(0, Model()->TotalLength(), kRuleFix), kSuccess);
+    EXPECT_TRUE(NoLayoutRecords());
+    InterfacePtr<IGeometry> geometry(fSpline, UseDefaultIID());
+    EXPECT_EQ(geometry->GetBounds().Height(), 100);
+}
+
 }  // namespace
