@@ -21,10 +21,16 @@ struct Delta {
     Type type;
 };
 
+// A rule-fix change of a frame's height.
+struct FrameDelta {
+    double delta;
+};
+
 struct HighlightCase {
     const char* name;
     std::vector<Delta> deltas;
     ClassID adornment;
+    std::vector<FrameDelta> frames = {};
     friend void PrintTo(const HighlightCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -36,6 +42,8 @@ TEST_P(ChangeHighlight, FollowsTheSignOfTheDeciding) {
             static_cast<IPellixChangesTracker*>(CreateObject(cls, IID_IPELLIXCHANGESTRACKER)));
         ASSERT_TRUE(tracker);
         for (const Delta& d : GetParam().deltas) tracker->IncrementAttributeChange(d.attr, d.delta, d.type);
+        for (const FrameDelta& f : GetParam().frames)
+            tracker->IncrementLayoutChange({IPellixChangesTracker::kFrameHeight, UID(40), 0}, 100, f.delta, kRuleFix);
         EXPECT_EQ(AttrReportUtils::GetAdornmentClass(tracker), GetParam().adornment) << cls;
     }
 }
@@ -61,7 +69,14 @@ INSTANTIATE_TEST_SUITE_P(
             "zero_rule_fix_entry_alone", {{kTextAttrPointSizeBoss, 0, kRuleFix}}, kPellixTightenedChangesAdornmentBoss},
         HighlightCase{"zero_rule_fix_entry_then_a_later_one",
                       {{kTextAttrPointSizeBoss, 0, kRuleFix}, {kTextAttrTrackingBoss, 0.2, kRuleFix}},
-                      kPellixLoosenedChangesAdornmentBoss}),
+                      kPellixLoosenedChangesAdornmentBoss},
+        // A change of a frame's height alone: a taller frame loosens, a shorter one tightens.
+        HighlightCase{"taller_frame", {}, kPellixLoosenedChangesAdornmentBoss, {{9.6}}},
+        HighlightCase{"shorter_frame", {}, kPellixTightenedChangesAdornmentBoss, {{-9.6}}},
+        HighlightCase{"attribute_decides_over_frame",
+                      {{kTextAttrPointSizeBoss, -0.5, kRuleFix}},
+                      kPellixTightenedChangesAdornmentBoss,
+                      {{9.6}}}),
     CaseName());
 
 // What each report tells the text model.
