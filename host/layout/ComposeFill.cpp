@@ -174,7 +174,9 @@ void Impl::RejoinOldLines(FillState& f, TextIndex next) {
     if (f.oldNext >= old.size() || old[f.oldNext]->TextOrigin() != next || old[f.oldNext]->IsTablePart()) return;
     std::shared_ptr<ParaInfo> np = reader.Get(next);
     if (!np || np->table.IsValid() || (next == np->start && np->startPosition != 0)) return;
-    Unit probe = MakeLine(f.col, np, next, &units.back());
+    // The probe slides when it can (breaking it again would cost what bringing the old lines back saves).
+    Unit probe;
+    if (!Slide(f, np, &units.back(), &probe)) probe = MakeLine(f.col, np, next, &units.back());
     const WaxLine& o = *old[f.oldNext];
     const bool same = probe.notes.empty() && np->footnotes.empty() && probe.line.length == o.GetTextSpan() &&
                       std::fabs(probe.baseline - o.GetYPosition()) < 1e-9 &&

@@ -179,7 +179,7 @@ void StoryLayout::TextChanged(const ITextModel* model, TextIndex start, int32 le
         if (t.changeEnd >= 0 && t.changeEnd != std::numeric_limits<TextIndex>::max()) shift(t.changeEnd);
         if (t.damageFrom >= 0 && t.damageFrom != std::numeric_limits<TextIndex>::max()) shift(t.damageFrom);
     };
-    shiftThread(*fPrimary);
+    if (delta != 0) shiftThread(*fPrimary);  // a change of attributes moves nothing
     if (!t) {
         DamageAll();
         return;
