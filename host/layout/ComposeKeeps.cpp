@@ -10,7 +10,7 @@ using Impl = StoryLayout::Impl;
 
 // Lines from `from` to the paragraph's end at `width` (for keep-last decisions).
 int32 Impl::LinesFrom(const ParaInfo& para, TextIndex from, double width) {
-    if (!para.ok) return 1;
+    if (!para.Ready()) return 1;
     int32 n = 0;
     for (TextIndex i = from; i < para.end && n < 100000; ++n) {
         host::font::Line l = para.breaker.NextLine(i, width, i == para.start);

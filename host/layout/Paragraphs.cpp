@@ -158,7 +158,7 @@ std::vector<TextIndex> AdornmentCuts(ITextModel* model, TextIndex start, TextInd
 }  // namespace
 
 host::font::Line ParaInfo::NextLine(TextIndex pos, double width, bool firstOfParagraph, double* inlineHeight) const {
-    host::font::Line line = ok ? breaker.NextLine(pos, width, firstOfParagraph) : host::font::Line();
+    host::font::Line line = Ready() ? breaker.NextLine(pos, width, firstOfParagraph) : host::font::Line();
     if (inlineHeight) *inlineHeight = 0;
     if (line.length <= 0) return line;
     const TextIndex end = line.first + line.length;
@@ -380,28 +380,36 @@ void CoverParagraph(ParaInfo* p) {
     p->runs.back().length = p->end - p->runs.back().start;
 }
 
-void PrepareBreaker(ParaInfo* p) {
+void PrepareBreaker(const ParaInfo& p) {
     host::font::Paragraph para;
-    para.text = p->text;
-    para.storyStart = p->start;
-    para.runs = p->runs;
-    para.style = p->style;
+    para.text = p.text;
+    para.storyStart = p.start;
+    para.runs = p.runs;
+    para.style = p.style;
     // A footnote's reference mark stays on the line of the word it follows.
     std::vector<TextIndex> marks;
-    marks.reserve(p->footnotes.size());
-    for (const auto& [at, uid] : p->footnotes) marks.push_back(at);
+    marks.reserve(p.footnotes.size());
+    for (const auto& [at, uid] : p.footnotes) marks.push_back(at);
     para.glued = marks;
-    p->ok = p->breaker.Prepare(para);
-    if (!p->ok) {
+    p.ok = p.breaker.Prepare(para);
+    if (!p.ok) {
         // Values the breaker refuses (they passed the attribute limits): fall back to plain settings rather
         // than leave the paragraph uncomposed.
         para.style = host::font::ParaStyle();
-        para.style.alignment = p->style.alignment;
-        p->ok = p->breaker.Prepare(para);
+        para.style.alignment = p.style.alignment;
+        p.ok = p.breaker.Prepare(para);
     }
 }
 
 }  // namespace
+
+bool ParaInfo::Ready() const {
+    if (!prepared) {
+        prepared = true;
+        PrepareBreaker(*this);
+    }
+    return ok;
+}
 
 std::unique_ptr<ParaInfo> ParagraphReader::Read(TextIndex start, int32 length) {
     auto p = std::make_unique<ParaInfo>();
@@ -417,7 +425,6 @@ std::unique_ptr<ParaInfo> ParagraphReader::Read(TextIndex start, int32 length) {
     if (!p->runs.empty()) p->firstPointSize = p->runs.front().style.pointSize;
     p->runCuts = AdornmentCuts(fModel, start, start + length, PluginClassesIn(start, start + length));
     CoverParagraph(p.get());
-    PrepareBreaker(p.get());
     return p;
 }
 

@@ -49,8 +49,14 @@ struct ParaInfo {
     // runs split there (the breaker's runs do not, so line breaks and shaping stay as they are).
     std::vector<TextIndex> runCuts;
     double firstPointSize = 12;
-    host::font::LineBreaker breaker;
-    bool ok = false;  // the breaker is prepared
+    // The breaker is prepared on first use (Ready): a paragraph whose lines only moved keeps their breaks and
+    // never asks for it.
+    mutable host::font::LineBreaker breaker;
+    mutable bool ok = false;        // the breaker is prepared
+    mutable bool prepared = false;  // preparing it was tried
+
+    // Prepares the breaker unless that was tried already; whether it is prepared.
+    bool Ready() const;
 
     // The line from `pos` at `width` with its glyph runs split at runCuts and its ascent raised to the
     // tallest inline object on it; `inlineHeight` (may be nil) gets that object's height (0: none).
