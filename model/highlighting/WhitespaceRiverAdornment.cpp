@@ -186,7 +186,10 @@ private:
     }
 
     // Tries every split of the length - 1 neighbour lines between the lines before the run's line and the
-    // lines after it; each split whose lines all lie in the run's column paints the chains through them.
+    // lines after it; each split whose lines all lie in the run's column paints the chains through them. Each
+    // side is walked once, and only as far as the column goes: a split needs every line up to its distance on
+    // a side, so no split reaches past the first line that is missing or in another column, and a length
+    // larger than the column costs no more than the column's lines.
     void HighlightRivers(GraphicsData* graphicsData, IWaxGlyphs* glyphs, IWaxRenderData* renderData, IWaxRun* run,
                          const DrawContext& context, int32 length) const {
         InterfacePtr<IWaxStrand> strand(context.line->QueryWaxStrand());
@@ -194,34 +197,41 @@ private:
         if (!lines) return;
         const ParcelKey parcel = context.line->GetParcelKey();
         const int32 needed = length - 1;
-        for (int32 beforeCount = needed; beforeCount >= 0; --beforeCount) {
-            Neighbours neighbours;
-            const int32 attempts =
-                CollectSide(lines.get(), run->TextOrigin(), parcel, beforeCount, false, neighbours.before);
-            CollectSide(lines.get(), run->TextOrigin(), parcel, needed - attempts, true, neighbours.after);
-            if (int32(neighbours.before.size() + neighbours.after.size()) == needed)
-                highlightWhiteSpaceRiver(graphicsData, glyphs, renderData, run, context.color, neighbours.before,
-                                         neighbours.after);
+        const std::vector<std::vector<WhiteSpaceRange>> before =
+            CollectSide(lines.get(), run->TextOrigin(), parcel, needed, false);
+        const std::vector<std::vector<WhiteSpaceRange>> after =
+            CollectSide(lines.get(), run->TextOrigin(), parcel, needed, true);
+        // Splits from the most lines before to the fewest, only those both sides can hold.
+        const int64 most = std::min<int64>(needed, int64(before.size()));
+        const int64 fewest = std::max<int64>(0, int64(needed) - int64(after.size()));
+        for (int64 beforeCount = most; beforeCount >= fewest; --beforeCount) {
+            Neighbours neighbours{Nearest(before, beforeCount), Nearest(after, needed - beforeCount)};
+            highlightWhiteSpaceRiver(graphicsData, glyphs, renderData, run, context.color, neighbours.before,
+                                     neighbours.after);
         }
     }
 
-    // Records up to `count` lines on one side of the line at `at` that lie in `parcel`, under keys 1, 2, ...;
-    // the number of lines tried.
-    int32 CollectSide(IWaxIterator* lines, TextIndex at, ParcelKey parcel, int32 count, bool forward,
-                      NeighbourMap& map) const {
-        int32 attempts = 0;
-        for (int32 k = 1; k <= count; ++k) {
-            if (!lines->GetFirstWaxLine(at)) break;
-            IWaxLine* line = nullptr;
-            for (int32 step = 0; step < k; ++step) {
-                line = forward ? lines->GetNextWaxLine() : lines->GetPrevWaxLine();
-                if (!line) break;
-            }
-            ++attempts;
-            if (line && line->GetParcelKey() == parcel)
-                findWhiteSpacesInSelectedNeighbourLine(line, map, int32(map.size()) + 1);
+    // The whitespace ranges of the consecutive lines on one side of the line at `at`, nearest first, as long
+    // as they lie in `parcel`, at most `count` of them.
+    std::vector<std::vector<WhiteSpaceRange>> CollectSide(IWaxIterator* lines, TextIndex at, ParcelKey parcel,
+                                                          int32 count, bool forward) const {
+        std::vector<std::vector<WhiteSpaceRange>> side;
+        if (!lines->GetFirstWaxLine(at)) return side;
+        while (int32(side.size()) < count) {
+            const IWaxLine* line = forward ? lines->GetNextWaxLine() : lines->GetPrevWaxLine();
+            if (!line || line->GetParcelKey() != parcel) break;
+            NeighbourMap one;
+            findWhiteSpacesInSelectedNeighbourLine(line, one, 1);
+            side.push_back(std::move(one[1]));
         }
-        return attempts;
+        return side;
+    }
+
+    // The `count` nearest lines of a side under keys 1, 2, ...
+    static NeighbourMap Nearest(const std::vector<std::vector<WhiteSpaceRange>>& side, int64 count) {
+        NeighbourMap map;
+        for (int64 k = 0; k < count; ++k) map.emplace(int32(k + 1), side[size_t(k)]);
+        return map;
     }
 };
 

@@ -137,6 +137,7 @@ TEST_P(RiverCases, PaintTheSpacesOfChainsThroughEnoughLines) {
 const std::string kEmSpace = R"({"text": "ab\u2003cd", "attrs": {"font": "DejaVu Sans Mono"}})";
 const std::vector<std::string> kColumnOfSpaces = {"ab cd efgh", "ab cdefghi", "ab cdef gh", "abcd efghi"};
 // Each space of line 1 touches a space of line 0 or line 2 only through the window widening in line 1.
+const std::vector<std::string> kStraightColumn = {"ab cdefghi", "ab cdefghi", "ab cdefghi", "ab cdefghi"};
 const std::vector<std::string> kWidening = {"ab cdefghi", "a b cdefgh", "abcd efghi"};
 
 INSTANTIATE_TEST_SUITE_P(
@@ -158,6 +159,11 @@ INSTANTIATE_TEST_SUITE_P(
         RiverCase{"length_2_em_space", {kEmSpace, "ab cdefghi"}, 1, 8, 2, {{0, 2}, {1, 2}}},
         // Two lines a column: a river of three lines would have to cross into the next column.
         RiverCase{"column_break_length_3", {"ab cdefghi", "ab cdefghi", "ab cdefghi", "ab cdefghi"}, 2, 2, 3, {}},
+        // A river through every line of the column; one line more than the column holds finds nothing, and so
+        // does the largest length a damaged document may store, at the cost of the column's lines.
+        RiverCase{"length_of_the_whole_column", kStraightColumn, 1, 8, 4, {{0, 2}, {1, 2}, {2, 2}, {3, 2}}},
+        RiverCase{"length_one_past_the_column", kStraightColumn, 1, 8, 5, {}},
+        RiverCase{"length_far_beyond_any_column", kStraightColumn, 1, 8, 2147483647, {}},
         RiverCase{"column_break_length_2",
                   {"ab cdefghi", "ab cdefghi", "ab cdefghi", "ab cdefghi"},
                   2,
