@@ -107,6 +107,9 @@ private:
 
     // UIDs a saved file may hold (objects and the next UID): the rest of the range stays free for new objects.
     static constexpr uint32 kLargestStoredUID = 0x7FFFFFFF;
+    // An opened file leaves at least this many UIDs below kLargestStoredUID, so that the objects a session
+    // makes (preferences repaired on open, edits) still fit in a file that opens again once saved.
+    static constexpr uint32 kRoomForNewObjects = 0x01000000;
     // Never handed out: it reads as -1 to code that takes UIDs for numbers.
     static constexpr uint32 kNoMoreUIDs = 0xFFFFFFFF;
 

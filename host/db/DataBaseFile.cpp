@@ -248,9 +248,10 @@ std::string DataBase::ReadFileImage(const std::vector<uint8>& bytes) {
     if (in.Error().empty() && sum != Checksum(bytes.data(), checked))
         in.Fail("checksum mismatch (the file is damaged)");
     if (in.Error().empty() && fRoot.IsValid() && !IsValidUID(fRoot)) in.Fail("the root object is missing");
-    if (in.Error().empty() && (fNextUID > kLargestStoredUID || maxUID > kLargestStoredUID))
+    constexpr uint32 kLargestOpenedUID = kLargestStoredUID - kRoomForNewObjects;
+    if (in.Error().empty() && (fNextUID > kLargestOpenedUID || maxUID >= kLargestOpenedUID))
         in.Fail("the UIDs reach " + Hex(std::max(fNextUID, maxUID)) +
-                ", which leaves no room for new objects (a saved file's UIDs stay below " + Hex(kLargestStoredUID) +
+                ", which leaves no room for new objects (a saved file's UIDs stay below " + Hex(kLargestOpenedUID) +
                 ")");
     if (!in.Error().empty()) return in.Error();
     fNextUID = std::max(fNextUID, maxUID + 1);

@@ -14,8 +14,8 @@
 #include "layout/ILayoutUtils.h"
 #include "layout/IParcel.h"
 #include "layout/IWaxStrand.h"
-#include "objmodel/IDataBase.h"
 #include "layout/LayoutIDs.h"
+#include "objmodel/IDataBase.h"
 #include "support/RecordingGraphicsPort.h"
 #include "text/TextIDs.h"
 
@@ -357,49 +357,52 @@ auto PageMargin(double v) {
 
 INSTANTIATE_TEST_SUITE_P(
     Robust, DamagedFields,
-    ::testing::Values(Damage{"frame_bounds_not_a_number", FrameLeft(kNaN), "corrupt"},
-                      Damage{"frame_bounds_infinite", FrameLeft(-kInfinity), "corrupt"},
-                      Damage{"frame_bounds_huge", FrameLeft(1e308), "corrupt"},
-                      Damage{"page_margin_not_a_number", PageMargin(kNaN), "corrupt"},
-                      Damage{"page_margin_huge", PageMargin(-1e308), "corrupt"},
-                      // A frame lists its first column twice (in place of its second).
-                      Damage{"column_listed_twice",
-                             [](SavedFile& f) {
-                                 for (SavedFile::Object& o : f.objects)
-                                     for (SavedFile::Frame& h : o.frames)
-                                         if (o.cls == kMultiColumnItemBoss.Get() && h.impl == kHierarchyImpl.Get() &&
-                                             h.data.size() >= 16) {
-                                             uint32_t first = 0;  // after the parent and the count
-                                             std::memcpy(&first, &h.data[8], 4);
-                                             return PutAt(h.data, 12, first);
-                                         }
-                                 ADD_FAILURE() << "no frame of two columns";
-                             },
-                             "corrupt"},
-                      // The second frame of two columns lists the first frame's first column in place of its own first.
-                      Damage{"column_in_two_frames",
-                             [](SavedFile& f) {
-                                 std::vector<std::vector<uint8_t>*> frames;
-                                 for (SavedFile::Object& o : f.objects)
-                                     for (SavedFile::Frame& h : o.frames)
-                                         if (o.cls == kMultiColumnItemBoss.Get() && h.impl == kHierarchyImpl.Get() &&
-                                             h.data.size() >= 16)
-                                             frames.push_back(&h.data);
-                                 ASSERT_GE(frames.size(), 2u);
-                                 uint32_t first = 0;
-                                 std::memcpy(&first, &(*frames[0])[8], 4);
-                                 PutAt(*frames[1], 8, first);
-                             },
-                             "corrupt"},
-                      Damage{"next_uid_at_the_end", [](SavedFile& f) { f.nextUID = 0xFFFFFFFF; }, "UID"},
-                      Damage{"next_uid_near_the_end", [](SavedFile& f) { f.nextUID = 0xFFFFFFF0; }, "UID"},
-                      Damage{"object_uid_near_the_end", [](SavedFile& f) { f.objects.back().uid = 0xFFFFFFFE; }, "UID"},
-                      Damage{"object_count_all_ones", [](SavedFile& f) { f.objectCount = 0xFFFFFFFF; }, "4294967295"},
-                      // Text the line breaker cannot take (U+FFFF is its end-of-text mark) composes.
-                      Damage{"text_holding_uffff", [](SavedFile& f) { ReplaceCharacter(f, U'a', 0xFFFF); }, nullptr},
-                      Damage{"text_holding_ufdd0", [](SavedFile& f) { ReplaceCharacter(f, U'a', 0xFDD0); }, nullptr},
-                      Damage{"text_holding_u10ffff", [](SavedFile& f) { ReplaceCharacter(f, U'a', 0x10FFFF); },
-                             nullptr}),
+    ::testing::Values(
+        Damage{"frame_bounds_not_a_number", FrameLeft(kNaN), "corrupt"},
+        Damage{"frame_bounds_infinite", FrameLeft(-kInfinity), "corrupt"},
+        Damage{"frame_bounds_huge", FrameLeft(1e308), "corrupt"},
+        Damage{"page_margin_not_a_number", PageMargin(kNaN), "corrupt"},
+        Damage{"page_margin_huge", PageMargin(-1e308), "corrupt"},
+        // A frame lists its first column twice (in place of its second).
+        Damage{"column_listed_twice",
+               [](SavedFile& f) {
+                   for (SavedFile::Object& o : f.objects)
+                       for (SavedFile::Frame& h : o.frames)
+                           if (o.cls == kMultiColumnItemBoss.Get() && h.impl == kHierarchyImpl.Get() &&
+                               h.data.size() >= 16) {
+                               uint32_t first = 0;  // after the parent and the count
+                               std::memcpy(&first, &h.data[8], 4);
+                               return PutAt(h.data, 12, first);
+                           }
+                   ADD_FAILURE() << "no frame of two columns";
+               },
+               "corrupt"},
+        // The second frame of two columns lists the first frame's first column in place of its own first.
+        Damage{"column_in_two_frames",
+               [](SavedFile& f) {
+                   std::vector<std::vector<uint8_t>*> frames;
+                   for (SavedFile::Object& o : f.objects)
+                       for (SavedFile::Frame& h : o.frames)
+                           if (o.cls == kMultiColumnItemBoss.Get() && h.impl == kHierarchyImpl.Get() &&
+                               h.data.size() >= 16)
+                               frames.push_back(&h.data);
+                   ASSERT_GE(frames.size(), 2u);
+                   uint32_t first = 0;
+                   std::memcpy(&first, &(*frames[0])[8], 4);
+                   PutAt(*frames[1], 8, first);
+               },
+               "corrupt"},
+        Damage{"next_uid_at_the_end", [](SavedFile& f) { f.nextUID = 0xFFFFFFFF; }, "UID"},
+        Damage{"next_uid_near_the_end", [](SavedFile& f) { f.nextUID = 0xFFFFFFF0; }, "UID"},
+        Damage{"object_uid_near_the_end", [](SavedFile& f) { f.objects.back().uid = 0xFFFFFFFE; }, "UID"},
+        // A file at the stored limit would open, gain objects and save a file that does not open again.
+        Damage{"next_uid_at_the_stored_limit", [](SavedFile& f) { f.nextUID = 0x7FFFFFFF; }, "UID"},
+        Damage{"object_uid_at_the_stored_limit", [](SavedFile& f) { f.objects.back().uid = 0x7FFFFFFE; }, "UID"},
+        Damage{"object_count_all_ones", [](SavedFile& f) { f.objectCount = 0xFFFFFFFF; }, "4294967295"},
+        // Text the line breaker cannot take (U+FFFF is its end-of-text mark) composes.
+        Damage{"text_holding_uffff", [](SavedFile& f) { ReplaceCharacter(f, U'a', 0xFFFF); }, nullptr},
+        Damage{"text_holding_ufdd0", [](SavedFile& f) { ReplaceCharacter(f, U'a', 0xFDD0); }, nullptr},
+        Damage{"text_holding_u10ffff", [](SavedFile& f) { ReplaceCharacter(f, U'a', 0x10FFFF); }, nullptr}),
     CaseName());
 
 // Stored script values (plug-in data) nested without end, or with a list count larger than the data, are
