@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <span>
 
 #include "font/Justification.h"
@@ -118,8 +119,7 @@ struct LineBreaker::Impl {
     };
     mutable std::vector<PointSpan> hyphenSpans;
     mutable std::vector<std::int32_t> hyphenPool;
-    std::vector<std::int32_t> styleOf;          // Prepare's scratch: the style of every character
-    mutable std::vector<std::size_t> runSizes;  // ReserveRuns' scratch: the entries of each glyph run
+    std::vector<std::int32_t> styleOf;  // Prepare's scratch: the style of every character
 
     // Forgets the prepared paragraph; the buffers keep their capacity for the next one (a story's paragraphs
     // are prepared one after another with the same breaker).
@@ -314,52 +314,77 @@ struct LineBreaker::Impl {
     }
 
     // ---- setting a line -------------------------------------------------------------------------------------
-    // Lays out [rel, end) at spacing p; returns the content width (up to contentEnd, plus the hyphen). With
-    // `line`, also fills its glyph runs.
-    // Entries (glyphs, and the characters drawn by none) of each glyph run of [rel, end): the runs' vectors are
-    // made at their size once.
-    void ReserveRuns(std::int32_t rel, std::int32_t end, std::int32_t contentEnd, bool hyphenated, Line* line) const {
-        std::vector<std::size_t>& counts = runSizes;
-        counts.clear();
+    // Where Layout writes a line's glyphs: the arrays of the line's one glyph block.
+    struct GlyphArrays {
+        double* x = nullptr;
+        double* advances = nullptr;
+        std::uint32_t* glyphs = nullptr;
+        TextIndex* clusters = nullptr;
+        std::size_t size = 0;
+    };
+
+    // Entries (glyphs, and the characters drawn by none) of the glyph runs of [rel, end): the line's runs are made
+    // at their number and its glyph block at its size once.
+    GlyphArrays ReserveRuns(std::int32_t rel, std::int32_t end, std::int32_t contentEnd, bool hyphenated,
+                            Line* line) const {
+        std::size_t runs = 0, total = 0;
         std::int32_t runStyle = -1;
         for (std::int32_t k = ItemAt(rel); k < static_cast<std::int32_t>(items.size()) && items[k].start < end; ++k) {
             const Item& it = items[k];
             const std::int32_t from = std::max(it.start, rel), to = std::min(it.End(), end);
             if (it.style != runStyle) {
-                counts.push_back(0);
+                ++runs;
                 runStyle = it.style;
             }
             if (it.kind == Kind::Glyphs) {
                 const GlyphSpan span = GlyphsOf(it, from, to);
-                counts.back() += span.last - span.first;
+                total += span.last - span.first;
             } else {
-                ++counts.back();
+                ++total;
             }
-            if (to == contentEnd && hyphenated && it.kind != Kind::SoftHyphen) ++counts.back();
+            if (to == contentEnd && hyphenated && it.kind != Kind::SoftHyphen) ++total;
         }
-        line->runs.reserve(counts.size());
-        for (std::size_t n : counts) {
-            GlyphRun run;
-            run.glyphs.reserve(n);
-            run.clusters.reserve(n);
-            run.x.reserve(n);
-            run.advances.reserve(n);
-            line->runs.push_back(std::move(run));
-        }
+        line->runs.resize(runs);
+        GlyphArrays a;
+        if (total == 0) return a;
+        // x and advances, then glyphs and clusters: the doubles first keeps every array aligned.
+        static_assert(alignof(double) >= alignof(std::uint32_t) && alignof(double) >= alignof(TextIndex));
+        const std::size_t bytes = total * (2 * sizeof(double) + sizeof(std::uint32_t) + sizeof(TextIndex));
+        std::shared_ptr<std::byte[]> block = std::make_shared_for_overwrite<std::byte[]>(bytes + alignof(double));
+        void* base = block.get();
+        std::size_t space = bytes + alignof(double);
+        base = std::align(alignof(double), bytes, base, space);
+        a.size = total;
+        a.x = static_cast<double*>(base);
+        a.advances = a.x + total;
+        a.glyphs = reinterpret_cast<std::uint32_t*>(a.advances + total);
+        a.clusters = reinterpret_cast<TextIndex*>(a.glyphs + total);
+        line->glyphData = std::move(block);
+        return a;
     }
 
     double Layout(std::int32_t rel, std::int32_t end, std::int32_t contentEnd, bool hyphenated, const Spacing& p,
                   double indent, Line* line) const {
         double pen = 0, width = 0;
         GlyphRun* run = nullptr;
-        std::size_t runIndex = 0;
-        if (line) ReserveRuns(rel, end, contentEnd, hyphenated, line);
+        std::size_t runIndex = 0, filled = 0, runFirst = 0;
+        const GlyphArrays out = line ? ReserveRuns(rel, end, contentEnd, hyphenated, line) : GlyphArrays{};
         auto emit = [&](std::uint32_t glyph, std::int32_t cluster, double x, double advance) {
+            if (!run || filled >= out.size) return;
+            out.glyphs[filled] = glyph;
+            out.clusters[filled] = storyStart + cluster;
+            out.x[filled] = x;
+            out.advances[filled] = advance;
+            ++filled;
+        };
+        // The current run views the entries written since it began.
+        auto close = [&] {
             if (!run) return;
-            run->glyphs.push_back(glyph);
-            run->clusters.push_back(storyStart + cluster);
-            run->x.push_back(x);
-            run->advances.push_back(advance);
+            const std::size_t n = filled - runFirst;
+            run->glyphs = {out.glyphs + runFirst, n};
+            run->clusters = {out.clusters + runFirst, n};
+            run->x = {out.x + runFirst, n};
+            run->advances = {out.advances + runFirst, n};
         };
         std::int32_t runStyle = -1;
         for (std::int32_t k = ItemAt(rel); k < static_cast<std::int32_t>(items.size()) && items[k].start < end; ++k) {
@@ -367,7 +392,9 @@ struct LineBreaker::Impl {
             const std::int32_t from = std::max(it.start, rel), to = std::min(it.End(), end);
             const Style& s = styles[it.style];
             if (line && it.style != runStyle) {  // runs change with the style
+                close();
                 run = &line->runs[runIndex++];
+                runFirst = filled;
                 run->face = s.face;
                 run->pointSize = s.size;
                 run->horizontalScale = s.hscale;
@@ -404,6 +431,7 @@ struct LineBreaker::Impl {
             }
             if (run) run->charCount = storyStart + to - run->firstIndex;
         }
+        close();
         return width;
     }
 

@@ -37,6 +37,7 @@
 // Vertical scale changes heights (ascent, descent), never widths.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -134,6 +135,8 @@ enum class LineEnd : std::uint8_t {
 // their width. With Latin text there is one glyph per character, in order; a line ended at a hyphenation
 // point has one extra glyph, the hyphen, at the end of its last run (its cluster is the last character's).
 // A soft hyphen that ends the line is drawn by the hyphen glyph.
+// The four arrays view the line's glyph block (Line::glyphData): they stay valid while the line, or a copy of it,
+// lives. Cutting a run in two only divides the views.
 struct GlyphRun {
     const Face* face = nullptr;
     double pointSize = 0;
@@ -141,10 +144,10 @@ struct GlyphRun {
     double verticalScale = 1;
     TextIndex firstIndex = 0;  // story index of the run's first character
     TextIndex charCount = 0;
-    std::vector<std::uint32_t> glyphs;
-    std::vector<TextIndex> clusters;  // story index of the first character each glyph draws
-    std::vector<double> x;            // pen position plus the glyph's own offset, from the line origin
-    std::vector<double> advances;     // with spacing, tracking and scaling applied
+    std::span<const std::uint32_t> glyphs;
+    std::span<const TextIndex> clusters;  // story index of the first character each glyph draws
+    std::span<const double> x;            // pen position plus the glyph's own offset, from the line origin
+    std::span<const double> advances;     // with spacing, tracking and scaling applied
 };
 
 struct Line {
@@ -162,6 +165,8 @@ struct Line {
     double descent = 0;       // largest descent, positive
     double maxPointSize = 0;  // largest point size (auto leading = factor x maxPointSize)
     std::vector<GlyphRun> runs;
+    // Every run's glyph arrays in one block, made once per line and never changed: copies of the line share it.
+    std::shared_ptr<const std::byte[]> glyphData;
 };
 
 class LineBreaker {

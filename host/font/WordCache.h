@@ -5,26 +5,31 @@
 // tracking, horizontal scale, letter spacing, glyph scaling and word spacing are applied arithmetically by the
 // line breaker. Memory is bounded: the least recently used words are dropped beyond the capacity. A dropped
 // word stays alive for as long as someone holds its shared pointer.
+//
+// Layout, for lookups that stay cheap as the vocabulary grows: the table is one array of small slots (open
+// addressing, linear probing), and each word, with its text, glyphs and counts, is one block. A hit reads a slot
+// and the word's block, nothing else.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <string>
+#include <span>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "font/Face.h"
 
 namespace host::font {
 
+// A shaped word. Its arrays live in the word's own block: valid while the word is held.
 struct ShapedWord {
-    std::vector<ShapedGlyph> glyphs;  // design units; clusters index the word's characters
+    std::span<const ShapedGlyph> glyphs;  // design units; clusters index the word's characters
     // Per glyph, how many characters end with it (tracking is added after each character): the character count
     // of a cluster is given to the cluster's last glyph, the others get 0.
-    std::vector<std::uint16_t> charsEnding;
+    std::span<const std::uint16_t> charsEnding;
     std::int32_t charCount = 0;
+    std::u32string_view text;  // the characters shaped
 };
 
 class WordCache {
@@ -59,43 +64,30 @@ public:
     std::size_t Capacity() const { return capacity_; }
 
 private:
-    // A key carries its hash: walking a bucket compares hashes first and never hashes a stored word again. The
-    // map holds its own copy of the text; a lookup views the caller's.
-    struct Key {
-        std::size_t hash;
-        int face;
-        std::u32string text;
-    };
-    struct Lookup {
-        Lookup(int f, std::u32string_view t);
-        std::size_t hash;
-        int face;
-        std::u32string_view text;
-    };
-    struct KeyHash {
-        using is_transparent = void;
-        std::size_t operator()(const Key& k) const noexcept { return k.hash; }
-        std::size_t operator()(const Lookup& k) const noexcept { return k.hash; }
-    };
-    struct KeyEqual {
-        using is_transparent = void;
-        template <class A, class B>
-        bool operator()(const A& a, const B& b) const noexcept {
-            return a.hash == b.hash && a.face == b.face && std::u32string_view(a.text) == std::u32string_view(b.text);
-        }
-    };
-    // A word and when it was last asked for: a hit only stamps the entry it found (no list to reorder).
-    struct Entry {
-        std::shared_ptr<const ShapedWord> word;
+    // A word of the table: its hash (of face and text: probing compares hashes first and never hashes a stored
+    // word again), when it was last asked for (a hit only stamps its slot) and the word; empty without one.
+    struct Slot {
+        std::size_t hash = 0;
         std::uint64_t lastUse = 0;
+        std::shared_ptr<const ShapedWord> word;
     };
+
+    static std::size_t Hash(int face, std::u32string_view text);
+    // The slot holding the word, or the empty slot where it would go.
+    Slot& Find(std::size_t hash, int face, std::u32string_view text);
+    // Shapes the word into one block.
+    std::shared_ptr<const ShapedWord> Shape(const Face& face, std::u32string_view text);
+    // Places the slots again in a table of `size` slots (a power of two, at least twice the words).
+    void Rehash(std::size_t size);
     // Beyond `capacity`, drops the least recently used words: down to the capacity less an eighth, so that a
     // vocabulary larger than the cache sorts its stamps once per eighth rather than for every new word.
     void EvictBeyond(std::size_t capacity);
 
     std::size_t capacity_;
     std::uint64_t clock_ = 0;  // stamps of use, rising
-    std::unordered_map<Key, Entry, KeyHash, KeyEqual> words_;
+    std::vector<Slot> slots_;  // empty, or a power of two at most half full
+    std::size_t count_ = 0;
+    std::vector<ShapedGlyph> shaped_;  // Shape's scratch
     Stats stats_;
 };
 

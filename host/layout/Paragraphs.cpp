@@ -184,8 +184,8 @@ host::font::Line ParaInfo::NextLine(TextIndex pos, double width, bool firstOfPar
             host::font::GlyphRun head = run;  // the style of the run; its glyphs up to the cut
             head.charCount = at - run.firstIndex;
             auto cutAt = [n](auto& headPart, auto& tailPart) {
-                headPart.resize(n);
-                tailPart.erase(tailPart.begin(), tailPart.begin() + static_cast<std::ptrdiff_t>(n));
+                headPart = tailPart.first(n);
+                tailPart = tailPart.subspan(n);
             };
             cutAt(head.glyphs, run.glyphs);
             cutAt(head.clusters, run.clusters);

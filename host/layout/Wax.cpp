@@ -8,15 +8,17 @@
 #include "text/ITextModel.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <new>
 
 namespace host::layout {
 
 // ---- WaxRun -----------------------------------------------------------------------------------------------------
 
-WaxRun::WaxRun(WaxLine* line, host::font::GlyphRun&& run, TextIndex relStart)
-    : fLine(line), fRun(std::move(run)), fRelStart(relStart) {
+WaxRun::WaxRun(WaxLine* line, const host::font::GlyphRun& run, TextIndex relStart)
+    : fLine(line), fRun(run), fRelStart(relStart) {
     fOrigin = fRun.x.empty() ? 0.0 : fRun.x.front();
-    std::vector<TextIndex>().swap(fRun.clusters);  // not asked for once composed: the line holds less
+    fRun.clusters = {};  // not asked for once composed: the line holds less
 }
 
 IPMUnknown* WaxRun::QueryInterface(PMIID iid) const {
@@ -95,7 +97,8 @@ uint32 WaxRun::GetSpaceGlyph(int32 which) const {
 
 // ---- WaxLine ----------------------------------------------------------------------------------------------------
 
-WaxLine::WaxLine(Parcel* parcel, host::font::Line&& line, double x, double y, double leading, double availableWidth)
+WaxLine::WaxLine(Parcel* parcel, const host::font::Line& line, double x, double y, double leading,
+                 double availableWidth)
     : fParcel(parcel),
       fKey(parcel ? parcel->key : ParcelKey()),
       fRelStart(line.first - (parcel ? parcel->start : 0)),
@@ -107,11 +110,7 @@ WaxLine::WaxLine(Parcel* parcel, host::font::Line&& line, double x, double y, do
       fAscent(line.ascent),
       fDescent(line.descent),
       fLeading(leading) {
-    fRuns.reserve(line.runs.size());
-    for (auto& r : line.runs) {
-        const TextIndex rel = r.firstIndex - line.first;
-        fRuns.emplace_back(this, std::move(r), rel);
-    }
+    KeepRuns(line);
 }
 
 WaxLine::WaxLine(Parcel* parcel, TextIndex first, int32 span, double x, double y, double width, double height)
@@ -128,7 +127,38 @@ WaxLine::WaxLine(Parcel* parcel, TextIndex first, int32 span, double x, double y
       fLeading(height),
       fTablePart(true) {}
 
-WaxLine::~WaxLine() = default;
+void WaxLine::KeepRuns(const host::font::Line& line) {
+    if (line.runs.empty()) return;
+    size_t glyphs = 0;
+    for (const auto& r : line.runs) glyphs += r.glyphs.size();
+    static_assert(sizeof(WaxRun) % alignof(double) == 0 && alignof(WaxRun) >= alignof(double));
+    auto* block = static_cast<std::byte*>(
+        ::operator new(line.runs.size() * sizeof(WaxRun) + glyphs * (2 * sizeof(double) + sizeof(uint32))));
+    fRuns = reinterpret_cast<WaxRun*>(block);
+    auto* x = reinterpret_cast<double*>(block + line.runs.size() * sizeof(WaxRun));
+    double* advances = x + glyphs;
+    auto* ids = reinterpret_cast<uint32*>(advances + glyphs);
+    for (const auto& r : line.runs) {
+        const size_t n = r.glyphs.size();
+        std::copy(r.x.begin(), r.x.end(), x);
+        std::copy(r.advances.begin(), r.advances.end(), advances);
+        std::copy(r.glyphs.begin(), r.glyphs.end(), ids);
+        host::font::GlyphRun kept = r;
+        kept.x = {x, n};
+        kept.advances = {advances, n};
+        kept.glyphs = {ids, n};
+        new (fRuns + fRunCount) WaxRun(this, kept, r.firstIndex - line.first);
+        ++fRunCount;
+        x += n;
+        advances += n;
+        ids += n;
+    }
+}
+
+WaxLine::~WaxLine() {
+    for (int32 i = 0; i < fRunCount; ++i) fRuns[i].~WaxRun();
+    ::operator delete(static_cast<void*>(fRuns));
+}
 
 namespace {
 
@@ -169,13 +199,13 @@ void WaxLine::SetTextOrigin(TextIndex origin) { fRelStart = fParcel ? origin - f
 ParcelKey WaxLine::GetParcelKey() const { return fKey; }
 
 IWaxRun* WaxLine::QueryRun(int32 n) const {
-    if (n < 0 || n >= static_cast<int32>(fRuns.size())) return nullptr;
+    if (n < 0 || n >= fRunCount) return nullptr;
     AddRef();
-    return const_cast<WaxRun*>(&fRuns[static_cast<size_t>(n)]);
+    return const_cast<WaxRun*>(&fRuns[n]);
 }
 
 bool16 WaxLine::IsLastRun(const IWaxRun* run) const {
-    return run && !fRuns.empty() && static_cast<const IWaxRun*>(&fRuns.back()) == run;
+    return run && fRunCount > 0 && static_cast<const IWaxRun*>(&fRuns[fRunCount - 1]) == run;
 }
 
 ITextModel* WaxLine::QueryTextModel() const {

@@ -5,7 +5,7 @@
 #include "layout/IWaxStrand.h"
 
 #include <memory>
-#include <vector>
+#include <span>
 
 namespace host::layout {
 
@@ -15,7 +15,8 @@ class WaxLine;
 
 class WaxRun final : public IWaxRun, public IWaxGlyphs, public IGlyphBounds, public ITextOnPath, public IWaxRenderData {
 public:
-    WaxRun(WaxLine* line, host::font::GlyphRun&& run, TextIndex relStart);
+    // A run of `line` whose arrays view the line's block (see WaxLine), without clusters.
+    WaxRun(WaxLine* line, const host::font::GlyphRun& run, TextIndex relStart);
 
     IPMUnknown* QueryInterface(PMIID iid) const override;
     void AddRef() const override;
@@ -63,10 +64,12 @@ private:
 class WaxLine final : public IWaxLine, public IWaxLineShape {
 public:
     // A line of `parcel` (text indices relative to the parcel's start) made from a composed line.
-    WaxLine(Parcel* parcel, host::font::Line&& line, double x, double y, double leading, double availableWidth);
+    WaxLine(Parcel* parcel, const host::font::Line& line, double x, double y, double leading, double availableWidth);
     // A line standing for a part of a table (no runs): its y is the part's bottom.
     WaxLine(Parcel* parcel, TextIndex first, int32 span, double x, double y, double width, double height);
     ~WaxLine();
+    WaxLine(const WaxLine&) = delete;
+    WaxLine& operator=(const WaxLine&) = delete;
     // Lines come from a pool of their own (see BlockPool.h).
     static void* operator new(std::size_t size);
     static void operator delete(void* block, std::size_t size) noexcept;
@@ -91,7 +94,7 @@ public:
     bool16 GetKeepsViolated() const override { return fKeepsViolated; }
     bool16 IsFirstLineOfParagraph() const override { return fFirstOfPara; }
     bool16 IsLastLineOfParagraph() const override { return fLastOfPara; }
-    int32 GetRunCount() const override { return static_cast<int32>(fRuns.size()); }
+    int32 GetRunCount() const override { return fRunCount; }
     IWaxRun* QueryRun(int32 n) const override;
     bool16 IsLastRun(const IWaxRun* run) const override;
     IWaxStrand* QueryWaxStrand() const override;
@@ -121,10 +124,13 @@ public:
         fFirstOfPara = first;
         fLastOfPara = last;
     }
-    const std::vector<WaxRun>& Runs() const { return fRuns; }
+    std::span<const WaxRun> Runs() const { return {fRuns, static_cast<size_t>(fRunCount)}; }
     bool IsTablePart() const { return fTablePart; }
 
 private:
+    // Copies the line's runs into the line's own block (see fRuns).
+    void KeepRuns(const host::font::Line& line);
+
     mutable int32 fRefCount = 1;
     Parcel* fParcel;
     ParcelKey fKey;
@@ -134,7 +140,10 @@ private:
     int32 fSpan;
     double fX, fY, fWidth, fAvailable, fAscent, fDescent, fLeading;
     bool fKeepsViolated = false, fFirstOfPara = false, fLastOfPara = false, fTablePart = false;
-    std::vector<WaxRun> fRuns;  // made at their number once: runs never move while the line lives
+    // The runs and then their glyph arrays (x positions, advances, glyph ids), in one block made at its size
+    // once: runs never move while the line lives.
+    WaxRun* fRuns = nullptr;
+    int32 fRunCount = 0;
 };
 
 }  // namespace host::layout

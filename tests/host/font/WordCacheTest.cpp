@@ -74,7 +74,8 @@ TEST(WordCacheTest, TrackingCountsCharactersOfMergedClusters) {
     // "e" + combining acute composes to one glyph that ends two characters.
     auto word = cache.Get(face, U"ce\u0301t");
     ASSERT_EQ(word->glyphs.size(), 3u);
-    EXPECT_EQ(word->charsEnding, (std::vector<std::uint16_t>{1, 2, 1}));
+    EXPECT_EQ(std::vector<std::uint16_t>(word->charsEnding.begin(), word->charsEnding.end()),
+              (std::vector<std::uint16_t>{1, 2, 1}));
     EXPECT_EQ(word->charCount, 4);
 }
 
