@@ -66,9 +66,15 @@ bool ThreadLayout::Damaged() const {
     if (firstDamaged < parcels.size() || kind == ThreadKind::kPrimary) return firstDamaged < parcels.size();
     const ThreadLayout* primary = story ? story->PrimaryAsItStands() : nullptr;
     if (!primary) return true;
-    const Parcel* p = parcels.front().get();
-    if (!p->placed) return primary->Damaged();
-    const int32 column = primary->ColumnIndex(p->area.column);
+    const Parcel* p = parcels.empty() ? nullptr : parcels.front().get();
+    if (!p || !p->placed) return primary->Damaged();
+    // The column it was last found in is most likely where it still is (no search on a walk over the lines).
+    const size_t hint = p->columnHint;
+    int32 column = -1;
+    if (hint < primary->parcels.size() && primary->parcels[hint]->area.column == p->area.column)
+        column = static_cast<int32>(hint);
+    else if ((column = primary->ColumnIndex(p->area.column)) >= 0)
+        p->columnHint = static_cast<size_t>(column);
     return column < 0 || static_cast<size_t>(column) >= primary->firstDamaged;
 }
 
@@ -86,6 +92,13 @@ int32 ThreadLayout::IndexOf(ParcelKey k) const {
     return found == fByKey.end() ? -1 : static_cast<int32>(found->second);
 }
 
+int32 ThreadLayout::IndexOf(const Parcel* parcel) const {
+    if (!parcel || parcel->thread != this) return -1;
+    if (parcel->index < parcels.size() && parcels[parcel->index].get() == parcel)
+        return static_cast<int32>(parcel->index);
+    return IndexOf(parcel->key);
+}
+
 int32 ThreadLayout::ColumnIndex(UID column) const {
     const auto found = column.IsValid() ? fByColumn.find(column.Get()) : fByColumn.end();
     return found == fByColumn.end() ? -1 : static_cast<int32>(found->second);
@@ -100,6 +113,7 @@ void ThreadLayout::Reindex() {
     fByKey.clear();
     fByColumn.clear();
     for (size_t i = 0; i < parcels.size(); ++i) {
+        parcels[i]->index = i;
         fByKey.emplace(parcels[i]->key, i);
         if (parcels[i]->kind == ParcelKind::kColumn && parcels[i]->area.column.IsValid())
             fByColumn.emplace(parcels[i]->area.column.Get(), i);
@@ -121,6 +135,7 @@ StoryLayout::~StoryLayout() {
     fAttached = false;
     fEnding = true;
     fThreads.clear();
+    fByOrdinal.clear();
     fPrimary.reset();
 }
 
@@ -164,6 +179,7 @@ void StoryLayout::ModelGoing(const ITextModel* model) {
     fAttached = false;
     fEnding = true;
     fThreads.clear();
+    fByOrdinal.clear();
     if (fPrimary) {
         for (auto& p : fPrimary->parcels) {
             for (auto& l : p->lines) l->Detach();
@@ -182,6 +198,7 @@ void StoryLayout::SetStory(UID story) {
     fGone = false;
     fModel.reset();
     fThreads.clear();
+    fByOrdinal.clear();
     fPrimary->dict = story;
     DamageAll();
 }
@@ -212,6 +229,35 @@ ThreadLayout* StoryLayout::ThreadOf(UID dict, int32 key) {
     ThreadLayout* raw = t.get();
     fThreads.emplace(k, std::move(t));
     return raw;
+}
+
+ThreadLayout* StoryLayout::ThreadAtOrdinal(int32 ordinal) {
+    ITextModel* model = Model();
+    StoryThreadInfo info;
+    if (!model || !model->GetNthStoryThread(ordinal, &info)) return nullptr;
+    if (ordinal == 0) return Primary();
+    const auto n = static_cast<size_t>(ordinal);
+    if (n < fByOrdinal.size() && fByOrdinal[n] && fByOrdinal[n]->dict == info.dictUID && fByOrdinal[n]->key == info.key)
+        return fByOrdinal[n];
+    ThreadLayout* t = ThreadOf(info.dictUID, info.key);
+    if (t) {
+        if (n >= fByOrdinal.size()) fByOrdinal.resize(n + 1, nullptr);
+        fByOrdinal[n] = t;
+        t->ordinal = ordinal;
+    }
+    return t;
+}
+
+int32 StoryLayout::OrdinalOf(const ThreadLayout* t) {
+    ITextModel* model = Model();
+    if (!t || !model) return -1;
+    if (t->kind == ThreadKind::kPrimary) return 0;
+    StoryThreadInfo info;
+    if (t->ordinal > 0 && model->GetNthStoryThread(t->ordinal, &info) && info.dictUID == t->dict && info.key == t->key)
+        return t->ordinal;
+    if (!model->FindStoryThreadByKey(t->dict, t->key, &info)) return -1;
+    t->ordinal = info.ordinal;
+    return info.ordinal;
 }
 
 ThreadLayout* StoryLayout::ThreadAt(TextIndex index) {
@@ -322,6 +368,17 @@ void StoryLayout::ComposeThroughParcel(ThreadLayout* t, ParcelKey key) {
     const int32 idx = t->IndexOf(key);
     if (idx < 0) return;
     while (t->firstDamaged <= static_cast<size_t>(idx) && t->firstDamaged < t->parcels.size())
+        if (!ComposeNext(t)) break;
+}
+
+void StoryLayout::ComposeThroughParcel(ThreadLayout* t, size_t parcelIndex) {
+    if (!t || parcelIndex >= t->parcels.size()) return;
+    if (t->kind != ThreadKind::kPrimary) {
+        ComposeAll(t);
+        return;
+    }
+    CheckLayout();  // a new layout keeps the list's order (a parcel past its end is left alone)
+    while (t->firstDamaged <= parcelIndex && t->firstDamaged < t->parcels.size())
         if (!ComposeNext(t)) break;
 }
 

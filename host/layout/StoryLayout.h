@@ -117,6 +117,8 @@ struct Parcel {
     std::vector<TablePart> tableParts;            // columns: parts of tables they hold
     std::vector<std::pair<UID, int32>> children;  // columns: footnote and cell threads placed in them
     InterfacePtr<IPMUnknown> boss;                // footnote and cell parcels: the object in memory
+    size_t index = 0;                             // its place in its thread's list (set by Reindex)
+    mutable size_t columnHint = 0;                // footnotes and cells: where their column was last found
     // `start` as it is now (for footnotes and cells: their thread's start).
     TextIndex Start() const;
     ~Parcel();
@@ -132,6 +134,7 @@ struct ThreadLayout {
     TextIndex changeEnd = -1;                      // end of the text changed since the last composition (absolute)
     TextIndex damageFrom = -1;          // the first paragraph whose lines may have changed (absolute); -1: all
     InterfacePtr<IPMUnknown> listBoss;  // footnote and cell threads: the parcel list object in memory
+    mutable int32 ordinal = 0;          // where the story last had the thread in its order (checked before use)
     // Footnote and cell threads are damaged when their own text changed or the column holding them is damaged
     // (worked out when asked: a change of the primary text does not visit them).
     bool Damaged() const;
@@ -141,6 +144,8 @@ struct ThreadLayout {
     // Parcels by key and, for columns, by the column's UID (constant time: a story may have tens of thousands).
     Parcel* Find(ParcelKey key) const;
     int32 IndexOf(ParcelKey key) const;
+    // The place of one of the thread's parcels in its list without a search; -1 when it is not the thread's.
+    int32 IndexOf(const Parcel* parcel) const;
     Parcel* FindColumn(UID column) const;
     int32 ColumnIndex(UID column) const;  // -1 when no parcel is that column
     void Reindex();
@@ -174,10 +179,16 @@ public:
     ThreadLayout* Primary();
     ThreadLayout* ThreadAt(TextIndex index);
     ThreadLayout* ThreadOf(UID dict, int32 key);
+    // The thread at `ordinal` in the story's order of threads (nil outside), and a thread's ordinal (-1 when the
+    // story no longer has it). Both remember what they found and check it against the story's record, so that a
+    // walk through the threads in order costs no search.
+    ThreadLayout* ThreadAtOrdinal(int32 ordinal);
+    int32 OrdinalOf(const ThreadLayout* t);
 
     // Composition on demand.
     void ComposeThrough(ThreadLayout* t, TextIndex index);
     void ComposeThroughParcel(ThreadLayout* t, ParcelKey key);
+    void ComposeThroughParcel(ThreadLayout* t, size_t parcelIndex);
     void ComposeAll(ThreadLayout* t);
     void ComposeEverything();
 
@@ -191,6 +202,8 @@ public:
     // The line after / before a line in story order (composing as needed).
     WaxLine* NextLine(const WaxLine* line);
     WaxLine* PrevLine(const WaxLine* line);
+    // The first line of the thread at `ordinal` (composing as needed); nil when it has none placed.
+    WaxLine* FirstLineOfThread(int32 ordinal);
     // Table parts in composition order (composing through the table).
     std::vector<TablePart> TablePartsOf(UID table);
 
@@ -221,6 +234,8 @@ private:
     void Damage(ThreadLayout* t, TextIndex start, TextIndex changeEnd);
     // Composes the first damaged parcel of the thread; false when it cannot (no story, no text).
     bool ComposeNext(ThreadLayout* t);
+    // The ordinal of the thread holding a line of `t` whose text starts at `origin`.
+    int32 OrdinalOfLine(const ThreadLayout* t, TextIndex origin);
     void RebuildPrimaryParcels();
 
     IDataBase* fDB;
@@ -233,6 +248,7 @@ private:
     std::pair<double, double> fGrid{0, 0};  // the baseline grid the composition used
     std::unique_ptr<ThreadLayout> fPrimary;
     std::map<std::pair<UID, int32>, std::unique_ptr<ThreadLayout>> fThreads;
+    std::vector<ThreadLayout*> fByOrdinal;  // the threads by the ordinals they were last found at (may be stale)
     std::unordered_map<uint32, ParcelKey> fColumnKeys;  // column UID -> its parcel key (kept across rebuilds)
     std::unique_ptr<Impl> fImpl;
     uint64 fComposedParcels = 0;

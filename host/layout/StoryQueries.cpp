@@ -108,7 +108,7 @@ bool StoryLayout::IsCurrent(const WaxLine* line) {
     CheckLayout();
     Parcel* p = line->GetParcel();
     ThreadLayout* t = p ? p->thread : nullptr;
-    const int32 i = t ? t->IndexOf(p->key) : -1;
+    const int32 i = t ? t->IndexOf(p) : -1;
     return i >= 0 && !t->IsDamaged(static_cast<size_t>(i)) && !p->damaged && line->Index() < p->lines.size() &&
            p->lines[line->Index()].get() == line;
 }
@@ -125,21 +125,41 @@ WaxLine* StoryLayout::NextLine(const WaxLine* line) {
         return p->lines[li + 1].get();
     }
     ThreadLayout* t = p->thread;
-    const int32 pi = t->IndexOf(p->key);
+    const int32 pi = t->IndexOf(p);
     for (size_t j = static_cast<size_t>(pi) + 1; pi >= 0 && j < t->parcels.size(); ++j) {
-        ComposeThroughParcel(t, t->parcels[j]->key);
-        if (!t->parcels[j]->lines.empty()) return t->parcels[j]->lines.front().get();
+        ComposeThroughParcel(t, j);
+        if (j < t->parcels.size() && !t->parcels[j]->lines.empty()) return t->parcels[j]->lines.front().get();
     }
     // The next thread in story order.
     ITextModel* model = Model();
-    StoryThreadInfo info;
-    if (!model || !model->FindStoryThread(origin, &info)) return nullptr;
-    for (int32 n = info.ordinal + 1; n < model->CountStoryThreads(); ++n) {
-        StoryThreadInfo next;
-        if (!model->GetNthStoryThread(n, &next)) break;
-        if (WaxLine* l = LineAt(next.start)) return l;
+    const int32 ordinal = OrdinalOfLine(t, origin);
+    if (!model || ordinal < 0) return nullptr;
+    for (int32 n = ordinal + 1; n < model->CountStoryThreads(); ++n) {
+        if (WaxLine* l = FirstLineOfThread(n)) return l;
     }
     return nullptr;
+}
+
+int32 StoryLayout::OrdinalOfLine(const ThreadLayout* t, TextIndex origin) {
+    const int32 ordinal = OrdinalOf(t);
+    if (ordinal >= 0) return ordinal;
+    ITextModel* model = Model();
+    StoryThreadInfo info;
+    return model && model->FindStoryThread(origin, &info) ? info.ordinal : -1;
+}
+
+WaxLine* StoryLayout::FirstLineOfThread(int32 ordinal) {
+    // A footnote or cell placed in a column that is up to date: its first line is its parcel's first.
+    if (ThreadLayout* t = ThreadAtOrdinal(ordinal); t && t->kind != ThreadKind::kPrimary && !t->parcels.empty()) {
+        const Parcel* p = t->parcels.front().get();
+        if (p->placed && p->span > 0 && !p->lines.empty() && !t->Damaged()) {
+            WaxLine* first = p->lines.front().get();
+            if (first->RelStart() == 0 && first->GetTextSpan() > 0) return first;
+        }
+    }
+    ITextModel* model = Model();
+    StoryThreadInfo info;
+    return model && model->GetNthStoryThread(ordinal, &info) ? LineAt(info.start) : nullptr;
 }
 
 WaxLine* StoryLayout::PrevLine(const WaxLine* line) {
@@ -149,7 +169,7 @@ WaxLine* StoryLayout::PrevLine(const WaxLine* line) {
     if (!p) return nullptr;
     if (li > 0) return p->lines[li - 1].get();
     ThreadLayout* t = p->thread;
-    const int32 pi = t->IndexOf(p->key);
+    const int32 pi = t->IndexOf(p);
     for (int32 j = pi - 1; j >= 0; --j)
         if (!t->parcels[static_cast<size_t>(j)]->lines.empty())
             return t->parcels[static_cast<size_t>(j)]->lines.back().get();

@@ -282,12 +282,21 @@ public:
 
 private:
     StoryLayout* Layout() const { return fModel ? GetStoryLayout(fModel) : nullptr; }
+    // The layout of the current line: the one holding it when it still has a parcel of the walk's story (no
+    // look-up through the database on every step).
+    StoryLayout* LayoutOfCurrent() const {
+        const Parcel* p = fCurrent ? fCurrent->GetParcel() : nullptr;
+        StoryLayout* layout = p && p->thread ? p->thread->story : nullptr;
+        return layout && layout->LoadedModel() == fModel.get() ? layout : Layout();
+    }
     IWaxLine* Step(bool forward) {
-        StoryLayout* layout = Layout();
+        StoryLayout* layout = LayoutOfCurrent();
         if (!layout || !fCurrent) return nullptr;
         WaxLine* next = forward ? layout->NextLine(fCurrent.get()) : layout->PrevLine(fCurrent.get());
-        if (!next || !Progresses(*fCurrent, *next, forward)) return nullptr;  // stays on the current line
-        fStill = next->TextOrigin() == fCurrent->TextOrigin() ? fStill + 1 : 0;
+        if (!next) return nullptr;
+        const TextIndex a = fCurrent->TextOrigin(), b = next->TextOrigin();
+        if (!Progresses(*fCurrent, a, *next, b, forward)) return nullptr;  // stays on the current line
+        fStill = b == a ? fStill + 1 : 0;
         next->AddRef();
         fCurrent.reset(next);
         return fCurrent.get();
@@ -296,8 +305,8 @@ private:
     // Every step moves through the text, so that no walk over the lines can go round in circles, whatever the
     // layout holds. Only the parts of a table before its last hold no text and share its start: a walk may stay
     // at one text position for as many steps as a document may have frames, no more.
-    bool Progresses(const WaxLine& from, const WaxLine& to, bool forward) const {
-        const TextIndex a = from.TextOrigin(), b = to.TextOrigin();
+    // `a` and `b` are the lines' text origins.
+    bool Progresses(const WaxLine& from, TextIndex a, const WaxLine& to, TextIndex b, bool forward) const {
         const bool ordered = forward ? b >= a + from.GetTextSpan() : b + to.GetTextSpan() <= a;
         const bool textless = forward ? from.GetTextSpan() == 0 : to.GetTextSpan() == 0;
         return ordered && (a != b || (textless && fStill < host::limits::kMostFrames));

@@ -10,6 +10,7 @@
 #include "layout/Wax.h"
 #include "text/IStoryThreads.h"
 
+#include <functional>
 #include <random>
 #include <sstream>
 
@@ -202,6 +203,73 @@ TEST_F(LazyRecomposition, RenumberedFootnoteMarksAreSetAgain) {
     const TextIndex firstMark = ParagraphStart(0) + 28;
     ASSERT_EQ(Delete(firstMark, 1), kSuccess);
     ExpectSameAsFromScratch("the first footnote removed");
+}
+
+// The text origins of every line, thread by thread in the story's order of threads, read from the parcels (not
+// by a walk over the lines).
+std::vector<TextIndex> LinesByThread(StoryLayout& layout) {
+    std::vector<TextIndex> out;
+    ThreadLayout* primary = layout.Primary();
+    layout.ComposeEverything();
+    ITextModel* model = layout.Model();
+    if (!model || !primary) return out;
+    for (const auto& p : primary->parcels)
+        for (const auto& l : p->lines) out.push_back(l->TextOrigin());
+    for (int32 n = 1; n < model->CountStoryThreads(); ++n) {
+        StoryThreadInfo info;
+        if (!model->GetNthStoryThread(n, &info)) break;
+        ThreadLayout* t = layout.ThreadOf(info.dictUID, info.key);
+        if (!t || t->parcels.empty() || !t->parcels.front()->placed) continue;
+        for (const auto& l : t->parcels.front()->lines) out.push_back(l->TextOrigin());
+    }
+    return out;
+}
+
+// A walk over the lines of every thread meets them in the story's order of threads, also right after an edit
+// that removed a footnote (its mark and its thread) or brought one back before the notes an earlier walk went
+// through (their places in the order move), with nothing composed since the edit.
+TEST_F(LazyRecomposition, WalkFollowsFootnotesRemovedAndBroughtBack) {
+    Load(Columns(4, 40, true));
+    StoryLayout* layout = GetStoryLayout(Model());
+    ASSERT_TRUE(layout);
+    auto walked = [&] {
+        std::vector<TextIndex> origins;
+        for (const auto& l : Lines("s", true)) origins.push_back(l.start);
+        return origins;
+    };
+    const std::vector<TextIndex> before = walked();
+    ASSERT_EQ(before, LinesByThread(*layout));
+    ASSERT_GT(Model()->CountStoryThreads(), 4);
+    // Removes the footnote at `ordinal` in one undoable step.
+    auto removeNote = [&](int32 ordinal) {
+        StoryThreadInfo info;
+        if (!Model()->GetNthStoryThread(ordinal, &info)) return kFailure;
+        const TextIndex mark = host::layout::AnchorIndex(Model(), info.dictUID, false);
+        ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
+        ErrorCode e = mark >= 0 ? Delete(mark, 1) : kFailure;
+        if (e == kSuccess) e = Model()->DeleteStoryThread(info.dictUID, info.key);
+        return CmdUtils::EndCommandSequence(sequence) == kSuccess ? e : kFailure;
+    };
+    const struct {
+        const char* what;
+        std::function<ErrorCode()> edit;
+        int32 threads;  // threads gained
+    } steps[] = {
+        {"a footnote removed", [&] { return removeNote(3); }, -1},
+        {"the first footnote removed", [&] { return removeNote(1); }, -1},
+        {"the first footnote back", [] { return CmdUtils::Undo(); }, 1},
+        {"the other footnote back", [] { return CmdUtils::Undo(); }, 1},
+        {"text before every footnote", [&] { return Insert(0, U"Moved "); }, 0},
+    };
+    for (const auto& step : steps) {
+        const int32 threads = Model()->CountStoryThreads();
+        ASSERT_EQ(step.edit(), kSuccess) << step.what;
+        ASSERT_EQ(Model()->CountStoryThreads(), threads + step.threads) << step.what;
+        const std::vector<TextIndex> lines = walked();
+        EXPECT_EQ(lines, LinesByThread(*layout)) << step.what;
+    }
+    ASSERT_EQ(Delete(0, 6), kSuccess);
+    EXPECT_EQ(walked(), before);
 }
 
 // A layout whose story left its database (deleted, or its document closing) after an edit nothing recomposed:
