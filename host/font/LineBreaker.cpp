@@ -6,6 +6,7 @@
 #include <memory>
 #include <span>
 
+#include "font/GlyphBlocks.h"
 #include "font/Justification.h"
 #include "font/ParagraphCheck.h"
 #include "font/WordCache.h"
@@ -68,6 +69,28 @@ std::shared_ptr<const std::vector<BreakAfter>> Glue(const std::shared_ptr<const 
     }
     return out;
 }
+
+// Where a line's glyphs are written: the arrays of the line's one glyph block, x and advances, then glyphs and
+// clusters (the doubles first keeps every array aligned).
+struct GlyphArrays {
+    double* x = nullptr;
+    double* advances = nullptr;
+    std::uint32_t* glyphs = nullptr;
+    TextIndex* clusters = nullptr;
+    std::size_t size = 0;
+
+    GlyphArrays() = default;
+    // The arrays for `n` entries in `block` (aligned for double), of Bytes(n).
+    GlyphArrays(std::byte* block, std::size_t n)
+        : x(reinterpret_cast<double*>(block)),
+          advances(x + n),
+          glyphs(reinterpret_cast<std::uint32_t*>(advances + n)),
+          clusters(reinterpret_cast<TextIndex*>(glyphs + n)),
+          size(n) {}
+    static std::size_t Bytes(std::size_t n) {
+        return n * (2 * sizeof(double) + sizeof(std::uint32_t) + sizeof(TextIndex));
+    }
+};
 
 }  // namespace
 
@@ -314,15 +337,6 @@ struct LineBreaker::Impl {
     }
 
     // ---- setting a line -------------------------------------------------------------------------------------
-    // Where Layout writes a line's glyphs: the arrays of the line's one glyph block.
-    struct GlyphArrays {
-        double* x = nullptr;
-        double* advances = nullptr;
-        std::uint32_t* glyphs = nullptr;
-        TextIndex* clusters = nullptr;
-        std::size_t size = 0;
-    };
-
     // Entries (glyphs, and the characters drawn by none) of the glyph runs of [rel, end): the line's runs are made
     // at their number and its glyph block at its size once.
     GlyphArrays ReserveRuns(std::int32_t rel, std::int32_t end, std::int32_t contentEnd, bool hyphenated,
@@ -347,18 +361,8 @@ struct LineBreaker::Impl {
         line->runs.resize(runs);
         GlyphArrays a;
         if (total == 0) return a;
-        // x and advances, then glyphs and clusters: the doubles first keeps every array aligned.
-        static_assert(alignof(double) >= alignof(std::uint32_t) && alignof(double) >= alignof(TextIndex));
-        const std::size_t bytes = total * (2 * sizeof(double) + sizeof(std::uint32_t) + sizeof(TextIndex));
-        std::shared_ptr<std::byte[]> block = std::make_shared_for_overwrite<std::byte[]>(bytes + alignof(double));
-        void* base = block.get();
-        std::size_t space = bytes + alignof(double);
-        base = std::align(alignof(double), bytes, base, space);
-        a.size = total;
-        a.x = static_cast<double*>(base);
-        a.advances = a.x + total;
-        a.glyphs = reinterpret_cast<std::uint32_t*>(a.advances + total);
-        a.clusters = reinterpret_cast<TextIndex*>(a.glyphs + total);
+        std::shared_ptr<std::byte[]> block = GlyphBlocks::Local().Take(GlyphArrays::Bytes(total));
+        a = GlyphArrays(block.get(), total);
         line->glyphData = std::move(block);
         return a;
     }
@@ -654,6 +658,29 @@ Line LineBreaker::NextLine(TextIndex startIndex, double availableWidth, bool fir
                             : lastKind == Kind::ForcedBreak ? LineEnd::ForcedBreak
                                                             : LineEnd::Width;
     return d.Set(rel, end, endedBy, avail, indentStart);
+}
+
+void KeepApart(Line& line) {
+    if (!line.glyphData) return;
+    std::size_t total = 0;
+    for (const GlyphRun& r : line.runs) total += r.glyphs.size();
+    const std::size_t bytes = GlyphArrays::Bytes(total);
+    std::shared_ptr<std::byte[]> block = GlyphBlocks::Own(bytes);
+    const GlyphArrays out(block.get(), total);
+    std::size_t at = 0;
+    for (GlyphRun& r : line.runs) {
+        const std::size_t n = r.glyphs.size();
+        auto move = [&](auto& view, auto* to) {
+            std::copy(view.begin(), view.end(), to + at);
+            view = {to + at, n};
+        };
+        move(r.x, out.x);
+        move(r.advances, out.advances);
+        move(r.glyphs, out.glyphs);
+        move(r.clusters, out.clusters);
+        at += n;
+    }
+    line.glyphData = std::move(block);
 }
 
 }  // namespace host::font

@@ -169,6 +169,10 @@ struct Line {
     std::shared_ptr<const std::byte[]> glyphData;
 };
 
+// Gives a line that is kept for long a glyph block of its own. A line fresh from the breaker shares a chunk of
+// memory with the lines set around it, and would keep all of it alive (see GlyphBlocks.h).
+void KeepApart(Line& line);
+
 class LineBreaker {
 public:
     LineBreaker();

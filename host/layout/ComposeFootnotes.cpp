@@ -69,6 +69,7 @@ std::shared_ptr<Impl::Flow> Impl::ComposeFlow(const StoryThreadInfo& thread, dou
         fl.last = pos >= para->end;
         prevBaseline = fl.baseline;
         flow->height = fl.baseline + descent;
+        host::font::KeepApart(fl.line);  // flows are kept (see flowCache)
         flow->lines.push_back(std::move(fl));
         prevPara = para;
         any = true;
