@@ -21,12 +21,15 @@ public:
     }
     // The number of the footnote whose reference is the character at `at`; 0 when none is there.
     int32 NumberAt(TextIndex at);
-    // After a text change from `start` on: the text index of the last reference whose number is now written with
-    // another count of figures (the line holding it must be set again); -1 when there is none.
-    TextIndex TextChanged(TextIndex start);
+    // After a text change (the stretch from `start` for `length` characters is new, the story grew by `delta`):
+    // the text index of the last reference whose number is now written with another count of figures (the line
+    // holding it must be set again); -1 when there is none. Only the changed stretch is read again.
+    TextIndex TextChanged(TextIndex start, int32 length, int32 delta);
 
 private:
     void Build();
+    // Appends the references in [start, end) of the primary text, in text order.
+    void Collect(TextIndex start, TextIndex end, std::vector<TextIndex>* out) const;
 
     ITextModel* fModel = nullptr;
     bool fBuilt = false;                // numbers are read on first use

@@ -187,7 +187,7 @@ void StoryLayout::TextChanged(const ITextModel* model, TextIndex start, int32 le
     Damage(t, start, start + std::max(0, length));
     // References added or removed renumber the footnotes after them: marks that gain or lose a figure are set
     // again, as far as the last of them.
-    const TextIndex renumbered = fImpl->reader.Footnotes().TextChanged(start);
+    const TextIndex renumbered = fImpl->reader.Footnotes().TextChanged(start, length, delta);
     if (renumbered >= 0) {
         Damage(fPrimary.get(), start, renumbered + 1);
         fImpl->flowCache.clear();  // the notes' numbers take other room before their text

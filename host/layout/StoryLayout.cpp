@@ -112,12 +112,28 @@ Parcel* ThreadLayout::FindColumn(UID column) const {
 void ThreadLayout::Reindex() {
     fByKey.clear();
     fByColumn.clear();
+    fUnchained.clear();
     for (size_t i = 0; i < parcels.size(); ++i) {
         parcels[i]->index = i;
         fByKey.emplace(parcels[i]->key, i);
         if (parcels[i]->kind == ParcelKind::kColumn && parcels[i]->area.column.IsValid())
             fByColumn.emplace(parcels[i]->area.column.Get(), i);
+        CheckChained(i);
     }
+}
+
+void ThreadLayout::CheckChained(size_t index) {
+    if (index >= parcels.size()) return;
+    const Parcel& p = *parcels[index];
+    if (p.start >= 0 && (index == 0 || p.begin == parcels[index - 1]->end))
+        fUnchained.erase(index);
+    else
+        fUnchained.insert(index);
+}
+
+void ThreadLayout::NoteComposed(size_t index) {
+    CheckChained(index);
+    CheckChained(index + 1);
 }
 
 // ---- StoryLayout ---------------------------------------------------------------------------------------------------
@@ -237,15 +253,40 @@ ThreadLayout* StoryLayout::ThreadAtOrdinal(int32 ordinal) {
     if (!model || !model->GetNthStoryThread(ordinal, &info)) return nullptr;
     if (ordinal == 0) return Primary();
     const auto n = static_cast<size_t>(ordinal);
-    if (n < fByOrdinal.size() && fByOrdinal[n] && fByOrdinal[n]->dict == info.dictUID && fByOrdinal[n]->key == info.key)
-        return fByOrdinal[n];
-    ThreadLayout* t = ThreadOf(info.dictUID, info.key);
-    if (t) {
-        if (n >= fByOrdinal.size()) fByOrdinal.resize(n + 1, nullptr);
-        fByOrdinal[n] = t;
+    ThreadLayout* t = n < fByOrdinal.size() ? fByOrdinal[n].thread : nullptr;
+    if (!t || t->dict != info.dictUID || t->key != info.key) {
+        t = ThreadOf(info.dictUID, info.key);
+        if (!t) return nullptr;
+        if (n >= fByOrdinal.size()) fByOrdinal.resize(n + 1);
+        fByOrdinal[n].thread = t;
         t->ordinal = ordinal;
     }
+    fByOrdinal[n].parcel = t->parcels.empty() ? nullptr : t->parcels.front().get();
     return t;
+}
+
+namespace {
+template <class T>
+void Prefetch(const T* p) {
+    if (p) __builtin_prefetch(p);
+}
+}  // namespace
+
+void StoryLayout::PrefetchThreadsAfter(int32 ordinal) const {
+    // Each stage reads only what an earlier stage brought in at an earlier thread: the thread and its parcel
+    // four threads ahead, the parcel's list of lines three ahead, its first line and its column two ahead.
+    const auto at = [&](int32 ahead) {
+        const auto n = static_cast<size_t>(ordinal + ahead);
+        return n < fByOrdinal.size() ? fByOrdinal[n] : ThreadEntry{};
+    };
+    const ThreadEntry far = at(4);
+    Prefetch(far.thread);
+    Prefetch(far.parcel);
+    if (const Parcel* p = at(3).parcel) Prefetch(p->lines.data());
+    if (const Parcel* p = at(2).parcel; p && !p->lines.empty()) {
+        Prefetch(p->lines.front().get());
+        if (p->columnHint < fPrimary->parcels.size()) Prefetch(fPrimary->parcels[p->columnHint].get());
+    }
 }
 
 int32 StoryLayout::OrdinalOf(const ThreadLayout* t) {
@@ -316,6 +357,7 @@ bool StoryLayout::ComposeNext(ThreadLayout* t) {
     if (reuse) old = p->lines;
     auto fill = fImpl->Fill(t, i, in, te, Impl::OldLines{reuse ? &old : nullptr, keepBefore, t->changeEnd});
     fImpl->Commit(t, i, in, std::move(fill));
+    t->NoteComposed(i);
     ++fComposedParcels;
     t->firstDamaged = i + 1;
     // Past the change, the same end state means the parcels that follow are still right (a change that ends
@@ -323,10 +365,7 @@ bool StoryLayout::ComposeNext(ThreadLayout* t) {
     if (wasComposed && p->end == oldEnd && p->end.next > t->changeEnd && t->changeEnd >= 0) {
         // ... provided each of them was composed from the end of the one before (a query that stopped early
         // may have left a later parcel composed from an end that has changed since).
-        bool rest = true;
-        for (size_t j = i + 1; j < t->parcels.size() && rest; ++j)
-            rest = t->parcels[j]->start >= 0 && t->parcels[j]->begin == t->parcels[j - 1]->end;
-        if (rest) t->firstDamaged = t->parcels.size();
+        if (t->ChainedAfter(i)) t->firstDamaged = t->parcels.size();
     }
     if (t->firstDamaged >= t->parcels.size()) {
         fImpl->ForgetSlidingLines();

@@ -48,6 +48,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <unordered_map>
 #include <vector>
 
@@ -149,11 +150,18 @@ struct ThreadLayout {
     Parcel* FindColumn(UID column) const;
     int32 ColumnIndex(UID column) const;  // -1 when no parcel is that column
     void Reindex();
+    // Whether every parcel after the one at `index` was composed, each from the end of the one before (so that a
+    // parcel that ends as before leaves them right). Kept up to date by Reindex and NoteComposed.
+    bool ChainedAfter(size_t index) const { return fUnchained.upper_bound(index) == fUnchained.end(); }
+    // The parcel at `index` was composed (its start, beginning and end are new).
+    void NoteComposed(size_t index);
     ~ThreadLayout();
 
 private:
     std::unordered_map<ParcelKey, size_t> fByKey;
     std::unordered_map<uint32, size_t> fByColumn;  // column UID -> index
+    std::set<size_t> fUnchained;  // parcels never composed or not composed from the end of the one before
+    void CheckChained(size_t index);
 };
 
 class StoryLayout : public ITextModelListener {
@@ -248,7 +256,15 @@ private:
     std::pair<double, double> fGrid{0, 0};  // the baseline grid the composition used
     std::unique_ptr<ThreadLayout> fPrimary;
     std::map<std::pair<UID, int32>, std::unique_ptr<ThreadLayout>> fThreads;
-    std::vector<ThreadLayout*> fByOrdinal;  // the threads by the ordinals they were last found at (may be stale)
+    // The threads by the ordinals they were last found at (may be stale), with their parcels once they have one
+    // (a thread keeps its one parcel while it lives).
+    struct ThreadEntry {
+        ThreadLayout* thread = nullptr;
+        Parcel* parcel = nullptr;
+    };
+    std::vector<ThreadEntry> fByOrdinal;
+    // Starts bringing in what a walk over the lines reads of the threads after `ordinal`, a few threads ahead.
+    void PrefetchThreadsAfter(int32 ordinal) const;
     std::unordered_map<uint32, ParcelKey> fColumnKeys;  // column UID -> its parcel key (kept across rebuilds)
     std::unique_ptr<Impl> fImpl;
     uint64 fComposedParcels = 0;

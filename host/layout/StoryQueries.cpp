@@ -150,6 +150,7 @@ int32 StoryLayout::OrdinalOfLine(const ThreadLayout* t, TextIndex origin) {
 
 WaxLine* StoryLayout::FirstLineOfThread(int32 ordinal) {
     // A footnote or cell placed in a column that is up to date: its first line is its parcel's first.
+    PrefetchThreadsAfter(ordinal);
     if (ThreadLayout* t = ThreadAtOrdinal(ordinal); t && t->kind != ThreadKind::kPrimary && !t->parcels.empty()) {
         const Parcel* p = t->parcels.front().get();
         if (p->placed && p->span > 0 && !p->lines.empty() && !t->Damaged()) {
