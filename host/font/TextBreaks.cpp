@@ -32,7 +32,10 @@ bool IsLetter(char32_t c) {
 // Noncharacters: U+FDD0 to U+FDEF and the last two code points of every plane.
 bool IsNoncharacter(char32_t c) { return (c >= 0xFDD0 && c <= 0xFDEF) || (c & 0xFFFE) == 0xFFFE; }
 
-bool BreakerTakes(char32_t c) { return Utf8::IsValidCodePoint(c) && !IsNoncharacter(c); }
+// Regional indicators (the letters of flag emoji): the line-break library has no rule for them and aborts.
+bool IsRegionalIndicator(char32_t c) { return c >= 0x1F1E6 && c <= 0x1F1FF; }
+
+bool BreakerTakes(char32_t c) { return Utf8::IsValidCodePoint(c) && !IsNoncharacter(c) && !IsRegionalIndicator(c); }
 
 char32_t ToLower(char32_t c) {
     if ((c >= U'A' && c <= U'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7)) return c + 0x20;
@@ -85,35 +88,109 @@ void ClearBreakCaches() {
     Hyphenator::English().ClearMemo();
 }
 
-std::vector<BreakAfter> FindBreakOpportunities(std::u32string_view text) {
+namespace {
+
+bool IsAsciiLetter(char32_t c) { return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z'); }
+
+// Characters after which spaces followed by a letter end in a break opportunity whatever precedes them: the
+// rules that forbid a break after spaces look back at an opening punctuation or quotation mark, or forward at
+// a character that may not start a line, and a letter is none of those.
+bool EndsBeforeSpaces(char32_t c) {
+    if (IsAsciiLetter(c) || (c >= U'0' && c <= U'9')) return true;
+    switch (c) {
+    case U',':
+    case U'.':
+    case U';':
+    case U':':
+    case U'!':
+    case U'?':
+    case U')':
+    case U']': return true;
+    default: return false;
+    }
+}
+
+// The break opportunities of text[from, to) by the line-break library, into result[from, to). `to` must be the
+// end of the text or a cut (see FindBreakOpportunities): the library ends its text with a mandatory break,
+// where the text goes on a line may end after the spaces.
+void FindWithLibrary(std::u32string_view text, std::size_t from, std::size_t to, std::vector<BreakAfter>& result) {
+    if (from >= to) return;
     static std::once_flag initialised;
     std::call_once(initialised, init_linebreak);
-
-    std::vector<BreakAfter> result(text.size(), BreakAfter::None);
-    if (text.empty()) return result;
+    std::u32string_view part = text.substr(from, to - from);
     // The line-break library takes Unicode scalar values that are not noncharacters (it ends its text at
-    // U+FFFF): anything else breaks like U+FFFD. The text itself keeps the character.
-    std::u32string valid;
-    if (!std::all_of(text.begin(), text.end(), BreakerTakes)) {
-        valid.assign(text);
+    // U+FFFF) nor regional indicators: anything else breaks like U+FFFD. The text itself keeps the character.
+    thread_local std::u32string valid;
+    if (!std::all_of(part.begin(), part.end(), BreakerTakes)) {
+        valid.assign(part);
         for (char32_t& c : valid)
             if (!BreakerTakes(c)) c = Utf8::kReplacementCharacter;
-        text = valid;
+        part = valid;
     }
-    std::string raw(text.size(), LINEBREAK_NOBREAK);
-    set_linebreaks_utf32(reinterpret_cast<const utf32_t*>(text.data()), text.size(), "en", raw.data());
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    thread_local std::string raw;
+    raw.assign(part.size(), LINEBREAK_NOBREAK);
+    set_linebreaks_utf32(reinterpret_cast<const utf32_t*>(part.data()), part.size(), "en", raw.data());
+    for (std::size_t i = 0; i < part.size(); ++i) {
         if (raw[i] == LINEBREAK_MUSTBREAK)
-            result[i] = BreakAfter::Mandatory;
+            result[from + i] = BreakAfter::Mandatory;
         else if (raw[i] == LINEBREAK_ALLOWBREAK)
-            result[i] = BreakAfter::Allowed;
+            result[from + i] = BreakAfter::Allowed;
     }
+    if (to < text.size()) result[to - 1] = BreakAfter::Allowed;
+}
+
+// The breaks the line-break library does not know: before and after the table characters; and the end.
+void AddTableBreaks(std::u32string_view text, std::vector<BreakAfter>& result) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] != kTableAnchor && text[i] != kTableContinuation) continue;
         if (i > 0 && result[i - 1] == BreakAfter::None) result[i - 1] = BreakAfter::Allowed;
         if (result[i] == BreakAfter::None) result[i] = BreakAfter::Allowed;
     }
     result.back() = BreakAfter::Mandatory;
+}
+
+}  // namespace
+
+std::vector<BreakAfter> FindBreakOpportunities(std::u32string_view text) {
+    // The text is cut where the rules cannot look across: at a letter after spaces after a letter, a digit or
+    // a closing punctuation mark. The pieces between cuts are independent; a piece of ASCII letters and then
+    // spaces (most words of prose) is known without asking (a line may end after its spaces only), and the
+    // others, consecutive ones together, go to the line-break library, which costs far more per character.
+    std::vector<BreakAfter> result(text.size(), BreakAfter::None);
+    if (text.empty()) return result;
+    std::size_t unfound = 0;              // start of the text not yet handed to the library
+    std::size_t piece = 0;                // start of the current piece
+    bool plain = IsAsciiLetter(text[0]);  // the piece so far is letters, then spaces
+    bool spaces = false;                  // the piece has reached its spaces
+    char32_t beforeSpaces = text[0];      // the last character that is not a space
+    for (std::size_t p = 1; p < text.size(); ++p) {
+        const char32_t c = text[p];
+        if (text[p - 1] == U' ' && IsAsciiLetter(c) && EndsBeforeSpaces(beforeSpaces)) {
+            if (plain) {
+                FindWithLibrary(text, unfound, piece, result);
+                result[p - 1] = BreakAfter::Allowed;
+                unfound = p;
+            }
+            piece = p;
+            plain = true;
+            spaces = false;
+        } else if (c == U' ') {
+            spaces = true;
+        } else {
+            plain = plain && !spaces && IsAsciiLetter(c);
+        }
+        if (c != U' ') beforeSpaces = c;
+    }
+    FindWithLibrary(text, unfound, text.size(), result);
+    AddTableBreaks(text, result);
+    return result;
+}
+
+std::vector<BreakAfter> FindBreakOpportunitiesInOnePass(std::u32string_view text) {
+    std::vector<BreakAfter> result(text.size(), BreakAfter::None);
+    if (text.empty()) return result;
+    FindWithLibrary(text, 0, text.size(), result);
+    AddTableBreaks(text, result);
     return result;
 }
 

@@ -18,9 +18,13 @@ enum class BreakAfter : std::uint8_t {
 
 // One entry per character of `text`: whether a line may end after it. The last character is always Mandatory.
 // Besides the Unicode rules, U+0016 (table anchor) and U+0017 (table continuation) allow a break before and
-// after themselves. Characters that are no Unicode scalar values and noncharacters (U+FFFF, U+FDD0...) break
-// like U+FFFD.
+// after themselves. Characters that are no Unicode scalar values, noncharacters (U+FFFF, U+FDD0...) and
+// regional indicators (the letters of flags, U+1F1E6 to U+1F1FF) break like U+FFFD.
 std::vector<BreakAfter> FindBreakOpportunities(std::u32string_view text);
+// The same, with the whole text given to the line-break library at once. FindBreakOpportunities gives the
+// library only the pieces of the text it cannot answer for itself, which is several times faster; this is
+// what it must equal.
+std::vector<BreakAfter> FindBreakOpportunitiesInOnePass(std::u32string_view text);
 // The same, kept for the recent paragraph texts (a few million characters): a paragraph composed again finds
 // its opportunities again only when its text changed.
 std::shared_ptr<const std::vector<BreakAfter>> CachedBreakOpportunities(std::u32string_view text);

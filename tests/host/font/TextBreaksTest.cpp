@@ -2,6 +2,9 @@
 
 #include "font/TextBreaks.h"
 
+#include <random>
+#include <string>
+
 namespace host::font {
 namespace {
 
@@ -27,7 +30,46 @@ TEST(BreakOpportunitiesTest, FollowUnicodeRulesAndTableCharacters) {
     ExpectBreaks(U"up\u2028down\nend", {}, {2, 7, 10});  // forced breaks
     ExpectBreaks(U"ab\u0016cd\u0017", {1, 2, 4}, {5});   // before and after table characters
     ExpectBreaks(U"x", {}, {0});
+    ExpectBreaks(U"a\U0001F1E6\U0001F1E8 b", {3}, {4});  // flag letters break like letters
     EXPECT_TRUE(FindBreakOpportunities(U"").empty());
+}
+
+// Break opportunities found piece by piece equal those the line-break library finds over the whole text: for
+// prose, and for random mixtures of letters, spaces and the characters whose rules look across spaces
+// (opening and closing punctuation, quotation marks, dashes, no-break and zero-width spaces, marks, joiners,
+// ideographs, regional indicators, forced breaks, table characters, code points the library does not take).
+TEST(BreakOpportunitiesTest, PiecesGiveWhatTheWholeTextGives) {
+    const std::u32string tricky =
+        U"!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~0123456789\u00a0\u00ad\u2010\u2013\u2014\u2018\u2019\u201c\u201d"
+        U"\u00ab\u00bb\u200b\u200d\u2060\u0301\u3001\u3002\u4e00\u30fc\u3041\u0e01\U0001F1E6\U0001F600"
+        U"\u2028\r\n\t\u0016\u0017\uffff\u00e9\u05d0";
+    std::mt19937 random(1917);
+    auto pick = [&](std::u32string_view from) {
+        return from[std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(random)];
+    };
+    std::vector<std::u32string> texts = {
+        U"The ( quick ) brown \u201c fox \u201d jumps, over; the: lazy! dog? yes. [no] 12 34\r",
+        U"\u2018 word \u2019 word \u00ab word \u00bb word \u2014 word - word / word \u3001 word\r",
+        U"a  b   c d\u00a0 e \u200b f\u0301 g\u200d h \U0001F1E6 i",
+    };
+    for (int n = 0; n < 4000; ++n) {
+        std::u32string text;
+        for (int words = std::uniform_int_distribution<int>(1, 12)(random); words > 0; --words) {
+            for (int k = std::uniform_int_distribution<int>(1, 6)(random); k > 0; --k)
+                text += std::uniform_int_distribution<int>(0, 3)(random) == 0 ? pick(tricky) : pick(U"abcXYZ");
+            for (int k = std::uniform_int_distribution<int>(0, 2)(random); k > 0; --k) text += U' ';
+        }
+        texts.push_back(text);
+    }
+    texts.back() += char32_t(0x110000);  // not a code point
+    for (const std::u32string& text : texts) {
+        const std::vector<BreakAfter> pieces = FindBreakOpportunities(text),
+                                      whole = FindBreakOpportunitiesInOnePass(text);
+        ASSERT_EQ(pieces.size(), whole.size());
+        for (std::size_t i = 0; i < text.size(); ++i)
+            ASSERT_EQ(static_cast<int>(pieces[i]), static_cast<int>(whole[i]))
+                << "after character " << i << " of a text of " << text.size();
+    }
 }
 
 TEST(HyphenatorTest, FindsPointsWithinTheMinimums) {
