@@ -15,10 +15,22 @@ namespace host::layout {
 
 // ---- WaxRun -----------------------------------------------------------------------------------------------------
 
-WaxRun::WaxRun(WaxLine* line, const host::font::GlyphRun& run, TextIndex relStart)
-    : fLine(line), fRun(run), fRelStart(relStart) {
-    fOrigin = fRun.x.empty() ? 0.0 : fRun.x.front();
+WaxRun::WaxRun(WaxLine* line, const host::font::GlyphRun& run, TextIndex relStart, double origin)
+    : fLine(line), fRun(run), fRelStart(relStart), fOrigin(origin) {
     fRun.clusters = {};  // not asked for once composed: the line holds less
+}
+
+bool WaxRun::PositionsFollowAdvances(const host::font::GlyphRun& run) {
+    for (size_t i = 1; i < run.x.size(); ++i)
+        if (run.x[i] != run.x[i - 1] + run.advances[i - 1]) return false;
+    return true;
+}
+
+double WaxRun::X(size_t n) const {
+    if (!fRun.x.empty()) return fRun.x[n];
+    double x = fOrigin;
+    for (size_t i = 0; i < n; ++i) x += fRun.advances[i];
+    return x;
 }
 
 IPMUnknown* WaxRun::QueryInterface(PMIID iid) const {
@@ -53,9 +65,11 @@ const PMReal* WaxRun::Drawn() const {
     if (n == 0) return nullptr;
     if (!fDrawn) {
         fDrawn = std::make_unique<PMReal[]>(2 * n);
+        double x = fOrigin;  // with the positions the advances give, the same sums as X(i)
         for (size_t i = 0; i < n; ++i) {
             fDrawn[i] = fRun.advances[i];
-            fDrawn[n + i] = fRun.x[i] - fOrigin;
+            fDrawn[n + i] = (fRun.x.empty() ? x : fRun.x[i]) - fOrigin;
+            x += fRun.advances[i];
         }
     }
     return fDrawn.get();
@@ -69,8 +83,8 @@ const PMReal* WaxRun::GetGlyphXPositions() const {
 }
 
 PMMatrix WaxRun::GetGlyphMatrix(int32 n) const {
-    if (n < 0 || n >= static_cast<int32>(fRun.x.size())) return PMMatrix();
-    return PMMatrix(fRun.horizontalScale, 0, 0, 1, fRun.x[static_cast<size_t>(n)], fLine->GetYPosition());
+    if (n < 0 || n >= static_cast<int32>(fRun.glyphs.size())) return PMMatrix();
+    return PMMatrix(fRun.horizontalScale, 0, 0, 1, X(static_cast<size_t>(n)), fLine->GetYPosition());
 }
 
 PMReal WaxRun::GetTotalWidth(int32 from) const {
@@ -129,29 +143,35 @@ WaxLine::WaxLine(Parcel* parcel, TextIndex first, int32 span, double x, double y
 
 void WaxLine::KeepRuns(const host::font::Line& line) {
     if (line.runs.empty()) return;
-    size_t glyphs = 0;
-    for (const auto& r : line.runs) glyphs += r.glyphs.size();
+    // Runs, then the advances and the x positions that do not follow from them, then the glyph ids.
+    size_t glyphs = 0, placed = 0;
+    for (const auto& r : line.runs) {
+        glyphs += r.glyphs.size();
+        if (!WaxRun::PositionsFollowAdvances(r)) placed += r.glyphs.size();
+    }
     static_assert(sizeof(WaxRun) % alignof(double) == 0 && alignof(WaxRun) >= alignof(double));
-    auto* block = static_cast<std::byte*>(
-        ::operator new(line.runs.size() * sizeof(WaxRun) + glyphs * (2 * sizeof(double) + sizeof(uint32))));
+    auto* block = static_cast<std::byte*>(::operator new(line.runs.size() * sizeof(WaxRun) +
+                                                         (glyphs + placed) * sizeof(double) + glyphs * sizeof(uint32)));
     fRuns = reinterpret_cast<WaxRun*>(block);
-    auto* x = reinterpret_cast<double*>(block + line.runs.size() * sizeof(WaxRun));
-    double* advances = x + glyphs;
-    auto* ids = reinterpret_cast<uint32*>(advances + glyphs);
+    auto* advances = reinterpret_cast<double*>(block + line.runs.size() * sizeof(WaxRun));
+    double* xs = advances + glyphs;
+    auto* ids = reinterpret_cast<uint32*>(xs + placed);
     for (const auto& r : line.runs) {
         const size_t n = r.glyphs.size();
-        std::copy(r.x.begin(), r.x.end(), x);
-        std::copy(r.advances.begin(), r.advances.end(), advances);
-        std::copy(r.glyphs.begin(), r.glyphs.end(), ids);
         host::font::GlyphRun kept = r;
-        kept.x = {x, n};
-        kept.advances = {advances, n};
-        kept.glyphs = {ids, n};
-        new (fRuns + fRunCount) WaxRun(this, kept, r.firstIndex - line.first);
+        auto keep = [n](auto& view, auto*& to) {
+            std::copy(view.begin(), view.end(), to);
+            view = {to, n};
+            to += n;
+        };
+        keep(kept.advances, advances);
+        keep(kept.glyphs, ids);
+        if (WaxRun::PositionsFollowAdvances(r))
+            kept.x = {};
+        else
+            keep(kept.x, xs);
+        new (fRuns + fRunCount) WaxRun(this, kept, r.firstIndex - line.first, r.x.empty() ? 0.0 : r.x.front());
         ++fRunCount;
-        x += n;
-        advances += n;
-        ids += n;
     }
 }
 

@@ -15,8 +15,9 @@ class WaxLine;
 
 class WaxRun final : public IWaxRun, public IWaxGlyphs, public IGlyphBounds, public ITextOnPath, public IWaxRenderData {
 public:
-    // A run of `line` whose arrays view the line's block (see WaxLine), without clusters.
-    WaxRun(WaxLine* line, const host::font::GlyphRun& run, TextIndex relStart);
+    // A run of `line` whose arrays view the line's block (see WaxLine), without clusters; without x positions
+    // when each glyph's follows from the one before (x[i] = x[i - 1] + advances[i - 1], from `origin`).
+    WaxRun(WaxLine* line, const host::font::GlyphRun& run, TextIndex relStart, double origin);
 
     IPMUnknown* QueryInterface(PMIID iid) const override;
     void AddRef() const override;
@@ -48,8 +49,12 @@ public:
     PMReal GetVerticalScale() const override { return fRun.verticalScale; }
     uint32 GetSpaceGlyph(int32 which) const override;
 
-    // The run's glyphs, without their clusters (a wax run answers glyphs, not characters).
+    // The run's glyphs, without their clusters (a wax run answers glyphs, not characters); x empty when the
+    // positions follow from the advances (see X).
     const host::font::GlyphRun& Glyphs() const { return fRun; }
+    // Whether glyph i's x position follows from glyph i - 1's and its advance, for every glyph of `run`: a run
+    // kept by a wax line then holds no x positions.
+    static bool PositionsFollowAdvances(const host::font::GlyphRun& run);
 
 private:
     WaxLine* fLine;
@@ -59,6 +64,8 @@ private:
     // The widths and then the x positions from the run's origin, as drawing asks for them: made on first request.
     mutable std::unique_ptr<PMReal[]> fDrawn;
     const PMReal* Drawn() const;
+    // Glyph n's x position from the line's origin (n < the glyph count).
+    double X(size_t n) const;
 };
 
 class WaxLine final : public IWaxLine, public IWaxLineShape {
