@@ -109,7 +109,11 @@ void BM_ApplyAndAbort(benchmark::State& state) {
     }
     host::layout::StoryLayout* layout = host::layout::GetStoryLayout(book.main);
     const auto tighter = Tracking(-0.02);
+    const uint64 parcelsBefore = layout->ComposedParcelCount();
+    const uint64 linesBefore = layout->ComposedLineCount();
+    int64 n = 0;
     for (auto _ : state) {
+        ++n;
         ICommandSequence* sequence = CmdUtils::BeginAbortableCmdSeq();
         InterfacePtr<ICommand> apply(utils->BuildApplyTextAttrCmd(book.main, RangeData(p.start, p.start + p.length),
                                                                   tighter, kCharAttrStrandBoss));
@@ -121,6 +125,11 @@ void BM_ApplyAndAbort(benchmark::State& state) {
         CmdUtils::AbortCommandSequence(sequence);
         layout->ComposeEverything();
     }
+    // The same work in both books: the parcels and lines one change and its abort compose again.
+    state.counters["parcels_per_change"] =
+        static_cast<double>(layout->ComposedParcelCount() - parcelsBefore) / static_cast<double>(std::max<int64>(n, 1));
+    state.counters["lines_per_change"] =
+        static_cast<double>(layout->ComposedLineCount() - linesBefore) / static_cast<double>(std::max<int64>(n, 1));
 }
 BENCHMARK(BM_ApplyAndAbort)->ArgNames({"pages"})->Arg(kShortBook)->Arg(kLongBook)->Unit(benchmark::kMicrosecond);
 

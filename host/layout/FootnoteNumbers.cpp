@@ -53,7 +53,8 @@ TextIndex FootnoteNumbers::TextChanged(TextIndex start, int32 length, int32 delt
     const TextIndex oldEnd = start + std::max(0, length - delta);
     const auto first = std::lower_bound(fPositions.begin(), fPositions.end(), start);
     const auto after = std::lower_bound(first, fPositions.end(), oldEnd);
-    for (auto it = after; it != fPositions.end(); ++it) *it += delta;
+    if (delta != 0)
+        for (auto it = after; it != fPositions.end(); ++it) *it += delta;
     std::vector<TextIndex> now;
     Collect(start, start + std::max(0, length), &now);
     const auto at = fPositions.erase(first, after);

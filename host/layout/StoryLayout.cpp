@@ -229,7 +229,7 @@ ThreadLayout* StoryLayout::ThreadOf(UID dict, int32 key) {
     ITextModel* model = Model();
     if (!model) return nullptr;
     if (dict == fPrimary->dict && key == 0) return Primary();
-    auto k = std::make_pair(dict, key);
+    const uint64 k = (uint64(dict.Get()) << 32) | uint32(key);
     auto it = fThreads.find(k);
     if (it != fThreads.end()) return it->second.get();
     StoryThreadInfo info;

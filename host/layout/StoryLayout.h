@@ -255,7 +255,7 @@ private:
     uint64 fLayoutGen = 0;
     std::pair<double, double> fGrid{0, 0};  // the baseline grid the composition used
     std::unique_ptr<ThreadLayout> fPrimary;
-    std::map<std::pair<UID, int32>, std::unique_ptr<ThreadLayout>> fThreads;
+    std::unordered_map<uint64, std::unique_ptr<ThreadLayout>> fThreads;  // by dictionary UID and key
     // The threads by the ordinals they were last found at (may be stale), with their parcels once they have one
     // (a thread keeps its one parcel while it lives).
     struct ThreadEntry {
