@@ -265,17 +265,26 @@ struct LineBreaker::Impl {
     // that fits. A legal hyphenation point always wins over a break between any two letters.
     Candidate BreakInsideWord(std::int32_t segmentItem, std::int32_t wordStart, double x, double limit,
                               bool anyPosition, double indent) const {
-        const std::span<const std::int32_t> points =
-            para.hyphenation.enabled ? HyphenPointsOf(segmentItem) : std::span<const std::int32_t>();
         Candidate best, anywhere;
-        if (!anyPosition && points.empty()) return best;
+        if (!anyPosition && !para.hyphenation.enabled) return best;
         const std::int32_t wordEnd = WordEnd(segmentItem);
         const auto result = [&] { return best.end >= 0 ? best : anywhere; };
-        // Returns false once no later position can fit.
-        auto consider = [&](std::int32_t c, double pen) {
+        // The hyphenation points are looked up once a position is reached where they matter: where a hyphen
+        // fits or, with `anyPosition`, where a point must not be taken as any other position. A word that
+        // overflows with no room left for a hyphen never asks the hyphenator.
+        std::span<const std::int32_t> points;
+        bool lookedUp = !para.hyphenation.enabled;
+        auto isPoint = [&](std::int32_t c) {
+            if (!lookedUp) points = HyphenPointsOf(segmentItem);
+            lookedUp = true;
+            return std::binary_search(points.begin(), points.end(), c);
+        };
+        // Returns false once no later position can fit. `s`: the style of the character before c.
+        auto consider = [&](std::int32_t c, double pen, const Style& s) {
             if (c >= wordEnd) return false;
-            if (std::binary_search(points.begin(), points.end(), c)) {
-                if (pen + HyphenAdvance(c - 1, fit) <= limit) best = Candidate{c, true};
+            const bool hyphenFits = pen + GlyphAdvance(s, s.hyphenUnits, 1, fit) <= limit;
+            if ((hyphenFits || anyPosition) && isPoint(c)) {
+                if (hyphenFits) best = Candidate{c, true};
             } else if (anyPosition && pen <= limit) {
                 anywhere = Candidate{c, false};
             }
@@ -286,7 +295,7 @@ struct LineBreaker::Impl {
             if (it.start >= wordEnd) break;
             if (it.kind != Kind::Glyphs) {
                 x = Advance(it, std::max(it.start, wordStart), it.End(), x, fit, true, indent);
-                if (!consider(it.End(), x)) return result();
+                if (!consider(it.End(), x, styles[it.style])) return result();
                 continue;
             }
             const auto& glyphs = it.word->glyphs;
@@ -295,7 +304,7 @@ struct LineBreaker::Impl {
                 if (g + 1 < glyphs.size() && glyphs[g + 1].cluster == glyphs[g].cluster) continue;
                 const std::int32_t next =
                     g + 1 < glyphs.size() ? static_cast<std::int32_t>(glyphs[g + 1].cluster) : it.length;
-                if (!consider(it.start + next, x)) return result();
+                if (!consider(it.start + next, x, styles[it.style])) return result();
             }
         }
         return result();

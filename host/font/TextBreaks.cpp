@@ -217,6 +217,9 @@ bool Hyphenator::Available() {
 }
 
 const std::vector<std::int32_t>& Hyphenator::Points(std::u32string_view word, const Options& options) {
+    // A word shorter than the minimum has too few letters: no point, and nothing to remember.
+    static const std::vector<std::int32_t> kNone;
+    if (word.size() < static_cast<std::size_t>(std::max(1, options.minWordLength))) return kNone;
     // The key is made in a buffer kept from call to call: a word met before costs no allocation.
     key_.clear();
     key_.push_back(static_cast<char32_t>(options.minWordLength));
