@@ -65,6 +65,7 @@ const PMReal* WaxRun::Drawn() const {
     if (n == 0) return nullptr;
     if (!fDrawn) {
         fDrawn = std::make_unique<PMReal[]>(2 * n);
+        fLine->fRunsDrawn = true;
         double x = fOrigin;  // with the positions the advances give, the same sums as X(i)
         for (size_t i = 0; i < n; ++i) {
             fDrawn[i] = fRun.advances[i];
@@ -114,8 +115,8 @@ uint32 WaxRun::GetSpaceGlyph(int32 which) const {
 WaxLine::WaxLine(Parcel* parcel, const host::font::Line& line, double x, double y, double leading,
                  double availableWidth)
     : fParcel(parcel),
-      fKey(parcel ? parcel->key : ParcelKey()),
       fRelStart(line.first - (parcel ? parcel->start : 0)),
+      fKey(parcel ? parcel->key : ParcelKey()),
       fSpan(line.length),
       fX(x + line.origin),
       fY(y),
@@ -129,8 +130,9 @@ WaxLine::WaxLine(Parcel* parcel, const host::font::Line& line, double x, double 
 
 WaxLine::WaxLine(Parcel* parcel, TextIndex first, int32 span, double x, double y, double width, double height)
     : fParcel(parcel),
-      fKey(parcel ? parcel->key : ParcelKey()),
       fRelStart(first - (parcel ? parcel->start : 0)),
+      fKey(parcel ? parcel->key : ParcelKey()),
+      fTablePart(true),
       fSpan(span),
       fX(x),
       fY(y),
@@ -138,8 +140,7 @@ WaxLine::WaxLine(Parcel* parcel, TextIndex first, int32 span, double x, double y
       fAvailable(width),
       fAscent(height),
       fDescent(0),
-      fLeading(height),
-      fTablePart(true) {}
+      fLeading(height) {}
 
 void WaxLine::KeepRuns(const host::font::Line& line) {
     if (line.runs.empty()) return;
@@ -176,7 +177,10 @@ void WaxLine::KeepRuns(const host::font::Line& line) {
 }
 
 WaxLine::~WaxLine() {
-    for (int32 i = 0; i < fRunCount; ++i) fRuns[i].~WaxRun();
+    // A run holds nothing to drop until drawing asked for its arrays: most lines are dropped without reading
+    // their runs again.
+    if (fRunsDrawn)
+        for (int32 i = 0; i < fRunCount; ++i) fRuns[i].~WaxRun();
     ::operator delete(static_cast<void*>(fRuns));
 }
 

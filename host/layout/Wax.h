@@ -138,19 +138,23 @@ private:
     // Copies the line's runs into the line's own block (see fRuns).
     void KeepRuns(const host::font::Line& line);
 
+    friend class WaxRun;  // tells the line when drawing gave a run arrays of its own (fRunsDrawn)
+
+    // What detaching and dropping a line read and write comes first, together.
     mutable int32 fRefCount = 1;
+    int32 fRunCount = 0;
     Parcel* fParcel;
-    ParcelKey fKey;
     InterfacePtr<IPMUnknown> fModel;  // the story once detached (so the line can still name it)
-    TextIndex fRelStart;              // relative to the parcel's start; absolute once detached
+    // The runs and then their glyph arrays (advances, the x positions that do not follow from them, glyph ids),
+    // in one block made at its size once: runs never move while the line lives.
+    WaxRun* fRuns = nullptr;
+    TextIndex fRelStart;  // relative to the parcel's start; absolute once detached
+    ParcelKey fKey;
+    mutable bool fRunsDrawn = false;  // a run made its drawing arrays: dropping the line drops them
+    bool fKeepsViolated = false, fFirstOfPara = false, fLastOfPara = false, fTablePart = false;
     size_t fIndex = 0;
     int32 fSpan;
     double fX, fY, fWidth, fAvailable, fAscent, fDescent, fLeading;
-    bool fKeepsViolated = false, fFirstOfPara = false, fLastOfPara = false, fTablePart = false;
-    // The runs and then their glyph arrays (x positions, advances, glyph ids), in one block made at its size
-    // once: runs never move while the line lives.
-    WaxRun* fRuns = nullptr;
-    int32 fRunCount = 0;
 };
 
 }  // namespace host::layout
