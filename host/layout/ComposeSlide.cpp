@@ -56,7 +56,7 @@ bool Impl::Slide(const FillState& f, const std::shared_ptr<ParaInfo>& para, cons
     u->line.width = l.GetWidth(IWaxLine::kContentWidth).Get();
     u->line.ascent = l.GetAscent().Get();
     u->line.descent = l.GetDescent().Get();
-    for (const auto& r : l.Runs()) u->line.maxPointSize = std::max(u->line.maxPointSize, r.Glyphs().pointSize);
+    for (const auto& r : l.Runs()) u->line.maxPointSize = std::max(u->line.maxPointSize, r.PointSize());
     u->ascent = u->line.ascent > 0 ? u->line.ascent : para->Ascent();
     u->descent = u->line.descent > 0 ? u->line.descent : para->Descent();
     u->leading = para->LineLeading(u->line);

@@ -16,9 +16,18 @@ namespace host::layout {
 // ---- WaxRun -----------------------------------------------------------------------------------------------------
 
 WaxRun::WaxRun(WaxLine* line, const host::font::GlyphRun& run, TextIndex relStart, double origin)
-    : fLine(line), fRun(run), fRelStart(relStart), fOrigin(origin) {
-    fRun.clusters = {};  // not asked for once composed: the line holds less
-}
+    : fLine(line),
+      fFace(run.face),
+      fPointSize(run.pointSize),
+      fHorizontalScale(run.horizontalScale),
+      fVerticalScale(run.verticalScale),
+      fGlyphs(run.glyphs.data()),
+      fAdvances(run.advances.data()),
+      fX(run.x.empty() ? nullptr : run.x.data()),
+      fGlyphCount(static_cast<int32>(run.glyphs.size())),
+      fCharCount(run.charCount),
+      fRelStart(relStart),
+      fOrigin(origin) {}
 
 bool WaxRun::PositionsFollowAdvances(const host::font::GlyphRun& run) {
     for (size_t i = 1; i < run.x.size(); ++i)
@@ -27,9 +36,9 @@ bool WaxRun::PositionsFollowAdvances(const host::font::GlyphRun& run) {
 }
 
 double WaxRun::X(size_t n) const {
-    if (!fRun.x.empty()) return fRun.x[n];
+    if (fX) return fX[n];
     double x = fOrigin;
-    for (size_t i = 0; i < n; ++i) x += fRun.advances[i];
+    for (size_t i = 0; i < n; ++i) x += fAdvances[i];
     return x;
 }
 
@@ -61,16 +70,16 @@ IWaxLine* WaxRun::QueryWaxLine() const {
 TextIndex WaxRun::TextOrigin() const { return fLine->TextOrigin() + fRelStart; }
 
 const PMReal* WaxRun::Drawn() const {
-    const size_t n = fRun.glyphs.size();
+    const auto n = static_cast<size_t>(fGlyphCount);
     if (n == 0) return nullptr;
     if (!fDrawn) {
         fDrawn = std::make_unique<PMReal[]>(2 * n);
         fLine->fRunsDrawn = true;
         double x = fOrigin;  // with the positions the advances give, the same sums as X(i)
         for (size_t i = 0; i < n; ++i) {
-            fDrawn[i] = fRun.advances[i];
-            fDrawn[n + i] = (fRun.x.empty() ? x : fRun.x[i]) - fOrigin;
-            x += fRun.advances[i];
+            fDrawn[i] = fAdvances[i];
+            fDrawn[n + i] = (fX ? fX[i] : x) - fOrigin;
+            x += fAdvances[i];
         }
     }
     return fDrawn.get();
@@ -80,34 +89,34 @@ const PMReal* WaxRun::GetGlyphWidths() const { return Drawn(); }
 
 const PMReal* WaxRun::GetGlyphXPositions() const {
     const PMReal* drawn = Drawn();
-    return drawn ? drawn + fRun.glyphs.size() : nullptr;
+    return drawn ? drawn + fGlyphCount : nullptr;
 }
 
 PMMatrix WaxRun::GetGlyphMatrix(int32 n) const {
-    if (n < 0 || n >= static_cast<int32>(fRun.glyphs.size())) return PMMatrix();
-    return PMMatrix(fRun.horizontalScale, 0, 0, 1, X(static_cast<size_t>(n)), fLine->GetYPosition());
+    if (n < 0 || n >= fGlyphCount) return PMMatrix();
+    return PMMatrix(fHorizontalScale, 0, 0, 1, X(static_cast<size_t>(n)), fLine->GetYPosition());
 }
 
 PMReal WaxRun::GetTotalWidth(int32 from) const {
     double w = 0;
-    for (size_t i = static_cast<size_t>(std::max(from, 0)); i < fRun.advances.size(); ++i) w += fRun.advances[i];
+    for (int32 i = std::max(from, 0); i < fGlyphCount; ++i) w += fAdvances[i];
     return w;
 }
 
 PMRect WaxRun::GetBounds() const {
     const double y = fLine->GetYPosition();
     double ascent = fLine->GetAscent(), descent = fLine->GetDescent();
-    if (fRun.face && fRun.pointSize > 0) {
-        host::font::FontMetrics m = fRun.face->Metrics(fRun.pointSize);
-        ascent = m.ascent * fRun.verticalScale;
-        descent = m.descent * fRun.verticalScale;
+    if (fFace && fPointSize > 0) {
+        host::font::FontMetrics m = fFace->Metrics(fPointSize);
+        ascent = m.ascent * fVerticalScale;
+        descent = m.descent * fVerticalScale;
     }
     return PMRect(fOrigin, y - ascent, fOrigin + GetTotalWidth(0), y + descent);
 }
 
 uint32 WaxRun::GetSpaceGlyph(int32 which) const {
-    if (which != 0 || !fRun.face) return 0;
-    return fRun.face->SpaceGlyph();
+    if (which != 0 || !fFace) return 0;
+    return fFace->SpaceGlyph();
 }
 
 // ---- WaxLine ----------------------------------------------------------------------------------------------------

@@ -28,10 +28,10 @@ public:
     IWaxLine* QueryWaxLine() const override;
     PMReal GetXPosition() const override { return fOrigin; }
     TextIndex TextOrigin() const override;
-    int32 GetCharCount() const override { return fRun.charCount; }
+    int32 GetCharCount() const override { return fCharCount; }
     // IWaxGlyphs
-    int32 GetGlyphCount() const override { return static_cast<int32>(fRun.glyphs.size()); }
-    const uint32* GetGlyphIDs() const override { return fRun.glyphs.data(); }
+    int32 GetGlyphCount() const override { return fGlyphCount; }
+    const uint32* GetGlyphIDs() const override { return fGlyphs; }
     const PMReal* GetGlyphWidths() const override;
     const PMReal* GetGlyphXPositions() const override;
     PMMatrix GetGlyphMatrix(int32 n) const override;
@@ -43,22 +43,26 @@ public:
     IPMUnknown* QueryPathObject() const override { return nullptr; }
     IPMUnknown* QueryPathGeometry() const override { return nullptr; }
     // IWaxRenderData
-    const host::font::Face* GetFace() const override { return fRun.face; }
-    PMReal GetPointSize() const override { return fRun.pointSize; }
-    PMReal GetHorizontalScale() const override { return fRun.horizontalScale; }
-    PMReal GetVerticalScale() const override { return fRun.verticalScale; }
+    const host::font::Face* GetFace() const override { return fFace; }
+    PMReal GetPointSize() const override { return fPointSize; }
+    PMReal GetHorizontalScale() const override { return fHorizontalScale; }
+    PMReal GetVerticalScale() const override { return fVerticalScale; }
     uint32 GetSpaceGlyph(int32 which) const override;
 
-    // The run's glyphs, without their clusters (a wax run answers glyphs, not characters); x empty when the
-    // positions follow from the advances (see X).
-    const host::font::GlyphRun& Glyphs() const { return fRun; }
+    double PointSize() const { return fPointSize; }
     // Whether glyph i's x position follows from glyph i - 1's and its advance, for every glyph of `run`: a run
     // kept by a wax line then holds no x positions.
     static bool PositionsFollowAdvances(const host::font::GlyphRun& run);
 
 private:
+    // The run's glyphs, without their clusters (a wax run answers glyphs, not characters), in its line's block.
     WaxLine* fLine;
-    host::font::GlyphRun fRun;
+    const host::font::Face* fFace;
+    double fPointSize, fHorizontalScale, fVerticalScale;
+    const uint32* fGlyphs;
+    const double* fAdvances;
+    const double* fX;  // null when the positions follow from the advances (see X)
+    int32 fGlyphCount, fCharCount;
     TextIndex fRelStart;  // first character, from the line's first character
     double fOrigin = 0;
     // The widths and then the x positions from the run's origin, as drawing asks for them: made on first request.
