@@ -61,7 +61,12 @@ hb_buffer_t* ShapingBuffer() {
 struct Face::HbObjects {
     hb_face_t* face = nullptr;
     hb_font_t* font = nullptr;
+    // The shaping plan for the segment properties last met (the words of one script share it): looked up in
+    // the face's own cache only when they change, not once per word.
+    hb_shape_plan_t* plan = nullptr;
+    hb_segment_properties_t planProps = HB_SEGMENT_PROPERTIES_DEFAULT;
     ~HbObjects() {
+        hb_shape_plan_destroy(plan);
         hb_font_destroy(font);
         hb_face_destroy(face);
     }
@@ -105,7 +110,14 @@ void Face::Shape(std::u32string_view text, std::vector<ShapedGlyph>& out) const 
                         static_cast<int>(text.size()));
     hb_buffer_set_direction(buffer, HB_DIRECTION_LTR);
     hb_buffer_guess_segment_properties(buffer);
-    hb_shape(hb_->font, buffer, kFeatures, 2);
+    hb_segment_properties_t props;
+    hb_buffer_get_segment_properties(buffer, &props);
+    if (!hb_->plan || !hb_segment_properties_equal(&props, &hb_->planProps)) {
+        hb_shape_plan_destroy(hb_->plan);
+        hb_->plan = hb_shape_plan_create_cached2(hb_->face, &props, kFeatures, 2, nullptr, 0, nullptr);
+        hb_->planProps = props;
+    }
+    hb_shape_plan_execute(hb_->plan, hb_->font, buffer, kFeatures, 2);
 
     unsigned count = 0;
     const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);

@@ -92,11 +92,9 @@ namespace {
 
 bool IsAsciiLetter(char32_t c) { return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z'); }
 
-// Characters after which spaces followed by a letter end in a break opportunity whatever precedes them: the
-// rules that forbid a break after spaces look back at an opening punctuation or quotation mark, or forward at
-// a character that may not start a line, and a letter is none of those.
-bool EndsBeforeSpaces(char32_t c) {
-    if (IsAsciiLetter(c) || (c >= U'0' && c <= U'9')) return true;
+// ASCII characters no line may start with, whatever precedes them: closing brackets, full stops, commas,
+// colons, semicolons, exclamation and question marks.
+bool IsAsciiCloser(char32_t c) {
     switch (c) {
     case U',':
     case U'.':
@@ -109,6 +107,11 @@ bool EndsBeforeSpaces(char32_t c) {
     default: return false;
     }
 }
+
+// Characters after which spaces followed by a letter end in a break opportunity whatever precedes them: the
+// rules that forbid a break after spaces look back at an opening punctuation or quotation mark, or forward at
+// a character that may not start a line, and a letter is none of those.
+bool EndsBeforeSpaces(char32_t c) { return IsAsciiLetter(c) || (c >= U'0' && c <= U'9') || IsAsciiCloser(c); }
 
 // The break opportunities of text[from, to) by the line-break library, into result[from, to). `to` must be the
 // end of the text or a cut (see FindBreakOpportunities): the library ends its text with a mandatory break,
@@ -153,15 +156,17 @@ void AddTableBreaks(std::u32string_view text, std::vector<BreakAfter>& result) {
 
 std::vector<BreakAfter> FindBreakOpportunities(std::u32string_view text) {
     // The text is cut where the rules cannot look across: at a letter after spaces after a letter, a digit or
-    // a closing punctuation mark. The pieces between cuts are independent; a piece of ASCII letters and then
-    // spaces (most words of prose) is known without asking (a line may end after its spaces only), and the
-    // others, consecutive ones together, go to the line-break library, which costs far more per character.
+    // a closing punctuation mark. The pieces between cuts are independent. A piece of ASCII letters, closing
+    // marks and spaces, in that order (most words of prose), is known without asking: a line may end after its
+    // spaces only. The others, consecutive ones together, go to the line-break library, which costs far more
+    // per character.
     std::vector<BreakAfter> result(text.size(), BreakAfter::None);
     if (text.empty()) return result;
+    enum class Part : std::uint8_t { Letters, Closers, Spaces };
     std::size_t unfound = 0;              // start of the text not yet handed to the library
     std::size_t piece = 0;                // start of the current piece
-    bool plain = IsAsciiLetter(text[0]);  // the piece so far is letters, then spaces
-    bool spaces = false;                  // the piece has reached its spaces
+    bool plain = IsAsciiLetter(text[0]);  // the piece so far is letters, closing marks, spaces
+    Part part = Part::Letters;            // where a plain piece has got to
     char32_t beforeSpaces = text[0];      // the last character that is not a space
     for (std::size_t p = 1; p < text.size(); ++p) {
         const char32_t c = text[p];
@@ -173,11 +178,14 @@ std::vector<BreakAfter> FindBreakOpportunities(std::u32string_view text) {
             }
             piece = p;
             plain = true;
-            spaces = false;
+            part = Part::Letters;
         } else if (c == U' ') {
-            spaces = true;
+            part = Part::Spaces;
+        } else if (IsAsciiLetter(c)) {
+            plain = plain && part == Part::Letters;
         } else {
-            plain = plain && !spaces && IsAsciiLetter(c);
+            plain = plain && IsAsciiCloser(c) && part != Part::Spaces;
+            part = Part::Closers;
         }
         if (c != U' ') beforeSpaces = c;
     }

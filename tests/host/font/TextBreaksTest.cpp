@@ -51,6 +51,7 @@ TEST(BreakOpportunitiesTest, PiecesGiveWhatTheWholeTextGives) {
         U"The ( quick ) brown \u201c fox \u201d jumps, over; the: lazy! dog? yes. [no] 12 34\r",
         U"\u2018 word \u2019 word \u00ab word \u00bb word \u2014 word - word / word \u3001 word\r",
         U"a  b   c d\u00a0 e \u200b f\u0301 g\u200d h \U0001F1E6 i",
+        U"word, word. word; word: word! word? word) word] word.) word?! a.b c,d e)f (g) \"h\" i. \u201cj\u201d k\r",
     };
     for (int n = 0; n < 4000; ++n) {
         std::u32string text;
