@@ -225,51 +225,97 @@ std::vector<TextIndex> LinesByThread(StoryLayout& layout) {
     return out;
 }
 
-// A walk over the lines of every thread meets them in the story's order of threads, also right after an edit
-// that removed a footnote (its mark and its thread) or brought one back before the notes an earlier walk went
-// through (their places in the order move), with nothing composed since the edit.
-TEST_F(LazyRecomposition, WalkFollowsFootnotesRemovedAndBroughtBack) {
-    Load(Columns(4, 40, true));
-    StoryLayout* layout = GetStoryLayout(Model());
-    ASSERT_TRUE(layout);
-    auto walked = [&] {
-        std::vector<TextIndex> origins;
-        for (const auto& l : Lines("s", true)) origins.push_back(l.start);
-        return origins;
-    };
-    const std::vector<TextIndex> before = walked();
-    ASSERT_EQ(before, LinesByThread(*layout));
-    ASSERT_GT(Model()->CountStoryThreads(), 4);
-    // Removes the footnote at `ordinal` in one undoable step.
-    auto removeNote = [&](int32 ordinal) {
-        StoryThreadInfo info;
-        if (!Model()->GetNthStoryThread(ordinal, &info)) return kFailure;
-        const TextIndex mark = host::layout::AnchorIndex(Model(), info.dictUID, false);
-        ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
-        ErrorCode e = mark >= 0 ? Delete(mark, 1) : kFailure;
-        if (e == kSuccess) e = Model()->DeleteStoryThread(info.dictUID, info.key);
-        return CmdUtils::EndCommandSequence(sequence) == kSuccess ? e : kFailure;
-    };
-    const struct {
-        const char* what;
-        std::function<ErrorCode()> edit;
-        int32 threads;  // threads gained
-    } steps[] = {
-        {"a footnote removed", [&] { return removeNote(3); }, -1},
-        {"the first footnote removed", [&] { return removeNote(1); }, -1},
-        {"the first footnote back", [] { return CmdUtils::Undo(); }, 1},
-        {"the other footnote back", [] { return CmdUtils::Undo(); }, 1},
-        {"text before every footnote", [&] { return Insert(0, U"Moved "); }, 0},
-    };
-    for (const auto& step : steps) {
-        const int32 threads = Model()->CountStoryThreads();
-        ASSERT_EQ(step.edit(), kSuccess) << step.what;
-        ASSERT_EQ(Model()->CountStoryThreads(), threads + step.threads) << step.what;
-        const std::vector<TextIndex> lines = walked();
-        EXPECT_EQ(lines, LinesByThread(*layout)) << step.what;
+// Justified paragraphs with a footnote in every fifth and a table of cells after the `table`-th paragraph, in
+// two-column frames on four pages.
+std::string NotesAndTable(int32 table) {
+    std::string paras;
+    for (int32 i = 0; i < 30; ++i) {
+        if (i == table) paras += R"({"table": {"rows": [["one", "two"], ["three", "four"], ["five", "six"]]}},)";
+        if (i % 5 == 2)
+            paras += std::string(R"({"runs": [")") + kParagraph + R"(", {"footnote": "A note at the foot."}]},)";
+        else
+            paras += std::string("\"") + kParagraph + "\",";
     }
-    ASSERT_EQ(Delete(0, 6), kSuccess);
-    EXPECT_EQ(walked(), before);
+    paras.pop_back();
+    return R"({"page": {"width": 400, "height": 300, "margins": 20}, "pages": 4,
+               "paragraphStyles": {"Body": {"size": 10, "leading": 12, "align": "justify", "spaceAfter": 3}},
+               "defaultStyle": "Body", "frames": [{"pages": [1, 4], "columns": 2, "story": "s"}],
+               "stories": {"s": [)" +
+           paras + "]}}";
+}
+
+// A walk over the lines of every thread meets them in the story's order of threads, also right after an edit
+// that removed a footnote (its mark and its thread) or brought one back before the notes and cells an earlier
+// walk went through (their places in the order move), or that changed a cell's text, with nothing composed
+// since the edit.
+TEST_F(LazyRecomposition, WalkFollowsThreadsRemovedAndBroughtBack) {
+    const struct {
+        const char* name;
+        std::string description;
+        bool cells;
+    } documents[] = {
+        {"footnotes", Columns(4, 40, true), false},
+        {"a table before the footnotes", NotesAndTable(1), true},
+        {"a table among the footnotes", NotesAndTable(14), true},
+    };
+    for (const auto& document : documents) {
+        Load(document.description);
+        StoryLayout* layout = GetStoryLayout(Model());
+        ASSERT_TRUE(layout);
+        auto walked = [&] {
+            std::vector<TextIndex> origins;
+            for (const auto& l : Lines("s", true)) origins.push_back(l.start);
+            return origins;
+        };
+        const std::vector<TextIndex> before = walked();
+        ASSERT_EQ(before, LinesByThread(*layout)) << document.name;
+        // The ordinals of the footnote threads and of the others (cells) in the story's order.
+        std::vector<int32> notes, cells;
+        for (int32 n = 1; n < Model()->CountStoryThreads(); ++n) {
+            StoryThreadInfo info;
+            ASSERT_TRUE(Model()->GetNthStoryThread(n, &info));
+            (host::layout::AnchorIndex(Model(), info.dictUID, false) >= 0 ? notes : cells).push_back(n);
+        }
+        ASSERT_GE(notes.size(), 2u) << document.name;
+        ASSERT_EQ(!cells.empty(), document.cells) << document.name;
+        // Removes the footnote at `ordinal` in one undoable step.
+        auto removeNote = [&](int32 ordinal) {
+            StoryThreadInfo info;
+            if (!Model()->GetNthStoryThread(ordinal, &info)) return kFailure;
+            const TextIndex mark = host::layout::AnchorIndex(Model(), info.dictUID, false);
+            ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
+            ErrorCode e = mark >= 0 ? Delete(mark, 1) : kFailure;
+            if (e == kSuccess) e = Model()->DeleteStoryThread(info.dictUID, info.key);
+            return CmdUtils::EndCommandSequence(sequence) == kSuccess ? e : kFailure;
+        };
+        auto typeInCell = [&] {
+            StoryThreadInfo info;
+            return !cells.empty() && Model()->GetNthStoryThread(cells.front(), &info) ? Insert(info.start, U"cell ")
+                                                                                      : kSuccess;
+        };
+        const struct {
+            const char* what;
+            std::function<ErrorCode()> edit;
+            int32 threads;  // threads gained
+        } steps[] = {
+            {"the last footnote removed", [&] { return removeNote(notes.back()); }, -1},
+            {"the first footnote removed", [&] { return removeNote(notes.front()); }, -1},
+            {"text typed in a cell", typeInCell, 0},
+            {"the cell's text back", [&] { return cells.empty() ? kSuccess : CmdUtils::Undo(); }, 0},
+            {"the first footnote back", [] { return CmdUtils::Undo(); }, 1},
+            {"the last footnote back", [] { return CmdUtils::Undo(); }, 1},
+            {"text before every footnote", [&] { return Insert(0, U"Moved "); }, 0},
+        };
+        for (const auto& step : steps) {
+            const int32 threads = Model()->CountStoryThreads();
+            ASSERT_EQ(step.edit(), kSuccess) << document.name << ": " << step.what;
+            ASSERT_EQ(Model()->CountStoryThreads(), threads + step.threads) << document.name << ": " << step.what;
+            const std::vector<TextIndex> lines = walked();
+            EXPECT_EQ(lines, LinesByThread(*layout)) << document.name << ": " << step.what;
+        }
+        ASSERT_EQ(Delete(0, 6), kSuccess);
+        EXPECT_EQ(walked(), before) << document.name;
+    }
 }
 
 // A layout whose story left its database (deleted, or its document closing) after an edit nothing recomposed:
