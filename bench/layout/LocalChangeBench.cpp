@@ -4,7 +4,8 @@
 //     which the long book tells first word for word on the same pages: the same paragraph in the same setting,
 //     so the two books do the same work there. Place 2 lies late in the long book's last telling.
 //   BM_ApplyAndAbort: one attribute change applied through a command inside an abortable sequence, the sequence
-//     aborted, and the composed layout brought up to date.
+//     aborted, and the composed layout brought up to date. BM_ApplyAndAbortTakingTurns does it in both books by
+//     turns and gives the ratio of their times measured under the same load.
 // Both should cost the same in both books, a small part of a whole composition.
 #include "BenchMain.h"
 #include "Books.h"
@@ -21,6 +22,8 @@
 #include <benchmark/benchmark.h>
 
 #include <boost/shared_ptr.hpp>
+
+#include <chrono>
 
 namespace bench_layout {
 
@@ -99,31 +102,51 @@ BENCHMARK(BM_TrackOneParagraph)
     ->Args({kLongBook, 2})
     ->Unit(benchmark::kMicrosecond);
 
+// One change of a book's paragraph at its middle, applied and aborted, with the layout brought up to date.
+class ApplyAndAbort {
+public:
+    explicit ApplyAndAbort(int pages)
+        : fBook(TheBook(BookKey{pages, false})),
+          fParagraph(ParagraphAt(fBook, 0.5, TheBook(BookKey{kShortBook, false}))),
+          fLayout(host::layout::GetStoryLayout(fBook.main)),
+          fTighter(Tracking(-0.02)) {}
+    bool Ready() const { return fParagraph.start >= 0 && fUtils && fLayout; }
+    bool Once() {
+        ICommandSequence* sequence = CmdUtils::BeginAbortableCmdSeq();
+        InterfacePtr<ICommand> apply(
+            fUtils->BuildApplyTextAttrCmd(fBook.main, RangeData(fParagraph.start, fParagraph.start + fParagraph.length),
+                                          fTighter, kCharAttrStrandBoss));
+        const bool applied = apply && CmdUtils::ProcessCommand(apply) == kSuccess;
+        CmdUtils::AbortCommandSequence(sequence);
+        fLayout->ComposeEverything();
+        return applied;
+    }
+    host::layout::StoryLayout* Layout() const { return fLayout; }
+
+private:
+    Book& fBook;
+    Paragraph fParagraph;
+    Utils<ITextAttrUtils> fUtils;
+    host::layout::StoryLayout* fLayout;
+    boost::shared_ptr<AttributeBossList> fTighter;
+};
+
 void BM_ApplyAndAbort(benchmark::State& state) {
-    Book& book = TheBook(BookKey{static_cast<int>(state.range(0)), false});
-    const Paragraph p = ParagraphAt(book, 0.5, TheBook(BookKey{kShortBook, false}));
-    Utils<ITextAttrUtils> utils;
-    if (p.start < 0 || !utils) {
+    ApplyAndAbort change(static_cast<int>(state.range(0)));
+    if (!change.Ready()) {
         state.SkipWithError("no paragraph found");
         return;
     }
-    host::layout::StoryLayout* layout = host::layout::GetStoryLayout(book.main);
-    const auto tighter = Tracking(-0.02);
+    host::layout::StoryLayout* layout = change.Layout();
     const uint64 parcelsBefore = layout->ComposedParcelCount();
     const uint64 linesBefore = layout->ComposedLineCount();
     int64 n = 0;
     for (auto _ : state) {
         ++n;
-        ICommandSequence* sequence = CmdUtils::BeginAbortableCmdSeq();
-        InterfacePtr<ICommand> apply(utils->BuildApplyTextAttrCmd(book.main, RangeData(p.start, p.start + p.length),
-                                                                  tighter, kCharAttrStrandBoss));
-        if (!apply || CmdUtils::ProcessCommand(apply) != kSuccess) {
+        if (!change.Once()) {
             state.SkipWithError("the change failed");
-            CmdUtils::AbortCommandSequence(sequence);
             return;
         }
-        CmdUtils::AbortCommandSequence(sequence);
-        layout->ComposeEverything();
     }
     // The same work in both books: the parcels and lines one change and its abort compose again.
     state.counters["parcels_per_change"] =
@@ -132,6 +155,33 @@ void BM_ApplyAndAbort(benchmark::State& state) {
         static_cast<double>(layout->ComposedLineCount() - linesBefore) / static_cast<double>(std::max<int64>(n, 1));
 }
 BENCHMARK(BM_ApplyAndAbort)->ArgNames({"pages"})->Arg(kShortBook)->Arg(kLongBook)->Unit(benchmark::kMicrosecond);
+
+// The same change in both books taking turns, each timed apart: on a shared machine whose load comes and goes, the
+// ratio of the two times is measured under the same load (the two runs above may meet different loads). Each
+// change may find a little less of its own book in the processor's caches than when it runs alone.
+void BM_ApplyAndAbortTakingTurns(benchmark::State& state) {
+    ApplyAndAbort changes[] = {ApplyAndAbort(kShortBook), ApplyAndAbort(kLongBook)};
+    if (!changes[0].Ready() || !changes[1].Ready()) {
+        state.SkipWithError("no paragraph found");
+        return;
+    }
+    double seconds[2] = {0, 0};
+    for (auto _ : state) {
+        for (int i = 0; i < 2; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            if (!changes[i].Once()) {
+                state.SkipWithError("the change failed");
+                return;
+            }
+            seconds[i] += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        }
+    }
+    const auto n = static_cast<double>(std::max<int64>(state.iterations(), 1));
+    state.counters["short_us"] = seconds[0] / n * 1e6;
+    state.counters["long_us"] = seconds[1] / n * 1e6;
+    state.counters["long_over_short"] = seconds[0] > 0 ? seconds[1] / seconds[0] : 0;
+}
+BENCHMARK(BM_ApplyAndAbortTakingTurns)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
