@@ -295,9 +295,13 @@ TEST_F(LayoutTest, TextAndFrameChangedTogetherComposeAsFromScratch) {
         taller.Bottom(taller.Bottom() + 60);
         const auto [start, end] = Paragraph(0);
         ICommandSequence* seq = CmdUtils::BeginAbortableCmdSeq();
-        if (textFirst) ASSERT_EQ(Apply(start, end, {{kTextAttrSpaceBeforeBoss, 0.5}}, kParaAttrStrandBoss), kSuccess);
+        if (textFirst) {
+            ASSERT_EQ(Apply(start, end, {{kTextAttrSpaceBeforeBoss, 0.5}}, kParaAttrStrandBoss), kSuccess);
+        }
         ASSERT_EQ(LayoutCmdUtils::SetBounds(spline, taller), kSuccess);
-        if (!textFirst) ASSERT_EQ(Apply(start, end, {{kTextAttrSpaceBeforeBoss, 0.5}}, kParaAttrStrandBoss), kSuccess);
+        if (!textFirst) {
+            ASSERT_EQ(Apply(start, end, {{kTextAttrSpaceBeforeBoss, 0.5}}, kParaAttrStrandBoss), kSuccess);
+        }
         const auto local = Lines("s", true);
         const TextIndex oversetLocal = Parcels()->GetOversetTextStart();
         host::layout::GetStoryLayout(model)->DamageAll();
