@@ -33,6 +33,7 @@ enum class Kind : std::uint8_t {
 };
 
 Kind Classify(char32_t c) {
+    if (c > 0x20 && c < 0x7F) return Kind::Glyphs;  // printable ASCII, asked for every character of a paragraph
     switch (c) {
     case 0x20:
     case 0xA0: return Kind::Space;
