@@ -82,21 +82,23 @@ std::shared_ptr<const ShapedWord> WordCache::Get(const Face& face, std::u32strin
 std::shared_ptr<const ShapedWord> WordCache::Shape(const Face& face, std::u32string_view text) {
     face.Shape(text, shaped_);
     const std::size_t n = shaped_.size(), length = text.size();
-    // One block: the word, its glyphs, its text, its counts (alignments falling, so each part is aligned).
-    static_assert(alignof(Stored) >= alignof(ShapedGlyph) && alignof(ShapedGlyph) >= alignof(char32_t) &&
-                  alignof(char32_t) >= alignof(std::uint16_t) && sizeof(Stored) % alignof(ShapedGlyph) == 0);
+    // One block: the word, its text, its glyphs, its counts. A lookup reads the start (the word, the face and the
+    // text) and the line breaker the glyphs after it. Alignments fall, so each part is aligned.
+    static_assert(alignof(Stored) >= alignof(char32_t) && alignof(char32_t) >= alignof(ShapedGlyph) &&
+                  alignof(ShapedGlyph) >= alignof(std::uint16_t) && sizeof(Stored) % alignof(char32_t) == 0 &&
+                  sizeof(char32_t) % alignof(ShapedGlyph) == 0);
     const std::size_t bytes =
-        sizeof(Stored) + n * sizeof(ShapedGlyph) + length * sizeof(char32_t) + n * sizeof(std::uint16_t);
+        sizeof(Stored) + length * sizeof(char32_t) + n * sizeof(ShapedGlyph) + n * sizeof(std::uint16_t);
     std::size_t space = bytes + alignof(Stored) - 1;
     std::shared_ptr<std::byte[]> block = std::make_shared_for_overwrite<std::byte[]>(space);
     void* at = block.get();
     at = std::align(alignof(Stored), bytes, at, space);
     auto* stored = new (at) Stored;
-    auto* glyphs = reinterpret_cast<ShapedGlyph*>(stored + 1);
-    std::uninitialized_copy(shaped_.begin(), shaped_.end(), glyphs);
-    auto* chars = reinterpret_cast<char32_t*>(glyphs + n);
+    auto* chars = reinterpret_cast<char32_t*>(stored + 1);
     std::uninitialized_copy(text.begin(), text.end(), chars);
-    auto* ending = reinterpret_cast<std::uint16_t*>(chars + length);
+    auto* glyphs = reinterpret_cast<ShapedGlyph*>(chars + length);
+    std::uninitialized_copy(shaped_.begin(), shaped_.end(), glyphs);
+    auto* ending = reinterpret_cast<std::uint16_t*>(glyphs + n);
     CountCharsEnding(shaped_, length, ending);
     stored->face = face.Id();
     stored->word.glyphs = {glyphs, n};
