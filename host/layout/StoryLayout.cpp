@@ -397,17 +397,12 @@ void StoryLayout::ComposeThrough(ThreadLayout* t, TextIndex index) {
 void StoryLayout::ComposeThroughParcel(ThreadLayout* t, ParcelKey key) {
     if (!t) return;
     if (t->kind != ThreadKind::kPrimary) {
-        if (t->Find(key) || t->parcels.empty()) {
-            TextIndex s, e;
-            if (t->Range(&s, &e)) ComposeThrough(t, s);
-        }
+        if (t->Find(key) || t->parcels.empty()) ComposeAll(t);
         return;
     }
-    CheckLayout();
+    CheckLayout();  // a new layout may place the parcel elsewhere in the list
     const int32 idx = t->IndexOf(key);
-    if (idx < 0) return;
-    while (t->firstDamaged <= static_cast<size_t>(idx) && t->firstDamaged < t->parcels.size())
-        if (!ComposeNext(t)) break;
+    if (idx >= 0) ComposeThroughParcel(t, static_cast<size_t>(idx));
 }
 
 void StoryLayout::ComposeThroughParcel(ThreadLayout* t, size_t parcelIndex) {
