@@ -6,6 +6,8 @@
 #include "layout/LayoutInternal.h"
 #include "objmodel/ObjectModel.h"
 
+#include <algorithm>
+
 namespace host::layout {
 
 using Impl = StoryLayout::Impl;
@@ -13,13 +15,7 @@ using Impl = StoryLayout::Impl;
 void Impl::Commit(ThreadLayout* t, size_t index, const ParcelEnd& in, FillResult&& fill) {
     Parcel* p = t->parcels[index].get();
     Unplace(p);
-    std::vector<InterfacePtr<WaxLine>> old;
-    old.swap(p->lines);
-    for (auto& l : old) {
-        bool reused = false;
-        for (const Unit& u : fill.units) reused = reused || u.kept.get() == l.get();
-        if (!reused) l->Detach();
-    }
+    DropLines(p, fill.units);
     p->start = in.next;
     PlaceSlidLines(p, fill.units);
     // Reused lines keep the text they hold: their offsets follow the parcel's new start.
@@ -47,6 +43,18 @@ void Impl::Commit(ThreadLayout* t, size_t index, const ParcelEnd& in, FillResult
     }
     for (size_t i = 0; i < p->lines.size(); ++i) p->lines[i]->SetIndex(i);
     if (!notes.empty()) PlaceFootnotes(p, notes);
+}
+
+// The parcel's previous lines go before its new ones are made (so that these reuse the memory those leave), but
+// for those the units keep.
+void Impl::DropLines(Parcel* p, const std::vector<Unit>& units) {
+    const bool anyKept = std::any_of(units.begin(), units.end(), [](const Unit& u) { return u.kept; });
+    for (auto& l : p->lines) {
+        bool reused = false;
+        for (size_t i = 0; anyKept && !reused && i < units.size(); ++i) reused = units[i].kept.get() == l.get();
+        if (!reused) l->LeaveParcel();
+    }
+    p->lines.clear();
 }
 
 void Impl::CommitLine(Parcel* p, Unit& u, bool violated) {
@@ -133,7 +141,7 @@ Parcel* Impl::TransientParcel(UID dict, int32 key, ParcelKind kind) {
 }
 
 void Impl::PlaceFlow(Parcel* p, const Flow& flow, const ParcelArea& columnArea, const PMRect& bounds, double yOffset) {
-    for (auto& l : p->lines) l->Detach();
+    for (auto& l : p->lines) l->LeaveParcel();
     p->lines.clear();
     p->area = columnArea;
     p->area.exclusions.clear();
@@ -167,7 +175,7 @@ void Impl::Unplace(Parcel* column) {
         if (!t || t->parcels.empty()) continue;
         Parcel* p = t->parcels.front().get();
         if (p->area.column != column->area.column) continue;  // placed elsewhere since
-        for (auto& l : p->lines) l->Detach();
+        for (auto& l : p->lines) l->LeaveParcel();
         p->lines.clear();
         p->placed = false;
         p->span = 0;

@@ -231,6 +231,7 @@ struct StoryLayout::Impl {
     // Committing a column (ComposeCommit.cpp).
     void Commit(ThreadLayout* t, size_t index, const ParcelEnd& in, FillResult&& fill);
     void CommitLine(Parcel* p, Unit& u, bool violated);
+    void DropLines(Parcel* p, const std::vector<Unit>& units);
     size_t CommitTablePart(Parcel* p, const std::vector<Unit>& units, size_t i, bool violated);
     void PlaceCells(Parcel* p, const Unit& row, ITableModel* tm, UID table);
     void PlaceFootnotes(Parcel* p, const std::vector<std::pair<UID, std::shared_ptr<Flow>>>& notes);

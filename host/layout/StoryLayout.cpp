@@ -29,7 +29,7 @@ void BumpLayoutGeneration() { ++gLayoutGeneration; }
 // ---- Parcels and threads ------------------------------------------------------------------------------------------
 
 Parcel::~Parcel() {
-    for (auto& line : lines) line->Detach();
+    for (auto& line : lines) line->LeaveParcel();
     if (boss) BindTransientParcel(boss, nullptr);
 }
 
@@ -198,7 +198,7 @@ void StoryLayout::ModelGoing(const ITextModel* model) {
     fByOrdinal.clear();
     if (fPrimary) {
         for (auto& p : fPrimary->parcels) {
-            for (auto& l : p->lines) l->Detach();
+            for (auto& l : p->lines) l->LeaveParcel();
             p->lines.clear();
         }
     }
@@ -356,6 +356,7 @@ bool StoryLayout::ComposeNext(ThreadLayout* t) {
     std::vector<InterfacePtr<WaxLine>> old;
     if (reuse) old = p->lines;
     auto fill = fImpl->Fill(t, i, in, te, Impl::OldLines{reuse ? &old : nullptr, keepBefore, t->changeEnd});
+    old.clear();  // the units hold the lines they keep: the parcel holds the others alone again (see Commit)
     fImpl->Commit(t, i, in, std::move(fill));
     t->NoteComposed(i);
     ++fComposedParcels;

@@ -8,6 +8,7 @@
 #include "text/ITextModel.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cstddef>
 #include <new>
 
@@ -35,12 +36,7 @@ bool WaxRun::PositionsFollowAdvances(const host::font::GlyphRun& run) {
     return true;
 }
 
-double WaxRun::X(size_t n) const {
-    if (fX) return fX[n];
-    double x = fOrigin;
-    for (size_t i = 0; i < n; ++i) x += fAdvances[i];
-    return x;
-}
+double WaxRun::X(size_t n) const { return fX ? fX[n] : Drawn()[2 * static_cast<size_t>(fGlyphCount) + n].Get(); }
 
 IPMUnknown* WaxRun::QueryInterface(PMIID iid) const {
     IPMUnknown* r = nullptr;
@@ -73,12 +69,14 @@ const PMReal* WaxRun::Drawn() const {
     const auto n = static_cast<size_t>(fGlyphCount);
     if (n == 0) return nullptr;
     if (!fDrawn) {
-        fDrawn = std::make_unique<PMReal[]>(2 * n);
+        // Without x positions of its own, the run also keeps each glyph's x from the line's origin (see X).
+        fDrawn = std::make_unique<PMReal[]>((fX ? 2 : 3) * n);
         fLine->fRunsDrawn = true;
-        double x = fOrigin;  // with the positions the advances give, the same sums as X(i)
+        double x = fOrigin;
         for (size_t i = 0; i < n; ++i) {
             fDrawn[i] = fAdvances[i];
             fDrawn[n + i] = (fX ? fX[i] : x) - fOrigin;
+            if (!fX) fDrawn[2 * n + i] = x;
             x += fAdvances[i];
         }
     }
@@ -154,10 +152,19 @@ WaxLine::WaxLine(Parcel* parcel, TextIndex first, int32 span, double x, double y
 void WaxLine::KeepRuns(const host::font::Line& line) {
     if (line.runs.empty()) return;
     // Runs, then the advances and the x positions that do not follow from them, then the glyph ids.
+    // Whether each run keeps x positions (the first runs' answers remembered: few lines have more).
+    constexpr size_t kRemembered = 64;
+    std::bitset<kRemembered> follow;
+    auto follows = [&](size_t i) {
+        return i < kRemembered ? follow[i] : WaxRun::PositionsFollowAdvances(line.runs[i]);
+    };
     size_t glyphs = 0, placed = 0;
-    for (const auto& r : line.runs) {
+    for (size_t i = 0; i < line.runs.size(); ++i) {
+        const auto& r = line.runs[i];
+        const bool f = WaxRun::PositionsFollowAdvances(r);
+        if (i < kRemembered) follow[i] = f;
         glyphs += r.glyphs.size();
-        if (!WaxRun::PositionsFollowAdvances(r)) placed += r.glyphs.size();
+        if (!f) placed += r.glyphs.size();
     }
     static_assert(sizeof(WaxRun) % alignof(double) == 0 && alignof(WaxRun) >= alignof(double));
     auto* block = static_cast<std::byte*>(::operator new(line.runs.size() * sizeof(WaxRun) +
@@ -166,7 +173,8 @@ void WaxLine::KeepRuns(const host::font::Line& line) {
     auto* advances = reinterpret_cast<double*>(block + line.runs.size() * sizeof(WaxRun));
     double* xs = advances + glyphs;
     auto* ids = reinterpret_cast<uint32*>(xs + placed);
-    for (const auto& r : line.runs) {
+    for (size_t i = 0; i < line.runs.size(); ++i) {
+        const auto& r = line.runs[i];
         const size_t n = r.glyphs.size();
         host::font::GlyphRun kept = r;
         auto keep = [n](auto& view, auto*& to) {
@@ -176,7 +184,7 @@ void WaxLine::KeepRuns(const host::font::Line& line) {
         };
         keep(kept.advances, advances);
         keep(kept.glyphs, ids);
-        if (WaxRun::PositionsFollowAdvances(r))
+        if (follows(i))
             kept.x = {};
         else
             keep(kept.x, xs);
@@ -270,8 +278,8 @@ void WaxLine::MoveTo(Parcel* parcel, TextIndex origin, double x, double y, doubl
     fLeading = leading;
 }
 
-void WaxLine::Detach() {
-    if (!fParcel) return;
+void WaxLine::LeaveParcel() {
+    if (!fParcel || fRefCount == 1) return;
     if (fParcel->thread && fParcel->thread->story) {
         if (ITextModel* m = fParcel->thread->story->LoadedModel())
             fModel.reset(static_cast<IPMUnknown*>(m->QueryInterface(IID_IUNKNOWN)));

@@ -65,10 +65,11 @@ private:
     int32 fGlyphCount, fCharCount;
     TextIndex fRelStart;  // first character, from the line's first character
     double fOrigin = 0;
-    // The widths and then the x positions from the run's origin, as drawing asks for them: made on first request.
+    // The widths and then the x positions from the run's origin, as drawing asks for them (and, when the run keeps
+    // no x positions, those from the line's origin): made on first request.
     mutable std::unique_ptr<PMReal[]> fDrawn;
     const PMReal* Drawn() const;
-    // Glyph n's x position from the line's origin (n < the glyph count).
+    // Glyph n's x position from the line's origin (n < the glyph count), in constant time.
     double X(size_t n) const;
 };
 
@@ -120,8 +121,10 @@ public:
     // The line's place among its parcel's lines (set when the parcel's lines are committed).
     size_t Index() const { return fIndex; }
     void SetIndex(size_t index) { fIndex = index; }
-    // Cuts the line loose from its parcel (recomposition replaced it): it keeps its absolute text index.
-    void Detach();
+    // The parcel lets go of the line (recomposition replaced it). A line held elsewhere too (an iterator, a
+    // client) is cut loose from the parcel: it keeps its story and its absolute text index. One that only the
+    // parcel holds goes with it: nothing can ask it anything any more, so it is left as it is.
+    void LeaveParcel();
     void MoveBy(double dy) { fY += dy; }
     // Moves the line as it is into `parcel` (recomposition slid it there): its first character `origin` (absolute;
     // the parcel's start must be set already), its left edge `x`, its baseline `y` and its leading.

@@ -168,6 +168,38 @@ TEST_F(LazyRecomposition, HeldLinesFollowTheirText) {
         EXPECT_EQ(line->TextOrigin(), moved(origin)) << "composed, held at " << origin;
 }
 
+// A line that recomposition replaces while a client holds it (through an interface pointer, or as a walk's
+// current line) still names its story and its text.
+TEST_F(LazyRecomposition, ReplacedLinesStillAnswerTheirHolders) {
+    Load(Columns(3, 24));
+    InterfacePtr<IWaxStrand> wax(LayoutUtils::QueryWaxStrand(Model()));
+    const TextIndex at = ColumnStart(1) + 30;
+    InterfacePtr<IWaxLine> held(wax->QueryWaxLine(at));
+    ASSERT_TRUE(held);
+    const TextIndex heldOrigin = held->TextOrigin();
+    auto walk = wax->NewWaxIterator();
+    IWaxLine* current = walk->GetFirstWaxLine(ColumnStart(2) + 10);
+    ASSERT_TRUE(current);
+    const TextIndex currentOrigin = current->TextOrigin();
+
+    // Wider letters throughout: every line is set again, and every column but the first starts elsewhere.
+    ASSERT_EQ(Apply(0, Model()->GetPrimaryStoryThreadSpan(), {{kTextAttrTrackingBoss, 0.05}}, kCharAttrStrandBoss),
+              kSuccess);
+    GetStoryLayout(Model())->ComposeEverything();
+    ASSERT_NE(ColumnStart(1), at - 30);
+    InterfacePtr<IWaxLine> replacement(wax->QueryWaxLine(at));
+    ASSERT_TRUE(replacement);
+    ASSERT_NE(replacement.get(), held.get()) << "the held line was not replaced";
+
+    for (IWaxLine* line : {held.get(), walk->GetCurrentWaxLine()}) {
+        InterfacePtr<ITextModel> model(line->QueryTextModel());
+        EXPECT_EQ(model.get(), Model().get());
+    }
+    EXPECT_EQ(held->TextOrigin(), heldOrigin);
+    EXPECT_EQ(walk->GetCurrentWaxLine()->TextOrigin(), currentOrigin);
+    ExpectSameAsFromScratch("after the change");
+}
+
 // Tracking applied to a whole paragraph of the sample book, as a copy-fit step does it.
 TEST_F(LazyRecomposition, TrackingAParagraphOfTheSampleBook) {
     std::string message;
