@@ -59,14 +59,14 @@ double NextTabStop(double x) { return (std::floor(x / kTabInterval) + 1.0) * kTa
 bool Finite(double v) { return std::isfinite(v); }
 
 // The break opportunities with no break before the glued characters (story indices; a mandatory break stays).
-std::shared_ptr<const std::vector<BreakAfter>> Glue(const std::shared_ptr<const std::vector<BreakAfter>>& breaks,
-                                                    std::span<const TextIndex> glued, TextIndex storyStart) {
-    auto out = std::make_shared<std::vector<BreakAfter>>(*breaks);
+std::vector<BreakAfter> Glue(std::span<const BreakAfter> breaks, std::span<const TextIndex> glued,
+                             TextIndex storyStart) {
+    std::vector<BreakAfter> out(breaks.begin(), breaks.end());
     for (const TextIndex at : glued) {
         const TextIndex before = at - storyStart - 1;
-        if (before >= 0 && static_cast<size_t>(before) < out->size() &&
-            (*out)[static_cast<size_t>(before)] == BreakAfter::Allowed)
-            (*out)[static_cast<size_t>(before)] = BreakAfter::None;
+        if (before >= 0 && static_cast<size_t>(before) < out.size() &&
+            out[static_cast<size_t>(before)] == BreakAfter::Allowed)
+            out[static_cast<size_t>(before)] = BreakAfter::None;
     }
     return out;
 }
@@ -602,9 +602,12 @@ bool LineBreaker::Prepare(const Paragraph& paragraph) {
         d.styles.push_back(std::move(s));
     }
 
-    std::shared_ptr<const std::vector<BreakAfter>> opportunities = CachedBreakOpportunities(d.text);
-    if (!paragraph.glued.empty()) opportunities = Glue(opportunities, paragraph.glued, d.storyStart);
-    const std::vector<BreakAfter>& breaks = *opportunities;
+    std::span<const BreakAfter> breaks = CachedBreakOpportunities(d.text);
+    std::vector<BreakAfter> glued;
+    if (!paragraph.glued.empty()) {
+        glued = Glue(breaks, paragraph.glued, d.storyStart);
+        breaks = glued;
+    }
     WordCache& cache = WordCache::Instance();
     const auto n = static_cast<std::int32_t>(d.text.size());
     d.items.reserve(static_cast<std::size_t>(n) / 2 + 2);  // a word and a space per few characters

@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <memory>
 #include <mutex>
-#include <unordered_map>
 
 #ifndef CORVANE_HYPHEN_DIR
 #define CORVANE_HYPHEN_DIR "/usr/share/hyphen"
@@ -43,66 +42,6 @@ char32_t ToLower(char32_t c) {
 }
 
 }  // namespace
-
-namespace {
-
-// Break opportunities of recent paragraphs by their text: composing a paragraph again (another width, other
-// spacing, a recomposition from scratch) finds them again only when its text changed. Looked up by a view of
-// the text (no copy of the paragraph for each lookup); a key carries its hash, so that a paragraph met for the
-// first time is hashed once, not again when it is kept.
-struct BreakCache {
-    static constexpr std::size_t kCapacity = std::size_t(1) << 22;  // characters kept
-    struct Key {
-        std::size_t hash;
-        std::u32string text;
-    };
-    struct Lookup {
-        std::size_t hash;
-        std::u32string_view text;
-    };
-    struct KeyHash {
-        using is_transparent = void;
-        std::size_t operator()(const Key& k) const noexcept { return k.hash; }
-        std::size_t operator()(const Lookup& k) const noexcept { return k.hash; }
-    };
-    struct KeyEqual {
-        using is_transparent = void;
-        template <class A, class B>
-        bool operator()(const A& a, const B& b) const noexcept {
-            return a.hash == b.hash && std::u32string_view(a.text) == std::u32string_view(b.text);
-        }
-    };
-    std::unordered_map<Key, std::shared_ptr<const std::vector<BreakAfter>>, KeyHash, KeyEqual> entries;
-    std::size_t characters = 0;
-};
-
-BreakCache& TheBreakCache() {
-    static BreakCache cache;
-    return cache;
-}
-
-}  // namespace
-
-std::shared_ptr<const std::vector<BreakAfter>> CachedBreakOpportunities(std::u32string_view text) {
-    BreakCache& cache = TheBreakCache();
-    const BreakCache::Lookup key{std::hash<std::u32string_view>{}(text), text};
-    auto found = cache.entries.find(key);
-    if (found != cache.entries.end()) return found->second;
-    if (cache.characters + text.size() > BreakCache::kCapacity) {
-        cache.entries.clear();
-        cache.characters = 0;
-    }
-    auto breaks = std::make_shared<const std::vector<BreakAfter>>(FindBreakOpportunities(text));
-    cache.characters += text.size();
-    cache.entries.emplace(BreakCache::Key{key.hash, std::u32string(text)}, breaks);
-    return breaks;
-}
-
-void ClearBreakCaches() {
-    TheBreakCache().entries.clear();
-    TheBreakCache().characters = 0;
-    Hyphenator::English().ClearMemo();
-}
 
 namespace {
 

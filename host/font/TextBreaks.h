@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -26,8 +27,8 @@ std::vector<BreakAfter> FindBreakOpportunities(std::u32string_view text);
 // what it must equal.
 std::vector<BreakAfter> FindBreakOpportunitiesInOnePass(std::u32string_view text);
 // The same, kept for the recent paragraph texts (a few million characters): a paragraph composed again finds
-// its opportunities again only when its text changed.
-std::shared_ptr<const std::vector<BreakAfter>> CachedBreakOpportunities(std::u32string_view text);
+// its opportunities again only when its text changed. Valid until the next call or ClearBreakCaches.
+std::span<const BreakAfter> CachedBreakOpportunities(std::u32string_view text);
 // Forgets the kept break opportunities and hyphenation points (to measure composition from a cold start).
 void ClearBreakCaches();
 

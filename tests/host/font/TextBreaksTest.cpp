@@ -2,7 +2,9 @@
 
 #include "font/TextBreaks.h"
 
+#include <algorithm>
 #include <random>
+#include <span>
 #include <string>
 
 namespace host::font {
@@ -71,6 +73,34 @@ TEST(BreakOpportunitiesTest, PiecesGiveWhatTheWholeTextGives) {
             ASSERT_EQ(static_cast<int>(pieces[i]), static_cast<int>(whole[i]))
                 << "after character " << i << " of a text of " << text.size();
     }
+}
+
+// The kept opportunities are those of the very text asked for: texts alike but for characters above U+00FF
+// whose low byte is that of another character (an em dash and U+0014, U+0114 and U+0014), of every length
+// around the sizes compared at once, the difference early, late or in the last character.
+TEST(BreakOpportunitiesTest, KeptOnesAreThoseOfTheExactText) {
+    const std::u32string prose = U"word-word word\u2014word words, more words; and more words to end";
+    std::vector<std::u32string> texts;
+    for (std::size_t length : {1u, 2u, 15u, 16u, 17u, 33u, 60u}) {
+        const std::u32string base = prose.substr(0, length);
+        for (std::size_t at : {std::size_t(0), length / 2, length - 1}) {
+            for (char32_t c : {U'\u0014', U'\u2014', U'\u0114', U' ', U'-'}) {
+                std::u32string text = base;
+                text[at] = c;
+                texts.push_back(text);
+            }
+        }
+    }
+    ClearBreakCaches();
+    for (int round = 0; round < 2; ++round) {
+        for (const std::u32string& text : texts) {
+            const std::vector<BreakAfter> expected = FindBreakOpportunities(text);
+            const std::span<const BreakAfter> kept = CachedBreakOpportunities(text);
+            ASSERT_TRUE(std::equal(kept.begin(), kept.end(), expected.begin(), expected.end()))
+                << "round " << round << ", a text of " << text.size();
+        }
+    }
+    EXPECT_TRUE(CachedBreakOpportunities(U"").empty());
 }
 
 TEST(HyphenatorTest, FindsPointsWithinTheMinimums) {
