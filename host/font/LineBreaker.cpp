@@ -116,9 +116,9 @@ struct LineBreaker::Impl {
         // The segment (the text between two break opportunities) holding the item: its first item, and the end
         // of its word (the segment without its hanging spaces and breaks; paragraph-relative).
         std::int32_t segmentFirst = 0, wordEnd = 0;
-        std::uint32_t glyphOffset = 0;  // Glyphs: first entry of fitAdvances
-        double fitWidth = 0;            // width at the fit spacing (not for tabs)
-        std::shared_ptr<const ShapedWord> word;
+        std::uint32_t glyphOffset = 0;     // Glyphs: first entry of fitAdvances
+        double fitWidth = 0;               // width at the fit spacing (not for tabs)
+        const ShapedWord* word = nullptr;  // Glyphs: pinned in the breaker's pins
         std::int32_t End() const { return start + length; }
     };
 
@@ -143,7 +143,8 @@ struct LineBreaker::Impl {
     };
     mutable std::vector<PointSpan> hyphenSpans;
     mutable std::vector<std::int32_t> hyphenPool;
-    std::vector<std::int32_t> styleOf;  // Prepare's scratch: the style of every character
+    std::vector<std::int32_t> styleOf;            // Prepare's scratch: the style of every character
+    WordCache::Pins pins{WordCache::Instance()};  // the items' words: none is freed while listed here
 
     // Forgets the prepared paragraph; the buffers keep their capacity for the next one (a story's paragraphs
     // are prepared one after another with the same breaker).
@@ -154,6 +155,7 @@ struct LineBreaker::Impl {
         fitAdvances.clear();
         hyphenSpans.clear();
         hyphenPool.clear();
+        pins.Clear();
         storyStart = 0;
         prepared = false;
     }
@@ -627,7 +629,7 @@ bool LineBreaker::Prepare(const Paragraph& paragraph) {
         const Impl::Style& s = d.styles[it.style];
         switch (it.kind) {
         case Kind::Glyphs: {
-            it.word = cache.Get(*s.face, std::u32string_view(d.text).substr(i, it.length));
+            it.word = &cache.Use(*s.face, std::u32string_view(d.text).substr(i, it.length), d.pins);
             it.glyphOffset = static_cast<std::uint32_t>(d.fitAdvances.size());
             for (std::size_t g = 0; g < it.word->glyphs.size(); ++g) {
                 const double a = Impl::GlyphAdvance(s, it.word->glyphs[g].advance, it.word->charsEnding[g], d.fit);

@@ -3,12 +3,17 @@
 //
 // Shaping happens in design units without hinting, so a shaped word is valid at every point size: sizes,
 // tracking, horizontal scale, letter spacing, glyph scaling and word spacing are applied arithmetically by the
-// line breaker. Memory is bounded: the least recently used words are dropped beyond the capacity. A dropped
-// word stays alive for as long as someone holds its shared pointer.
+// line breaker. Memory is bounded: the least recently used words are dropped beyond the capacity, except the
+// words in use (below).
 //
-// Layout, for lookups that stay cheap as the vocabulary grows: the table is one array of small slots (open
-// addressing, linear probing), and each word, with its text, glyphs and counts, is one block. A hit reads a slot
-// and the word's block, nothing else.
+// Two ways to use a word. Get hands out a shared pointer: a dropped word stays alive for as long as someone
+// holds it. Use, the line breaker's way, writes nothing to the word: the word is listed in the caller's Pins,
+// and no word listed in any live Pins is freed (dropping it waits until no Pins lists it). The words a
+// paragraph uses are thereby read, never written, each time it is prepared again.
+//
+// Layout, for lookups that stay cheap as the vocabulary grows: the table is one array of 16-byte slots (open
+// addressing, linear probing: a 32-bit tag of the word's hash, a 32-bit stamp of last use, the word), and each
+// word, with its text, glyphs and counts, is one block. A hit reads a slot and the start of the word's block.
 #pragma once
 
 #include <cstddef>
@@ -22,7 +27,7 @@
 
 namespace host::font {
 
-// A shaped word. Its arrays live in the word's own block: valid while the word is held.
+// A shaped word. Its arrays live in the word's own block: valid while the word is held or pinned.
 struct ShapedWord {
     std::span<const ShapedGlyph> glyphs;  // design units; clusters index the word's characters
     // Per glyph, how many characters end with it (tracking is added after each character): the character count
@@ -41,9 +46,28 @@ public:
         std::size_t entries = 0;
     };
 
+    // The words one user (a prepared paragraph) works with: while listed here, none of them is freed. Lives no
+    // longer than its cache; not copied or moved (the cache knows it by its address).
+    class Pins {
+    public:
+        explicit Pins(WordCache& cache);
+        ~Pins();
+        Pins(const Pins&) = delete;
+        Pins& operator=(const Pins&) = delete;
+        // The words may be freed from now on (the next time the cache drops words).
+        void Clear() { words_.clear(); }
+
+    private:
+        friend class WordCache;
+        WordCache* cache_;
+        Pins* previous_ = nullptr;
+        Pins* next_ = nullptr;
+        std::vector<const ShapedWord*> words_;
+    };
+
     static constexpr std::size_t kDefaultCapacity = 50000;  // words (a few MB)
 
-    // The process-wide cache that the line breaker uses.
+    // The process-wide cache that the line breaker uses (never destroyed, so that Pins may outlive any static).
     static WordCache& Instance();
 
     explicit WordCache(std::size_t capacity = kDefaultCapacity);
@@ -54,39 +78,61 @@ public:
     // The shaped word, from the cache or shaped now. `text` holds no line-breaking, spacing or control
     // characters (the line breaker handles those itself), but any text is accepted.
     std::shared_ptr<const ShapedWord> Get(const Face& face, std::u32string_view text);
+    // The same word, listed in `pins` (of this cache): valid until pins is cleared or destroyed.
+    const ShapedWord& Use(const Face& face, std::u32string_view text, Pins& pins);
 
     Stats GetStats() const;
     void ResetStats();
-    // Drops every word (the counters stay).
+    // Drops every word (the counters stay); those in use are freed once no longer held or pinned.
     void Clear();
     // At least one word is always kept; lowering the capacity evicts at once.
     void SetCapacity(std::size_t capacity);
     std::size_t Capacity() const { return capacity_; }
 
 private:
-    // A word of the table: its hash (of face and text: probing compares hashes first and never hashes a stored
-    // word again), when it was last asked for (a hit only stamps its slot) and the word; empty without one.
+    struct Stored;
+    // A word of the table: a tag of its hash (of face and text: probing compares tags first and never hashes a
+    // stored word again), when it was last asked for (a hit only stamps its slot) and the word; empty without.
     struct Slot {
-        std::size_t hash = 0;
-        std::uint64_t lastUse = 0;
-        std::shared_ptr<const ShapedWord> word;
+        std::uint32_t tag = 0;
+        std::uint32_t lastUse = 0;
+        Stored* word = nullptr;
     };
+    static_assert(sizeof(void*) > 8 || sizeof(Slot) == 16);
 
-    static std::size_t Hash(int face, std::u32string_view text);
+    static Stored* StoredOf(const ShapedWord* word);
+    static void Free(Stored* word);
+    static std::uint32_t Tag(int face, std::u32string_view text);
+    std::size_t Home(std::uint32_t tag) const;
+    // The word, shaped now if new (`added`); stamped as used. The caller holds or pins it, then evicts if added.
+    Stored& Lookup(const Face& face, std::u32string_view text, bool& added);
     // The slot holding the word, or the empty slot where it would go.
-    Slot& Find(std::size_t hash, int face, std::u32string_view text);
+    Slot& Find(std::uint32_t tag, int face, std::u32string_view text);
     // Shapes the word into one block.
-    std::shared_ptr<const ShapedWord> Shape(const Face& face, std::u32string_view text);
+    Stored* Shape(const Face& face, std::u32string_view text);
     // Places the slots again in a table of `size` slots (a power of two, at least twice the words).
     void Rehash(std::size_t size);
-    // Beyond `capacity`, drops the least recently used words: down to the capacity less an eighth, so that a
-    // vocabulary larger than the cache sorts its stamps once per eighth rather than for every new word.
+    // The next stamp of use; stamps are renumbered in order before they run out.
+    std::uint32_t NextStamp();
+    // Beyond `capacity`, drops the least recently used words that are not pinned: down to the capacity less an
+    // eighth, so that a vocabulary larger than the cache sorts its stamps once per eighth rather than for every
+    // new word.
     void EvictBeyond(std::size_t capacity);
+    // Marks the words listed in every Pins with a new mark; the mark.
+    std::uint32_t MarkPinned();
+    // The word leaves the table: freed now unless held or pinned (then kept aside until it is neither).
+    void Drop(Stored* word, std::uint32_t pinnedMark);
+    // Frees the words kept aside that are no longer held nor pinned.
+    void FreeReleased(std::uint32_t pinnedMark);
 
     std::size_t capacity_;
-    std::uint64_t clock_ = 0;  // stamps of use, rising
-    std::vector<Slot> slots_;  // empty, or a power of two at most half full
+    std::uint32_t clock_ = 0;     // stamps of use, rising
+    std::uint32_t pinMarks_ = 0;  // marks of pinned words, rising
+    std::vector<Slot> slots_;     // empty, or a power of two at most half full
+    int tableBits_ = 0;           // slots_.size() == 1 << tableBits_
     std::size_t count_ = 0;
+    std::vector<Stored*> dropped_;     // out of the table, still held or pinned
+    Pins* pins_ = nullptr;             // the live Pins, linked
     std::vector<ShapedGlyph> shaped_;  // Shape's scratch
     Stats stats_;
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -445,6 +446,31 @@ TEST(LineBreakerTest, RebreakingAfterASpacingChangeShapesNothing) {
     const WordCache::Stats s = WordCache::Instance().GetStats();
     EXPECT_EQ(s.misses, 0u);
     EXPECT_GT(s.hits, 50u);
+}
+
+// A prepared paragraph keeps the words it uses whatever the cache drops meanwhile (a cache cleared, shrunk to
+// one word, overflowed by another paragraph's words): its lines stay what they were, glyph for glyph.
+TEST(LineBreakerTest, WordsInUseOutliveTheirEviction) {
+    const LineBreaker b = Prepared(Para(kProse));
+    const std::vector<Line> before = BreakAll(b, 200);
+    WordCache& cache = WordCache::Instance();
+    const std::size_t capacity = cache.Capacity();
+    cache.Clear();
+    cache.SetCapacity(1);
+    const LineBreaker other = Prepared(Para(U"Quartz glyphs vex jumbled nymphs; crwth, fjord and waltz bid adieu.\r"));
+    cache.SetCapacity(capacity);
+    const std::vector<Line> after = BreakAll(b, 200);
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        EXPECT_EQ(after[i].length, before[i].length);
+        EXPECT_EQ(after[i].width, before[i].width);
+        ASSERT_EQ(after[i].runs.size(), before[i].runs.size());
+        for (std::size_t r = 0; r < before[i].runs.size(); ++r) {
+            const GlyphRun &x = before[i].runs[r], &y = after[i].runs[r];
+            EXPECT_TRUE(std::equal(x.glyphs.begin(), x.glyphs.end(), y.glyphs.begin(), y.glyphs.end()));
+            EXPECT_TRUE(std::equal(x.x.begin(), x.x.end(), y.x.begin(), y.x.end()));
+        }
+    }
 }
 
 // ---- bad input and edges ----------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "font/WordCache.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,45 @@ TEST(WordCacheTest, OverflowDropsTheLeastRecentlyUsedWords) {
     EXPECT_EQ(cache.GetStats().misses, misses);  // both stayed
     for (size_t i = 1; i <= s.evictions; ++i) cache.Get(face, words[i]);
     EXPECT_EQ(cache.GetStats().misses, misses + s.evictions);  // the oldest others went
+}
+
+// Words listed in a Pins are never freed: eviction passes over them whatever their age, and a cleared cache
+// lets them go only once the Pins no longer lists them. Unpinned, they are evicted like any other.
+TEST(WordCacheTest, PinnedWordsStayUntilReleased) {
+    WordCache cache(2);
+    const Face& face = FaceRegistry::Instance().Default();
+    WordCache::Pins pins(cache);
+    const ShapedWord& alpha = cache.Use(face, U"alpha", pins);  // the oldest, but pinned
+    cache.Get(face, U"beta");
+    cache.Get(face, U"gamma");  // evicts beta, not alpha
+    EXPECT_EQ(cache.GetStats().evictions, 1u);
+    EXPECT_EQ(&cache.Use(face, U"alpha", pins), &alpha);
+    EXPECT_EQ(cache.GetStats().misses, 3u);
+    cache.SetCapacity(1);  // only pinned words left: nothing more to drop than gamma
+    EXPECT_EQ(cache.GetStats().entries, 1u);
+
+    cache.Clear();  // alpha leaves the table, kept alive for the pins
+    EXPECT_EQ(alpha.text, U"alpha");
+    EXPECT_EQ(alpha.charCount, 5);
+    EXPECT_NE(&cache.Use(face, U"alpha", pins), &alpha);  // shaped again
+    EXPECT_EQ(cache.GetStats().misses, 4u);
+
+    pins.Clear();
+    cache.Get(face, U"delta");  // over capacity: the alpha in the table goes now that nothing pins it
+    EXPECT_EQ(cache.GetStats().entries, 1u);
+    cache.Get(face, U"alpha");
+    EXPECT_EQ(cache.GetStats().misses, 6u);
+}
+
+// Pins and held words may outlive their cache.
+TEST(WordCacheTest, PinsAndHeldWordsOutliveTheCache) {
+    std::shared_ptr<const ShapedWord> held;
+    auto cache = std::make_unique<WordCache>(4);
+    WordCache::Pins pins(*cache);
+    held = cache->Get(FaceRegistry::Instance().Default(), U"kept");
+    cache->Use(FaceRegistry::Instance().Default(), U"pinned", pins);
+    cache.reset();
+    EXPECT_EQ(held->text, U"kept");
 }
 
 TEST(WordCacheTest, TrackingCountsCharactersOfMergedClusters) {
