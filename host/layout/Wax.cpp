@@ -8,27 +8,35 @@
 #include "text/ITextModel.h"
 
 #include <algorithm>
-#include <bitset>
+#include <array>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <new>
 
 namespace host::layout {
 
 // ---- WaxRun -----------------------------------------------------------------------------------------------------
 
-WaxRun::WaxRun(WaxLine* line, const host::font::GlyphRun& run, TextIndex relStart, double origin)
+WaxRun::WaxRun(WaxLine* line, const host::font::GlyphRun& run, TextIndex relStart, double origin, const std::byte* data,
+               Packing packing)
     : fLine(line),
       fFace(run.face),
       fPointSize(run.pointSize),
       fHorizontalScale(run.horizontalScale),
       fVerticalScale(run.verticalScale),
-      fGlyphs(run.glyphs.data()),
-      fAdvances(run.advances.data()),
-      fX(run.x.empty() ? nullptr : run.x.data()),
+      fOrigin(origin),
+      fData(data),
       fGlyphCount(static_cast<int32>(run.glyphs.size())),
       fCharCount(run.charCount),
       fRelStart(relStart),
-      fOrigin(origin) {}
+      fPacking(packing) {}
+
+size_t WaxRun::Packing::Bytes(size_t glyphs) const {
+    const size_t doubles = (placed ? glyphs : 0) + (advances ? advances : glyphs);
+    const size_t bytes = doubles * sizeof(double) + glyphs * (wideIds ? 4 : 2) + (advances ? glyphs : 0);
+    return (bytes + alignof(double) - 1) / alignof(double) * alignof(double);
+}
 
 bool WaxRun::PositionsFollowAdvances(const host::font::GlyphRun& run) {
     for (size_t i = 1; i < run.x.size(); ++i)
@@ -36,7 +44,20 @@ bool WaxRun::PositionsFollowAdvances(const host::font::GlyphRun& run) {
     return true;
 }
 
-double WaxRun::X(size_t n) const { return fX ? fX[n] : Drawn()[2 * static_cast<size_t>(fGlyphCount) + n].Get(); }
+double WaxRun::Advance(size_t i) const {
+    const double* advances = Advances();
+    if (!fPacking.advances) return advances[i];
+    const auto* index = reinterpret_cast<const uint8*>(Ids() + Count() * (fPacking.wideIds ? 4 : 2));
+    return advances[index[i]];
+}
+
+uint32 WaxRun::Id(size_t i) const {
+    if (fPacking.wideIds) return reinterpret_cast<const uint32*>(Ids())[i];
+    const uint16 id = reinterpret_cast<const uint16*>(Ids())[i];
+    return id == 0xFFFF ? IWaxGlyphs::kNoGlyph : id;
+}
+
+double WaxRun::X(size_t n) const { return fPacking.placed ? Xs()[n] : Drawn()[2 * Count() + n].Get(); }
 
 IPMUnknown* WaxRun::QueryInterface(PMIID iid) const {
     IPMUnknown* r = nullptr;
@@ -66,28 +87,41 @@ IWaxLine* WaxRun::QueryWaxLine() const {
 TextIndex WaxRun::TextOrigin() const { return fLine->TextOrigin() + fRelStart; }
 
 const PMReal* WaxRun::Drawn() const {
-    const auto n = static_cast<size_t>(fGlyphCount);
+    const size_t n = Count();
     if (n == 0) return nullptr;
-    if (!fDrawn) {
-        // Without x positions of its own, the run also keeps each glyph's x from the line's origin (see X).
-        fDrawn = std::make_unique<PMReal[]>((fX ? 2 : 3) * n);
+    auto* widths = reinterpret_cast<PMReal*>(fDrawn.get());
+    if (!widths) {
+        const size_t reals = DrawnReals();
+        fDrawn.reset(new std::byte[reals * sizeof(PMReal) + n * sizeof(uint32)]);
         fLine->fRunsDrawn = true;
+        widths = reinterpret_cast<PMReal*>(fDrawn.get());
+        PMReal* fromRun = widths + n;
+        PMReal* fromLine = fromRun + n;  // when the run keeps no x positions
+        auto* ids = reinterpret_cast<uint32*>(widths + reals);
+        const double* kept = Xs();
         double x = fOrigin;
         for (size_t i = 0; i < n; ++i) {
-            fDrawn[i] = fAdvances[i];
-            fDrawn[n + i] = (fX ? fX[i] : x) - fOrigin;
-            if (!fX) fDrawn[2 * n + i] = x;
-            x += fAdvances[i];
+            const double advance = Advance(i);
+            widths[i] = advance;
+            fromRun[i] = (kept ? kept[i] : x) - fOrigin;
+            if (!kept) fromLine[i] = x;
+            x += advance;
+            ids[i] = Id(i);
         }
     }
-    return fDrawn.get();
+    return widths;
+}
+
+const uint32* WaxRun::GetGlyphIDs() const {
+    const PMReal* drawn = Drawn();
+    return drawn ? reinterpret_cast<const uint32*>(drawn + DrawnReals()) : nullptr;
 }
 
 const PMReal* WaxRun::GetGlyphWidths() const { return Drawn(); }
 
 const PMReal* WaxRun::GetGlyphXPositions() const {
     const PMReal* drawn = Drawn();
-    return drawn ? drawn + fGlyphCount : nullptr;
+    return drawn ? drawn + Count() : nullptr;
 }
 
 PMMatrix WaxRun::GetGlyphMatrix(int32 n) const {
@@ -97,7 +131,7 @@ PMMatrix WaxRun::GetGlyphMatrix(int32 n) const {
 
 PMReal WaxRun::GetTotalWidth(int32 from) const {
     double w = 0;
-    for (int32 i = std::max(from, 0); i < fGlyphCount; ++i) w += fAdvances[i];
+    for (int32 i = std::max(from, 0); i < fGlyphCount; ++i) w += Advance(static_cast<size_t>(i));
     return w;
 }
 
@@ -149,47 +183,144 @@ WaxLine::WaxLine(Parcel* parcel, TextIndex first, int32 span, double x, double y
       fDescent(0),
       fLeading(height) {}
 
+namespace {
+
+// Packing a line's runs: each run's advances as its distinct values and an index per glyph, when that is smaller
+// (a line sets the same glyph at the same size and spacing many times: a few dozen distinct advances serve
+// it), found through a small table kept between lines; glyph ids in 16 bits unless one needs more.
+class RunPacker {
+public:
+    // The packer of the lines being made (wax lines are made by composition, on one thread).
+    static RunPacker& Shared() {
+        static auto* const packer = new RunPacker();
+        return *packer;
+    }
+
+    // Works out how each run of `line` is kept; answers the bytes they take.
+    size_t Plan(const host::font::Line& line) {
+        size_t glyphs = 0;
+        for (const auto& r : line.runs) glyphs += r.glyphs.size();
+        Reserve(glyphs, line.runs.size());
+        fPackings.clear();
+        fDistinctUsed = fIndexUsed = 0;
+        size_t bytes = 0;
+        for (const auto& r : line.runs) {
+            WaxRun::Packing p;
+            p.placed = !WaxRun::PositionsFollowAdvances(r);
+            uint32 most = 0;  // the largest id + 1, kNoGlyph's wrapping to 0: past 16 bits only for wide ids
+            for (uint32 id : r.glyphs) most = std::max(most, id + 1);
+            p.wideIds = most > 0xFFFF;
+            p.advances = Distinct(r.advances);
+            fPackings.push_back(p);
+            bytes += p.Bytes(r.glyphs.size());
+        }
+        return bytes;
+    }
+
+    const WaxRun::Packing& PackingOf(size_t i) const { return fPackings[i]; }
+    void StartWriting() { fDistinctUsed = fIndexUsed = 0; }
+    // Writes run `i` of the line last planned at `to` (runs in order, after StartWriting).
+    void Write(size_t i, const host::font::GlyphRun& r, std::byte* to) {
+        const WaxRun::Packing& p = fPackings[i];
+        const size_t n = r.glyphs.size();
+        auto* doubles = reinterpret_cast<double*>(to);
+        if (p.placed) doubles = std::copy(r.x.begin(), r.x.end(), doubles);
+        if (p.advances) {
+            doubles = std::copy_n(fDistinct.get() + fDistinctUsed, p.advances, doubles);
+            fDistinctUsed += p.advances;
+        } else {
+            doubles = std::copy(r.advances.begin(), r.advances.end(), doubles);
+        }
+        auto* ids = reinterpret_cast<std::byte*>(doubles);
+        if (p.wideIds) {
+            std::copy(r.glyphs.begin(), r.glyphs.end(), reinterpret_cast<uint32*>(ids));
+        } else {
+            auto* narrow = reinterpret_cast<uint16*>(ids);
+            for (size_t g = 0; g < n; ++g) narrow[g] = static_cast<uint16>(r.glyphs[g]);  // kNoGlyph as 0xFFFF
+        }
+        if (p.advances) {
+            std::copy_n(fIndex.get() + fIndexUsed, n, reinterpret_cast<uint8*>(ids + n * (p.wideIds ? 4 : 2)));
+            fIndexUsed += n;
+        }
+    }
+
+private:
+    struct Slot {
+        uint64_t bits = 0;
+        uint32 stamp = 0;
+        uint32 index = 0;
+    };
+    static constexpr size_t kSlots = 512;  // at most half full: 255 distinct advances
+    static constexpr size_t kMostDistinct = 255;
+
+    void Reserve(size_t glyphs, size_t runs) {
+        if (glyphs > fIndexRoom) {
+            fIndex = std::make_unique_for_overwrite<uint8[]>(glyphs);
+            fIndexRoom = glyphs;
+        }
+        const size_t distinct = std::min(glyphs, runs * kMostDistinct);
+        if (distinct > fDistinctRoom) {
+            fDistinct = std::make_unique_for_overwrite<double[]>(distinct);
+            fDistinctRoom = distinct;
+        }
+    }
+
+    // The run's distinct advances (after those of the runs before, with an index per glyph), or 0 when one
+    // advance per glyph takes less room.
+    uint16 Distinct(std::span<const double> advances) {
+        if (++fStamp == 0) {  // the stamps went round: forget every slot
+            fSlots.fill(Slot{});
+            fStamp = 1;
+        }
+        double* distinct = fDistinct.get() + fDistinctUsed;
+        uint8* index = fIndex.get() + fIndexUsed;
+        uint32 count = 0;
+        for (size_t i = 0; i < advances.size(); ++i) {
+            const auto bits = std::bit_cast<uint64_t>(advances[i]);
+            size_t h = static_cast<size_t>((bits * 0x9E3779B97F4A7C15ull) >> 55);
+            while (fSlots[h].stamp == fStamp && fSlots[h].bits != bits) h = (h + 1) % kSlots;
+            Slot& slot = fSlots[h];
+            if (slot.stamp != fStamp) {
+                if (count == kMostDistinct) return 0;
+                slot = Slot{bits, fStamp, count};
+                distinct[count++] = advances[i];
+            }
+            index[i] = static_cast<uint8>(slot.index);
+        }
+        const size_t n = advances.size();
+        if (count * sizeof(double) + n >= n * sizeof(double)) return 0;
+        fDistinctUsed += count;
+        fIndexUsed += n;
+        return static_cast<uint16>(count);
+    }
+
+    std::vector<WaxRun::Packing> fPackings;
+    std::unique_ptr<double[]> fDistinct;  // the runs' distinct advances, one run after the other
+    std::unique_ptr<uint8[]> fIndex;      // the runs' advance indices, one run after the other
+    size_t fDistinctRoom = 0, fIndexRoom = 0, fDistinctUsed = 0, fIndexUsed = 0;
+    std::array<Slot, kSlots> fSlots{};
+    uint32 fStamp = 0;
+};
+
+}  // namespace
+
 void WaxLine::KeepRuns(const host::font::Line& line) {
     if (line.runs.empty()) return;
-    // Runs, then the advances and the x positions that do not follow from them, then the glyph ids.
-    // Whether each run keeps x positions (the first runs' answers remembered: few lines have more).
-    constexpr size_t kRemembered = 64;
-    std::bitset<kRemembered> follow;
-    auto follows = [&](size_t i) {
-        return i < kRemembered ? follow[i] : WaxRun::PositionsFollowAdvances(line.runs[i]);
-    };
-    size_t glyphs = 0, placed = 0;
-    for (size_t i = 0; i < line.runs.size(); ++i) {
-        const auto& r = line.runs[i];
-        const bool f = WaxRun::PositionsFollowAdvances(r);
-        if (i < kRemembered) follow[i] = f;
-        glyphs += r.glyphs.size();
-        if (!f) placed += r.glyphs.size();
-    }
+    RunPacker& packer = RunPacker::Shared();
     static_assert(sizeof(WaxRun) % alignof(double) == 0 && alignof(WaxRun) >= alignof(double));
-    auto* block = static_cast<std::byte*>(::operator new(line.runs.size() * sizeof(WaxRun) +
-                                                         (glyphs + placed) * sizeof(double) + glyphs * sizeof(uint32)));
+    const size_t bytes = line.runs.size() * sizeof(WaxRun) + packer.Plan(line);
+    auto* block = static_cast<std::byte*>(SizedBlocks::Allocate(bytes));
+    fBlockBytes = static_cast<uint32>(bytes);
     fRuns = reinterpret_cast<WaxRun*>(block);
-    auto* advances = reinterpret_cast<double*>(block + line.runs.size() * sizeof(WaxRun));
-    double* xs = advances + glyphs;
-    auto* ids = reinterpret_cast<uint32*>(xs + placed);
+    std::byte* data = block + line.runs.size() * sizeof(WaxRun);
+    packer.StartWriting();
     for (size_t i = 0; i < line.runs.size(); ++i) {
         const auto& r = line.runs[i];
-        const size_t n = r.glyphs.size();
-        host::font::GlyphRun kept = r;
-        auto keep = [n](auto& view, auto*& to) {
-            std::copy(view.begin(), view.end(), to);
-            view = {to, n};
-            to += n;
-        };
-        keep(kept.advances, advances);
-        keep(kept.glyphs, ids);
-        if (follows(i))
-            kept.x = {};
-        else
-            keep(kept.x, xs);
-        new (fRuns + fRunCount) WaxRun(this, kept, r.firstIndex - line.first, r.x.empty() ? 0.0 : r.x.front());
+        const WaxRun::Packing& p = packer.PackingOf(i);
+        packer.Write(i, r, data);
+        new (fRuns + fRunCount) WaxRun(this, r, r.firstIndex - line.first, r.x.empty() ? 0.0 : r.x.front(), data, p);
         ++fRunCount;
+        data += p.Bytes(r.glyphs.size());
     }
 }
 
@@ -198,7 +329,7 @@ WaxLine::~WaxLine() {
     // their runs again.
     if (fRunsDrawn)
         for (int32 i = 0; i < fRunCount; ++i) fRuns[i].~WaxRun();
-    ::operator delete(static_cast<void*>(fRuns));
+    SizedBlocks::Free(fRuns, fBlockBytes);
 }
 
 namespace {

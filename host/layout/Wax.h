@@ -15,9 +15,19 @@ class WaxLine;
 
 class WaxRun final : public IWaxRun, public IWaxGlyphs, public IGlyphBounds, public ITextOnPath, public IWaxRenderData {
 public:
-    // A run of `line` whose arrays view the line's block (see WaxLine), without clusters; without x positions
-    // when each glyph's follows from the one before (x[i] = x[i - 1] + advances[i - 1], from `origin`).
-    WaxRun(WaxLine* line, const host::font::GlyphRun& run, TextIndex relStart, double origin);
+    // How a run's glyphs are kept in its line's block (see WaxLine::KeepRuns).
+    struct Packing {
+        bool placed = false;   // x positions kept (they do not follow from the advances)
+        bool wideIds = false;  // glyph ids kept as 32 bits (an id past 16 bits)
+        uint16 advances = 0;   // the run's distinct advances, each glyph naming one; 0: one advance per glyph
+        size_t Bytes(size_t glyphs) const;
+    };
+
+    // A run of `line` whose glyphs are kept at `data` (in the line's block, packed as `packing` says), without
+    // clusters; without x positions when each glyph's follows from the one before (x[i] = x[i - 1] +
+    // advances[i - 1], from `origin`).
+    WaxRun(WaxLine* line, const host::font::GlyphRun& run, TextIndex relStart, double origin, const std::byte* data,
+           Packing packing);
 
     IPMUnknown* QueryInterface(PMIID iid) const override;
     void AddRef() const override;
@@ -31,7 +41,7 @@ public:
     int32 GetCharCount() const override { return fCharCount; }
     // IWaxGlyphs
     int32 GetGlyphCount() const override { return fGlyphCount; }
-    const uint32* GetGlyphIDs() const override { return fGlyphs; }
+    const uint32* GetGlyphIDs() const override;
     const PMReal* GetGlyphWidths() const override;
     const PMReal* GetGlyphXPositions() const override;
     PMMatrix GetGlyphMatrix(int32 n) const override;
@@ -55,22 +65,32 @@ public:
     static bool PositionsFollowAdvances(const host::font::GlyphRun& run);
 
 private:
-    // The run's glyphs, without their clusters (a wax run answers glyphs, not characters), in its line's block.
+    // The glyphs as kept: the x positions (when placed), the advances (or the run's distinct advances), the glyph
+    // ids (16 bits, kNoGlyph as 0xFFFF, unless wide), then each glyph's advance index (when distinct advances).
+    const double* Xs() const { return fPacking.placed ? reinterpret_cast<const double*>(fData) : nullptr; }
+    const double* Advances() const { return reinterpret_cast<const double*>(fData) + (fPacking.placed ? Count() : 0); }
+    const std::byte* Ids() const {
+        return reinterpret_cast<const std::byte*>(Advances() + (fPacking.advances ? fPacking.advances : Count()));
+    }
+    double Advance(size_t i) const;
+    uint32 Id(size_t i) const;
+    size_t Count() const { return static_cast<size_t>(fGlyphCount); }
+
     WaxLine* fLine;
     const host::font::Face* fFace;
     double fPointSize, fHorizontalScale, fVerticalScale;
-    const uint32* fGlyphs;
-    const double* fAdvances;
-    const double* fX;  // null when the positions follow from the advances (see X)
-    int32 fGlyphCount, fCharCount;
-    TextIndex fRelStart;  // first character, from the line's first character
     double fOrigin = 0;
-    // The widths and then the x positions from the run's origin, as drawing asks for them (and, when the run keeps
-    // no x positions, those from the line's origin): made on first request.
-    mutable std::unique_ptr<PMReal[]> fDrawn;
+    const std::byte* fData;
+    // What drawing asks for, made on its first request: the widths, the x positions from the run's origin, those
+    // from the line's origin (when the run keeps no x positions), then the glyph ids.
+    mutable std::unique_ptr<std::byte[]> fDrawn;
     const PMReal* Drawn() const;
+    size_t DrawnReals() const { return (fPacking.placed ? 2 : 3) * Count(); }
     // Glyph n's x position from the line's origin (n < the glyph count), in constant time.
     double X(size_t n) const;
+    int32 fGlyphCount, fCharCount;
+    TextIndex fRelStart;  // first character, from the line's first character
+    Packing fPacking;
 };
 
 class WaxLine final : public IWaxLine, public IWaxLineShape {
@@ -142,7 +162,7 @@ public:
     bool IsTablePart() const { return fTablePart; }
 
 private:
-    // Copies the line's runs into the line's own block (see fRuns).
+    // Copies the line's runs into the line's own block (see fRuns), packed (see WaxRun::Packing).
     void KeepRuns(const host::font::Line& line);
 
     friend class WaxRun;  // tells the line when drawing gave a run arrays of its own (fRunsDrawn)
@@ -152,8 +172,8 @@ private:
     int32 fRunCount = 0;
     Parcel* fParcel;
     InterfacePtr<IPMUnknown> fModel;  // the story once detached (so the line can still name it)
-    // The runs and then their glyph arrays (advances, the x positions that do not follow from them, glyph ids),
-    // in one block made at its size once: runs never move while the line lives.
+    // The runs and then their glyphs, in one block made at its size once (fBlockBytes): runs never move while the
+    // line lives.
     WaxRun* fRuns = nullptr;
     TextIndex fRelStart;  // relative to the parcel's start; absolute once detached
     ParcelKey fKey;
@@ -161,6 +181,7 @@ private:
     bool fKeepsViolated = false, fFirstOfPara = false, fLastOfPara = false, fTablePart = false;
     size_t fIndex = 0;
     int32 fSpan;
+    uint32 fBlockBytes = 0;
     double fX, fY, fWidth, fAvailable, fAscent, fDescent, fLeading;
 };
 
