@@ -18,46 +18,47 @@ namespace host::layout {
 
 // ---- WaxRun -----------------------------------------------------------------------------------------------------
 
-WaxRun::WaxRun(WaxLine* line, const host::font::GlyphRun& run, TextIndex relStart, double origin, const std::byte* data,
-               Packing packing)
-    : fLine(line),
-      fFace(run.face),
-      fPointSize(run.pointSize),
-      fHorizontalScale(run.horizontalScale),
-      fVerticalScale(run.verticalScale),
-      fOrigin(origin),
-      fData(data),
-      fGlyphCount(static_cast<int32>(run.glyphs.size())),
-      fCharCount(run.charCount),
-      fRelStart(relStart),
-      fPacking(packing) {}
+KeptRun::KeptRun(const host::font::GlyphRun& run, TextIndex relStart, double origin, const std::byte* data,
+                 Packing packing)
+    : face(run.face),
+      pointSize(run.pointSize),
+      horizontalScale(run.horizontalScale),
+      verticalScale(run.verticalScale),
+      origin(origin),
+      data(data),
+      glyphCount(static_cast<int32>(run.glyphs.size())),
+      charCount(run.charCount),
+      relStart(relStart),
+      packing(packing) {}
 
-size_t WaxRun::Packing::Bytes(size_t glyphs) const {
+size_t KeptRun::Packing::Bytes(size_t glyphs) const {
     const size_t doubles = (placed ? glyphs : 0) + (advances ? advances : glyphs);
     const size_t bytes = doubles * sizeof(double) + glyphs * (wideIds ? 4 : 2) + (advances ? glyphs : 0);
     return (bytes + alignof(double) - 1) / alignof(double) * alignof(double);
 }
 
-bool WaxRun::PositionsFollowAdvances(const host::font::GlyphRun& run) {
+bool KeptRun::PositionsFollowAdvances(const host::font::GlyphRun& run) {
     for (size_t i = 1; i < run.x.size(); ++i)
         if (run.x[i] != run.x[i - 1] + run.advances[i - 1]) return false;
     return true;
 }
 
-double WaxRun::Advance(size_t i) const {
+double KeptRun::Advance(size_t i) const {
     const double* advances = Advances();
-    if (!fPacking.advances) return advances[i];
-    const auto* index = reinterpret_cast<const uint8*>(Ids() + Count() * (fPacking.wideIds ? 4 : 2));
+    if (!packing.advances) return advances[i];
+    const auto* index = reinterpret_cast<const uint8*>(Ids() + Count() * (packing.wideIds ? 4 : 2));
     return advances[index[i]];
 }
 
-uint32 WaxRun::Id(size_t i) const {
-    if (fPacking.wideIds) return reinterpret_cast<const uint32*>(Ids())[i];
+uint32 KeptRun::Id(size_t i) const {
+    if (packing.wideIds) return reinterpret_cast<const uint32*>(Ids())[i];
     const uint16 id = reinterpret_cast<const uint16*>(Ids())[i];
     return id == 0xFFFF ? IWaxGlyphs::kNoGlyph : id;
 }
 
-double WaxRun::X(size_t n) const { return fPacking.placed ? Xs()[n] : Drawn()[2 * Count() + n].Get(); }
+// ---- WaxRun -----------------------------------------------------------------------------------------------------
+
+double WaxRun::X(size_t n) const { return fRun->packing.placed ? fRun->Xs()[n] : Drawn()[2 * fRun->Count() + n].Get(); }
 
 IPMUnknown* WaxRun::QueryInterface(PMIID iid) const {
     IPMUnknown* r = nullptr;
@@ -84,29 +85,29 @@ IWaxLine* WaxRun::QueryWaxLine() const {
     return fLine;
 }
 
-TextIndex WaxRun::TextOrigin() const { return fLine->TextOrigin() + fRelStart; }
+TextIndex WaxRun::TextOrigin() const { return fLine->TextOrigin() + fRun->relStart; }
 
 const PMReal* WaxRun::Drawn() const {
-    const size_t n = Count();
+    const size_t n = fRun->Count();
     if (n == 0) return nullptr;
     auto* widths = reinterpret_cast<PMReal*>(fDrawn.get());
     if (!widths) {
         const size_t reals = DrawnReals();
         fDrawn.reset(new std::byte[reals * sizeof(PMReal) + n * sizeof(uint32)]);
-        fLine->fRunsDrawn = true;
         widths = reinterpret_cast<PMReal*>(fDrawn.get());
         PMReal* fromRun = widths + n;
         PMReal* fromLine = fromRun + n;  // when the run keeps no x positions
         auto* ids = reinterpret_cast<uint32*>(widths + reals);
-        const double* kept = Xs();
-        double x = fOrigin;
+        const double* kept = fRun->Xs();
+        const double origin = fRun->origin;
+        double x = origin;
         for (size_t i = 0; i < n; ++i) {
-            const double advance = Advance(i);
+            const double advance = fRun->Advance(i);
             widths[i] = advance;
-            fromRun[i] = (kept ? kept[i] : x) - fOrigin;
+            fromRun[i] = (kept ? kept[i] : x) - origin;
             if (!kept) fromLine[i] = x;
             x += advance;
-            ids[i] = Id(i);
+            ids[i] = fRun->Id(i);
         }
     }
     return widths;
@@ -121,34 +122,35 @@ const PMReal* WaxRun::GetGlyphWidths() const { return Drawn(); }
 
 const PMReal* WaxRun::GetGlyphXPositions() const {
     const PMReal* drawn = Drawn();
-    return drawn ? drawn + Count() : nullptr;
+    return drawn ? drawn + fRun->Count() : nullptr;
 }
 
 PMMatrix WaxRun::GetGlyphMatrix(int32 n) const {
-    if (n < 0 || n >= fGlyphCount) return PMMatrix();
-    return PMMatrix(fHorizontalScale, 0, 0, 1, X(static_cast<size_t>(n)), fLine->GetYPosition());
+    if (n < 0 || n >= fRun->glyphCount) return PMMatrix();
+    return PMMatrix(fRun->horizontalScale, 0, 0, 1, X(static_cast<size_t>(n)), fLine->GetYPosition());
 }
 
 PMReal WaxRun::GetTotalWidth(int32 from) const {
     double w = 0;
-    for (int32 i = std::max(from, 0); i < fGlyphCount; ++i) w += Advance(static_cast<size_t>(i));
+    for (int32 i = std::max(from, 0); i < fRun->glyphCount; ++i) w += fRun->Advance(static_cast<size_t>(i));
     return w;
 }
 
 PMRect WaxRun::GetBounds() const {
     const double y = fLine->GetYPosition();
     double ascent = fLine->GetAscent(), descent = fLine->GetDescent();
-    if (fFace && fPointSize > 0) {
-        host::font::FontMetrics m = fFace->Metrics(fPointSize);
-        ascent = m.ascent * fVerticalScale;
-        descent = m.descent * fVerticalScale;
+    const KeptRun& r = *fRun;
+    if (r.face && r.pointSize > 0) {
+        host::font::FontMetrics m = r.face->Metrics(r.pointSize);
+        ascent = m.ascent * r.verticalScale;
+        descent = m.descent * r.verticalScale;
     }
-    return PMRect(fOrigin, y - ascent, fOrigin + GetTotalWidth(0), y + descent);
+    return PMRect(r.origin, y - ascent, r.origin + GetTotalWidth(0), y + descent);
 }
 
 uint32 WaxRun::GetSpaceGlyph(int32 which) const {
-    if (which != 0 || !fFace) return 0;
-    return fFace->SpaceGlyph();
+    if (which != 0 || !fRun->face) return 0;
+    return fRun->face->SpaceGlyph();
 }
 
 // ---- WaxLine ----------------------------------------------------------------------------------------------------
@@ -205,8 +207,8 @@ public:
         fDistinctUsed = fIndexUsed = 0;
         size_t bytes = 0;
         for (const auto& r : line.runs) {
-            WaxRun::Packing p;
-            p.placed = !WaxRun::PositionsFollowAdvances(r);
+            KeptRun::Packing p;
+            p.placed = !KeptRun::PositionsFollowAdvances(r);
             uint32 most = 0;  // the largest id + 1, kNoGlyph's wrapping to 0: past 16 bits only for wide ids
             for (uint32 id : r.glyphs) most = std::max(most, id + 1);
             p.wideIds = most > 0xFFFF;
@@ -217,11 +219,11 @@ public:
         return bytes;
     }
 
-    const WaxRun::Packing& PackingOf(size_t i) const { return fPackings[i]; }
+    const KeptRun::Packing& PackingOf(size_t i) const { return fPackings[i]; }
     void StartWriting() { fDistinctUsed = fIndexUsed = 0; }
     // Writes run `i` of the line last planned at `to` (runs in order, after StartWriting).
     void Write(size_t i, const host::font::GlyphRun& r, std::byte* to) {
-        const WaxRun::Packing& p = fPackings[i];
+        const KeptRun::Packing& p = fPackings[i];
         const size_t n = r.glyphs.size();
         auto* doubles = reinterpret_cast<double*>(to);
         if (p.placed) doubles = std::copy(r.x.begin(), r.x.end(), doubles);
@@ -294,7 +296,7 @@ private:
         return static_cast<uint16>(count);
     }
 
-    std::vector<WaxRun::Packing> fPackings;
+    std::vector<KeptRun::Packing> fPackings;
     std::unique_ptr<double[]> fDistinct;  // the runs' distinct advances, one run after the other
     std::unique_ptr<uint8[]> fIndex;      // the runs' advance indices, one run after the other
     size_t fDistinctRoom = 0, fIndexRoom = 0, fDistinctUsed = 0, fIndexUsed = 0;
@@ -307,29 +309,40 @@ private:
 void WaxLine::KeepRuns(const host::font::Line& line) {
     if (line.runs.empty()) return;
     RunPacker& packer = RunPacker::Shared();
-    static_assert(sizeof(WaxRun) % alignof(double) == 0 && alignof(WaxRun) >= alignof(double));
-    const size_t bytes = line.runs.size() * sizeof(WaxRun) + packer.Plan(line);
+    static_assert(sizeof(KeptRun) % alignof(double) == 0 && alignof(KeptRun) >= alignof(double));
+    const size_t bytes = line.runs.size() * sizeof(KeptRun) + packer.Plan(line);
     auto* block = static_cast<std::byte*>(SizedBlocks::Allocate(bytes));
     fBlockBytes = static_cast<uint32>(bytes);
-    fRuns = reinterpret_cast<WaxRun*>(block);
-    std::byte* data = block + line.runs.size() * sizeof(WaxRun);
+    fRuns = reinterpret_cast<KeptRun*>(block);
+    std::byte* data = block + line.runs.size() * sizeof(KeptRun);
     packer.StartWriting();
     for (size_t i = 0; i < line.runs.size(); ++i) {
         const auto& r = line.runs[i];
-        const WaxRun::Packing& p = packer.PackingOf(i);
+        const KeptRun::Packing& p = packer.PackingOf(i);
         packer.Write(i, r, data);
-        new (fRuns + fRunCount) WaxRun(this, r, r.firstIndex - line.first, r.x.empty() ? 0.0 : r.x.front(), data, p);
+        new (fRuns + fRunCount) KeptRun(r, r.firstIndex - line.first, r.x.empty() ? 0.0 : r.x.front(), data, p);
         ++fRunCount;
         data += p.Bytes(r.glyphs.size());
     }
 }
 
 WaxLine::~WaxLine() {
-    // A run holds nothing to drop until drawing asked for its arrays: most lines are dropped without reading
-    // their runs again.
-    if (fRunsDrawn)
-        for (int32 i = 0; i < fRunCount; ++i) fRuns[i].~WaxRun();
+    // Kept runs hold nothing to drop: most lines are dropped without reading their runs again.
+    if (fViews) {
+        for (int32 i = 0; i < fRunCount; ++i) fViews[i].~WaxRun();
+        ::operator delete(static_cast<void*>(fViews));
+    }
     SizedBlocks::Free(fRuns, fBlockBytes);
+}
+
+WaxRun* WaxLine::Views() const {
+    if (!fViews && fRunCount > 0) {
+        auto* views = static_cast<WaxRun*>(::operator new(static_cast<size_t>(fRunCount) * sizeof(WaxRun)));
+        auto* self = const_cast<WaxLine*>(this);
+        for (int32 i = 0; i < fRunCount; ++i) new (views + i) WaxRun(self, &fRuns[i]);
+        fViews = views;
+    }
+    return fViews;
 }
 
 namespace {
@@ -372,12 +385,13 @@ ParcelKey WaxLine::GetParcelKey() const { return fKey; }
 
 IWaxRun* WaxLine::QueryRun(int32 n) const {
     if (n < 0 || n >= fRunCount) return nullptr;
+    WaxRun* views = Views();
     AddRef();
-    return const_cast<WaxRun*>(&fRuns[n]);
+    return &views[n];
 }
 
 bool16 WaxLine::IsLastRun(const IWaxRun* run) const {
-    return run && fRunCount > 0 && static_cast<const IWaxRun*>(&fRuns[fRunCount - 1]) == run;
+    return run && fViews && fRunCount > 0 && static_cast<const IWaxRun*>(&fViews[fRunCount - 1]) == run;
 }
 
 ITextModel* WaxLine::QueryTextModel() const {

@@ -13,9 +13,11 @@ struct Parcel;
 class StoryLayout;
 class WaxLine;
 
-class WaxRun final : public IWaxRun, public IWaxGlyphs, public IGlyphBounds, public ITextOnPath, public IWaxRenderData {
-public:
-    // How a run's glyphs are kept in its line's block (see WaxLine::KeepRuns).
+// A run as its line keeps it, in the line's block: what composition reads of it, and what the run's interfaces
+// (WaxRun, made when a client first asks the line for its runs) answer from. Its glyphs, without their clusters
+// (a wax run answers glyphs, not characters), follow the line's runs in the block, packed.
+struct KeptRun {
+    // How the glyphs are packed.
     struct Packing {
         bool placed = false;   // x positions kept (they do not follow from the advances)
         bool wideIds = false;  // glyph ids kept as 32 bits (an id past 16 bits)
@@ -23,11 +25,39 @@ public:
         size_t Bytes(size_t glyphs) const;
     };
 
-    // A run of `line` whose glyphs are kept at `data` (in the line's block, packed as `packing` says), without
-    // clusters; without x positions when each glyph's follows from the one before (x[i] = x[i - 1] +
-    // advances[i - 1], from `origin`).
-    WaxRun(WaxLine* line, const host::font::GlyphRun& run, TextIndex relStart, double origin, const std::byte* data,
-           Packing packing);
+    // A run of `line` whose glyphs are kept at `data` (packed as `packing` says); without x positions when each
+    // glyph's follows from the one before (x[i] = x[i - 1] + advances[i - 1], from `origin`).
+    KeptRun(const host::font::GlyphRun& run, TextIndex relStart, double origin, const std::byte* data, Packing packing);
+
+    double PointSize() const { return pointSize; }
+    // Whether glyph i's x position follows from glyph i - 1's and its advance, for every glyph of `run`: a run
+    // kept by a wax line then holds no x positions.
+    static bool PositionsFollowAdvances(const host::font::GlyphRun& run);
+
+    size_t Count() const { return static_cast<size_t>(glyphCount); }
+    // The glyphs as kept: the x positions (when placed), the advances (or the run's distinct advances), the glyph
+    // ids (16 bits, kNoGlyph as 0xFFFF, unless wide), then each glyph's advance index (when distinct advances).
+    const double* Xs() const { return packing.placed ? reinterpret_cast<const double*>(data) : nullptr; }
+    const double* Advances() const { return reinterpret_cast<const double*>(data) + (packing.placed ? Count() : 0); }
+    const std::byte* Ids() const {
+        return reinterpret_cast<const std::byte*>(Advances() + (packing.advances ? packing.advances : Count()));
+    }
+    double Advance(size_t i) const;
+    uint32 Id(size_t i) const;
+
+    const host::font::Face* face;
+    double pointSize, horizontalScale, verticalScale;
+    double origin;
+    const std::byte* data;
+    int32 glyphCount, charCount;
+    TextIndex relStart;  // first character, from the line's first character
+    Packing packing;
+};
+
+// A run's interfaces: made for all of a line's runs when a client first asks the line for one, and kept with it.
+class WaxRun final : public IWaxRun, public IWaxGlyphs, public IGlyphBounds, public ITextOnPath, public IWaxRenderData {
+public:
+    WaxRun(WaxLine* line, const KeptRun* run) : fLine(line), fRun(run) {}
 
     IPMUnknown* QueryInterface(PMIID iid) const override;
     void AddRef() const override;
@@ -36,11 +66,11 @@ public:
 
     // IWaxRun
     IWaxLine* QueryWaxLine() const override;
-    PMReal GetXPosition() const override { return fOrigin; }
+    PMReal GetXPosition() const override { return fRun->origin; }
     TextIndex TextOrigin() const override;
-    int32 GetCharCount() const override { return fCharCount; }
+    int32 GetCharCount() const override { return fRun->charCount; }
     // IWaxGlyphs
-    int32 GetGlyphCount() const override { return fGlyphCount; }
+    int32 GetGlyphCount() const override { return fRun->glyphCount; }
     const uint32* GetGlyphIDs() const override;
     const PMReal* GetGlyphWidths() const override;
     const PMReal* GetGlyphXPositions() const override;
@@ -53,44 +83,22 @@ public:
     IPMUnknown* QueryPathObject() const override { return nullptr; }
     IPMUnknown* QueryPathGeometry() const override { return nullptr; }
     // IWaxRenderData
-    const host::font::Face* GetFace() const override { return fFace; }
-    PMReal GetPointSize() const override { return fPointSize; }
-    PMReal GetHorizontalScale() const override { return fHorizontalScale; }
-    PMReal GetVerticalScale() const override { return fVerticalScale; }
+    const host::font::Face* GetFace() const override { return fRun->face; }
+    PMReal GetPointSize() const override { return fRun->pointSize; }
+    PMReal GetHorizontalScale() const override { return fRun->horizontalScale; }
+    PMReal GetVerticalScale() const override { return fRun->verticalScale; }
     uint32 GetSpaceGlyph(int32 which) const override;
 
-    double PointSize() const { return fPointSize; }
-    // Whether glyph i's x position follows from glyph i - 1's and its advance, for every glyph of `run`: a run
-    // kept by a wax line then holds no x positions.
-    static bool PositionsFollowAdvances(const host::font::GlyphRun& run);
-
 private:
-    // The glyphs as kept: the x positions (when placed), the advances (or the run's distinct advances), the glyph
-    // ids (16 bits, kNoGlyph as 0xFFFF, unless wide), then each glyph's advance index (when distinct advances).
-    const double* Xs() const { return fPacking.placed ? reinterpret_cast<const double*>(fData) : nullptr; }
-    const double* Advances() const { return reinterpret_cast<const double*>(fData) + (fPacking.placed ? Count() : 0); }
-    const std::byte* Ids() const {
-        return reinterpret_cast<const std::byte*>(Advances() + (fPacking.advances ? fPacking.advances : Count()));
-    }
-    double Advance(size_t i) const;
-    uint32 Id(size_t i) const;
-    size_t Count() const { return static_cast<size_t>(fGlyphCount); }
-
     WaxLine* fLine;
-    const host::font::Face* fFace;
-    double fPointSize, fHorizontalScale, fVerticalScale;
-    double fOrigin = 0;
-    const std::byte* fData;
+    const KeptRun* fRun;
     // What drawing asks for, made on its first request: the widths, the x positions from the run's origin, those
     // from the line's origin (when the run keeps no x positions), then the glyph ids.
     mutable std::unique_ptr<std::byte[]> fDrawn;
     const PMReal* Drawn() const;
-    size_t DrawnReals() const { return (fPacking.placed ? 2 : 3) * Count(); }
+    size_t DrawnReals() const { return (fRun->packing.placed ? 2 : 3) * fRun->Count(); }
     // Glyph n's x position from the line's origin (n < the glyph count), in constant time.
     double X(size_t n) const;
-    int32 fGlyphCount, fCharCount;
-    TextIndex fRelStart;  // first character, from the line's first character
-    Packing fPacking;
 };
 
 class WaxLine final : public IWaxLine, public IWaxLineShape {
@@ -158,14 +166,14 @@ public:
         fFirstOfPara = first;
         fLastOfPara = last;
     }
-    std::span<const WaxRun> Runs() const { return {fRuns, static_cast<size_t>(fRunCount)}; }
+    std::span<const KeptRun> Runs() const { return {fRuns, static_cast<size_t>(fRunCount)}; }
     bool IsTablePart() const { return fTablePart; }
 
 private:
-    // Copies the line's runs into the line's own block (see fRuns), packed (see WaxRun::Packing).
+    // Copies the line's runs into the line's own block (see fRuns), packed (see KeptRun::Packing).
     void KeepRuns(const host::font::Line& line);
-
-    friend class WaxRun;  // tells the line when drawing gave a run arrays of its own (fRunsDrawn)
+    // The runs' interfaces, made on first request.
+    WaxRun* Views() const;
 
     // What detaching and dropping a line read and write comes first, together.
     mutable int32 fRefCount = 1;
@@ -174,14 +182,14 @@ private:
     InterfacePtr<IPMUnknown> fModel;  // the story once detached (so the line can still name it)
     // The runs and then their glyphs, in one block made at its size once (fBlockBytes): runs never move while the
     // line lives.
-    WaxRun* fRuns = nullptr;
+    KeptRun* fRuns = nullptr;
     TextIndex fRelStart;  // relative to the parcel's start; absolute once detached
     ParcelKey fKey;
-    mutable bool fRunsDrawn = false;  // a run made its drawing arrays: dropping the line drops them
+    mutable WaxRun* fViews = nullptr;  // the runs' interfaces, once a client asked for them
     bool fKeepsViolated = false, fFirstOfPara = false, fLastOfPara = false, fTablePart = false;
+    uint32 fBlockBytes = 0;
     size_t fIndex = 0;
     int32 fSpan;
-    uint32 fBlockBytes = 0;
     double fX, fY, fWidth, fAvailable, fAscent, fDescent, fLeading;
 };
 

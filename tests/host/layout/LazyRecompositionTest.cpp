@@ -169,7 +169,7 @@ TEST_F(LazyRecomposition, HeldLinesFollowTheirText) {
 }
 
 // A line that recomposition replaces while a client holds it (through an interface pointer, or as a walk's
-// current line) still names its story and its text.
+// current line) still names its story and its text, and a run held still answers its glyphs.
 TEST_F(LazyRecomposition, ReplacedLinesStillAnswerTheirHolders) {
     Load(Columns(3, 24));
     InterfacePtr<IWaxStrand> wax(LayoutUtils::QueryWaxStrand(Model()));
@@ -177,6 +177,12 @@ TEST_F(LazyRecomposition, ReplacedLinesStillAnswerTheirHolders) {
     InterfacePtr<IWaxLine> held(wax->QueryWaxLine(at));
     ASSERT_TRUE(held);
     const TextIndex heldOrigin = held->TextOrigin();
+    InterfacePtr<IWaxRun> heldRun(held->QueryRun(held->GetRunCount() - 1));
+    ASSERT_TRUE(heldRun);
+    const TextIndex runOrigin = heldRun->TextOrigin();
+    InterfacePtr<IWaxGlyphs> heldGlyphs(heldRun, UseDefaultIID());
+    const std::vector<uint32> glyphs(heldGlyphs->GetGlyphIDs(),
+                                     heldGlyphs->GetGlyphIDs() + heldGlyphs->GetGlyphCount());
     auto walk = wax->NewWaxIterator();
     IWaxLine* current = walk->GetFirstWaxLine(ColumnStart(2) + 10);
     ASSERT_TRUE(current);
@@ -196,6 +202,10 @@ TEST_F(LazyRecomposition, ReplacedLinesStillAnswerTheirHolders) {
         EXPECT_EQ(model.get(), Model().get());
     }
     EXPECT_EQ(held->TextOrigin(), heldOrigin);
+    EXPECT_EQ(heldRun->TextOrigin(), runOrigin);
+    EXPECT_TRUE(held->IsLastRun(heldRun));
+    EXPECT_EQ(std::vector<uint32>(heldGlyphs->GetGlyphIDs(), heldGlyphs->GetGlyphIDs() + heldGlyphs->GetGlyphCount()),
+              glyphs);
     EXPECT_EQ(walk->GetCurrentWaxLine()->TextOrigin(), currentOrigin);
     ExpectSameAsFromScratch("after the change");
 }
