@@ -1,11 +1,13 @@
 // Break opportunities of recent paragraphs by their text: composing a paragraph again (another width, other
-// spacing, a recomposition from scratch) finds them again only when its text changed.
+// spacing, a recomposition from scratch) finds them again only when its text changed. The words the line
+// breaker used for the text are kept with them (ParagraphWords).
 //
 // Layout, so that a lookup reads little: an open-addressed table of small slots (the text's hash and its entry)
 // and each paragraph one block holding its text and its opportunities. The text is kept one byte per character
 // when every character fits in one (prose, mostly), four otherwise: a lookup compares a quarter of the bytes
 // it would compare with the text kept as it is given. Equality is always decided on the whole text, never on
 // the hash alone.
+#include "font/ParagraphWords.h"
 #include "font/TextBreaks.h"
 
 #include <algorithm>
@@ -24,19 +26,19 @@ public:
     static constexpr std::size_t kCapacity = std::size_t(1) << 22;  // characters kept
 
     // The opportunities of `text`, found now unless kept; valid until the next call or Clear.
-    std::span<const BreakAfter> Get(std::u32string_view text) {
+    std::span<const BreakAfter> Get(std::u32string_view text, ParagraphWords** words) {
         const std::size_t hash = std::hash<std::u32string_view>{}(text);
-        if (!slots_.empty()) {
-            const Slot& found = Find(hash, text);
-            if (found.block) return Breaks(found.block.get());
+        Slot* slot = slots_.empty() ? nullptr : &Find(hash, text);
+        if (!slot || !slot->block) {
+            if (characters_ + text.size() > kCapacity) Clear();
+            if ((count_ + 1) * 2 > slots_.size()) Grow();
+            slot = &Find(hash, text);
+            *slot = Slot{hash, Make(text, FindBreakOpportunities(text))};
+            ++count_;
+            characters_ += text.size();
         }
-        if (characters_ + text.size() > kCapacity) Clear();
-        if ((count_ + 1) * 2 > slots_.size()) Grow();
-        Slot& slot = Find(hash, text);
-        slot = Slot{hash, Make(text, FindBreakOpportunities(text))};
-        ++count_;
-        characters_ += text.size();
-        return Breaks(slot.block.get());
+        if (words) *words = &WordsOf(slot->block.get());
+        return Breaks(slot->block.get());
     }
 
     void Clear() {
@@ -51,15 +53,29 @@ private:
     struct Entry {
         std::size_t length = 0;
         bool narrow = false;
+        std::unique_ptr<ParagraphWords> words;  // made on first use
     };
     static_assert(alignof(Entry) >= alignof(char32_t) && sizeof(Entry) % alignof(char32_t) == 0);
 
+    struct FreeBlock {
+        void operator()(std::byte* block) const {
+            reinterpret_cast<Entry*>(block)->~Entry();
+            delete[] block;
+        }
+    };
+    using Block = std::unique_ptr<std::byte[], FreeBlock>;
+
     struct Slot {
         std::size_t hash = 0;
-        std::unique_ptr<std::byte[]> block;  // null: empty
+        Block block;  // null: empty
     };
 
     static const Entry& EntryOf(const std::byte* block) { return *reinterpret_cast<const Entry*>(block); }
+    static ParagraphWords& WordsOf(std::byte* block) {
+        auto& words = reinterpret_cast<Entry*>(block)->words;
+        if (!words) words = std::make_unique<ParagraphWords>();
+        return *words;
+    }
     static const std::byte* Characters(const std::byte* block) { return block + sizeof(Entry); }
     static std::size_t CharacterBytes(const Entry& e) { return e.length * (e.narrow ? 1 : sizeof(char32_t)); }
 
@@ -96,12 +112,13 @@ private:
         }
     }
 
-    static std::unique_ptr<std::byte[]> Make(std::u32string_view text, const std::vector<BreakAfter>& breaks) {
-        Entry e;
+    static Block Make(std::u32string_view text, const std::vector<BreakAfter>& breaks) {
+        const bool narrow = std::all_of(text.begin(), text.end(), [](char32_t c) { return c <= 0xFF; });
+        const std::size_t characterBytes = text.size() * (narrow ? 1 : sizeof(char32_t));
+        Block block(new std::byte[sizeof(Entry) + characterBytes + text.size()]);
+        Entry& e = *new (block.get()) Entry;
         e.length = text.size();
-        e.narrow = std::all_of(text.begin(), text.end(), [](char32_t c) { return c <= 0xFF; });
-        auto block = std::make_unique_for_overwrite<std::byte[]>(sizeof(Entry) + CharacterBytes(e) + e.length);
-        new (block.get()) Entry(e);
+        e.narrow = narrow;
         std::byte* chars = block.get() + sizeof(Entry);
         if (e.narrow)
             std::transform(text.begin(), text.end(), reinterpret_cast<unsigned char*>(chars),
@@ -138,7 +155,9 @@ BreakCache& TheBreakCache() {
 
 }  // namespace
 
-std::span<const BreakAfter> CachedBreakOpportunities(std::u32string_view text) { return TheBreakCache().Get(text); }
+std::span<const BreakAfter> CachedBreakOpportunities(std::u32string_view text, ParagraphWords** words) {
+    return TheBreakCache().Get(text, words);
+}
 
 void ClearBreakCaches() {
     TheBreakCache().Clear();

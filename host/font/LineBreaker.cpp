@@ -9,6 +9,7 @@
 #include "font/GlyphBlocks.h"
 #include "font/Justification.h"
 #include "font/ParagraphCheck.h"
+#include "font/ParagraphWords.h"
 #include "font/WordCache.h"
 
 namespace host::font {
@@ -144,10 +145,22 @@ struct LineBreaker::Impl {
     mutable std::vector<PointSpan> hyphenSpans;
     mutable std::vector<std::int32_t> hyphenPool;
     std::vector<std::int32_t> styleOf;            // Prepare's scratch: the style of every character
+    std::vector<ParagraphWords::Run> runKeys;     // Prepare's: the runs as the words depend on them
     WordCache::Pins pins{WordCache::Instance()};  // the items' words: none is freed while listed here
 
     // Forgets the prepared paragraph; the buffers keep their capacity for the next one (a story's paragraphs
     // are prepared one after another with the same breaker).
+    // Where Prepare takes the words of the Glyphs items from: the words kept with the paragraph's breaks, in
+    // order (`reuse`), or the word cache, recording them there (`record`) when a record is kept.
+    struct WordSource {
+        ParagraphWords* kept = nullptr;
+        bool reuse = false, record = false;
+        std::size_t next = 0;  // reuse: the next kept word
+    };
+    // The items of the prepared text and their widths at the fit spacing.
+    void MakeItems(std::span<const BreakAfter> breaks, ParagraphWords* kept);
+    const ShapedWord& WordOf(const Item& it, WordSource& words);
+
     void Forget() {
         text.clear();
         styles.clear();
@@ -585,6 +598,7 @@ bool LineBreaker::Prepare(const Paragraph& paragraph) {
     // Style of every character (runs cover the text, checked above).
     std::vector<std::int32_t>& styleOf = d.styleOf;
     styleOf.assign(d.text.size(), 0);
+    d.runKeys.clear();
     for (const StyleRun& r : paragraph.runs) {
         if (r.length == 0) continue;
         const CharStyle& cs = r.style;
@@ -601,57 +615,99 @@ bool LineBreaker::Prepare(const Paragraph& paragraph) {
         s.descent = s.face->DescentUnits() * s.size * s.invUnitsPerEm * s.vscale;
         s.objectWidth = cs.inlineObjectWidth;
         std::fill_n(styleOf.begin() + (r.start - d.storyStart), r.length, static_cast<std::int32_t>(d.styles.size()));
+        d.runKeys.push_back(ParagraphWords::Run{r.start - d.storyStart, r.length, s.face->Id()});
         d.styles.push_back(std::move(s));
     }
 
-    std::span<const BreakAfter> breaks = CachedBreakOpportunities(d.text);
+    // The words of a paragraph without glued characters are kept with its breaks (the glue changes the breaks).
+    ParagraphWords* kept = nullptr;
+    std::span<const BreakAfter> breaks = CachedBreakOpportunities(d.text, paragraph.glued.empty() ? &kept : nullptr);
     std::vector<BreakAfter> glued;
     if (!paragraph.glued.empty()) {
         glued = Glue(breaks, paragraph.glued, d.storyStart);
         breaks = glued;
     }
-    WordCache& cache = WordCache::Instance();
-    const auto n = static_cast<std::int32_t>(d.text.size());
-    d.items.reserve(static_cast<std::size_t>(n) / 2 + 2);  // a word and a space per few characters
-    d.fitAdvances.reserve(static_cast<std::size_t>(n));
+    d.MakeItems(breaks, kept);
+    d.MarkSegments();
+    d.prepared = true;
+    return true;
+}
+
+void LineBreaker::Impl::MakeItems(std::span<const BreakAfter> breaks, ParagraphWords* kept) {
+    WordSource words{kept};
+    if (kept) {
+        words.reuse = kept->valid && kept->generation == WordCache::Instance().Generation() && kept->runs == runKeys;
+        words.record = !words.reuse;
+        if (words.record) {
+            kept->valid = false;
+            kept->words.clear();
+        }
+    }
+    const auto n = static_cast<std::int32_t>(text.size());
+    items.reserve(static_cast<std::size_t>(n) / 2 + 2);  // a word and a space per few characters
+    fitAdvances.reserve(static_cast<std::size_t>(n));
     for (std::int32_t i = 0; i < n;) {
-        Impl::Item it;
-        it.kind = Classify(d.text[i]);
+        Item it;
+        it.kind = Classify(text[i]);
         it.style = styleOf[i];
         it.start = i;
         std::int32_t last = i;
         if (it.kind == Kind::Glyphs)
-            while (last + 1 < n && breaks[last] == BreakAfter::None && Classify(d.text[last + 1]) == Kind::Glyphs &&
+            while (last + 1 < n && breaks[last] == BreakAfter::None && Classify(text[last + 1]) == Kind::Glyphs &&
                    styleOf[last + 1] == it.style)
                 ++last;
         it.length = last - i + 1;
         it.breakAfter = breaks[last];
-        const Impl::Style& s = d.styles[it.style];
+        const Style& s = styles[it.style];
         switch (it.kind) {
         case Kind::Glyphs: {
-            it.word = &cache.Use(*s.face, std::u32string_view(d.text).substr(i, it.length), d.pins);
-            it.glyphOffset = static_cast<std::uint32_t>(d.fitAdvances.size());
+            it.word = &WordOf(it, words);
+            it.glyphOffset = static_cast<std::uint32_t>(fitAdvances.size());
             for (std::size_t g = 0; g < it.word->glyphs.size(); ++g) {
-                const double a = Impl::GlyphAdvance(s, it.word->glyphs[g].advance, it.word->charsEnding[g], d.fit);
-                d.fitAdvances.push_back(a);
+                const double a = GlyphAdvance(s, it.word->glyphs[g].advance, it.word->charsEnding[g], fit);
+                fitAdvances.push_back(a);
                 it.fitWidth += a;
             }
             break;
         }
-        case Kind::Space: it.fitWidth = Impl::SpaceAdvance(s, d.fit); break;
+        case Kind::Space: it.fitWidth = SpaceAdvance(s, fit); break;
         case Kind::Object: {
-            const double w = s.objectWidth ? s.objectWidth(d.storyStart + i) : 0.0;
+            const double w = s.objectWidth ? s.objectWidth(storyStart + i) : 0.0;
             it.fitWidth = Finite(w) && w > 0 ? w : 0.0;
             break;
         }
         default: break;
         }
-        d.items.push_back(std::move(it));
+        items.push_back(std::move(it));
         i = last + 1;
     }
-    d.MarkSegments();
-    d.prepared = true;
-    return true;
+    if (words.record) {
+        kept->valid = true;
+        kept->generation = WordCache::Instance().Generation();
+        kept->runs = runKeys;
+    } else if (words.reuse && words.next != kept->words.size()) {
+        kept->valid = false;  // did not match after all: recorded again the next time
+    }
+}
+
+const ShapedWord& LineBreaker::Impl::WordOf(const Item& it, WordSource& words) {
+    WordCache& cache = WordCache::Instance();
+    if (words.reuse) {
+        // The same text, breaks and runs give the same words in the same order; the length is checked all the
+        // same, as the word's start is read anyway.
+        const ShapedWord* word = words.next < words.kept->words.size() ? words.kept->words[words.next] : nullptr;
+        if (word && word->charCount == it.length) {
+            ++words.next;
+            cache.Pin(*word, pins);
+            return *word;
+        }
+        words.reuse = false;  // did not match after all: recorded again the next time
+        words.kept->valid = false;
+    }
+    const ShapedWord& word =
+        cache.Use(*styles[it.style].face, std::u32string_view(text).substr(it.start, it.length), pins);
+    if (words.record) words.kept->words.push_back(&word);
+    return word;
 }
 
 Line LineBreaker::NextLine(TextIndex startIndex, double availableWidth, bool firstLineOfParagraph) const {

@@ -26,9 +26,11 @@ std::vector<BreakAfter> FindBreakOpportunities(std::u32string_view text);
 // library only the pieces of the text it cannot answer for itself, which is several times faster; this is
 // what it must equal.
 std::vector<BreakAfter> FindBreakOpportunitiesInOnePass(std::u32string_view text);
+struct ParagraphWords;
 // The same, kept for the recent paragraph texts (a few million characters): a paragraph composed again finds
-// its opportunities again only when its text changed. Valid until the next call or ClearBreakCaches.
-std::span<const BreakAfter> CachedBreakOpportunities(std::u32string_view text);
+// its opportunities again only when its text changed. Valid until the next call or ClearBreakCaches. `words`
+// (unless null) gets the record of words kept with them (see ParagraphWords.h; not valid when new), as long-lived.
+std::span<const BreakAfter> CachedBreakOpportunities(std::u32string_view text, ParagraphWords** words = nullptr);
 // Forgets the kept break opportunities and hyphenation points (to measure composition from a cold start).
 void ClearBreakCaches();
 

@@ -238,6 +238,7 @@ void WordCache::EvictBeyond(std::size_t capacity) {
     if (drop == 0) return;
     std::nth_element(stamps.begin(), stamps.begin() + static_cast<std::ptrdiff_t>(drop - 1), stamps.end());
     const std::uint32_t newestDropped = stamps[drop - 1];
+    ++generation_;
     for (Slot& s : slots_) {
         if (!s.word || s.word->pinnedMark == mark || s.lastUse > newestDropped) continue;
         Drop(s.word, mark);
@@ -265,6 +266,7 @@ void WordCache::Clear() {
     std::vector<Slot>().swap(slots_);
     tableBits_ = 0;
     count_ = 0;
+    ++generation_;
 }
 
 void WordCache::SetCapacity(std::size_t capacity) {

@@ -40,7 +40,7 @@ struct ShapedWord {
 class WordCache {
 public:
     struct Stats {
-        std::uint64_t hits = 0;
+        std::uint64_t hits = 0;    // words served without shaping
         std::uint64_t misses = 0;  // each miss shaped one word
         std::uint64_t evictions = 0;
         std::size_t entries = 0;
@@ -80,6 +80,14 @@ public:
     std::shared_ptr<const ShapedWord> Get(const Face& face, std::u32string_view text);
     // The same word, listed in `pins` (of this cache): valid until pins is cleared or destroyed.
     const ShapedWord& Use(const Face& face, std::u32string_view text, Pins& pins);
+    // Lists a word still in this cache (see Generation) in `pins`, as Use would, without looking it up (a hit
+    // all the same: the word is served without shaping).
+    void Pin(const ShapedWord& word, Pins& pins) {
+        ++stats_.hits;
+        pins.words_.push_back(&word);
+    }
+    // Rises each time words leave the cache: a word known to be in the cache stays there while this is unchanged.
+    std::uint64_t Generation() const { return generation_; }
 
     Stats GetStats() const;
     void ResetStats();
@@ -131,6 +139,7 @@ private:
     std::vector<Slot> slots_;     // empty, or a power of two at most half full
     int tableBits_ = 0;           // slots_.size() == 1 << tableBits_
     std::size_t count_ = 0;
+    std::uint64_t generation_ = 0;
     std::vector<Stored*> dropped_;     // out of the table, still held or pinned
     Pins* pins_ = nullptr;             // the live Pins, linked
     std::vector<ShapedGlyph> shaped_;  // Shape's scratch

@@ -448,6 +448,73 @@ TEST(LineBreakerTest, RebreakingAfterASpacingChangeShapesNothing) {
     EXPECT_GT(s.hits, 50u);
 }
 
+// The same lines, glyph for glyph.
+void ExpectSameLines(const std::vector<Line>& got, const std::vector<Line>& expected) {
+    ASSERT_EQ(got.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(got[i].length, expected[i].length);
+        EXPECT_EQ(got[i].width, expected[i].width);
+        ASSERT_EQ(got[i].runs.size(), expected[i].runs.size());
+        for (std::size_t r = 0; r < expected[i].runs.size(); ++r) {
+            const GlyphRun &x = expected[i].runs[r], &y = got[i].runs[r];
+            EXPECT_EQ(x.face, y.face);
+            EXPECT_TRUE(std::equal(x.glyphs.begin(), x.glyphs.end(), y.glyphs.begin(), y.glyphs.end()));
+            EXPECT_TRUE(std::equal(x.x.begin(), x.x.end(), y.x.begin(), y.x.end()));
+        }
+    }
+}
+
+// A text prepared again takes the words kept from its last preparation only when its runs split it and shape it
+// the same way, and only while those words are still cached: the lines equal those of a paragraph that looks
+// every word up (a glued character keeps a paragraph from using kept words).
+TEST(LineBreakerTest, KeptWordsServeOnlyTheSameRunsOfTheSameText) {
+    const std::u32string text = U"Kept words, kept words and more kept words to fill a few lines.\r";
+    const auto size = static_cast<TextIndex>(text.size());
+    auto runs = [&](std::vector<std::pair<TextIndex, bool>> cuts) {  // (end, bold) of each run
+        Para p(text);
+        p.runs.clear();
+        TextIndex from = 0;
+        for (const auto& [end, bold] : cuts) {
+            CharStyle cs = Style10();
+            cs.face = bold ? &SerifBold() : &Serif();
+            cs.pointSize = 10 + from % 3;
+            p.runs.push_back(StyleRun{kStart + from, end - from, cs});
+            from = end;
+        }
+        return p;
+    };
+    const std::vector<Para> cases = {
+        runs({{size, false}}),
+        runs({{size, true}}),
+        runs({{7, false}, {size, true}}),
+        runs({{7, true}, {size, false}}),
+        runs({{10, false}, {size, false}}),
+        runs({{2, false}, {size, false}}),
+    };
+    const TextIndex glued[] = {kStart + size - 1};
+    for (int round = 0; round < 3; ++round) {
+        if (round == 2) {
+            // The kept words are gone: preparing the text again shapes its words again.
+            BreakAll(cases.back(), 120);
+            WordCache::Instance().Clear();
+            WordCache::Instance().ResetStats();
+            BreakAll(cases.back(), 120);
+            EXPECT_GT(WordCache::Instance().GetStats().misses, 5u);
+        }
+        for (std::size_t k = 0; k < cases.size(); ++k) {
+            // The last round starts with the runs the one before ended with (the kept words would match).
+            const Para& p = cases[round == 2 ? cases.size() - 1 - k : k];
+            Paragraph looked = p.Get();
+            looked.glued = glued;
+            LineBreaker oracle;
+            ASSERT_TRUE(oracle.Prepare(looked));
+            const std::vector<Line> expected = BreakAll(oracle, 120);
+            ExpectSameLines(BreakAll(p, 120), expected);  // records the words unless the last case had these runs
+            ExpectSameLines(BreakAll(p, 120), expected);  // takes the recorded words
+        }
+    }
+}
+
 // A prepared paragraph keeps the words it uses whatever the cache drops meanwhile (a cache cleared, shrunk to
 // one word, overflowed by another paragraph's words): its lines stay what they were, glyph for glyph.
 TEST(LineBreakerTest, WordsInUseOutliveTheirEviction) {
@@ -459,18 +526,7 @@ TEST(LineBreakerTest, WordsInUseOutliveTheirEviction) {
     cache.SetCapacity(1);
     const LineBreaker other = Prepared(Para(U"Quartz glyphs vex jumbled nymphs; crwth, fjord and waltz bid adieu.\r"));
     cache.SetCapacity(capacity);
-    const std::vector<Line> after = BreakAll(b, 200);
-    ASSERT_EQ(after.size(), before.size());
-    for (std::size_t i = 0; i < before.size(); ++i) {
-        EXPECT_EQ(after[i].length, before[i].length);
-        EXPECT_EQ(after[i].width, before[i].width);
-        ASSERT_EQ(after[i].runs.size(), before[i].runs.size());
-        for (std::size_t r = 0; r < before[i].runs.size(); ++r) {
-            const GlyphRun &x = before[i].runs[r], &y = after[i].runs[r];
-            EXPECT_TRUE(std::equal(x.glyphs.begin(), x.glyphs.end(), y.glyphs.begin(), y.glyphs.end()));
-            EXPECT_TRUE(std::equal(x.x.begin(), x.x.end(), y.x.begin(), y.x.end()));
-        }
-    }
+    ExpectSameLines(BreakAll(b, 200), before);
 }
 
 // ---- bad input and edges ----------------------------------------------------------------------------------
