@@ -159,8 +159,8 @@ WaxLine::WaxLine(Parcel* parcel, const host::font::Line& line, double x, double 
                  double availableWidth)
     : fParcel(parcel),
       fRelStart(line.first - (parcel ? parcel->start : 0)),
-      fKey(parcel ? parcel->key : ParcelKey()),
       fSpan(line.length),
+      fKey(parcel ? parcel->key : ParcelKey()),
       fX(x + line.origin),
       fY(y),
       fWidth(line.width),
@@ -174,9 +174,9 @@ WaxLine::WaxLine(Parcel* parcel, const host::font::Line& line, double x, double 
 WaxLine::WaxLine(Parcel* parcel, TextIndex first, int32 span, double x, double y, double width, double height)
     : fParcel(parcel),
       fRelStart(first - (parcel ? parcel->start : 0)),
+      fSpan(span),
       fKey(parcel ? parcel->key : ParcelKey()),
       fTablePart(true),
-      fSpan(span),
       fX(x),
       fY(y),
       fWidth(width),
@@ -328,24 +328,35 @@ void WaxLine::KeepRuns(const host::font::Line& line) {
 
 WaxLine::~WaxLine() {
     // Kept runs hold nothing to drop: most lines are dropped without reading their runs again.
-    if (fViews) {
-        for (int32 i = 0; i < fRunCount; ++i) fViews[i].~WaxRun();
-        ::operator delete(static_cast<void*>(fViews));
+    if (WaxRun* views = fExtras ? fExtras->views : nullptr) {
+        for (int32 i = 0; i < fRunCount; ++i) views[i].~WaxRun();
+        ::operator delete(static_cast<void*>(views));
     }
     SizedBlocks::Free(fRuns, fBlockBytes);
 }
 
+WaxLine::Extras& WaxLine::Extra() const {
+    if (!fExtras) fExtras = std::make_unique<Extras>();
+    return *fExtras;
+}
+
 WaxRun* WaxLine::Views() const {
-    if (!fViews && fRunCount > 0) {
+    if (fRunCount == 0) return nullptr;
+    Extras& extra = Extra();
+    if (!extra.views) {
         auto* views = static_cast<WaxRun*>(::operator new(static_cast<size_t>(fRunCount) * sizeof(WaxRun)));
         auto* self = const_cast<WaxLine*>(this);
         for (int32 i = 0; i < fRunCount; ++i) new (views + i) WaxRun(self, &fRuns[i]);
-        fViews = views;
+        extra.views = views;
     }
-    return fViews;
+    return extra.views;
 }
 
 namespace {
+
+// Two cache lines: a line's block in the pool starts on one (the pool's chunks are aligned, its blocks a multiple
+// of a cache line), so that walking or dropping a line reads one line of memory.
+static_assert(sizeof(WaxLine) % SizedBlocks::kLine == 0);
 
 // Made once and never destroyed: a line may be released while the program's statics are going.
 BlockPool& LinePool() {
@@ -391,7 +402,8 @@ IWaxRun* WaxLine::QueryRun(int32 n) const {
 }
 
 bool16 WaxLine::IsLastRun(const IWaxRun* run) const {
-    return run && fViews && fRunCount > 0 && static_cast<const IWaxRun*>(&fViews[fRunCount - 1]) == run;
+    const WaxRun* views = fExtras ? fExtras->views : nullptr;
+    return run && views && fRunCount > 0 && static_cast<const IWaxRun*>(&views[fRunCount - 1]) == run;
 }
 
 ITextModel* WaxLine::QueryTextModel() const {
@@ -400,8 +412,8 @@ ITextModel* WaxLine::QueryTextModel() const {
         if (m) m->AddRef();
         return m;
     }
-    if (!fModel) return nullptr;
-    return static_cast<ITextModel*>(fModel->QueryInterface(IID_ITEXTMODEL));
+    if (!fExtras || !fExtras->model) return nullptr;
+    return static_cast<ITextModel*>(fExtras->model->QueryInterface(IID_ITEXTMODEL));
 }
 
 IWaxStrand* WaxLine::QueryWaxStrand() const {
@@ -416,7 +428,7 @@ PMLineSeg WaxLine::GetLineSeg() const { return PMLineSeg(fX, fY - fAscent, fX + 
 void WaxLine::MoveTo(Parcel* parcel, TextIndex origin, double x, double y, double leading) {
     fParcel = parcel;
     fKey = parcel ? parcel->key : ParcelKey();
-    fModel.reset();  // the parcel names the story again
+    if (fExtras) fExtras->model.reset();  // the parcel names the story again
     fRelStart = parcel ? origin - parcel->Start() : origin;
     fX = x;
     fY = y;
@@ -427,7 +439,7 @@ void WaxLine::LeaveParcel() {
     if (!fParcel || fRefCount == 1) return;
     if (fParcel->thread && fParcel->thread->story) {
         if (ITextModel* m = fParcel->thread->story->LoadedModel())
-            fModel.reset(static_cast<IPMUnknown*>(m->QueryInterface(IID_IUNKNOWN)));
+            Extra().model.reset(static_cast<IPMUnknown*>(m->QueryInterface(IID_IUNKNOWN)));
     }
     fRelStart += fParcel->Start();
     fParcel = nullptr;

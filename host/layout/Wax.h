@@ -148,7 +148,7 @@ public:
     Parcel* GetParcel() const { return fParcel; }
     // The line's place among its parcel's lines (set when the parcel's lines are committed).
     size_t Index() const { return fIndex; }
-    void SetIndex(size_t index) { fIndex = index; }
+    void SetIndex(size_t index) { fIndex = static_cast<uint32>(index); }
     // The parcel lets go of the line (recomposition replaced it). A line held elsewhere too (an iterator, a
     // client) is cut loose from the parcel: it keeps its story and its absolute text index. One that only the
     // parcel holds goes with it: nothing can ask it anything any more, so it is left as it is.
@@ -175,21 +175,28 @@ private:
     // The runs' interfaces, made on first request.
     WaxRun* Views() const;
 
-    // What detaching and dropping a line read and write comes first, together.
+    // What few lines need, made when one does: the story once detached (so that the line can still name it), and
+    // the runs' interfaces once a client asked for them.
+    struct Extras {
+        InterfacePtr<IPMUnknown> model;
+        WaxRun* views = nullptr;
+    };
+    Extras& Extra() const;
+
+    // What walking, detaching and dropping a line read comes first, in the first of its two cache lines.
     mutable int32 fRefCount = 1;
     int32 fRunCount = 0;
     Parcel* fParcel;
-    InterfacePtr<IPMUnknown> fModel;  // the story once detached (so the line can still name it)
     // The runs and then their glyphs, in one block made at its size once (fBlockBytes): runs never move while the
     // line lives.
     KeptRun* fRuns = nullptr;
+    mutable std::unique_ptr<Extras> fExtras;
     TextIndex fRelStart;  // relative to the parcel's start; absolute once detached
-    ParcelKey fKey;
-    mutable WaxRun* fViews = nullptr;  // the runs' interfaces, once a client asked for them
-    bool fKeepsViolated = false, fFirstOfPara = false, fLastOfPara = false, fTablePart = false;
-    uint32 fBlockBytes = 0;
-    size_t fIndex = 0;
     int32 fSpan;
+    uint32 fBlockBytes = 0;
+    uint32 fIndex = 0;
+    ParcelKey fKey;
+    bool fKeepsViolated = false, fFirstOfPara = false, fLastOfPara = false, fTablePart = false;
     double fX, fY, fWidth, fAvailable, fAscent, fDescent, fLeading;
 };
 
