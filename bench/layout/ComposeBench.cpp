@@ -3,6 +3,9 @@
 //     shaped words, break opportunities and hyphenation points kept from earlier compositions forgotten before
 //     each one; fonts and the hyphenation dictionary stay loaded), on the sample's words or on a large
 //     vocabulary.
+//   BM_ComposeBookTakingTurns: the two books composed warm by turns, each timed apart, so that both meet the same
+//     load on a shared machine; the short book is composed once untimed before its timed turn, so that it finds
+//     its data in the processor's caches as it does when it runs alone.
 //   BM_PangoBook: Pango laying out the same paragraphs at the same widths with the same fonts.
 //   BM_FirstComposition: the first composition in a fresh process (a child of this one that reads the book and
 //     composes it once): time per line, and the memory per line (peak and heap held, with what each further
@@ -25,6 +28,8 @@
 #include "layout/IWaxStrand.h"
 
 #include <benchmark/benchmark.h>
+
+#include <chrono>
 
 namespace bench_layout {
 
@@ -60,6 +65,41 @@ BENCHMARK(BM_ComposeBook)
             for (int64_t v : {0, 1})
                 for (int64_t pages : {kShortBook, kLongBook}) b->Args({pages, v, cold});
     })
+    ->Unit(benchmark::kMillisecond);
+
+void BM_ComposeBookTakingTurns(benchmark::State& state) {
+    const bool vocabulary = state.range(0) != 0;
+    Book* books[] = {&TheBook(BookKey{kShortBook, vocabulary}), &TheBook(BookKey{kLongBook, vocabulary})};
+    double seconds[2] = {0, 0}, fastest[2] = {0, 0};  // per line
+    int64 lines[2] = {0, 0};
+    for (auto _ : state) {
+        books[0]->ComposeAll();
+        for (int i = 0; i < 2; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            const int64 n = books[i]->ComposeAll();
+            const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            seconds[i] += s;
+            lines[i] += n;
+            if (n > 0 && (fastest[i] == 0 || s / static_cast<double>(n) < fastest[i]))
+                fastest[i] = s / static_cast<double>(n);
+        }
+    }
+    if (lines[0] <= 0 || lines[1] <= 0) {
+        state.SkipWithError("a book composed no line");
+        return;
+    }
+    const double perLine[2] = {seconds[0] / static_cast<double>(lines[0]), seconds[1] / static_cast<double>(lines[1])};
+    state.counters["short_per_line_us"] = perLine[0] * 1e6;
+    state.counters["long_per_line_us"] = perLine[1] * 1e6;
+    state.counters["long_over_short"] = perLine[1] / perLine[0];
+    // Load only ever adds time: the fastest turns come closest to the machine alone.
+    state.counters["fastest_long_over_short"] = fastest[1] / fastest[0];
+}
+BENCHMARK(BM_ComposeBookTakingTurns)
+    ->ArgNames({"vocabulary"})
+    ->Arg(0)
+    ->Arg(1)
+    ->MinTime(2.0)
     ->Unit(benchmark::kMillisecond);
 
 #ifdef CORVANE_BENCH_PANGO
