@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <mutex>
 
@@ -189,10 +190,17 @@ const std::vector<std::int32_t>& Hyphenator::Points(std::u32string_view word, co
     key_.push_back(static_cast<char32_t>(options.minBefore));
     key_.push_back(static_cast<char32_t>(options.minAfter));
     key_.append(word);
-    auto found = memo_.find(key_);
-    if (found != memo_.end()) return found->second;
-    if (memo_.size() >= kMemoCapacity) memo_.clear();
-    return memo_.emplace(key_, Compute(word, options)).first->second;
+    const std::size_t hash = memo_.Hash(key_);
+    if (const auto found = memo_.Find(hash, key_)) {
+        points_.resize(found->value.size() / sizeof(std::int32_t));
+        if (!points_.empty()) std::memcpy(points_.data(), found->value.data(), found->value.size());
+        return points_;
+    }
+    if (memo_.Count() >= kMemoCapacity) memo_.Clear();
+    points_ = Compute(word, options);
+    const auto added = memo_.Add(hash, key_, points_.size() * sizeof(std::int32_t));
+    if (!points_.empty()) std::memcpy(added.value.data(), points_.data(), added.value.size());
+    return points_;
 }
 
 std::vector<std::int32_t> Hyphenator::Compute(std::u32string_view word, const Options& options) {

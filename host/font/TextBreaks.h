@@ -6,8 +6,9 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
+
+#include "font/TextTable.h"
 
 namespace host::font {
 
@@ -59,7 +60,7 @@ public:
     // punctuation) or fewer than minWordLength letters gets no point. Ascending order. Words are remembered (the
     // answer stays valid until the next call).
     const std::vector<std::int32_t>& Points(std::u32string_view word, const Options& options);
-    void ClearMemo() { memo_.clear(); }
+    void ClearMemo() { memo_.Clear(); }
 
 private:
     static constexpr std::size_t kMemoCapacity = 200000;  // words
@@ -67,9 +68,11 @@ private:
     void Load();
     std::string path_;
     bool loaded_ = false;
-    void* dict_ = nullptr;                                                // HyphenDict*
-    std::unordered_map<std::u32string, std::vector<std::int32_t>> memo_;  // options and word -> points
-    std::u32string key_;                                                  // the key of the latest lookup
+    void* dict_ = nullptr;  // HyphenDict*
+    struct Nothing {};
+    TextTable<Nothing> memo_;           // options and word -> points
+    std::u32string key_;                // the key of the latest lookup
+    std::vector<std::int32_t> points_;  // the answer of the latest lookup
 };
 
 }  // namespace host::font

@@ -103,6 +103,19 @@ TEST(BreakOpportunitiesTest, KeptOnesAreThoseOfTheExactText) {
     EXPECT_TRUE(CachedBreakOpportunities(U"").empty());
 }
 
+// Remembered answers are those of the very word and options asked: options alike in their low byte (2 and
+// 0x102 letters before a point) get answers of their own, the first time and when remembered.
+TEST(HyphenatorTest, RemembersEachWordAndOptionsApart) {
+    Hyphenator& h = Hyphenator::English();
+    ASSERT_TRUE(h.Available());
+    ClearBreakCaches();
+    const Hyphenator::Options defaults, far{5, 0x102, 2};
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(h.Points(U"hyphenation", defaults), (std::vector<std::int32_t>{2, 6}));
+        EXPECT_TRUE(h.Points(U"hyphenation", far).empty());
+    }
+}
+
 TEST(HyphenatorTest, FindsPointsWithinTheMinimums) {
     Hyphenator& h = Hyphenator::English();
     ASSERT_TRUE(h.Available());
