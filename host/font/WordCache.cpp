@@ -159,22 +159,20 @@ const ShapedWord& WordCache::Use(const Face& face, std::u32string_view text, Pin
 WordCache::Stored* WordCache::Shape(const Face& face, std::u32string_view text) {
     face.Shape(text, shaped_);
     const std::size_t n = shaped_.size(), length = text.size();
-    // One block: the word, its glyphs, its counts, its text. The line breaker reads the start (the word, the
-    // glyphs and counts; the text only when it looks the word up), a lookup the word and the text. Each part is
-    // aligned: alignments fall from the word to the counts, and the text starts at a multiple of its own.
-    static_assert(alignof(Stored) >= alignof(ShapedGlyph) && alignof(ShapedGlyph) >= alignof(std::uint16_t) &&
-                  sizeof(Stored) % alignof(ShapedGlyph) == 0 && alignof(Stored) >= alignof(char32_t) &&
-                  alignof(Stored) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
-    const std::size_t counts = sizeof(Stored) + n * sizeof(ShapedGlyph);
-    const std::size_t textAt = (counts + n * sizeof(std::uint16_t) + alignof(char32_t) - 1) & ~(alignof(char32_t) - 1);
-    auto* block = static_cast<std::byte*>(::operator new(textAt + length * sizeof(char32_t)));
-    auto* stored = new (block) Stored;
-    auto* glyphs = reinterpret_cast<ShapedGlyph*>(stored + 1);
-    std::uninitialized_copy(shaped_.begin(), shaped_.end(), glyphs);
-    auto* ending = reinterpret_cast<std::uint16_t*>(block + counts);
-    CountCharsEnding(shaped_, length, ending);
-    auto* chars = reinterpret_cast<char32_t*>(block + textAt);
+    // One block: the word, its text, its glyphs, its counts. A lookup reads the start (the word, the face and the
+    // text) and the line breaker the glyphs after it. Alignments fall, so each part is aligned.
+    static_assert(alignof(Stored) >= alignof(char32_t) && alignof(char32_t) >= alignof(ShapedGlyph) &&
+                  alignof(ShapedGlyph) >= alignof(std::uint16_t) && sizeof(Stored) % alignof(char32_t) == 0 &&
+                  sizeof(char32_t) % alignof(ShapedGlyph) == 0 && alignof(Stored) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+    const std::size_t bytes =
+        sizeof(Stored) + length * sizeof(char32_t) + n * sizeof(ShapedGlyph) + n * sizeof(std::uint16_t);
+    auto* stored = new (::operator new(bytes)) Stored;
+    auto* chars = reinterpret_cast<char32_t*>(stored + 1);
     std::uninitialized_copy(text.begin(), text.end(), chars);
+    auto* glyphs = reinterpret_cast<ShapedGlyph*>(chars + length);
+    std::uninitialized_copy(shaped_.begin(), shaped_.end(), glyphs);
+    auto* ending = reinterpret_cast<std::uint16_t*>(glyphs + n);
+    CountCharsEnding(shaped_, length, ending);
     stored->face = face.Id();
     stored->word.glyphs = {glyphs, n};
     stored->word.charsEnding = {ending, n};
