@@ -6,7 +6,6 @@
 #include "font/TextTable.h"
 
 #include <cstring>
-#include <memory>
 
 namespace host::font {
 
@@ -16,7 +15,7 @@ static_assert(sizeof(BreakAfter) == 1);
 
 struct BreakCache {
     static constexpr std::size_t kCapacity = std::size_t(1) << 22;  // characters kept
-    TextTable<std::unique_ptr<ParagraphWords>> table;               // text -> one opportunity per character
+    TextTable<ParagraphWords> table;                                // text -> one opportunity per character
 };
 
 BreakCache& TheBreakCache() {
@@ -36,10 +35,7 @@ std::span<const BreakAfter> CachedBreakOpportunities(std::u32string_view text, P
         entry.emplace(table.Add(hash, text, breaks.size()));
         if (!breaks.empty()) std::memcpy(entry->value.data(), breaks.data(), breaks.size());
     }
-    if (words) {
-        if (!entry->extra) entry->extra = std::make_unique<ParagraphWords>();
-        *words = entry->extra.get();
-    }
+    if (words) *words = &entry->extra;
     return {reinterpret_cast<const BreakAfter*>(entry->value.data()), text.size()};
 }
 

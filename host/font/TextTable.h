@@ -1,8 +1,9 @@
 // Values kept by their text (paragraphs, words), laid out so that a lookup reads little: an open-addressed
 // table of small slots (the text's hash and its entry) and each entry one block holding its text, its value
-// (bytes) and an `Extra` object. The text is kept one byte per character when every character fits in one
-// (prose, mostly), four otherwise: a lookup compares a quarter of the bytes it would compare with the text kept
-// as it is given. Equality is always decided on the whole text, never on the hash alone.
+// (bytes) and an `Extra` object. The text is kept in the fewest bytes per character that hold every one of its
+// characters: one (plain prose), two (prose with typographic quotes and dashes), four: a lookup compares a
+// quarter or half of the bytes it would compare with the text kept as it is given. Equality is always decided
+// on the whole text, never on the hash alone.
 #pragma once
 
 #include <algorithm>
@@ -55,11 +56,10 @@ public:
     std::size_t Characters() const { return characters_; }
 
 private:
-    // The start of a block: then its characters (one byte each when `narrow`, else four), padded to four bytes,
-    // then the value.
+    // The start of a block: then its characters (`width` bytes each), padded to four bytes, then the value.
     struct Header {
         std::size_t length = 0, valueBytes = 0;
-        bool narrow = false;
+        std::uint8_t width = 4;
         Extra extra{};
     };
     static_assert(alignof(Header) >= alignof(std::int32_t) && alignof(Header) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
@@ -77,33 +77,41 @@ private:
     };
 
     static Header& HeaderOf(std::byte* block) { return *reinterpret_cast<Header*>(block); }
-    static std::size_t CharacterBytes(std::size_t length, bool narrow) {
-        const std::size_t bytes = length * (narrow ? 1 : sizeof(char32_t));
-        return (bytes + alignof(std::int32_t) - 1) & ~(alignof(std::int32_t) - 1);
+    static std::size_t CharacterBytes(std::size_t length, std::size_t width) {
+        return (length * width + alignof(std::int32_t) - 1) & ~(alignof(std::int32_t) - 1);
     }
     static std::byte* Characters(std::byte* block) { return block + sizeof(Header); }
     static Entry EntryOf(std::byte* block) {
         Header& h = HeaderOf(block);
-        return Entry{{Characters(block) + CharacterBytes(h.length, h.narrow), h.valueBytes}, h.extra};
+        return Entry{{Characters(block) + CharacterBytes(h.length, h.width), h.valueBytes}, h.extra};
     }
 
-    // Whether the block's text is `text`, character for character.
-    static bool Holds(std::byte* block, std::u32string_view text) {
-        const Header& h = HeaderOf(block);
-        if (h.length != text.size()) return false;
-        if (!h.narrow) return std::memcmp(Characters(block), text.data(), text.size() * sizeof(char32_t)) == 0;
-        const auto* bytes = reinterpret_cast<const unsigned char*>(Characters(block));
-        // In blocks without an early exit, so that the comparison runs several characters at a time.
+    // Whether `stored` (characters of type Narrow) is `text`, character for character: in blocks without an
+    // early exit, so that the comparison runs several characters at a time.
+    template <class Narrow>
+    static bool Same(const std::byte* stored, std::u32string_view text) {
+        const auto* chars = reinterpret_cast<const Narrow*>(stored);
         constexpr std::size_t kBlock = 16;
         std::size_t i = 0;
         for (; i + kBlock <= text.size(); i += kBlock) {
             char32_t differ = 0;
-            for (std::size_t j = 0; j < kBlock; ++j) differ |= text[i + j] ^ char32_t(bytes[i + j]);
+            for (std::size_t j = 0; j < kBlock; ++j) differ |= text[i + j] ^ char32_t(chars[i + j]);
             if (differ) return false;
         }
         for (; i < text.size(); ++i)
-            if (text[i] != char32_t(bytes[i])) return false;
+            if (text[i] != char32_t(chars[i])) return false;
         return true;
+    }
+
+    // Whether the block's text is `text`.
+    static bool Holds(std::byte* block, std::u32string_view text) {
+        const Header& h = HeaderOf(block);
+        if (h.length != text.size()) return false;
+        switch (h.width) {
+        case 1: return Same<std::uint8_t>(Characters(block), text);
+        case 2: return Same<std::uint16_t>(Characters(block), text);
+        default: return std::memcmp(Characters(block), text.data(), text.size() * sizeof(char32_t)) == 0;
+        }
     }
 
     // The slot holding `text`, or the empty slot where it would go. The table is not empty.
@@ -115,19 +123,27 @@ private:
         }
     }
 
+    template <class Narrow>
+    static void Store(std::u32string_view text, std::byte* to) {
+        std::transform(text.begin(), text.end(), reinterpret_cast<Narrow*>(to),
+                       [](char32_t c) { return static_cast<Narrow>(c); });
+    }
+
     static Block Make(std::u32string_view text, std::size_t valueBytes) {
-        const bool narrow = std::all_of(text.begin(), text.end(), [](char32_t c) { return c <= 0xFF; });
-        const std::size_t characterBytes = CharacterBytes(text.size(), narrow);
+        const char32_t widest = text.empty() ? 0 : *std::max_element(text.begin(), text.end());
+        const std::uint8_t width = widest <= 0xFF ? 1 : widest <= 0xFFFF ? 2 : 4;
+        const std::size_t characterBytes = CharacterBytes(text.size(), width);
         Block block(static_cast<std::byte*>(::operator new(sizeof(Header) + characterBytes + valueBytes)));
         Header& h = *new (block.get()) Header;
         h.length = text.size();
         h.valueBytes = valueBytes;
-        h.narrow = narrow;
+        h.width = width;
         std::byte* chars = Characters(block.get());
-        if (narrow)
-            std::transform(text.begin(), text.end(), reinterpret_cast<unsigned char*>(chars),
-                           [](char32_t c) { return static_cast<unsigned char>(c); });
-        else
+        if (width == 1)
+            Store<std::uint8_t>(text, chars);
+        else if (width == 2)
+            Store<std::uint16_t>(text, chars);
+        else if (!text.empty())
             std::memcpy(chars, text.data(), text.size() * sizeof(char32_t));
         return block;
     }

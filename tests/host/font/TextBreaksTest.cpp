@@ -75,8 +75,8 @@ TEST(BreakOpportunitiesTest, PiecesGiveWhatTheWholeTextGives) {
     }
 }
 
-// The kept opportunities are those of the very text asked for: texts alike but for characters above U+00FF
-// whose low byte is that of another character (an em dash and U+0014, U+0114 and U+0014), of every length
+// The kept opportunities are those of the very text asked for: texts alike but for characters whose low bytes
+// are those of another (an em dash and U+0014, U+0114 and U+0014, U+12014 and an em dash), of every length
 // around the sizes compared at once, the difference early, late or in the last character.
 TEST(BreakOpportunitiesTest, KeptOnesAreThoseOfTheExactText) {
     const std::u32string prose = U"word-word word\u2014word words, more words; and more words to end";
@@ -84,7 +84,7 @@ TEST(BreakOpportunitiesTest, KeptOnesAreThoseOfTheExactText) {
     for (std::size_t length : {1u, 2u, 15u, 16u, 17u, 33u, 60u}) {
         const std::u32string base = prose.substr(0, length);
         for (std::size_t at : {std::size_t(0), length / 2, length - 1}) {
-            for (char32_t c : {U'\u0014', U'\u2014', U'\u0114', U' ', U'-'}) {
+            for (char32_t c : {U'\u0014', U'\u2014', U'\u0114', U'\U00012014', U' ', U'-'}) {
                 std::u32string text = base;
                 text[at] = c;
                 texts.push_back(text);
