@@ -89,9 +89,9 @@ public:
                           "per_line");
             }
             for (const char* counter : {"long_over_short", "fastest_long_over_short"})
-                Ratio("compose per line, warm, " + words + ", " + l + " / " + s + ", by turns" +
-                          (std::string(counter) == "long_over_short" ? "" : ", fastest"),
-                      Find("BM_ComposeBookTakingTurns/" + std::string(v)), nullptr, counter);
+                Measured("compose per line, warm, " + words + ", " + l + " / " + s + ", by turns" +
+                             (std::string(counter) == "long_over_short" ? "" : ", fastest"),
+                         Find("BM_ComposeBookTakingTurns/" + std::string(v)), counter);
             Ratio("first composition per line, " + words + ", " + l + " / " + s,
                   Find("BM_FirstComposition/" + l + "/" + v), Find("BM_FirstComposition/" + s + "/" + v), "per_line");
             for (const char* bytes : {"held_bytes", "peak_bytes"})
@@ -138,11 +138,14 @@ private:
         auto c = r.counters.find(counter);
         return c == r.counters.end() ? 0 : c->second.value;
     }
-    // a / b; a's counter as it stands when b is null (a ratio the benchmark measured itself).
     static void Ratio(const std::string& label, const Run* a, const Run* b, const std::string& counter) {
-        if (!a) return;
-        const double va = Value(*a, counter), vb = b ? Value(*b, counter) : 1.0;
+        if (!a || !b) return;
+        const double va = Value(*a, counter), vb = Value(*b, counter);
         if (vb > 0) std::printf("  %-86s %8.3f\n", label.c_str(), va / vb);
+    }
+    // A ratio the benchmark measured itself, as its counter.
+    static void Measured(const std::string& label, const Run* a, const std::string& counter) {
+        if (a) std::printf("  %-86s %8.3f\n", label.c_str(), Value(*a, counter));
     }
     // What the longer book costs more, per line it composes more: (a - b) / (lines of a - lines of b).
     static void PerExtraLine(const std::string& label, const Run* a, const Run* b, const std::string& counter) {
