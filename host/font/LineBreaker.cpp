@@ -194,14 +194,18 @@ struct LineBreaker::Impl {
         std::size_t first = 0, last = 0;
     };
     static GlyphSpan GlyphsOf(const Item& it, std::int32_t from, std::int32_t to) {
-        const auto& glyphs = it.word->glyphs;
-        if (from <= it.start && to >= it.End()) return GlyphSpan{0, glyphs.size()};
+        const ShapedWord& word = *it.word;
+        if (from <= it.start && to >= it.End()) return GlyphSpan{0, word.GlyphCount()};
         auto firstAt = [&](std::int32_t c) {
-            const auto found = std::lower_bound(glyphs.begin(), glyphs.end(), c - it.start,
-                                                [](const ShapedGlyph& g, std::int32_t cluster) {
-                                                    return static_cast<std::int32_t>(g.cluster) < cluster;
-                                                });
-            return static_cast<std::size_t>(found - glyphs.begin());
+            std::size_t low = 0, high = word.GlyphCount();  // the first glyph whose cluster is not before c
+            while (low < high) {
+                const std::size_t middle = low + (high - low) / 2;
+                if (static_cast<std::int32_t>(word.Cluster(middle)) < c - it.start)
+                    low = middle + 1;
+                else
+                    high = middle;
+            }
+            return low;
         };
         return GlyphSpan{firstAt(from), firstAt(to)};
     }
@@ -215,12 +219,12 @@ struct LineBreaker::Impl {
         case Kind::Glyphs: {
             if (atFit && from == it.start && to == it.End()) return x + it.fitWidth;
             const Style& s = styles[it.style];
-            const auto& glyphs = it.word->glyphs;
+            const auto advances = it.word->Advances();
+            const auto ending = it.word->CharsEnding();
             const GlyphSpan span = GlyphsOf(it, from, to);
             double sum = 0;
             for (std::size_t g = span.first; g < span.last && !(x + sum > stopPast); ++g)
-                sum += atFit ? fitAdvances[it.glyphOffset + g]
-                             : GlyphAdvance(s, glyphs[g].advance, it.word->charsEnding[g], p);
+                sum += atFit ? fitAdvances[it.glyphOffset + g] : GlyphAdvance(s, advances[g], ending[g], p);
             return x + sum;
         }
         case Kind::Space: return x + (atFit ? it.fitWidth : SpaceAdvance(styles[it.style], p));
@@ -314,12 +318,12 @@ struct LineBreaker::Impl {
                 if (!consider(it.End(), x, styles[it.style])) return result();
                 continue;
             }
-            const auto& glyphs = it.word->glyphs;
-            for (std::size_t g = GlyphsOf(it, wordStart, it.End()).first; g < glyphs.size(); ++g) {
+            const ShapedWord& word = *it.word;
+            const std::size_t n = word.GlyphCount();
+            for (std::size_t g = GlyphsOf(it, wordStart, it.End()).first; g < n; ++g) {
                 x += fitAdvances[it.glyphOffset + g];
-                if (g + 1 < glyphs.size() && glyphs[g + 1].cluster == glyphs[g].cluster) continue;
-                const std::int32_t next =
-                    g + 1 < glyphs.size() ? static_cast<std::int32_t>(glyphs[g + 1].cluster) : it.length;
+                if (g + 1 < n && word.Cluster(g + 1) == word.Cluster(g)) continue;
+                const std::int32_t next = g + 1 < n ? static_cast<std::int32_t>(word.Cluster(g + 1)) : it.length;
                 if (!consider(it.start + next, x, styles[it.style])) return result();
             }
         }
@@ -432,13 +436,15 @@ struct LineBreaker::Impl {
                 runStyle = it.style;
             }
             if (it.kind == Kind::Glyphs) {
-                const auto& glyphs = it.word->glyphs;
+                const ShapedWord& word = *it.word;
+                const auto advances = word.Advances();
+                const auto ending = word.CharsEnding();
                 const double offsetScale = s.size * s.hscale * p.glyphScaling * s.invUnitsPerEm;
                 const GlyphSpan span = GlyphsOf(it, from, to);
                 for (std::size_t g = span.first; g < span.last; ++g) {
-                    const std::int32_t c = it.start + static_cast<std::int32_t>(glyphs[g].cluster);
-                    const double advance = GlyphAdvance(s, glyphs[g].advance, it.word->charsEnding[g], p);
-                    emit(glyphs[g].id, c, pen + glyphs[g].xOffset * offsetScale, advance);
+                    const std::int32_t c = it.start + static_cast<std::int32_t>(word.Cluster(g));
+                    const double advance = GlyphAdvance(s, advances[g], ending[g], p);
+                    emit(word.Id(g), c, pen + word.XOffset(g) * offsetScale, advance);
                     pen += advance;
                 }
             } else {
@@ -497,7 +503,7 @@ struct LineBreaker::Impl {
             case Kind::Glyphs: {
                 const GlyphSpan span = GlyphsOf(it, from, to);
                 for (std::size_t g = span.first; g < span.last; ++g)
-                    glyph(s, it.word->glyphs[g].advance, it.word->charsEnding[g]);
+                    glyph(s, it.word->Advances()[g], it.word->CharsEnding()[g]);
                 break;
             }
             case Kind::Space: {
@@ -663,8 +669,10 @@ void LineBreaker::Impl::MakeItems(std::span<const BreakAfter> breaks, ParagraphW
         case Kind::Glyphs: {
             it.word = &WordOf(it, words);
             it.glyphOffset = static_cast<std::uint32_t>(fitAdvances.size());
-            for (std::size_t g = 0; g < it.word->glyphs.size(); ++g) {
-                const double a = GlyphAdvance(s, it.word->glyphs[g].advance, it.word->charsEnding[g], fit);
+            const auto advances = it.word->Advances();
+            const auto ending = it.word->CharsEnding();
+            for (std::size_t g = 0; g < advances.size(); ++g) {
+                const double a = GlyphAdvance(s, advances[g], ending[g], fit);
                 fitAdvances.push_back(a);
                 it.fitWidth += a;
             }
@@ -696,7 +704,7 @@ const ShapedWord& LineBreaker::Impl::WordOf(const Item& it, WordSource& words) {
         // The same text, breaks and runs give the same words in the same order; the length is checked all the
         // same, as the word's start is read anyway.
         const ShapedWord* word = words.next < words.kept->words.size() ? words.kept->words[words.next] : nullptr;
-        if (word && word->charCount == it.length) {
+        if (word && word->CharCount() == it.length) {
             ++words.next;
             cache.Pin(*word, pins);
             return *word;

@@ -11,7 +11,7 @@
 
 namespace host::font {
 
-// A word's block starts with this, then come its text, glyphs and counts.
+// A word's block starts with this, then come the word's arrays (see ShapedWord).
 struct WordCache::Stored {
     ShapedWord word;  // first: the Stored of a word is found from the word
     int face = 0;
@@ -34,6 +34,22 @@ void CountCharsEnding(std::span<const ShapedGlyph> glyphs, std::size_t charCount
         const std::uint32_t chars = next > cluster ? next - cluster : 0;
         out[i] = static_cast<std::uint16_t>(std::min<std::uint32_t>(chars, 0xFFFF));
     }
+}
+
+// Writes glyph field `field` of every glyph as T, from `at`; the end.
+template <class T, class Field>
+std::byte* WriteField(std::byte* at, std::span<const ShapedGlyph> glyphs, Field field) {
+    auto* out = reinterpret_cast<T*>(at);
+    for (const ShapedGlyph& g : glyphs) *out++ = static_cast<T>(g.*field);
+    return reinterpret_cast<std::byte*>(out);
+}
+
+// Whether every id, offset and cluster of the glyphs fits two bytes.
+bool FitsNarrow(std::span<const ShapedGlyph> glyphs) {
+    return std::all_of(glyphs.begin(), glyphs.end(), [](const ShapedGlyph& g) {
+        return g.id <= 0xFFFF && g.cluster <= 0xFFFF && g.xOffset >= std::numeric_limits<std::int16_t>::min() &&
+               g.xOffset <= std::numeric_limits<std::int16_t>::max();
+    });
 }
 
 constexpr std::size_t kSmallestTable = 64;
@@ -96,7 +112,7 @@ WordCache::Slot& WordCache::Find(std::uint32_t tag, int face, std::u32string_vie
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t i = Home(tag);; i = (i + 1) & mask) {  // ends: the table is at most half full
         Slot& s = slots_[i];
-        if (!s.word || (s.tag == tag && s.word->face == face && s.word->word.text == text)) return s;
+        if (!s.word || (s.tag == tag && s.word->face == face && s.word->word.Text() == text)) return s;
     }
 }
 
@@ -159,25 +175,34 @@ const ShapedWord& WordCache::Use(const Face& face, std::u32string_view text, Pin
 WordCache::Stored* WordCache::Shape(const Face& face, std::u32string_view text) {
     face.Shape(text, shaped_);
     const std::size_t n = shaped_.size(), length = text.size();
-    // One block: the word, its text, its glyphs, its counts. A lookup reads the start (the word, the face and the
-    // text) and the line breaker the glyphs after it. Alignments fall, so each part is aligned.
-    static_assert(alignof(Stored) >= alignof(char32_t) && alignof(char32_t) >= alignof(ShapedGlyph) &&
-                  alignof(ShapedGlyph) >= alignof(std::uint16_t) && sizeof(Stored) % alignof(char32_t) == 0 &&
-                  sizeof(char32_t) % alignof(ShapedGlyph) == 0 && alignof(Stored) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
-    const std::size_t bytes =
-        sizeof(Stored) + length * sizeof(char32_t) + n * sizeof(ShapedGlyph) + n * sizeof(std::uint16_t);
+    const bool wide = !FitsNarrow(shaped_);
+    const std::size_t field = wide ? 4 : 2;
+    // One block: the word, its advances, counts, ids, offsets, clusters and text; each part starts 4-aligned.
+    static_assert(sizeof(Stored) % alignof(std::int32_t) == 0 && alignof(Stored) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+    const std::size_t bytes = sizeof(Stored) + 4 * n + ShapedWord::Round4(2 * n) + ShapedWord::Round4(3 * field * n) +
+                              length * sizeof(char32_t);
     auto* stored = new (::operator new(bytes)) Stored;
-    auto* chars = reinterpret_cast<char32_t*>(stored + 1);
-    std::uninitialized_copy(text.begin(), text.end(), chars);
-    auto* glyphs = reinterpret_cast<ShapedGlyph*>(chars + length);
-    std::uninitialized_copy(shaped_.begin(), shaped_.end(), glyphs);
-    auto* ending = reinterpret_cast<std::uint16_t*>(glyphs + n);
-    CountCharsEnding(shaped_, length, ending);
     stored->face = face.Id();
-    stored->word.glyphs = {glyphs, n};
-    stored->word.charsEnding = {ending, n};
-    stored->word.charCount = static_cast<std::int32_t>(length);
-    stored->word.text = {chars, length};
+    ShapedWord& word = stored->word;
+    word.data_ = reinterpret_cast<const std::byte*>(stored + 1);
+    word.glyphCount_ = static_cast<std::uint32_t>(n);
+    word.wide_ = wide;
+    word.charCount_ = static_cast<std::int32_t>(length);
+    auto* at = reinterpret_cast<std::byte*>(stored + 1);
+    at = WriteField<std::int32_t>(at, shaped_, &ShapedGlyph::advance);
+    CountCharsEnding(shaped_, length, reinterpret_cast<std::uint16_t*>(at));
+    at += ShapedWord::Round4(2 * n);
+    if (wide) {
+        at = WriteField<std::uint32_t>(at, shaped_, &ShapedGlyph::id);
+        at = WriteField<std::int32_t>(at, shaped_, &ShapedGlyph::xOffset);
+        at = WriteField<std::uint32_t>(at, shaped_, &ShapedGlyph::cluster);
+    } else {
+        at = WriteField<std::uint16_t>(at, shaped_, &ShapedGlyph::id);
+        at = WriteField<std::int16_t>(at, shaped_, &ShapedGlyph::xOffset);
+        at = WriteField<std::uint16_t>(at, shaped_, &ShapedGlyph::cluster);
+        at += ShapedWord::Round4(6 * n) - 6 * n;
+    }
+    std::copy(text.begin(), text.end(), reinterpret_cast<char32_t*>(at));
     return stored;
 }
 

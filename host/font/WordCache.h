@@ -13,7 +13,8 @@
 //
 // Layout, for lookups that stay cheap as the vocabulary grows: the table is one array of 16-byte slots (open
 // addressing, linear probing: a 32-bit tag of the word's hash, a 32-bit stamp of last use, the word), and each
-// word, with its text, glyphs and counts, is one block. A hit reads a slot and the start of the word's block.
+// word, with its glyphs, counts and text, is one block. A hit reads a slot and the word's block; measuring a
+// word reads a short header and its advances and counts, side by side.
 #pragma once
 
 #include <cstddef>
@@ -27,14 +28,49 @@
 
 namespace host::font {
 
-// A shaped word. Its arrays live in the word's own block: valid while the word is held or pinned.
-struct ShapedWord {
-    std::span<const ShapedGlyph> glyphs;  // design units; clusters index the word's characters
+// A shaped word, at the start of its block in the cache: valid while the word is held or pinned. Its glyphs
+// follow it in the block, what measuring reads first (advances, then per glyph the characters ending with it),
+// then the glyph ids, offsets and clusters (two bytes each when every one of the word fits, four otherwise),
+// then its text.
+class ShapedWord {
+public:
+    std::int32_t CharCount() const { return charCount_; }
+    std::size_t GlyphCount() const { return glyphCount_; }
+    // Per glyph, design units.
+    std::span<const std::int32_t> Advances() const {
+        return {reinterpret_cast<const std::int32_t*>(data_), glyphCount_};
+    }
     // Per glyph, how many characters end with it (tracking is added after each character): the character count
     // of a cluster is given to the cluster's last glyph, the others get 0.
-    std::span<const std::uint16_t> charsEnding;
-    std::int32_t charCount = 0;
-    std::u32string_view text;  // the characters shaped
+    std::span<const std::uint16_t> CharsEnding() const {
+        return {reinterpret_cast<const std::uint16_t*>(data_ + 4 * glyphCount_), glyphCount_};
+    }
+    std::uint32_t Id(std::size_t g) const { return Field<std::uint16_t, std::uint32_t>(0, g); }
+    // Horizontal displacement from the pen position, design units.
+    std::int32_t XOffset(std::size_t g) const { return Field<std::int16_t, std::int32_t>(1, g); }
+    // The index of the first character of the glyph's cluster, within the word; clusters rise along the glyphs.
+    std::uint32_t Cluster(std::size_t g) const { return Field<std::uint16_t, std::uint32_t>(2, g); }
+    std::u32string_view Text() const {
+        return {reinterpret_cast<const char32_t*>(Fields() + Round4(3 * FieldBytes() * glyphCount_)),
+                static_cast<std::size_t>(charCount_)};
+    }
+
+private:
+    friend class WordCache;
+    static constexpr std::size_t Round4(std::size_t bytes) { return (bytes + 3) & ~std::size_t(3); }
+    std::size_t FieldBytes() const { return wide_ ? 4 : 2; }
+    const std::byte* Fields() const { return data_ + 4 * glyphCount_ + Round4(2 * glyphCount_); }
+    // Field `index` (0 ids, 1 offsets, 2 clusters) of glyph g, narrow or wide.
+    template <class Narrow, class Wide>
+    Wide Field(std::size_t index, std::size_t g) const {
+        const std::byte* at = Fields() + index * FieldBytes() * glyphCount_;
+        return wide_ ? reinterpret_cast<const Wide*>(at)[g] : reinterpret_cast<const Narrow*>(at)[g];
+    }
+
+    const std::byte* data_ = nullptr;  // the advances; the other arrays follow
+    std::int32_t charCount_ = 0;
+    std::uint32_t glyphCount_ = 0;
+    bool wide_ = false;
 };
 
 class WordCache {

@@ -22,8 +22,8 @@ TEST(WordCacheTest, ShapesEachWordOncePerFace) {
     EXPECT_EQ(s.misses, 2u);
     EXPECT_EQ(s.hits, 1u);
     EXPECT_EQ(s.entries, 2u);
-    EXPECT_EQ(first->charCount, 7);
-    EXPECT_EQ(first->glyphs.size(), 7u);
+    EXPECT_EQ(first->CharCount(), 7);
+    EXPECT_EQ(first->GlyphCount(), 7u);
 }
 
 TEST(WordCacheTest, EvictsLeastRecentlyUsedButKeepsHeldWordsAlive) {
@@ -44,7 +44,7 @@ TEST(WordCacheTest, EvictsLeastRecentlyUsedButKeepsHeldWordsAlive) {
     EXPECT_EQ(cache.GetStats().entries, 1u);
     cache.Clear();
     EXPECT_EQ(cache.GetStats().entries, 0u);
-    EXPECT_EQ(a->charCount, 5);  // still valid after being dropped
+    EXPECT_EQ(a->CharCount(), 5);  // still valid after being dropped
 }
 
 // A larger cache drops several words at once when it overflows: the least recently used ones, never one asked
@@ -85,8 +85,8 @@ TEST(WordCacheTest, PinnedWordsStayUntilReleased) {
     EXPECT_EQ(cache.GetStats().entries, 1u);
 
     cache.Clear();  // alpha leaves the table, kept alive for the pins
-    EXPECT_EQ(alpha.text, U"alpha");
-    EXPECT_EQ(alpha.charCount, 5);
+    EXPECT_EQ(alpha.Text(), U"alpha");
+    EXPECT_EQ(alpha.CharCount(), 5);
     EXPECT_NE(&cache.Use(face, U"alpha", pins), &alpha);  // shaped again
     EXPECT_EQ(cache.GetStats().misses, 4u);
 
@@ -105,7 +105,7 @@ TEST(WordCacheTest, PinsAndHeldWordsOutliveTheCache) {
     held = cache->Get(FaceRegistry::Instance().Default(), U"kept");
     cache->Use(FaceRegistry::Instance().Default(), U"pinned", pins);
     cache.reset();
-    EXPECT_EQ(held->text, U"kept");
+    EXPECT_EQ(held->Text(), U"kept");
 }
 
 TEST(WordCacheTest, TrackingCountsCharactersOfMergedClusters) {
@@ -113,10 +113,35 @@ TEST(WordCacheTest, TrackingCountsCharactersOfMergedClusters) {
     const Face& face = FaceRegistry::Instance().Default();
     // "e" + combining acute composes to one glyph that ends two characters.
     auto word = cache.Get(face, U"ce\u0301t");
-    ASSERT_EQ(word->glyphs.size(), 3u);
-    EXPECT_EQ(std::vector<std::uint16_t>(word->charsEnding.begin(), word->charsEnding.end()),
+    ASSERT_EQ(word->GlyphCount(), 3u);
+    EXPECT_EQ(std::vector<std::uint16_t>(word->CharsEnding().begin(), word->CharsEnding().end()),
               (std::vector<std::uint16_t>{1, 2, 1}));
-    EXPECT_EQ(word->charCount, 4);
+    EXPECT_EQ(word->CharCount(), 4);
+}
+
+// A word keeps what the shaper gave, whether its ids, offsets and clusters are kept in two bytes or, for a word
+// whose clusters pass 65535, in four.
+TEST(WordCacheTest, KeepsTheShapersGlyphsNarrowAndWide) {
+    const Face& face = FaceRegistry::Instance().Default();
+    std::u32string longWord;
+    for (int i = 0; i < 70000; ++i) longWord += i % 7 == 3 ? U'\u0301' : U"typeset"[i % 7];
+    const std::u32string words[] = {U"measure", U"ce\u0301t", U"AVoW\u00e6\u0308", longWord};
+    WordCache cache;
+    for (const std::u32string& text : words) {
+        std::vector<ShapedGlyph> shaped;
+        face.Shape(text, shaped);
+        auto word = cache.Get(face, text);
+        ASSERT_EQ(word->GlyphCount(), shaped.size()) << text.size();
+        EXPECT_EQ(word->Text(), text);
+        EXPECT_EQ(word->CharCount(), static_cast<std::int32_t>(text.size()));
+        for (std::size_t g = 0; g < shaped.size(); ++g) {
+            SCOPED_TRACE(g);
+            ASSERT_EQ(word->Id(g), shaped[g].id);
+            ASSERT_EQ(word->Advances()[g], shaped[g].advance);
+            ASSERT_EQ(word->XOffset(g), shaped[g].xOffset);
+            ASSERT_EQ(word->Cluster(g), shaped[g].cluster);
+        }
+    }
 }
 
 }  // namespace
