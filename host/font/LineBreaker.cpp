@@ -197,15 +197,13 @@ struct LineBreaker::Impl {
         const ShapedWord& word = *it.word;
         if (from <= it.start && to >= it.End()) return GlyphSpan{0, word.GlyphCount()};
         auto firstAt = [&](std::int32_t c) {
-            std::size_t low = 0, high = word.GlyphCount();  // the first glyph whose cluster is not before c
-            while (low < high) {
-                const std::size_t middle = low + (high - low) / 2;
-                if (static_cast<std::int32_t>(word.Cluster(middle)) < c - it.start)
-                    low = middle + 1;
-                else
-                    high = middle;
-            }
-            return low;
+            return word.WithFields([&](const auto& f) {
+                const auto* end = f.clusters + word.GlyphCount();
+                const auto* found = std::lower_bound(f.clusters, end, c - it.start, [](auto g, std::int32_t cluster) {
+                    return static_cast<std::int32_t>(g) < cluster;
+                });
+                return static_cast<std::size_t>(found - f.clusters);
+            });
         };
         return GlyphSpan{firstAt(from), firstAt(to)};
     }
@@ -318,14 +316,17 @@ struct LineBreaker::Impl {
                 if (!consider(it.End(), x, styles[it.style])) return result();
                 continue;
             }
-            const ShapedWord& word = *it.word;
-            const std::size_t n = word.GlyphCount();
-            for (std::size_t g = GlyphsOf(it, wordStart, it.End()).first; g < n; ++g) {
-                x += fitAdvances[it.glyphOffset + g];
-                if (g + 1 < n && word.Cluster(g + 1) == word.Cluster(g)) continue;
-                const std::int32_t next = g + 1 < n ? static_cast<std::int32_t>(word.Cluster(g + 1)) : it.length;
-                if (!consider(it.start + next, x, styles[it.style])) return result();
-            }
+            const std::size_t n = it.word->GlyphCount(), first = GlyphsOf(it, wordStart, it.End()).first;
+            const bool stopped = it.word->WithFields([&](const auto& f) {
+                for (std::size_t g = first; g < n; ++g) {
+                    x += fitAdvances[it.glyphOffset + g];
+                    if (g + 1 < n && f.clusters[g + 1] == f.clusters[g]) continue;
+                    const std::int32_t next = g + 1 < n ? static_cast<std::int32_t>(f.clusters[g + 1]) : it.length;
+                    if (!consider(it.start + next, x, styles[it.style])) return true;
+                }
+                return false;
+            });
+            if (stopped) return result();
         }
         return result();
     }
@@ -441,12 +442,14 @@ struct LineBreaker::Impl {
                 const auto ending = word.CharsEnding();
                 const double offsetScale = s.size * s.hscale * p.glyphScaling * s.invUnitsPerEm;
                 const GlyphSpan span = GlyphsOf(it, from, to);
-                for (std::size_t g = span.first; g < span.last; ++g) {
-                    const std::int32_t c = it.start + static_cast<std::int32_t>(word.Cluster(g));
-                    const double advance = GlyphAdvance(s, advances[g], ending[g], p);
-                    emit(word.Id(g), c, pen + word.XOffset(g) * offsetScale, advance);
-                    pen += advance;
-                }
+                word.WithFields([&](const auto& f) {
+                    for (std::size_t g = span.first; g < span.last; ++g) {
+                        const std::int32_t c = it.start + static_cast<std::int32_t>(f.clusters[g]);
+                        const double advance = GlyphAdvance(s, advances[g], ending[g], p);
+                        emit(f.ids[g], c, pen + f.xOffsets[g] * offsetScale, advance);
+                        pen += advance;
+                    }
+                });
             } else {
                 const bool drawnHyphen = it.kind == Kind::SoftHyphen && hyphenated && to == contentEnd;
                 const double before = pen;

@@ -45,13 +45,34 @@ public:
     std::span<const std::uint16_t> CharsEnding() const {
         return {reinterpret_cast<const std::uint16_t*>(data_ + 4 * glyphCount_), glyphCount_};
     }
-    std::uint32_t Id(std::size_t g) const { return Field<std::uint16_t, std::uint32_t>(0, g); }
-    // Horizontal displacement from the pen position, design units.
-    std::int32_t XOffset(std::size_t g) const { return Field<std::int16_t, std::int32_t>(1, g); }
-    // The index of the first character of the glyph's cluster, within the word; clusters rise along the glyphs.
-    std::uint32_t Cluster(std::size_t g) const { return Field<std::uint16_t, std::uint32_t>(2, g); }
+    // The glyph ids, horizontal offsets from the pen position (design units) and clusters (the index of the first
+    // character of the glyph's cluster within the word; clusters rise along the glyphs), as kept: two bytes each
+    // or four.
+    template <class Id, class Offset>
+    struct Fields {
+        const Id* ids;
+        const Offset* xOffsets;
+        const Id* clusters;
+    };
+    using NarrowFields = Fields<std::uint16_t, std::int16_t>;
+    using WideFields = Fields<std::uint32_t, std::int32_t>;
+    // f(fields), for the form the word's fields are kept in: a loop over glyphs written once serves both.
+    template <class F>
+    decltype(auto) WithFields(F&& f) const {
+        if (wide_) return f(FieldsAs<WideFields>());
+        return f(FieldsAs<NarrowFields>());
+    }
+    std::uint32_t Id(std::size_t g) const {
+        return WithFields([g](const auto& f) { return std::uint32_t(f.ids[g]); });
+    }
+    std::int32_t XOffset(std::size_t g) const {
+        return WithFields([g](const auto& f) { return std::int32_t(f.xOffsets[g]); });
+    }
+    std::uint32_t Cluster(std::size_t g) const {
+        return WithFields([g](const auto& f) { return std::uint32_t(f.clusters[g]); });
+    }
     std::u32string_view Text() const {
-        return {reinterpret_cast<const char32_t*>(Fields() + Round4(3 * FieldBytes() * glyphCount_)),
+        return {reinterpret_cast<const char32_t*>(FieldsStart() + Round4(3 * FieldBytes() * glyphCount_)),
                 static_cast<std::size_t>(charCount_)};
     }
 
@@ -59,12 +80,13 @@ private:
     friend class WordCache;
     static constexpr std::size_t Round4(std::size_t bytes) { return (bytes + 3) & ~std::size_t(3); }
     std::size_t FieldBytes() const { return wide_ ? 4 : 2; }
-    const std::byte* Fields() const { return data_ + 4 * glyphCount_ + Round4(2 * glyphCount_); }
-    // Field `index` (0 ids, 1 offsets, 2 clusters) of glyph g, narrow or wide.
-    template <class Narrow, class Wide>
-    Wide Field(std::size_t index, std::size_t g) const {
-        const std::byte* at = Fields() + index * FieldBytes() * glyphCount_;
-        return wide_ ? reinterpret_cast<const Wide*>(at)[g] : reinterpret_cast<const Narrow*>(at)[g];
+    const std::byte* FieldsStart() const { return data_ + 4 * glyphCount_ + Round4(2 * glyphCount_); }
+    template <class F>
+    F FieldsAs() const {
+        const std::byte* at = FieldsStart();
+        const std::size_t bytes = sizeof(*F::ids) * glyphCount_;
+        return F{reinterpret_cast<decltype(F::ids)>(at), reinterpret_cast<decltype(F::xOffsets)>(at + bytes),
+                 reinterpret_cast<decltype(F::clusters)>(at + 2 * bytes)};
     }
 
     const std::byte* data_ = nullptr;  // the advances; the other arrays follow
