@@ -115,6 +115,10 @@ public:
         }
         Ratio("walking wax lines per line, " + l + " / " + s, Find("BM_WalkWaxLines/" + l),
               Find("BM_WalkWaxLines/" + s), "per_line");
+        for (const char* counter : {"long_over_short", "fastest_long_over_short"})
+            Measured("walking wax lines per line, " + l + " / " + s + ", by turns" +
+                         (std::string(counter) == "long_over_short" ? "" : ", fastest"),
+                     Find("BM_WalkWaxLinesTakingTurns"), counter);
         Ratio("loading the description, " + l + " / a full composition", Find("BM_LoadDescription/" + l), full, "");
         Ratio("many columns, 600 pages / 60 pages", Find("BM_ManyColumns/pages:600"), Find("BM_ManyColumns/pages:60"),
               "");

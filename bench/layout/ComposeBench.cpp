@@ -10,7 +10,8 @@
 //   BM_FirstComposition: the first composition in a fresh process (a child of this one that reads the book and
 //     composes it once): time per line, and the memory per line (peak and heap held, with what each further
 //     line costs against the other book at the end of the run).
-//   BM_WalkWaxLines: walking every wax line of the composed book's main story.
+//   BM_WalkWaxLines: walking every wax line of the composed book's main story; BM_WalkWaxLinesTakingTurns walks
+//     the two books by turns.
 //   BM_LoadDescription: reading the book's description: building the document, composing what the contents
 //     and the index need for their page numbers.
 #include "BenchMain.h"
@@ -43,6 +44,35 @@ void BookArgs(benchmark::internal::Benchmark* b, bool vocabulary) {
         for (int64_t pages : {kShortBook, kLongBook}) b->Args({pages, v});
 }
 
+// The short book's (0) and the long book's (1) turns: time and lines, and the fastest turn per line.
+class TurnTimes {
+public:
+    void Add(int book, double seconds, int64 lines) {
+        fSeconds[book] += seconds;
+        fLines[book] += lines;
+        if (lines > 0 && (fFastest[book] == 0 || seconds / static_cast<double>(lines) < fFastest[book]))
+            fFastest[book] = seconds / static_cast<double>(lines);
+    }
+    // The counters: per line in each book, and the long book's over the short book's.
+    void Report(benchmark::State& state) const {
+        if (fLines[0] <= 0 || fLines[1] <= 0) {
+            state.SkipWithError("a book has no line");
+            return;
+        }
+        const double perLine[2] = {fSeconds[0] / static_cast<double>(fLines[0]),
+                                   fSeconds[1] / static_cast<double>(fLines[1])};
+        state.counters["short_per_line_us"] = perLine[0] * 1e6;
+        state.counters["long_per_line_us"] = perLine[1] * 1e6;
+        state.counters["long_over_short"] = perLine[1] / perLine[0];
+        // Load only ever adds time: the fastest turns come closest to the machine alone.
+        state.counters["fastest_long_over_short"] = fFastest[1] / fFastest[0];
+    }
+
+private:
+    double fSeconds[2] = {0, 0}, fFastest[2] = {0, 0};  // fastest: per line
+    int64 fLines[2] = {0, 0};
+};
+
 void BM_ComposeBook(benchmark::State& state) {
     Book& book = TheBook(KeyOf(state));
     const bool cold = state.range(2) != 0;
@@ -70,30 +100,16 @@ BENCHMARK(BM_ComposeBook)
 void BM_ComposeBookTakingTurns(benchmark::State& state) {
     const bool vocabulary = state.range(0) != 0;
     Book* books[] = {&TheBook(BookKey{kShortBook, vocabulary}), &TheBook(BookKey{kLongBook, vocabulary})};
-    double seconds[2] = {0, 0}, fastest[2] = {0, 0};  // per line
-    int64 lines[2] = {0, 0};
+    TurnTimes turns;
     for (auto _ : state) {
         books[0]->ComposeAll();
         for (int i = 0; i < 2; ++i) {
             const auto start = std::chrono::steady_clock::now();
             const int64 n = books[i]->ComposeAll();
-            const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            seconds[i] += s;
-            lines[i] += n;
-            if (n > 0 && (fastest[i] == 0 || s / static_cast<double>(n) < fastest[i]))
-                fastest[i] = s / static_cast<double>(n);
+            turns.Add(i, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), n);
         }
     }
-    if (lines[0] <= 0 || lines[1] <= 0) {
-        state.SkipWithError("a book composed no line");
-        return;
-    }
-    const double perLine[2] = {seconds[0] / static_cast<double>(lines[0]), seconds[1] / static_cast<double>(lines[1])};
-    state.counters["short_per_line_us"] = perLine[0] * 1e6;
-    state.counters["long_per_line_us"] = perLine[1] * 1e6;
-    state.counters["long_over_short"] = perLine[1] / perLine[0];
-    // Load only ever adds time: the fastest turns come closest to the machine alone.
-    state.counters["fastest_long_over_short"] = fastest[1] / fastest[0];
+    turns.Report(state);
 }
 BENCHMARK(BM_ComposeBookTakingTurns)
     ->ArgNames({"vocabulary"})
@@ -157,6 +173,23 @@ void BM_WalkWaxLines(benchmark::State& state) {
     bench_common::SetLineCounters(state, lines);
 }
 BENCHMARK(BM_WalkWaxLines)->Apply([](auto* b) { BookArgs(b, false); }) -> Unit(benchmark::kMillisecond);
+
+// The two books' walks by turns, each timed apart (as BM_ComposeBookTakingTurns): a walk of the short book takes a
+// tenth of a millisecond, so that a load coming and going moves its separate figure most.
+void BM_WalkWaxLinesTakingTurns(benchmark::State& state) {
+    Book* books[] = {&TheBook(BookKey{kShortBook, false}), &TheBook(BookKey{kLongBook, false})};
+    TurnTimes turns;
+    for (auto _ : state) {
+        (void)Book::CountLines(books[0]->main);
+        for (int i = 0; i < 2; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            const int64 n = Book::CountLines(books[i]->main);
+            turns.Add(i, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), n);
+        }
+    }
+    turns.Report(state);
+}
+BENCHMARK(BM_WalkWaxLinesTakingTurns)->MinTime(1.0)->Unit(benchmark::kMillisecond);
 
 void BM_LoadDescription(benchmark::State& state) {
     const std::string& json = BookDescription(KeyOf(state));
