@@ -9,7 +9,7 @@
 
 namespace host::font {
 
-struct ShapedWord;
+class ShapedWord;
 
 struct ParagraphWords {
     // A style run as far as the words depend on it: where it lies (paragraph-relative) and its face.
