@@ -120,6 +120,10 @@ public:
                          (std::string(counter) == "long_over_short" ? "" : ", fastest"),
                      Find("BM_WalkWaxLinesTakingTurns"), counter);
         Ratio("loading the description, " + l + " / a full composition", Find("BM_LoadDescription/" + l), full, "");
+        for (const char* counter : {"load_over_compose", "fastest_load_over_compose"})
+            Measured("loading the description, " + l + " / a full composition, by turns" +
+                         (std::string(counter) == "load_over_compose" ? "" : ", fastest"),
+                     Find("BM_LoadDescriptionTakingTurns"), counter);
         Ratio("many columns, 600 pages / 60 pages", Find("BM_ManyColumns/pages:600"), Find("BM_ManyColumns/pages:60"),
               "");
         for (const char* styled : {"styled:0", "styled:1"})

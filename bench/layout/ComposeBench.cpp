@@ -13,7 +13,8 @@
 //   BM_WalkWaxLines: walking every wax line of the composed book's main story; BM_WalkWaxLinesTakingTurns walks
 //     the two books by turns.
 //   BM_LoadDescription: reading the book's description: building the document, composing what the contents
-//     and the index need for their page numbers.
+//     and the index need for their page numbers. BM_LoadDescriptionTakingTurns loads the long book's and composes
+//     the long book by turns.
 #include "BenchMain.h"
 #include "Books.h"
 
@@ -209,6 +210,39 @@ void BM_LoadDescription(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LoadDescription)->Apply([](auto* b) { BookArgs(b, false); }) -> Unit(benchmark::kMillisecond);
+
+// Loading the long book's description and composing the long book (already loaded, warm) by turns, each timed
+// apart: the ratio of loading to a full composition measured under the same load.
+void BM_LoadDescriptionTakingTurns(benchmark::State& state) {
+    Book& book = TheBook(BookKey{kLongBook, false});
+    const std::string& json = BookDescription(BookKey{kLongBook, false});
+    InterfacePtr<IApplication> app(GetExecutionContextSession()->QueryApplication());
+    double seconds[2] = {0, 0}, fastest[2] = {0, 0};  // loading, composing
+    auto add = [&](int i, std::chrono::steady_clock::time_point start) {
+        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        seconds[i] += s;
+        if (fastest[i] == 0 || s < fastest[i]) fastest[i] = s;
+    };
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        host::desc::Built built;
+        std::string message;
+        if (host::desc::Read(json, &built, &message) != kSuccess) {
+            state.SkipWithError(message.c_str());
+            return;
+        }
+        add(0, start);
+        InterfacePtr<IDocument> doc(built.document, UseDefaultIID());
+        (void)app->CloseDocument(doc);  // a failure to close only leaves memory behind
+        start = std::chrono::steady_clock::now();
+        (void)book.ComposeAll();
+        add(1, start);
+    }
+    state.counters["load_over_compose"] = seconds[1] > 0 ? seconds[0] / seconds[1] : 0;
+    // Load only ever adds time: the fastest turns come closest to the machine alone.
+    state.counters["fastest_load_over_compose"] = fastest[1] > 0 ? fastest[0] / fastest[1] : 0;
+}
+BENCHMARK(BM_LoadDescriptionTakingTurns)->MinTime(2.0)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
