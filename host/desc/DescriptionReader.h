@@ -91,7 +91,7 @@ private:
     void ThreadInlineFrames();
     // Appends `piece` to the paragraph of a build that starts at `paraStart`, refusing a paragraph or a story
     // longer than a document may hold before the text grows.
-    void AddText(StoryBuild* b, TextIndex paraStart, const std::u32string& piece, const std::string& where);
+    void AddText(StoryBuild* b, TextIndex paraStart, std::u32string_view piece, const std::string& where);
     // Counts characters into the story being built (its text, footnotes and table cells together).
     void CountStoryText(size_t characters, const std::string& where);
     // Refuses a paragraph or a story (`what`) of `length` characters, longer than `largest`.

@@ -50,10 +50,10 @@ void Reader::AddParagraph(const Json& p, const std::string& where, StoryBuild* b
                 AddRun(runs[i], where + ".runs[" + std::to_string(i) + "]", b, &para, allowSpecial);
         }
     }
-    for (char32_t c : b->text.substr(static_cast<size_t>(para.start)))
-        if (c == TextChar::kParagraphMark)
-            Fail(where, "a paragraph's text holds no paragraph mark (use another paragraph)");
-    AddText(b, para.start, std::u32string(1, TextChar::kParagraphMark), where);
+    if (std::u32string_view(b->text).substr(static_cast<size_t>(para.start)).find(TextChar::kParagraphMark) !=
+        std::u32string_view::npos)
+        Fail(where, "a paragraph's text holds no paragraph mark (use another paragraph)");
+    AddText(b, para.start, std::u32string_view(&TextChar::kParagraphMark, 1), where);
     para.length = static_cast<int32>(b->text.size()) - para.start;
     for (auto& run : para.runs)
         if (std::get<1>(run) < 0) std::get<1>(run) = para.length;
@@ -172,7 +172,7 @@ void Reader::NameStory(Built* built, const std::string& name, UID story) {
     built->stories.emplace_back(name, story);
 }
 
-void Reader::AddText(StoryBuild* b, TextIndex paraStart, const std::u32string& piece, const std::string& where) {
+void Reader::AddText(StoryBuild* b, TextIndex paraStart, std::u32string_view piece, const std::string& where) {
     CheckLength(b->text.size() - static_cast<size_t>(paraStart) + piece.size(), limits::kLargestParagraph, "paragraph",
                 where);
     CountStoryText(piece.size(), where);
