@@ -30,6 +30,11 @@ std::string FromUtf32(std::u32string_view text) {
 
 std::u32string ToUtf32(std::string_view s) {
     std::u32string out;
+    AppendUtf32(s, out);
+    return out;
+}
+
+void AppendUtf32(std::string_view s, std::u32string& out) {
     for (size_t i = 0; i < s.size();) {
         const auto c = static_cast<unsigned char>(s[i]);
         int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
@@ -40,7 +45,6 @@ std::u32string ToUtf32(std::string_view s) {
         out.push_back(cp);
         i += static_cast<size_t>(extra) + 1;
     }
-    return out;
 }
 
 }  // namespace Utf8

@@ -13,4 +13,6 @@ void Append(std::string& out, char32_t c);
 std::string FromUtf32(std::u32string_view text);
 // Decodes UTF-8; a truncated sequence at the end is dropped.
 std::u32string ToUtf32(std::string_view utf8);
+// Decodes UTF-8 as ToUtf32 does onto the end of `out`.
+void AppendUtf32(std::string_view utf8, std::u32string& out);
 }  // namespace Utf8

@@ -89,9 +89,12 @@ private:
     void AddInline(ITextModel* model, UID story, const Insertion& i);
     // Threads the text frames of inline objects into their stories, before the page frames.
     void ThreadInlineFrames();
-    // Appends `piece` to the paragraph of a build that starts at `paraStart`, refusing a paragraph or a story
-    // longer than a document may hold before the text grows.
-    void AddText(StoryBuild* b, TextIndex paraStart, std::u32string_view piece, const std::string& where);
+    // Appends `utf8` to the paragraph of a build that starts at `paraStart`, refusing a paragraph or a story
+    // longer than a document may hold (the refused build is dropped as a whole).
+    void AddText(StoryBuild* b, TextIndex paraStart, std::string_view utf8, const std::string& where);
+    // Counts `added` characters just appended to the paragraph of a build that starts at `paraStart`, refusing
+    // a paragraph or a story longer than a document may hold.
+    void CheckGrowth(const StoryBuild* b, TextIndex paraStart, size_t added, const std::string& where);
     // Counts characters into the story being built (its text, footnotes and table cells together).
     void CountStoryText(size_t characters, const std::string& where);
     // Refuses a paragraph or a story (`what`) of `length` characters, longer than `largest`.

@@ -28,9 +28,9 @@ double Distance(const Json& j, const std::string& where) {
     return v;
 }
 
-std::string Text(const Json& j, const std::string& where) {
+const std::string& Text(const Json& j, const std::string& where) {
     if (!j.is_string()) Fail(where, "a string is expected");
-    return j.get<std::string>();
+    return j.get_ref<const std::string&>();
 }
 
 void CheckKeys(const Json& obj, const std::string& where, std::initializer_list<const char*> allowed) {

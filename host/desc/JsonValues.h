@@ -28,7 +28,7 @@ int32 Integer(const Json& j, const std::string& where, int32 lo, int32 hi);
 // A distance on a page: a number from 0 to the largest page size.
 constexpr double kLargestDistance = 8640;
 double Distance(const Json& j, const std::string& where);
-std::string Text(const Json& j, const std::string& where);
+const std::string& Text(const Json& j, const std::string& where);
 // An object with no keys but `allowed`.
 void CheckKeys(const Json& obj, const std::string& where, std::initializer_list<const char*> allowed);
 // Margins and insets: a number for all four sides, [top, left, bottom, right] or {"top": ..}. Returned as a

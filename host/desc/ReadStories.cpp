@@ -3,6 +3,7 @@
 #include "desc/DescriptionReader.h"
 
 #include "base/InputLimits.h"
+#include "base/Utf8.h"
 #include "desc/AttributeValues.h"
 #include "layout/LayoutModel.h"
 #include "objmodel/IDataBase.h"
@@ -11,7 +12,63 @@
 #include "text/ITextAttr.h"
 #include "text/ITextModel.h"
 
+#include <algorithm>
+
 namespace host::desc {
+
+namespace {
+
+// The characters a JSON string decodes to (0 for anything else).
+size_t Characters(const Json& j) {
+    if (!j.is_string()) return 0;
+    const std::string& s = j.get_ref<const std::string&>();
+    return static_cast<size_t>(std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+// About the characters a story built from a list of paragraphs holds (its text, the table cells and footnotes
+// it adds, paragraph marks and repeats counted), at most `most`: what the story's text reserves at once
+// instead of growing by doubling and moving. The list is read again, and checked, as it is built.
+size_t TextSizeHint(const Json& list, size_t most);
+
+size_t ParagraphSizeHint(const Json& p, size_t most) {
+    size_t n = 1 + Characters(p);  // a paragraph mark ends each paragraph
+    if (!p.is_object()) return n;
+    if (auto t = p.find("text"); t != p.end()) n += Characters(*t);
+    if (auto runs = p.find("runs"); runs != p.end() && runs->is_array())
+        for (const Json& r : *runs) {
+            if (!r.is_object())
+                n += Characters(r);
+            else if (auto t = r.find("text"); t != r.end())
+                n += Characters(*t);
+            else if (auto f = r.find("footnote"); f != r.end())
+                n += 1 + TextSizeHint(*f, most);
+            else
+                n += 1;  // an inline object
+        }
+    if (auto table = p.find("table"); table != p.end() && table->is_object())
+        if (auto rows = table->find("rows"); ++n, rows != table->end() && rows->is_array())  // and its anchor
+            for (const Json& row : *rows)
+                if (row.is_array())
+                    for (const Json& cell : row) n += 1 + Characters(cell);
+    return std::min(n, most);
+}
+
+size_t TextSizeHint(const Json& list, size_t most) {
+    size_t total = 0;
+    auto add = [&](const Json& p) {
+        size_t repeat = 1;
+        if (auto r = p.is_object() ? p.find("repeat") : p.end(); r != p.end() && r->is_number_unsigned())
+            repeat = std::min<size_t>(r->get<size_t>(), most);
+        total = std::min(most, total + std::min(most, ParagraphSizeHint(p, most) * repeat));
+    };
+    if (list.is_array())
+        for (const Json& p : list) add(p);
+    else
+        add(list);
+    return total;
+}
+
+}  // namespace
 
 // Splits an attribute list into its paragraph and character parts.
 void Reader::Split(const AttributeBossList& all, AttributeBossList* para, AttributeBossList* chars) {
@@ -26,7 +83,7 @@ void Reader::Split(const AttributeBossList& all, AttributeBossList* para, Attrib
 void Reader::AddParagraph(const Json& p, const std::string& where, StoryBuild* b, bool allowSpecial) {
     StoryBuild::Para para{static_cast<TextIndex>(b->text.size()), 0, fDefaultStyle, {}, {}};
     if (p.is_string()) {
-        AddText(b, para.start, TextModelUtils::FromUTF8(p.get<std::string>()), where);
+        AddText(b, para.start, p.get_ref<const std::string&>(), where);
     } else {
         CheckKeys(p, where, {"style", "text", "attrs", "runs", "table", "repeat"});
         if (p.contains("style")) para.style = ParaStyle(Text(p["style"], where + ".style"), where + ".style");
@@ -41,8 +98,7 @@ void Reader::AddParagraph(const Json& p, const std::string& where, StoryBuild* b
             if (p.contains("text") || p.contains("runs")) Fail(where, "a table paragraph has no text");
             b->insertions.push_back({para.start, Insertion::kTable, p["table"], where + ".table"});
         }
-        if (p.contains("text"))
-            AddText(b, para.start, TextModelUtils::FromUTF8(Text(p["text"], where + ".text")), where);
+        if (p.contains("text")) AddText(b, para.start, Text(p["text"], where + ".text"), where);
         if (p.contains("runs")) {
             const Json& runs = p["runs"];
             if (!runs.is_array()) Fail(where + ".runs", "a list is expected");
@@ -53,7 +109,8 @@ void Reader::AddParagraph(const Json& p, const std::string& where, StoryBuild* b
     if (std::u32string_view(b->text).substr(static_cast<size_t>(para.start)).find(TextChar::kParagraphMark) !=
         std::u32string_view::npos)
         Fail(where, "a paragraph's text holds no paragraph mark (use another paragraph)");
-    AddText(b, para.start, std::u32string_view(&TextChar::kParagraphMark, 1), where);
+    b->text.push_back(TextChar::kParagraphMark);
+    CheckGrowth(b, para.start, 1, where);
     para.length = static_cast<int32>(b->text.size()) - para.start;
     for (auto& run : para.runs)
         if (std::get<1>(run) < 0) std::get<1>(run) = para.length;
@@ -64,7 +121,7 @@ void Reader::AddParagraph(const Json& p, const std::string& where, StoryBuild* b
 // object) to a build.
 void Reader::AddRun(const Json& r, const std::string& at, StoryBuild* b, StoryBuild::Para* para, bool allowSpecial) {
     if (r.is_string()) {
-        AddText(b, para->start, TextModelUtils::FromUTF8(r.get<std::string>()), at);
+        AddText(b, para->start, r.get_ref<const std::string&>(), at);
         return;
     }
     CheckKeys(r, at, {"text", "style", "attrs", "footnote", "inline"});
@@ -78,10 +135,10 @@ void Reader::AddRun(const Json& r, const std::string& at, StoryBuild* b, StoryBu
         return;
     }
     const TextIndex start = static_cast<TextIndex>(b->text.size());
-    if (r.contains("text")) AddText(b, para->start, TextModelUtils::FromUTF8(Text(r["text"], at + ".text")), at);
+    if (r.contains("text")) AddText(b, para->start, Text(r["text"], at + ".text"), at);
     AttributeBossList chars;
     if (r.contains("style")) {
-        const std::string cs = Text(r["style"], at + ".style");
+        const std::string& cs = Text(r["style"], at + ".style");
         auto it = fCharStyles.find(cs);
         if (it == fCharStyles.end()) Fail(at + ".style", "no character style named \"" + cs + "\"");
         chars = it->second;
@@ -128,7 +185,10 @@ UID Reader::NewStory(std::u32string body) {
     InterfacePtr<ITextModel> model(fDB, story, UseDefaultIID());
     if (!model) Fail("stories", "a story could not be made");
     if (!body.empty() && body.back() == TextChar::kParagraphMark) body.pop_back();
-    if (!body.empty() && model->Insert(0, body) != kSuccess) Fail("stories", "the text could not be inserted");
+    // The model takes the text's buffer over, and what the build reserved beyond it for the tables' and
+    // footnotes' texts.
+    if (!body.empty() && model->Insert(0, std::move(body)) != kSuccess)
+        Fail("stories", "the text could not be inserted");
     InterfacePtr<IStoryList> stories(fDB, fDB->GetRootUID(), UseDefaultIID());
     if (stories) stories->AppendStory(story);
     return story;
@@ -139,6 +199,7 @@ void Reader::BuildStory(const std::string& name, const Json& paragraphs, Built* 
     fStoryLength = 0;
     if (StoryNamed(name).IsValid()) Fail(where, "a second story of that name");
     StoryBuild b;
+    b.text.reserve(TextSizeHint(paragraphs, static_cast<size_t>(limits::kLargestStory) + 1));
     AddParagraphs(paragraphs, where, &b, true);
     if (b.paras.empty()) AddParagraph(Json(""), where, &b, true);
     const UID story = NewStory(std::move(b.text));
@@ -172,11 +233,15 @@ void Reader::NameStory(Built* built, const std::string& name, UID story) {
     built->stories.emplace_back(name, story);
 }
 
-void Reader::AddText(StoryBuild* b, TextIndex paraStart, std::u32string_view piece, const std::string& where) {
-    CheckLength(b->text.size() - static_cast<size_t>(paraStart) + piece.size(), limits::kLargestParagraph, "paragraph",
-                where);
-    CountStoryText(piece.size(), where);
-    b->text += piece;
+void Reader::AddText(StoryBuild* b, TextIndex paraStart, std::string_view utf8, const std::string& where) {
+    const size_t before = b->text.size();
+    Utf8::AppendUtf32(utf8, b->text);
+    CheckGrowth(b, paraStart, b->text.size() - before, where);
+}
+
+void Reader::CheckGrowth(const StoryBuild* b, TextIndex paraStart, size_t added, const std::string& where) {
+    CheckLength(b->text.size() - static_cast<size_t>(paraStart), limits::kLargestParagraph, "paragraph", where);
+    CountStoryText(added, where);
 }
 
 void Reader::CheckLength(size_t length, int32 largest, const char* what, const std::string& where) {

@@ -108,8 +108,7 @@ public:
     // when given; otherwise the overrides of the character before `at` in the same thread that continue
     // through typing (IAttrReport::AutomaticContinuation). Paragraph marks in `text` split the paragraph:
     // the new paragraphs take the paragraph style and paragraph overrides of the paragraph at `at`.
-    virtual ErrorCode Insert(TextIndex at, const std::u32string& text,
-                             const AttributeBossList* charAttrs = nullptr) = 0;
+    virtual ErrorCode Insert(TextIndex at, std::u32string text, const AttributeBossList* charAttrs = nullptr) = 0;
     // Deletes [start, start + length). Refused (kThreadEndError) when it would remove the paragraph mark that
     // ends a thread; a range crossing threads is refused too. Deleting a paragraph mark joins two paragraphs:
     // the joined paragraph keeps the attributes of the later one (a paragraph's attributes ride on its mark).

@@ -7,6 +7,7 @@
 #include "text/ITextModel.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace host::text {
 
@@ -130,6 +131,19 @@ void GapText::Insert(int32 pos, const std::u32string& text) {
     }
     std::copy(text.begin(), text.end(), fBuf.begin() + static_cast<long>(fGapStart));
     fGapStart += text.size();
+}
+
+void GapText::Insert(int32 pos, std::u32string&& text) {
+    if (pos != 0 || text.size() < static_cast<size_t>(Size())) return Insert(pos, std::as_const(text));
+    std::u32string rest;
+    Copy(0, Size(), rest);
+    // The text's spare capacity becomes the gap, behind the inserted text and before what was held.
+    const size_t inserted = text.size();
+    text.resize(std::max(text.capacity(), inserted + rest.size()));
+    std::copy(rest.begin(), rest.end(), text.end() - static_cast<long>(rest.size()));
+    fBuf = std::move(text);
+    fGapStart = inserted;
+    fGapEnd = fBuf.size() - rest.size();
 }
 
 void GapText::Erase(int32 pos, int32 len) {
@@ -309,7 +323,7 @@ void StoryData::InsertParas(int32 pos, const std::u32string& text, const std::ve
     fParas.Insert(ord, std::move(last), (s + l - pos) + (ins - marks.back() - 1));
 }
 
-Piece StoryData::ReplaceRange(int32 pos, int32 len, const Piece& insert) {
+Piece StoryData::Replace(int32 pos, int32 len, const Piece& insert, std::u32string* take) {
     fOwnedIndexValid = false;
     Piece removed;
     if (len > 0) {
@@ -322,7 +336,10 @@ Piece StoryData::ReplaceRange(int32 pos, int32 len, const Piece& insert) {
     const int32 ins = static_cast<int32>(insert.text.size());
     if (ins > 0) {
         InsertParas(pos, insert.text, insert.paras);
-        fText.Insert(pos, insert.text);
+        if (take)
+            fText.Insert(pos, std::move(*take));
+        else
+            fText.Insert(pos, insert.text);
         if (insert.chars.empty())
             InsertSegs(fChars, pos, CharSegs{{ins, EmptyAttrList()}});
         else

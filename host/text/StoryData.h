@@ -64,6 +64,9 @@ public:
     }
     void Copy(int32 pos, int32 len, std::u32string& out) const;
     void Insert(int32 pos, const std::u32string& text);
+    // As Insert; inserting at the start a text at least as long as the one held takes the text's buffer over
+    // instead of copying it (a story made in one piece), its spare capacity becoming the gap.
+    void Insert(int32 pos, std::u32string&& text);
     void Erase(int32 pos, int32 len);
     void Clear() {
         fBuf.clear();
@@ -106,7 +109,9 @@ public:
 
     // Replaces [pos, pos + len) by `insert` (thread records must already describe the result). Returns the
     // removed content. `insert.chars` / `insert.owned` may be empty (no overrides, no owned items).
-    Piece ReplaceRange(int32 pos, int32 len, const Piece& insert);
+    Piece ReplaceRange(int32 pos, int32 len, const Piece& insert) { return Replace(pos, len, insert, nullptr); }
+    // As above, the inserted text taken from `insert` rather than copied where it can be.
+    Piece ReplaceRange(int32 pos, int32 len, Piece&& insert) { return Replace(pos, len, insert, &insert.text); }
     // The content of [pos, pos + len) without removing it.
     Piece Extract(int32 pos, int32 len) const;
     CharSegs GetCharSegs(int32 pos, int32 len) const;
@@ -124,6 +129,8 @@ public:
     void Reset(UID story);
 
 private:
+    // `take`, when given, is `insert.text`, which may be moved from.
+    Piece Replace(int32 pos, int32 len, const Piece& insert, std::u32string* take);
     void MergeChars(int32 from, int32 to);
     void MergeOwned(int32 from, int32 to);
     void RemoveParas(int32 pos, int32 len, std::vector<ParaVal>* removed);

@@ -186,7 +186,7 @@ ErrorCode TextStory::ReplaceText(int32 thread, TextIndex pos, int32 len, Piece p
     StoryData& d = fCore->data;
     const int32 ins = static_cast<int32>(piece.text.size());
     d.AddThreadLength(thread, ins - len);
-    Piece removed = d.ReplaceRange(pos, len, piece);
+    Piece removed = d.ReplaceRange(pos, len, std::move(piece));
     Record(host::text::NewTextEditEntry(fCore, thread, pos, ins, std::move(removed)));
     fCore->Notify(pos, ins, ins - len);
     return kSuccess;
@@ -230,15 +230,15 @@ int32 TextStory::EditableThread(TextIndex start, int32 length) const {
     return start + length <= threadEnd - 1 ? t : -1;
 }
 
-Piece TextStory::NewPiece(const std::u32string& text, TextIndex paraSource, AttrListPtr chars) const {
+Piece TextStory::NewPiece(std::u32string text, TextIndex paraSource, AttrListPtr chars) const {
     Piece p;
-    p.text = text;
-    int32 marks = static_cast<int32>(std::count(text.begin(), text.end(), TextChar::kParagraphMark));
+    p.text = std::move(text);
+    int32 marks = static_cast<int32>(std::count(p.text.begin(), p.text.end(), TextChar::kParagraphMark));
     int32 ord = 0, s = 0;
     ParaVal para;
     if (fCore->data.Paras().Locate(paraSource, &ord, &s)) para = fCore->data.Paras().Value(ord);
     p.paras.assign(static_cast<size_t>(marks), para);
-    if (chars && !chars->IsEmpty()) p.chars = {{static_cast<int32>(text.size()), chars}};
+    if (chars && !chars->IsEmpty()) p.chars = {{static_cast<int32>(p.text.size()), chars}};
     return p;
 }
 
@@ -247,7 +247,7 @@ AttrListPtr TextStory::CharAttrsAt(TextIndex index) const {
     return fCore->data.Chars().Locate(index, &ord, &s) ? fCore->data.Chars().Value(ord) : EmptyAttrList();
 }
 
-ErrorCode TextStory::Insert(TextIndex at, const std::u32string& text, const AttributeBossList* charAttrs) {
+ErrorCode TextStory::Insert(TextIndex at, std::u32string text, const AttributeBossList* charAttrs) {
     if (text.empty()) return kSuccess;
     const int32 t = fCore->data.ThreadOf(at);
     if (t < 0) return kTextIndexOutOfRangeError;
@@ -263,7 +263,7 @@ ErrorCode TextStory::Insert(TextIndex at, const std::u32string& text, const Attr
         chars = Filtered(CharAttrsAt(source),
                          [](const IPMUnknown* a) { return AttrReportUtils::AutomaticContinuation(a) != 0; });
     }
-    return ReplaceText(t, at, 0, NewPiece(text, at, chars));
+    return ReplaceText(t, at, 0, NewPiece(std::move(text), at, chars));
 }
 
 ErrorCode TextStory::Delete(TextIndex start, int32 length) {

@@ -51,7 +51,7 @@ public:
     void SetFrameListUID(UID frameList) override;
     void AddListener(ITextModelListener* listener) override;
     void RemoveListener(ITextModelListener* listener) override;
-    ErrorCode Insert(TextIndex at, const std::u32string& text, const AttributeBossList* charAttrs) override;
+    ErrorCode Insert(TextIndex at, std::u32string text, const AttributeBossList* charAttrs) override;
     ErrorCode Delete(TextIndex start, int32 length) override;
     ErrorCode Replace(TextIndex start, int32 length, const std::u32string& text) override;
     ErrorCode InsertOwnedItem(TextIndex at, textchar ch, UID item, ClassID itemClass) override;
@@ -66,7 +66,7 @@ private:
     ErrorCode ReplaceText(int32 thread, TextIndex pos, int32 len, Piece piece);
     bool FitsLimits(TextIndex pos, int32 len, const std::u32string& text) const;
     int32 EditableThread(TextIndex start, int32 length) const;
-    Piece NewPiece(const std::u32string& text, TextIndex paraSource, AttrListPtr chars) const;
+    Piece NewPiece(std::u32string text, TextIndex paraSource, AttrListPtr chars) const;
     AttrListPtr CharAttrsAt(TextIndex index) const;
     bool ParagraphSpan(TextIndex start, int32 length, TextIndex* pStart, TextIndex* pEnd) const;
     template <class F>
