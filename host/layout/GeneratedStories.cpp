@@ -243,7 +243,7 @@ private:
 
 std::u32string Lower(std::u32string s) {
     for (char32_t& c : s)
-        if (c < 128) c = static_cast<char32_t>(std::tolower(static_cast<int>(c)));
+        if (c >= U'A' && c <= U'Z') c += U'a' - U'A';
     return s;
 }
 
@@ -353,7 +353,7 @@ ErrorCode BuildIndex(IDataBase* db, UID story, const std::vector<IndexTopic>& to
         if (!model) continue;
         std::u32string t;
         model->CopyText(0, model->GetPrimaryStoryThreadSpan(), t);
-        finder.Find(Lower(t), [&](size_t e, size_t at) {
+        finder.Find(Lower(std::move(t)), [&](size_t e, size_t at) {
             const int32 page = pageNumbers.Of(model, static_cast<TextIndex>(at));
             if (page > 0) pagesOf[entries[e]].insert(page);
         });

@@ -153,8 +153,12 @@ void GapText::Erase(int32 pos, int32 len) {
 }
 
 void GapText::Copy(int32 pos, int32 len, std::u32string& out) const {
-    out.reserve(out.size() + static_cast<size_t>(std::max(0, len)));
-    for (int32 i = pos; i < pos + len; ++i) out.push_back(At(i));
+    if (len <= 0) return;
+    // The part before the gap, then the part behind it.
+    const auto from = static_cast<size_t>(pos), n = static_cast<size_t>(len);
+    const size_t before = from >= fGapStart ? 0 : std::min(n, fGapStart - from);
+    out.append(fBuf, from, before);
+    out.append(fBuf, from + before + (fGapEnd - fGapStart), n - before);
 }
 
 // ---- threads -------------------------------------------------------------------------------------------------
