@@ -120,6 +120,8 @@ public:
                          (std::string(counter) == "long_over_short" ? "" : ", fastest"),
                      Find("BM_WalkWaxLinesTakingTurns"), counter);
         Ratio("loading the description, " + l + " / a full composition", Find("BM_LoadDescription/" + l), full, "");
+        Ratio("parsing the description, " + l + " / loading it", Find("BM_ParseDescription/" + l),
+              Find("BM_LoadDescription/" + l), "");
         for (const char* counter : {"load_over_compose", "fastest_load_over_compose"})
             Measured("loading the description, " + l + " / a full composition, by turns" +
                          (std::string(counter) == "load_over_compose" ? "" : ", fastest"),

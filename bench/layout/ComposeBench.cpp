@@ -14,7 +14,8 @@
 //     the two books by turns.
 //   BM_LoadDescription: reading the book's description: building the document, composing what the contents
 //     and the index need for their page numbers. BM_LoadDescriptionTakingTurns loads the long book's and composes
-//     the long book by turns.
+//     the long book by turns. BM_ParseDescription: only the parse of the description's text that loading
+//     begins with (its checks and the JSON values built).
 #include "BenchMain.h"
 #include "Books.h"
 
@@ -24,6 +25,7 @@
 #include "bench/common/LineCounters.h"
 #include "bench/common/PangoSupport.h"
 #include "db/IDocument.h"
+#include "desc/DescriptionJson.h"
 #include "font/TextBreaks.h"
 #include "font/WordCache.h"
 #include "layout/ILayoutUtils.h"
@@ -210,6 +212,20 @@ void BM_LoadDescription(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LoadDescription)->Apply([](auto* b) { BookArgs(b, false); }) -> Unit(benchmark::kMillisecond);
+
+void BM_ParseDescription(benchmark::State& state) {
+    const std::string& json = BookDescription(KeyOf(state));
+    for (auto _ : state) {
+        host::desc::Json root;
+        std::string message;
+        if (!host::desc::ParseDescription(json, &root, &message)) {
+            state.SkipWithError(message.c_str());
+            return;
+        }
+        benchmark::DoNotOptimize(root);
+    }
+}
+BENCHMARK(BM_ParseDescription)->Apply([](auto* b) { BookArgs(b, false); }) -> Unit(benchmark::kMillisecond);
 
 // Loading the long book's description and composing the long book (already loaded, warm) by turns, each timed
 // apart: the ratio of loading to a full composition measured under the same load.
