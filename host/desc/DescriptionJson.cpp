@@ -2,83 +2,99 @@
 
 #include "base/InputLimits.h"
 
-#include <set>
 #include <vector>
 
 namespace host::desc {
 
 namespace {
 
-// Goes through the text without building anything, checking nesting and keys; stops at the first problem.
-class Checker final : public nlohmann::json_sax<Json> {
+constexpr const char* kNoJson = "the description is no valid JSON: ";
+
+// Builds the values of the text as it goes through it once, checking nesting and keys on the way; stops at the
+// first problem the text meets.
+class Builder final : public nlohmann::json_sax<Json> {
 public:
     std::string problem;
 
-    bool null() override { return Value(); }
-    bool boolean(bool) override { return Value(); }
-    bool number_integer(number_integer_t) override { return Value(); }
-    bool number_unsigned(number_unsigned_t) override { return Value(); }
-    bool number_float(number_float_t, const string_t&) override { return Value(); }
-    bool string(string_t&) override { return Value(); }
-    bool binary(binary_t&) override { return Value(); }
-    bool start_object(std::size_t) override { return Open(false); }
-    bool start_array(std::size_t) override { return Open(true); }
+    Builder() { fOpen.reserve(kDeepestDescription); }
+
+    // The values built, once the whole text went through.
+    Json Take() { return std::move(fRoot); }
+
+    bool null() override { return Value(Json(nullptr)); }
+    bool boolean(bool value) override { return Value(Json(value)); }
+    bool number_integer(number_integer_t value) override { return Value(Json(value)); }
+    bool number_unsigned(number_unsigned_t value) override { return Value(Json(value)); }
+    bool number_float(number_float_t value, const string_t&) override { return Value(Json(value)); }
+    bool string(string_t& value) override { return Value(Json(value)); }
+    bool binary(binary_t& value) override { return Value(Json(std::move(value))); }
+    bool start_object(std::size_t) override { return Open(Json::value_t::object); }
+    bool start_array(std::size_t) override { return Open(Json::value_t::array); }
     bool end_object() override { return Close(); }
     bool end_array() override { return Close(); }
     bool key(string_t& name) override {
-        Level& level = fLevels.back();
-        if (!level.keys.insert(name).second) {
+        Json::object_t& members = *fOpen.back()->get_ptr<Json::object_t*>();
+        if (members.find(name) != members.end()) {
             problem = Where() + ": the key \"" + name + "\" appears twice";
             return false;
         }
-        if (level.keys.size() > static_cast<size_t>(limits::kMostKeys)) {
+        if (members.size() >= static_cast<size_t>(limits::kMostKeys)) {
             problem = Where() + ": more than " + std::to_string(limits::kMostKeys) +
                       " names in one object, the most a description may hold";
             return false;
         }
-        level.key = name;
+        // Known to be new: appended to the members (a list, in the order of the text) without searching them
+        // again. Its value comes next.
+        members.emplace_back(name, nullptr);
         return true;
     }
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
-        problem = std::string("the description is no valid JSON: ") + e.what();
+        problem = std::string(kNoJson) + e.what();
         return false;
     }
 
 private:
-    struct Level {
-        bool array = false;
-        size_t index = 0;  // of the next element of an array
-        std::string key;   // the current key of an object
-        std::set<std::string> keys;
-    };
-
-    // Where the innermost open object or array is, as the reader names places ("stories.s[2].attrs").
+    // Where the innermost open object or array is, as the reader names places ("stories.s[2].attrs"): each
+    // enclosing one is at its last member or element, the one still open.
     std::string Where() const {
         std::string where;
-        for (size_t i = 0; i + 1 < fLevels.size(); ++i)
-            where += fLevels[i].array ? "[" + std::to_string(fLevels[i].index - 1) + "]"
-                                      : (where.empty() ? "" : ".") + fLevels[i].key;
+        for (size_t i = 0; i + 1 < fOpen.size(); ++i) {
+            if (const auto* elements = fOpen[i]->get_ptr<const Json::array_t*>())
+                where += "[" + std::to_string(elements->size() - 1) + "]";
+            else
+                where += (where.empty() ? "" : ".") + fOpen[i]->get_ptr<const Json::object_t*>()->back().first;
+        }
         return where.empty() ? "description" : where;
     }
-    bool Value() {
-        if (!fLevels.empty() && fLevels.back().array) ++fLevels.back().index;
+    // Puts `value` in the innermost open array, as the value of the innermost open object's last key, or as the
+    // root; where it went.
+    Json& Add(Json&& value) {
+        if (fOpen.empty()) return fRoot = std::move(value);
+        if (auto* elements = fOpen.back()->get_ptr<Json::array_t*>()) {
+            elements->push_back(std::move(value));
+            return elements->back();
+        }
+        return fOpen.back()->get_ptr<Json::object_t*>()->back().second = std::move(value);
+    }
+    bool Value(Json&& value) {
+        Add(std::move(value));
         return true;
     }
-    bool Open(bool array) {
-        Value();
-        if (static_cast<int>(fLevels.size()) >= kDeepestDescription) {
+    bool Open(Json::value_t kind) {
+        if (static_cast<int>(fOpen.size()) >= kDeepestDescription) {
             problem = "the description nests deeper than " + std::to_string(kDeepestDescription) + " levels";
             return false;
         }
-        fLevels.push_back(Level{array, 0, {}, {}});
+        fOpen.push_back(&Add(Json(kind)));
         return true;
     }
     bool Close() {
-        fLevels.pop_back();
+        fOpen.pop_back();
         return true;
     }
 
-    std::vector<Level> fLevels;
+    Json fRoot;
+    std::vector<Json*> fOpen;  // the objects and arrays open, outermost first
 };
 
 }  // namespace
@@ -92,13 +108,13 @@ bool ParseDescription(const std::string& text, Json* root, std::string* message)
         return refuse("the description is larger than the largest description (" +
                       std::to_string(limits::kLargestDescription) + " bytes)");
     if (text.find_first_not_of(" \t\r\n") == std::string::npos) return refuse("the description is empty");
-    Checker checker;
-    if (!Json::sax_parse(text, &checker)) return refuse(checker.problem);
+    Builder builder;
     try {
-        *root = Json::parse(text);
+        if (!Json::sax_parse(text, &builder)) return refuse(builder.problem);
     } catch (const std::exception& e) {
-        return refuse(std::string("the description is no valid JSON: ") + e.what());
+        return refuse(std::string(kNoJson) + e.what());
     }
+    *root = builder.Take();
     return true;
 }
 

@@ -15,7 +15,7 @@ namespace host::desc {
 constexpr int kDeepestDescription = 64;
 
 // Parses `text` into `root`. False, with `message` saying why, for text that is too large, empty, no valid
-// JSON, nested too deep or holding a key twice in one object.
+// JSON, nested too deep or holding a key twice in one object; `root` is then left as it was.
 bool ParseDescription(const std::string& text, Json* root, std::string* message);
 
 }  // namespace host::desc
