@@ -19,6 +19,7 @@
 #include "text/ITextModel.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cctype>
 #include <map>
 #include <set>
@@ -206,10 +207,13 @@ public:
             const std::u32string& n = entries[e];
             size_t end = 0;
             while (end < n.size() && IsWordCharacter(n[end])) ++end;
-            if (end == 0)
+            if (end == 0) {
                 fAlone.push_back(e);
-            else
-                fByFirstWord[std::u32string_view(n.data(), end)].push_back(e);
+            } else {
+                const std::u32string_view first(n.data(), end);
+                fByFirstWord[first].push_back(e);
+                fFirstWords.set(Sieve(first));
+            }
         }
     }
     // Calls found(entry, position) for each whole-word occurrence in `text`, in text order per entry.
@@ -222,7 +226,8 @@ public:
             }
             size_t end = i;
             while (end < text.size() && IsWordCharacter(text[end])) ++end;
-            const auto candidates = fByFirstWord.find(std::u32string_view(text.data() + i, end - i));
+            const std::u32string_view word(text.data() + i, end - i);
+            const auto candidates = fFirstWords.test(Sieve(word)) ? fByFirstWord.find(word) : fByFirstWord.end();
             if (candidates != fByFirstWord.end())
                 for (size_t e : candidates->second)
                     if (text.compare(i, fEntries[e].size(), fEntries[e]) == 0 &&
@@ -236,8 +241,17 @@ public:
     }
 
 private:
+    // A word's place in fFirstWords, from its length and its first and last characters.
+    static size_t Sieve(std::u32string_view word) {
+        return (word.size() * 0x9E37u ^ word.front() * 0x85EBu ^ word.back() * 0xC2B3u) % kSieve;
+    }
+    static constexpr size_t kSieve = 1024;
+
     const std::vector<std::u32string>& fEntries;
     std::unordered_map<std::u32string_view, std::vector<size_t>> fByFirstWord;
+    // The places of the entries' first words: a word whose place is not set is no entry's first word, so most
+    // of a text's words are passed over without hashing them.
+    std::bitset<kSieve> fFirstWords;
     std::vector<size_t> fAlone;
 };
 
