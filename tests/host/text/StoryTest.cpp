@@ -243,6 +243,44 @@ TEST_F(StoryTest, EditsKeepEveryThreadEndingWithItsMark) {
     EXPECT_EQ(fModel->Insert(fModel->TotalLength(), U"x"), kTextIndexOutOfRangeError);
 }
 
+// A text handed over at the start of a story, at least as long as what the story holds, becomes its buffer, the
+// spare room reserved behind it the gap before the text that was there: edits on either side of that gap and
+// across it read back as on a plain string.
+TEST_F(StoryTest, ATextHandedOverAtTheStartEditsAsACopiedOne) {
+    std::u32string reference;
+    (void)fModel->CopyText(0, fModel->TotalLength(), reference);
+    std::u32string handed = std::u32string(19, U'h') + U"\r" + std::u32string(20, U'i');
+    handed.reserve(200);
+    reference.insert(0, handed);
+    ASSERT_EQ(fModel->Insert(0, std::move(handed)), kSuccess);
+    int32 span = 40 + 14;  // the primary thread's
+    struct Edit {
+        TextIndex at;
+        int32 deleted;
+        std::u32string inserted;
+    };
+    const Edit edits[] = {
+        {40, 0, U"after"},                   // where the gap begins
+        {45, 0, std::u32string(300, U'g')},  // more than the gap holds
+        {0, 0, U"front"},
+        {30, 20, U""},     // across the place where the handed text ended
+        {340, 2, U"end"},  // just before the primary thread's mark
+    };
+    for (const Edit& e : edits) {
+        SCOPED_TRACE(e.at);
+        ASSERT_EQ(fModel->Delete(e.at, e.deleted), kSuccess);
+        if (!e.inserted.empty()) {
+            ASSERT_EQ(fModel->Insert(e.at, e.inserted), kSuccess);
+        }
+        reference.replace(static_cast<size_t>(e.at), static_cast<size_t>(e.deleted), e.inserted);
+        std::u32string text;
+        (void)fModel->CopyText(0, fModel->TotalLength(), text);
+        EXPECT_TRUE(text == reference);
+        span += static_cast<int32>(e.inserted.size()) - e.deleted;
+        EXPECT_EQ(fModel->GetPrimaryStoryThreadSpan(), span);
+    }
+}
+
 // No edit makes a paragraph or the story longer than a document may hold (base/InputLimits.h); one that
 // would is refused and changes nothing. Each case edits "Body one\r" (9 characters) "Two\r" (4).
 TEST_F(StoryTest, EditsKeepParagraphsAndTheStoryWithinTheLimits) {
