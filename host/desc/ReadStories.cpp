@@ -17,17 +17,6 @@
 #include <cstdint>
 #include <cstring>
 
-#include <chrono>  // TIMING
-#include <cstdio>  // TIMING
-namespace {
-double T1() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
-double gT1 = 0;
-void Lap1(const char* w) {
-    double t = T1();
-    if (getenv("LOADT")) fprintf(stderr, "  %s %.1f ms\n", w, (t - gT1) * 1e3);
-    gT1 = t;
-}
-}  // namespace
 namespace host::desc {
 
 namespace {
@@ -221,16 +210,12 @@ void Reader::BuildStory(const std::string& name, const Json& paragraphs, Built* 
     fStoryLength = 0;
     if (StoryNamed(name).IsValid()) Fail(where, "a second story of that name");
     StoryBuild b;
-    Lap1("bs-start");  // TIMING
     b.text.reserve(TextSizeHint(paragraphs, static_cast<size_t>(limits::kLargestStory) + 1));
     AddParagraphs(paragraphs, where, &b, true);
     if (b.paras.empty()) AddParagraph(Json(""), where, &b, true);
-    Lap1("addparas");  // TIMING
     const UID story = NewStory(std::move(b.text));
-    Lap1("newstory");  // TIMING
     InterfacePtr<ITextModel> model(fDB, story, UseDefaultIID());
     Apply(model, b, 0, where);
-    Lap1("apply");  // TIMING
     // Tables, footnote references and inline objects from the end backwards, so that earlier positions stay put
     // (positions grow in description order; of several at one position, the last goes in first, so that
     // they end up in description order).
@@ -245,9 +230,7 @@ void Reader::BuildStory(const std::string& name, const Json& paragraphs, Built* 
     }
     // The footnotes' texts once every reference is in, in text order: each goes to the story's end, so the text
     // fills from the front to the back instead of moving back and forth between a reference and the end.
-    Lap1("insertions");  // TIMING
     for (auto n = notes.rbegin(); n != notes.rend(); ++n) AddFootnoteText(model, n->first, *n->second);
-    Lap1("notetexts");  // TIMING
     NameStory(built, name, story);
 }
 
