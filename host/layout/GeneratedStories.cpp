@@ -20,7 +20,6 @@
 
 #include <algorithm>
 #include <bitset>
-#include <cctype>
 #include <map>
 #include <set>
 #include <string_view>
@@ -387,9 +386,10 @@ ErrorCode BuildIndex(IDataBase* db, UID story, const std::vector<IndexTopic>& to
     char32_t section = 0;
     for (const IndexTopic& t : sorted) {
         const std::u32string name = TextModelUtils::FromUTF8(t.name);
-        const char32_t first =
-            name.empty() ? U'?'
-                         : (name[0] < 128 ? static_cast<char32_t>(std::toupper(static_cast<int>(name[0]))) : name[0]);
+        // Sections by the first letter, capitalised as the entries are lowercased: ASCII letters only.
+        const char32_t first = name.empty()                         ? U'?'
+                               : name[0] >= U'a' && name[0] <= U'z' ? name[0] - (U'a' - U'A')
+                                                                    : name[0];
         if (first != section) {
             section = first;
             paras.emplace_back(std::u32string(1, section), headingStyle);
