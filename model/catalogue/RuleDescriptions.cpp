@@ -4,7 +4,7 @@
 #include "model/catalogue/PossibleAttributes.h"
 #include "model/interfaces/IPellixPreferences.h"
 #include "model/interfaces/ModelIDs.h"
-#include "model/rules/kinds/RuleOptions.h"
+#include "model/catalogue/RuleOptions.h"
 
 #include "db/IWorkspace.h"
 #include "objmodel/IDataBase.h"

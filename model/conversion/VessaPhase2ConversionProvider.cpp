@@ -4,7 +4,7 @@
 // Every step is guarded by the version of the model data in the converted database and ends quietly when
 // something it needs is missing; the steps run one after the other whatever became of the one before.
 #include "model/defaults/DefaultStyles.h"
-#include "model/facade/FacadeOperations.h"
+#include "model/commands/FacadeOperations.h"
 #include "model/interfaces/IPellixPreferences.h"
 #include "model/interfaces/IPellixStyleCmdData.h"
 #include "model/interfaces/IVessaStyle.h"

@@ -1,14 +1,14 @@
 #include "model/copying/StyleCopying.h"
 
-#include "model/ModelObjects.h"
+#include "model/objects/ModelObjects.h"
 #include "model/catalogue/RuleCatalogue.h"
 #include "model/copying/ParagraphStyleMapping.h"
 #include "model/copying/StyleFields.h"
-#include "model/facade/FacadeOperations.h"
+#include "model/commands/FacadeOperations.h"
 #include "model/interfaces/IPellixRuleData.h"
 #include "model/interfaces/IPellixStyleCmdData.h"
 #include "model/interfaces/IVessaStyle.h"
-#include "model/styles/StyleRules.h"
+#include "model/commands/StyleRules.h"
 
 #include "cmd/CommandData.h"
 #include "objmodel/IDataBase.h"

@@ -1,6 +1,6 @@
 // The facade on the host's utilities object: the one entry through which other parts change styles, rules,
 // rule options and preferences, one model command per change, and take tracked changes out of text.
-#include "model/facade/FacadeOperations.h"
+#include "model/commands/FacadeOperations.h"
 #include "model/facade/TrackedChangeRemoval.h"
 #include "model/interfaces/ICorvaneFacade.h"
 

@@ -4,7 +4,7 @@
 
 #include "model/interfaces/IPellixPreferences.h"
 #include "model/preferences/PreferenceRecords.h"
-#include "model/styles/StyleLimitAccessors.h"
+#include "model/limits/StyleLimitAccessors.h"
 #include "objmodel/CPMUnknown.h"
 
 namespace corvane::model {

@@ -3,7 +3,7 @@
 // relies on the host to roll back what a failing command did. Observers of the workspace hear of each one
 // with the rule protocol.
 #include "larchmoss/Accessors.h"
-#include "model/ModelObjects.h"
+#include "model/objects/ModelObjects.h"
 #include "model/catalogue/RuleCatalogue.h"
 #include "model/interfaces/IPellixRuleData.h"
 #include "model/interfaces/IPellixRuleIntCmdData.h"

@@ -5,7 +5,7 @@
 #include "model/interfaces/IPellixPreferences.h"
 #include "model/interfaces/IPellixRunnerProgress.h"
 #include "model/interfaces/IVessaStyle.h"
-#include "model/runner/RunnerText.h"
+#include "model/storytext/StoryText.h"
 
 #include "cmd/ICommand.h"
 #include "db/IDocument.h"

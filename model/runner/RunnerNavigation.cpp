@@ -3,7 +3,7 @@
 // the violation nearest to the user's insertion point. A selection the runner did not make resets it.
 #include "model/runner/PellixRuleRunner.h"
 
-#include "model/runner/RunnerText.h"
+#include "model/storytext/StoryText.h"
 
 #include "db/IDocument.h"
 #include "layout/ILayoutUtils.h"

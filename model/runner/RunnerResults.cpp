@@ -2,7 +2,7 @@
 // all-violations list into reading order.
 #include "model/runner/PellixRuleRunner.h"
 
-#include "model/runner/RunnerText.h"
+#include "model/storytext/StoryText.h"
 
 #include "db/IDocument.h"
 #include "layout/ILayoutUtils.h"

@@ -9,7 +9,7 @@
 
 #include "model/interfaces/IPellixPreferences.h"
 #include "model/interfaces/IVessaStyle.h"
-#include "model/runner/RunnerText.h"
+#include "model/storytext/StoryText.h"
 
 #include "layout/ILayoutUtils.h"
 #include "layout/IParcel.h"

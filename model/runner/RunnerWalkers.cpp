@@ -4,7 +4,7 @@
 // scope it leaves an invalid range.
 #include "model/runner/PellixRuleRunner.h"
 
-#include "model/runner/RunnerText.h"
+#include "model/storytext/StoryText.h"
 
 #include "db/IDocument.h"
 #include "layout/ILayoutUtils.h"

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "model/interfaces/IVessaStyle.h"
-#include "model/styles/StyleLimitAccessors.h"
+#include "model/limits/StyleLimitAccessors.h"
 #include "objmodel/CPMUnknown.h"
 
 class CVessaStyle : public CPMUnknown<IVessaStyle> {

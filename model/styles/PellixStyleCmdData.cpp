@@ -1,7 +1,7 @@
 // The command data of the modify-style and copy-style commands: every limit field of a style, starting at
 // zero, and the rules as references (in practice rule placeholders).
 #include "model/interfaces/IPellixStyleCmdData.h"
-#include "model/styles/StyleLimitAccessors.h"
+#include "model/limits/StyleLimitAccessors.h"
 
 #include "objmodel/CPMUnknown.h"
 

@@ -3,7 +3,7 @@
 #include "model/suites/VessaSuiteCSB.h"
 
 #include "model/interfaces/IPellixPrivateUtils.h"
-#include "model/runner/RunnerText.h"
+#include "model/storytext/StoryText.h"
 #include "model/suites/SuiteSelection.h"
 
 #include "app/IFrontViewUtils.h"

@@ -5,7 +5,7 @@
 #include "model/interfaces/ICorvaneFacade.h"
 #include "model/interfaces/IPellixPreferences.h"
 #include "model/interfaces/IPellixPrivateUtils.h"
-#include "model/runner/RunnerText.h"
+#include "model/storytext/StoryText.h"
 #include "model/suites/SuiteSelection.h"
 
 #include "app/IApplication.h"

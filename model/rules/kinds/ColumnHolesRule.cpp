@@ -3,7 +3,7 @@
 // paragraphs of the column step by step until the gap is within the tolerance.
 #include "model/rules/kinds/ColumnRuleKind.h"
 #include "model/rules/kinds/RuleKindSupport.h"
-#include "model/rules/kinds/RuleOptions.h"
+#include "model/catalogue/RuleOptions.h"
 #include "model/rules/kinds/RuleParagraphs.h"
 #include "model/rules/kinds/RuleText.h"
 #include "model/rules/kinds/SteppingPasses.h"

@@ -3,7 +3,7 @@
 // rule after every change which way the paragraph must still go.
 #include "model/rules/CPellixRule.h"
 #include "model/rules/kinds/RuleKindSupport.h"
-#include "model/rules/kinds/RuleOptions.h"
+#include "model/catalogue/RuleOptions.h"
 #include "model/rules/kinds/RuleText.h"
 
 #include "larchmoss/TextLayoutHelper.h"

@@ -7,7 +7,7 @@
 #include "model/rules/CPellixRule.h"
 #include "model/rules/kinds/ParagraphSplitTests.h"
 #include "model/rules/kinds/RuleKindSupport.h"
-#include "model/rules/kinds/RuleOptions.h"
+#include "model/catalogue/RuleOptions.h"
 #include "model/rules/kinds/RuleText.h"
 #include "model/rules/kinds/WidowOrphanRepair.h"
 

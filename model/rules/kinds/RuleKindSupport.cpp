@@ -1,6 +1,6 @@
 #include "model/rules/kinds/RuleKindSupport.h"
 
-#include "model/rules/kinds/RuleOptions.h"
+#include "model/catalogue/RuleOptions.h"
 
 #include "larchmoss/Accessors.h"
 

@@ -3,7 +3,7 @@
 // rolls back and loosens it instead.
 #include "model/rules/CPellixRule.h"
 #include "model/rules/kinds/RuleKindSupport.h"
-#include "model/rules/kinds/RuleOptions.h"
+#include "model/catalogue/RuleOptions.h"
 #include "model/rules/kinds/RuleText.h"
 #include "model/rules/kinds/SteppingPasses.h"
 

@@ -3,7 +3,7 @@
 // column holds enough lines, without pushing any text into overset.
 #include "model/rules/CPellixRule.h"
 #include "model/rules/kinds/RuleKindSupport.h"
-#include "model/rules/kinds/RuleOptions.h"
+#include "model/catalogue/RuleOptions.h"
 #include "model/rules/kinds/RuleParagraphs.h"
 #include "model/rules/kinds/RuleText.h"
 #include "model/rules/kinds/SteppingPasses.h"

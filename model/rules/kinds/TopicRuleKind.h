@@ -4,7 +4,7 @@
 #pragma once
 
 #include "model/rules/CPellixRule.h"
-#include "model/rules/kinds/RuleOptions.h"
+#include "model/catalogue/RuleOptions.h"
 #include "model/rules/kinds/TopicBreaks.h"
 
 namespace corvane::model {

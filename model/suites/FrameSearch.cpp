@@ -4,7 +4,7 @@
 #include "model/tracking/VessaTextStyleHelper.h"
 
 #include "model/interfaces/IVessaFitTypeSuite.h"
-#include "model/runner/RunnerText.h"
+#include "model/storytext/StoryText.h"
 #include "model/suites/SuiteSelection.h"
 #include "utils/BrqWidowUtils.h"
 

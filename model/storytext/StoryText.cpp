@@ -1,4 +1,4 @@
-#include "model/runner/RunnerText.h"
+#include "model/storytext/StoryText.h"
 
 #include "model/catalogue/RuleCatalogue.h"
 #include "model/interfaces/IPellixPreferences.h"

@@ -1,4 +1,4 @@
-#include "model/rules/kinds/RuleOptions.h"
+#include "model/catalogue/RuleOptions.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "model/facade/FacadeOperations.h"
+#include "model/commands/FacadeOperations.h"
 
 #include "model/copying/StyleCopying.h"
 #include "model/interfaces/IPellixRuleData.h"

@@ -3,7 +3,7 @@
 // `changeHook()` first (the persistent objects mark themselves changed there, on every call).
 #pragma once
 
-#include "model/styles/VessaStyleLimits.h"
+#include "model/limits/VessaStyleLimits.h"
 
 #define VESSA_SLIDER_ACCESSORS(limits, changeHook)                                      \
     const PMReal& GetCopyfitSliderLimit() const override { return limits.sliderLimit; } \

@@ -1,6 +1,6 @@
-#include "model/styles/StyleRules.h"
+#include "model/commands/StyleRules.h"
 
-#include "model/facade/FacadeOperations.h"
+#include "model/commands/FacadeOperations.h"
 #include "model/interfaces/IPellixRule.h"
 #include "model/interfaces/IVessaStyle.h"
 

@@ -8,7 +8,7 @@
 #include "model/facade/TrackedChangeRemoval.h"
 #include "model/interfaces/IPellixPrivateUtils.h"
 #include "model/styles/StyleNames.h"
-#include "model/styles/StyleRules.h"
+#include "model/commands/StyleRules.h"
 
 #include "objmodel/CPMUnknown.h"
 

@@ -1,4 +1,4 @@
-#include "model/ModelObjects.h"
+#include "model/objects/ModelObjects.h"
 
 #include "objmodel/IDataBase.h"
 
