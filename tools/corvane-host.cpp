@@ -5,12 +5,15 @@
 //   corvane-host [--plugins DIR] info DOC
 //   corvane-host [--plugins DIR] check DOC [--style NAME] [--scope story|document]
 //   corvane-host [--plugins DIR] fix DOC -o OUT [--style NAME] [--pdf FILE [--highlight LIST]]
+//   corvane-host [--plugins DIR] gui [DOC] [--snapshot OUT.png [--panel ID | --dialog ID]]
 //
 // DOC is a document description (JSON) or a saved document. Exit codes: 0 done (check: nothing found), 1 bad
 // input (the reason on stderr), 2 wrong usage, 3 check found violations.
 #include "DocumentReport.h"
 #include "FittingJob.h"
+#include "GuiCommand.h"
 #include "HighlightSwitches.h"
+#include "RunSession.h"
 #include "app/IApplication.h"
 #include "app/ISession.h"
 #include "app/Session.h"
@@ -44,42 +47,20 @@ const char kUsageText[] =
     "       corvane-host [--plugins DIR] info DOC\n"
     "       corvane-host [--plugins DIR] check DOC [--style NAME] [--scope story|document]\n"
     "       corvane-host [--plugins DIR] fix DOC -o OUT [--style NAME] [--pdf FILE [--highlight LIST]]\n"
+    "       corvane-host [--plugins DIR] gui [DOC] [--snapshot OUT.png [--panel ID | --dialog ID]]\n"
     "DOC is a document description (.json) or a saved document. NAME is a fitting style of the document\n"
     "(\"[Default]\" when not given). check exits with 3 when it finds violations, 0 when it finds none.\n"
     "A rendering shows the highlights the document's preferences switch on; --highlight switches them for this\n"
     "rendering only: a comma-separated list of changes (tightened and loosened text), rivers, keeps (keep-option\n"
-    "overrides), all or none.\n";
+    "overrides), all or none.\n"
+    "gui opens the window; --snapshot draws it (or the panel or dialog with that widget ID) off screen.\n";
 
 int Usage(const std::string& why) {
     std::fprintf(stderr, "corvane-host: %s\n%s", why.c_str(), kUsageText);
     return kUsage;
 }
 
-// The host session of one run, with the plug-ins loaded from `pluginDir`; ends when it goes.
-class RunSession {
-public:
-    explicit RunSession(const std::string& pluginDir) : fStarted(host::app::Session::Start() == kSuccess) {
-        if (!fStarted)
-            fError = "the host session did not start";
-        else
-            fPlugIns = host::app::Session::LoadPlugIns(pluginDir, &fError) == kSuccess;
-    }
-    ~RunSession() {
-        if (fStarted) host::app::Session::End();
-    }
-    RunSession(const RunSession&) = delete;
-    RunSession& operator=(const RunSession&) = delete;
-
-    bool Started() const { return fStarted; }
-    bool PlugInsLoaded() const { return fPlugIns; }
-    // Why the session did not start or the plug-ins did not load.
-    const std::string& Error() const { return fError; }
-
-private:
-    bool fStarted = false;
-    bool fPlugIns = false;
-    std::string fError;
-};
+using corvane::tools::RunSession;
 
 int Describe(const std::string& pluginDir) {
     RunSession session(pluginDir);
@@ -339,5 +320,10 @@ int main(int argc, char** argv) {
     if (command == "info") return Info(pluginDir, args);
     if (command == "check") return Check(pluginDir, args);
     if (command == "fix") return Fix(pluginDir, args);
+    if (command == "gui") {
+        host::qtui::GuiRun run;
+        if (std::string problem = corvane::tools::ParseGui(args, &run); !problem.empty()) return Usage(problem);
+        return corvane::tools::RunGui(pluginDir, std::move(run));
+    }
     return Usage("unknown command '" + command + "'");
 }

@@ -330,6 +330,23 @@ TEST_F(CorvaneHost, RenderingToAFullDiskFailsAndKeepsTheOldFile) {
     EXPECT_EQ(left, (std::vector<std::string>{"doc.json", "err.txt", "out.pdf", "out.png", "out.txt", "page.png"}));
 }
 
+// The window drawn off screen into a PNG; a document that cannot be opened, or no display for the window, fails
+// with the reason (and never opens a window on the display of whoever runs the tests).
+TEST_F(CorvaneHost, GuiDrawsTheWindowOffScreen) {
+    const std::string doc = File("doc.json", kFixture), png = (fDir / "window.png").string();
+    const std::string noDisplay = "unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM; ";
+    Result r = Run({"gui", doc, "--snapshot", png}, noDisplay);
+    ASSERT_EQ(r.exit, 0) << r.err;
+    EXPECT_EQ(Read(png).substr(0, 4), "\x89PNG");
+
+    r = Run({"gui", (fDir / "missing.json").string(), "--snapshot", (fDir / "other.png").string()}, noDisplay);
+    EXPECT_EQ(r.exit, 1);
+    EXPECT_FALSE(fs::exists(fDir / "other.png"));
+    r = Run({"gui", doc}, noDisplay);
+    EXPECT_EQ(r.exit, 1);
+    EXPECT_THAT(r.err, HasSubstr("no display"));
+}
+
 TEST_F(CorvaneHost, WrongUsageExitsWithTwo) {
     const std::string doc = File("doc.json", kFixture);
     const std::string out = (fDir / "out.pdf").string();
@@ -358,6 +375,13 @@ TEST_F(CorvaneHost, WrongUsageExitsWithTwo) {
         {"fix", doc, "-o", (fDir / "out.cvd").string(), "--pdf", (fDir / "out.png").string()},
         {"fix", doc, "-o", (fDir / "out.cvd").string(), "--scope", "story"},
         {"fix", doc, "-o", (fDir / "out.cvd").string(), "--highlight", "all"},
+        {"gui", doc, doc},
+        {"gui", doc, "--snapshot"},
+        {"gui", "--snapshot", out},
+        {"gui", doc, "--panel", "0x10BA00"},
+        {"gui", doc, "--snapshot", out, "--panel", "zero"},
+        {"gui", doc, "--snapshot", out, "--panel", "0x10BA00", "--dialog", "0x10BA01"},
+        {"gui", doc, "--frobnicate"},
     };
     for (const auto& args : cases) {
         const Result r = Run(args);

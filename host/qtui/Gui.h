@@ -1,0 +1,31 @@
+// `corvane-host gui`: the desktop window over the running host session, or a snapshot of it drawn off screen.
+#pragma once
+
+#include "base/CoreTypes.h"
+#include "qtui/MainWindow.h"
+
+#include <optional>
+#include <string>
+
+namespace host::qtui {
+
+struct GuiRun {
+    std::string document;  // opened at the start; empty for none
+    // Off screen: the PNG to draw the window (or the panel or dialog below) into, then end; empty for the
+    // interactive window.
+    std::string snapshot;
+    std::optional<uint32> panel;   // the widget ID of a panel to draw alone
+    std::optional<uint32> dialog;  // the widget ID of the panel a dialog opens with, to draw that dialog
+    DocumentOpener open;
+};
+
+// Runs the window until it is closed, or draws the snapshot. 0 when done; 1, with `error`, when the document
+// cannot be opened, the snapshot cannot be written, or there is no display for an interactive window. The
+// session must be running (with the plug-ins loaded) and the process must not have made a Qt application.
+int RunGui(const GuiRun& run, std::string* error);
+
+// Draws `widget` (a window, a panel, a dialog) as it shows, into a PNG file; false, with `error`, when the
+// file cannot be written.
+bool SaveSnapshot(QWidget* widget, const std::string& path, std::string* error);
+
+}  // namespace host::qtui

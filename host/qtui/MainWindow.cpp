@@ -1,0 +1,260 @@
+#include "qtui/MainWindow.h"
+
+#include "app/IApplication.h"
+#include "app/ISession.h"
+#include "cmd/ICommand.h"
+#include "db/IDocument.h"
+#include "objmodel/IDataBase.h"
+#include "qtui/PageView.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QShowEvent>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+
+#include <cmath>
+
+namespace host::qtui {
+
+namespace {
+
+const int kZoomSteps[] = {25, 50, 75, 100, 125, 150, 200, 300, 400, 800};
+
+InterfacePtr<IApplication> Application() {
+    ISession* session = GetExecutionContextSession();
+    return InterfacePtr<IApplication>(session ? session->QueryApplication() : nullptr);
+}
+
+InterfacePtr<IDocument> DocumentOf(IDataBase* db) {
+    return InterfacePtr<IDocument>(db, db ? db->GetRootUID() : kInvalidUID, UseDefaultIID());
+}
+
+QString Translated(PMString text) {
+    text.Translate();
+    return QString::fromStdString(text.GetString());
+}
+
+}  // namespace
+
+MainWindow::MainWindow(DocumentOpener open) : fOpen(std::move(open)) {
+    fView = new PageView(this);
+    setCentralWidget(fView);
+    BuildMenus();
+    resize(1100, 800);
+    qApp->installEventFilter(this);
+    Refresh();
+}
+
+MainWindow::~MainWindow() { qApp->removeEventFilter(this); }
+
+IDataBase* MainWindow::Document() const { return fView->Document(); }
+
+void MainWindow::BuildMenus() {
+    QMenu* file = menuBar()->addMenu("&File");
+    QAction* open = file->addAction("&Open...", this, [this] { ChooseAndOpen(); });
+    open->setShortcut(QKeySequence::Open);
+    fSave = file->addAction("&Save", this, [this] { Save(); });
+    fSave->setShortcut(QKeySequence::Save);
+    fSaveAs = file->addAction("Save &As...", this, [this] { SaveAs(); });
+    fSaveAs->setShortcut(QKeySequence::SaveAs);
+    file->addSeparator();
+    QAction* quit = file->addAction("&Quit", this, [this] { close(); });
+    quit->setShortcut(QKeySequence::Quit);
+
+    QMenu* edit = menuBar()->addMenu("&Edit");
+    fUndo = edit->addAction("&Undo", this, [this] {
+        if (CmdUtils::Undo() != kSuccess) statusBar()->showMessage("Nothing was undone", 3000);
+        Refresh();
+    });
+    fUndo->setShortcut(QKeySequence::Undo);
+    fRedo = edit->addAction("&Redo", this, [this] {
+        if (CmdUtils::Redo() != kSuccess) statusBar()->showMessage("Nothing was redone", 3000);
+        Refresh();
+    });
+    fRedo->setShortcut(QKeySequence::Redo);
+
+    QMenu* view = menuBar()->addMenu("&View");
+    auto zoomBy = [this](int direction) {
+        const int now = int(std::lround(fView->Zoom() * 100));
+        int next = now;
+        for (int step : kZoomSteps)
+            if (direction > 0 ? step > now : step < now) {
+                next = step;
+                if (direction > 0) break;
+            }
+        fView->SetZoom(next / 100.0);
+        ShowZoom();
+    };
+    QAction* in = view->addAction("Zoom &In", this, [zoomBy] { zoomBy(1); });
+    in->setShortcuts({QKeySequence::ZoomIn, QKeySequence("Ctrl+=")});
+    QAction* out = view->addAction("Zoom &Out", this, [zoomBy] { zoomBy(-1); });
+    out->setShortcut(QKeySequence::ZoomOut);
+    QAction* actual = view->addAction("&Actual Size", this, [this] {
+        fView->SetZoom(1);
+        ShowZoom();
+    });
+    actual->setShortcut(QKeySequence("Ctrl+1"));
+    QAction* fitPage = view->addAction("Fit &Page", this, [this] {
+        fView->SetZoom(fView->ZoomToFitPage());
+        ShowZoom();
+    });
+    fitPage->setShortcut(QKeySequence("Ctrl+0"));
+    view->addAction("Fit &Width", this, [this] { FitWidth(); });
+
+    QToolBar* bar = addToolBar("View");
+    bar->setObjectName("view");
+    bar->setMovable(false);
+    fZoomBox = new QComboBox(bar);
+    fZoomBox->setEditable(true);
+    fZoomBox->setInsertPolicy(QComboBox::NoInsert);
+    for (int step : kZoomSteps) fZoomBox->addItem(QString("%1%").arg(step));
+    fZoomBox->setToolTip("Zoom");
+    auto pick = [this](const QString& text) {
+        QString digits = text;
+        digits.remove('%');
+        bool ok = false;
+        const double percent = digits.trimmed().toDouble(&ok);
+        if (ok && percent > 0) fView->SetZoom(percent / 100.0);
+        ShowZoom();
+    };
+    connect(fZoomBox, &QComboBox::textActivated, this, pick);
+    bar->addWidget(fZoomBox);
+    ShowZoom();
+}
+
+void MainWindow::ShowZoom() {
+    if (fZoomBox) fZoomBox->setEditText(QString("%1%").arg(std::lround(fView->Zoom() * 100)));
+}
+
+void MainWindow::FitWidth(bool fromTop) {
+    fView->SetZoom(fView->ZoomToFitWidth());
+    if (fromTop) fView->ShowPoint(0, PMPoint(0, 0));
+    ShowZoom();
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (fFitWhenShown) {
+        fFitWhenShown = false;
+        // Once the layout has given the view its size.
+        QTimer::singleShot(0, this, [this] { FitWidth(true); });
+    }
+}
+
+void MainWindow::UpdateActions() {
+    IDataBase* db = Document();
+    fSave->setEnabled(db != nullptr);
+    fSaveAs->setEnabled(db != nullptr);
+    fUndo->setEnabled(CmdUtils::CanUndo());
+    fUndo->setText(CmdUtils::CanUndo() && !CmdUtils::GetUndoName().empty()
+                       ? "&Undo " + Translated(CmdUtils::GetUndoName())
+                       : QString("&Undo"));
+    fRedo->setEnabled(CmdUtils::CanRedo());
+    InterfacePtr<IDocument> document(DocumentOf(db));
+    setWindowTitle(document ? Translated(document->GetName()) + "[*] - Corvane" : QString("Corvane"));
+    setWindowModified(db && db->IsModified());
+}
+
+void MainWindow::Refresh() {
+    fRefreshPending = false;
+    fView->DocumentChanged();
+    UpdateActions();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    // What the user did outside the page view may have changed the document: draw it again once the event
+    // has been handled.
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::MouseButtonRelease || type == QEvent::KeyRelease || type == QEvent::Shortcut) &&
+        !fRefreshPending && watched->isWidgetType()) {
+        auto* widget = static_cast<QWidget*>(watched);
+        if (widget != fView->viewport() && !fView->viewport()->isAncestorOf(widget)) {
+            fRefreshPending = true;
+            QTimer::singleShot(0, this, [this] { Refresh(); });
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool MainWindow::OpenDocument(const std::string& path, std::string* error) {
+    if (!fOpen) {
+        *error = "this window cannot open documents";
+        return false;
+    }
+    IDataBase* old = Document();
+    IDataBase* db = fOpen(path, error);
+    if (!db) return false;
+    fView->SetDocument(db);
+    if (InterfacePtr<IApplication> app = Application(); app && old && old != db)
+        if (InterfacePtr<IDocument> document = DocumentOf(old)) (void)app->CloseDocument(document);
+    if (isVisible())
+        FitWidth(true);
+    else
+        fFitWhenShown = true;
+    UpdateActions();
+    return true;
+}
+
+void MainWindow::ChooseAndOpen() {
+    if (!MayClose()) return;
+    const QString path = QFileDialog::getOpenFileName(this, "Open a document", QString(),
+                                                      "Documents (*.cvd *.json);;All files (*)");
+    if (path.isEmpty()) return;
+    std::string error;
+    if (!OpenDocument(path.toStdString(), &error))
+        QMessageBox::warning(this, "Open", QString::fromStdString(error));
+}
+
+bool MainWindow::Save() {
+    InterfacePtr<IDocument> document(DocumentOf(Document()));
+    InterfacePtr<IApplication> app(Application());
+    if (!document || !app) return false;
+    // A document that was never saved (built from a description) has no file yet.
+    if (app->SaveDocument(document) != kSuccess) return SaveAs();
+    UpdateActions();
+    return true;
+}
+
+bool MainWindow::SaveAs() {
+    InterfacePtr<IDocument> document(DocumentOf(Document()));
+    InterfacePtr<IApplication> app(Application());
+    if (!document || !app) return false;
+    QString path = QFileDialog::getSaveFileName(this, "Save the document", QString(), "Documents (*.cvd)");
+    if (path.isEmpty()) return false;
+    if (QFileInfo(path).suffix().isEmpty()) path += ".cvd";
+    if (app->SaveDocumentAs(document, path.toStdString()) != kSuccess) {
+        QMessageBox::warning(this, "Save", "The document could not be saved to " + path + ".");
+        return false;
+    }
+    UpdateActions();
+    return true;
+}
+
+bool MainWindow::MayClose() {
+    IDataBase* db = Document();
+    if (!db || !db->IsModified()) return true;
+    const auto answer = QMessageBox::question(this, "Corvane", "Save the changes to the document?",
+                                              QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
+                                              QMessageBox::Save);
+    if (answer == QMessageBox::Cancel) return false;
+    return answer == QMessageBox::Discard || Save();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (MayClose())
+        event->accept();
+    else
+        event->ignore();
+}
+
+}  // namespace host::qtui

@@ -1,0 +1,65 @@
+// The main window of `corvane-host gui`: the page view of one document, the File, Edit and View menus (open,
+// save, undo and redo, zoom) and a zoom box. After anything the user did outside the page view (a menu, a
+// shortcut, a click or a key in a panel) the page view draws the document again, since it may have changed.
+#pragma once
+
+#include <QMainWindow>
+
+#include <functional>
+#include <string>
+
+class IDataBase;
+class QAction;
+class QComboBox;
+
+namespace host::qtui {
+
+class PageView;
+
+// Opens a document file (a description or a saved document) in the running session: its database, or nil
+// with `error` saying why.
+using DocumentOpener = std::function<IDataBase*(const std::string& path, std::string* error)>;
+
+class MainWindow : public QMainWindow {
+public:
+    explicit MainWindow(DocumentOpener open);
+    ~MainWindow() override;
+
+    // Opens `path` in place of the document shown (which is closed); false, with `error`, when it cannot be
+    // opened (the document shown stays).
+    bool OpenDocument(const std::string& path, std::string* error);
+    IDataBase* Document() const;
+    PageView* View() const { return fView; }
+
+    // Draws the document again and brings the actions' states up to date.
+    void Refresh();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildMenus();
+    void UpdateActions();
+    void ChooseAndOpen();
+    bool Save();
+    bool SaveAs();
+    // Whether the document shown may go: saved, or the user chose to discard or save its changes.
+    bool MayClose();
+    void ShowZoom();
+    // `fromTop`: then show the first page's top.
+    void FitWidth(bool fromTop = false);
+
+    DocumentOpener fOpen;
+    PageView* fView = nullptr;
+    QComboBox* fZoomBox = nullptr;
+    QAction* fSave = nullptr;
+    QAction* fSaveAs = nullptr;
+    QAction* fUndo = nullptr;
+    QAction* fRedo = nullptr;
+    bool fRefreshPending = false;
+    bool fFitWhenShown = false;  // a document opened before the window showed: fit its width once it shows
+};
+
+}  // namespace host::qtui

@@ -1,0 +1,174 @@
+#include "qtui/PageText.h"
+
+#include "layout/IWaxStrand.h"
+#include "objmodel/IDataBase.h"
+#include "text/ITextModel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+namespace host::qtui {
+
+using host::draw::ParcelLines;
+
+namespace {
+
+// Whether a line's last character ends it as a place to stand before rather than after: a paragraph mark,
+// a break or a space.
+bool EndsBeforeLastCharacter(textchar c) {
+    return c == TextChar::kParagraphMark || c == TextChar::kLineFeed || c == TextChar::kLineSeparator || c == U' ' ||
+           c == U'\t' || c == 0x00A0;
+}
+
+// The x of every boundary of the line's characters (line coordinates): before each character, then after the
+// last. Characters that no run covers stand where the character before them ends.
+std::vector<PMReal> CharacterBounds(IWaxLine* line) {
+    const int32 span = std::max(line->GetTextSpan(), 0);
+    const double unset = std::numeric_limits<double>::quiet_NaN();
+    std::vector<PMReal> bounds(size_t(span) + 1, unset);
+    for (int32 r = 0; r < line->GetRunCount(); ++r) {
+        InterfacePtr<IWaxRun> run(line->QueryRun(r));
+        InterfacePtr<IWaxGlyphs> glyphs(run, UseDefaultIID());
+        if (!run || !glyphs || !glyphs->GetGlyphXPositions() || !glyphs->GetGlyphWidths()) continue;
+        const int32 first = run->TextOrigin() - line->TextOrigin();
+        const int32 count = std::min(run->GetCharCount(), glyphs->GetGlyphCount());
+        const PMReal* xs = glyphs->GetGlyphXPositions();
+        const PMReal* widths = glyphs->GetGlyphWidths();
+        for (int32 i = 0; i < count; ++i) {
+            const int32 at = first + i;
+            if (at < 0 || at >= span) continue;
+            bounds[size_t(at)] = run->GetXPosition() + xs[i];
+            if (std::isnan(bounds[size_t(at) + 1].Get()))
+                bounds[size_t(at) + 1] = run->GetXPosition() + xs[i] + widths[i];
+        }
+    }
+    PMReal last = 0;
+    for (PMReal& x : bounds) {
+        if (std::isnan(x.Get())) x = last;
+        last = x;
+    }
+    return bounds;
+}
+
+double Distance(const PMRect& r, const PMPoint& p) {
+    const double dx = std::max({r.Left() - p.X(), p.X() - r.Right(), PMReal(0)}).Get();
+    const double dy = std::max({r.Top() - p.Y(), p.Y() - r.Bottom(), PMReal(0)}).Get();
+    return std::hypot(dx, dy);
+}
+
+}  // namespace
+
+DocumentText::DocumentText(IDataBase* document) : fDataBase(document), fPages(host::draw::CollectPages(document)) {}
+
+PMRect DocumentText::GetPageSize(int32 n) const {
+    if (n < 0 || n >= CountPages()) return PMRect();
+    return PMRect(0, 0, fPages[size_t(n)].bounds.Width(), fPages[size_t(n)].bounds.Height());
+}
+
+const std::vector<ParcelLines>& DocumentText::StoryParcels(UID story) const {
+    auto found = fStories.find(story);
+    if (found != fStories.end()) return found->second;
+    InterfacePtr<ITextModel> model(fDataBase, story, UseDefaultIID());
+    return fStories[story] = model ? host::draw::CollectStoryParcels(model) : std::vector<ParcelLines>();
+}
+
+const DocumentText::Page& DocumentText::PageLines(int32 n) const {
+    auto found = fPageLines.find(n);
+    if (found != fPageLines.end()) return found->second;
+    Page& page = fPageLines[n];
+    if (n < 0 || n >= CountPages()) return page;
+    const host::draw::PageInfo& info = fPages[size_t(n)];
+    const PMMatrix spreadToPage = PMMatrix::Translation(-info.bounds.Left(), -info.bounds.Top());
+    for (const host::draw::FrameInfo& frame : host::draw::CollectFrames(fDataBase, info)) {
+        if (!frame.story.IsValid()) continue;
+        InterfacePtr<ITextModel> model(fDataBase, frame.story, UseDefaultIID());
+        if (!model) continue;
+        for (const ParcelLines& parcel : StoryParcels(frame.story)) {
+            if (parcel.frameItem != frame.frameItem) continue;
+            const PMMatrix parcelToPage = spreadToPage.Concat(parcel.innerToSpread);
+            Column column{parcelToPage.Transform(parcel.bounds), {}};
+            for (const InterfacePtr<IWaxLine>& wax : parcel.lines) {
+                Line line;
+                line.story = frame.story;
+                line.thread = parcel.threadDict;
+                line.origin = wax->TextOrigin();
+                line.toPage = parcelToPage.Concat(PMMatrix::Translation(wax->GetXPosition(), 0));
+                line.top = wax->GetYPosition() - wax->GetAscent();
+                line.bottom = wax->GetYPosition() + wax->GetDescent();
+                line.bounds = CharacterBounds(wax);
+                const int32 span = int32(line.bounds.size()) - 1;
+                const bool before = span > 0 && EndsBeforeLastCharacter(model->GetChar(line.origin + span - 1));
+                line.lastPlace = before ? span - 1 : span;
+                column.lines.push_back(page.lines.size());
+                page.lines.push_back(std::move(line));
+            }
+            page.columns.push_back(std::move(column));
+        }
+    }
+    return page;
+}
+
+TextPlace DocumentText::PlaceInLine(const Line& line, const PMPoint& point) {
+    const PMPoint p = line.toPage.Inverse().Transform(point);
+    int32 best = 0;
+    for (int32 i = 1; i <= line.lastPlace; ++i)
+        if (std::fabs((line.bounds[size_t(i)] - p.X()).Get()) < std::fabs((line.bounds[size_t(best)] - p.X()).Get()))
+            best = i;
+    return TextPlace{line.story, line.thread, line.origin + best};
+}
+
+TextPlace DocumentText::PlaceAt(int32 n, const PMPoint& point, bool nearest) const {
+    const Page& page = PageLines(n);
+    // The smallest column under the point: a table cell rather than the column that holds its table.
+    const Column* under = nullptr;
+    for (const Column& column : page.columns)
+        if (column.area.Contains(point) && !column.lines.empty() &&
+            (!under || column.area.Width() * column.area.Height() < under->area.Width() * under->area.Height()))
+            under = &column;
+    if (!under && !nearest) return {};
+    // The line whose height is nearest the point, and of those the one nearest across.
+    const Line* best = nullptr;
+    std::pair<double, double> bestDistance;
+    auto consider = [&](const Line& line) {
+        const PMRect area = line.toPage.Transform(PMRect(line.bounds.front(), line.top, line.bounds.back(), line.bottom));
+        const std::pair<double, double> d(Distance(PMRect(point.X(), area.Top(), point.X(), area.Bottom()), point),
+                                          Distance(area, point));
+        if (!best || d < bestDistance) {
+            best = &line;
+            bestDistance = d;
+        }
+    };
+    if (under) {
+        for (size_t i : under->lines) consider(page.lines[i]);
+    } else {
+        for (const Line& line : page.lines) consider(line);
+    }
+    return best ? PlaceInLine(*best, point) : TextPlace{};
+}
+
+std::vector<PMRect> DocumentText::RangeAreas(int32 n, UID story, TextIndex start, TextIndex end) const {
+    std::vector<PMRect> areas;
+    if (start > end) return areas;
+    for (const Line& line : PageLines(n).lines) {
+        if (start == end) {
+            if (line.story != story || start < line.origin || start > line.origin + line.lastPlace) continue;
+            constexpr double kCaretWidth = 0.75;
+            const PMReal x = line.bounds[size_t(start - line.origin)];
+            areas.push_back(line.toPage.Transform(PMRect(x, line.top, x + kCaretWidth, line.bottom)));
+            break;
+        }
+        const TextIndex lineEnd = line.origin + TextIndex(line.bounds.size()) - 1;
+        if (line.story != story || end <= line.origin || start >= lineEnd) continue;
+        const PMReal left = line.bounds[size_t(std::max(start, line.origin) - line.origin)];
+        PMReal right = line.bounds[size_t(std::min(end, lineEnd) - line.origin)];
+        // A selected paragraph mark or break, which has no width, still shows.
+        constexpr double kMarkWidth = 3;
+        if (right - left < kMarkWidth && end > line.origin + line.lastPlace) right = left + kMarkWidth;
+        areas.push_back(line.toPage.Transform(PMRect(left, line.top, right, line.bottom)));
+    }
+    return areas;
+}
+
+}  // namespace host::qtui

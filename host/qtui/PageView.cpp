@@ -1,0 +1,308 @@
+#include "qtui/PageView.h"
+
+#include "db/IDocument.h"
+#include "draw/CairoGraphicsPort.h"
+#include "draw/PageRenderer.h"
+#include "draw/StandaloneUnknown.h"
+#include "notify/ISubject.h"
+#include "objmodel/IDataBase.h"
+#include "select/ISelection.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+namespace host::qtui {
+
+namespace {
+
+constexpr double kMargin = 24;  // pixels around the pages
+constexpr double kGap = 16;     // pixels between pages
+const QColor kBackground(0x80, 0x80, 0x80);
+const QColor kSelection(0x33, 0x99, 0xFF, 0x60);
+
+// Hears the selection's changes for the view.
+class SelectionObserver final : public host::draw::StandaloneUnknown<IObserver> {
+public:
+    explicit SelectionObserver(std::function<void()> changed) : fChanged(std::move(changed)) {}
+    void Update(const ClassID&, ISubject*, const PMIID&, void*) override { fChanged(); }
+
+private:
+    std::function<void()> fChanged;
+};
+
+}  // namespace
+
+PageView::PageView(QWidget* parent) : QAbstractScrollArea(parent) {
+    viewport()->setMouseTracking(false);
+    viewport()->setCursor(Qt::IBeamCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    fObserver = new SelectionObserver([this] { viewport()->update(); });
+}
+
+PageView::~PageView() {
+    Observe(false);
+    fObserver->Release();
+}
+
+InterfacePtr<ISelectionManager> PageView::Selection() const {
+    InterfacePtr<IDocumentSelection> selection(fDocument, fDocument ? fDocument->GetRootUID() : kInvalidUID,
+                                               UseDefaultIID());
+    return InterfacePtr<ISelectionManager>(selection ? selection->QuerySelectionManager() : nullptr);
+}
+
+void PageView::Observe(bool attach) {
+    InterfacePtr<ISubject> subject(Selection(), UseDefaultIID());
+    if (!subject) return;
+    if (attach)
+        subject->AttachObserver(fObserver, IID_ISELECTIONMANAGER);
+    else
+        subject->DetachObserver(fObserver, IID_ISELECTIONMANAGER);
+}
+
+void PageView::SetDocument(IDataBase* document) {
+    Observe(false);
+    fDocument = document;
+    fDragging = false;
+    Observe(true);
+    DocumentChanged();
+    horizontalScrollBar()->setValue(0);
+    verticalScrollBar()->setValue(0);
+}
+
+void PageView::DocumentChanged() {
+    fRenderer = fDocument ? std::make_unique<host::draw::PageRenderer>(fDocument) : nullptr;
+    fText = fDocument ? std::make_unique<DocumentText>(fDocument) : nullptr;
+    fDrawn = QImage();
+    Layout();
+    viewport()->update();
+}
+
+const DocumentText* PageView::Text() const { return fText.get(); }
+
+int32 PageView::CountPages() const { return fText ? fText->CountPages() : 0; }
+
+void PageView::SetZoom(double zoom) {
+    if (!std::isfinite(zoom)) return;
+    zoom = std::clamp(zoom, kMinimumZoom, kMaximumZoom);
+    if (zoom == fZoom) return;
+    // Keep the point at the viewport's centre where it is.
+    const QPointF centre(viewport()->width() / 2.0, viewport()->height() / 2.0);
+    PMPoint point;
+    const int32 page = PageAt(centre, true, &point);
+    fZoom = zoom;
+    fDrawn = QImage();
+    Layout();
+    if (page >= 0) {
+        const QPointF now = ToViewport(page, point);
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() + int(std::lround(now.x() - centre.x())));
+        verticalScrollBar()->setValue(verticalScrollBar()->value() + int(std::lround(now.y() - centre.y())));
+    }
+    viewport()->update();
+}
+
+double PageView::ZoomToFitWidth() const {
+    double widest = 0;
+    for (int32 n = 0; n < CountPages(); ++n) widest = std::max(widest, fText->GetPageSize(n).Width().Get());
+    if (widest <= 0) return fZoom;
+    return std::clamp((viewport()->width() - 2 * kMargin) / (widest * 4.0 / 3.0), kMinimumZoom, kMaximumZoom);
+}
+
+double PageView::ZoomToFitPage() const {
+    double tallest = 0;
+    for (int32 n = 0; n < CountPages(); ++n) tallest = std::max(tallest, fText->GetPageSize(n).Height().Get());
+    if (tallest <= 0) return fZoom;
+    const double height = (viewport()->height() - 2 * kMargin) / (tallest * 4.0 / 3.0);
+    return std::clamp(std::min(height, ZoomToFitWidth()), kMinimumZoom, kMaximumZoom);
+}
+
+void PageView::Layout() {
+    fPages.clear();
+    double widest = 0, y = kMargin;
+    for (int32 n = 0; n < CountPages(); ++n) {
+        const PMRect size = fText->GetPageSize(n);
+        const double w = size.Width().Get() * Scale(), h = size.Height().Get() * Scale();
+        fPages.emplace_back(0, y, w, h);
+        widest = std::max(widest, w);
+        y += h + kGap;
+    }
+    fContentSize = QSizeF(widest + 2 * kMargin, fPages.empty() ? 0 : y - kGap + kMargin);
+    for (QRectF& page : fPages) page.moveLeft((fContentSize.width() - page.width()) / 2);
+    horizontalScrollBar()->setRange(0, std::max(0, int(std::ceil(fContentSize.width())) - viewport()->width()));
+    verticalScrollBar()->setRange(0, std::max(0, int(std::ceil(fContentSize.height())) - viewport()->height()));
+    horizontalScrollBar()->setPageStep(viewport()->width());
+    verticalScrollBar()->setPageStep(viewport()->height());
+    horizontalScrollBar()->setSingleStep(20);
+    verticalScrollBar()->setSingleStep(20);
+}
+
+// Where the content's top-left corner lies in the viewport: scrolled, or centred when it is narrower.
+QPointF PageView::ContentOrigin() const {
+    const double x = fContentSize.width() < viewport()->width() ? (viewport()->width() - fContentSize.width()) / 2
+                                                                 : -horizontalScrollBar()->value();
+    return QPointF(x, -verticalScrollBar()->value());
+}
+
+QRectF PageView::PageArea(int32 n) const {
+    if (n < 0 || n >= int32(fPages.size())) return QRectF();
+    return fPages[size_t(n)].translated(ContentOrigin());
+}
+
+QPointF PageView::ToViewport(int32 n, const PMPoint& point) const {
+    const QRectF area = PageArea(n);
+    return area.topLeft() + QPointF(point.X().Get() * Scale(), point.Y().Get() * Scale());
+}
+
+void PageView::ShowPoint(int32 n, const PMPoint& point) {
+    const QPointF at = ToViewport(n, point);
+    const double room = 48;
+    auto scroll = [](QScrollBar* bar, double position, double extent, double room) {
+        if (position < room)
+            bar->setValue(bar->value() - int(std::lround(room - position)));
+        else if (position > extent - room)
+            bar->setValue(bar->value() + int(std::lround(position - (extent - room))));
+    };
+    scroll(horizontalScrollBar(), at.x(), viewport()->width(), room);
+    scroll(verticalScrollBar(), at.y(), viewport()->height(), room);
+}
+
+int32 PageView::PageAt(const QPointF& position, bool nearest, PMPoint* point) const {
+    int32 found = -1;
+    double distance = 0;
+    for (int32 n = 0; n < int32(fPages.size()); ++n) {
+        const QRectF area = PageArea(n);
+        const double dy = std::max({area.top() - position.y(), position.y() - area.bottom(), 0.0});
+        const double dx = std::max({area.left() - position.x(), position.x() - area.right(), 0.0});
+        const double d = std::hypot(dx, dy);
+        if ((d == 0 || nearest) && (found < 0 || d < distance)) {
+            found = n;
+            distance = d;
+        }
+    }
+    if (found >= 0 && point) {
+        const QRectF area = PageArea(found);
+        *point = PMPoint((position.x() - area.left()) / Scale(), (position.y() - area.top()) / Scale());
+    }
+    return found;
+}
+
+void PageView::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    fDrawn = QImage();
+    Layout();
+}
+
+void PageView::scrollContentsBy(int, int) {
+    fDrawn = QImage();
+    viewport()->update();
+}
+
+void PageView::paintEvent(QPaintEvent*) {
+    const double ratio = viewport()->devicePixelRatioF();
+    const QSize size = viewport()->size() * ratio;
+    if (fDrawn.isNull() || fDrawn.size() != size) {
+        fDrawn = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        fDrawn.setDevicePixelRatio(ratio);
+        fDrawn.fill(kBackground);
+        cairo_surface_t* surface = cairo_image_surface_create_for_data(
+            fDrawn.bits(), CAIRO_FORMAT_ARGB32, fDrawn.width(), fDrawn.height(), int(fDrawn.bytesPerLine()));
+        cairo_t* cr = cairo_create(surface);
+        const QRectF visible(QPointF(0, 0), QSizeF(viewport()->size()));
+        for (int32 n = 0; fRenderer && n < int32(fPages.size()); ++n) {
+            const QRectF area = PageArea(n);
+            if (!area.intersects(visible)) continue;
+            cairo_save(cr);
+            cairo_scale(cr, ratio, ratio);
+            cairo_rectangle(cr, area.x() + 3, area.y() + 3, area.width(), area.height());  // a shadow
+            cairo_set_source_rgb(cr, 0.35, 0.35, 0.35);
+            cairo_fill(cr);
+            cairo_rectangle(cr, area.x(), area.y(), area.width(), area.height());
+            cairo_set_source_rgb(cr, 1, 1, 1);
+            cairo_fill_preserve(cr);
+            cairo_clip(cr);
+            cairo_translate(cr, area.x(), area.y());
+            cairo_scale(cr, Scale(), Scale());
+            InterfacePtr<IGraphicsPort> port(new host::draw::CairoGraphicsPort(cr));
+            fRenderer->DrawPage(n, port);
+            cairo_restore(cr);
+        }
+        cairo_destroy(cr);
+        cairo_surface_flush(surface);
+        cairo_surface_destroy(surface);
+    }
+    QPainter painter(viewport());
+    painter.drawImage(QPointF(0, 0), fDrawn);
+    DrawSelection(painter);
+}
+
+void PageView::DrawSelection(QPainter& painter) const {
+    InterfacePtr<ISelectionManager> selection(Selection());
+    if (!fText || !selection || selection->GetSelectionKind() != ISelectionManager::kTextSelected) return;
+    InterfacePtr<IPMUnknown> concrete(selection->QueryConcreteSelection(kTextSelectionBoss));
+    InterfacePtr<ITextTarget> target(concrete, UseDefaultIID());
+    if (!target) return;
+    const RangeData range = target->GetRange();
+    const UID story = target->GetTextModelRef().GetUID();
+    const QRectF visible(QPointF(0, 0), QSizeF(viewport()->size()));
+    for (int32 n = 0; n < int32(fPages.size()); ++n) {
+        if (!PageArea(n).intersects(visible)) continue;
+        for (const PMRect& r : fText->RangeAreas(n, story, range.Start(), range.End())) {
+            const QPointF topLeft = ToViewport(n, r.LeftTop()), bottomRight = ToViewport(n, r.RightBottom());
+            painter.fillRect(QRectF(topLeft, bottomRight), range.Start() == range.End() ? Qt::black : kSelection);
+        }
+    }
+}
+
+void PageView::Select(const TextPlace& from, const TextPlace& to) {
+    InterfacePtr<ITextSelectionSuite> suite(Selection(), UseDefaultIID());
+    if (!suite || !from.IsValid() || !to.IsValid() || from.story != to.story || from.thread != to.thread) return;
+    const RangeData range(std::min(from.index, to.index), std::max(from.index, to.index));
+    (void)suite->SetTextSelection(UIDRef(fDocument, from.story), range, ITextSelectionSuite::kDontScroll, nullptr);
+}
+
+void PageView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !fText) return QAbstractScrollArea::mousePressEvent(event);
+    PMPoint point;
+    const int32 page = PageAt(event->position(), false, &point);
+    const TextPlace place = page >= 0 ? fText->PlaceAt(page, point, false) : TextPlace{};
+    if (!place.IsValid()) {
+        fDragging = false;
+        if (InterfacePtr<ISelectionManager> selection = Selection()) selection->DeselectAll();
+        return;
+    }
+    fAnchor = place;
+    fDragging = true;
+    Select(fAnchor, fAnchor);
+}
+
+void PageView::mouseMoveEvent(QMouseEvent* event) {
+    if (!fDragging || !(event->buttons() & Qt::LeftButton) || !fText) return QAbstractScrollArea::mouseMoveEvent(event);
+    // Dragging past the view's edge scrolls it.
+    const QPointF position = event->position();
+    if (position.y() < 0 || position.y() > viewport()->height())
+        verticalScrollBar()->setValue(verticalScrollBar()->value() +
+                                      int(position.y() < 0 ? position.y() : position.y() - viewport()->height()));
+    PMPoint point;
+    const int32 page = PageAt(position, true, &point);
+    if (page >= 0) Select(fAnchor, fText->PlaceAt(page, point, true));
+}
+
+void PageView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) fDragging = false;
+    QAbstractScrollArea::mouseReleaseEvent(event);
+}
+
+void PageView::wheelEvent(QWheelEvent* event) {
+    if (!(event->modifiers() & Qt::ControlModifier)) return QAbstractScrollArea::wheelEvent(event);
+    const double steps = event->angleDelta().y() / 120.0;
+    SetZoom(fZoom * std::pow(1.25, steps));
+}
+
+}  // namespace host::qtui

@@ -1,0 +1,164 @@
+// The page view: a point on a page falls on the character composed there; pressing and dragging the mouse
+// selects text as the document's text selection; the view draws the selection, whoever made it.
+#include "qtui/Gui.h"
+#include "qtui/PageText.h"
+#include "qtui/PageView.h"
+
+#include "QtTestApplication.h"
+#include "objmodel/IDataBase.h"
+#include "select/ISelection.h"
+#include "support/DescribedDocumentTest.h"
+
+#include <QMouseEvent>
+
+#include <filesystem>
+
+namespace {
+
+using host::qtui::DocumentText;
+using host::qtui::PageView;
+using host::qtui::TextPlace;
+
+// Two paragraphs of one line each in a frame filling the page's margin box (20, 20) to (280, 180).
+constexpr const char* kTwoLines = R"({"page": {"width": 300, "height": 200, "margins": 20},
+ "paragraphStyles": {"Body": {"size": 10, "leading": 12}}, "defaultStyle": "Body",
+ "frames": [{"page": 1, "story": "s"}],
+ "stories": {"s": ["Hello world.", "Second paragraph."]}})";
+
+class PageViewTest : public DescribedDocumentTest<HostSession::kNoPlugIns> {
+public:
+    void SetUp() override {
+        QtTestApplication();
+        Load(kTwoLines);
+    }
+    UID Story() const { return fBuilt.Story("s"); }
+    // The area of the character at `index` on page 1.
+    PMRect CharacterArea(const DocumentText& text, TextIndex index) const {
+        const auto areas = text.RangeAreas(0, Story(), index, index + 1);
+        return areas.empty() ? PMRect() : areas.front();
+    }
+    RangeData Selected() const {
+        InterfacePtr<IDocumentSelection> document(fDB, fDB->GetRootUID(), UseDefaultIID());
+        InterfacePtr<ISelectionManager> selection(document->QuerySelectionManager());
+        InterfacePtr<IPMUnknown> concrete(selection->QueryConcreteSelection(kTextSelectionBoss));
+        InterfacePtr<ITextTarget> target(concrete, UseDefaultIID());
+        return selection->GetSelectionKind() == ISelectionManager::kTextSelected ? target->GetRange()
+                                                                                 : RangeData(-1, -1);
+    }
+};
+
+TEST_F(PageViewTest, APointFallsOnTheNearestBoundaryOfTheLineUnderIt) {
+    DocumentText text(fDB);
+    ASSERT_EQ(text.CountPages(), 1);
+    const TextIndex second = ParagraphStart(1);  // "Hello world.\r" is 13 characters
+    const PMRect e = CharacterArea(text, 1), w = CharacterArea(text, 6);
+    ASSERT_FALSE(e.IsEmpty());
+    const PMReal firstLine = (e.Top() + e.Bottom()) / 2;
+    struct Case {
+        const char* what;
+        PMPoint point;
+        bool nearest;
+        TextIndex expected;  // -1: none
+    };
+    const Case cases[] = {
+        {"the left of a character's box", PMPoint(e.Left() + e.Width() / 4, firstLine), false, 1},
+        {"the right of a character's box", PMPoint(e.Right() - e.Width() / 4, firstLine), false, 2},
+        {"a later word", PMPoint(w.Left() + 0.1, firstLine), false, 6},
+        {"right of the line's end: before its paragraph mark", PMPoint(270, firstLine), false, second - 1},
+        {"below the last line, in the column: that line", PMPoint(20, 170), false, second},
+        {"outside every column", PMPoint(5, 5), false, -1},
+        {"outside every column, nearest", PMPoint(5, 5), true, 0},
+        {"outside the page", PMPoint(400, 300), false, -1},
+    };
+    for (const Case& c : cases) {
+        const TextPlace place = text.PlaceAt(0, c.point, c.nearest);
+        EXPECT_EQ(place.index, c.expected) << c.what;
+        if (c.expected >= 0) {
+            EXPECT_EQ(place.story, Story()) << c.what;
+        }
+    }
+    EXPECT_FALSE(text.PlaceAt(1, PMPoint(30, 30), true).IsValid()) << "a page outside the document";
+}
+
+TEST_F(PageViewTest, ARangeCoversEachLineItTouchesAndAnEmptyRangeIsACaret) {
+    DocumentText text(fDB);
+    const TextIndex second = ParagraphStart(1);
+    const auto both = text.RangeAreas(0, Story(), 3, second + 4);
+    ASSERT_EQ(both.size(), 2u);
+    EXPECT_LT(both[0].Bottom(), both[1].Top() + 1) << "the first line's area lies above the second's";
+    EXPECT_GT(both[0].Right(), both[1].Right()) << "the first line is covered to its end, the second to 'Seco'";
+    const auto caret = text.RangeAreas(0, Story(), 4, 4);
+    ASSERT_EQ(caret.size(), 1u);
+    EXPECT_LT(caret[0].Width(), 1);
+    EXPECT_EQ(caret[0].Left(), both[0].Left() + (CharacterArea(text, 3).Width()));
+    EXPECT_TRUE(text.RangeAreas(0, UID(Story().Get() + 1), 0, 4).empty()) << "another story";
+    EXPECT_TRUE(text.RangeAreas(0, Story(), 5, 2).empty()) << "a reversed range";
+}
+
+// A press, a drag and a release on the view's viewport, in page coordinates of page 1.
+void Drag(PageView& view, const PMPoint& from, const PMPoint& to) {
+    auto send = [&](QEvent::Type type, const PMPoint& at, Qt::MouseButtons buttons) {
+        const QPointF position = view.ToViewport(0, at);
+        QMouseEvent event(type, position, view.viewport()->mapToGlobal(position), Qt::LeftButton, buttons,
+                          Qt::NoModifier);
+        QApplication::sendEvent(view.viewport(), &event);
+    };
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    send(QEvent::MouseMove, PMPoint((from.X() + to.X()) / 2, (from.Y() + to.Y()) / 2), Qt::LeftButton);
+    send(QEvent::MouseMove, to, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, to, Qt::NoButton);
+}
+
+TEST_F(PageViewTest, DraggingSelectsTheTextBetweenPressAndRelease) {
+    PageView view;
+    view.resize(500, 400);
+    view.SetDocument(fDB);
+    view.SetZoom(1.5);
+    const PMRect h = CharacterArea(*view.Text(), 0), o = CharacterArea(*view.Text(), 4);
+    const PMReal y = (h.Top() + h.Bottom()) / 2;
+    Drag(view, PMPoint(h.Left() + 0.2, y), PMPoint(o.Right() - 0.2, y));
+    EXPECT_EQ(Selected().Start(), 0);
+    EXPECT_EQ(Selected().End(), 5) << "'Hello'";
+
+    Drag(view, PMPoint(o.Right() - 0.2, y), PMPoint(20, 170));
+    EXPECT_EQ(Selected().Start(), 5) << "dragging backwards or down selects from the press on";
+    EXPECT_EQ(Selected().End(), ParagraphStart(1));
+
+    Drag(view, PMPoint(5, 5), PMPoint(5, 5));
+    EXPECT_EQ(Selected().Start(), -1) << "a press beside the text selects nothing";
+}
+
+// Whether the area (page coordinates) of page 1 shows the selection's tint in the view.
+bool ShowsSelection(PageView& view, const PMRect& area) {
+    const QImage image = view.viewport()->grab().toImage();
+    const QPointF a = view.ToViewport(0, area.LeftTop()), b = view.ToViewport(0, area.RightBottom());
+    for (int x = int(a.x()) + 1; x < int(b.x()); ++x)
+        for (int y = int(a.y()) + 1; y < int(b.y()); ++y) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.blue() > c.red() + 40) return true;
+        }
+    return false;
+}
+
+TEST_F(PageViewTest, TheViewDrawsTheSelectionWhoeverMadeIt) {
+    PageView view;
+    view.resize(500, 400);
+    view.SetDocument(fDB);
+    view.SetZoom(1.5);
+    const PMRect word = view.Text()->RangeAreas(0, Story(), 6, 11).front();
+    EXPECT_FALSE(ShowsSelection(view, word));
+    InterfacePtr<IDocumentSelection> document(fDB, fDB->GetRootUID(), UseDefaultIID());
+    InterfacePtr<ISelectionManager> selection(document->QuerySelectionManager());
+    InterfacePtr<ITextSelectionSuite> suite(selection, UseDefaultIID());
+    ASSERT_TRUE(suite->SetTextSelection(UIDRef(fDB, Story()), RangeData(6, 11), ITextSelectionSuite::kDontScroll,
+                                        nullptr));
+    EXPECT_TRUE(ShowsSelection(view, word));
+    EXPECT_FALSE(ShowsSelection(view, view.Text()->RangeAreas(0, Story(), 0, 5).front())) << "'Hello' is not selected";
+
+    // For a person to look at: the page with "world" selected.
+    std::filesystem::create_directories(CORVANE_TEST_TMPDIR);
+    std::string error;
+    EXPECT_TRUE(host::qtui::SaveSnapshot(&view, CORVANE_TEST_TMPDIR "/page-view-selection.png", &error)) << error;
+}
+
+}  // namespace

@@ -1,0 +1,67 @@
+#include "GuiCommand.h"
+
+#include "DocumentReport.h"
+#include "RunSession.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+namespace corvane::tools {
+
+namespace {
+
+// A widget ID: 0x... or decimal, above 0 and within 32 bits.
+bool ParseWidgetID(const std::string& text, uint32* id) {
+    if (text.empty() || text[0] == '-') return false;
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long long value = std::strtoull(text.c_str(), &end, 0);
+    if (*end || errno != 0 || value == 0 || value > 0xFFFFFFFFull) return false;
+    *id = uint32(value);
+    return true;
+}
+
+}  // namespace
+
+std::string ParseGui(const std::vector<std::string>& args, host::qtui::GuiRun* run) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (a == "--snapshot") {
+            if (!hasValue) return "--snapshot needs a file name";
+            run->snapshot = args[++i];
+        } else if (a == "--panel" || a == "--dialog") {
+            uint32 id = 0;
+            if (!hasValue || !ParseWidgetID(args[++i], &id)) return a + " needs a widget ID, such as 0x10BA00";
+            (a == "--panel" ? run->panel : run->dialog) = id;
+        } else if (!a.empty() && a[0] == '-') {
+            return "gui does not know the option " + a;
+        } else if (run->document.empty()) {
+            run->document = a;
+        } else {
+            return "gui takes one document";
+        }
+    }
+    if (run->panel && run->dialog) return "give --panel or --dialog, not both";
+    if ((run->panel || run->dialog) && run->snapshot.empty()) return "--panel and --dialog are for --snapshot";
+    if (!run->snapshot.empty() && run->document.empty()) return "--snapshot needs a document";
+    return {};
+}
+
+int RunGui(const std::string& pluginDir, host::qtui::GuiRun run) {
+    RunSession session(pluginDir);
+    if (!session.Started()) {
+        std::fprintf(stderr, "corvane-host: %s\n", session.Error().c_str());
+        return 1;
+    }
+    if (!session.PlugInsLoaded())
+        std::fprintf(stderr, "corvane-host: warning: running without the plug-ins: %s\n", session.Error().c_str());
+    run.open = [](const std::string& path, std::string* error) { return LoadDocument(path, error); };
+    std::string error;
+    const int code = host::qtui::RunGui(run, &error);
+    if (code != 0) std::fprintf(stderr, "corvane-host: %s\n", error.c_str());
+    return code;
+}
+
+}  // namespace corvane::tools
