@@ -1,24 +1,47 @@
 // Subjects and observers: broadcasts of model changes by protocol.
 //
-// A subject (ISubject, on workspaces and documents) keeps observers attached per protocol (an interface ID
-// naming a kind of change). ModelChange calls Update on every observer attached with that protocol, at once
-// and on the caller's thread. An observer attached lazily hears of the change after the outermost command or
-// sequence that made it has ended (at once when none is open), with changedBy nil because the changer may be
-// gone by then. Observers may attach and detach at any time, also while a broadcast runs: an observer
-// detached during a broadcast is not called any more. A subject holds a reference to each attached observer.
+// A subject (ISubject, on workspaces, documents, selections and widgets) keeps observers attached per protocol
+// (an interface ID naming a kind of change). ModelChange calls Update on every observer attached with that
+// protocol, at once and on the caller's thread. An observer attached lazily is called with LazyUpdate instead,
+// after the outermost command or sequence that made the change has ended (at once when none is open): the
+// changes one subject broadcast on one protocol meanwhile reach it as one call, their changes listed in order
+// (the changers may be gone by then, so none is passed). Observers may attach and detach at any time, also
+// while a broadcast runs: an observer detached during a broadcast is not called any more.
+//
+// A subject holds a reference to each attached observer. A subject destroyed while observers are attached,
+// and an observer left attached when its panel or dialog closes, are reported (host/notify/Attachments.h):
+// both would crash a host that does not hold observers.
 #pragma once
 
 #include "objmodel/IPMUnknown.h"
+
+#include <vector>
 
 constexpr PMIID IID_ISUBJECT{0x119};
 constexpr PMIID IID_IOBSERVER{0x11A};
 
 class ISubject;
 
+// What a lazy observer hears: the changes one subject broadcast on one protocol since the last delivery.
+class LazyNotificationData {
+public:
+    explicit LazyNotificationData(std::vector<ClassID> changes = {}) : fChanges(std::move(changes)) {}
+    // Each broadcast's change, in the order they were made (repeats kept).
+    const std::vector<ClassID>& GetChanges() const { return fChanges; }
+    void Add(ClassID change) { fChanges.push_back(change); }
+
+private:
+    std::vector<ClassID> fChanges;
+};
+
 class IObserver : public IPMUnknown {
 public:
     enum { kDefaultIID = 0x11A };
     virtual void Update(const ClassID& theChange, ISubject* theSubject, const PMIID& protocol, void* changedBy) = 0;
+    // Lazy attachments: the changes since the last delivery (data is never nil).
+    virtual void LazyUpdate(ISubject* theSubject, const PMIID& protocol, const LazyNotificationData* data) {
+        (void)theSubject, (void)protocol, (void)data;
+    }
     // Called by the owner of the observer (e.g. a panel) when it connects and disconnects the observer.
     virtual void AutoAttach() {}
     virtual void AutoDetach() {}

@@ -4,6 +4,7 @@
 #include "support/TestObjects.h"
 
 #include "cmd/ICommand.h"
+#include "notify/Attachments.h"
 #include "notify/ISubject.h"
 #include "objmodel/HostClasses.h"
 #include "objmodel/ObjectModel.h"
@@ -23,7 +24,12 @@ class TestObserver final : public CPMUnknown<IObserver> {
 public:
     explicit TestObserver(IPMUnknown* boss) : CPMUnknown<IObserver>(boss) {}
     void Update(const ClassID& theChange, ISubject*, const PMIID& protocol, void* changedBy) override {
-        heard.push_back({theChange, protocol, changedBy, CmdUtils::GetSequenceDepth() > 0});
+        heard.push_back({theChange, protocol, changedBy, CmdUtils::GetSequenceDepth() > 0, {}});
+        if (onUpdate) onUpdate();
+    }
+    void LazyUpdate(ISubject*, const PMIID& protocol, const LazyNotificationData* data) override {
+        heard.push_back({data->GetChanges().front(), protocol, nullptr, CmdUtils::GetSequenceDepth() > 0,
+                         data->GetChanges()});
         if (onUpdate) onUpdate();
     }
     struct Heard {
@@ -31,6 +37,7 @@ public:
         PMIID protocol;
         void* changedBy;
         bool insideSequence;
+        std::vector<ClassID> lazyChanges;  // empty for Update
     };
     std::vector<Heard> heard;
     std::function<void()> onUpdate;
@@ -87,6 +94,73 @@ TEST_F(SubjectTest, LazyObserversHearAfterTheOutermostSequenceEnds) {
     EXPECT_EQ(Of(lazy).heard.size(), 2u);
     subject->DetachObserver(regular, kProtocolA);
     subject->DetachObserver(lazy, kProtocolA, ISubject::kLazyAttachment);
+}
+
+TEST_F(SubjectTest, LazyChangesOfOneSubjectAndProtocolArriveAsOneCall) {
+    auto lazy = NewObserver();
+    subject->AttachObserver(lazy, kProtocolA, ISubject::kLazyAttachment);
+    subject->AttachObserver(lazy, kProtocolB, ISubject::kLazyAttachment);
+    const ClassID second{0x7F050004};
+    {
+        CmdUtils::SequenceContext outer;
+        subject->ModelChange(kChange, kProtocolA);
+        {
+            CmdUtils::SequenceContext inner;
+            subject->ModelChange(second, kProtocolA);
+            subject->ModelChange(kChange, kProtocolB);
+        }
+        subject->ModelChange(kChange, kProtocolA);
+        EXPECT_TRUE(Of(lazy).heard.empty()) << "nothing while the outermost sequence is open";
+    }
+    ASSERT_EQ(Of(lazy).heard.size(), 2u) << "one call per protocol";
+    EXPECT_EQ(Of(lazy).heard[0].protocol, kProtocolA);
+    EXPECT_EQ(Of(lazy).heard[0].lazyChanges, (std::vector<ClassID>{kChange, second, kChange}));
+    EXPECT_EQ(Of(lazy).heard[1].protocol, kProtocolB);
+    EXPECT_EQ(Of(lazy).heard[1].lazyChanges, std::vector<ClassID>{kChange});
+    subject->DetachObserver(lazy, kProtocolA, ISubject::kLazyAttachment);
+    subject->DetachObserver(lazy, kProtocolB, ISubject::kLazyAttachment);
+}
+
+// Collects what the attachment checks report.
+struct ReportedProblems {
+    ReportedProblems() { previous = host::notify::SetProblemReporter(&Collect); }
+    ~ReportedProblems() {
+        host::notify::SetProblemReporter(previous);
+        Problems().clear();
+    }
+    static std::vector<std::string>& Problems() {
+        static std::vector<std::string> p;
+        return p;
+    }
+    static void Collect(const std::string& problem) { Problems().push_back(problem); }
+    host::notify::ProblemReporter previous;
+};
+
+TEST_F(SubjectTest, ASubjectDestroyedWithObserversAttachedIsReported) {
+    ReportedProblems reported;
+    auto observer = NewObserver();
+    UIDRef doc = session.NewDocument();
+    {
+        InterfacePtr<ISubject> docSubject(doc, IID_ISUBJECT);
+        docSubject->AttachObserver(observer, kProtocolA, ISubject::kLazyAttachment);
+    }
+    EXPECT_EQ(host::notify::CountAttachments(observer), 1);
+    ASSERT_EQ(session.Application()->CloseDocument(session.Application()->GetFrontDocument()), kSuccess);
+    ASSERT_EQ(ReportedProblems::Problems().size(), 1u);
+    EXPECT_NE(ReportedProblems::Problems()[0].find("lazily"), std::string::npos) << ReportedProblems::Problems()[0];
+    EXPECT_EQ(host::notify::CountAttachments(observer), 0) << "the attachment is dropped with the report";
+}
+
+TEST_F(SubjectTest, AnObserverLeftAttachedIsReportedAndDetached) {
+    ReportedProblems reported;
+    auto observer = NewObserver();
+    subject->AttachObserver(observer, kProtocolA);
+    subject->AttachObserver(observer, kProtocolB, ISubject::kLazyAttachment);
+    EXPECT_EQ(host::notify::CountObservers(subject), 2);
+    EXPECT_EQ(host::notify::ReportAndDetachEverywhere(observer, "the test's observer"), 2);
+    EXPECT_EQ(ReportedProblems::Problems().size(), 2u);
+    EXPECT_FALSE(subject->IsAttached(observer, kProtocolA));
+    EXPECT_EQ(host::notify::ReportAndDetachEverywhere(observer, "the test's observer"), 0) << "nothing left";
 }
 
 TEST_F(SubjectTest, LazyObserverDetachedBeforeDeliveryHearsNothing) {
