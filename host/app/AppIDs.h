@@ -19,6 +19,9 @@ constexpr PMIID IID_ISESSION{0x161};
 constexpr PMIID IID_IDOCUMENTSIGNALDATA{0xE1E};
 constexpr PMIID IID_IPHASE2CONVERSION{0x18A};
 constexpr PMIID IID_IUICOLORUTILS{0x16106};  // the user-interface colour utility on the utilities object
+// The active context (user-interface layer, ui/IActiveContext.h), on the session: the front document, its
+// workspace, selection and view; its subject broadcasts on this protocol when they change.
+constexpr PMIID IID_IACTIVECONTEXT{0x122};
 // Interfaces of the private range.
 constexpr PMIID IID_IAPPLICATION{0x70070001};
 constexpr PMIID IID_ISTARTUPSHUTDOWNSERVICE{0x70070003};

@@ -35,6 +35,9 @@ struct ErrorStringEntry {
     const char* key;
 };
 
+// The user-interface resources (layouts, panels, actions, menus, shortcuts): ui/UIResources.h.
+struct UIResources;
+
 // A plug-in's declarative resources. Later areas (menus, panels, dialogs, scripting names) extend this
 // record with their own tables.
 struct PluginResources {
@@ -44,6 +47,8 @@ struct PluginResources {
     // The version of the plug-in's persistent data, stored in every database that holds its data.
     PluginDataVersion dataVersion{};
     std::vector<ErrorStringEntry> errorStrings;
+    // Not owned; nil for a plug-in without a user interface.
+    const UIResources* userInterface = nullptr;
 };
 
 namespace ObjectModel {

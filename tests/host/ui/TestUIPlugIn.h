@@ -1,0 +1,48 @@
+// A small plug-in with a user interface, for the tests of the widget model: a panel of the panel manager and a
+// dialog, declared in its resources as the user-interface plug-in declares its own.
+//
+// The panel (kPanel): a drop-down of localisation keys, an edit box, a push button whose click is a
+// kPressedMessage, an icon button whose click is a kTrueStateMessage, a check box and a slider. Its observer
+// (on the panel) attaches to all of them and logs what it hears; the push button carries an observer of its own.
+// The dialog (kDialog, layout kDialogLayout): a name field, OK and Cancel. Its controller logs each step, fills
+// the field in InitializeDialogFields, refuses an empty name (an error alert, focus on the field) and keeps the
+// name it applies. The preferences panel (kPrefsPanel) joins the host's preferences dialog.
+#pragma once
+
+#include "support/InProcessPlugIn.h"
+#include "ui/UIIDs.h"
+
+#include <string>
+#include <vector>
+
+namespace uitest {
+
+constexpr PluginID kPlugInID{0x7F0B00};
+constexpr WidgetID kPanel{0x7F0B00};
+constexpr WidgetID kDropDown{0x7F0B01};
+constexpr WidgetID kEditBox{0x7F0B02};
+constexpr WidgetID kPushButton{0x7F0B03};
+constexpr WidgetID kIconButton{0x7F0B04};
+constexpr WidgetID kCheckBox{0x7F0B05};
+constexpr WidgetID kSlider{0x7F0B06};
+constexpr WidgetID kGroup{0x7F0B07};
+constexpr WidgetID kDialogPanel{0x7F0B10};
+constexpr WidgetID kNameField{0x7F0B11};
+constexpr WidgetID kPrefsPanel{0x7F0B20};
+constexpr WidgetID kPrefsCheckBox{0x7F0B21};
+constexpr int32 kPanelLayout = 100;
+constexpr int32 kDialogLayout = 200;
+constexpr int32 kPrefsLayout = 300;
+constexpr ClassID kDialogClass{0x7F0B10};
+constexpr const char* kDropDownItems[] = {"0x7F0B00kFirstKey", "0x7F0B00kSecondKey", "0x7F0B00kThirdKey"};
+
+// What the plug-in's observers and controllers did, in order ("panel attach", "button 0x767", "init", ...).
+std::vector<std::string>& Log();
+// The name the dialog applied last.
+std::string& AppliedName();
+// When set, the panel's observer forgets to detach from its edit box.
+bool& PanelForgetsToDetach();
+
+InProcessPlugIn& PlugIn();
+
+}  // namespace uitest
