@@ -1,5 +1,7 @@
 #include "ui/CAlert.h"
 
+#include "ui/SavedSettings.h"
+
 #include <cstdio>
 
 namespace host::ui {
@@ -30,14 +32,29 @@ PMString Translated(PMString text) {
     return text;
 }
 
-int16 Show(CAlert::AlertKind kind, const PMString& message, std::vector<PMString> buttons, int16 defaultButton) {
+int& ShownAlerts() {
+    static int shown = 0;
+    return shown;
+}
+
+// Counts the alert as shown while the presenter has it.
+struct Showing {
+    Showing() { ++ShownAlerts(); }
+    ~Showing() { --ShownAlerts(); }
+};
+
+int16 Show(CAlert::AlertKind kind, const PMString& message, std::vector<PMString> buttons, int16 defaultButton,
+           int32 alertID = 0, bool* dontShowAgain = nullptr) {
     AlertRequest request;
     request.kind = kind;
     request.message = Translated(message);
     for (PMString& b : buttons) request.buttons.push_back(Translated(b));
     const auto count = static_cast<int16>(request.buttons.size());
     request.defaultButton = defaultButton >= 1 && defaultButton <= count ? defaultButton : 1;
-    const int16 chosen = AlertPresenter::Get()->Present(request);
+    request.alertID = alertID;
+    Showing showing;
+    const int16 chosen = dontShowAgain ? AlertPresenter::Get()->PresentWithDontShowAgain(request, dontShowAgain)
+                                       : AlertPresenter::Get()->Present(request);
     return chosen >= 1 && chosen <= count ? chosen : request.defaultButton;
 }
 
@@ -57,6 +74,18 @@ int16 CAlert::ModalAlert(const PMString& message, const PMString& button1, const
         if (!b->empty()) buttons.push_back(*b);
     return Show(kind, message, std::move(buttons), defaultButton);
 }
+
+int16 CAlert::WarningAlertWithDontShowAgain(const PMString& message, int32 alertID) {
+    if (SavedSettings::IsAlertSuppressed(alertID)) return kConfirmedAndSuppressed;
+    bool dontShowAgain = false;
+    const int16 chosen = Show(kWarning, message, {PMString("OK"), PMString("Cancel")}, 1, alertID, &dontShowAgain);
+    if (chosen != 1) return kCancelled;
+    if (!dontShowAgain) return kConfirmed;
+    SavedSettings::SuppressAlert(alertID);
+    return kConfirmedAndSuppressed;
+}
+
+bool16 CAlert::GetIsAlertShown() { return ShownAlerts() > 0; }
 
 IAlertPresenter* AlertPresenter::Set(IAlertPresenter* presenter) {
     IAlertPresenter* previous = Get();

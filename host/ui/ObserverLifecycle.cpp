@@ -4,7 +4,9 @@
 #include "notify/ISubject.h"
 #include "ui/IControlView.h"
 #include "ui/SelectableDialogs.h"
+#include "ui/TreeInternal.h"
 
+#include <set>
 #include <sstream>
 #include <vector>
 
@@ -36,13 +38,24 @@ std::string Name(IPMUnknown* node, const std::string& owner) {
     return os.str();
 }
 
+std::set<const void*>& AttachedBosses() {
+    static auto* attached = new std::set<const void*>;
+    return *attached;
+}
+
 }  // namespace
 
 void AttachTree(IPMUnknown* root) {
+    BuildNewTrees(root);
     std::vector<InterfacePtr<IPMUnknown>> nodes;
     Collect(root, nodes);
+    for (auto& node : nodes) AttachedBosses().insert(node->GetBossObject());
     for (auto& node : nodes)
         if (InterfacePtr<IObserver> observer(node, IID_IOBSERVER); observer) observer->AutoAttach();
+}
+
+bool IsAttached(const IPMUnknown* widget) {
+    return widget && AttachedBosses().count(widget->GetBossObject()) > 0;
 }
 
 void DetachTree(IPMUnknown* root, const std::string& owner) {
@@ -50,6 +63,7 @@ void DetachTree(IPMUnknown* root, const std::string& owner) {
     Collect(root, nodes);
     for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
         if (InterfacePtr<IObserver> observer(*it, IID_IOBSERVER); observer) observer->AutoDetach();
+    for (auto& node : nodes) AttachedBosses().erase(node->GetBossObject());
     for (auto& node : nodes) {
         if (InterfacePtr<IObserver> observer(node, IID_IOBSERVER); observer)
             (void)host::notify::ReportAndDetachEverywhere(observer, Name(node, owner));

@@ -15,5 +15,7 @@ void AttachTree(IPMUnknown* root);
 // the tree still attached anywhere, an observer still attached to a subject of the tree) is reported, naming
 // `owner`, and dropped.
 void DetachTree(IPMUnknown* root, const std::string& owner);
+// True when the widget's observers are attached (it was walked by AttachTree and not yet by DetachTree).
+bool IsAttached(const IPMUnknown* widget);
 
 }  // namespace host::ui::Observers

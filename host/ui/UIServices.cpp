@@ -4,6 +4,7 @@
 #include "objmodel/HostClasses.h"
 #include "ui/IServiceRegistry.h"
 #include "ui/Layouts.h"
+#include "ui/SavedSettings.h"
 #include "ui/UIState.h"
 
 #include <cstdio>
@@ -28,6 +29,8 @@ public:
     void Shutdown() override {
         CloseAllDialogs();
         CloseAllPanels();
+        ResetActions();
+        SavedSettings::Forget();
     }
 };
 

@@ -346,7 +346,10 @@ CREATE_PMINTERFACE(PMUnknownData, kPMUnknownDataImpl);
 // Every widget: its view, its parent, its subject.
 HOST_CLASS({kWidgetBoss,
             kInvalidClass,
-            {{IID_ICONTROLVIEW, kControlViewImpl}, {IID_IWIDGETPARENT, kWidgetParentImpl}, {IID_ISUBJECT, kSubjectImpl}},
+            {{IID_ICONTROLVIEW, kControlViewImpl},
+             {IID_IWIDGETPARENT, kWidgetParentImpl},
+             {IID_ISUBJECT, kSubjectImpl},
+             {IID_IEVENTHANDLER, kDefaultEventHandlerImpl}},
             "kWidgetBoss"});
 HOST_CLASS({kGenericPanelWidgetBoss,
             kWidgetBoss,

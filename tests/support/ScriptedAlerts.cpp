@@ -41,8 +41,13 @@ ScriptedAlerts::~ScriptedAlerts() {
     for (const Expected& e : fExpected) ADD_FAILURE() << "an expected alert was not shown: \"" << e.text << "\"";
 }
 
-void ScriptedAlerts::Expect(CAlert::AlertKind kind, std::string text, int16 answer) {
-    fExpected.push_back({kind, std::move(text), answer});
+void ScriptedAlerts::Expect(CAlert::AlertKind kind, std::string text, int16 answer, bool dontShowAgain) {
+    fExpected.push_back({kind, std::move(text), answer, dontShowAgain});
+}
+
+int16 ScriptedAlerts::PresentWithDontShowAgain(const AlertRequest& request, bool* dontShowAgain) {
+    *dontShowAgain = !fExpected.empty() && fExpected.front().dontShowAgain;
+    return Present(request);
 }
 
 int16 ScriptedAlerts::Present(const AlertRequest& request) {

@@ -4,6 +4,7 @@
 //     ScriptedAlerts alerts;
 //     alerts.Expect(CAlert::kError, "0xBA400kVessaTrackingValueErrorKey");   // answered with button 1
 //     alerts.Expect(CAlert::kQuestion, "0x10BA00kContinueKey", 2);           // answered with button 2
+//     alerts.Expect(CAlert::kWarning, "0x10BA00kRemoveKey", 1, true);        // OK, "don't show again" ticked
 //     ... code that shows them ...
 //
 // An expectation matches an alert of its kind whose message key or text contains the expected text. When
@@ -23,8 +24,9 @@ public:
     ScriptedAlerts(const ScriptedAlerts&) = delete;
     ScriptedAlerts& operator=(const ScriptedAlerts&) = delete;
 
-    void Expect(CAlert::AlertKind kind, std::string text, int16 answer = 1);
+    void Expect(CAlert::AlertKind kind, std::string text, int16 answer = 1, bool dontShowAgain = false);
     int16 Present(const AlertRequest& request) override;
+    int16 PresentWithDontShowAgain(const AlertRequest& request, bool* dontShowAgain) override;
 
     // Every alert shown while the script was in place, in order.
     const std::vector<AlertRequest>& Shown() const { return fShown; }
@@ -34,6 +36,7 @@ private:
         CAlert::AlertKind kind;
         std::string text;
         int16 answer;
+        bool dontShowAgain;
     };
     std::deque<Expected> fExpected;
     std::vector<AlertRequest> fShown;

@@ -3,6 +3,7 @@
 #include "ui/CAlert.h"
 
 #include "base/StringTable.h"
+#include "support/HostSession.h"
 #include "support/ScriptedAlerts.h"
 
 #include <gtest/gtest.h>
@@ -64,6 +65,59 @@ TEST(Alert, MessagesAndButtonsAreTranslatedOnceAndKeepTheirKeys) {
     EXPECT_EQ(CAlert::ModalAlert(PMString("m"), PMString(), PMString(), PMString(), 1), 1);
     EXPECT_EQ(presenter.last.buttons.at(0).GetString(), "OK") << "a first button without text";
     StringTables::RemoveOwner(&kOwner);
+}
+
+}  // namespace
+
+namespace {
+
+// Counts whether an alert was up while the presenter had it.
+class Watching final : public IAlertPresenter {
+public:
+    Watching() : fPrevious(AlertPresenter::Set(this)) {}
+    ~Watching() override { (void)AlertPresenter::Set(fPrevious); }
+    int16 Present(const AlertRequest&) override {
+        shownWhilePresenting = CAlert::GetIsAlertShown();
+        return 1;
+    }
+    bool16 shownWhilePresenting = kFalse;
+
+private:
+    IAlertPresenter* fPrevious;
+};
+
+TEST(Alert, AnAlertCountsAsShownOnlyWhileThePresenterHasIt) {
+    EXPECT_FALSE(CAlert::GetIsAlertShown());
+    Watching watching;
+    CAlert::WarningAlert(PMString("?"));
+    EXPECT_TRUE(watching.shownWhilePresenting);
+    EXPECT_FALSE(CAlert::GetIsAlertShown());
+}
+
+TEST(Alert, DontShowAgainIsRememberedPerAlertAcrossASessionRestart) {
+    const int32 kID = 0x7F0A01, kOther = 0x7F0A02;
+    {
+        HostSession session;
+        ScriptedAlerts alerts;
+        alerts.Expect(CAlert::kWarning, "Remove?", 2, true);  // Cancel
+        alerts.Expect(CAlert::kWarning, "Remove?", 1);
+        alerts.Expect(CAlert::kWarning, "Remove?", 1, true);
+        EXPECT_EQ(CAlert::WarningAlertWithDontShowAgain(PMString("Remove?"), kID), CAlert::kCancelled)
+            << "ticked, but cancelled: remembered nothing";
+        EXPECT_EQ(CAlert::WarningAlertWithDontShowAgain(PMString("Remove?"), kID), CAlert::kConfirmed);
+        EXPECT_EQ(CAlert::WarningAlertWithDontShowAgain(PMString("Remove?"), kID), CAlert::kConfirmedAndSuppressed);
+        ASSERT_EQ(alerts.Shown().size(), 3u);
+        EXPECT_EQ(alerts.Shown()[0].alertID, kID);
+        EXPECT_EQ(CAlert::WarningAlertWithDontShowAgain(PMString("Remove?"), kID), CAlert::kConfirmedAndSuppressed)
+            << "not shown any more";
+    }
+    HostSession restarted;
+    ScriptedAlerts alerts;
+    alerts.Expect(CAlert::kWarning, "Other");
+    EXPECT_EQ(CAlert::WarningAlertWithDontShowAgain(PMString("Remove?"), kID), CAlert::kConfirmedAndSuppressed)
+        << "the next session still knows";
+    EXPECT_EQ(CAlert::WarningAlertWithDontShowAgain(PMString("Other"), kOther), CAlert::kConfirmed)
+        << "another alert is shown";
 }
 
 }  // namespace

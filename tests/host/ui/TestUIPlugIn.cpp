@@ -1,10 +1,14 @@
 #include "TestUIPlugIn.h"
 
+#include "app/ISession.h"
 #include "objmodel/IServiceProvider.h"
 #include "ui/CAlert.h"
 #include "ui/CDialogController.h"
 #include "ui/CObserver.h"
 #include "ui/IControlView.h"
+#include "ui/IActionComponent.h"
+#include "ui/IEventHandler.h"
+#include "ui/ITreeView.h"
 #include "ui/IWidgetData.h"
 #include "ui/UIResources.h"
 
@@ -23,6 +27,14 @@ constexpr ImplementationID kDialogControllerImpl{0x7F0B04};
 constexpr ImplementationID kDialogObserverImpl{0x7F0B05};
 constexpr ImplementationID kPrefsCreatorImpl{0x7F0B06};
 constexpr ImplementationID kPrefsControllerImpl{0x7F0B07};
+constexpr ClassID kTreeBoss{0x7F0B03};
+constexpr ClassID kRowBoss{0x7F0B04};
+constexpr ClassID kActionsBoss{0x7F0B05};
+constexpr ImplementationID kTreeAdapterImpl{0x7F0B08};
+constexpr ImplementationID kTreeWidgetMgrImpl{0x7F0B09};
+constexpr ImplementationID kRowHandlerImpl{0x7F0B0A};
+constexpr ImplementationID kActionsImpl{0x7F0B0B};
+constexpr int32 kRowStyle = 1;
 
 std::string Hex(uint32 v) {
     std::ostringstream os;
@@ -43,7 +55,8 @@ constexpr Watched kPanelWidgets[] = {{kDropDown, IID_ISTRINGLISTCONTROLDATA},
                                      {kEditBox, IID_ITEXTCONTROLDATA},
                                      {kIconButton, IID_ITRISTATECONTROLDATA},
                                      {kCheckBox, IID_ITRISTATECONTROLDATA},
-                                     {kSlider, IID_ISLIDERCONTROLDATA}};
+                                     {kSlider, IID_ISLIDERCONTROLDATA},
+                                     {kTree, IID_ITREEVIEWCONTROLLER}};
 
 class PanelObserver final : public CObserver {
 public:
@@ -139,6 +152,57 @@ public:
     }
 };
 
+class TreeAdapter final : public ListTreeViewAdapter {
+public:
+    explicit TreeAdapter(IPMUnknown* boss) : ListTreeViewAdapter(boss) {}
+    int32 GetNumListItems() const override { return static_cast<int32>(TreeItems().size()); }
+};
+
+class TreeWidgetMgr final : public CTreeViewWidgetMgr {
+public:
+    explicit TreeWidgetMgr(IPMUnknown* boss) : CTreeViewWidgetMgr(boss) {}
+    bool16 RegisterStyles() override {
+        RegisterStyleWidget(kRowStyle, kRowLayout, kPlugInID);
+        return kTrue;
+    }
+    bool16 ApplyDataToWidget(const NodeID& node, IPanelControlData* row, int32) const override {
+        const IntListNodeID* n = NodeCast<IntListNodeID>(node);
+        if (!n || n->Get() < 0 || n->Get() >= static_cast<int32>(TreeItems().size())) return kFalse;
+        SetNodeName(row, PMString(TreeItems()[static_cast<size_t>(n->Get())]), kRowName);
+        return kTrue;
+    }
+};
+
+class RowHandler final : public TreeNodeEventHandler {
+public:
+    explicit RowHandler(IPMUnknown* boss) : TreeNodeEventHandler(boss) {}
+    bool16 ButtonDblClk(IEvent* e) override {
+        if (TreeNodeEventHandler::ButtonDblClk(e)) return kTrue;
+        InterfacePtr<ITreeNodeIDData> node(this, IID_ITREENODEIDDATA);
+        const IntListNodeID* n = NodeCast<IntListNodeID>(node->Get());
+        Log().push_back("row double click " + std::to_string(n ? n->Get() : -9));
+        return kTrue;
+    }
+};
+
+class Actions final : public CActionComponent {
+public:
+    explicit Actions(IPMUnknown* boss) : CActionComponent(boss) {}
+    void UpdateActionStates(IActiveContext*, IActionStateList* list, const SysPoint&, IPMUnknown*) override {
+        for (int32 i = 0; i < list->Length(); ++i) {
+            const ActionID a = list->GetNthAction(i);
+            if (a == kEnabledAction) list->SetNthActionState(i, IActionStateList::kEnabled);
+            if (a == kCheckedAction)
+                list->SetNthActionState(i, IActionStateList::kEnabled | IActionStateList::kSelected);
+        }
+        InterfacePtr<IActionManager> manager(GetExecutionContextSession(), IID_IACTIONMANAGER);
+        manager->SetActionName(kCheckedAction, PMString("0x7F0B00kCheckedNowKey"));
+    }
+    void DoAction(IActiveContext*, ActionID action, const SysPoint&, IPMUnknown*) override {
+        Log().push_back("action " + Hex(action.Get()));
+    }
+};
+
 UIResources MakeUI() {
     UIResources ui;
     ui.layouts = {
@@ -168,7 +232,12 @@ UIResources MakeUI() {
                       .parent = kGroup,
                       .frame = {10, 10, 210, 30},
                       .minimum = -5,
-                      .maximum = 5}}},
+                      .maximum = 5},
+                     {.id = kTree, .kind = kTreeBoss, .parent = kPanel, .frame = {0, 200, 254, 300}}}},
+        {.resourceID = kRowLayout,
+         .widgets = {{.id = WidgetID(0x7F0B30), .kind = kRowBoss, .frame = {0, 0, 254, 20}},
+                     {.id = kRowName, .kind = kStaticTextWidgetBoss, .parent = WidgetID(0x7F0B30),
+                      .frame = {20, 0, 254, 20}}}},
         {.resourceID = kDialogLayout,
          .widgets = {{.id = kDialogPanel, .kind = kDialogClass, .frame = {0, 0, 300, 120}, .text = "0x7F0B00kDialogKey"},
                      {.id = kNameField, .kind = kTextEditBoxWidgetBoss, .parent = kDialogPanel, .frame = {10, 10, 290, 30}},
@@ -182,6 +251,13 @@ UIResources MakeUI() {
                      {.id = kPrefsCheckBox, .kind = kCheckBoxWidgetBoss, .parent = kPrefsPanel,
                       .frame = {10, 10, 200, 30}}}}};
     ui.panels = {{.panel = kPanel, .layout = kPanelLayout, .name = "0x7F0B00kPanelTitleKey"}};
+    ui.actions = {{.action = kEnabledAction, .component = kActionsBoss, .name = "0x7F0B00kEnabledKey"},
+                  {.action = kDisabledAction, .component = kActionsBoss, .name = "0x7F0B00kDisabledKey"},
+                  {.action = kCheckedAction, .component = kActionsBoss, .name = "0x7F0B00kCheckedKey", .checkable = true}};
+    ui.menus = {{.action = kCheckedAction, .menu = kMenu, .position = 3},
+                {.action = kEnabledAction, .menu = kMenu, .position = 1},
+                {.action = kDisabledAction, .menu = kMenu, .position = 2, .separatorBefore = true}};
+    ui.shortcuts = {{.action = kEnabledAction, .key = 'T', .modifiers = ModifierKeys::kCommand}};
     return ui;
 }
 
@@ -199,6 +275,10 @@ bool& PanelForgetsToDetach() {
     static bool forgets = false;
     return forgets;
 }
+std::vector<std::string>& TreeItems() {
+    static std::vector<std::string> items;
+    return items;
+}
 
 InProcessPlugIn& PlugIn() {
     static const UIResources ui = MakeUI();
@@ -210,7 +290,11 @@ InProcessPlugIn& PlugIn() {
                        InProcessPlugIn::Factory<DialogController>(kDialogControllerImpl),
                        InProcessPlugIn::Factory<DialogObserver>(kDialogObserverImpl),
                        InProcessPlugIn::Factory<PrefsCreator>(kPrefsCreatorImpl),
-                       InProcessPlugIn::Factory<PrefsController>(kPrefsControllerImpl)};
+                       InProcessPlugIn::Factory<PrefsController>(kPrefsControllerImpl),
+                       InProcessPlugIn::Factory<TreeAdapter>(kTreeAdapterImpl),
+                       InProcessPlugIn::Factory<TreeWidgetMgr>(kTreeWidgetMgrImpl),
+                       InProcessPlugIn::Factory<RowHandler>(kRowHandlerImpl),
+                       InProcessPlugIn::Factory<Actions>(kActionsImpl)};
         p.resources.classes = {
             {kPanelBoss, kPalettePanelWidgetBoss, {{IID_IOBSERVER, kPanelObserverImpl}}, "test panel"},
             {kPushButtonBoss, kButtonWidgetBoss, {{IID_IOBSERVER, kButtonObserverImpl}}, "test button"},
@@ -226,7 +310,13 @@ InProcessPlugIn& PlugIn() {
              {{IID_ISERVICEPROVIDER, kPreferencePanelServiceProviderImpl},
               {IID_IPANELCREATOR, kPrefsCreatorImpl},
               {IID_IDIALOGCONTROLLER, kPrefsControllerImpl}},
-             "test preferences panel"}};
+             "test preferences panel"},
+            {kTreeBoss,
+             kTreeViewWidgetBoss,
+             {{IID_ITREEVIEWHIERARCHYADAPTER, kTreeAdapterImpl}, {IID_ITREEVIEWWIDGETMGR, kTreeWidgetMgrImpl}},
+             "test tree"},
+            {kRowBoss, kTreeNodeWidgetBoss, {{IID_IEVENTHANDLER, kRowHandlerImpl}}, "test row"},
+            {kActionsBoss, kInvalidClass, {{IID_IACTIONCOMPONENT, kActionsImpl}}, "test actions"}};
         p.resources.userInterface = &ui;
         return p;
     }();

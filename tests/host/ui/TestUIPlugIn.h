@@ -2,8 +2,10 @@
 // dialog, declared in its resources as the user-interface plug-in declares its own.
 //
 // The panel (kPanel): a drop-down of localisation keys, an edit box, a push button whose click is a
-// kPressedMessage, an icon button whose click is a kTrueStateMessage, a check box and a slider. Its observer
-// (on the panel) attaches to all of them and logs what it hears; the push button carries an observer of its own.
+// kPressedMessage, an icon button whose click is a kTrueStateMessage, a check box, a slider and a tree view listing
+// TreeItems(). Its observer (on the panel) attaches to all of them and logs what it hears; the push button carries
+// an observer of its own; a double click on a row that the host does not handle is logged by the row's handler.
+// Actions: kEnabledAction (with a shortcut), kDisabledAction and kCheckedAction, in the menu kMenu.
 // The dialog (kDialog, layout kDialogLayout): a name field, OK and Cancel. Its controller logs each step, fills
 // the field in InitializeDialogFields, refuses an empty name (an error alert, focus on the field) and keeps the
 // name it applies. The preferences panel (kPrefsPanel) joins the host's preferences dialog.
@@ -26,6 +28,8 @@ constexpr WidgetID kIconButton{0x7F0B04};
 constexpr WidgetID kCheckBox{0x7F0B05};
 constexpr WidgetID kSlider{0x7F0B06};
 constexpr WidgetID kGroup{0x7F0B07};
+constexpr WidgetID kTree{0x7F0B08};
+constexpr WidgetID kRowName{0x7F0B31};
 constexpr WidgetID kDialogPanel{0x7F0B10};
 constexpr WidgetID kNameField{0x7F0B11};
 constexpr WidgetID kPrefsPanel{0x7F0B20};
@@ -33,6 +37,11 @@ constexpr WidgetID kPrefsCheckBox{0x7F0B21};
 constexpr int32 kPanelLayout = 100;
 constexpr int32 kDialogLayout = 200;
 constexpr int32 kPrefsLayout = 300;
+constexpr int32 kRowLayout = 400;
+constexpr ActionID kEnabledAction{0x7F0B40};
+constexpr ActionID kDisabledAction{0x7F0B41};
+constexpr ActionID kCheckedAction{0x7F0B42};
+constexpr const char* kMenu = "0x7F0B00kTestMenuKey";
 constexpr ClassID kDialogClass{0x7F0B10};
 constexpr const char* kDropDownItems[] = {"0x7F0B00kFirstKey", "0x7F0B00kSecondKey", "0x7F0B00kThirdKey"};
 
@@ -42,6 +51,8 @@ std::vector<std::string>& Log();
 std::string& AppliedName();
 // When set, the panel's observer forgets to detach from its edit box.
 bool& PanelForgetsToDetach();
+// The items the tree view (kTree) lists, one row each.
+std::vector<std::string>& TreeItems();
 
 InProcessPlugIn& PlugIn();
 
