@@ -2,6 +2,8 @@
 
 #include "base/InputLimits.h"
 
+#include <nlohmann/json.hpp>
+
 #include <vector>
 
 namespace host::desc {
@@ -11,8 +13,8 @@ namespace {
 constexpr const char* kNoJson = "the description is no valid JSON: ";
 
 // Builds the values of the text as it goes through it once, checking nesting and keys on the way; stops at the
-// first problem the text meets.
-class Builder final : public nlohmann::json_sax<Json> {
+// first problem the text meets. The library's parser reads the text; the values are the reader's own.
+class Builder final : public nlohmann::json_sax<nlohmann::json> {
 public:
     std::string problem;
 
@@ -26,15 +28,15 @@ public:
     bool number_integer(number_integer_t value) override { return Value(Json(value)); }
     bool number_unsigned(number_unsigned_t value) override { return Value(Json(value)); }
     bool number_float(number_float_t value, const string_t&) override { return Value(Json(value)); }
-    bool string(string_t& value) override { return Value(Json(value)); }
-    bool binary(binary_t& value) override { return Value(Json(std::move(value))); }
-    bool start_object(std::size_t) override { return Open(Json::value_t::object); }
-    bool start_array(std::size_t) override { return Open(Json::value_t::array); }
+    bool string(string_t& value) override { return Value(Json(std::move(value))); }
+    bool binary(binary_t&) override { return Value(Json()); }  // JSON text holds none
+    bool start_object(std::size_t) override { return Open(Json::Kind::kObject); }
+    bool start_array(std::size_t) override { return Open(Json::Kind::kArray); }
     bool end_object() override { return Close(); }
     bool end_array() override { return Close(); }
     bool key(string_t& name) override {
-        Json::object_t& members = *fOpen.back()->get_ptr<Json::object_t*>();
-        if (members.find(name) != members.end()) {
+        Json::Object& members = *fOpen.back()->get_object();
+        if (fOpen.back()->contains(name)) {
             problem = Where() + ": the key \"" + name + "\" appears twice";
             return false;
         }
@@ -45,7 +47,7 @@ public:
         }
         // Known to be new: appended to the members (a list, in the order of the text) without searching them
         // again. Its value comes next.
-        members.emplace_back(name, nullptr);
+        members.emplace_back(std::move(name), nullptr);
         return true;
     }
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
@@ -59,10 +61,10 @@ private:
     std::string Where() const {
         std::string where;
         for (size_t i = 0; i + 1 < fOpen.size(); ++i) {
-            if (const auto* elements = fOpen[i]->get_ptr<const Json::array_t*>())
+            if (const Json::Array* elements = fOpen[i]->get_array())
                 where += "[" + std::to_string(elements->size() - 1) + "]";
             else
-                where += (where.empty() ? "" : ".") + fOpen[i]->get_ptr<const Json::object_t*>()->back().first;
+                where += (where.empty() ? "" : ".") + fOpen[i]->get_object()->back().first;
         }
         return where.empty() ? "description" : where;
     }
@@ -70,17 +72,17 @@ private:
     // root; where it went.
     Json& Add(Json&& value) {
         if (fOpen.empty()) return fRoot = std::move(value);
-        if (auto* elements = fOpen.back()->get_ptr<Json::array_t*>()) {
+        if (Json::Array* elements = fOpen.back()->get_array()) {
             elements->push_back(std::move(value));
             return elements->back();
         }
-        return fOpen.back()->get_ptr<Json::object_t*>()->back().second = std::move(value);
+        return fOpen.back()->get_object()->back().second = std::move(value);
     }
     bool Value(Json&& value) {
         Add(std::move(value));
         return true;
     }
-    bool Open(Json::value_t kind) {
+    bool Open(Json::Kind kind) {
         if (static_cast<int>(fOpen.size()) >= kDeepestDescription) {
             problem = "the description nests deeper than " + std::to_string(kDeepestDescription) + " levels";
             return false;
@@ -110,7 +112,7 @@ bool ParseDescription(const std::string& text, Json* root, std::string* message)
     if (text.find_first_not_of(" \t\r\n") == std::string::npos) return refuse("the description is empty");
     Builder builder;
     try {
-        if (!Json::sax_parse(text, &builder)) return refuse(builder.problem);
+        if (!nlohmann::json::sax_parse(text, &builder)) return refuse(builder.problem);
     } catch (const std::exception& e) {
         return refuse(std::string(kNoJson) + e.what());
     }

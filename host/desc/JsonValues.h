@@ -5,8 +5,7 @@
 
 #include "base/CoreTypes.h"
 #include "base/PMRect.h"
-
-#include <nlohmann/json.hpp>
+#include "desc/Json.h"
 
 #include <initializer_list>
 #include <stdexcept>
@@ -14,8 +13,6 @@
 #include <utility>
 
 namespace host::desc {
-
-using Json = nlohmann::ordered_json;
 
 // Every problem of a description ends the reading with this, naming where it is.
 struct DescriptionError : std::runtime_error {

@@ -6,6 +6,7 @@
 #include "support/CaseName.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <string>
 
@@ -13,6 +14,34 @@ namespace {
 
 using host::desc::Json;
 using host::desc::ParseDescription;
+
+// The reader's value of what the JSON library parsed.
+Json FromLibrary(const nlohmann::ordered_json& j) {
+    switch (j.type()) {
+    case nlohmann::ordered_json::value_t::boolean: return Json(j.get<bool>());
+    case nlohmann::ordered_json::value_t::number_integer: return Json(j.get<int64>());
+    case nlohmann::ordered_json::value_t::number_unsigned: return Json(j.get<uint64>());
+    case nlohmann::ordered_json::value_t::number_float: return Json(j.get<double>());
+    case nlohmann::ordered_json::value_t::string: return Json(j.get<std::string>());
+    case nlohmann::ordered_json::value_t::array: {
+        Json array = Json::array();
+        for (const auto& element : j) array.push_back(FromLibrary(element));
+        return array;
+    }
+    case nlohmann::ordered_json::value_t::object: {
+        Json object = Json::object();
+        for (const auto& item : j.items()) object.get_object()->emplace_back(item.key(), FromLibrary(item.value()));
+        return object;
+    }
+    default: return Json();
+    }
+}
+
+Json Kept() {
+    Json kept;
+    kept["kept"] = true;
+    return kept;
+}
 
 // `open`, `count` keys "k0", "k1", ... (each holding 1), and then `close`.
 std::string ManyKeys(const std::string& open, int count, const std::string& close) {
@@ -39,16 +68,17 @@ class DescriptionJson : public ::testing::TestWithParam<ParseCase> {};
 
 TEST_P(DescriptionJson, RefusesTheFirstProblemNamingItsPlace) {
     const ParseCase& c = GetParam();
-    Json root = {{"kept", true}};
+    Json root = Kept();
     std::string message;
     const bool read = ParseDescription(c.json, &root, &message);
     if (c.says.empty()) {
         EXPECT_TRUE(read) << message;
-        EXPECT_EQ(root, Json::parse(c.json));
+        const Json library = FromLibrary(nlohmann::ordered_json::parse(c.json));
+        EXPECT_TRUE(root == library);
         return;
     }
     EXPECT_FALSE(read);
-    EXPECT_EQ(root, Json({{"kept", true}}));
+    EXPECT_TRUE(root == Kept());
     if (c.says == kNoJson)
         EXPECT_EQ(message.compare(0, kNoJson.size(), kNoJson), 0) << message;
     else
