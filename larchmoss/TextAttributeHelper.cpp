@@ -144,14 +144,10 @@ ErrorCode TextAttributeHelper::ApplyInt32RowAttrToTables(ITextModel* model, cons
     const std::vector<RowBlock> blocks = GetRowBlocks(model, range, startFlag, startRows, endFlag, endRows);
     if (blocks.empty()) return kSuccess;
     // One undo step; a failed block takes the others back with it.
-    ICommandSequence* sequence = CmdUtils::BeginAbortableCmdSeq();
-    for (const RowBlock& block : blocks) {
-        if (ErrorCode e = LayoutCmdUtils::ApplyRowAttributes(block.table, block.rows, list); e != kSuccess) {
-            CmdUtils::AbortCommandSequence(sequence);
-            return e;
-        }
-    }
-    return CmdUtils::EndCommandSequence(sequence);
+    CmdUtils::AbortableSequence sequence;
+    for (const RowBlock& block : blocks)
+        if (ErrorCode e = LayoutCmdUtils::ApplyRowAttributes(block.table, block.rows, list); e != kSuccess) return e;
+    return sequence.End();
 }
 
 ErrorCode TextAttributeHelper::ApplyTextAttributes(const boost::shared_ptr<AttributeBossList>& attributes,

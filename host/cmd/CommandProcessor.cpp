@@ -11,7 +11,8 @@
 // command succeeds, puts the saved code back: a pending code neither stops later commands nor is lost by
 // them. When the command's Do leaves a code set, everything the command changed (nested commands included) is
 // rolled back, the code stays set and ProcessCommand returns it. Ending a sequence with a code pending does
-// not roll anything back; AbortCommandSequence does, and leaves the code as it is.
+// not roll anything back; AbortCommandSequence does, and leaves the code as it is. An exception out of a
+// command's Do is caught here and fails the command with its code (ErrorUtils::ErrorOfCaughtException).
 #include "cmd/CommandProcessor.h"
 
 #include "cmd/ICommand.h"
@@ -21,6 +22,7 @@
 
 #include <algorithm>
 #include <map>
+#include <new>
 #include <set>
 #include <vector>
 
@@ -262,6 +264,16 @@ public:
 namespace ErrorUtils {
 void PMSetGlobalErrorCode(ErrorCode code) { S().error = code; }
 ErrorCode PMGetGlobalErrorCode() { return S().error; }
+
+ErrorCode ErrorOfCaughtException() noexcept {
+    try {
+        throw;
+    } catch (const std::bad_alloc&) {
+        return kOutOfMemoryError;
+    } catch (...) {
+        return kFailure;
+    }
+}
 }  // namespace ErrorUtils
 
 namespace CmdUtils {
@@ -276,7 +288,9 @@ ErrorCode ProcessCommand(ICommand* cmd) {
     InterfacePtr<ICommand> hold(cmd, IID_ICOMMAND);  // the command stays alive while it runs
     const ICommand::Undoability undoability = cmd->GetUndoability();
     const uint64 id = PushLevel(cmd, nullptr, undoability != ICommand::kNoUndo);
-    ErrorCode result = cmd->DoCommand();
+    // An exception out of Do fails the command like an error code: its level and what Do left open unwind
+    // below, and everything it changed is rolled back.
+    ErrorCode result = ErrorUtils::CatchingExceptions([cmd] { return cmd->DoCommand(); });
     if (result == kSuccess) result = s.error;
     const int index = FindLevel(id);
     if (index >= 0) {

@@ -8,6 +8,7 @@
 #include "objmodel/CPMUnknown.h"
 
 #include <memory>
+#include <utility>
 
 constexpr PMIID IID_ICOMMAND{0x1001};
 
@@ -81,13 +82,30 @@ void PMSetGlobalErrorCode(ErrorCode code);
 ErrorCode PMGetGlobalErrorCode();
 // The translated error string of a code, from the error-string service of the plug-in that owns it.
 PMString PMGetErrorString(ErrorCode code);
+
+// No exception crosses a plug-in or a command boundary: where the host calls into a command's Do, and where
+// a plug-in's operation is entered from outside it (the host program, another plug-in), an exception is caught
+// and becomes an error code; scoped objects (sequences, below) have rolled back what it left half done.
+// The code of the exception being handled: kOutOfMemoryError for a failed allocation, kFailure for anything
+// else. Call it only inside a catch handler.
+ErrorCode ErrorOfCaughtException() noexcept;
+// Runs `body`, which returns an ErrorCode, and returns that code, or the code of an exception escaping it.
+template <class Body>
+ErrorCode CatchingExceptions(Body&& body) noexcept {
+    try {
+        return body();
+    } catch (...) {
+        return ErrorOfCaughtException();
+    }
+}
 }  // namespace ErrorUtils
 
 namespace CmdUtils {
 // Creates a command object of class `cls` (nil when the class is unknown or is no command).
 ICommand* CreateCommand(ClassID cls);
 // Runs a command: Do, then DoNotify when Do left no error. When Do fails, every change it made (nested
-// commands included) is rolled back and the error is returned; the global error code stays set.
+// commands included) is rolled back and the error is returned; the global error code stays set. An exception
+// out of Do or DoNotify fails the command the same way, with the exception's code (ErrorOfCaughtException).
 // A code pending when ProcessCommand is called is saved and cleared before Do runs, and put back when the
 // command succeeds: a pending code neither stops later commands nor is lost by them. The command's changes
 // become an undo step of their own, unless a sequence is open (they join it), the command is kNoUndo (nothing
@@ -119,7 +137,36 @@ int32 GetUndoDepth();
 // Number of open sequences (for tests and assertions).
 int32 GetSequenceDepth();
 
-// Begins a sequence on construction and ends it on destruction.
+// Begins an abortable sequence on construction and aborts it on destruction unless End() kept it, the way a
+// lock guard unlocks: an early return or an exception rolls back everything since the begin, sequences nested in
+// it included. Use it wherever changes are tried and kept only when they succeed.
+class AbortableSequence {
+public:
+    AbortableSequence() : fSequence(BeginAbortableCmdSeq()) {}
+    explicit AbortableSequence(const PMString& name) : AbortableSequence() {
+        if (fSequence) fSequence->SetName(name);
+    }
+    ~AbortableSequence() { Abort(); }
+    AbortableSequence(const AbortableSequence&) = delete;
+    AbortableSequence& operator=(const AbortableSequence&) = delete;
+
+    // Keeps the changes: ends the sequence. Once ended or aborted, the guard does nothing more.
+    ErrorCode End() {
+        ICommandSequence* sequence = std::exchange(fSequence, nullptr);
+        return sequence ? EndCommandSequence(sequence) : kSuccess;
+    }
+    // Rolls the changes back now.
+    void Abort() {
+        if (ICommandSequence* sequence = std::exchange(fSequence, nullptr)) AbortCommandSequence(sequence);
+    }
+    // The open sequence; nil once it was ended or aborted.
+    ICommandSequence* Get() const { return fSequence; }
+
+private:
+    ICommandSequence* fSequence;
+};
+
+// Begins a sequence on construction and ends it on destruction, keeping its changes.
 class SequenceContext {
 public:
     SequenceContext() : fSequence(BeginCommandSequence()) {}

@@ -205,13 +205,17 @@ ErrorCode PellixRuleRunner::findRuleViolationsInRange(Host::TextRange range, IVe
 }
 
 ErrorCode PellixRuleRunner::FindAllRuleViolationsInRange(Host::TextRange range, IVessaStyle* style, int16 notify) {
-    CmdUtils::SequenceContext sequence(PMString("0xBA400kFindAllPellixRuleViolationsSequenceKey"));
-    return findRuleViolationsInRange(range, style, kFalse, notify);
+    return ErrorUtils::CatchingExceptions([&] {
+        CmdUtils::SequenceContext sequence(PMString("0xBA400kFindAllPellixRuleViolationsSequenceKey"));
+        return findRuleViolationsInRange(range, style, kFalse, notify);
+    });
 }
 
 ErrorCode PellixRuleRunner::FindAllRuleViolationsInDocument(IVessaStyle* style, int16 notify) {
-    CmdUtils::SequenceContext sequence(PMString("0xBA400kFindAllPellixRuleViolationsSequenceKey"));
-    return findRuleViolationsInDocument(style, kFalse, notify);
+    return ErrorUtils::CatchingExceptions([&] {
+        CmdUtils::SequenceContext sequence(PMString("0xBA400kFindAllPellixRuleViolationsSequenceKey"));
+        return findRuleViolationsInDocument(style, kFalse, notify);
+    });
 }
 
 ErrorCode PellixRuleRunner::FindRuleViolationsInRange(IVessaStyle* style, Scope scope, Host::TextRange& range) {

@@ -353,12 +353,9 @@ ErrorCode VessaTextStyleHelper::ApplyPMRealTextAttrAndAdornment(const larchmoss:
     if (!anyWork) return kSuccess;
 
     // The commands succeed or are rolled back together.
-    ICommandSequence* sequence = CmdUtils::BeginAbortableCmdSeq();
-    if (ErrorCode e = Execute(helper, strand, model, trackerClass, layout, plan); e != kSuccess) {
-        CmdUtils::AbortCommandSequence(sequence);
-        return e;
-    }
-    return CmdUtils::EndCommandSequence(sequence);
+    CmdUtils::AbortableSequence sequence;
+    if (ErrorCode e = Execute(helper, strand, model, trackerClass, layout, plan); e != kSuccess) return e;
+    return sequence.End();
 }
 
 ErrorCode VessaTextStyleHelper::ApplyPMRealTextAttrAndAdornment(const larchmoss::TextAttributeHelper& helper,

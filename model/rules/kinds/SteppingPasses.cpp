@@ -14,31 +14,6 @@ constexpr double kMostPasses = 500;
 
 bool ActsInLaterPass(double steps, int32 pass) { return steps - kEpsilon > 2.0 * pass; }
 
-// A repair attempt's own abortable command sequence: kept by Keep(), rolled back (with every change and its
-// change tracking) by RollBack() or when the attempt ends without keeping it.
-class RepairAttempt {
-public:
-    RepairAttempt() : fSequence(CmdUtils::BeginAbortableCmdSeq()) {}
-    ~RepairAttempt() { RollBack(); }
-    RepairAttempt(const RepairAttempt&) = delete;
-    RepairAttempt& operator=(const RepairAttempt&) = delete;
-
-    void Keep() {
-        if (!fSequence) return;
-        // Ending a sequence that holds committed changes cannot fail in a way the attempt could act on.
-        (void)CmdUtils::EndCommandSequence(fSequence);
-        fSequence = nullptr;
-    }
-    void RollBack() {
-        if (!fSequence) return;
-        CmdUtils::AbortCommandSequence(fSequence);
-        fSequence = nullptr;
-    }
-
-private:
-    ICommandSequence* fSequence;
-};
-
 }  // namespace
 
 PassRole SteppedAlike(const IPellixRule::PellixAttributeInfo&) { return PassRole::kStepped; }
@@ -70,20 +45,22 @@ bool RunSteppingPasses(const IPellixRule::AttributeList& records, const PassRole
 
 bool RunPassesInOwnAttempt(const IPellixRule::AttributeList& records, const PassRoleOf& roleOf, const RecordAction& act,
                            const FixedTest& isFixed, const FixedTest& afterRollBack) {
-    RepairAttempt attempt;
+    // The attempt's own abortable sequence: kept when the passes fix the violation, else rolled back (with every
+    // change and its change tracking) before the fallback test.
+    CmdUtils::AbortableSequence attempt;
     if (RunSteppingPasses(records, roleOf, act, isFixed)) {
-        attempt.Keep();
+        (void)attempt.End();  // ending a sequence keeps its changes whatever it returns
         return true;
     }
-    attempt.RollBack();
+    attempt.Abort();
     return afterRollBack();
 }
 
 bool TightenThenLoosen(const std::function<bool(int32 direction)>& attempt) {
     for (int32 direction : {-1, 1}) {
-        RepairAttempt sequence;
+        CmdUtils::AbortableSequence sequence;
         if (attempt(direction)) {
-            sequence.Keep();
+            (void)sequence.End();  // ending a sequence keeps its changes whatever it returns
             return true;
         }
     }

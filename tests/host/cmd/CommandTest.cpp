@@ -1,14 +1,20 @@
-// Commands and sequences: rollback of failed commands, nested and abortable sequences, undo and redo,
-// no-op steps, the global error code, the delete command and the data interfaces.
+// Commands and sequences: rollback of failed commands, nested and abortable sequences, exceptions out of a
+// command and the abortable-sequence guard, undo and redo, no-op steps, the global error code, the delete
+// command and the data interfaces.
 #include "support/CaseName.h"
 #include "support/HostSession.h"
 #include "support/TestObjects.h"
 
 #include "cmd/CommandData.h"
+#include "cmd/CommandProcessor.h"
 #include "cmd/ICommand.h"
 #include "db/DataBase.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <new>
+#include <stdexcept>
 
 using TestObjects::Item;
 using TestObjects::NewItem;
@@ -170,6 +176,91 @@ TEST_F(CommandTest, EndingAnOuterSequenceEndsTheInnerOnesStillOpen) {
     EXPECT_EQ(CmdUtils::GetSequenceDepth(), 0);
     EXPECT_EQ(ValueOf(&db, items[0]), 1);
 }
+
+// ---- exceptions and the abortable-sequence guard ---------------------------------------------------------
+
+struct ThrowCase {
+    const char* name;
+    std::function<void()> raise;
+    ErrorCode expected;
+};
+
+class ThrowingCommand : public CommandTest, public ::testing::WithParamInterface<ThrowCase> {};
+
+// An exception out of a command's Do, thrown with a nested command done and a sequence begun inside it, fails
+// the command with the exception's code and rolls back everything it did; the sequence around it stays open
+// with its own change, and nothing else is left open.
+TEST_P(ThrowingCommand, FailsWithItsCodeAndUnwindsEveryLevelItOpened) {
+    const ThrowCase& c = GetParam();
+    ICommandSequence* outer = CmdUtils::BeginCommandSequence();
+    ASSERT_EQ(RunSet(items[0], 1), kSuccess);
+    const ErrorCode e = RunCommand(UIDRef(&db, items[1]), [&](const UIDList&) {
+        SetValue(items[1], 2);
+        ASSERT_EQ(RunSet(items[2], 3), kSuccess);
+        CmdUtils::BeginAbortableCmdSeq();
+        SetValue(items[3], 4);
+        c.raise();
+    });
+    EXPECT_EQ(e, c.expected);
+    EXPECT_EQ(ErrorUtils::PMGetGlobalErrorCode(), c.expected);
+    EXPECT_EQ(CmdUtils::GetSequenceDepth(), 1);
+    EXPECT_EQ(Values(), (std::vector<int32>{1, 0, 0, 0}));
+    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    EXPECT_EQ(CmdUtils::EndCommandSequence(outer), kSuccess);
+    EXPECT_FALSE(host::cmd::CommandProcessor::IsOpen());
+    EXPECT_EQ(CmdUtils::GetUndoDepth(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ThrowingCommand,
+    ::testing::Values(ThrowCase{"FailedAllocation", [] { throw std::bad_alloc(); }, kOutOfMemoryError},
+                      ThrowCase{"StandardException", [] { throw std::runtime_error("no"); }, kFailure},
+                      ThrowCase{"AnythingElse", [] { throw 42; }, kFailure}),
+    CaseName());
+
+enum class LeftBy { kEnd, kReturn, kException };
+
+struct GuardCase {
+    const char* name;
+    LeftBy leftBy;
+    std::vector<int32> after;
+};
+
+class AbortableSequenceGuard : public CommandTest, public ::testing::WithParamInterface<GuardCase> {};
+
+// The guard keeps its changes only when End() was called; a scope left early or by an exception rolls back
+// everything since the begin, an inner sequence already ended included. Nothing stays open either way.
+TEST_P(AbortableSequenceGuard, KeepsOnlyWhatWasEnded) {
+    const GuardCase& c = GetParam();
+    auto scope = [&] {
+        CmdUtils::AbortableSequence sequence(PMString("kGuarded"));
+        EXPECT_EQ(CmdUtils::GetSequenceDepth(), 1);
+        {
+            CmdUtils::SequenceContext inner;
+            if (RunSet(items[0], 1) != kSuccess) return;
+        }
+        if (RunSet(items[1], 2) != kSuccess) return;
+        if (c.leftBy == LeftBy::kException) throw std::runtime_error("interrupted");
+        if (c.leftBy == LeftBy::kReturn) return;
+        EXPECT_EQ(sequence.End(), kSuccess);
+        EXPECT_EQ(sequence.End(), kSuccess);  // a second end does nothing
+    };
+    if (c.leftBy == LeftBy::kException) {
+        EXPECT_THROW(scope(), std::runtime_error);
+    } else {
+        scope();
+    }
+    EXPECT_EQ(CmdUtils::GetSequenceDepth(), 0);
+    EXPECT_EQ(Values(), c.after);
+    EXPECT_EQ(CmdUtils::GetUndoDepth(), c.leftBy == LeftBy::kEnd ? 1 : 0);
+    EXPECT_EQ(CmdUtils::GetUndoName(), PMString(c.leftBy == LeftBy::kEnd ? "kGuarded" : ""));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, AbortableSequenceGuard,
+                         ::testing::Values(GuardCase{"Ended", LeftBy::kEnd, {1, 2, 0, 0}},
+                                           GuardCase{"LeftEarly", LeftBy::kReturn, {0, 0, 0, 0}},
+                                           GuardCase{"LeftByAnException", LeftBy::kException, {0, 0, 0, 0}}),
+                         CaseName());
 
 // ---- undo and redo ---------------------------------------------------------------------------------------
 
