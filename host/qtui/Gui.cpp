@@ -1,9 +1,18 @@
 #include "qtui/Gui.h"
 
+#include "app/IApplication.h"
+#include "app/ISession.h"
+#include "objmodel/ObjectModel.h"
+#include "objmodel/Utils.h"
 #include "qtui/PageView.h"
+#include "qtui/Presentation.h"
 #include "ui/CAlert.h"
+#include "ui/IDialog.h"
+#include "ui/IPanelMgr.h"
+#include "ui/Layouts.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
@@ -46,6 +55,60 @@ private:
     IAlertPresenter* fPrevious;
 };
 
+std::string Hex(uint32 id) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%X", id);
+    return text;
+}
+
+// The dialog whose layout holds the widget `id` (the panel it opens with), opened without waiting for it; nil
+// when no loaded layout of a dialog holds it.
+InterfacePtr<IDialog> OpenDialogWith(WidgetID id) {
+    for (const auto& [plugin, resources] : host::ui::Layouts::All())
+        for (const LayoutDecl& layout : resources->layouts) {
+            if (layout.widgets.empty() || !ObjectModel::IsClassDerivedFrom(layout.widgets.front().kind, kDialogPanelBoss))
+                continue;
+            for (const WidgetDecl& widget : layout.widgets) {
+                if (widget.id != id) continue;
+                ISession* session = GetExecutionContextSession();
+                InterfacePtr<IApplication> application(session ? session->QueryApplication() : nullptr);
+                InterfacePtr<IDialogMgr> dialogs(application, IID_IDIALOGMGR);
+                RsrcSpec spec;
+                spec.plugin = plugin;
+                spec.resourceID = layout.resourceID;
+                InterfacePtr<IDialog> dialog(dialogs ? dialogs->CreateNewDialog(spec, IDialog::kModeless) : nullptr);
+                if (dialog) (void)dialog->Open();
+                return dialog;
+            }
+        }
+    return InterfacePtr<IDialog>();
+}
+
+// Draws the panel or the dialog that `run` names into the snapshot.
+bool SnapshotPart(const GuiRun& run, Presentation& presentation, std::string* error) {
+    if (run.panel) {
+        Utils<IPanelMgr> panels;
+        const WidgetID id(*run.panel);
+        QWidget* panel = panels && panels->ShowPanelByWidgetID(id) == kSuccess ? presentation.PanelWidget(id) : nullptr;
+        if (!panel) {
+            *error = "no panel with the widget ID " + Hex(*run.panel);
+            return false;
+        }
+        QApplication::processEvents();
+        return SaveSnapshot(panel, run.snapshot, error);
+    }
+    InterfacePtr<IDialog> dialog(OpenDialogWith(WidgetID(*run.dialog)));
+    QDialog* window = dialog ? presentation.DialogWindow(dialog) : nullptr;
+    if (!window) {
+        *error = "no dialog opens with the widget ID " + Hex(*run.dialog);
+        return false;
+    }
+    QApplication::processEvents();
+    const bool saved = SaveSnapshot(window, run.snapshot, error);
+    dialog->CloseWithCancel();
+    return saved;
+}
+
 bool HasDisplay() {
     for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
         if (const char* value = std::getenv(name); value && *value) return true;
@@ -81,13 +144,8 @@ int RunGui(const GuiRun& run, std::string* error) {
 
     MainWindow window(run.open);
     if (!run.document.empty() && !window.OpenDocument(run.document, error)) return 1;
-    if (run.panel || run.dialog) {
-        char id[32];
-        std::snprintf(id, sizeof id, "0x%X", run.panel ? *run.panel : *run.dialog);
-        *error = std::string("no ") + (run.panel ? "panel" : "dialog") + " with the widget ID " + id;
-        return 1;
-    }
     window.show();
+    if (run.panel || run.dialog) return SnapshotPart(run, window.Presented(), error) ? 0 : 1;
     if (offscreen) {
         // Lay the window out, then let what waited for its size (the zoom that fits the pages) run.
         QApplication::processEvents();

@@ -5,7 +5,10 @@
 #include "cmd/ICommand.h"
 #include "db/IDocument.h"
 #include "objmodel/IDataBase.h"
+#include "objmodel/Utils.h"
 #include "qtui/PageView.h"
+#include "qtui/Presentation.h"
+#include "ui/IPanelMgr.h"
 
 #include <QAction>
 #include <QApplication>
@@ -49,13 +52,18 @@ QString Translated(PMString text) {
 MainWindow::MainWindow(DocumentOpener open) : fOpen(std::move(open)) {
     fView = new PageView(this);
     setCentralWidget(fView);
+    fPresentation = std::make_unique<Presentation>(this);
+    fPresentation->OpenDeclaredPanels();
     BuildMenus();
     resize(1100, 800);
     qApp->installEventFilter(this);
     Refresh();
 }
 
-MainWindow::~MainWindow() { qApp->removeEventFilter(this); }
+MainWindow::~MainWindow() {
+    qApp->removeEventFilter(this);
+    fPresentation.reset();  // before the widgets it docked go
+}
 
 IDataBase* MainWindow::Document() const { return fView->Document(); }
 
@@ -110,6 +118,25 @@ void MainWindow::BuildMenus() {
     });
     fitPage->setShortcut(QKeySequence("Ctrl+0"));
     view->addAction("Fit &Width", this, [this] { FitWidth(); });
+
+    // The panels the plug-ins declare, shown or hidden through the panel manager.
+    QMenu* window = menuBar()->addMenu("&Window");
+    connect(window, &QMenu::aboutToShow, this, [window] {
+        window->clear();
+        Utils<IPanelMgr> panels;
+        for (int32 n = 0; panels && n < panels->GetDeclaredPanelCount(); ++n) {
+            const WidgetID panel = panels->GetNthDeclaredPanel(n);
+            QAction* item = window->addAction(Translated(panels->GetPanelName(panel)), [panel] {
+                Utils<IPanelMgr> manager;
+                if (manager && manager->IsPanelWithWidgetIDShown(panel))
+                    manager->HidePanelByWidgetID(panel);
+                else if (manager)
+                    (void)manager->ShowPanelByWidgetID(panel);
+            });
+            item->setCheckable(true);
+            item->setChecked(panels->IsPanelWithWidgetIDShown(panel));
+        }
+    });
 
     QToolBar* bar = addToolBar("View");
     bar->setObjectName("view");

@@ -1,11 +1,12 @@
-// The main window of `corvane-host gui`: the page view of one document, the File, Edit and View menus (open,
-// save, undo and redo, zoom) and a zoom box. After anything the user did outside the page view (a menu, a
+// The main window of `corvane-host gui`: the page view of one document, the plug-ins' panels docked beside it,
+// the File, Edit, View and Window menus (open, save, undo and redo, zoom, which panels show) and a zoom box. After anything the user did outside the page view (a menu, a
 // shortcut, a click or a key in a panel) the page view draws the document again, since it may have changed.
 #pragma once
 
 #include <QMainWindow>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 class IDataBase;
@@ -15,6 +16,7 @@ class QComboBox;
 namespace host::qtui {
 
 class PageView;
+class Presentation;
 
 // Opens a document file (a description or a saved document) in the running session: its database, or nil
 // with `error` saying why.
@@ -30,6 +32,7 @@ public:
     bool OpenDocument(const std::string& path, std::string* error);
     IDataBase* Document() const;
     PageView* View() const { return fView; }
+    Presentation& Presented() const { return *fPresentation; }
 
     // Draws the document again and brings the actions' states up to date.
     void Refresh();
@@ -53,6 +56,7 @@ private:
 
     DocumentOpener fOpen;
     PageView* fView = nullptr;
+    std::unique_ptr<Presentation> fPresentation;
     QComboBox* fZoomBox = nullptr;
     QAction* fSave = nullptr;
     QAction* fSaveAs = nullptr;

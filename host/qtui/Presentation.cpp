@@ -1,0 +1,135 @@
+#include "qtui/Presentation.h"
+
+#include "objmodel/Utils.h"
+#include "ui/IControlView.h"
+#include "ui/IDialog.h"
+#include "ui/IPanelMgr.h"
+#include "ui/UserInput.h"
+
+#include <QDialog>
+#include <QDockWidget>
+#include <QMainWindow>
+#include <QPointer>
+#include <QScrollArea>
+
+namespace host::qtui {
+
+namespace {
+
+QString Shown(PMString text) {
+    text.Translate();
+    return QString::fromStdString(text.GetString());
+}
+
+// A dialog's window. Closing it (its close button, Escape) is the dialog's Cancel, as the user would press it.
+class DialogWindow final : public QDialog {
+public:
+    DialogWindow(IDialog* dialog, QWidget* parent) : QDialog(parent), fDialog(dialog, IID_IDIALOG) {}
+    void reject() override {
+        InterfacePtr<IDialog> dialog(fDialog);
+        if (!dialog->IsOpen()) return QDialog::reject();
+        if (!host::ui::UserInput::PressCancel(dialog)) dialog->CloseWithCancel();
+    }
+
+private:
+    InterfacePtr<IDialog> fDialog;
+};
+
+}  // namespace
+
+Presentation::Presentation(QMainWindow* window)
+    : fWindow(window), fPreviousRunner(host::ui::SetModalDialogRunner(this)) {
+    host::ui::AddListener(this);
+}
+
+Presentation::~Presentation() {
+    host::ui::RemoveListener(this);
+    (void)host::ui::SetModalDialogRunner(fPreviousRunner);
+    for (auto& [panel, dock] : fDocks) delete dock;
+    for (auto& [dialog, window] : fDialogs) delete window;
+}
+
+void Presentation::OpenDeclaredPanels() {
+    Utils<IPanelMgr> panels;
+    for (int32 n = 0; panels && n < panels->GetDeclaredPanelCount(); ++n)
+        (void)panels->ShowPanelByWidgetID(panels->GetNthDeclaredPanel(n));
+}
+
+QWidget* Presentation::PanelWidget(WidgetID panel) const {
+    Utils<IPanelMgr> panels;
+    return panels ? fWidgets.Find(panels->GetPanelFromWidgetID(panel)) : nullptr;
+}
+
+QDialog* Presentation::DialogWindow(const IDialog* dialog) const {
+    auto found = fDialogs.find(dialog);
+    return found == fDialogs.end() ? nullptr : found->second;
+}
+
+void Presentation::PanelOpened(IControlView* panel) {
+    Utils<IPanelMgr> panels;
+    const WidgetID id = panel->GetWidgetID();
+    auto* dock = new QDockWidget(panels ? Shown(panels->GetPanelName(id)) : QString(), fWindow);
+    dock->setObjectName(QString("panel-%1").arg(id.Get(), 0, 16));
+    dock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+    // A panel keeps the size its layout gives it; a dock smaller than that scrolls.
+    auto* scroller = new QScrollArea(dock);
+    scroller->setWidget(fWidgets.Build(panel, nullptr));
+    scroller->setMinimumWidth(scroller->widget()->width() + 4);
+    dock->setWidget(scroller);
+    fWindow->addDockWidget(Qt::RightDockWidgetArea, dock);
+    fDocks[panel] = dock;
+}
+
+void Presentation::PanelClosing(IControlView* panel) {
+    auto found = fDocks.find(panel);
+    if (found == fDocks.end()) return;
+    // Later: the user's click that closed the panel may still be running in one of its widgets.
+    found->second->hide();
+    found->second->deleteLater();
+    fDocks.erase(found);
+}
+
+void Presentation::DialogOpened(IDialog* dialog) {
+    InterfacePtr<IControlView> root(dialog->GetDialogPanel(), IID_ICONTROLVIEW);
+    if (!root) return;
+    auto* window = new host::qtui::DialogWindow(dialog, fWindow);
+    window->setWindowTitle(Shown(dialog->GetTitle()));
+    QWidget* content = fWidgets.Build(root, window);
+    window->setFixedSize(content->size());
+    fDialogs[dialog] = window;
+    if (dialog->GetDialogType() == IDialog::kModeless) window->show();
+    ShowKeyFocus(dialog);
+}
+
+void Presentation::ShowKeyFocus(const IDialog* dialog) {
+    const WidgetID focus = dialog->GetKeyFocus();
+    if (QWidget* qt = focus.IsValid() ? fWidgets.Find(dialog->GetDialogPanel()->FindWidget(focus)) : nullptr)
+        qt->setFocus();
+}
+
+void Presentation::DialogClosed(IDialog* dialog) {
+    auto found = fDialogs.find(dialog);
+    if (found == fDialogs.end()) return;
+    QDialog* window = found->second;
+    fDialogs.erase(found);
+    window->done(0);  // ends a modal run
+    window->deleteLater();
+}
+
+void Presentation::RunModal(IDialog* dialog) {
+    QPointer<QDialog> window = DialogWindow(dialog);
+    if (window && dialog->IsOpen()) window->exec();
+}
+
+void Presentation::WidgetChanged(IControlView* widget, host::ui::WidgetChange what, bool16) {
+    // A dialog's title and key focus are told as changes of its root.
+    for (const auto& [dialog, window] : fDialogs) {
+        InterfacePtr<IControlView> root(dialog->GetDialogPanel(), IID_ICONTROLVIEW);
+        if (root.get() != widget) continue;
+        if (what == host::ui::WidgetChange::kText) window->setWindowTitle(Shown(dialog->GetTitle()));
+        if (what == host::ui::WidgetChange::kRedraw) ShowKeyFocus(dialog);
+        return;
+    }
+}
+
+}  // namespace host::qtui

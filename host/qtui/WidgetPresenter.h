@@ -1,0 +1,58 @@
+// Presenting the widget model (host/ui) as Qt widgets. Every widget of a tree gets a Qt widget of its kind
+// (panels and groups as plain containers, texts as labels, edit boxes as line edits, buttons, check boxes, radio
+// buttons, drop-downs, sliders, colour views and colour lists), placed at the frame its layout declares, shown,
+// hidden, enabled and filled as the model says, and kept in step when the model tells of a change. What the user
+// does to a Qt widget goes back to the model as the test driver sends it (host/ui/UserInput.h): a click, one
+// text change per keystroke, a choice. The model decides; the presenter then shows what it decided, so a Qt
+// widget never keeps a state the model refused.
+#pragma once
+
+#include "objmodel/IPMUnknown.h"
+#include "ui/UIListener.h"
+
+#include <unordered_map>
+
+class IControlView;
+class QObject;
+class QWidget;
+
+namespace host::qtui {
+
+class WidgetPresenter final : public host::ui::IUIListener {
+public:
+    // Registers with the model for as long as it lives.
+    WidgetPresenter();
+    ~WidgetPresenter() override;
+    WidgetPresenter(const WidgetPresenter&) = delete;
+    WidgetPresenter& operator=(const WidgetPresenter&) = delete;
+
+    // Builds the Qt widgets of the tree under `root` (a panel's or a dialog's root widget), the root's widget a
+    // child of `parent`, sized to the root's frame. The Qt widgets belong to `parent` and hold a reference to the
+    // widgets they show until they are deleted.
+    QWidget* Build(IControlView* root, QWidget* parent);
+    // The Qt widget of a widget of a built tree; nil for another.
+    QWidget* Find(const IControlView* widget) const;
+    // The model widget that a Qt widget (or one inside it) presents; nil for none.
+    IControlView* ModelOf(const QWidget* widget) const;
+
+    void WidgetChanged(IControlView* widget, host::ui::WidgetChange what, bool16 invalidate) override;
+
+private:
+    struct Presented {
+        QWidget* qt = nullptr;
+        InterfacePtr<IControlView> model;  // kept while its Qt widget shows it
+    };
+    QWidget* Make(IControlView* widget, QWidget* parent);
+    // Shows the model's state again after the user's input: the model may have refused or changed it.
+    void Resync(IControlView* widget);
+    // Writes the model's state into the Qt widget (what `what` names, or everything).
+    void Sync(IControlView* widget, QWidget* qt, bool everything, host::ui::WidgetChange what);
+    void SyncChildren(IControlView* widget, QWidget* qt);
+
+    QObject* fContext;  // the connections to the Qt widgets' signals live as long as the presenter
+    std::unordered_map<const IControlView*, Presented> fWidgets;
+    std::unordered_map<const QWidget*, IControlView*> fModels;
+    int fWriting = 0;  // while the presenter writes into Qt widgets, their signals are not the user's
+};
+
+}  // namespace host::qtui
