@@ -121,31 +121,18 @@ QWidget* WidgetPresenter::Make(IControlView* widget, QWidget* parent) {
         break;
     }
     case Kind::kButton:
-    case Kind::kIconButton: {
-        QAbstractButton* button = KindOf(widget) == Kind::kButton ? static_cast<QAbstractButton*>(new QPushButton(parent))
-                                                                    : new QToolButton(parent);
-        QObject::connect(button, &QAbstractButton::clicked, fContext, [this, widget] {
-            if (fWriting) return;
-            InterfacePtr<IControlView> hold(widget, IID_ICONTROLVIEW);  // the click may close what holds it
-            (void)host::ui::UserInput::Click(widget);
-            Resync(widget);
-        });
-        qt = button;
+        qt = SendClicks(new QPushButton(parent), widget);
         break;
-    }
+    case Kind::kIconButton:
+        qt = SendClicks(new QToolButton(parent), widget);
+        break;
     case Kind::kCheckBox:
     case Kind::kRadio: {
         QAbstractButton* button = KindOf(widget) == Kind::kCheckBox
                                       ? static_cast<QAbstractButton*>(new QCheckBox(parent))
                                       : new QRadioButton(parent);
         button->setAutoExclusive(false);  // the model decides which radio button is on
-        QObject::connect(button, &QAbstractButton::clicked, fContext, [this, widget] {
-            if (fWriting) return;
-            InterfacePtr<IControlView> hold(widget, IID_ICONTROLVIEW);
-            (void)host::ui::UserInput::Click(widget);
-            Resync(widget);
-        });
-        qt = button;
+        qt = SendClicks(button, widget);
         break;
     }
     case Kind::kDropDown:
@@ -200,6 +187,16 @@ QWidget* WidgetPresenter::Make(IControlView* widget, QWidget* parent) {
         for (int32 n = 0; n < children->Length(); ++n)
             if (IControlView* child = children->GetWidget(n)) Make(child, qt);
     return qt;
+}
+
+QWidget* WidgetPresenter::SendClicks(QAbstractButton* button, IControlView* widget) {
+    QObject::connect(button, &QAbstractButton::clicked, fContext, [this, widget] {
+        if (fWriting) return;
+        InterfacePtr<IControlView> hold(widget, IID_ICONTROLVIEW);  // the click may close what holds it
+        (void)host::ui::UserInput::Click(widget);
+        Resync(widget);
+    });
+    return button;
 }
 
 void WidgetPresenter::Resync(IControlView* widget) {

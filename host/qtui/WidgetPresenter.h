@@ -13,6 +13,7 @@
 #include <unordered_map>
 
 class IControlView;
+class QAbstractButton;
 class QObject;
 class QWidget;
 
@@ -43,6 +44,8 @@ private:
         InterfacePtr<IControlView> model;  // kept while its Qt widget shows it
     };
     QWidget* Make(IControlView* widget, QWidget* parent);
+    // Sends the button's clicks to the model as the user's clicks.
+    QWidget* SendClicks(QAbstractButton* button, IControlView* widget);
     // Shows the model's state again after the user's input: the model may have refused or changed it.
     void Resync(IControlView* widget);
     // Writes the model's state into the Qt widget (what `what` names, or everything).
