@@ -106,4 +106,29 @@ IPellixRule::PellixAttributeInfo DefaultAttributeInfo(int32 kind, const IVessaSt
     return info;
 }
 
+bool StyleAdjustmentLimits(int32 kind, const IVessaStyle* style, PMReal& minimum, PMReal& maximum) {
+    if (!style) return false;
+#define PELLIX_LIMITS_Style(Element)                    \
+    minimum = style->GetMinimum##Element##Adjustment(); \
+    maximum = style->GetMaximum##Element##Adjustment(); \
+    return true;
+#define PELLIX_LIMITS_Limits(...) return false;
+#define PELLIX_LIMITS_KeepLines(...) return false;
+#define PELLIX_LIMITS_KeepOptions(...) return false;
+#define PELLIX_LIMITS_None return false;
+    switch (kind) {
+#define PELLIX_ATTRIBUTE_KIND(Kind, Strand, Classes, Tracked, Unit, Limits, Default, NameKey, Name) \
+    case IPellixRule::Kind: {                                                                       \
+        PELLIX_LIMITS_##Default                                                                     \
+    }
+#include "model/interfaces/AttributeKinds.def"
+    default: return false;
+    }
+#undef PELLIX_LIMITS_Style
+#undef PELLIX_LIMITS_Limits
+#undef PELLIX_LIMITS_KeepLines
+#undef PELLIX_LIMITS_KeepOptions
+#undef PELLIX_LIMITS_None
+}
+
 }  // namespace corvane::model

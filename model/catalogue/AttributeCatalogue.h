@@ -52,5 +52,8 @@ ClassID AttributeStrand(ClassID attribute);
 // The default record of a kind, with the limits of `style` for the kinds that read them (a nil style gives
 // zero limits there).
 IPellixRule::PellixAttributeInfo DefaultAttributeInfo(int32 kind, const IVessaStyle* style);
+// The style's adjustment limits of a kind whose default record reads them (as stored: percent, thousandths
+// of an em, points); false for a kind the style holds no limits of, or a nil style.
+bool StyleAdjustmentLimits(int32 kind, const IVessaStyle* style, PMReal& minimum, PMReal& maximum);
 
 }  // namespace corvane::model

@@ -77,7 +77,19 @@ void RevertAttributes(ITextModel* model, const IComposeScanner* scanner, const R
     }
 }
 
-// Sets back one run's recorded layout of `type` (frame heights, row keep values) by the recorded amounts.
+// The value a layout record sets its target back to: the value it had before the first change, exactly (a
+// frame its very bounds), unless the target was changed since without a record; then by the recorded
+// amount, which keeps that other change.
+Change LayoutSetBack(const IPellixChangesTracker::LayoutChange& entry, ClassID strand, double current) {
+    const double original = entry.original.Get();
+    if (!RecordsHold(current, original, entry.delta.Get()))
+        return Change::Layout(entry.target, strand, current - entry.delta.Get());
+    Change change = Change::Layout(entry.target, strand, original);
+    change.fExactBottom = entry.originalBottom.Get();
+    return change;
+}
+
+// Sets back one run's recorded layout of `type` (frame heights, row keep values).
 // A record whose object is gone, or that this removal has set back already, is only taken out.
 void RevertLayout(ITextModel* model, ClassID strand, const RangeData& run,
                   const std::vector<IPellixChangesTracker::LayoutChange>& entries, ChangesType type,
@@ -88,7 +100,7 @@ void RevertLayout(ITextModel* model, ClassID strand, const RangeData& run,
         double current = 0;
         const bool first = reverted.emplace(entry.target, entry.original.Get(), entry.delta.Get()).second;
         const Change change = first && ReadLayoutValue(model, entry.target, current)
-                                  ? Change::Layout(entry.target, strand, current - entry.delta.Get())
+                                  ? LayoutSetBack(entry, strand, current)
                                   : Change::ForgetLayout(entry.target, strand);
         // A record that cannot be set back stays; the other records are still handled.
         (void)styleHelper.ApplyPMRealTextAttrAndAdornment(attributeHelper, change, model, run, type);

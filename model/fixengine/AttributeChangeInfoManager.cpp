@@ -1,17 +1,21 @@
 #include "model/fixengine/AttributeChangeInfoManager.h"
 
 #include "larchmoss/TextAttributeHelper.h"
+#include "model/fixengine/SteppedValue.h"
 
 #include "layout/IHierarchy.h"
 #include "layout/ILayoutUtils.h"
 #include "layout/IParcel.h"
 #include "objmodel/IDataBase.h"
+#include "objmodel/Utils.h"
+#include "text/IComposeScanner.h"
 #include "text/ITextAttr.h"
 #include "text/ITextModel.h"
 #include "text/TextAttributeRunIterator.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -29,6 +33,34 @@ UIDRef FrameHolding(const K2Vector<Host::TextRange>& ranges) {
     IDataBase* db = ::GetDataBase(model);
     InterfacePtr<IHierarchy> frame(db, parcel ? parcel->GetFrameUID() : kInvalidUID, UseDefaultIID());
     return frame ? UIDRef(db, frame->GetParentUID()) : UIDRef();
+}
+
+// The lowest the frame's bottom may go: the bottom of its page, and of its parent (a group) when that has
+// bounds; a frame that lies below them already may not grow at all. No limit for a frame on no page.
+double LowestBottom(const UIDRef& frame, const PMRect& bounds) {
+    double lowest = std::numeric_limits<double>::infinity();
+    Utils<ILayoutUtils> layout;
+    InterfacePtr<IGeometry> page(layout ? layout->GetOwnerPageRef(frame) : UIDRef(), UseDefaultIID());
+    if (page) lowest = page->GetBounds().Bottom().Get();
+    InterfacePtr<IHierarchy> item(frame, UseDefaultIID());
+    InterfacePtr<IGeometry> parent(frame.GetDataBase(), item ? item->GetParentUID() : kInvalidUID, UseDefaultIID());
+    if (parent) lowest = std::min(lowest, parent->GetBounds().Bottom().Get());
+    return std::max(lowest, bounds.Bottom().Get());
+}
+
+// The frame's summed rule-fix change of height that the paragraph holding `at` records.
+double TrackedFrameChange(ITextModel* model, TextIndex at, UID frame) {
+    InterfacePtr<IComposeScanner> scanner(model, UseDefaultIID());
+    InterfacePtr<IPellixChangesTracker> tracker(
+        scanner ? static_cast<IPellixChangesTracker*>(
+                      scanner->QueryAttributeAt(at, at + 1, kPellixParaChangesAttrBoss, IID_IPELLIXCHANGESTRACKER))
+                : nullptr);
+    if (!tracker) return 0;
+    for (const IPellixChangesTracker::LayoutChange& entry :
+         tracker->GetLayoutChanges(IPellixChangesTracker::kRuleFixChanges))
+        if (entry.target.kind == IPellixChangesTracker::kFrameHeight && entry.target.object == frame)
+            return entry.delta.Get();
+    return 0;
 }
 
 }  // namespace
@@ -83,33 +115,13 @@ void AttributeChangeInfoManager::RecordCurrentAttributeValuesAsFixed() { fFixedV
 ErrorCode AttributeChangeInfoManager::CreateAttributeChangeInfos(const TextAttributeRunIterator& run, ITextModel* model,
                                                                  const RangeData& range,
                                                                  K2Vector<AttributeChangeInfo>& changes) {
-    const larchmoss::TextAttributeHelper helper;
     K2Vector<PMReal> values;
     ErrorCode result = kSuccess;
+    const ClassID trackerClass = corvane::model::ChangesTrackerClassOf(fStrand);
     for (ClassID cls : fClasses) {
-        InterfacePtr<ITextAttrRealNumber> attr(
-            static_cast<ITextAttrRealNumber*>(run->QueryByClassID(cls, IID_ITEXTATTRREALNUMBER)));
-        if (!attr) {
-            result = kFailure;
-            break;
-        }
-        double current = attr->GetRealNumber().Get();
-        if (cls == kTextAttrLeadingBoss && std::fabs(current + 1) < kEpsilon) {
-            PMReal automatic;
-            if (ErrorCode e = helper.CalculateAutoLeadingValue(model, range, automatic); e != kSuccess) {
-                result = e;
-                break;
-            }
-            current = automatic.Get();
-        }
-        double value = current + fStep.Get();
-        if (PMReal minimum, maximum; attr->GetLimits(&minimum, &maximum)) {
-            const double lo = cls == kTextAttrLeadingBoss ? 0.0 : minimum.Get();
-            if (value > maximum.Get() + kEpsilon)
-                value = maximum.Get();
-            else if (value < lo - kEpsilon)
-                value = lo;
-        }
+        double value = 0;
+        result = corvane::model::SteppedValue(run, cls, trackerClass, model, fStep.Get(), fBounds, value);
+        if (result != kSuccess) break;
         values.push_back(value);
     }
     if (values.empty()) return result;
@@ -132,7 +144,18 @@ ErrorCode AttributeChangeInfoManager::ApplyFrameHeightStep(const K2Vector<Host::
     InterfacePtr<IGeometry> geometry(fFrame, UseDefaultIID());
     if (!geometry || ranges.empty()) return kFailure;
     const PMRect bounds = geometry->GetBounds();
-    const double height = std::max(bounds.Bottom().Get() - bounds.Top().Get() + fStep.Get(), kMinimumFrameHeight);
+    InterfacePtr<ITextModel> model(ranges.front().GetModel(), UseDefaultIID());
+    const double current = bounds.Bottom().Get() - bounds.Top().Get();
+    // The frame grows inside its page (and its group), and the change recorded for the paragraph stays
+    // within the style's limits.
+    double change = fStep.Get();
+    const double tracked = TrackedFrameChange(model, ranges.front().Start(), fFrame.GetUID());
+    if (change > 0)
+        change = std::min(
+            {change, LowestBottom(fFrame, bounds) - bounds.Bottom().Get(), std::max(0.0, fBounds.maximum - tracked)});
+    else
+        change = std::max(change, std::min(0.0, fBounds.minimum - tracked));
+    const double height = std::max(current + change, kMinimumFrameHeight);
     fCurrentValues[kFrameKey] = K2Vector<PMReal>{height};
     return SetTrackedFrameHeight(ranges.front(), height);
 }

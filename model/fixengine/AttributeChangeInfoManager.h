@@ -8,6 +8,7 @@
 // paragraph the fix is made for.
 #pragma once
 
+#include "model/fixengine/SteppedValue.h"
 #include "model/interfaces/IPellixRule.h"
 #include "model/tracking/VessaTextStyleHelper.h"
 
@@ -54,6 +55,10 @@ public:
     PMReal GetIncrement() const { return fIncrement; }
     PMReal GetTotalAdjustment() const { return fTotal; }
     PMReal GetCurrentStep() const { return fStep; }
+    // The summed rule-fix change a run may carry of the manager's attributes (the rule's style's limits);
+    // unbounded until set.
+    void SetChangeBounds(const corvane::model::ChangeBounds& bounds) { fBounds = bounds; }
+    const corvane::model::ChangeBounds& GetChangeBounds() const { return fBounds; }
 
     // Whether the manager can move at all: a positive, finite increment between limits in order. A manager
     // that cannot takes no part in a search (neither applied nor narrowed).
@@ -75,7 +80,8 @@ public:
     const RunValues& GetFixedValues() const { return fFixedValues; }
 
     // The changes of this manager's step for one run of the attribute-run walk: each class in order, moved by
-    // the step and held within the attribute's limits; remembered as the run's current values. A class the
+    // the step and held within the attribute's limits and the change bounds (the walk lists the strand's
+    // change-tracker class too); remembered as the run's current values. A class the
     // run lacks, or an auto leading that cannot be computed, ends the walk of the classes: what was read
     // before is still added and remembered, and the result tells the failure.
     ErrorCode CreateAttributeChangeInfos(const TextAttributeRunIterator& run, ITextModel* model, const RangeData& range,
@@ -103,6 +109,7 @@ private:
     RunValues fFixedValues;
     RunValues fCurrentValues;
     Target fTarget;
+    corvane::model::ChangeBounds fBounds;
     // The frame a frame-height manager moves, found at its first step; its values are the frame's height.
     UIDRef fFrame;
 };

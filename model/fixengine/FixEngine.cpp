@@ -72,6 +72,8 @@ ErrorCode ApplyStrand(K2Vector<AttributeChangeInfoManager>& managers, const std:
     K2Vector<ClassID> classes;
     for (size_t i : onStrand)
         classes.insert(classes.end(), managers[i].GetAttribsToModify().begin(), managers[i].GetAttribsToModify().end());
+    // Each run's summed change is its own: the walk gives one tracker per run.
+    classes.push_back(ChangesTrackerClassOf(strand));
     // The walk reads the story; the changes are applied once it is done.
     std::vector<RunWork> work;
     bool anyRun = false;
@@ -163,7 +165,7 @@ ErrorCode GetAttributeValues(const IPellixRule::PellixAttributeInfo& info, Class
 }
 
 ErrorCode CreateAttributeChangeManagers(const IPellixRule::AttributeList& attributes,
-                                        K2Vector<AttributeChangeInfoManager>& managers) {
+                                        K2Vector<AttributeChangeInfoManager>& managers, const IVessaStyle* style) {
     for (const IPellixRule::PellixAttributeInfo& info : attributes) {
         ClassID strand;
         K2Vector<ClassID> classes;
@@ -172,7 +174,8 @@ ErrorCode CreateAttributeChangeManagers(const IPellixRule::AttributeList& attrib
             return e;
         const auto target = info.kind == IPellixRule::TextFrameHeight ? AttributeChangeInfoManager::kFrameHeight
                                                                       : AttributeChangeInfoManager::kTextAttributes;
-        managers.emplace_back(classes, strand, minimum, maximum, increment, target);
+        managers.emplace_back(classes, strand, minimum, maximum, increment, target)
+            .SetChangeBounds(ChangeBoundsOf(info, style));
     }
     return kSuccess;
 }

@@ -18,6 +18,8 @@
 
 #include <functional>
 
+class IVessaStyle;
+
 namespace corvane::model {
 
 using FixViolationEvaluator = std::function<IPellixRule::FixViolationResult(const K2Vector<Host::TextRange>&)>;
@@ -29,9 +31,11 @@ using FixViolationEvaluator = std::function<IPellixRule::FixViolationResult(cons
 ErrorCode GetAttributeValues(const IPellixRule::PellixAttributeInfo& info, ClassID& strand, K2Vector<ClassID>& classes,
                              PMReal& minimum, PMReal& maximum, PMReal& increment);
 
-// One manager per adjustable attribute, in list order (appended to `managers`).
+// One manager per adjustable attribute, in list order (appended to `managers`), each bounded by the limits
+// of `style` (the rule's; nil: unbounded).
 ErrorCode CreateAttributeChangeManagers(const IPellixRule::AttributeList& attributes,
-                                        K2Vector<AttributeChangeInfoManager>& managers);
+                                        K2Vector<AttributeChangeInfoManager>& managers,
+                                        const IVessaStyle* style = nullptr);
 
 // One application of every taking-part manager's current step to all runs of the ranges: paragraph
 // attributes first, then character attributes, then frame heights. 1 when nothing could be applied or an

@@ -7,6 +7,10 @@
 // height of a text frame, the keep value of a table row. Each such entry names its object and holds the
 // summed delta and the value the object had before the first change; the text that carries the tracker is
 // the text the change was made for (a paragraph of the frame, the paragraph anchoring the table).
+//
+// For every attribute it has entries of, a tracker also keeps what its run had before the first change of
+// either type: an override of its own with its value, or none (the run followed its style). When the last
+// entry of an attribute goes, the run is given exactly that back.
 #pragma once
 
 #include "base/CoreTypes.h"
@@ -16,6 +20,7 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include <limits>
 #include <tuple>
 #include <vector>
 
@@ -55,6 +60,17 @@ public:
         // The value before the first recorded change, and the sum of the changes since.
         PMReal original = 0;
         PMReal delta = 0;
+        // A frame's bottom edge before the first recorded change, so that setting the frame back gives the
+        // very bounds it had (its top plus its height may differ in the last bit); not a number when not
+        // known (an entry saved before it was kept, a row).
+        PMReal originalBottom = std::numeric_limits<double>::quiet_NaN();
+    };
+
+    // What a run had of an attribute before its first tracked change: an override of its own (`value` its
+    // value), or none (`value` the value the run's style gave it then).
+    struct Original {
+        bool16 overridden = kFalse;
+        PMReal value = 0;
     };
 
     // True when the set has neither an attribute entry nor a layout entry.
@@ -73,8 +89,18 @@ public:
 
     // The layout entries of a set, ordered by target.
     virtual std::vector<LayoutChange> GetLayoutChanges(const PellixChangesType& type) const = 0;
-    // Marks the tracker changed and adds `delta` to the target's entry; a new entry keeps `original`, and an
-    // entry whose sum comes within 1e-8 of zero is removed.
+    // Marks the tracker changed and adds `delta` to the target's entry; a new entry keeps `original` (and a
+    // frame's `originalBottom`), and an entry whose sum comes within 1e-8 of zero is removed.
     virtual void IncrementLayoutChange(const LayoutTarget& target, const PMReal& original, const PMReal& delta,
-                                       const PellixChangesType& type) = 0;
+                                       const PellixChangesType& type,
+                                       const PMReal& originalBottom = std::numeric_limits<double>::quiet_NaN()) = 0;
+
+    // The original of an attribute; false when none is kept (a tracker saved before originals were kept).
+    virtual bool16 GetOriginal(const ClassID& attribute, Original& original) const = 0;
+    // Marks the tracker changed and keeps the original of an attribute, replacing any kept before.
+    virtual void SetOriginal(const ClassID& attribute, const Original& original) = 0;
+    // Marks the tracker changed and forgets the original of an attribute.
+    virtual void ForgetOriginal(const ClassID& attribute) = 0;
+    // The attributes whose originals are kept, in ascending class order.
+    virtual std::vector<ClassID> GetOriginalAttributes() const = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "model/catalogue/RuleCatalogue.h"
 #include "model/interfaces/IPellixRuleData.h"
+#include "model/interfaces/IVessaStyle.h"
 
 #include "layout/ILayoutUtils.h"
 #include "layout/IParcel.h"
@@ -30,6 +31,12 @@ bool16 CPellixRule::IsContainInStyles(UID paraStyle) const {
     // A list that starts with the root of the paragraph-style hierarchy covers every paragraph style.
     if (root == fStyles.At(0)) return kTrue;
     return fStyles.Contains(paraStyle) ? kTrue : kFalse;
+}
+
+ErrorCode CPellixRule::createAttributeChangeManagers(const AttributeList& attributes,
+                                                     K2Vector<AttributeChangeInfoManager>& managers) const {
+    InterfacePtr<const IVessaStyle> style(GetPellixStyle(), UseDefaultIID());
+    return corvane::model::CreateAttributeChangeManagers(attributes, managers, style);
 }
 
 bool16 CPellixRule::IsRangeValid(const Host::TextRange& range) const {

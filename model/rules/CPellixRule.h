@@ -36,11 +36,9 @@ public:
                                  PMReal& minimum, PMReal& maximum, PMReal& increment) const {
         return corvane::model::GetAttributeValues(info, strand, classes, minimum, maximum, increment);
     }
-    // One step-search manager per adjustable attribute of `attributes`.
+    // One step-search manager per adjustable attribute of `attributes`, bounded by the owning style's limits.
     ErrorCode createAttributeChangeManagers(const AttributeList& attributes,
-                                            K2Vector<AttributeChangeInfoManager>& managers) const {
-        return corvane::model::CreateAttributeChangeManagers(attributes, managers);
-    }
+                                            K2Vector<AttributeChangeInfoManager>& managers) const;
     // Steps the managers' attributes on the ranges until this rule reports them fixed (or the search ends).
     bool16 fixTextRange(const K2Vector<Host::TextRange>& ranges, K2Vector<AttributeChangeInfoManager>& managers) const {
         return corvane::model::FixTextRange(

@@ -13,6 +13,7 @@
 #include "text/TextIDs.h"
 
 #include <cmath>
+#include <limits>
 
 namespace corvane::model {
 
@@ -68,6 +69,12 @@ bool ReadRowKeep(const ITextModel* model, UID object, int32 row, double& value) 
 
 }  // namespace
 
+bool RecordsHold(double current, double original, double summed) {
+    // Summing a few dozen steps leaves errors far below this; a change made by hand is far above it.
+    constexpr double kRoundingOfSums = 1e-6;
+    return std::fabs(current - (original + summed)) < kRoundingOfSums;
+}
+
 bool ReadLayoutValue(const ITextModel* model, const LayoutTarget& target, double& value) {
     if (!model || !::GetDataBase(model)) return false;
     switch (target.kind) {
@@ -78,14 +85,23 @@ bool ReadLayoutValue(const ITextModel* model, const LayoutTarget& target, double
     return false;
 }
 
-ErrorCode SetLayoutValue(IDataBase* db, const LayoutTarget& target, double value) {
+double ReadFrameBottom(const ITextModel* model, const LayoutTarget& target) {
+    double height = 0;
+    if (target.kind != IPellixChangesTracker::kFrameHeight || !ReadLayoutValue(model, target, height))
+        return std::numeric_limits<double>::quiet_NaN();
+    InterfacePtr<IGeometry> geometry(::GetDataBase(model), target.object, UseDefaultIID());
+    return geometry->GetBounds().Bottom().Get();
+}
+
+ErrorCode SetLayoutValue(IDataBase* db, const LayoutTarget& target, double value, double exactBottom) {
     if (!db || !std::isfinite(value)) return kFailure;
     const UIDRef object(db, target.object);
     if (target.kind == IPellixChangesTracker::kFrameHeight) {
         InterfacePtr<IGeometry> geometry(object, UseDefaultIID());
         if (!geometry) return kFailure;
         PMRect bounds = geometry->GetBounds();
-        bounds.Bottom(bounds.Top().Get() + Settable(target, value));
+        const bool exact = std::isfinite(exactBottom) && exactBottom - bounds.Top().Get() >= kMinimumFrameHeight;
+        bounds.Bottom(exact ? exactBottom : bounds.Top().Get() + Settable(target, value));
         return LayoutCmdUtils::SetBounds(object, bounds);
     }
     if (target.kind == IPellixChangesTracker::kTableRowKeep) {
@@ -103,21 +119,27 @@ ErrorCode SetLayoutValue(IDataBase* db, const LayoutTarget& target, double value
 
 ErrorCode PlanLayoutWork(const larchmoss::TextAttributeHelper& helper, ITextModel* model, const RangeData& run,
                          const VessaTextStyleHelper::AttributeChangeInfos& changes, std::vector<LayoutWork>& work) {
-    auto add = [&](const LayoutTarget& target, double after, TextIndex anchor) {
+    auto add = [&](const LayoutTarget& target, double after, TextIndex anchor,
+                   double exactBottom = std::numeric_limits<double>::quiet_NaN()) {
         // A row that two blocks share (the first and the last rows of a short table) changes once.
         for (const LayoutWork& w : work)
             if (w.target == target) return kSuccess;
         double before = 0;
         if (!ReadLayoutValue(model, target, before)) return kFailure;
         after = Settable(target, after);
-        if (std::fabs(after - before) >= kEpsilon) work.push_back({target, before, after, anchor});
+        if (std::fabs(after - before) >= kEpsilon) {
+            LayoutWork& added = work.emplace_back(LayoutWork{target, before, after, anchor});
+            added.beforeBottom = ReadFrameBottom(model, target);
+            added.exactBottom = exactBottom;
+        }
         return kSuccess;
     };
     for (const VessaTextStyleHelper::AttributeChangeInfo& change : changes) {
         if (change.IsLayout() && change.fRecordOnly) {
             work.push_back({change.fLayout, 0, 0, run.Start(), true});
         } else if (change.IsLayout()) {
-            if (ErrorCode e = add(change.fLayout, change.fValue.Get(), run.Start()); e != kSuccess) return e;
+            if (ErrorCode e = add(change.fLayout, change.fValue.Get(), run.Start(), change.fExactBottom); e != kSuccess)
+                return e;
         } else if (change.fAttribute == kTextAttrKeepRowsTogetherBoss && change.fUseKeepFields) {
             for (const auto& block : helper.GetRowBlocks(model, run, change.fRowStartFlag, change.fRowStartCount,
                                                          change.fRowEndFlag, change.fRowEndCount)) {

@@ -6,6 +6,7 @@
 #include "text/TextIDs.h"
 
 #include <cmath>
+#include <limits>
 #include <map>
 #include <optional>
 #include <vector>
@@ -21,10 +22,14 @@ using ChangeMap = std::map<ClassID, PMReal>;
 using LayoutTarget = IPellixChangesTracker::LayoutTarget;
 using LayoutChange = IPellixChangesTracker::LayoutChange;
 using LayoutMap = std::map<LayoutTarget, LayoutChange>;
+using Original = IPellixChangesTracker::Original;
+using OriginalMap = std::map<ClassID, Original>;
 
-// The version of the block of layout entries that follows the two attribute sets in the stream. A tracker
-// without layout entries writes no block, as trackers did before there were any.
+// The versions of the block that follows the two attribute sets in the stream: 1 holds the layout entries,
+// 2 the layout entries and then the originals. A tracker with neither writes no block, as trackers did
+// before there were any; one written before originals were kept reads as keeping none.
 constexpr int32 kLayoutBlockVersion = 1;
+constexpr int32 kOriginalsBlockVersion = 2;
 
 double Rounded(double x) { return std::floor(x + 0.5); }
 
@@ -83,12 +88,12 @@ public:
     }
 
     void IncrementLayoutChange(const LayoutTarget& target, const PMReal& original, const PMReal& delta,
-                               const PellixChangesType& type) override {
+                               const PellixChangesType& type, const PMReal& originalBottom) override {
         PreDirty();
         LayoutMap& m = Layout(type);
         auto it = m.find(target);
         if (it == m.end()) {
-            m.emplace(target, LayoutChange{target, original, delta});
+            m.emplace(target, LayoutChange{target, original, delta, originalBottom});
             return;
         }
         const PMReal sum = it->second.delta + delta;
@@ -96,6 +101,26 @@ public:
             m.erase(it);
         else
             it->second.delta = sum;
+    }
+
+    bool16 GetOriginal(const ClassID& attribute, Original& original) const override {
+        auto it = fOriginals.find(attribute);
+        if (it == fOriginals.end()) return kFalse;
+        original = it->second;
+        return kTrue;
+    }
+    void SetOriginal(const ClassID& attribute, const Original& original) override {
+        PreDirty();
+        fOriginals[attribute] = original;
+    }
+    void ForgetOriginal(const ClassID& attribute) override {
+        PreDirty();
+        fOriginals.erase(attribute);
+    }
+    std::vector<ClassID> GetOriginalAttributes() const override {
+        std::vector<ClassID> out;
+        for (const auto& [attribute, original] : fOriginals) out.push_back(attribute);
+        return out;
     }
 
     void ReadWrite(IPMStream* s, ImplementationID) {
@@ -113,39 +138,77 @@ private:
     }
     LayoutMap& Layout(PellixChangesType type) { return type == kCopyfitChanges ? fCopyfitLayout : fRuleFixLayout; }
 
-    // The layout entries: a version, then for the copy-fit set and the rule-fix set a count and the entries
-    // (kind, object, index, original value, delta). Data that ends before the block (written before there
-    // were layout entries) reads as no layout entries; a block of a later version is refused.
+    // The block after the attribute sets: a version, then for the copy-fit set and the rule-fix set a count
+    // and the layout entries (kind, object, index, original value, delta; version 2 adds the original
+    // bottom), then (version 2) a count and the originals (class, overridden as a 32-bit 0 or 1, value) in
+    // class order. Data that ends before the
+    // block (written before there were layout entries) reads as no layout entries and no originals, a
+    // block of version 1 as no originals; a block of a later version is refused.
     void XferLayoutBlock(IPMStream* s) {
+        int32 version = kOriginalsBlockVersion;
         if (s->IsReading()) {
             fCopyfitLayout.clear();
             fRuleFixLayout.clear();
+            fOriginals.clear();
             if (s->HasError() || s->Remaining() == 0) return;
-        } else if (fCopyfitLayout.empty() && fRuleFixLayout.empty()) {
+        } else if (fCopyfitLayout.empty() && fRuleFixLayout.empty() && fOriginals.empty()) {
             return;
         }
-        int32 version = kLayoutBlockVersion;
         s->XferInt32(version);
-        if (s->IsReading() && version != kLayoutBlockVersion) {
+        if (s->IsReading() && version != kLayoutBlockVersion && version != kOriginalsBlockVersion) {
             s->SetError(kDataVersionError);
             return;
         }
-        XferLayout(s, fCopyfitLayout);
-        XferLayout(s, fRuleFixLayout);
+        XferLayout(s, fCopyfitLayout, version);
+        XferLayout(s, fRuleFixLayout, version);
+        if (version == kOriginalsBlockVersion) XferOriginals(s, fOriginals);
     }
 
-    static void XferLayout(IPMStream* s, LayoutMap& m) {
+    static void XferOriginals(IPMStream* s, OriginalMap& m) {
         int32 n = static_cast<int32>(m.size());
         s->XferInt32(n);
         if (s->IsWriting()) {
-            for (auto& [target, change] : m) XferLayoutChange(s, change);
+            for (auto& [attribute, original] : m) {
+                ClassID key = attribute;
+                XferOriginal(s, key, original);
+            }
             return;
         }
-        constexpr size_t kEntryBytes = 3 * sizeof(int32) + 2 * sizeof(double);
+        constexpr size_t kEntryBytes = 2 * sizeof(int32) + sizeof(double);
         if (n < 1 || !s->CheckCount(n, kEntryBytes)) return;
         for (int32 i = 0; i < n && !s->HasError(); ++i) {
+            ClassID attribute;
+            Original original;
+            XferOriginal(s, attribute, original);
+            if (s->HasError()) return;
+            if (!s->CheckRange(original.overridden, kFalse, kTrue)) return;
+            m.emplace(attribute, original);
+        }
+    }
+
+    static void XferOriginal(IPMStream* s, ClassID& attribute, Original& original) {
+        ClassID c = attribute;
+        s->XferClassID(c);
+        attribute = c;
+        int32 overridden = original.overridden;
+        s->XferInt32(overridden);
+        original.overridden = static_cast<bool16>(overridden);
+        s->XferReal(original.value);
+    }
+
+    static void XferLayout(IPMStream* s, LayoutMap& m, int32 version) {
+        int32 n = static_cast<int32>(m.size());
+        s->XferInt32(n);
+        if (s->IsWriting()) {
+            for (auto& [target, change] : m) XferLayoutChange(s, change, version);
+            return;
+        }
+        const size_t entryBytes = version == kLayoutBlockVersion ? 3 * sizeof(int32) + 2 * sizeof(double)
+                                                                 : 4 * sizeof(int32) + 3 * sizeof(double);
+        if (n < 1 || !s->CheckCount(n, entryBytes)) return;
+        for (int32 i = 0; i < n && !s->HasError(); ++i) {
             LayoutChange change;
-            XferLayoutChange(s, change);
+            XferLayoutChange(s, change, version);
             if (s->HasError()) return;
             // Only the kinds this tracker knows, each object and row once (the first entry stands).
             if (!s->CheckRange(change.target.kind, kFrameHeight, kTableRowKeep)) return;
@@ -153,7 +216,9 @@ private:
         }
     }
 
-    static void XferLayoutChange(IPMStream* s, LayoutChange& change) {
+    // An entry: kind, object, index, original value, delta, and from version 2 on whether the original
+    // bottom is known (a 32-bit 0 or 1) and the bottom (0 when not known).
+    static void XferLayoutChange(IPMStream* s, LayoutChange& change, int32 version) {
         int32 kind = change.target.kind;
         s->XferInt32(kind);
         change.target.kind = static_cast<LayoutKind>(kind);
@@ -161,6 +226,13 @@ private:
         s->XferInt32(change.target.index);
         s->XferReal(change.original);
         s->XferReal(change.delta);
+        if (version < kOriginalsBlockVersion) return;
+        int32 known = std::isfinite(change.originalBottom.Get()) ? 1 : 0;
+        s->XferInt32(known);
+        PMReal bottom = known ? change.originalBottom : PMReal(0);
+        s->XferReal(bottom);
+        if (s->IsReading() && s->CheckRange(known, 0, 1))
+            change.originalBottom = known ? bottom : PMReal(std::numeric_limits<double>::quiet_NaN());
     }
 
     // Copy-fit applies a spacing or scaling increment (in percent) divided by 100: a delta stands for a
@@ -206,6 +278,7 @@ private:
     ChangeMap fRuleFix;
     LayoutMap fCopyfitLayout;
     LayoutMap fRuleFixLayout;
+    OriginalMap fOriginals;
 };
 
 // Walks one change set in key order. It holds a reference to its tracker and finds each next entry by key,

@@ -5,9 +5,12 @@
 #include "model/tracking/LayoutTargets.h"
 
 #include "cmd/ICommand.h"
+#include "objmodel/IDataBase.h"
 #include "objmodel/ObjectModel.h"
 #include "text/AttributeBossList.h"
 #include "text/IComposeScanner.h"
+#include "text/IStrand.h"
+#include "text/IStyles.h"
 #include "text/ITextAttr.h"
 #include "text/ITextCommands.h"
 #include "text/ITextModel.h"
@@ -75,6 +78,8 @@ struct PiecePlan {
     bool changed = false;
     // The layout changes recorded on this piece's tracker.
     std::vector<const corvane::model::LayoutWork*> layout;
+    // The classes whose override the piece gives up: it follows its style for them again.
+    K2Vector<ClassID> cleared;
 };
 
 // Builds the attributes and the tracker of one piece. Fails (nothing is recorded) when an attribute is
@@ -93,12 +98,12 @@ public:
     ErrorCode Plan(const Change* changes, size_t count, PiecePlan& piece) const {
         piece.tracker.reset(
             static_cast<IPellixChangesTracker*>(CreateObject(fTrackerClass, IID_IPELLIXCHANGESTRACKER)));
-        if (!piece.tracker) return kFailure;
+        if (!piece.tracker || !fStrandAttributes) return kFailure;
         CopyExistingTracker(piece);
         PendingTracker pending(piece.tracker, fType);
         for (size_t i = 0; i < count; ++i)
             if (ErrorCode e = PlanChange(changes[i], piece, pending); e != kSuccess) return e;
-        if (piece.attributes->IsEmpty() && piece.layout.empty()) return kSuccess;
+        if (piece.attributes->IsEmpty() && piece.layout.empty() && piece.cleared.empty()) return kSuccess;
         pending.Commit(piece.tracker);
         for (const corvane::model::LayoutWork* work : piece.layout) RecordLayout(*work, piece.tracker);
         piece.changed = true;
@@ -115,7 +120,8 @@ private:
     // Adds a layout change to the tracker; a record-only change takes the target's entry out.
     void RecordLayout(const corvane::model::LayoutWork& work, IPellixChangesTracker* tracker) const {
         if (!work.recordOnly) {
-            tracker->IncrementLayoutChange(work.target, work.before, work.after - work.before, fType);
+            tracker->IncrementLayoutChange(work.target, work.before, work.after - work.before, fType,
+                                           work.beforeBottom);
             return;
         }
         for (const IPellixChangesTracker::LayoutChange& entry : tracker->GetLayoutChanges(fType))
@@ -139,7 +145,12 @@ private:
                 piece.tracker->IncrementAttributeChange(attr, delta, type);
             }
             for (const IPellixChangesTracker::LayoutChange& entry : old->GetLayoutChanges(type))
-                piece.tracker->IncrementLayoutChange(entry.target, entry.original, entry.delta, type);
+                piece.tracker->IncrementLayoutChange(entry.target, entry.original, entry.delta, type,
+                                                     entry.originalBottom);
+        }
+        for (ClassID attr : old->GetOriginalAttributes()) {
+            IPellixChangesTracker::Original original;
+            if (old->GetOriginal(attr, original)) piece.tracker->SetOriginal(attr, original);
         }
     }
 
@@ -153,13 +164,95 @@ private:
     ErrorCode AddIfChanged(IPMUnknown* created, PiecePlan& piece, PendingTracker& pending) const {
         InterfacePtr<IPMUnknown> attr(created);
         PMReal current, wanted;
-        if (!attr || !Current(piece.range, ::GetClass(attr), &current) || !TextAttr::GetAsReal(attr, &wanted))
-            return kFailure;
+        const ClassID cls = ::GetClass(attr);
+        if (!attr || !Current(piece.range, cls, &current) || !TextAttr::GetAsReal(attr, &wanted)) return kFailure;
         const double delta = wanted.Get() - current.Get();
         if (std::fabs(delta) < kEpsilon) return kSuccess;
-        pending.Add(::GetClass(attr), delta);
+        const double summed = Summed(cls, piece, pending);
+        KeepOriginal(cls, current.Get(), summed, piece);
+        pending.Add(cls, delta);
+        if (SetsBack(cls, current.Get(), current.Get(), summed, wanted.Get(), piece, pending)) return kSuccess;
         piece.attributes->ApplyAttribute(attr);
         return kSuccess;
+    }
+
+    // The change of `cls` that both change types of the piece's tracker record, pending increments included.
+    double Summed(ClassID cls, const PiecePlan& piece, const PendingTracker& pending) const {
+        const ChangesType other = fType == IPellixChangesTracker::kCopyfitChanges
+                                      ? IPellixChangesTracker::kRuleFixChanges
+                                      : IPellixChangesTracker::kCopyfitChanges;
+        return pending.Get(cls) + piece.tracker->GetAttributeChange(cls, other).Get();
+    }
+
+    // Before the first change of `cls` on the piece (no entry of either type yet), the tracker keeps what
+    // the piece had: its own override and its value, or none.
+    void KeepOriginal(ClassID cls, double current, double summed, PiecePlan& piece) const {
+        IPellixChangesTracker::Original original;
+        if (std::fabs(summed) >= kEpsilon || piece.tracker->GetOriginal(cls, original)) return;
+        InterfacePtr<IPMUnknown> own(fStrandAttributes->QueryOverride(piece.range.Start(), cls, IID_IUNKNOWN));
+        original.overridden = own ? kTrue : kFalse;
+        original.value = current;
+        piece.tracker->SetOriginal(cls, original);
+    }
+
+    // When the change just added leaves no entry of `cls` in either change type, the piece gets back what it
+    // had before the first change: no override of its own (then true: nothing is applied for the class), or
+    // its own value, exactly (then true, with that value applied). That holds while `current` is what the
+    // records say (`current` the value before this change, `effective` it with automatic leading counted as
+    // the leading it gives, `summed` the entries before this change); a value changed since without a record
+    // is set by the recorded amount instead (false: `wanted` is applied), keeping that other change.
+    // A tracker saved before originals were kept gives the override up when `wanted` is what the style gives.
+    bool SetsBack(ClassID cls, double current, double effective, double summed, double wanted, PiecePlan& piece,
+                  const PendingTracker& pending) const {
+        if (std::fabs(Summed(cls, piece, pending)) >= kEpsilon) return false;
+        IPellixChangesTracker::Original original;
+        if (!piece.tracker->GetOriginal(cls, original)) return GivesUpLegacyOverride(cls, wanted, piece);
+        piece.tracker->ForgetOriginal(cls);
+        const bool autoLeading = cls == kTextAttrLeadingBoss &&
+                                 (std::fabs(original.value.Get() + 1) < kEpsilon || std::fabs(current + 1) < kEpsilon);
+        if (!autoLeading && !corvane::model::RecordsHold(effective, original.value.Get(), summed)) return false;
+        if (!original.overridden) {
+            piece.cleared.push_back(cls);
+            return true;
+        }
+        InterfacePtr<IPMUnknown> restored(Create(cls, original.value.Get()));
+        if (!restored) return false;
+        piece.attributes->ApplyAttribute(restored);
+        return true;
+    }
+
+    // A legacy record's last change: the override goes when the value it leaves is the style's own.
+    bool GivesUpLegacyOverride(ClassID cls, double wanted, PiecePlan& piece) const {
+        InterfacePtr<IPMUnknown> own(fStrandAttributes->QueryOverride(piece.range.Start(), cls, IID_IUNKNOWN));
+        PMReal style;
+        if (!own || !StyleValue(piece.range.Start(), cls, &style) || std::fabs(style.Get() - wanted) >= kEpsilon)
+            return false;
+        piece.cleared.push_back(cls);
+        return true;
+    }
+
+    // The value the paragraph style of the text at `at` (through its based-on chain), or the document's
+    // defaults, give `cls`; false when none gives one.
+    bool StyleValue(TextIndex at, ClassID cls, PMReal* value) const {
+        InterfacePtr<IAttributeStrand> paragraphs(
+            static_cast<IAttributeStrand*>(fModel->QueryStrand(kParaAttrStrandBoss, IID_IATTRIBUTESTRAND)));
+        IDataBase* db = ::GetDataBase(fModel);
+        if (!paragraphs || !db) return false;
+        for (UID style : StyleUtils::GetBasedOnChain(db, paragraphs->GetStyleUID(at))) {
+            InterfacePtr<ITextAttributes> attrs(db, style, UseDefaultIID());
+            InterfacePtr<IPMUnknown> attr(attrs ? attrs->QueryByClassID(cls, IID_IUNKNOWN) : nullptr);
+            if (attr) return TextAttr::GetAsReal(attr, value);
+        }
+        InterfacePtr<ITextAttributes> defaults(StyleUtils::QueryDefaultTextAttributes(db));
+        InterfacePtr<IPMUnknown> attr(defaults ? defaults->QueryByClassID(cls, IID_IUNKNOWN) : nullptr);
+        return attr && TextAttr::GetAsReal(attr, value);
+    }
+
+    // An attribute of `cls` holding `value`; nil outside its limits.
+    IPMUnknown* Create(ClassID cls, double value) const {
+        const TextAttrClassInfo* info = TextAttr::GetHostClassInfo(cls);
+        if (!info || info->kind == TextAttrClassInfo::kReal) return fHelper.CreatePMRealTextAttr(cls, value);
+        return CreateNumeric(*info, value);
     }
 
     ErrorCode PlanChange(const Change& change, PiecePlan& piece, PendingTracker& pending) const {
@@ -228,6 +321,8 @@ private:
         }
         const double delta = value - current;
         if (std::fabs(delta) < kEpsilon) return kSuccess;
+        const double summed = Summed(cls, piece, pending);
+        KeepOriginal(cls, attr->GetRealNumber().Get(), summed, piece);
         // Leading changed from auto remembers the auto value; when the changes of leading cancel out and
         // bring it back to that value, it becomes auto again and the record goes.
         if (fromAuto) pending.Add(kPellixAutoLeadingAttr, current);
@@ -237,6 +332,7 @@ private:
             if (std::fabs(record - value) < kEpsilon) value = -1;
             pending.Add(kPellixAutoLeadingAttr, -record);
         }
+        if (SetsBack(cls, attr->GetRealNumber().Get(), current, summed, value, piece, pending)) return kSuccess;
         InterfacePtr<IPMUnknown> created(fHelper.CreatePMRealTextAttr(cls, value));
         if (!created) return kFailure;
         piece.attributes->ApplyAttribute(created);
@@ -249,19 +345,56 @@ private:
     ClassID fStrand;
     ClassID fTrackerClass;
     ChangesType fType;
+    // The overrides of the strand the changes are made on.
+    InterfacePtr<IAttributeStrand> fStrandAttributes{
+        fModel ? static_cast<IAttributeStrand*>(fModel->QueryStrand(fStrand, IID_IATTRIBUTESTRAND)) : nullptr};
 };
 
-// The parts of a run over which its tracker and the values of the changed attributes do not change.
-std::vector<RangeData> PiecesOf(ITextModel* model, const RangeData& run, ClassID trackerClass,
+// Whether two override lists agree on `classes`: the same classes overridden, with equal values.
+bool SameOverrides(const AttributeBossList* a, const AttributeBossList* b, const K2Vector<ClassID>& classes) {
+    for (ClassID cls : classes) {
+        const IPMUnknown* x = a ? a->GetByClassID(cls) : nullptr;
+        const IPMUnknown* y = b ? b->GetByClassID(cls) : nullptr;
+        if ((x == nullptr) != (y == nullptr) || (x && !TextAttr::AreEqual(x, y))) return false;
+    }
+    return true;
+}
+
+// Splits a piece where the text's own overrides of `classes` change: what a run had before a change is
+// kept per piece, so a piece must not join text that had an override with text that had none.
+void SplitByOverrides(const IAttributeStrand* strand, const RangeData& piece, const K2Vector<ClassID>& classes,
+                      std::vector<RangeData>& out) {
+    TextIndex from = piece.Start();
+    int32 length = 0;
+    boost::shared_ptr<const AttributeBossList> current = strand->GetLocalOverrides(from, &length);
+    for (TextIndex at = from + std::max(length, 1); at < piece.End(); at += std::max(length, 1)) {
+        boost::shared_ptr<const AttributeBossList> next = strand->GetLocalOverrides(at, &length);
+        if (SameOverrides(current.get(), next.get(), classes)) continue;
+        out.emplace_back(from, at);
+        from = at;
+        current = std::move(next);
+    }
+    out.emplace_back(from, piece.End());
+}
+
+// The parts of a run over which its tracker, the values of the changed attributes and the text's own
+// overrides of them do not change.
+std::vector<RangeData> PiecesOf(ITextModel* model, const RangeData& run, ClassID strand, ClassID trackerClass,
                                 const VessaTextStyleHelper::AttributeChangeInfos& changes) {
-    std::vector<RangeData> pieces;
     if (run.IsInsertionPoint()) return {run};
     K2Vector<ClassID> classes{trackerClass};
     for (const Change& change : changes)
         for (ClassID cls : ClassesOf(change))
             if (classes.Location(cls) < 0) classes.push_back(cls);
-    for (TextAttributeRunIterator it(model, run.Start(), run.End(), classes); it; ++it)
-        pieces.push_back(it.GetRunRange());
+    InterfacePtr<IAttributeStrand> overrides(
+        static_cast<IAttributeStrand*>(model->QueryStrand(strand, IID_IATTRIBUTESTRAND)));
+    std::vector<RangeData> pieces;
+    for (TextAttributeRunIterator it(model, run.Start(), run.End(), classes); it; ++it) {
+        if (overrides)
+            SplitByOverrides(overrides, it.GetRunRange(), classes, pieces);
+        else
+            pieces.push_back(it.GetRunRange());
+    }
     if (pieces.empty()) pieces.push_back(run);
     return pieces;
 }
@@ -272,11 +405,13 @@ ErrorCode Execute(const larchmoss::TextAttributeHelper& helper, ClassID strand, 
     InterfacePtr<ITextModelCmds> commands(model, UseDefaultIID());
     for (const PiecePlan& piece : plan) {
         if (!piece.changed) continue;
-        if (piece.removeTracker) {
-            InterfacePtr<ICommand> remove(commands
-                                              ? commands->ClearOverridesCmd(piece.range.Start(), piece.range.Length(),
-                                                                            K2Vector<ClassID>{trackerClass}, strand)
-                                              : nullptr);
+        // The tracker goes when its changes cancel out; an attribute set back to no override goes too.
+        K2Vector<ClassID> cleared = piece.cleared;
+        if (piece.removeTracker) cleared.push_back(trackerClass);
+        if (!cleared.empty()) {
+            InterfacePtr<ICommand> remove(
+                commands ? commands->ClearOverridesCmd(piece.range.Start(), piece.range.Length(), cleared, strand)
+                         : nullptr);
             if (!remove) return kFailure;
             if (ErrorCode e = CmdUtils::ProcessCommand(remove); e != kSuccess) return e;
         }
@@ -287,7 +422,8 @@ ErrorCode Execute(const larchmoss::TextAttributeHelper& helper, ClassID strand, 
     // The layout changes, made for the text, come after the text's own.
     for (const corvane::model::LayoutWork& work : layout)
         if (!work.recordOnly)
-            if (ErrorCode e = corvane::model::SetLayoutValue(::GetDataBase(model), work.target, work.after);
+            if (ErrorCode e =
+                    corvane::model::SetLayoutValue(::GetDataBase(model), work.target, work.after, work.exactBottom);
                 e != kSuccess)
                 return e;
     return kSuccess;
@@ -342,7 +478,7 @@ ErrorCode VessaTextStyleHelper::ApplyPMRealTextAttrAndAdornment(const larchmoss:
     if (ErrorCode e = corvane::model::PlanLayoutWork(helper, model, run, changes, layout); e != kSuccess) return e;
     const PiecePlanner planner(helper, model, scanner, strand, trackerClass, type);
     std::vector<PiecePlan> plan;
-    for (const RangeData& range : IsolateAnchors(model, PiecesOf(model, run, trackerClass, changes), layout))
+    for (const RangeData& range : IsolateAnchors(model, PiecesOf(model, run, strand, trackerClass, changes), layout))
         plan.emplace_back().range = range;
     for (const corvane::model::LayoutWork& work : layout) PieceHolding(plan, work.anchor).layout.push_back(&work);
     bool anyWork = false;

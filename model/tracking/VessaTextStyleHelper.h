@@ -3,6 +3,10 @@
 // replaces the run's change tracker by one that adds the difference between each new and old value, so the
 // change can be highlighted and taken back later.
 //
+// The tracker keeps what a run had of an attribute before its first change (no override of its own, or its
+// own value): when the changes of the attribute cancel out (they are removed, or stepped back), the run is
+// given exactly that back, so that it follows its style again where it did before.
+//
 // A call is all or nothing: every attribute is created and checked before anything is recorded or applied,
 // and the commands it processes are rolled back together when one of them fails. The new tracker keeps the
 // entries of both change types of the old one. Where the run holds several different trackers (or several
@@ -20,6 +24,7 @@
 #include "model/interfaces/IVessaStyle.h"
 #include "text/TextRange.h"
 
+#include <limits>
 #include <map>
 #include <vector>
 
@@ -70,6 +75,9 @@ public:
         // and only the run's record of the target is taken out (its object is gone, or was set back already).
         IPellixChangesTracker::LayoutTarget fLayout;
         bool fRecordOnly = false;
+        // A frame set back to the bounds it had: its bottom edge, set as it is (not a number: the bottom
+        // follows from the top and `fValue`, the height).
+        double fExactBottom = std::numeric_limits<double>::quiet_NaN();
 
         // A change that sets any numeric host attribute (real, boolean, 16-bit, row) to `value`.
         static AttributeChangeInfo Value(ClassID attribute, ClassID strand, PMReal value) {

@@ -1,5 +1,6 @@
 // Removing tracked changes through the facade: rule-fix changes together with copy-fit changes, copy-fit
-// changes alone, an insertion point standing for its paragraph, automatic leading coming back.
+// changes alone, an insertion point standing for its paragraph, automatic leading coming back, and the
+// overrides and bounds the text had given back exactly.
 #include "TextLayerTestSupport.h"
 
 #include "model/interfaces/ICorvaneFacade.h"
@@ -9,10 +10,12 @@
 #include "layout/IHierarchy.h"
 #include "layout/ITableModel.h"
 #include "objmodel/IDataBase.h"
+#include "objmodel/ObjectModel.h"
 #include "objmodel/Utils.h"
 #include "support/TestObjects.h"
 #include "text/IStoryList.h"
 #include "text/IStrand.h"
+#include "text/IStyles.h"
 #include "text/ITextCommands.h"
 
 namespace {
@@ -239,6 +242,124 @@ TEST_F(LayoutChangeRemoval, RecordOfAGoneObjectIsTakenOut) {
     EXPECT_TRUE(NoLayoutRecords());
     InterfacePtr<IGeometry> geometry(fSpline, UseDefaultIID());
     EXPECT_EQ(geometry->GetBounds().Height(), 100);
+}
+
+}  // namespace
+
+namespace {
+
+// Paragraph 0 "Some words to space." [0, 21) follows its style; paragraph 1 [21, 34) has word spacing of its
+// own and its first word a tracking of its own; the frame's top is at 33.7 pt and its bottom at 180.1 pt,
+// which its top plus its height does not give back to the last bit.
+const char* kOwnValues = R"({"page": {"width": 300, "height": 300, "margins": 20},
+    "paragraphStyles": {"Body": {"size": 10, "wordSpacing": [0.8, 1.0, 1.33]}}, "defaultStyle": "Body",
+    "frames": [{"bounds": [20, 33.7, 260, 146.4], "story": "s"}],
+    "stories": {"s": ["Some words to space.", {"attrs": {"wordSpacing": [0.75, 1.05, 1.3]},
+                      "runs": [{"text": "Second", "attrs": {"tracking": 0.005}}, " para."]}]}})";
+
+// Removing changes gives back the overrides the text had, byte for byte: none where the text followed its
+// style, its own value where it had one, and the frame's very bounds.
+class ExactRemoval : public TextLayerTest {
+protected:
+    void SetUp() override {
+        Load(kOwnValues);
+        InterfacePtr<IHierarchy> column(fDB, fBuilt.frames[0], UseDefaultIID());
+        fSpline = UIDRef(fDB, column->GetParentUID());
+        fBefore = Picture();
+        // Steps that do not sum back exactly in floating point, of both change types, on both strands.
+        for (double step : {0.01, 0.02, -0.007}) {
+            for (TextIndex start : {0, 21}) {
+                const TextIndex end = start == 0 ? 21 : 34;
+                const double spacing = Value(start + 1, kTextAttrWordSpaceDesiredBoss);
+                ASSERT_EQ(ApplyTracked({Change(kTextAttrWordSpaceDesiredBoss, kParaAttrStrandBoss, spacing - step)},
+                                       kParaAttrStrandBoss, start, end),
+                          kSuccess);
+                const double tracking = Value(start + 1, kTextAttrTrackingBoss);
+                ASSERT_EQ(ApplyTracked({Change(kTextAttrTrackingBoss, kCharAttrStrandBoss, tracking + step / 10)},
+                                       kCharAttrStrandBoss, start, end, step > 0 ? kRuleFix : kCopyfit),
+                          kSuccess);
+            }
+            ASSERT_EQ(ApplyTracked({Change::Layout(Frame(), kParaAttrStrandBoss, Height() + step * 480)},
+                                   kParaAttrStrandBoss, 0, 21),
+                      kSuccess);
+        }
+        fFixed = Picture();
+        ASSERT_NE(fFixed, fBefore);
+    }
+
+    IPellixChangesTracker::LayoutTarget Frame() const {
+        return {IPellixChangesTracker::kFrameHeight, fSpline.GetUID(), 0};
+    }
+    double Height() const {
+        InterfacePtr<IGeometry> geometry(fSpline, UseDefaultIID());
+        return geometry->GetBounds().Height().Get();
+    }
+    // The overrides of every run as stored, and the frame's bounds to the last bit.
+    std::string Picture() const {
+        InterfacePtr<IGeometry> geometry(fSpline, UseDefaultIID());
+        const PMRect b = geometry->GetBounds();
+        std::ostringstream os;
+        os.precision(17);
+        os << OverrideBytes() << "frame " << b.Left().Get() << " " << b.Top().Get() << " " << b.Right().Get() << " "
+           << b.Bottom().Get();
+        return os.str();
+    }
+    // Removes every change of the story in one undoable step, as a user's command does.
+    ErrorCode RemoveAll() const {
+        CmdUtils::SequenceContext sequence;
+        return Utils<ICorvaneFacade>()->RemovePellixChanges(Host::TextRange(Model(), RangeData(0, 34)), kRuleFix);
+    }
+
+    UIDRef fSpline;
+    std::string fBefore, fFixed;
+};
+
+TEST_F(ExactRemoval, GivesBackTheOverridesAndBoundsAsTheyWereAndUndoGivesBackTheFix) {
+    ASSERT_EQ(RemoveAll(), kSuccess);
+    EXPECT_EQ(Picture(), fBefore);
+    ASSERT_EQ(CmdUtils::Undo(), kSuccess);
+    EXPECT_EQ(Picture(), fFixed);
+    ASSERT_EQ(CmdUtils::Redo(), kSuccess);
+    EXPECT_EQ(Picture(), fBefore);
+}
+
+// A paragraph that followed its style follows it again: a change of the style's word spacing reaches it.
+TEST_F(ExactRemoval, AParagraphThatFollowedItsStyleFollowsItAgain) {
+    ASSERT_EQ(RemoveAll(), kSuccess);
+    InterfacePtr<IAttributeStrand> paragraphs(
+        static_cast<IAttributeStrand*>(Model()->QueryStrand(kParaAttrStrandBoss, IID_IATTRIBUTESTRAND)));
+    const UID body = paragraphs->GetStyleUID(0);
+    ASSERT_EQ(StyleCmdUtils::EditStyle(fDB, body, *TextFixtures::MakeList({{kTextAttrWordSpaceDesiredBoss, 1.2}}), {}),
+              kSuccess);
+    EXPECT_EQ(Value(3, kTextAttrWordSpaceDesiredBoss), 1.2);
+    EXPECT_EQ(Value(25, kTextAttrWordSpaceDesiredBoss), 1.05) << "the paragraph's own value stays its own";
+}
+
+// A value changed by hand after the fix keeps that change: the recorded amount is taken off it.
+TEST_F(ExactRemoval, AValueChangedByHandSinceKeepsThatChange) {
+    const double fixed = Value(3, kTextAttrWordSpaceDesiredBoss);
+    ASSERT_EQ(Apply(0, 21, {{kTextAttrWordSpaceDesiredBoss, fixed + 0.2}}, kParaAttrStrandBoss), kSuccess);
+    ASSERT_EQ(RemoveAll(), kSuccess);
+    EXPECT_NEAR(Value(3, kTextAttrWordSpaceDesiredBoss), 1.2, 1e-9);
+    EXPECT_TRUE(Tracked(3, kParaAttrStrandBoss, kRuleFix).empty());
+}
+
+// A tracker saved before trackers kept what the text had: removal takes the recorded amount off, and an
+// override left at the style's own value goes.
+TEST_F(ExactRemoval, ATrackerWithoutOriginalsGivesUpAnOverrideAtTheStylesValue) {
+    Load(kOwnValues);
+    const std::string before = OverrideBytes();
+    InterfacePtr<IPellixChangesTracker> tracker(
+        static_cast<IPellixChangesTracker*>(CreateObject(kPellixParaChangesAttrBoss, IID_IPELLIXCHANGESTRACKER)));
+    tracker->IncrementAttributeChange(kTextAttrWordSpaceDesiredBoss, -0.03, kRuleFix);
+    tracker->IncrementAttributeChange(kTextAttrWordSpaceDesiredBoss, 0.01, kRuleFix);
+    auto list = TextFixtures::MakeList({{kTextAttrWordSpaceDesiredBoss, 0.98}});
+    list->ApplyAttribute(tracker);
+    Utils<ITextAttrUtils> utils;
+    InterfacePtr<ICommand> apply(utils->BuildApplyTextAttrCmd(Model(), RangeData(0, 21), list, kParaAttrStrandBoss));
+    ASSERT_EQ(CmdUtils::ProcessCommand(apply), kSuccess);
+    ASSERT_EQ(RemoveAll(), kSuccess);
+    EXPECT_EQ(OverrideBytes(), before);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "ModelTestSupport.h"
 
 #include "model/interfaces/IPellixChangesTracker.h"
+
+#include <cmath>
 #include "support/CaseName.h"
 #include "text/TextIDs.h"
 
@@ -217,6 +219,56 @@ TEST_F(ChangesTrackerTest, LayoutEntriesReadBackAndOlderDataHasNone) {
     EXPECT_TRUE(copy->IsEmpty(kCopyfit));
 }
 
+// What a run had before its first change reads back with the layout entries; a block of version 1 (written
+// before originals were kept) reads as keeping none, and an overridden flag that is neither 0 nor 1 is refused.
+TEST_F(ChangesTrackerTest, OriginalsReadBackAndOlderBlocksKeepNone) {
+    fTracker->IncrementAttributeChange(kTextAttrTrackingBoss, 0.03, kRuleFix);
+    fTracker->SetOriginal(kTextAttrTrackingBoss, {kTrue, 0.005});
+    fTracker->IncrementLayoutChange(kFrame, 146.4, 9.6, kRuleFix, 180.1);
+    auto copy = CreateInMemory<IPellixChangesTracker>(kPellixCharChangesAttrBoss);
+    ASSERT_EQ(corvane::test::ReadImpl(copy, kPellixChangesTrackerImpl,
+                                      corvane::test::WriteImpl(fTracker, kPellixChangesTrackerImpl)),
+              kSuccess);
+    IPellixChangesTracker::Original original;
+    ASSERT_TRUE(copy->GetOriginal(kTextAttrTrackingBoss, original));
+    EXPECT_TRUE(original.overridden);
+    EXPECT_EQ(original.value, 0.005);
+    ASSERT_EQ(copy->GetLayoutChanges(kRuleFix).size(), 1u);
+    EXPECT_EQ(copy->GetLayoutChanges(kRuleFix)[0].originalBottom, 180.1);
+
+    const auto older = corvane::test::StreamBuilder()
+                           .Int32(0)
+                           .Int32(1)
+                           .Class(kTextAttrTrackingBoss.Get())
+                           .Real(0.03)
+                           .Int32(1)
+                           .Int32(0)
+                           .Int32(1)
+                           .Int32(IPellixChangesTracker::kFrameHeight)
+                           .Int32(40)
+                           .Int32(0)
+                           .Real(146.4)
+                           .Real(9.6)
+                           .Bytes();
+    ASSERT_EQ(corvane::test::ReadImpl(copy, kPellixChangesTrackerImpl, older), kSuccess);
+    EXPECT_FALSE(copy->GetOriginal(kTextAttrTrackingBoss, original));
+    ASSERT_EQ(copy->GetLayoutChanges(kRuleFix).size(), 1u);
+    EXPECT_FALSE(std::isfinite(copy->GetLayoutChanges(kRuleFix)[0].originalBottom.Get()));
+
+    const auto badFlag = corvane::test::StreamBuilder()
+                             .Int32(0)
+                             .Int32(0)
+                             .Int32(2)
+                             .Int32(0)
+                             .Int32(0)
+                             .Int32(1)
+                             .Class(kTextAttrTrackingBoss.Get())
+                             .Int32(7)
+                             .Real(0.005)
+                             .Bytes();
+    EXPECT_EQ(corvane::test::ReadImpl(copy, kPellixChangesTrackerImpl, badFlag), kCorruptDataError);
+}
+
 struct DamagedLayoutCase {
     const char* name;
     std::vector<uint8> bytes;
@@ -250,7 +302,7 @@ TEST_P(DamagedLayoutBlock, IsRefused) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, DamagedLayoutBlock,
     ::testing::Values(
-        DamagedLayoutCase{"later_version", LayoutBlock(2, IPellixChangesTracker::kFrameHeight), kDataVersionError},
+        DamagedLayoutCase{"later_version", LayoutBlock(3, IPellixChangesTracker::kFrameHeight), kDataVersionError},
         DamagedLayoutCase{"unknown_kind", LayoutBlock(1, 7), kCorruptDataError},
         DamagedLayoutCase{"no_kind", LayoutBlock(1, 0), kCorruptDataError},
         DamagedLayoutCase{"count_larger_than_the_stream",

@@ -10,18 +10,22 @@ using namespace corvane::test;
 // and a paragraph of eight lines kept together follow. Frame B holds five lines only, so the pair starts
 // there and cannot be kept: frame C's first line breaks the keep. Loosening the paragraphs of frame A pushes
 // a line into frame B, before the heading, and the pair moves on to frame C whole.
-std::string KeptPairInAShortFrame(const std::string& fillerAttrs = "") {
-    std::string paragraphs;
-    for (int32 i = 0; i < 13; ++i)
+// With `framesBefore`, that many full frames come first, on pages of their own.
+std::string KeptPairInAShortFrame(const std::string& fillerAttrs = "", int32 framesBefore = 0) {
+    std::string paragraphs, frames;
+    for (int32 i = 0; i < 13 * (framesBefore + 1); ++i)
         paragraphs +=
             fillerAttrs.empty() || i != 5 ? R"("line", )" : R"({"text": "line", "attrs": )" + fillerAttrs + "}, ";
+    for (int32 page = 1; page <= framesBefore + 1; ++page)
+        frames += R"({"page": )" + std::to_string(page) + R"(, "bounds": [20, 20, 61, 160], "story": "s"}, )";
+    const std::string short_ = std::to_string(framesBefore + 2), last = std::to_string(framesBefore + 3);
     // The baseline grid lies just below the lines of frame A, so aligning a paragraph to it moves nothing.
-    return MonoBook(
-        R"("pages": 3, "baselineGrid": {"start": 28.33, "increment": 12}, "frames": [{"page": 1, "bounds": [20, 20, 61, 160], "story": "s"},
-                      {"page": 2, "bounds": [20, 20, 61, 64], "story": "s"},
-                      {"page": 3, "bounds": [20, 20, 61, 160], "story": "s"}],
+    return MonoBook(R"("pages": )" + last + R"(, "baselineGrid": {"start": 28.33, "increment": 12}, "frames": [)" +
+                    frames + R"({"page": )" + short_ + R"(, "bounds": [20, 20, 61, 64], "story": "s"},
+                      {"page": )" +
+                    last + R"(, "bounds": [20, 20, 61, 160], "story": "s"}],
                      "stories": {"s": [)" +
-        paragraphs + R"({"text": "heading", "attrs": {"keepWithNext": 2}},
+                    paragraphs + R"({"text": "heading", "attrs": {"keepWithNext": 2}},
                      {"text": "keptlines keptlines keptlines keptlines keptlines keptlines keptlines keptlines", "attrs": {"keepLines": "all"}}, "tail"]})");
 }
 
@@ -62,6 +66,37 @@ TEST_F(KeepViolationsRule, OnlyParagraphsFromTheLastGridAlignedOneAreAdjusted) {
     for (int32 i = 0; i < 5; ++i) EXPECT_NEAR(Value(ParagraphStart(i), kTextAttrLeadingBoss), 12, 1e-9) << i;
     // The aligned paragraph is the first to be loosened; its line moves down to the next grid line.
     EXPECT_NEAR(Value(ParagraphStart(5), kTextAttrLeadingBoss), 18, 1e-9);
+}
+
+// The repair works from the column before the kept text on: a frame of text before it stays as it was.
+TEST_F(KeepViolationsRule, TextBeforeTheColumnThatGivesTheLineStaysAsItWas) {
+    Load(KeptPairInAShortFrame("", 1));
+    ASSERT_EQ(LinesPerParcel(), (std::vector<int32>{13, 13, 5, 5}));
+    auto rule = NewRule(kPellixRuleFixKeepViolationsBoss, {Record(IPellixRule::Leading, 2, 0, 12)});
+    const Host::TextRange column = ColumnRange(3);
+    EXPECT_TRUE(Repair(rule, column));
+    EXPECT_TRUE(Ask(rule, ColumnRange(3)).fixed);
+    for (int32 i = 0; i < 13; ++i) {
+        EXPECT_NEAR(Value(ParagraphStart(i), kTextAttrLeadingBoss), 12, 1e-9) << i;
+        EXPECT_TRUE(Tracked(ParagraphStart(i), kCharAttrStrandBoss, kRuleFix).empty()) << i;
+    }
+    EXPECT_NEAR(Value(ParagraphStart(13), kTextAttrLeadingBoss), 18, 1e-9) << "the column that gives the line";
+}
+
+// The style's limits hold for every paragraph, whatever the record's steps: leading may grow by 2 pt.
+TEST_F(KeepViolationsRule, TheStyleLimitsEachParagraphsChange) {
+    Load(KeptPairInAShortFrame());
+    auto rule = NewRule(kPellixRuleFixKeepViolationsBoss, {Record(IPellixRule::Leading, 4, 0, 12)});
+    InterfacePtr<IVessaStyle>(fStyle, UseDefaultIID())->SetMaximumLeadingAdjustment(2);
+    EXPECT_TRUE(Repair(rule, ColumnRange(2)));
+    for (int32 i = 0; i < 13; ++i) {
+        EXPECT_LE(Value(ParagraphStart(i), kTextAttrLeadingBoss), 14 + 1e-9) << i;
+        const Entries tracked = Tracked(ParagraphStart(i), kCharAttrStrandBoss, kRuleFix);
+        if (!tracked.empty()) {
+            EXPECT_LE(tracked.at(kTextAttrLeadingBoss.Get()), 2 + 1e-9) << i;
+        }
+    }
+    EXPECT_NEAR(Value(ParagraphStart(0), kTextAttrLeadingBoss), 14, 1e-9);
 }
 
 TEST_F(KeepViolationsRule, EmptyColumnsAndFootnotesAreNotChecked) {

@@ -4,6 +4,8 @@
 
 #include "support/CaseName.h"
 
+#include "layout/IHierarchy.h"
+
 namespace {
 
 using namespace corvane::test;
@@ -72,6 +74,50 @@ TEST_F(LineCountRules, TheStepSearchLoosensToMoreLines) {
     EXPECT_GE(LinesOfParagraph(0), 4);
     EXPECT_GT(Value(0, kTextAttrPointSizeBoss), 11.296);
 }
+
+// The at-least rule by the frame's height: twelve lines and a paragraph of three with one line in a frame
+// whose bottom is at 180 pt; it needs 24 pt more. The frame grows inside its page, and within what the style
+// allows, or the violation is not fixed and the frame stays as it was.
+struct FrameRoomCase {
+    const char* name;
+    double pageHeight;
+    double styleMaximum;  // of the style's frame-height limits, in points
+    bool fixed;
+    friend void PrintTo(const FrameRoomCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class FrameRoom : public LineCountRules, public ::testing::WithParamInterface<FrameRoomCase> {};
+
+TEST_P(FrameRoom, TheFrameGrowsOnlyInsideItsPage) {
+    const FrameRoomCase& c = GetParam();
+    std::string lines;
+    for (int32 i = 0; i < 12; ++i) lines += R"("line", )";
+    Load(MonoBook(R"("frames": [{"page": 1, "bounds": [20, 20, 61, 160], "story": "s"}], "stories": {"s": [)" + lines +
+                      R"("aaaaaaaaa bbbbbbbbb ccccccccc"]})",
+                  101, c.pageHeight));
+    auto rule = NewRule(kPellixRuleFitParagraphToMinLineCountBoss, {Record(IPellixRule::TextFrameHeight, 10, 0, 60)});
+    SetOption(rule, "line_count", ScriptData::FromInt32(3));
+    InterfacePtr<IVessaStyle>(fStyle, UseDefaultIID())->SetMaximumTextFrameHeightAdjustment(c.styleMaximum);
+    InterfacePtr<IHierarchy> column(fDB, fBuilt.frames[0], UseDefaultIID());
+    InterfacePtr<IGeometry> frame(fDB, column->GetParentUID(), UseDefaultIID());
+    const TextIndex last = ParagraphStart(12);
+    ASSERT_FALSE(Ask(rule, ParagraphRange(last)).fixed);
+
+    EXPECT_EQ(Repair(rule, ParagraphRange(last)), c.fixed);
+    const double bottom = frame->GetBounds().Bottom().Get();
+    EXPECT_LE(bottom, c.pageHeight) << "the frame stays on its page";
+    if (c.fixed)
+        EXPECT_GT(bottom, 192) << "grown by more than a line";
+    else
+        EXPECT_EQ(bottom, 180) << "an unfixed violation leaves the frame as it was";
+}
+
+INSTANTIATE_TEST_SUITE_P(LineCountRules, FrameRoom,
+                         ::testing::Values(FrameRoomCase{"room_on_the_page", 240, 60, true},
+                                           FrameRoomCase{"the_page_ends_first", 200, 60, false},
+                                           FrameRoomCase{"the_frame_ends_the_page", 180, 60, false},
+                                           FrameRoomCase{"the_style_allows_less", 240, 12, false}),
+                         CaseName());
 
 TEST_F(LineCountRules, RecordsWithoutStepsGiveNoSearch) {
     Load(OneWordLines(3));

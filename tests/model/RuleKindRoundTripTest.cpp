@@ -30,10 +30,12 @@ std::string Paragraphs(int32 count, const char* text = "line") {
     return out;
 }
 
-// One frame of 61 x 160 pt (thirteen lines of ten characters) holding `paragraphs`.
-std::string OneFrame(const std::string& paragraphs) {
-    return MonoBook(R"("frames": [{"page": 1, "bounds": [20, 20, 61, 160], "story": "s"}], "stories": {"s": [)" +
-                    paragraphs + "]}");
+// One frame of 61 x 160 pt (thirteen lines of ten characters) holding `paragraphs`, on a page 200 pt high
+// (unless told otherwise).
+std::string OneFrame(const std::string& paragraphs, double pageHeight = 200) {
+    return MonoBook(
+        R"("frames": [{"page": 1, "bounds": [20, 20, 61, 160], "story": "s"}], "stories": {"s": [)" + paragraphs + "]}",
+        101, pageHeight);
 }
 
 // Two columns of 61 x 160 pt on two pages.
@@ -200,10 +202,11 @@ INSTANTIATE_TEST_SUITE_P(
                       {Record(IPellixRule::Tracking, 10, -100, 100)},
                       {Where::kParagraph},
                       {{"line_count", ScriptData::FromInt32(3)}}},
-        // The last paragraph has one line in the frame and two overset: a taller frame shows all three.
+        // The last paragraph has one line in the frame and two overset: a taller frame (on a page with room
+        // for it) shows all three.
         RoundTripCase{"at_least_lines_by_frame_height",
                       kPellixRuleFitParagraphToMinLineCountBoss,
-                      OneFrame(Paragraphs(12) + R"(, "aaaaaaaaa bbbbbbbbb ccccccccc")"),
+                      OneFrame(Paragraphs(12) + R"(, "aaaaaaaaa bbbbbbbbb ccccccccc")", 240),
                       {Record(IPellixRule::TextFrameHeight, 10, 0, 60)},
                       {Where::kParagraph, 12},
                       {{"line_count", ScriptData::FromInt32(3)}}},

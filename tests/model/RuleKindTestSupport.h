@@ -94,9 +94,11 @@ inline const ClassID kFindingKinds[] = {kPellixRuleFixStoryOversetsBoss,
 
 class RuleKindTest : public corvane::test::TextLayerTest {
 public:
-    // A rule of `kind` in the document's database, owned by a style there, covering every paragraph style.
+    // A rule of `kind` in the document's database, owned by a style there that allows what its records may
+    // change, covering every paragraph style.
     InterfacePtr<IPellixRule> NewRule(ClassID kind, const Records& records = {}) {
         if (!fStyle.GetDataBase()) fStyle = UIDRef(fDB, fDB->NewUID(kVessaStyleBoss));
+        AllowRecordsInStyle(InterfacePtr<IVessaStyle>(fStyle, UseDefaultIID()), records);
         InterfacePtr<IPellixRule> rule(fDB, fDB->NewUID(kind), UseDefaultIID());
         rule->SetAttributesToAdjust(records);
         rule->SetAllParaSelected(kTrue);

@@ -96,10 +96,12 @@ constexpr ClassID kProbeStoryRuleBoss{0x7F050013};
 
 class RunnerTest : public corvane::test::TextLayerTest {
 public:
-    // A style in the document's database whose rules adjust `records`, one rule per kind in `kinds`.
+    // A style in the document's database whose rules adjust `records`, one rule per kind in `kinds`; its
+    // limits allow what the records may change.
     InterfacePtr<IVessaStyle> NewStyle(const std::vector<ClassID>& kinds, const std::vector<AttributeInfo>& records) {
         const UID style = fDB->NewUID(kVessaStyleBoss);
         InterfacePtr<IVessaStyle> vessa(fDB, style, UseDefaultIID());
+        AllowRecordsInStyle(vessa, IPellixRule::AttributeList(records.begin(), records.end()));
         for (ClassID kind : kinds) {
             InterfacePtr<IPellixRule> rule(fDB, fDB->NewUID(kind), UseDefaultIID());
             if (!rule) continue;

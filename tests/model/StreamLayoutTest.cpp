@@ -148,25 +148,42 @@ TEST_F(StreamLayoutTest, ChangesTrackerStream) {
     EXPECT_EQ(Hex(WriteImpl(tracker, kPellixChangesTrackerImpl)), Hex(expected.Bytes()));
 }
 
-// A tracker with layout entries: the two attribute sets as above, then version 1 of the layout block and, for
-// the copy-fit set and then the rule-fix set, a count and (kind, object, index, original, delta) entries.
-TEST_F(StreamLayoutTest, ChangesTrackerStreamWithLayoutEntries) {
+// A tracker with layout entries and originals: the two attribute sets as above, then version 2 of the block
+// behind them: for the copy-fit set and then the rule-fix set a count and (kind, object, index, original,
+// delta, whether the original bottom is known, the bottom) entries, then a count and (class, overridden,
+// value) originals in class order.
+TEST_F(StreamLayoutTest, ChangesTrackerStreamWithLayoutEntriesAndOriginals) {
     auto tracker = corvane::test::CreateInMemory<IPellixChangesTracker>(kPellixParaChangesAttrBoss);
     ASSERT_TRUE(tracker);
     tracker->IncrementAttributeChange(kTextAttrKeepRowsTogetherBoss, 1, IPellixChangesTracker::kRuleFixChanges);
+    tracker->IncrementAttributeChange(kTextAttrWordSpaceDesiredBoss, -0.02, IPellixChangesTracker::kRuleFixChanges);
     tracker->IncrementLayoutChange({IPellixChangesTracker::kTableRowKeep, UID(52), 1}, 0, 1,
                                    IPellixChangesTracker::kRuleFixChanges);
     tracker->IncrementLayoutChange({IPellixChangesTracker::kFrameHeight, UID(60), 0}, 140, 9.6,
-                                   IPellixChangesTracker::kRuleFixChanges);
+                                   IPellixChangesTracker::kRuleFixChanges, 180);
+    tracker->SetOriginal(kTextAttrKeepRowsTogetherBoss, {kFalse, 0});
+    tracker->SetOriginal(kTextAttrWordSpaceDesiredBoss, {kTrue, 1.05});
 
+    const ClassID first = std::min(kTextAttrKeepRowsTogetherBoss, kTextAttrWordSpaceDesiredBoss);
+    const ClassID second = std::max(kTextAttrKeepRowsTogetherBoss, kTextAttrWordSpaceDesiredBoss);
+    const auto sum = [](ClassID c) { return c == kTextAttrKeepRowsTogetherBoss ? 1.0 : -0.02; };
     StreamBuilder expected;
     expected.Int32(0);
-    expected.Int32(1).Class(kTextAttrKeepRowsTogetherBoss.Get()).Real(1);
-    expected.Int32(1);  // the layout block's version
+    expected.Int32(2).Class(first.Get()).Real(sum(first)).Class(second.Get()).Real(sum(second));
+    expected.Int32(2);  // the block's version
     expected.Int32(0);  // no copy-fit layout entries
     expected.Int32(2);
-    expected.Int32(IPellixChangesTracker::kFrameHeight).Int32(60).Int32(0).Real(140).Real(9.6);
-    expected.Int32(IPellixChangesTracker::kTableRowKeep).Int32(52).Int32(1).Real(0).Real(1);
+    expected.Int32(IPellixChangesTracker::kFrameHeight).Int32(60).Int32(0).Real(140).Real(9.6).Int32(1).Real(180);
+    expected.Int32(IPellixChangesTracker::kTableRowKeep).Int32(52).Int32(1).Real(0).Real(1).Int32(0).Real(0);
+    expected.Int32(2);
+    const auto original = [&](ClassID c) {
+        if (c == kTextAttrKeepRowsTogetherBoss)
+            expected.Class(c.Get()).Int32(0).Real(0);
+        else
+            expected.Class(c.Get()).Int32(1).Real(1.05);
+    };
+    original(first);
+    original(second);
     EXPECT_EQ(Hex(WriteImpl(tracker, kPellixChangesTrackerImpl)), Hex(expected.Bytes()));
 }
 

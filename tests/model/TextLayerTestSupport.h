@@ -5,6 +5,7 @@
 
 #include "model/interfaces/IPellixChangesTracker.h"
 #include "model/interfaces/IPellixRule.h"
+#include "model/interfaces/IVessaStyle.h"
 #include "model/interfaces/ModelIDs.h"
 #include "model/tracking/VessaTextStyleHelper.h"
 
@@ -13,6 +14,7 @@
 #include "layout/ITableModel.h"
 #include "support/DescribedDocumentTest.h"
 #include "support/TextFixtures.h"
+#include "text/AttrStream.h"
 #include "text/IComposeScanner.h"
 #include "text/IStrand.h"
 #include "text/ITextAttr.h"
@@ -20,7 +22,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <sstream>
 #include <string>
 #include <tuple>
 
@@ -42,6 +46,35 @@ inline IPellixRule::PellixAttributeInfo Record(int32 kind, double steps, double 
     info.minimum = minimum;
     info.maximum = maximum;
     return info;
+}
+
+// Widens the style's limits for the kind of each record to the record's own, so that the style allows what
+// the records may change (a style holds every rule's changes within its limits).
+inline void AllowRecordsInStyle(IVessaStyle* style, const IPellixRule::AttributeList& records) {
+    if (!style) return;
+    for (const IPellixRule::PellixAttributeInfo& r : records) {
+        switch (r.kind) {
+#define CORVANE_ALLOW(Kind, Element)                                                                           \
+    case IPellixRule::Kind:                                                                                    \
+        style->SetMinimum##Element##Adjustment(std::min(r.minimum, style->GetMinimum##Element##Adjustment())); \
+        style->SetMaximum##Element##Adjustment(std::max(r.maximum, style->GetMaximum##Element##Adjustment())); \
+        break;
+            CORVANE_ALLOW(SpaceBefore, SpaceBefore)
+            CORVANE_ALLOW(SpaceAfter, SpaceAfter)
+            CORVANE_ALLOW(Leading, Leading)
+            CORVANE_ALLOW(FontSize, FontSize)
+            CORVANE_ALLOW(Tracking, Tracking)
+            CORVANE_ALLOW(WordSpacing, WordSpacing)
+            CORVANE_ALLOW(LetterSpacing, LetterSpacing)
+            CORVANE_ALLOW(GlyphScaling, GlyphScaling)
+            CORVANE_ALLOW(HorizontalScaling, HorizontalScale)
+            CORVANE_ALLOW(AutoLeading, AutoLeading)
+            CORVANE_ALLOW(TextFrameHeight, TextFrameHeight)
+            CORVANE_ALLOW(MiniSpaceBeforeFootnote, MiniSpaceBeforeFootnote)
+#undef CORVANE_ALLOW
+        default: break;
+        }
+    }
 }
 
 class TextLayerTest : public DescribedDocumentTest<HostSession::kPlugIns> {
@@ -87,6 +120,28 @@ protected:
         InterfacePtr<ITableFrame> frame(fDB, owned ? owned->GetOwnedUID(at, kTableFrameBoss) : kInvalidUID,
                                         UseDefaultIID());
         return frame ? frame->GetModelRef() : UIDRef();
+    }
+    // Every run of both strands with its paragraph style and its own overrides as the bytes they are stored
+    // as: equal pictures mean the very same overrides, not just values that round alike.
+    std::string OverrideBytes(const std::string& story = "s") const {
+        std::ostringstream os;
+        for (ClassID strand : {kParaAttrStrandBoss, kCharAttrStrandBoss}) {
+            InterfacePtr<IAttributeStrand> runs(
+                static_cast<IAttributeStrand*>(Model(story)->QueryStrand(strand, IID_IATTRIBUTESTRAND)));
+            for (TextIndex at = 0; runs && at < Model(story)->TotalLength();) {
+                int32 length = 0;
+                const auto own = runs->GetLocalOverrides(at, &length);
+                os << at << "+" << length << " s" << runs->GetStyleUID(at).Get() << ":";
+                for (int32 i = 0; own && i < own->CountBosses(); ++i) {
+                    os << " " << std::hex << own->GetClassN(i).Get() << "=";
+                    for (uint8 b : host::text::AttrStream::Bytes(own->GetBossN(i))) os << int(b) << ".";
+                    os << std::dec;
+                }
+                os << "\n";
+                at += std::max(length, 1);
+            }
+        }
+        return os.str();
     }
     // Both strands' runs with their overrides: equal pictures mean equal text attributes and trackers.
     std::string Runs(const std::string& story = "s") const {

@@ -67,15 +67,18 @@ TEST_F(TrackedApplication, DeltasAreRecordedAndCancelOut) {
     EXPECT_EQ(CmdUtils::GetUndoDepth(), depth + 1);
     EXPECT_EQ(changes.Take(), 0);
 
-    // Back to 1.00: the entry cancels and the run's tracker goes, removed before the value is set.
+    // Back to 1.00: the entry cancels, and the run gets back what it had: no override of word spacing and
+    // no tracker, both taken off in one command.
     ASSERT_EQ(ApplyTracked({Real(kTextAttrWordSpaceDesiredBoss, 1.0, kParaAttrStrandBoss)}, kParaAttrStrandBoss, 0, 21),
               kSuccess);
-    EXPECT_EQ(changes.Take(), 2);
+    EXPECT_EQ(changes.Take(), 1);
     EXPECT_NEAR(Value(3, kTextAttrWordSpaceDesiredBoss), 1.0, 1e-9);
     InterfacePtr<IAttributeStrand> paras(
         static_cast<IAttributeStrand*>(Model()->QueryStrand(kParaAttrStrandBoss, IID_IATTRIBUTESTRAND)));
     InterfacePtr<IPMUnknown> tracker(paras->QueryOverride(3, kPellixParaChangesAttrBoss, IID_IUNKNOWN));
     EXPECT_FALSE(tracker) << "no tracker attribute is left on the run";
+    InterfacePtr<IPMUnknown> spacing(paras->QueryOverride(3, kTextAttrWordSpaceDesiredBoss, IID_IUNKNOWN));
+    EXPECT_FALSE(spacing) << "the paragraph follows its style's word spacing again";
 
     // Undo goes back through the steps, trackers included.
     ASSERT_EQ(CmdUtils::Undo(), kSuccess);

@@ -93,7 +93,12 @@ INSTANTIATE_TEST_SUITE_P(
                       VerdictCase{"two_lines_each_side_of_a_column_break", {7, 4, 3}, 1, 2, 1, ""},
                       VerdictCase{"two_lines_each_side_of_a_page_break", {7, 4, 3}, 2, 1, 1, kOrphaned},
                       VerdictCase{"a_paragraph_in_one_column", {3, 3, 3}, 1, 2, 1, ""},
-                      VerdictCase{"the_paragraph_before_a_split_one", {7, 3, 4}, 1, 2, 0, ""}),
+                      VerdictCase{"the_paragraph_before_a_split_one", {7, 3, 4}, 1, 2, 0, ""},
+                      // Over three columns, a whole column of the paragraph between its ends.
+                      VerdictCase{"first_line_alone_over_three_columns", {8, 13, 2}, 2, 2, 1, kOrphaned},
+                      VerdictCase{"last_line_alone_over_three_columns", {7, 12, 3}, 2, 2, 1, kWidowed},
+                      VerdictCase{"two_lines_before_a_page_over_three_columns", {16, 14}, 2, 2, 1, kOrphaned},
+                      VerdictCase{"two_lines_before_a_column_over_three_columns", {7, 14, 2}, 2, 2, 1, ""}),
     CaseName());
 
 TEST_F(WidowOrphanRuleTest, TwoLinesAcrossAPageAreNotReportedWhileTheStoryIsOverset) {
@@ -196,6 +201,24 @@ TEST_F(WidowOrphanRuleTest, TighteningMovesEveryRunFromItsOwnValueAndIsTracked) 
     EXPECT_NEAR(16 - heading, 12 - body, 1e-9) << "both moved by the same steps from their own values";
     EXPECT_TRUE(SameEntries(Tracked(10, kCharAttrStrandBoss, kRuleFix),
                             {{kTextAttrLeadingBoss.Get(), body - 12}, {kPellixAutoLeadingAttr.Get(), 12}}));
+}
+
+// A widow on the second page is repaired in the columns that hold the paragraph: the text of the first
+// page stays as it was.
+TEST_F(WidowOrphanRuleTest, TheRepairChangesOnlyTheColumnsOfItsParagraph) {
+    const std::vector<int32> book{9, 9, 7, 3, 4};
+    Load(Doc(book, 2, 2));
+    auto rule = Rule({Record(IPellixRule::Leading, 10, -2, 2)});
+    const Range widow = ParagraphRange(At(book, 3));
+    ASSERT_EQ(Verdict(rule, book, 3), kWidowed);
+    bool16 fixed = kFalse;
+    ASSERT_EQ(rule->Execute(widow, fixed), kSuccess);
+    ASSERT_TRUE(fixed);
+    for (size_t n : {0, 1}) {
+        EXPECT_TRUE(Tracked(At(book, n) + 1, kCharAttrStrandBoss, kRuleFix).empty()) << n;
+        EXPECT_EQ(Value(At(book, n) + 1, kTextAttrLeadingBoss), 12) << n;
+    }
+    EXPECT_FALSE(Tracked(At(book, 2) + 1, kCharAttrStrandBoss, kRuleFix).empty()) << "the column that gives room";
 }
 
 TEST_F(WidowOrphanRuleTest, AKeepRecordSetsItsValuesItIsNotStepped) {

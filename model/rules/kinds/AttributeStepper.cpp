@@ -2,9 +2,9 @@
 
 #include "larchmoss/TextAttributeHelper.h"
 #include "model/fixengine/FixEngine.h"
+#include "model/fixengine/SteppedValue.h"
 #include "model/tracking/VessaTextStyleHelper.h"
 
-#include "text/ITextAttr.h"
 #include "text/ITextModel.h"
 #include "text/TextAttributeRunIterator.h"
 
@@ -18,8 +18,6 @@ namespace {
 using Info = IPellixRule::PellixAttributeInfo;
 using Change = VessaTextStyleHelper::AttributeChangeInfo;
 using Changes = K2Vector<Change>;
-
-constexpr double kEpsilon = 1e-8;
 
 // The changes of one stretch of text.
 struct RunChanges {
@@ -42,36 +40,20 @@ Change KeepChange(const Info& record, ClassID cls, ClassID strand) {
     return change;
 }
 
-// The run's value of `cls` moved by `step` and held within the attribute's limits; false when the run has no
-// real value of that class.
-bool SteppedValue(const TextAttributeRunIterator& run, ClassID cls, ITextModel* model, double step, double& value) {
-    InterfacePtr<const ITextAttrRealNumber> attr(
-        static_cast<const ITextAttrRealNumber*>(run->QueryByClassID(cls, IID_ITEXTATTRREALNUMBER)));
-    if (!attr) return false;
-    double current = attr->GetRealNumber().Get();
-    if (cls == kTextAttrLeadingBoss && std::fabs(current + 1) < kEpsilon) {
-        PMReal automatic;
-        if (larchmoss::TextAttributeHelper().CalculateAutoLeadingValue(model, run.GetRunRange(), automatic) != kSuccess)
-            return false;
-        current = automatic.Get();
-    }
-    value = current + step;
-    if (PMReal minimum, maximum; attr->GetLimits(&minimum, &maximum)) {
-        const double low = cls == kTextAttrLeadingBoss ? 0.0 : minimum.Get();
-        value = std::fmin(std::fmax(value, low), maximum.Get());
-    }
-    return true;
-}
-
 // The stepped values of every run of the paragraph.
 void NumericChanges(const Host::TextRange& paragraph, const K2Vector<ClassID>& classes, ClassID strand, double step,
-                    std::vector<RunChanges>& out) {
+                    const ChangeBounds& bounds, std::vector<RunChanges>& out) {
     InterfacePtr<ITextModel> model(paragraph.GetModel(), UseDefaultIID());
-    for (TextAttributeRunIterator run(K2Vector<Host::TextRange>{paragraph}, classes); run; ++run) {
+    // The tracker is walked with the classes: each run's summed change is its own.
+    const ClassID trackerClass = ChangesTrackerClassOf(strand);
+    K2Vector<ClassID> walked = classes;
+    walked.push_back(trackerClass);
+    for (TextAttributeRunIterator run(K2Vector<Host::TextRange>{paragraph}, walked); run; ++run) {
         RunChanges stretch{run.GetRunRange(), {}};
         for (ClassID cls : classes) {
             double value = 0;
-            if (SteppedValue(run, cls, model, step, value)) stretch.changes.emplace_back(cls, strand, value);
+            if (SteppedValue(run, cls, trackerClass, model, step, bounds, value) == kSuccess)
+                stretch.changes.emplace_back(cls, strand, value);
         }
         if (!stretch.changes.empty()) out.push_back(std::move(stretch));
     }
@@ -99,14 +81,14 @@ void Add(std::vector<RunChanges>& stretches, RunChanges&& next) {
 
 // The changes that one record makes to one paragraph.
 std::vector<RunChanges> ChangesOf(const Info& record, const K2Vector<ClassID>& classes, ClassID strand, double step,
-                                  const Host::TextRange& paragraph) {
+                                  const ChangeBounds& bounds, const Host::TextRange& paragraph) {
     std::vector<RunChanges> out;
     if (IsKeepRecord(record)) {
         RunChanges whole{paragraph.GetRange(), {}};
         for (ClassID cls : classes) whole.changes.push_back(KeepChange(record, cls, strand));
         out.push_back(std::move(whole));
     } else {
-        NumericChanges(paragraph, classes, strand, step, out);
+        NumericChanges(paragraph, classes, strand, step, bounds, out);
     }
     return out;
 }
@@ -136,7 +118,7 @@ double RecordStep(const Info& record) {
     return classes.empty() || IsKeepRecord(record) ? 0.0 : increment.Get();
 }
 
-std::optional<bool> StepRecord(const Info& record, double step, const Paragraphs& paragraphs,
+std::optional<bool> StepRecord(const Info& record, const IVessaStyle* style, double step, const Paragraphs& paragraphs,
                                const FixedTest& testAfterEach) {
     ClassID strand;
     K2Vector<ClassID> classes;
@@ -144,11 +126,12 @@ std::optional<bool> StepRecord(const Info& record, double step, const Paragraphs
     (void)GetAttributeValues(record, strand, classes, minimum, maximum, increment);  // always succeeds
     if (classes.empty() || paragraphs.empty()) return std::nullopt;
     InterfacePtr<ITextModel> model(paragraphs.front().GetModel(), UseDefaultIID());
+    const ChangeBounds bounds = ChangeBoundsOf(record, style);
     std::vector<RunChanges> pending;
     std::optional<bool> answer;
     for (const Host::TextRange& paragraph : paragraphs) {
         if (!model || paragraph.GetModel() != paragraphs.front().GetModel()) continue;
-        for (RunChanges& stretch : ChangesOf(record, classes, strand, step, paragraph))
+        for (RunChanges& stretch : ChangesOf(record, classes, strand, step, bounds, paragraph))
             Add(pending, std::move(stretch));
         if (!testAfterEach) continue;
         Apply(model, strand, pending);

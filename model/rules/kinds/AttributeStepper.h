@@ -2,7 +2,8 @@
 // repair move that the stepping rule kinds repeat pass after pass.
 //
 // A numeric record moves every run of its host attributes by the step from the value the run holds (auto
-// leading counts as the leading it gives), held within the attribute's own limits. A keep record (keep lines
+// leading counts as the leading it gives), held within the attribute's own limits and within the change its
+// style allows the run in all (model/fixengine/SteppedValue.h). A keep record (keep lines
 // together, keep options, keep rows together) is never stepped: it sets the keep values the record carries.
 // Every change goes through VessaTextStyleHelper as a rule fix, so it is tracked per run, highlighted and
 // removable.
@@ -14,6 +15,8 @@
 
 #include <functional>
 #include <optional>
+
+class IVessaStyle;
 
 namespace corvane::model {
 
@@ -29,11 +32,11 @@ bool IsKeepRecord(const IPellixRule::PellixAttributeInfo& record);
 double RecordStep(const IPellixRule::PellixAttributeInfo& record);
 
 // Applies the record to each paragraph in turn, moving numeric attributes by `step` (the record's own step,
-// signed by the caller: positive loosens, negative tightens). With `testAfterEach`, asks it after every
+// signed by the caller: positive loosens, negative tightens) within the limits of `style` (the rule's). With `testAfterEach`, asks it after every
 // paragraph and stops as soon as it answers true; the result is its last answer. Without it (or without
 // paragraphs to change) nothing is tested and the result is empty. Neighbouring stretches that get the same
 // values are changed together.
-std::optional<bool> StepRecord(const IPellixRule::PellixAttributeInfo& record, double step,
+std::optional<bool> StepRecord(const IPellixRule::PellixAttributeInfo& record, const IVessaStyle* style, double step,
                                const Paragraphs& paragraphs, const FixedTest& testAfterEach = FixedTest());
 
 // Leaves out the paragraph at an edge of `ruleRange` for the spacing that lies outside it: for space after

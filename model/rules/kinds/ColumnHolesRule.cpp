@@ -64,7 +64,8 @@ public:
         InterfacePtr<ITextModel> model(range.GetModel(), UseDefaultIID());
         InterfacePtr<ITextParcelList> list(LayoutUtils::QueryTextParcelList(model, range.End() - 1));
         const ParcelKey column = list ? list->GetParcelContaining(range.End() - 1) : ParcelKey();
-        if (!model || !column.IsValid() || !QueryOwningStyle(this)) return kFailure;
+        InterfacePtr<IVessaStyle> style = QueryOwningStyle(this);
+        if (!model || !column.IsValid() || !style) return kFailure;
         if (GetAttributesToAdjust().empty()) return kSuccess;
         Paragraphs paragraphs;
         if (CollectRuleParagraphs(this, range, paragraphs) != kSuccess || paragraphs.empty()) return kSuccess;
@@ -74,7 +75,7 @@ public:
         fixed = RunPassesInOwnAttempt(
             GetAttributesToAdjust(), SteppedAlike,
             [&](const PellixAttributeInfo& record) {
-                return StepRecord(record, RecordStep(record), WithoutEdgeSpacing(record, paragraphs, range));
+                return StepRecord(record, style, RecordStep(record), WithoutEdgeSpacing(record, paragraphs, range));
             },
             isFixed, isFixed);
         fRepairedColumn = ParcelKey();

@@ -1,6 +1,8 @@
 // The keep-violation rule: a text column whose first line the composer had to place against a keep option.
-// The repair loosens the paragraphs that lead up to the end of that column, one paragraph and one step at a
-// time, until the composer can honour the keep. It opens no sequence of its own: its changes live in the
+// The composer breaks a keep when the column before holds nothing but kept text: no break in it keeps the
+// keeps. The repair loosens the paragraphs from the column before that one through the violation's column,
+// one paragraph and one step at a time, until a line moves on ahead of the kept text and the composer can
+// honour the keep; the text of earlier columns stays as it is. It opens no sequence of its own: its changes live in the
 // runner's sequence for the violation.
 #include "model/rules/kinds/ColumnRuleKind.h"
 #include "model/rules/kinds/RuleKindSupport.h"
@@ -69,14 +71,16 @@ public:
         fixed = IsFixed(range, nullptr, nullptr, nullptr);
         if (fixed) return kSuccess;
         InterfacePtr<ITextModel> model(range.GetModel(), UseDefaultIID());
-        StoryThreadInfo thread;
-        if (!model || !model->FindStoryThread(range.Start(), &thread)) return kFailure;
-        // Everything of the story thread up to the column's end may give the lines that move the keep.
-        const Host::TextRange collection(model, RangeData(thread.start, range.End()));
+        if (!model) return kFailure;
+        // The kept text fills the column before the violation's; the column before that one gives the line
+        // that lets it move on.
+        constexpr int32 kColumnsBeforeTheKeptText = 2;
+        const Host::TextRange collection(model, RepairWorkingRange(model, range, kColumnsBeforeTheKeptText));
         Paragraphs paragraphs;
         if (CollectRuleParagraphs(this, collection, paragraphs) != kSuccess) return kFailure;
         if (paragraphs.empty()) return kSuccess;
 
+        InterfacePtr<IVessaStyle> style = QueryOwningStyle(this);
         const auto isFixed = [this, &range] { return IsFixed(range, nullptr, nullptr, nullptr) != kFalse; };
         fixed = RunSteppingPasses(
             GetAttributesToAdjust(), SteppedAlike,
@@ -84,7 +88,8 @@ public:
                 Paragraphs trimmed = paragraphs;
                 if (!MovesText(record.kind) || !TrimToLastGridParagraph(trimmed, record.kind != SpaceBefore))
                     return std::nullopt;
-                return StepRecord(record, RecordStep(record), WithoutEdgeSpacing(record, trimmed, range), isFixed);
+                return StepRecord(record, style, RecordStep(record), WithoutEdgeSpacing(record, trimmed, range),
+                                  isFixed);
             },
             isFixed);
         return kSuccess;

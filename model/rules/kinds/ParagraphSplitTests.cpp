@@ -21,21 +21,33 @@ UID PageOf(const IParcel* parcel) {
     return layout && frame ? layout->GetOwnerPageUID(frame) : kInvalidUID;
 }
 
-// Counts the paragraph's lines from the range's start forward (orphan) or from its last character backward
-// (widow) up to the first line that lies in `stop`, that line included and the starting line not. Each
-// step moves to another line of the paragraph, so the count ends.
-int32 CountLinesAlone(IWaxIterator& lines, const RangeData& paragraph, bool orphan, ParcelKey stop) {
+// The paragraph's lines in the column of its first line (orphan) or of its last line (widow), however many
+// columns it runs over, and the column of the paragraph's next line beyond them (invalid when there is
+// none composed).
+struct LinesAlone {
     int32 count = 0;
+    ParcelKey beyond;
+};
+
+// Walks from the paragraph's first line forward (orphan) or from its last line backward (widow) while the
+// lines stay in that line's column. Each step moves to another line of the paragraph, so the walk ends.
+LinesAlone CountLinesAlone(IWaxIterator& lines, const RangeData& paragraph, bool orphan) {
+    LinesAlone alone;
     IWaxLine* line = lines.GetFirstWaxLine(orphan ? paragraph.Start() : paragraph.End() - 1);
+    if (!line) return alone;
+    const ParcelKey column = line->GetParcelKey();
     while (line) {
+        ++alone.count;
         line = orphan ? lines.GetNextWaxLine() : lines.GetPrevWaxLine();
         if (!line) break;
         const TextIndex origin = line->TextOrigin();
         if (origin >= paragraph.End() || origin + line->GetTextSpan() <= paragraph.Start()) break;
-        ++count;
-        if (line->GetParcelKey() == stop) break;
+        if (line->GetParcelKey() != column) {
+            alone.beyond = line->GetParcelKey();
+            break;
+        }
     }
-    return count;
+    return alone;
 }
 
 }  // namespace
@@ -56,13 +68,15 @@ bool16 IsContainOrphanOrWidowsLineInParagraph(const Host::TextRange& range, bool
     InterfacePtr<IParcel> first(parcels->QueryParcel(firstKey)), last(parcels->QueryParcel(lastKey));
     InterfacePtr<IWaxStrand> wax(textParcels->QueryWaxStrand());
     if (!first || !last || !wax || firstKey == lastKey) return kFalse;
-    const UID lastPage = PageOf(last);
-    if (!lastPage.IsValid()) return kFalse;
-    const bool crossesPage = PageOf(first) != lastPage;
+    if (!PageOf(last).IsValid()) return kFalse;
     std::unique_ptr<IWaxIterator> lines = wax->NewWaxIterator();
     if (!lines) return kFalse;
-    const int32 count = CountLinesAlone(*lines, range.GetRange(), orphan != 0, orphan ? lastKey : firstKey);
-    return count == 1 || (count == 2 && crossesPage && !textParcels->IsOverset()) ? kTrue : kFalse;
+    const LinesAlone alone = CountLinesAlone(*lines, range.GetRange(), orphan != 0);
+    if (alone.count == 1) return kTrue;
+    // Two lines alone count when a page break parts them from the paragraph's next line.
+    InterfacePtr<IParcel> beyond(alone.beyond.IsValid() ? parcels->QueryParcel(alone.beyond) : nullptr);
+    const bool crossesPage = beyond && PageOf(beyond) != PageOf(orphan ? first : last);
+    return alone.count == 2 && crossesPage && !textParcels->IsOverset() ? kTrue : kFalse;
 }
 
 bool16 IsTOCEntry(const Host::TextRange& range, UIDList& entryStyles) {

@@ -52,6 +52,16 @@ ParcelKey ParcelAt(const ITextModel* model, TextIndex index) {
     return list ? list->GetParcelContaining(index) : ParcelKey();
 }
 
+RangeData RepairWorkingRange(const ITextModel* model, const Host::TextRange& range, int32 columnsBefore) {
+    InterfacePtr<ITextParcelList> list(LayoutUtils::QueryTextParcelList(model, range.Start()));
+    ParcelKey column = list ? list->GetParcelContaining(range.Start()) : ParcelKey();
+    for (int32 i = 0; i < columnsBefore && column.IsValid(); ++i)
+        if (const ParcelKey before = list->GetPreviousParcelKey(column); before.IsValid()) column = before;
+    const TextIndex start =
+        column.IsValid() ? std::min(list->GetParcelTextRange(column).Start(), range.Start()) : range.Start();
+    return RangeData(start, std::max(range.End(), start));
+}
+
 void PutRange(RangeData* out, const RangeData& range) {
     if (!out) return;
     const TextIndex start = std::max<TextIndex>(range.Start(), 0);

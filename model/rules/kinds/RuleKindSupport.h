@@ -37,6 +37,12 @@ RangeData PrimaryText(const ITextModel* model);
 // story or in overset text.
 ParcelKey ParcelAt(const ITextModel* model, TextIndex index);
 
+// The text a repair of a violation on `range` works on: from the start of the text column (parcel) that
+// holds the range's start, or of the column `columnsBefore` columns before that one (as far back as the
+// thread's first), to the range's end, so that the repair changes only the text of the columns the violation
+// touches. The range itself when its start is not composed.
+RangeData RepairWorkingRange(const ITextModel* model, const Host::TextRange& range, int32 columnsBefore = 0);
+
 // Writes `range` to `out` (when given) with its start and end held at 0 or above.
 void PutRange(RangeData* out, const RangeData& range);
 

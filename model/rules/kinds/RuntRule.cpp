@@ -70,7 +70,8 @@ public:
     ErrorCode Execute(Host::TextRange range, bool16& fixed) override {
         InterfacePtr<ITextModel> model(range.GetModel(), UseDefaultIID());
         const RuleOptions stored(this);
-        if (!model || !QueryOwningStyle(this) || !stored.Exist()) return kFailure;
+        InterfacePtr<IVessaStyle> style = QueryOwningStyle(this);
+        if (!model || !style || !stored.Exist()) return kFailure;
         PMReal measured;
         if (!range.IsValid() || !IsRunt(model, range.Start(), RuntOptions(stored), measured)) return kSuccess;
         int32 lines = -1;
@@ -79,7 +80,7 @@ public:
             return kSuccess;
         fRuleRange = range;
         fixed = TightenThenLoosenRecords(
-            GetAttributesToAdjust(), [](int32) { return PassRoleOf(SteppedAlike); }, Paragraphs{range},
+            GetAttributesToAdjust(), style, [](int32) { return PassRoleOf(SteppedAlike); }, Paragraphs{range},
             [this] { return IsFixedNow(); });
         return kSuccess;
     }

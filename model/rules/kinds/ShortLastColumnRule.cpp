@@ -80,7 +80,8 @@ public:
         InterfacePtr<ITextParcelList> list(LayoutUtils::QueryTextParcelList(model, range.Start()));
         if (!model || !list) return kFailure;
         const Host::TextRange ruleRange(model, list->GetTextRange());
-        if (!QueryOwningStyle(this)) return kFailure;
+        InterfacePtr<IVessaStyle> style = QueryOwningStyle(this);
+        if (!style) return kFailure;
         if (GetAttributesToAdjust().empty()) return kSuccess;
         Paragraphs paragraphs;
         if (CollectRuleParagraphs(this, ruleRange, paragraphs) != kSuccess || paragraphs.empty()) return kSuccess;
@@ -92,7 +93,7 @@ public:
                 return record.kind == KeepOptions ? PassRole::kFirstPassOnly : PassRole::kStepped;
             },
             [&](const PellixAttributeInfo& record) {
-                return StepRecord(record, RecordStep(record), WithoutEdgeSpacing(record, paragraphs, ruleRange));
+                return StepRecord(record, style, RecordStep(record), WithoutEdgeSpacing(record, paragraphs, ruleRange));
             },
             [this, &ruleRange] { return IsFixed(ruleRange, nullptr, nullptr, nullptr) != kFalse; },
             [this, &range] {

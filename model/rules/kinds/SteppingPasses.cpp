@@ -67,7 +67,7 @@ bool TightenThenLoosen(const std::function<bool(int32 direction)>& attempt) {
     return false;
 }
 
-bool TightenThenLoosenRecords(const IPellixRule::AttributeList& records,
+bool TightenThenLoosenRecords(const IPellixRule::AttributeList& records, const IVessaStyle* style,
                               const std::function<PassRoleOf(int32 direction)>& rolesIn, const Paragraphs& paragraphs,
                               const FixedTest& isFixed) {
     return TightenThenLoosen([&](int32 direction) {
@@ -76,7 +76,7 @@ bool TightenThenLoosenRecords(const IPellixRule::AttributeList& records,
             [&](const IPellixRule::PellixAttributeInfo& record) {
                 double step = RecordStep(record);
                 if (direction == -1 || step < -kEpsilon) step = -step;
-                return StepRecord(record, step, paragraphs, isFixed);
+                return StepRecord(record, style, step, paragraphs, isFixed);
             },
             isFixed);
     });

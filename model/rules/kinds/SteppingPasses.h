@@ -45,9 +45,10 @@ bool RunPassesInOwnAttempt(const IPellixRule::AttributeList& records, const Pass
 bool TightenThenLoosen(const std::function<bool(int32 direction)>& attempt);
 
 // Both attempts over the records: each acting record moves every paragraph by one of its steps, down while
-// tightening and up while loosening (a record whose step is negative moves up in both), and the violation
-// is tested after every paragraph. `rolesIn` gives the records' roles for a direction.
-bool TightenThenLoosenRecords(const IPellixRule::AttributeList& records,
+// tightening and up while loosening (a record whose step is negative moves up in both), within the limits
+// of `style` (the rule's), and the violation is tested after every paragraph. `rolesIn` gives the records'
+// roles for a direction.
+bool TightenThenLoosenRecords(const IPellixRule::AttributeList& records, const IVessaStyle* style,
                               const std::function<PassRoleOf(int32 direction)>& rolesIn, const Paragraphs& paragraphs,
                               const FixedTest& isFixed);
 

@@ -61,12 +61,15 @@ public:
         Paragraphs paragraphs;
         if (CollectRuleParagraphs(this, story, paragraphs) != kSuccess) return kFailure;
         if (paragraphs.empty()) return kSuccess;
-        if (!QueryOwningStyle(this)) return kFailure;
+        InterfacePtr<IVessaStyle> style = QueryOwningStyle(this);
+        if (!style) return kFailure;
 
         const auto isFixed = [this, &range] { return IsFixed(range, nullptr, nullptr, nullptr) != kFalse; };
         fixed = RunPassesInOwnAttempt(
             GetAttributesToAdjust(), SteppedAlike,
-            [&](const PellixAttributeInfo& record) { return StepRecord(record, -RecordStep(record), paragraphs); },
+            [&](const PellixAttributeInfo& record) {
+                return StepRecord(record, style, -RecordStep(record), paragraphs);
+            },
             isFixed, isFixed);
         return kSuccess;
     }

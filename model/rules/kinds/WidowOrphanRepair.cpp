@@ -41,7 +41,8 @@ ErrorCode RepairWidowOrOrphan(const IPellixRule* rule, const Host::TextRange& ra
                               bool needsRuleData, const FixedTest& isFixed, bool16& fixed) {
     InterfacePtr<ITextModel> model(range.GetModel(), UseDefaultIID());
     InterfacePtr<const IPellixRuleData> data(rule, UseDefaultIID());
-    if (!model || !QueryOwningStyle(rule) || (needsRuleData && !data)) return kFailure;
+    InterfacePtr<IVessaStyle> style = QueryOwningStyle(rule);
+    if (!model || !style || (needsRuleData && !data)) return kFailure;
     StoryThreadInfo thread;
     if (!range.IsValid() || !model->FindStoryThread(range.Start(), &thread)) return kSuccess;
     // Nothing to repair: nothing changes.
@@ -49,8 +50,9 @@ ErrorCode RepairWidowOrOrphan(const IPellixRule* rule, const Host::TextRange& ra
         fixed = kTrue;
         return kSuccess;
     }
-    // Everything of the story thread through the range may give or take the room the paragraph needs.
-    const Paragraphs working{Host::TextRange(model, RangeData(thread.start, std::max(range.End(), thread.start)))};
+    // The text of the column that holds the range's start, through the range, gives or takes the room the
+    // paragraph needs: the columns before it stay as they are.
+    const Paragraphs working{Host::TextRange(model, RepairWorkingRange(model, range))};
     int32 lines = -1;
     if (larchmoss::TextLayoutHelper().GetNumberLinesInRange(model, working.front().GetRange(), &lines, kTrue) !=
             kSuccess ||
@@ -59,7 +61,7 @@ ErrorCode RepairWidowOrOrphan(const IPellixRule* rule, const Host::TextRange& ra
 
     const IPellixRule::AttributeList records = OrderedRecords(rule, keeps);
     fixed = TightenThenLoosenRecords(
-        records, [&keeps](int32 direction) { return RolesFor(keeps, direction); }, working, isFixed);
+        records, style, [&keeps](int32 direction) { return RolesFor(keeps, direction); }, working, isFixed);
     return kSuccess;
 }
 

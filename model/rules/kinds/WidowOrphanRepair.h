@@ -1,5 +1,5 @@
-// The repair of the widow and orphan kinds: tighten the text from the start of the story thread through
-// the paragraph, pass after pass, and, when that does not remove the violation, roll it back and loosen
+// The repair of the widow and orphan kinds: tighten the text from the start of the column that holds the
+// paragraph's start through the paragraph, pass after pass, and, when that does not remove the violation, roll it back and loosen
 // instead. Each attempt is an abortable sequence of its own inside the runner's sequence for the violation.
 #pragma once
 

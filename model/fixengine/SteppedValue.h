@@ -1,0 +1,47 @@
+// One step of one host text attribute on one text run, as a rule fix makes it: the value the run holds
+// (automatic leading counted as the leading it gives), moved by the step, held within the attribute's own
+// limits and within what the rule's style allows. Both repair engines step through it: the stepping passes
+// of the rule kinds (AttributeStepper) and the step search of the fix engine (AttributeChangeInfoManager).
+//
+// A style's limits hold per run whatever rules and passes contributed: the sum of every rule-fix change of
+// the attribute that the run's change tracker records, this step's included, stays within the style's
+// minimum and maximum for the attribute. A step never turns round to get there: a run already outside them
+// (changed before they were narrowed) keeps its value rather than moving back against the step.
+#pragma once
+
+#include "model/interfaces/IPellixRule.h"
+
+#include "base/CoreTypes.h"
+
+#include <limits>
+
+class ITextModel;
+class IVessaStyle;
+class TextAttributeRunIterator;
+
+namespace corvane::model {
+
+// The summed rule-fix change that a run may carry of one attribute, in the attribute's own unit.
+struct ChangeBounds {
+    double minimum = -std::numeric_limits<double>::infinity();
+    double maximum = std::numeric_limits<double>::infinity();
+};
+
+// The bounds of the attributes of a record's kind: the style's adjustment limits for the kind, or, for a
+// kind the style holds none of (vertical scale, space between paragraphs), the record's own limits; both
+// converted into the attributes' unit (percent and thousandths of an em). Unbounded for the keep kinds and
+// without a style.
+ChangeBounds ChangeBoundsOf(const IPellixRule::PellixAttributeInfo& record, const IVessaStyle* style);
+
+// The change-tracker attribute class of an attribute strand (kInvalidClass for any other strand). A walk
+// that steps values lists it with the stepped classes, so that every run it gives has one tracker.
+ClassID ChangesTrackerClassOf(ClassID strand);
+
+// The value of `cls` on the walk's current run moved by `step` and held within the attribute's limits
+// (leading: not below 0) and within `bounds`, given the rule-fix change that the run's tracker (of
+// `trackerClass`) records. 1 when the run has no real value of that class or its automatic leading cannot
+// be computed.
+ErrorCode SteppedValue(const TextAttributeRunIterator& run, ClassID cls, ClassID trackerClass, ITextModel* model,
+                       double step, const ChangeBounds& bounds, double& value);
+
+}  // namespace corvane::model

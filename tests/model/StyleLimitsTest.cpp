@@ -1,0 +1,103 @@
+// A style's limits hold per run whatever rules and passes contributed: the summed rule-fix change of an
+// attribute that a run's tracker records never leaves the style's minimum and maximum for it, in the
+// stepping passes of the rule kinds and in the fix engine's step search alike.
+#include "TextLayerTestSupport.h"
+
+#include "model/fixengine/FixEngine.h"
+#include "model/rules/kinds/AttributeStepper.h"
+
+#include "objmodel/IDataBase.h"
+
+namespace {
+
+using namespace corvane::test;
+using corvane::model::Paragraphs;
+using corvane::model::StepRecord;
+
+// Paragraph 0 [0, 21), whose first word has a tracking of its own; paragraph 1 [21, 34).
+const char* kText = R"({"page": {"width": 300, "height": 300, "margins": 20},
+    "paragraphStyles": {"Body": {"size": 10, "wordSpacing": [0.8, 1.0, 1.33]}}, "defaultStyle": "Body",
+    "frames": [{"story": "s"}],
+    "stories": {"s": [{"runs": [{"text": "Some", "attrs": {"tracking": 0.01}}, " words to space."]}, "Second para."]}})";
+
+// The style's own limits: word spacing -10 % to +10 %, glyph scaling -2 % to +3 %, tracking -50 to +50
+// thousandths of an em.
+class StyleLimits : public TextLayerTest {
+protected:
+    void SetUp() override {
+        Load(kText);
+        fStyle = InterfacePtr<IVessaStyle>(fDB, fDB->NewUID(kVessaStyleBoss), UseDefaultIID());
+        ASSERT_EQ(fStyle->GetMinimumWordSpacingAdjustment(), -10);
+        ASSERT_EQ(fStyle->GetMaximumGlyphScalingAdjustment(), 3);
+        fFirst = Paragraphs{Host::TextRange(Model(), RangeData(0, 21))};
+    }
+    double Tracked(TextIndex at, ClassID strand, ClassID cls) const {
+        const Entries entries = TextLayerTest::Tracked(at, strand, kRuleFix);
+        auto it = entries.find(cls.Get());
+        return it == entries.end() ? 0 : it->second;
+    }
+
+    InterfacePtr<IVessaStyle> fStyle;
+    Paragraphs fFirst;
+};
+
+// Two rules' records that may each move word spacing by 8 % a step, stepped three times each: the
+// paragraph's change ends at the style's -10 %, and loosening afterwards moves it back by a whole step.
+TEST_F(StyleLimits, TheSumOfEveryStepOfEveryRuleStaysWithinTheStyle) {
+    const auto first = Record(IPellixRule::WordSpacing, 5, -20, 20),
+               second = Record(IPellixRule::WordSpacing, 2, -8, 8);
+    for (int32 i = 0; i < 3; ++i) {
+        (void)StepRecord(first, fStyle, -0.08, fFirst);
+        (void)StepRecord(second, fStyle, -0.08, fFirst);
+    }
+    for (ClassID cls : {kTextAttrWordSpaceMinBoss, kTextAttrWordSpaceDesiredBoss, kTextAttrWordSpaceMaxBoss})
+        EXPECT_NEAR(Tracked(3, kParaAttrStrandBoss, cls), -0.1, 1e-9) << cls.Get();
+    EXPECT_NEAR(Value(3, kTextAttrWordSpaceDesiredBoss), 0.9, 1e-9);
+    (void)StepRecord(first, fStyle, 0.08, fFirst);
+    EXPECT_NEAR(Tracked(3, kParaAttrStrandBoss, kTextAttrWordSpaceDesiredBoss), -0.02, 1e-9);
+    EXPECT_TRUE(TextLayerTest::Tracked(25, kParaAttrStrandBoss, kRuleFix).empty()) << "the other paragraph";
+}
+
+// Five tightening steps of half a percent against a minimum of -2 %: the fifth changes nothing.
+TEST_F(StyleLimits, AnAsymmetricMinimumHoldsAgainstHalfTheSpan) {
+    const auto glyphs = Record(IPellixRule::GlyphScaling, 10, -2, 3);
+    for (int32 i = 0; i < 5; ++i) (void)StepRecord(glyphs, fStyle, -0.005, fFirst);
+    EXPECT_NEAR(Tracked(3, kParaAttrStrandBoss, kTextAttrGlyphScaleDesiredBoss), -0.02, 1e-9);
+}
+
+// Each run of a paragraph holds its own sum: a run tightened before has less room left than its neighbour.
+TEST_F(StyleLimits, EveryRunHoldsItsOwnSum) {
+    ASSERT_EQ(
+        ApplyTracked({Change(kTextAttrTrackingBoss, kCharAttrStrandBoss, 0.01 - 0.03)}, kCharAttrStrandBoss, 0, 4),
+        kSuccess);
+    const auto tracking = Record(IPellixRule::Tracking, 2, -40, 40);
+    (void)StepRecord(tracking, fStyle, -0.04, fFirst);
+    EXPECT_NEAR(Tracked(1, kCharAttrStrandBoss, kTextAttrTrackingBoss), -0.05, 1e-9);
+    EXPECT_NEAR(Tracked(8, kCharAttrStrandBoss, kTextAttrTrackingBoss), -0.04, 1e-9);
+}
+
+// A run changed beyond the limits before they were narrowed is not moved back against a step, nor further
+// out; a step the other way moves it as far as it goes.
+TEST_F(StyleLimits, ARunAlreadyOutsideIsNeitherTurnedRoundNorMovedFurther) {
+    ASSERT_EQ(
+        ApplyTracked({Change(kTextAttrWordSpaceDesiredBoss, kParaAttrStrandBoss, 0.86)}, kParaAttrStrandBoss, 0, 21),
+        kSuccess);
+    const auto spacing = Record(IPellixRule::WordSpacing, 5, -20, 20);
+    (void)StepRecord(spacing, fStyle, -0.08, fFirst);
+    EXPECT_NEAR(Value(3, kTextAttrWordSpaceDesiredBoss), 0.86, 1e-9);
+    (void)StepRecord(spacing, fStyle, 0.08, fFirst);
+    EXPECT_NEAR(Value(3, kTextAttrWordSpaceDesiredBoss), 0.94, 1e-9);
+}
+
+// The fix engine's managers hold the same limits: a search that starts at the record's -20 % applies -10 %.
+TEST_F(StyleLimits, TheStepSearchHoldsThemToo) {
+    K2Vector<AttributeChangeInfoManager> managers;
+    ASSERT_EQ(
+        corvane::model::CreateAttributeChangeManagers({Record(IPellixRule::WordSpacing, 5, -20, 20)}, managers, fStyle),
+        kSuccess);
+    managers[0].InitializeCurrentAdjustment(IPellixRule::kNeedsLessRoom);
+    for (int32 i = 0; i < 2; ++i) ASSERT_EQ(corvane::model::ApplyChangesToText(managers, fFirst), kSuccess);
+    EXPECT_NEAR(Tracked(3, kParaAttrStrandBoss, kTextAttrWordSpaceDesiredBoss), -0.1, 1e-9);
+}
+
+}  // namespace
