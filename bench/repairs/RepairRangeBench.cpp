@@ -1,6 +1,7 @@
 // Fixing every violation of the widow and orphan kinds and the keep-violation rule, and of the default style,
 // on the sample book (42 pages) and on the same book made 300 pages long, with styles made through the
 // model's facade as a user would make them. One fix-all on a fresh copy of the book per run.
+//   checked, left               violations a check finds before the fix-all, and after it
 //   found, fixed, share_fixed   violations the fix-all met and repaired, and the share repaired
 //   outside_limits              runs whose summed rule-fix change of an attribute leaves the style's limits
 //                               afterwards (the goal: 0)
@@ -136,7 +137,7 @@ InterfacePtr<IVessaStyle> WidowOrphanAndKeepStyle(IDataBase* db, IWorkspace* wor
 
 void BM_FixAllRepairs(benchmark::State& state) {
     HostSession session(HostSession::kPlugIns);
-    int64 found = 0, fixed = 0, outside = 0;
+    int64 checked = 0, left = 0, found = 0, fixed = 0, outside = 0;
     double seconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -154,6 +155,8 @@ void BM_FixAllRepairs(benchmark::State& state) {
                                 : InterfacePtr<IVessaStyle>(
                                       Utils<ICorvaneFacade>()->QueryStyleByName(PMString("[Default]"), workspace));
         InterfacePtr<IPellixRuleRunner> runner(built.document, UseDefaultIID());
+        if (style && runner->FindAllRuleViolationsInDocument(style, kFalse) == kSuccess)
+            checked = runner->GetAllRuleViolationCount();
         state.ResumeTiming();
         const double start = CpuSeconds();
         if (!style || runner->FindAndFixAllRuleViolationsInDocument(style, kFalse) != kSuccess)
@@ -171,8 +174,11 @@ void BM_FixAllRepairs(benchmark::State& state) {
             fixed += ok ? 1 : 0;
         }
         outside = RunsOutsideLimits(built, style);
+        if (runner->FindAllRuleViolationsInDocument(style, kFalse) == kSuccess) left = runner->GetAllRuleViolationCount();
         state.ResumeTiming();
     }
+    state.counters["checked"] = static_cast<double>(checked);
+    state.counters["left"] = static_cast<double>(left);
     state.counters["found"] = static_cast<double>(found);
     state.counters["fixed"] = static_cast<double>(fixed);
     state.counters["share_fixed"] = found > 0 ? static_cast<double>(fixed) / static_cast<double>(found) : 0;
