@@ -2,11 +2,17 @@
 # one that
 #   - in host/<layer>/, names a folder of host/ that is not <layer> or a layer below it;
 #   - in a plug-in folder, names a host header that is not public (not in its layer's PUBLIC_HEADERS);
+#   - in a folder of the model (model/<folder>/, larchmoss/, utils/), names a folder of the model that is not
+#     that folder or one below it, or lies in a folder of model/ that is no layer;
 #   - anywhere, escapes the include roots with "../" or "host/".
-# Run by the build (cmake/HostLayers.cmake) with -DSOURCE_DIR=, -DRULES= (the generated layer rules) and
-# -DPLUGIN_FOLDERS= (comma-separated).
+# Run by the build (cmake/HostLayers.cmake) and when cmake configures (cmake/ModelLayers.cmake) with
+# -DSOURCE_DIR=, -DRULES= (the generated host layer rules), -DMODEL_RULES= (the model's, when it is declared)
+# and -DPLUGIN_FOLDERS= (comma-separated).
 cmake_minimum_required(VERSION 3.20)
 include(${RULES})
+if(MODEL_RULES AND EXISTS ${MODEL_RULES})
+  include(${MODEL_RULES})
+endif()
 
 set_property(GLOBAL PROPERTY include_errors "")
 
@@ -32,6 +38,26 @@ function(host_folder_of path out)
   set(${out} ${folder} PARENT_SCOPE)
 endfunction()
 
+# The model layer that holds the file or header `path` (relative to the source root, or as included): the
+# folder below model/ ("rules/kinds"), or larchmoss or utils; "" for a path of no model folder. `declared`
+# tells whether that folder is a declared layer.
+function(model_layer_of path out declared_out)
+  set(layer "")
+  if(path MATCHES "^model/(.+)/[^/]+$")
+    set(layer ${CMAKE_MATCH_1})
+  elseif(path MATCHES "^model/[^/]+$")
+    set(layer ".")
+  elseif(path MATCHES "^(larchmoss|utils)/[^/]+$")
+    set(layer ${CMAKE_MATCH_1})
+  endif()
+  set(declared FALSE)
+  if(layer AND layer IN_LIST CORVANE_MODEL_LAYERS)
+    set(declared TRUE)
+  endif()
+  set(${out} "${layer}" PARENT_SCOPE)
+  set(${declared_out} ${declared} PARENT_SCOPE)
+endfunction()
+
 # The include paths of `file`, and the directives that name them, in `paths_out` and `directives_out`.
 function(read_includes file content_out directives_out paths_out)
   file(READ ${file} content)
@@ -49,13 +75,27 @@ endfunction()
 # Checks every include of the files under `folder` against the rule of `layer` (a host layer), or against the
 # public headers when `layer` is "".
 function(check_folder folder layer)
-  file(GLOB_RECURSE files ${SOURCE_DIR}/${folder}/*.h ${SOURCE_DIR}/${folder}/*.cpp)
+  file(GLOB_RECURSE files ${SOURCE_DIR}/${folder}/*.h ${SOURCE_DIR}/${folder}/*.cpp ${SOURCE_DIR}/${folder}/*.def)
   foreach(file IN LISTS files)
     read_includes(${file} content directives paths)
+    # A file of the model is held to its folder's layer as well.
+    set(model_layer "")
+    if(DEFINED CORVANE_MODEL_LAYERS)
+      file(RELATIVE_PATH relative ${SOURCE_DIR} ${file})
+      model_layer_of(${relative} model_layer declared)
+      if(model_layer AND NOT declared)
+        string(REGEX REPLACE "/[^/]+$" "" folder_of_file "${relative}")
+        report(${file} "${content}" "" "lies in ${folder_of_file}/, which is no layer of the model: declare the folder in model/CMakeLists.txt")
+        set(model_layer "")
+      endif()
+    endif()
     foreach(directive path IN ZIP_LISTS directives paths)
       if(path MATCHES "(^|/)\\.\\./" OR path MATCHES "^host/")
         report(${file} "${content}" "${directive}" "includes ${path}: include host headers as <layer>/<header>")
         continue()
+      endif()
+      if(model_layer)
+        check_model_include(${file} "${content}" "${directive}" "${path}" ${model_layer})
       endif()
       host_folder_of("${path}" named)
       if(NOT named)
@@ -78,6 +118,22 @@ function(check_folder folder layer)
   endforeach()
 endfunction()
 
+# Checks one include of a file of the model layer `layer` against the layers that layer sees.
+function(check_model_include file content directive path layer)
+  model_layer_of("${path}" named declared)
+  if(NOT named OR named STREQUAL layer)
+    return()
+  endif()
+  string(REPLACE "/" "_" id ${layer})
+  if(NOT declared)
+    report(${file} "${content}" "${directive}" "the model folder '${layer}' includes ${path}, which lies in no layer of the model")
+  elseif(NOT named IN_LIST CORVANE_MODEL_SEES_model_${id})
+    string(REPLACE ";" ", " sees "${CORVANE_MODEL_SEES_model_${id}}")
+    report(${file} "${content}" "${directive}"
+           "the model folder '${layer}' includes ${path}, but '${named}' is not below it (it sees ${sees})")
+  endif()
+endfunction()
+
 foreach(layer IN LISTS CORVANE_HOST_LAYERS)
   check_folder(host/${layer} ${layer})
 endforeach()
@@ -89,5 +145,6 @@ endforeach()
 get_property(errors GLOBAL PROPERTY include_errors)
 if(errors)
   message(NOTICE "${errors}")
-  message(FATAL_ERROR "#include lines above break the host's layering (cmake/HostLayers.cmake)")
+  message(FATAL_ERROR "#include lines above break the layering of the host (cmake/HostLayers.cmake) or of the "
+                      "model (cmake/ModelLayers.cmake)")
 endif()

@@ -15,7 +15,8 @@
 # are compiled once against that root alone, so that a public header including an internal one fails.
 #
 # Before anything compiles, cmake/CheckIncludes.cmake reads the #include lines of the host and the plug-ins
-# and names the file and line of one that breaks either rule, or that escapes the roots ("../", "host/").
+# and names the file and line of one that breaks either rule, or that escapes the roots ("../", "host/"). The
+# model's folders are layered the same way (cmake/ModelLayers.cmake), and the check holds them to it too.
 
 set(CORVANE_LAYER_ROOTS ${CMAKE_BINARY_DIR}/include/layers)
 set(CORVANE_PUBLIC_ROOT ${CMAKE_BINARY_DIR}/include/public)
@@ -149,6 +150,14 @@ function(corvane_use_host_internals target)
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/host)
 endfunction()
 
+# What the include check is given: the host's layer rules, the model's (cmake/ModelLayers.cmake) and the
+# plug-in folders; cmake/ModelLayers.cmake runs it with the same arguments.
+function(corvane_include_check_arguments out)
+  set(${out} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -DRULES=${CMAKE_BINARY_DIR}/include/rules.cmake
+      -DMODEL_RULES=${CMAKE_BINARY_DIR}/include/model-rules.cmake -DPLUGIN_FOLDERS=model,larchmoss,utils,gui,scripting
+      PARENT_SCOPE)
+endfunction()
+
 # The include check, run before the host and the plug-ins compile: every source and header of host/ and of
 # the plug-in folders.
 function(corvane_add_include_check)
@@ -159,12 +168,13 @@ function(corvane_add_include_check)
     list(APPEND files ${found})
   endforeach()
   set(stamp ${CMAKE_BINARY_DIR}/include/checked.stamp)
+  corvane_include_check_arguments(arguments)
   add_custom_command(
     OUTPUT ${stamp}
-    COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -DRULES=${CORVANE_INCLUDE_RULES}
-            -DPLUGIN_FOLDERS=model,larchmoss,utils,gui,scripting -P ${CMAKE_SOURCE_DIR}/cmake/CheckIncludes.cmake
+    COMMAND ${CMAKE_COMMAND} ${arguments} -P ${CMAKE_SOURCE_DIR}/cmake/CheckIncludes.cmake
     COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
-    DEPENDS ${files} ${CORVANE_INCLUDE_RULES} ${CMAKE_SOURCE_DIR}/cmake/CheckIncludes.cmake
+    DEPENDS ${files} ${CORVANE_INCLUDE_RULES} ${CMAKE_BINARY_DIR}/include/model-rules.cmake
+            ${CMAKE_SOURCE_DIR}/cmake/CheckIncludes.cmake
     COMMENT "Checking the #include lines of the host's layers and the plug-ins"
     VERBATIM)
   add_custom_target(corvane_check_includes DEPENDS ${stamp})

@@ -61,7 +61,7 @@ private:
     K2Vector<Host::TextRange>& fOut;
 };
 
-class Accessors {
+class CORVANE_MODEL_EXPORT Accessors {
 public:
     virtual ~Accessors() = default;
 

@@ -20,7 +20,7 @@ class IWorkspace;
 
 namespace larchmoss {
 
-class TextLayoutHelper {
+class CORVANE_MODEL_EXPORT TextLayoutHelper {
 public:
     virtual ~TextLayoutHelper() = default;
 

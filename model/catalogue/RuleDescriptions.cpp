@@ -2,9 +2,9 @@
 
 #include "model/catalogue/AttributeCatalogue.h"
 #include "model/catalogue/PossibleAttributes.h"
+#include "model/catalogue/RuleOptions.h"
 #include "model/interfaces/IPellixPreferences.h"
 #include "model/interfaces/ModelIDs.h"
-#include "model/catalogue/RuleOptions.h"
 
 #include "db/IWorkspace.h"
 #include "objmodel/IDataBase.h"

@@ -1,6 +1,6 @@
 #include "model/commands/FacadeOperations.h"
 
-#include "model/copying/StyleCopying.h"
+#include "model/commands/RulePlaceholders.h"
 #include "model/interfaces/IPellixRuleData.h"
 #include "model/interfaces/IPellixRuleIntCmdData.h"
 #include "model/interfaces/IPellixStyleCmdData.h"

@@ -1,12 +1,18 @@
 #include "model/commands/StyleRules.h"
 
 #include "model/commands/FacadeOperations.h"
-#include "model/interfaces/IPellixRule.h"
 #include "model/interfaces/IVessaStyle.h"
 
 #include "objmodel/ObjectModel.h"
 
 namespace corvane::model {
+
+std::vector<InterfacePtr<IPellixRule>> RulesOf(const IVessaStyle* style) {
+    std::vector<InterfacePtr<IPellixRule>> rules;
+    for (int32 i = 0; style && i < style->GetPellixRuleCount(); ++i)
+        if (InterfacePtr<IPellixRule> rule(style->QueryNthPellixRule(i)); rule) rules.push_back(rule);
+    return rules;
+}
 
 int16 IsStylePersistent(const IVessaStyle* style) {
     if (!style) return 0;

@@ -3,11 +3,16 @@
 #pragma once
 
 #include "base/UIDRef.h"
+#include "model/interfaces/IPellixRule.h"
+
+#include <vector>
 
 class IVessaStyle;
 
 namespace corvane::model {
 
+// The style's rules, in order (none for nil).
+std::vector<InterfacePtr<IPellixRule>> RulesOf(const IVessaStyle* style);
 // 1 unless the style's object carries the in-memory style implementation; 0 for nil.
 int16 IsStylePersistent(const IVessaStyle* style);
 // Replaces `rules` by the UIDs of the style's rules, in order (a list of the style's database). 1, leaving

@@ -3,8 +3,8 @@
 // styles, line counts moved into rule options, and a paragraph-style attribute that styles no longer carry.
 // Every step is guarded by the version of the model data in the converted database and ends quietly when
 // something it needs is missing; the steps run one after the other whatever became of the one before.
-#include "model/defaults/DefaultStyles.h"
 #include "model/commands/FacadeOperations.h"
+#include "model/defaults/DefaultStyles.h"
 #include "model/interfaces/IPellixPreferences.h"
 #include "model/interfaces/IPellixStyleCmdData.h"
 #include "model/interfaces/IVessaStyle.h"

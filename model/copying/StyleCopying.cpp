@@ -1,14 +1,15 @@
 #include "model/copying/StyleCopying.h"
 
-#include "model/objects/ModelObjects.h"
 #include "model/catalogue/RuleCatalogue.h"
-#include "model/copying/ParagraphStyleMapping.h"
-#include "model/copying/StyleFields.h"
 #include "model/commands/FacadeOperations.h"
+#include "model/commands/RulePlaceholders.h"
+#include "model/commands/StyleRules.h"
+#include "model/copying/ParagraphStyleMapping.h"
 #include "model/interfaces/IPellixRuleData.h"
 #include "model/interfaces/IPellixStyleCmdData.h"
 #include "model/interfaces/IVessaStyle.h"
-#include "model/commands/StyleRules.h"
+#include "model/limits/StyleFields.h"
+#include "model/objects/ModelObjects.h"
 
 #include "cmd/CommandData.h"
 #include "objmodel/IDataBase.h"
@@ -20,13 +21,6 @@ namespace corvane::model {
 namespace {
 
 using RuleList = std::vector<InterfacePtr<IPellixRule>>;
-
-RuleList RulesOf(const IVessaStyle* style) {
-    RuleList rules;
-    for (int32 i = 0; style && i < style->GetPellixRuleCount(); ++i)
-        if (InterfacePtr<IPellixRule> rule(style->QueryNthPellixRule(i)); rule) rules.push_back(rule);
-    return rules;
-}
 
 UIDRef RefOf(const IPMUnknown* object) { return UIDRef(::GetDataBase(object), ::GetUID(object)); }
 
@@ -120,35 +114,11 @@ ErrorCode RulesFromPlaceholders(const IPellixStyleCmdData* data, IVessaStyle* st
 
 }  // namespace
 
-ClassID RuleKindOf(const IPellixRule* rule, bool isRuleObject) {
-    if (!rule) return kInvalidClass;
-    if (isRuleObject) return ::GetClass(rule);
-    InterfacePtr<const IClassIDData> kind(rule, UseDefaultIID());
-    return kind ? kind->GetClassID() : kInvalidClass;
-}
-
 ErrorCode CopyStyle(const IVessaStyle* source, IVessaStyle* target, ICorvaneFacade::LoadOptions options) {
     if (!source || !target) return kFailure;
     CopyStyleFields(*source, *target);
     if (ErrorCode e = DeleteStyleRules(target); e != kSuccess) return e;
     return CopyRules(source, target, options);
-}
-
-ErrorCode CopyStyleToCmdData(const IVessaStyle* style, IPellixStyleCmdData* data) {
-    if (!style || !data) return kFailure;
-    CopyStyleFields(*style, *data);
-    const bool persistent = IsStylePersistent(style);
-    IPellixStyleCmdData::RuleList holders;
-    for (const InterfacePtr<IPellixRule>& rule : RulesOf(style)) {
-        const ClassID kind = RuleKindOf(rule, persistent);
-        if (!kind.IsValid()) break;
-        InterfacePtr<IPellixRule> holder(CreateRuleDataHolder(kind, UIDRef(), rule->GetAttributesToAdjust(),
-                                                              rule->GetStyles(), rule->IsAllParaSelected(), rule));
-        if (!holder) break;
-        holders.push_back(holder);
-    }
-    data->SetPellixRules(holders);
-    return kSuccess;
 }
 
 ErrorCode CopyCmdDataToStyle(const IPellixStyleCmdData* data, IVessaStyle* style) {
@@ -165,42 +135,6 @@ ErrorCode CopyCmdDataToStyle(const IPellixStyleCmdData* data, IVessaStyle* style
         if (ErrorCode e = style->AddPellixRule(copy); e != kSuccess) return e;
     }
     return kSuccess;
-}
-
-IPellixRule* CreateRuleDataHolder(ClassID ruleKind, const UIDRef& owningStyle,
-                                  const IPellixRule::AttributeList& attributes, const UIDList& paraStyles,
-                                  int16 allParaStyles, const IPellixRule* optionsFrom) {
-    InterfacePtr<IPellixRule> holder(CreateObject2<IPellixRule>(kPellixRuleDataHolderBoss));
-    if (!holder) return nullptr;
-    holder->SetStyles(paraStyles);
-    holder->SetAllParaSelected(allParaStyles);
-    holder->SetAttributesToAdjust(attributes);
-    holder->SetPellixStyle(owningStyle);
-    if (InterfacePtr<IClassIDData> kind(holder, UseDefaultIID()); kind) {
-        kind->Set(ruleKind);
-        CopyRuleData(optionsFrom, holder);
-    }
-    return holder.forget();
-}
-
-void CopyRuleDataHolder(const IPellixRule* source, IPellixRule* target) {
-    if (!source || !target) return;
-    target->SetStyles(source->GetStyles());
-    target->SetAllParaSelected(source->IsAllParaSelected());
-    target->SetPellixStyle(source->GetPellixStyle());
-    target->SetAttributesToAdjust(source->GetAttributesToAdjust());
-    InterfacePtr<IClassIDData> to(target, UseDefaultIID());
-    InterfacePtr<const IClassIDData> from(source, UseDefaultIID());
-    if (to && from) {
-        to->Set(from->GetClassID());
-        CopyRuleData(source, target);
-    }
-}
-
-void CopyRuleData(const IPellixRule* source, IPellixRule* target) {
-    InterfacePtr<const IPellixRuleData> from(source, UseDefaultIID());
-    InterfacePtr<IPellixRuleData> to(target, UseDefaultIID());
-    if (from && to) to->CopyFrom(from);
 }
 
 }  // namespace corvane::model

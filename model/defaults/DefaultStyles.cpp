@@ -2,15 +2,15 @@
 
 #include "model/catalogue/AttributeCatalogue.h"
 #include "model/catalogue/RuleCatalogue.h"
-#include "model/copying/StyleCopying.h"
 #include "model/commands/FacadeOperations.h"
+#include "model/commands/RulePlaceholders.h"
+#include "model/commands/StyleRules.h"
 #include "model/interfaces/IPellixRuleData.h"
 #include "model/interfaces/IPellixStyleCmdData.h"
 #include "model/interfaces/IVessaStyle.h"
 #include "model/interfaces/IVessaStyleNameTable.h"
-#include "model/styles/StyleNames.h"
-#include "model/commands/StyleRules.h"
 #include "model/limits/VessaStyleDefaults.h"
+#include "model/styles/StyleNames.h"
 
 #include "cmd/ICommand.h"
 #include "db/IWorkspace.h"

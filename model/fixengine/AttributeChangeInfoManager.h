@@ -33,7 +33,7 @@ struct RangeDataOrder {
 
 }  // namespace corvane::model
 
-class AttributeChangeInfoManager {
+class CORVANE_MODEL_EXPORT AttributeChangeInfoManager {
 public:
     using FixViolationResult = IPellixRule::FixViolationResult;
     using AttributeChangeInfo = VessaTextStyleHelper::AttributeChangeInfo;

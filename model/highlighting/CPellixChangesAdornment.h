@@ -39,7 +39,7 @@ public:
 
     // The opacity of a highlight worth `steps` copy-fit steps when the slider reaches `limit`: 0 for no
     // step; 0.3, 0.55 or 1.0 as the steps reach the first, second or last third of the limit.
-    static PMReal getTintValue(PMReal steps, PMReal limit);
+    CORVANE_MODEL_EXPORT static PMReal getTintValue(PMReal steps, PMReal limit);
 
 protected:
     // What every Draw starts from: the run's line, port, database and the preferences of its workspace.

@@ -15,11 +15,12 @@ using WhiteSpaceRange = CPellixChangesAdornment::WhiteSpaceRange;
 using NeighbourMap = std::map<int32, std::vector<WhiteSpaceRange>>;
 
 // True for the Unicode space separators (general category Zs).
-bool IsWhiteSpace(char32_t c);
+CORVANE_MODEL_EXPORT bool IsWhiteSpace(char32_t c);
 
 // Appends x to `out` when a chain that starts with the window [x, x + width] runs through every line of the
 // map: in each line some whitespace overlaps the window, which then widens to span the overlapping ranges.
 // An empty map, or a map whose keys are not 1, 2, ... in turn, appends nothing.
-void searchOverLappedXPositions(PMReal x, PMReal width, const NeighbourMap& map, std::vector<PMReal>& out);
+CORVANE_MODEL_EXPORT void searchOverLappedXPositions(PMReal x, PMReal width, const NeighbourMap& map,
+                                                     std::vector<PMReal>& out);
 
 }  // namespace corvane::model

@@ -3,12 +3,13 @@
 #include "model/catalogue/PossibleAttributes.h"
 #include "model/catalogue/RuleCatalogue.h"
 #include "model/catalogue/RuleDescriptions.h"
+#include "model/commands/RulePlaceholders.h"
+#include "model/commands/StyleRules.h"
 #include "model/copying/StyleCopying.h"
 #include "model/defaults/DefaultStyles.h"
 #include "model/facade/TrackedChangeRemoval.h"
 #include "model/interfaces/IPellixPrivateUtils.h"
 #include "model/styles/StyleNames.h"
-#include "model/commands/StyleRules.h"
 
 #include "objmodel/CPMUnknown.h"
 

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "model/interfaces/IPellixPreferences.h"
-#include "model/preferences/PreferenceRecords.h"
 #include "model/limits/StyleLimitAccessors.h"
+#include "model/preferences/PreferenceRecords.h"
 #include "objmodel/CPMUnknown.h"
 
 namespace corvane::model {

@@ -3,12 +3,12 @@
 // relies on the host to roll back what a failing command did. Observers of the workspace hear of each one
 // with the rule protocol.
 #include "larchmoss/Accessors.h"
-#include "model/objects/ModelObjects.h"
 #include "model/catalogue/RuleCatalogue.h"
 #include "model/interfaces/IPellixRuleData.h"
 #include "model/interfaces/IPellixRuleIntCmdData.h"
 #include "model/interfaces/IVessaStyle.h"
 #include "model/notification/ModelChange.h"
+#include "model/objects/ModelObjects.h"
 
 #include "cmd/CommandData.h"
 #include "cmd/ICommand.h"

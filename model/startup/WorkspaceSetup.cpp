@@ -1,7 +1,7 @@
 #include "model/startup/WorkspaceSetup.h"
 
-#include "model/defaults/DefaultStyles.h"
 #include "model/commands/FacadeOperations.h"
+#include "model/defaults/DefaultStyles.h"
 #include "model/interfaces/IPellixPreferences.h"
 #include "model/interfaces/ModelIDs.h"
 #include "model/notification/ModelChange.h"

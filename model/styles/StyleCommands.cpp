@@ -1,14 +1,14 @@
 // The commands that add, delete, modify, copy and make current a style. Each checks what it can before it
 // changes anything; the host rolls back what a failing command changed (nested commands included).
-#include "model/objects/ModelObjects.h"
-#include "model/copying/StyleCopying.h"
 #include "model/commands/FacadeOperations.h"
+#include "model/commands/StyleRules.h"
+#include "model/copying/StyleCopying.h"
 #include "model/interfaces/IPellixStyleCmdData.h"
 #include "model/interfaces/IVessaStyle.h"
 #include "model/interfaces/IVessaStyleNameTable.h"
+#include "model/objects/ModelObjects.h"
 #include "model/styles/StyleCommand.h"
 #include "model/styles/StyleNames.h"
-#include "model/commands/StyleRules.h"
 
 #include "cmd/CmdIDs.h"
 #include "cmd/CommandData.h"

@@ -1,8 +1,8 @@
 // Loads every style of a source workspace (the UID data) into the target workspace of item 0, in the order
 // of their names. A style whose name the target has is overwritten (load option 0) or added under a new name
 // made with the copy suffix (option 1); the others are added. A workspace cannot load its own styles.
-#include "model/copying/StyleCopying.h"
 #include "model/commands/FacadeOperations.h"
+#include "model/copying/StyleCopying.h"
 #include "model/interfaces/ICorvaneFacade.h"
 #include "model/interfaces/IVessaStyle.h"
 #include "model/interfaces/IVessaStyleNameTable.h"

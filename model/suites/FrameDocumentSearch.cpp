@@ -2,7 +2,7 @@
 // layer, spread by spread, page item by page item; the story of each text frame met is searched once, from
 // the selection on in the selected story. At the end the user is asked whether to go on from the document's
 // start, where the stories met before the selection are searched from their beginning.
-#include "model/tracking/VessaTextStyleHelper.h"
+#include "model/suites/FrameSearch.h"
 
 #include "model/interfaces/IVessaFitTypeSuite.h"
 
@@ -164,11 +164,8 @@ bool CanWalk(IDocument* document) {
 }
 
 }  // namespace
-}  // namespace corvane::model
 
-using namespace corvane::model;
-
-ErrorCode VessaTextStyleHelper::SelectNextOrphanInDocument(IDocument* document, int32 maximum, bool16& found) const {
+ErrorCode SelectNextOrphanInDocument(IDocument* document, int32 maximum, bool16& found) {
     Utils<IPageItemTypeUtils> types;
     DocumentWalk walk;
     if (!CanWalk(document) || !types || !StartFromSelection(walk, false)) return kFailure;
@@ -182,7 +179,7 @@ ErrorCode VessaTextStyleHelper::SelectNextOrphanInDocument(IDocument* document, 
     return kSuccess;
 }
 
-ErrorCode VessaTextStyleHelper::SelectNextOversetInDocument(IDocument* document, bool16& found) const {
+ErrorCode SelectNextOversetInDocument(IDocument* document, bool16& found) {
     Utils<IPageItemTypeUtils> types;
     DocumentWalk walk;
     if (!CanWalk(document) || !types || !StartFromSelection(walk, true)) return kFailure;
@@ -203,3 +200,5 @@ ErrorCode VessaTextStyleHelper::SelectNextOversetInDocument(IDocument* document,
     found = walk.Walk(document, types.get()) || walk.GoOnFromStart() ? kTrue : kFalse;
     return kSuccess;
 }
+
+}  // namespace corvane::model

@@ -1,7 +1,7 @@
 // The frame-level searches: the next runt or overset text of a story, and of the document walked layer by
 // layer, spread by spread and page item by page item from the frame that holds the selection. They select
 // what they find and change nothing else.
-#include "model/tracking/VessaTextStyleHelper.h"
+#include "model/suites/FrameSearch.h"
 
 #include "model/interfaces/IVessaFitTypeSuite.h"
 #include "model/storytext/StoryText.h"
@@ -116,11 +116,8 @@ UIDRef LastFrameItem(ITextModel* model, const UIDRef& story) {
 }
 
 }  // namespace
-}  // namespace corvane::model
 
-using namespace corvane::model;
-
-bool16 VessaTextStyleHelper::SelectNextOrphan(const UIDRef& story, int32 maximum, int32* start) const {
+bool16 SelectNextOrphan(const UIDRef& story, int32 maximum, int32* start) {
     const int32 s = start ? *start : 0;
     if (!ActiveSelection()) return kFalse;
     int32 first = -1, last = -1;
@@ -132,7 +129,7 @@ bool16 VessaTextStyleHelper::SelectNextOrphan(const UIDRef& story, int32 maximum
     return SelectText(story, RangeData(from, std::max(last, from))) ? kTrue : kFalse;
 }
 
-bool16 VessaTextStyleHelper::SelectNextOverset(const UIDRef& story, bool16 ignoreTable, int32* start) const {
+bool16 SelectNextOverset(const UIDRef& story, bool16 ignoreTable, int32* start) {
     InterfacePtr<ISelectionManager> selection = ActiveSelection();
     InterfacePtr<ITextModel> model(story, UseDefaultIID());
     if (!selection || !model) return kFalse;
@@ -150,3 +147,5 @@ bool16 VessaTextStyleHelper::SelectNextOverset(const UIDRef& story, bool16 ignor
     selection->DeselectAll();
     return layout->SelectPageItems(UIDList(item)) ? kTrue : kFalse;
 }
+
+}  // namespace corvane::model

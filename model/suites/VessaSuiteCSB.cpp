@@ -5,6 +5,7 @@
 #include "model/interfaces/ICorvaneFacade.h"
 #include "model/interfaces/IPellixChangesTracker.h"
 #include "model/interfaces/IVessaStyleNameTable.h"
+#include "model/suites/FrameSearch.h"
 #include "model/suites/SuiteSelection.h"
 #include "model/tracking/VessaTextStyleHelper.h"
 
@@ -161,7 +162,7 @@ int32 VessaSuiteCSB::SelectNextOverset(bool16& result) const {
         return 1;
     }
     int32 index = range.End() + 1;
-    result = VessaTextStyleHelper().SelectNextOverset(story, kFalse, &index);
+    result = corvane::model::SelectNextOverset(story, kFalse, &index);
     return 0;
 }
 
@@ -175,16 +176,16 @@ int32 VessaSuiteCSB::SelectNextOrphan(int32 option, bool16& result) const {
         return 1;
     }
     int32 index = range.End() + 1;
-    result = VessaTextStyleHelper().SelectNextOrphan(story, option, &index);
+    result = corvane::model::SelectNextOrphan(story, option, &index);
     return 0;
 }
 
 int32 VessaSuiteCSB::SelectNextOversetInDocument(IDocument* document, bool16& result) const {
-    return static_cast<int32>(VessaTextStyleHelper().SelectNextOversetInDocument(document, result).Get());
+    return static_cast<int32>(corvane::model::SelectNextOversetInDocument(document, result).Get());
 }
 
 int32 VessaSuiteCSB::SelectNextOrphanInDocument(IDocument* document, int32 option, bool16& result) const {
-    return static_cast<int32>(VessaTextStyleHelper().SelectNextOrphanInDocument(document, option, result).Get());
+    return static_cast<int32>(corvane::model::SelectNextOrphanInDocument(document, option, result).Get());
 }
 
 }  // namespace corvane::model

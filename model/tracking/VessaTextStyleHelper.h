@@ -28,14 +28,13 @@
 #include <map>
 #include <vector>
 
-class IDocument;
 class ITextModel;
 
 namespace larchmoss {
 class TextAttributeHelper;
 }
 
-class VessaTextStyleHelper {
+class CORVANE_MODEL_EXPORT VessaTextStyleHelper {
 public:
     // One wanted change of a text attribute.
     class AttributeChangeInfo {
@@ -124,21 +123,6 @@ public:
     // (and for a run without one of the attributes or a failed application), with the global error code set.
     ErrorCode FitTextStyle(IVessaStyle* style, IVessaStyle::PellixStyleElement element, ITextModel* model,
                            RangeData& range, PMReal factor) const;
-
-    // ---- Frame-level searches: they select what they find and change nothing else ----
-    // Selects the next paragraph of `story` from `start` (nil: 0) whose last line is a runt of fewer than
-    // `maximum` characters: 1 when one was found and selected.
-    bool16 SelectNextOrphan(const UIDRef& story, int32 maximum, int32* start) const;
-    // Selects the text of the next overset table cell of `story` (behind the selected cells, or from the
-    // first table that ends at or after `start`), else the last frame of the story when the story is overset
-    // and the selection is not at its end already: 1 when something was selected. `ignoreTable` searches as
-    // if no cells were selected.
-    bool16 SelectNextOverset(const UIDRef& story, bool16 ignoreTable, int32* start) const;
-    // The same through the document's layout, from the frame that holds the selection (from the first frame
-    // when nothing is selected); at the end the user is asked whether to go on from the start. `found`: 1
-    // when something was selected. 1 when the document or the active selection cannot be had.
-    ErrorCode SelectNextOrphanInDocument(IDocument* document, int32 maximum, bool16& found) const;
-    ErrorCode SelectNextOversetInDocument(IDocument* document, bool16& found) const;
 
     // The copy-fit deltas by attribute class, in the style's units (percent, thousandths of an em).
     using Deltas = std::map<ClassID, PMReal>;

@@ -3,6 +3,7 @@
 #include "RunnerTestSupport.h"
 
 #include "model/interfaces/IVessaFitTypeSuite.h"
+#include "model/suites/FrameSearch.h"
 
 #include "layout/IHierarchy.h"
 #include "objmodel/Utils.h"
@@ -119,10 +120,10 @@ TEST_F(FrameSearchTest, AnOversetStoryIsSelectedByItsLastFrameUnlessTheSelection
     EXPECT_EQ(items->GetItemList().GetUIDs(), UIDList(fDB, frame->GetParentUID()).GetUIDs());
 
     const TextIndex last = Model("o")->GetPrimaryStoryThreadSpan() - 1;
-    EXPECT_TRUE(VessaTextStyleHelper().SelectNextOverset(UIDRef(fDB, fBuilt.Story("s")), kFalse, nullptr) == kFalse)
+    EXPECT_TRUE(corvane::model::SelectNextOverset(UIDRef(fDB, fBuilt.Story("s")), kFalse, nullptr) == kFalse)
         << "a story that fits";
     Caret(last, "o");
-    EXPECT_EQ(VessaTextStyleHelper().SelectNextOverset(UIDRef(fDB, fBuilt.Story("o")), kFalse, nullptr), kFalse);
+    EXPECT_EQ(corvane::model::SelectNextOverset(UIDRef(fDB, fBuilt.Story("o")), kFalse, nullptr), kFalse);
     EXPECT_EQ(Selected(), RangeData(last, last));
 }
 

@@ -1,9 +1,9 @@
 // The column-hole rule: a text column whose last line stops short of the column's bottom by more than a
 // tolerated distance, but not by so much that the gap is to be left alone. The repair loosens the
 // paragraphs of the column step by step until the gap is within the tolerance.
+#include "model/catalogue/RuleOptions.h"
 #include "model/rules/kinds/ColumnRuleKind.h"
 #include "model/rules/kinds/RuleKindSupport.h"
-#include "model/catalogue/RuleOptions.h"
 #include "model/rules/kinds/RuleParagraphs.h"
 #include "model/rules/kinds/RuleText.h"
 #include "model/rules/kinds/SteppingPasses.h"

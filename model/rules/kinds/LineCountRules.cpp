@@ -1,9 +1,9 @@
 // The paragraph line-count rules: a paragraph held to at least, at most or exactly a number of lines
 // ("line_count", 4 when missing). The repair hands the paragraph to the model's step search, which asks the
 // rule after every change which way the paragraph must still go.
+#include "model/catalogue/RuleOptions.h"
 #include "model/rules/CPellixRule.h"
 #include "model/rules/kinds/RuleKindSupport.h"
-#include "model/catalogue/RuleOptions.h"
 #include "model/rules/kinds/RuleText.h"
 
 #include "larchmoss/TextLayoutHelper.h"

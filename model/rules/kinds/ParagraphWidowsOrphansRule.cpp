@@ -4,10 +4,10 @@
 // contents and paragraphs that anchor a table are left to their own kinds. It reports nothing unless the
 // workspace's preferences switch widow and orphan checking and its paragraph check on. The repair tightens,
 // then loosens, with keep lines and keep rows set from their records in the first pass only.
+#include "model/catalogue/RuleOptions.h"
 #include "model/rules/CPellixRule.h"
 #include "model/rules/kinds/ParagraphSplitTests.h"
 #include "model/rules/kinds/RuleKindSupport.h"
-#include "model/catalogue/RuleOptions.h"
 #include "model/rules/kinds/RuleText.h"
 #include "model/rules/kinds/WidowOrphanRepair.h"
 

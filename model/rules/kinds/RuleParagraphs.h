@@ -13,7 +13,7 @@
 namespace corvane::model {
 
 // 1 when the range has no text model or the rule's one style entry cannot be opened.
-ErrorCode CollectRuleParagraphs(const IPellixRule* rule, const Host::TextRange& range,
-                                K2Vector<Host::TextRange>& paragraphs);
+CORVANE_MODEL_EXPORT ErrorCode CollectRuleParagraphs(const IPellixRule* rule, const Host::TextRange& range,
+                                                     K2Vector<Host::TextRange>& paragraphs);
 
 }  // namespace corvane::model

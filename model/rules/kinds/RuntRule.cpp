@@ -1,9 +1,9 @@
 // The runt rule: a paragraph whose last line is too short, by a number of characters or by a share of the
 // column width. The repair tightens the paragraph step by step and, when that does not pull the runt up,
 // rolls back and loosens it instead.
+#include "model/catalogue/RuleOptions.h"
 #include "model/rules/CPellixRule.h"
 #include "model/rules/kinds/RuleKindSupport.h"
-#include "model/catalogue/RuleOptions.h"
 #include "model/rules/kinds/RuleText.h"
 #include "model/rules/kinds/SteppingPasses.h"
 

@@ -1,9 +1,9 @@
 // The short-last-column rule: a story that runs over more than one column and whose last column holds fewer
 // lines than a minimum. The repair loosens the paragraphs of the whole story, step by step, until the last
 // column holds enough lines, without pushing any text into overset.
+#include "model/catalogue/RuleOptions.h"
 #include "model/rules/CPellixRule.h"
 #include "model/rules/kinds/RuleKindSupport.h"
-#include "model/catalogue/RuleOptions.h"
 #include "model/rules/kinds/RuleParagraphs.h"
 #include "model/rules/kinds/RuleText.h"
 #include "model/rules/kinds/SteppingPasses.h"

@@ -1,7 +1,7 @@
 #include "model/rules/kinds/TopicBreaks.h"
 
-#include "model/rules/kinds/RuleKindSupport.h"
 #include "model/catalogue/RuleOptions.h"
+#include "model/rules/kinds/RuleKindSupport.h"
 
 #include "larchmoss/TextLayoutHelper.h"
 

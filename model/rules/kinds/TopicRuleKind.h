@@ -3,8 +3,8 @@
 // loosens after, with the keep records applied last and only while loosening.
 #pragma once
 
-#include "model/rules/CPellixRule.h"
 #include "model/catalogue/RuleOptions.h"
+#include "model/rules/CPellixRule.h"
 #include "model/rules/kinds/TopicBreaks.h"
 
 namespace corvane::model {
