@@ -97,7 +97,7 @@ InterfacePtr<IApplication> App() {
 
 // Every rule kind of the model plug-in.
 const ClassID kRuleKinds[] = {
-#define PELLIX_RULE_KIND(Class, Impl, ClassOffset, ImplOffset, Script, Category) k##Class##Boss,
+#define PELLIX_RULE_KIND(Class, ...) k##Class##Boss,
 #include "model/interfaces/RuleKinds.def"
 };
 

@@ -45,7 +45,7 @@ Info Record(int32 kind, double steps, double minimum, double maximum) {
 
 // Every kind.
 const ClassID kKinds[] = {
-#define PELLIX_RULE_KIND(Class, Implementation, ClassLow, ImplementationLow, Script, Category) k##Class##Boss,
+#define PELLIX_RULE_KIND(Class, ...) k##Class##Boss,
 #include "model/interfaces/RuleKinds.def"
 };
 

@@ -15,37 +15,42 @@ namespace {
 using Info = IPellixRule::PellixAttributeInfo;
 using Kind = IPellixRule::PellixAttribute;
 
-// The lists of attribute kinds offered, by the rule kinds that offer them.
+// The sets of attribute kinds offered (the Attributes column of model/interfaces/RuleKinds.def).
 const std::vector<Kind> kStoryAndColumnAttributes{
     IPellixRule::SpaceBefore,   IPellixRule::SpaceAfter,   IPellixRule::SpaceBetween,     IPellixRule::FontSize,
     IPellixRule::Leading,       IPellixRule::AutoLeading,  IPellixRule::Tracking,         IPellixRule::WordSpacing,
     IPellixRule::LetterSpacing, IPellixRule::GlyphScaling, IPellixRule::HorizontalScaling};
+const std::vector<Kind> kStoryColumnAndKeepsAttributes{
+    IPellixRule::SpaceBefore,  IPellixRule::SpaceAfter,        IPellixRule::SpaceBetween,
+    IPellixRule::FontSize,     IPellixRule::Leading,           IPellixRule::AutoLeading,
+    IPellixRule::Tracking,     IPellixRule::WordSpacing,       IPellixRule::LetterSpacing,
+    IPellixRule::GlyphScaling, IPellixRule::HorizontalScaling, IPellixRule::KeepLinesTogether,
+    IPellixRule::KeepOptions};
 const std::vector<Kind> kGeneralAttributes{
     IPellixRule::SpaceBefore,   IPellixRule::SpaceAfter,   IPellixRule::SpaceBetween,     IPellixRule::Leading,
     IPellixRule::AutoLeading,   IPellixRule::FontSize,     IPellixRule::Tracking,         IPellixRule::WordSpacing,
     IPellixRule::LetterSpacing, IPellixRule::GlyphScaling, IPellixRule::HorizontalScaling};
-const std::vector<Kind> kLineAttributes{IPellixRule::FontSize,     IPellixRule::Tracking,
-                                        IPellixRule::WordSpacing,  IPellixRule::LetterSpacing,
-                                        IPellixRule::GlyphScaling, IPellixRule::HorizontalScaling};
+const std::vector<Kind> kLinesAttributes{IPellixRule::FontSize,     IPellixRule::Tracking,
+                                         IPellixRule::WordSpacing,  IPellixRule::LetterSpacing,
+                                         IPellixRule::GlyphScaling, IPellixRule::HorizontalScaling};
 const std::vector<Kind> kTableAttributes{IPellixRule::SpaceBefore, IPellixRule::SpaceAfter, IPellixRule::SpaceBetween,
                                          IPellixRule::KeepRowsTogether};
 
-std::vector<Kind> KindsFor(ClassID ruleKind) {
-    if (ruleKind == kPellixRuleFixStoryOversetsBoss || ruleKind == kPellixRuleFillColumnHolesBoss ||
-        ruleKind == kPellixRuleAdjustLastColumnBoss)
-        return kStoryAndColumnAttributes;
-    if (ruleKind == kPellixRuleFixParagraphWidowsOrphansBoss || ruleKind == kPellixRuleFixIndexWidowsOrphansBoss ||
-        ruleKind == kPellixRuleFixListWidowsOrphansBoss || ruleKind == kPellixRuleFixTocWidowsOrphansBoss) {
-        std::vector<Kind> kinds = kStoryAndColumnAttributes;
-        kinds.push_back(IPellixRule::KeepLinesTogether);
-        kinds.push_back(IPellixRule::KeepOptions);
-        return kinds;
-    }
-    if (ruleKind == kPellixRuleFixParagraphWidowsBoss || ruleKind == kPellixRuleFitParagraphToMinLineCountBoss ||
-        ruleKind == kPellixRuleFitParagraphToMaxLineCountBoss ||
-        ruleKind == kPellixRuleFitParagraphToExactLineCountBoss)
-        return kLineAttributes;
-    if (ruleKind == kPellixRuleFixTableWidowsOrphansBoss) return kTableAttributes;
+struct OfferedAttributes {
+    ClassID ruleKind;
+    const std::vector<Kind>& kinds;
+};
+
+const OfferedAttributes kOffered[] = {
+#define PELLIX_RULE_KIND(Class, Implementation, ClassOffset, ImplOffset, Script, Category, Offered, ...) \
+    {k##Class##Boss, k##Offered##Attributes},
+#include "model/interfaces/RuleKinds.def"
+};
+
+// A class that is no rule kind is offered the general kinds.
+const std::vector<Kind>& KindsFor(ClassID ruleKind) {
+    for (const OfferedAttributes& offered : kOffered)
+        if (offered.ruleKind == ruleKind) return offered.kinds;
     return kGeneralAttributes;
 }
 

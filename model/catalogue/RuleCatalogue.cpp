@@ -19,7 +19,7 @@ struct RuleKindEntry {
 };
 
 constexpr RuleKindEntry kRuleKinds[] = {
-#define PELLIX_RULE_KIND(Class, Implementation, ClassOffset, ImplOffset, Script, Category) \
+#define PELLIX_RULE_KIND(Class, Implementation, ClassOffset, ImplOffset, Script, Category, ...) \
     {k##Class##Boss, IPellixRule::k##Category##Rule, FourCharCode(Script)},
 #include "model/interfaces/RuleKinds.def"
 };

@@ -2,6 +2,7 @@
 
 #include "model/catalogue/AttributeCatalogue.h"
 #include "model/catalogue/PossibleAttributes.h"
+#include "model/catalogue/RuleKindTexts.h"
 #include "model/catalogue/RuleOptions.h"
 #include "model/interfaces/IPellixPreferences.h"
 #include "model/interfaces/ModelIDs.h"
@@ -16,58 +17,29 @@ namespace corvane::model {
 
 namespace {
 
-// What the texts of one rule kind are made from.
+// What the texts of one rule kind are made from (its row of model/interfaces/RuleKinds.def).
+enum class ViolationValues { kNone, kNumbers, kRuntMeasures };
+
 struct KindTexts {
     ClassID kind;
     const char* description;  // nullptr: the kind has no description
-    // The option holding the number of a description with a number (nullptr: a general description), and
+    // The option holding the number of a description with a number (key nullptr: a general description), and
     // the number the rule itself works with when the option is missing.
-    const char* numberOption;
-    int32 numberFallback;
+    RuleOption<int32> numberOption;
     const char* violation;  // nullptr: described by the rule itself when it checks a range
-    bool violationHasValues;
-    bool valuesAreRuntMeasures;  // the values are runt lengths, in characters or percent of the column
+    ViolationValues values;
     const char* recommendedFix;
 };
 
-constexpr const char* kWidowsOrphansFix = "0xBA400kRecommendedFixWidowsOrOrphansViolationStringKey";
+// The number option of a kind whose description shows none.
+constexpr RuleOption<int32> kNoneOption{nullptr, 0};
 
 const KindTexts kKindTexts[] = {
-    {kPellixRuleFixStoryOversetsBoss, "0xBA400kPellixRuleFixOversetStringKey", nullptr, 0,
-     "0xBA400kFixStoryOversetsViolationStringKey", false, false,
-     "0xBA400kRecommendedFixStoryOversetsViolationStringKey"},
-    {kPellixRuleBalanceColumnsBoss, "0xBA400kPellixRuleBalanceColumnsStringKey", nullptr, 0,
-     "0xBA400kBalanceColumnsViolationStringKey", false, false, "0xBA400kRecommendedBalanceColumnsViolationStringKey"},
-    {kPellixRuleFixParagraphWidowsBoss, "0xBA400kPellixRuleFixWidowsStringKey", nullptr, 0,
-     "0xBA400kFixParagraphWidowsViolationStringKey", true, true, nullptr},
-    {kPellixRuleFitParagraphToMinLineCountBoss, "0xBA400kPellixRuleFitParasToAtLeastStringKey", "line_count", 4,
-     "0xBA400kFitParagraphToMinLineCountViolationStringKey", true, false,
-     "0xBA400kRecommendedFitParagraphToMinLineCountViolationStringKey"},
-    {kPellixRuleFitParagraphToMaxLineCountBoss, "0xBA400kPellixRuleFitParasToAtMostStringKey", "line_count", 4,
-     "0xBA400kFitParagraphToMaxLineCountViolationStringKey", true, false,
-     "0xBA400kRecommendedFitParagraphToMaxLineCountViolationStringKey"},
-    {kPellixRuleFitParagraphToExactLineCountBoss, "0xBA400kPellixRuleFitParasToExactStringKey", "line_count", 4,
-     "0xBA400kFitParagraphToExactLineCountViolationStringKey", true, false,
-     "0xBA400kRecommendedFitParagraphToExactLineCountViolationStringKey"},
-    {kPellixRuleFillColumnHolesBoss, "0xBA400kFillColumnHoleRuleDescriptionStringKey", nullptr, 0,
-     "0xBA400kFixColumnHolesViolationStringKey", false, false, "0xBA400kRecommendedFixColumnHolesViolationStringKey"},
-    {kPellixRuleAdjustLastColumnBoss, "0xBA400kPellixRuleFixStoriesWithShortLastColStringKey",
-     "min_line_count_in_last_column", 6, "0xBA400kFixStoryWithShorLastColStringKey", true, false,
-     "0xBA400kRecommendedFixStoryWithShorLastColStringKey"},
-    {kPellixRuleFixWidowsOrOrphansBoss, "0xBA400kFixParagraphWidowsOrOrphansStringKey", nullptr, 0, nullptr, false,
-     false, kWidowsOrphansFix},
-    {kPellixRuleFixKeepViolationsBoss, nullptr, nullptr, 0, "0xBA400kFixKeepViolationStringKey", false, false,
-     "0xBA400kecommendedFixKeepViolationStringKey"},
-    {kPellixRuleFixTableWidowsOrphansBoss, "0xBA400kFixTableWidowsOrOrphansStringKey", nullptr, 0, nullptr, false,
-     false, kWidowsOrphansFix},
-    {kPellixRuleFixIndexWidowsOrphansBoss, "0xBA400kFixIndexWidowsOrOrphansStringKey", nullptr, 0, nullptr, false,
-     false, kWidowsOrphansFix},
-    {kPellixRuleFixParagraphWidowsOrphansBoss, "0xBA400kFixParagraphsWidowsOrOrphansStringKey", nullptr, 0, nullptr,
-     false, false, kWidowsOrphansFix},
-    {kPellixRuleFixListWidowsOrphansBoss, "0xBA400kFixListWidowsOrOrphansStringKey", nullptr, 0, nullptr, false, false,
-     kWidowsOrphansFix},
-    {kPellixRuleFixTocWidowsOrphansBoss, "0xBA400kFixTocWidowsOrOrphansStringKey", nullptr, 0, nullptr, false, false,
-     kWidowsOrphansFix},
+#define PELLIX_RULE_KIND(Class, Implementation, ClassOffset, ImplOffset, Script, Category, Attributes, Description, \
+                         NumberOption, Violation, Values, RecommendedFix)                                           \
+    {k##Class##Boss,     k##Description##Text,       k##NumberOption##Option,                                       \
+     k##Violation##Text, ViolationValues::k##Values, k##RecommendedFix##Text},
+#include "model/interfaces/RuleKinds.def"
 };
 
 const KindTexts* TextsOf(ClassID kind) {
@@ -143,8 +115,8 @@ PMString AdjustmentPhrase(const IPellixRule* rule) {
 int32 DescribedNumber(const IPellixRule* rule, const KindTexts& texts) {
     InterfacePtr<const IPellixRuleData> options(rule, UseDefaultIID());
     ScriptData value;
-    if (options) options->GetData(PMString(texts.numberOption), ScriptData(), value, nullptr);
-    int32 n = texts.numberFallback;
+    if (options) options->GetData(PMString(texts.numberOption.key), ScriptData(), value, nullptr);
+    int32 n = texts.numberOption.fallback;
     if (value.GetType() == ScriptData::s_int32) (void)value.GetInt32(&n);  // the type is checked: it cannot fail
     return n;
 }
@@ -162,7 +134,7 @@ PMString RuleDescription(ClassID ruleKind, const IPellixRule* rule) {
     const KindTexts* texts = TextsOf(ruleKind);
     if (!texts || !texts->description || !rule) return PMString();
     PMString description = Translated(texts->description);
-    if (!texts->numberOption) {
+    if (!texts->numberOption.key) {
         StringUtils::ReplaceStringParameters(&description, AdjustmentPhrase(rule), ParagraphStyleDescription(rule));
         return description;
     }
@@ -216,9 +188,9 @@ PMString RuleViolationDescription(ClassID ruleKind, IWorkspace* workspace, PMRea
     const KindTexts* texts = TextsOf(ruleKind);
     if (!preferences || !texts || !texts->violation) return Untranslatable(PMString());
     PMString text = Translated(texts->violation);
-    if (texts->violationHasValues) {
+    if (texts->values != ViolationValues::kNone) {
         PMString unit;
-        if (texts->valuesAreRuntMeasures)
+        if (texts->values == ViolationValues::kRuntMeasures)
             unit = Translated(preferences->GetChartersForRuntsEnabled() ? "0xBA400kRuntCharactersUnitStringKey"
                                                                         : "0xBA400kRuntPercentUnitStringKey");
         StringUtils::ReplaceStringParameters(&text, ValueText(second, unit), ValueText(first, unit));
@@ -234,31 +206,12 @@ PMString RecommendedFixMessage(ClassID ruleKind) {
 
 std::vector<StringTableEntry> RuleDescriptionStrings() {
     return {
-        {"0xBA400kPellixRuleFixOversetStringKey", "Fit overset stories: ^1 ^2."},
-        {"0xBA400kPellixRuleBalanceColumnsStringKey", "Balance columns: ^1 ^2."},
-        {"0xBA400kPellixRuleFixWidowsStringKey", "Fix runts: ^1 ^2."},
-        {"0xBA400kPellixRuleFitParasToAtLeastStringKey", "Fit ^1 to at least ^2 lines: ^3."},
-        {"0xBA400kPellixRuleFitParasToAtMostStringKey", "Fit ^1 to at most ^2 lines: ^3."},
-        {"0xBA400kPellixRuleFitParasToExactStringKey", "Fit ^1 to exactly ^2 lines: ^3."},
-        {"0xBA400kFillColumnHoleRuleDescriptionStringKey", "Fill holes at column bottoms: ^1 ^2."},
-        {"0xBA400kPellixRuleFixStoriesWithShortLastColStringKey",
-         "Give the last column of stories at least ^2 lines, ^1: ^3."},
-        {"0xBA400kFixParagraphWidowsOrOrphansStringKey", "Fix widows and orphans: ^1 ^2."},
-        {"0xBA400kFixTableWidowsOrOrphansStringKey", "Fix widows and orphans of tables: ^1 ^2."},
-        {"0xBA400kFixIndexWidowsOrOrphansStringKey", "Fix widows and orphans of indexes: ^1 ^2."},
-        {"0xBA400kFixParagraphsWidowsOrOrphansStringKey", "Fix widows and orphans of paragraphs: ^1 ^2."},
-        {"0xBA400kFixListWidowsOrOrphansStringKey", "Fix widows and orphans of numbered lists: ^1 ^2."},
-        {"0xBA400kFixTocWidowsOrOrphansStringKey", "Fix widows and orphans of tables of contents: ^1 ^2."},
         {"0xBA400kPellixRuleModifyAttributesStringKey", "adjusting ^1"},
         {"0xBA400kAllStylesSetStringKey", "in all paragraph styles"},
         {"0xBA400kPellixRuleParagraphsStyleWithStringKey", "in paragraphs styled ^1"},
         {"0xBA400kCommaSeparatorStringKey", ", "},
         {"0xBA400kAndStringKey", " and "},
         {"0xBA400kkNoAttributesAreSetNopeTheyreNotStringKey", "no attributes"},
-        {"0xBA400kBalanceColumnsViolationStringKey", "The columns of the story are not balanced."},
-        {"0xBA400kRecommendedBalanceColumnsViolationStringKey", "Adjust the text so that the columns end level."},
-        {"0xBA400kRecommendedFixWidowsOrOrphansViolationStringKey",
-         "Tighten or loosen the text before the column break so that the lines move together."},
         {"0xBA400kRuntCharactersUnitStringKey", " characters"},
         {"0xBA400kRuntPercentUnitStringKey", "%"},
     };

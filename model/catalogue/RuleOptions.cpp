@@ -18,33 +18,29 @@ ScriptData Stored(const IPellixRuleData* data, const char* key) {
 
 RuleOptions::RuleOptions(const IPMUnknown* rule) : fData(rule, UseDefaultIID()) {}
 
-bool RuleOptions::Has(const char* key) const { return fData && fData->KeyExists(PMString(key)); }
+int32 RuleOptions::Get(const RuleOption<int32>& option) const {
+    int32 value = 0;
+    return Stored(fData, option.key).GetInt32(&value) == kSuccess ? value : option.fallback;
+}
 
-double RuleOptions::Real(const char* key, double fallback) const {
+double RuleOptions::Get(const RuleOption<double>& option) const {
     PMReal value;
-    if (Stored(fData, key).GetPMReal(&value) != kSuccess || !std::isfinite(value.Get())) return fallback;
+    if (Stored(fData, option.key).GetPMReal(&value) != kSuccess || !std::isfinite(value.Get())) return option.fallback;
     return value.Get();
 }
 
-double RuleOptions::RealWithin(const char* key, double fallback, double low, double high) const {
-    return std::clamp(Real(key, fallback), low, high);
-}
-
-int32 RuleOptions::Int32(const char* key, int32 fallback) const {
-    int32 value = 0;
-    return Stored(fData, key).GetInt32(&value) == kSuccess ? value : fallback;
-}
-
-bool RuleOptions::Boolean(const char* key, bool fallback) const {
+bool RuleOptions::Get(const RuleOption<bool>& option) const {
     bool16 value = kFalse;
-    return Stored(fData, key).GetBoolean(&value) == kSuccess ? value != kFalse : fallback;
+    return Stored(fData, option.key).GetBoolean(&value) == kSuccess ? value != kFalse : option.fallback;
 }
 
-PMString RuleOptions::String(const char* key, const PMString& missing, const PMString& notAString) const {
-    const ScriptData stored = Stored(fData, key);
-    if (stored.IsEmpty()) return missing;
+PMString RuleOptions::Get(const RuleOption<const char*>& option) const {
     PMString value;
-    return stored.GetPMString(value) == kSuccess ? value : notAString;
+    return Stored(fData, option.key).GetPMString(value) == kSuccess ? value : PMString(option.fallback);
+}
+
+double RuleOptions::GetWithin(const RuleOption<double>& option, double low, double high) const {
+    return std::clamp(Get(option), low, high);
 }
 
 }  // namespace corvane::model

@@ -1,6 +1,7 @@
-// A rule kind's view of its options (IPellixRuleData on the rule object): each value read with the kind's
-// fallback when the key is missing or holds a value of another type. Reals that are not numbers (NaN,
-// infinities) count as another type.
+// The options of the rule kinds, each named once in model/interfaces/RuleKinds.def with its key, type and
+// fallback (k<Name>Option here), and a rule kind's view of its options (IPellixRuleData on the rule object):
+// each value read with the option's fallback when the key is missing or holds a value of another type. Reals
+// that are not numbers (NaN, infinities) count as another type.
 #pragma once
 
 #include "base/PMString.h"
@@ -9,20 +10,40 @@
 
 namespace corvane::model {
 
+// An option: its key as stored, and the value a rule works with when the key is missing or holds another type.
+template <class T>
+struct RuleOption {
+    const char* key;
+    T fallback;
+};
+
+// The value types of RuleKinds.def's Type column.
+using RuleOptionInt32 = int32;
+using RuleOptionReal = double;
+using RuleOptionBoolean = bool;
+using RuleOptionString = const char*;
+
+#define PELLIX_RULE_OPTION(Name, Key, Type, Fallback) \
+    inline constexpr RuleOption<RuleOption##Type> k##Name##Option{Key, Fallback};
+#include "model/interfaces/RuleKinds.def"
+
 class RuleOptions {
 public:
     // The options of the rule object `rule` (none when it has no IPellixRuleData).
     explicit RuleOptions(const IPMUnknown* rule);
 
     bool Exist() const { return fData != nullptr; }
-    bool Has(const char* key) const;
-    double Real(const char* key, double fallback) const;
+    template <class T>
+    bool Has(const RuleOption<T>& option) const {
+        return fData && fData->KeyExists(PMString(option.key));
+    }
+    int32 Get(const RuleOption<int32>& option) const;
+    double Get(const RuleOption<double>& option) const;
+    bool Get(const RuleOption<bool>& option) const;
+    // The string stored under the key; the fallback when there is none or it holds another type.
+    PMString Get(const RuleOption<const char*>& option) const;
     // A real held within [low, high]; the fallback when it is missing or not a number.
-    double RealWithin(const char* key, double fallback, double low, double high) const;
-    int32 Int32(const char* key, int32 fallback) const;
-    bool Boolean(const char* key, bool fallback) const;
-    // The string stored under the key; `missing` when there is none, `notAString` when it holds another type.
-    PMString String(const char* key, const PMString& missing, const PMString& notAString) const;
+    double GetWithin(const RuleOption<double>& option, double low, double high) const;
 
 private:
     InterfacePtr<const IPellixRuleData> fData;

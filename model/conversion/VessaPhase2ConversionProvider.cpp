@@ -3,6 +3,7 @@
 // styles, line counts moved into rule options, and a paragraph-style attribute that styles no longer carry.
 // Every step is guarded by the version of the model data in the converted database and ends quietly when
 // something it needs is missing; the steps run one after the other whatever became of the one before.
+#include "model/catalogue/RuleOptions.h"
 #include "model/commands/FacadeOperations.h"
 #include "model/defaults/DefaultStyles.h"
 #include "model/interfaces/IPellixPreferences.h"
@@ -182,7 +183,7 @@ private:
                     kind != kPellixRuleFitParagraphToExactLineCountBoss)
                     continue;
                 // A rule whose option cannot be written keeps its old count; the others are still moved.
-                (void)SetRuleData(UIDRef(db, ::GetUID(rule)), PMString("line_count"),
+                (void)SetRuleData(UIDRef(db, ::GetUID(rule)), PMString(kLineCountOption.key),
                                   ScriptData::FromInt32(rule->GetLineCount_Obsolete()));
             }
         }

@@ -2,6 +2,7 @@
 
 #include "model/catalogue/AttributeCatalogue.h"
 #include "model/catalogue/RuleCatalogue.h"
+#include "model/catalogue/RuleOptions.h"
 #include "model/commands/FacadeOperations.h"
 #include "model/commands/RulePlaceholders.h"
 #include "model/commands/StyleRules.h"
@@ -35,15 +36,19 @@ struct RuleRecipe {
 const char* const kOldColumnHoleProfileName = "0xBA400kFixColumnHolesCoarseStringKey";
 const char* const kOldColumnHoleRuleDescriptionName = "0xBA400kFillColumnHoleRuleDescriptionStringKey";
 
-std::vector<std::pair<const char*, ScriptData>> RuntOptions(double characters, double lineLength) {
-    return {{"runts_based_on_characters", ScriptData::FromBoolean(kTrue)},
-            {"runts_characters", ScriptData::FromReal(characters)},
-            {"runts_line_length", ScriptData::FromReal(lineLength)}};
+// The runt options (runts measured in characters) of the default and starter styles' runt rules.
+std::vector<std::pair<const char*, ScriptData>> RuntOptions(double characters = kRuntCharactersOption.fallback,
+                                                            double lineLength = kRuntLineLengthOption.fallback) {
+    return {{kRuntsBasedOnCharactersOption.key, ScriptData::FromBoolean(kTrue)},
+            {kRuntCharactersOption.key, ScriptData::FromReal(characters)},
+            {kRuntLineLengthOption.key, ScriptData::FromReal(lineLength)}};
 }
 
-std::vector<std::pair<const char*, ScriptData>> ColumnHoleOptions(double maxDistance, double ignoreAbove) {
-    return {{"max_distance_to_bottom", ScriptData::FromReal(maxDistance)},
-            {"ignore_holes_greater_than", ScriptData::FromReal(ignoreAbove)}};
+std::vector<std::pair<const char*, ScriptData>> ColumnHoleOptions(
+    double maxDistance = kMaxDistanceToBottomOption.fallback,
+    double ignoreAbove = kIgnoreHolesGreaterThanOption.fallback) {
+    return {{kMaxDistanceToBottomOption.key, ScriptData::FromReal(maxDistance)},
+            {kIgnoreHolesGreaterThanOption.key, ScriptData::FromReal(ignoreAbove)}};
 }
 
 // Creates a rule for all paragraphs from a recipe, its options in the same command.
@@ -99,7 +104,8 @@ void CompleteWidowsRuntOptions(IWorkspace* workspace) {
         InterfacePtr<const IPellixRuleData> options(rule, UseDefaultIID());
         // A rule that could not be completed keeps working with the kind's own fallbacks.
         if (!options || options->GetKey().IsEmpty())
-            (void)SetShortLastLineOptData(UIDRef(::GetDataBase(rule), ::GetUID(rule)), 6.0, 15.0);
+            (void)SetShortLastLineOptData(UIDRef(::GetDataBase(rule), ::GetUID(rule)), kRuntCharactersOption.fallback,
+                                          kRuntLineLengthOption.fallback);
     }
 }
 
@@ -123,9 +129,7 @@ ErrorCode AddDefaultRulesToStyle(const UIDRef& style) {
     const std::vector<RuleRecipe> recipes{
         {kPellixRuleFixParagraphWidowsBoss,
          {IPellixRule::WordSpacing, IPellixRule::LetterSpacing, IPellixRule::GlyphScaling},
-         {{"runts_characters", ScriptData::FromReal(6.0)},
-          {"runts_line_length", ScriptData::FromReal(15.0)},
-          {"runts_based_on_characters", ScriptData::FromBoolean(kTrue)}}},
+         RuntOptions()},
         {kPellixRuleFixStoryOversetsBoss,
          {IPellixRule::WordSpacing, IPellixRule::LetterSpacing, IPellixRule::GlyphScaling},
          {}},
@@ -149,18 +153,15 @@ ErrorCode CreateStarterStyles(IWorkspace* workspace) {
         result = CreateStarterStyle(workspace, kFillColumnHoleProfileName,
                                     {{kPellixRuleFillColumnHolesBoss,
                                       {IPellixRule::WordSpacing, IPellixRule::LetterSpacing},
-                                      ColumnHoleOptions(12.0, 48.0)},
+                                      ColumnHoleOptions()},
                                      {kPellixRuleFillColumnHolesBoss,
                                       {IPellixRule::GlyphScaling, IPellixRule::Tracking},
-                                      ColumnHoleOptions(12.0, 48.0)}});
+                                      ColumnHoleOptions()}});
     if (!HasStyle(workspace, kFixWidowsStyleName))
-        result = CreateStarterStyle(workspace, kFixWidowsStyleName,
-                                    {{kPellixRuleFixParagraphWidowsBoss,
-                                      {IPellixRule::WordSpacing, IPellixRule::LetterSpacing},
-                                      RuntOptions(6.0, 15.0)},
-                                     {kPellixRuleFixParagraphWidowsBoss,
-                                      {IPellixRule::Tracking, IPellixRule::GlyphScaling},
-                                      RuntOptions(6.0, 15.0)}});
+        result = CreateStarterStyle(
+            workspace, kFixWidowsStyleName,
+            {{kPellixRuleFixParagraphWidowsBoss, {IPellixRule::WordSpacing, IPellixRule::LetterSpacing}, RuntOptions()},
+             {kPellixRuleFixParagraphWidowsBoss, {IPellixRule::Tracking, IPellixRule::GlyphScaling}, RuntOptions()}});
     if (!HasStyle(workspace, kFixOversetsStyleName))
         result = CreateStarterStyle(workspace, kFixOversetsStyleName,
                                     {{kPellixRuleFixStoryOversetsBoss,
@@ -184,7 +185,7 @@ ErrorCode SetLimitSettings(const UIDRef& style) {
 }
 
 ErrorCode SetFillColumnHolesData(const UIDRef& rule, const PMReal& maxDistance, const PMReal& ignoreAbove) {
-    if (maxDistance.Get() - 1e-8 > ignoreAbove.Get()) return kPellixHoleSizeRangeError;
+    if (maxDistance > ignoreAbove) return kPellixHoleSizeRangeError;
     for (const auto& [key, value] : ColumnHoleOptions(maxDistance.Get(), ignoreAbove.Get()))
         if (ErrorCode e = SetRuleData(rule, key, value); e != kSuccess) return e;
     return kSuccess;

@@ -81,7 +81,7 @@ constexpr ClassID kVessaRidxParaStyleHandlerBoss{kCorvaneModelPrefix + 0x85};
 
 // Rule kinds (model/interfaces/RuleKinds.def): k<Class>Boss. Every kind lies in the catalogue's range
 // kFirstPellixRuleClass .. kFirstPellixRuleClass + 31.
-#define PELLIX_RULE_KIND(Class, Implementation, ClassOffset, ImplOffset, Script, Category) \
+#define PELLIX_RULE_KIND(Class, Implementation, ClassOffset, ImplOffset, ...) \
     constexpr ClassID k##Class##Boss{kCorvaneModelPrefix + ClassOffset};
 #include "model/interfaces/RuleKinds.def"
 constexpr ClassID kFirstPellixRuleClass = kPellixRuleFixStoryOversetsBoss;
@@ -141,7 +141,7 @@ constexpr ImplementationID kPellixWhitespaceRiverHighlightingAdornmentImpl{kCorv
 constexpr ImplementationID kPellixKeepOptionOverridesHighlightingAdornmentImpl{kCorvaneModelPrefix + 0x3D};
 
 // The implementations of the rule kinds: k<Implementation>Impl.
-#define PELLIX_RULE_KIND(Class, Implementation, ClassOffset, ImplOffset, Script, Category) \
+#define PELLIX_RULE_KIND(Class, Implementation, ClassOffset, ImplOffset, ...) \
     constexpr ImplementationID k##Implementation##Impl{kCorvaneModelPrefix + ImplOffset};
 #include "model/interfaces/RuleKinds.def"
 

@@ -1,6 +1,7 @@
 // The model plug-in's entry point and resources: its classes with their interface -> implementation pairs,
 // the interfaces it adds to host classes, and its string table.
 #include "model/catalogue/RuleDescriptions.h"
+#include "model/catalogue/RuleKindTexts.h"
 #include "model/interfaces/IPellixChangesTracker.h"
 #include "model/interfaces/IPellixPreferences.h"
 #include "model/interfaces/IPellixPrivateUtils.h"
@@ -10,7 +11,6 @@
 #include "model/interfaces/ModelIDs.h"
 #include "model/plugin/StyleResources.h"
 #include "model/plugin/SuiteResources.h"
-#include "model/rules/kinds/RuleText.h"
 
 #include "app/AppIDs.h"
 #include "cmd/ICommand.h"
@@ -48,7 +48,7 @@ PluginResources ModelResources() {
         {
             {kVessaStyleBoss, kInvalidClass, {{IID_IVESSASTYLE, kVessaStylePersistImpl}}, "kVessaStyleBoss"},
             {kVessaStyleInMemoryBoss, kInvalidClass, {{IID_IVESSASTYLE, kVessaStyleImpl}}, "kVessaStyleInMemoryBoss"},
-#define PELLIX_RULE_KIND(Class, Implementation, ClassOffset, ImplOffset, Script, Category) \
+#define PELLIX_RULE_KIND(Class, Implementation, ClassOffset, ImplOffset, ...) \
     RuleKind(k##Class##Boss, k##Implementation##Impl, "k" #Class "Boss"),
 #include "model/interfaces/RuleKinds.def"
             {kModifyPellixRuleDataCmdBoss,

@@ -57,6 +57,8 @@ ClassID CPellixRule::getParcelType(const Host::TextRange& range) const {
     return ::GetClass(parcel);
 }
 
+IPellixRule::RuleCategory CPellixRule::GetCategory() const { return corvane::model::RuleCategory(::GetClass(this)); }
+
 bool16 CPellixRule::IsEqual(const IPellixRule* other) const {
     if (!other) return kFalse;
     if (GetCategory() != other->GetCategory()) return kFalse;

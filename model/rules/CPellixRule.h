@@ -1,5 +1,18 @@
 // The shared part of every rule: the attributes it may adjust, the paragraph styles it applies to, the
-// owning style, equality and the default range test. Rule kinds supply detection and repair.
+// owning style, its category (from model/interfaces/RuleKinds.def), equality and the default range test. Rule
+// kinds supply detection (IsFixed) and repair (Execute).
+//
+// How a kind repairs. There are two engines, and a kind uses one:
+//   - The fix engine (model/fixengine/, fixTextRange below) serves the paragraph line-count kinds only. Their
+//     rule can say which way the text must still go (getFixViolationResult: more room, less room, satisfied),
+//     so the engine searches for the smallest adjustment that fixes the paragraph, halving its step after
+//     every answer.
+//   - Every other repairing kind can only say whether the violation is gone (IsFixed). It uses the stepping
+//     passes (model/rules/kinds/SteppingPasses.h) and the attribute stepper (AttributeStepper.h): each record
+//     moves the text by one of its steps, pass after pass, and the rule is asked after every move; a repair
+//     that may go either way tightens first and loosens when that fails.
+// Both engines move a run's value through one helper (model/fixengine/SteppedValue.h). A new kind that can tell
+// a direction may use the fix engine; otherwise it steps, and it leaves getFixViolationResult alone.
 #pragma once
 
 #include "model/fixengine/FixEngine.h"
@@ -23,13 +36,18 @@ public:
     const UIDRef& GetPellixStyle() const override { return fStyle; }
     void SetPellixStyle(const UIDRef& style) override;
 
+    // The category of the rule's kind in model/interfaces/RuleKinds.def (its class is its kind).
+    RuleCategory GetCategory() const override;
     bool16 IsEqual(const IPellixRule* other) const override;
     // True when the parcel holding the range start is a frame column, a footnote or a table cell.
     bool16 IsRangeValid(const Host::TextRange& range) const override;
 
-    // For the text of the ranges as it is composed now: more room (1), less room (-1), satisfied (0) or
-    // cannot say (-2). The fix engine asks it before a search and after every application.
-    virtual FixViolationResult getFixViolationResult(const K2Vector<Host::TextRange>& ranges) const = 0;
+    // For the text of the ranges as it is composed now: kNeedsMoreRoom, kNeedsLessRoom, kRuleSatisfied or
+    // kNotApplicable (cannot say). The fix engine asks it before a search and after every application; only
+    // the kinds that repair through the fix engine answer it, every other kind cannot say.
+    virtual FixViolationResult getFixViolationResult(const K2Vector<Host::TextRange>& /*ranges*/) const {
+        return kNotApplicable;
+    }
 
     // The host attributes, strand, limits and increment of one adjustable attribute.
     ErrorCode getAttributeValues(const PellixAttributeInfo& info, ClassID& strand, K2Vector<ClassID>& classes,

@@ -20,7 +20,6 @@ public:
     }
     ErrorCode Execute(Host::TextRange, bool16&) override { return kFailure; }
     bool16 IsFixed(const Host::TextRange&, PMString*, PMString*, RangeData*) const override { return kFalse; }
-    FixViolationResult getFixViolationResult(const K2Vector<Host::TextRange>&) const override { return kNotApplicable; }
 };
 
 }  // namespace

@@ -21,8 +21,6 @@ namespace corvane::model {
 
 namespace {
 
-constexpr double kEpsilon = 1e-8;
-
 bool IsTextColumn(ClassID parcelClass) { return parcelClass == kFrameItemBoss || parcelClass == kTableCellParcelBoss; }
 
 class PellixRuleFillColumnHoles final : public ColumnRuleKind {
@@ -49,12 +47,12 @@ public:
         if (empty || !IsTextColumn(::GetClass(parcel)) || text.Length() < 1) return kTrue;
 
         const double gap = DistanceToBottom(wax, workspace, parcel, text.End() - 1);
-        const double tolerated = options.Real("max_distance_to_bottom", 12);
-        const double ignored = options.Real("ignore_holes_greater_than", 48);
-        SetRuleText(found, "0xBA400kFixColumnHolesViolationStringKey");
-        SetRuleText(recommended, "0xBA400kRecommendedFixColumnHolesViolationStringKey");
+        const double tolerated = options.Get(kMaxDistanceToBottomOption);
+        const double ignored = options.Get(kIgnoreHolesGreaterThanOption);
+        SetRuleText(found, kColumnHolesViolationText);
+        SetRuleText(recommended, kColumnHolesFixText);
         PutRange(examined, text);
-        return gap > ignored + kEpsilon || gap <= tolerated + kEpsilon;
+        return gap > ignored + PMReal::kTolerance || gap <= tolerated + PMReal::kTolerance;
     }
 
     ErrorCode Execute(Host::TextRange range, bool16& fixed) override {
@@ -81,8 +79,6 @@ public:
         fRepairedColumn = ParcelKey();
         return kSuccess;
     }
-
-    FixViolationResult getFixViolationResult(const K2Vector<Host::TextRange>&) const override { return kNotApplicable; }
 
 private:
     // The gap between the column's bottom and the baseline of the line holding `index`; 0 when the bottom

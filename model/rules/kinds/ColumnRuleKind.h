@@ -11,7 +11,6 @@ class ColumnRuleKind : public CPellixRulePersist {
 public:
     explicit ColumnRuleKind(IPMUnknown* boss) : CPellixRulePersist(boss) {}
 
-    RuleCategory GetCategory() const override { return kColumnRule; }
     bool16 IsRangeValid(const Host::TextRange& range) const override {
         const ClassID parcel = getParcelType(range);
         return parcel == kFrameItemBoss || parcel == kTableCellParcelBoss;

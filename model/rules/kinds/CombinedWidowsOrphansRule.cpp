@@ -15,38 +15,32 @@ namespace corvane::model {
 
 namespace {
 
-constexpr const char* kWidowsOrOrphansRecommended = "0xBA400kRecommendedFixWidowsOrOrphansViolationStringKey";
-
 RuleVerdict ParagraphVerdict(const Host::TextRange& range) {
     UIDList entryStyles;
     if (IsTOCEntry(range, entryStyles)) return {};
     if (IsContainOrphanOrWidowsLineInParagraph(range, kTrue))
-        return {"0xBA400kFixParagraphOrphenedLineViolationStringKey", kWidowsOrOrphansRecommended};
+        return {kParagraphOrphanedLineText, kWidowsOrOrphansFixText};
     if (IsContainOrphanOrWidowsLineInParagraph(range, kFalse))
-        return {"0xBA400kFixParagraphWidowedLineViolationStringKey", kWidowsOrOrphansRecommended};
+        return {kParagraphWidowedLineText, kWidowsOrOrphansFixText};
     return {};
 }
 
 RuleVerdict ContentsVerdict(const Host::TextRange& range) {
     UIDList entryStyles;
     if (!IsTOCEntry(range, entryStyles) || !FindWidowedContentsEntry(range, entryStyles)) return {};
-    return {"0xBA400kFixTOCWidowedLineViolationStringKey", "0xBA400kRecommendedFixTOCIndexNBWidowsViolationStringKey"};
+    return {kContentsWidowedEntryText, kWidowedEntryFixText};
 }
 
 RuleVerdict IndexVerdict(const Host::TextRange& range) {
     bool widow = false;
     if (!FindCutOffIndexEntry(range, widow)) return {};
-    return widow ? RuleVerdict{"0xBA400kFixIndexWidowedLineViolationStringKey",
-                               "0xBA400kRecommendedFixTOCIndexNBWidowsViolationStringKey"}
-                 : RuleVerdict{"0xBA400kFixIndexOrphenedLineViolationStringKey",
-                               "0xBA400kRecommendedFixTOCIndexNBOrphansViolationStringKey"};
+    return widow ? RuleVerdict{kIndexWidowedEntryText, kWidowedEntryFixText}
+                 : RuleVerdict{kIndexOrphanedEntryText, kOrphanedEntryFixText};
 }
 
 class PellixRuleFixWidowsOrOrphans final : public CPellixRulePersist {
 public:
     explicit PellixRuleFixWidowsOrOrphans(IPMUnknown* boss) : CPellixRulePersist(boss) {}
-
-    RuleCategory GetCategory() const override { return kParagraphRule; }
 
     bool16 IsFixed(const Host::TextRange& range, PMString* found, PMString* recommended, RangeData*) const override {
         InterfacePtr<IPellixPreferences> preferences = QueryWidowOrphanChecking(this, range);
@@ -70,7 +64,7 @@ public:
             SetRuleText(&recommendation, verdict.recommended);
         }
         // The paragraph part names its recommendation even when it finds nothing.
-        if (parts[0].on && recommendation.IsEmpty()) SetRuleText(&recommendation, kWidowsOrOrphansRecommended);
+        if (parts[0].on && recommendation.IsEmpty()) SetRuleText(&recommendation, kWidowsOrOrphansFixText);
         violation.SetTranslatable(kFalse);
         recommendation.SetTranslatable(kFalse);
         if (found) *found = violation;
@@ -85,8 +79,6 @@ public:
             this, range, KeepPasses{keeps, keeps, 0, false}, true,
             [this, &range] { return IsFixed(range, nullptr, nullptr, nullptr) != kFalse; }, fixed);
     }
-
-    FixViolationResult getFixViolationResult(const K2Vector<Host::TextRange>&) const override { return kNotApplicable; }
 };
 
 CREATE_PERSIST_PMINTERFACE(PellixRuleFixWidowsOrOrphans, kPellixRuleFixWidowsOrOrphansImpl);

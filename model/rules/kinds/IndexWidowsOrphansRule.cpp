@@ -2,6 +2,7 @@
 // options name, that a column break isolates from its topic. Section headings are never reported.
 #include "model/rules/kinds/IndexLevels.h"
 #include "model/rules/kinds/RuleKindSupport.h"
+#include "model/rules/kinds/RuleText.h"
 #include "model/rules/kinds/TopicRuleKind.h"
 
 #include "layout/ILayoutUtils.h"
@@ -24,8 +25,7 @@ public:
         PutRange(examined, range.GetRange());
         const EntryLevel levelOf = [&](TextIndex start) { return IndexEntryLevel(model, start); };
         if (levelOf(range.Start()) < 1) return kTrue;
-        return !FindViolation(range, levelOf, "0xBA400kFixIndexWidowedLineViolationStringKey",
-                              "0xBA400kFixIndexOrphenedLineViolationStringKey", found, recommended);
+        return !FindViolation(range, levelOf, kIndexWidowedEntryText, kIndexOrphanedEntryText, found, recommended);
     }
 };
 

@@ -16,9 +16,6 @@ public:
         if (range.IsValid() && range.End() > range.Start()) fixed = kTrue;
         return kSuccess;
     }
-    IPellixRule::FixViolationResult getFixViolationResult(const K2Vector<Host::TextRange>&) const override {
-        return IPellixRule::kNotApplicable;
-    }
 };
 
 }  // namespace corvane::model

@@ -22,7 +22,8 @@ namespace corvane::model {
 
 namespace {
 
-// Kinds that change text for this rule: the spacings, sizes and scales 0 to 8, and space between paragraphs.
+// Kinds that change text for this rule: the spacings, sizes and scales (SpaceBefore to HorizontalScaling), and
+// space between paragraphs.
 bool MovesText(int32 kind) {
     return (kind >= IPellixRule::SpaceBefore && kind <= IPellixRule::HorizontalScaling) ||
            kind == IPellixRule::SpaceBetween;
@@ -60,8 +61,8 @@ public:
         InterfacePtr<IWaxLine> line(wax ? wax->QueryWaxLine(range.Start()) : nullptr);
         if (!line) return kTrue;
         const bool violated = line->GetKeepsViolated() != kFalse;
-        SetRuleText(found, "0xBA400kFixKeepViolationStringKey");
-        SetRuleText(recommended, "0xBA400kecommendedFixKeepViolationStringKey");
+        SetRuleText(found, kKeepViolationText);
+        SetRuleText(recommended, kKeepViolationFixText);
         PutRange(examined, list->GetParcelTextRange(line->GetParcelKey()));
         return !violated;
     }
@@ -94,8 +95,6 @@ public:
             isFixed);
         return kSuccess;
     }
-
-    FixViolationResult getFixViolationResult(const K2Vector<Host::TextRange>&) const override { return kNotApplicable; }
 };
 
 CREATE_PERSIST_PMINTERFACE(PellixRuleFixKeepViolations, kPellixRuleFixKeepViolationsImpl);

@@ -1,5 +1,5 @@
 // The paragraph line-count rules: a paragraph held to at least, at most or exactly a number of lines
-// ("line_count", 4 when missing). The repair hands the paragraph to the model's step search, which asks the
+// (the option kLineCountOption). The repair hands the paragraph to the model's step search, which asks the
 // rule after every change which way the paragraph must still go.
 #include "model/catalogue/RuleOptions.h"
 #include "model/rules/CPellixRule.h"
@@ -23,12 +23,10 @@ public:
     CPellixRuleFitParagraphsToLineCount(IPMUnknown* boss, Comparison comparison)
         : CPellixRulePersist(boss), fComparison(comparison) {}
 
-    RuleCategory GetCategory() const override { return kParagraphRule; }
-
-    // The option "line_count"; -1 when the rule has no options.
+    // The option kLineCountOption; -1 when the rule has no options.
     int32 getLineCount() const {
         const RuleOptions options(this);
-        return options.Exist() ? options.Int32("line_count", 4) : -1;
+        return options.Exist() ? options.Get(kLineCountOption) : -1;
     }
 
     FixViolationResult getFixViolationResult(const K2Vector<Host::TextRange>& paragraphs) const override {
@@ -112,13 +110,9 @@ private:
     };                                                                                             \
     CREATE_PERSIST_PMINTERFACE(Name, k##Name##Impl)
 
-LINE_COUNT_RULE(PellixRuleFitParagraphToMinLineCount, kAtLeast, "0xBA400kFitParagraphToMinLineCountViolationStringKey",
-                "0xBA400kRecommendedFitParagraphToMinLineCountViolationStringKey");
-LINE_COUNT_RULE(PellixRuleFitParagraphToMaxLineCount, kAtMost, "0xBA400kFitParagraphToMaxLineCountViolationStringKey",
-                "0xBA400kRecommendedFitParagraphToMaxLineCountViolationStringKey");
-LINE_COUNT_RULE(PellixRuleFitParagraphToExactLineCount, kExactly,
-                "0xBA400kFitParagraphToExactLineCountViolationStringKey",
-                "0xBA400kRecommendedFitParagraphToExactLineCountViolationStringKey");
+LINE_COUNT_RULE(PellixRuleFitParagraphToMinLineCount, kAtLeast, kAtLeastLinesViolationText, kAtLeastLinesFixText);
+LINE_COUNT_RULE(PellixRuleFitParagraphToMaxLineCount, kAtMost, kAtMostLinesViolationText, kAtMostLinesFixText);
+LINE_COUNT_RULE(PellixRuleFitParagraphToExactLineCount, kExactly, kExactLinesViolationText, kExactLinesFixText);
 
 }  // namespace
 

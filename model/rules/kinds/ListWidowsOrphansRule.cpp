@@ -9,8 +9,6 @@ namespace {
 class PellixRuleFixListWidowsOrphans final : public InertRuleKind<CPellixRulePersist> {
 public:
     explicit PellixRuleFixListWidowsOrphans(IPMUnknown* boss) : InertRuleKind(boss) {}
-
-    RuleCategory GetCategory() const override { return kParagraphRule; }
 };
 
 CREATE_PERSIST_PMINTERFACE(PellixRuleFixListWidowsOrphans, kPellixRuleFixListWidowsOrphansImpl);

@@ -23,7 +23,6 @@ class PellixRuleFixParagraphWidowsOrphans final : public CPellixRulePersist {
 public:
     explicit PellixRuleFixParagraphWidowsOrphans(IPMUnknown* boss) : CPellixRulePersist(boss) {}
 
-    RuleCategory GetCategory() const override { return kParagraphRule; }
     bool16 IsFixed(const Host::TextRange& range, PMString* found, PMString* recommendedFix,
                    RangeData* examined) const override;
     ErrorCode Execute(Host::TextRange range, bool16& fixed) override {
@@ -32,7 +31,6 @@ public:
             this, range, KeepPasses{keeps, keeps, 0, false}, false,
             [this, &range] { return IsFixed(range, nullptr, nullptr, nullptr) != kFalse; }, fixed);
     }
-    FixViolationResult getFixViolationResult(const K2Vector<Host::TextRange>&) const override { return kNotApplicable; }
 
     bool16 isTOCEntry(const Host::TextRange& range, UIDList& entryStyles) const {
         return IsTOCEntry(range, entryStyles);
@@ -71,10 +69,8 @@ bool PellixRuleFixParagraphWidowsOrphans::RememberParcel(ITextParcelList* textPa
 const char* PellixRuleFixParagraphWidowsOrphans::Verdict(const Host::TextRange& range) const {
     UIDList entryStyles;
     if (isTOCEntry(range, entryStyles)) return "";
-    if (isContainOrphanOrWidowsLineInParagraph(range, PMReal(0), kTrue))
-        return "0xBA400kFixParagraphOrphenedLineViolationStringKey";
-    if (isContainOrphanOrWidowsLineInParagraph(range, PMReal(0), kFalse))
-        return "0xBA400kFixParagraphWidowedLineViolationStringKey";
+    if (isContainOrphanOrWidowsLineInParagraph(range, PMReal(0), kTrue)) return kParagraphOrphanedLineText;
+    if (isContainOrphanOrWidowsLineInParagraph(range, PMReal(0), kFalse)) return kParagraphWidowedLineText;
     return "";
 }
 
@@ -94,7 +90,7 @@ bool16 PellixRuleFixParagraphWidowsOrphans::IsFixed(const Host::TextRange& range
         const char* key = Verdict(range);
         fixed = *key == 0;
         if (!fixed) SetRuleText(&violation, key);
-        SetRuleText(&recommendation, "0xBA400kRecommendedFixWidowsOrOrphansViolationStringKey");
+        SetRuleText(&recommendation, kWidowsOrOrphansFixText);
     }
     violation.SetTranslatable(kFalse);
     if (found) *found = violation;

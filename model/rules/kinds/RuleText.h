@@ -1,11 +1,11 @@
-// The texts a rule kind writes when it reports a violation: a localisation key translated when it is set,
-// numbers put in for its ^1 (threshold or target) and ^2 (measured value), and then kept as it is.
+// The texts a rule kind writes when it reports a violation: a localisation key (one of the kinds' texts,
+// model/catalogue/RuleKindTexts.h) translated when it is set, numbers put in for its ^1 (threshold or target)
+// and ^2 (measured value), and then kept as it is.
 #pragma once
 
 #include "base/PMString.h"
+#include "model/catalogue/RuleKindTexts.h"
 #include "objmodel/ObjectModel.h"
-
-#include <vector>
 
 namespace corvane::model {
 
@@ -22,8 +22,5 @@ PMString RuleNumberText(double value);
 // marked as not to be translated again.
 void SetRuleText(PMString* out, const char* key, const PMString& first = PMString(),
                  const PMString& second = PMString());
-
-// The texts behind the rule kinds' keys, for the plug-in's string table.
-std::vector<StringTableEntry> RuleKindStrings();
 
 }  // namespace corvane::model

@@ -23,15 +23,15 @@ namespace {
 
 // The rule's thresholds.
 struct RuntOptions {
-    bool byCharacters = true;
-    int32 characters = 6;
-    double percent = 15;
+    bool byCharacters;
+    int32 characters;
+    double percent;
 
     explicit RuntOptions(const RuleOptions& options)
-        : byCharacters(options.Boolean("runts_based_on_characters", true)),
+        : byCharacters(options.Get(kRuntsBasedOnCharactersOption)),
           // Held to a range an integer can hold before it is truncated to whole characters.
-          characters(static_cast<int32>(std::trunc(options.RealWithin("runts_characters", 6, 0, 100000)))),
-          percent(options.Real("runts_line_length", 15)) {}
+          characters(static_cast<int32>(std::trunc(options.GetWithin(kRuntCharactersOption, 0, 100000)))),
+          percent(options.Get(kRuntLineLengthOption)) {}
 
     PMString Text(double value) const {
         PMString text = RuleNumberText(value);
@@ -43,8 +43,6 @@ struct RuntOptions {
 class PellixRuleFixParagraphWidows final : public CPellixRulePersist {
 public:
     explicit PellixRuleFixParagraphWidows(IPMUnknown* boss) : CPellixRulePersist(boss) {}
-
-    RuleCategory GetCategory() const override { return kParagraphRule; }
 
     bool16 IsFixed(const Host::TextRange& range, PMString* found, PMString* recommended,
                    RangeData* examined) const override {
@@ -59,10 +57,10 @@ public:
         const RuntOptions options(stored);
         PMReal measured = options.characters;
         const bool16 runt = IsRunt(model, range.Start(), options, measured);
-        SetRuleText(found, "0xBA400kFixParagraphWidowsViolationStringKey",
+        SetRuleText(found, kRuntViolationText,
                     options.Text(options.byCharacters ? options.characters : options.percent),
                     options.Text(measured.Get()));
-        SetRuleText(recommended, "0xBA400kRecommendedFixParagraphWidowsViolationStringKey");
+        SetRuleText(recommended, kRuntFixText);
         PutRange(examined, ParagraphAround(model, range.Start()));
         return !runt;
     }
@@ -84,8 +82,6 @@ public:
             [this] { return IsFixedNow(); });
         return kSuccess;
     }
-
-    FixViolationResult getFixViolationResult(const K2Vector<Host::TextRange>&) const override { return kNotApplicable; }
 
 private:
     static bool16 IsRunt(const ITextModel* model, TextIndex at, const RuntOptions& options, PMReal& measured) {

@@ -42,8 +42,6 @@ class PellixRuleAdjustLastColumn final : public CPellixRulePersist {
 public:
     explicit PellixRuleAdjustLastColumn(IPMUnknown* boss) : CPellixRulePersist(boss) {}
 
-    RuleCategory GetCategory() const override { return kStoryRule; }
-
     // A story whose primary text fits and runs over at least two columns, asked about from within it.
     bool16 IsRangeValid(const Host::TextRange& range) const override {
         InterfacePtr<ITextModel> model(range.GetModel(), UseDefaultIID());
@@ -65,9 +63,9 @@ public:
         if (last.text.Length() > 0 &&
             larchmoss::TextLayoutHelper().GetNumberLinesInRange(model, last.text, &lines, kTrue) != kSuccess)
             return kTrue;
-        const int32 minimum = options.Int32("min_line_count_in_last_column", 6);
-        SetRuleText(found, "0xBA400kFixStoryWithShorLastColStringKey", RuleNumberText(minimum), RuleNumberText(lines));
-        SetRuleText(recommended, "0xBA400kRecommendedFixStoryWithShorLastColStringKey");
+        const int32 minimum = options.Get(kMinLineCountInLastColumnOption);
+        SetRuleText(found, kShortLastColumnViolationText, RuleNumberText(minimum), RuleNumberText(lines));
+        SetRuleText(recommended, kShortLastColumnFixText);
         PutRange(examined, RangeData(0, model->TotalLength()));
         return empty || lines >= minimum;
     }
@@ -103,8 +101,6 @@ public:
         fRepairing = false;
         return kSuccess;
     }
-
-    FixViolationResult getFixViolationResult(const K2Vector<Host::TextRange>&) const override { return kNotApplicable; }
 
 private:
     // While a repair runs, a story that no longer fits, or no longer runs over two columns, is not fixed.

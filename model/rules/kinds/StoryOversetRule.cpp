@@ -20,8 +20,6 @@ class PellixRuleFixStoryOversets final : public CPellixRulePersist {
 public:
     explicit PellixRuleFixStoryOversets(IPMUnknown* boss) : CPellixRulePersist(boss) {}
 
-    RuleCategory GetCategory() const override { return kStoryRule; }
-
     // Where a frame shows the range's start, or the range starts at the story's first overset character (a
     // story whose very first character does not fit is still checked).
     bool16 IsRangeValid(const Host::TextRange& range) const override {
@@ -43,8 +41,8 @@ public:
         InterfacePtr<ITextParcelList> list(LayoutUtils::QueryTextParcelList(model, primary.End() - 1));
         if (!list) return kTrue;
         const bool overset = list->IsOverset() != kFalse;
-        SetRuleText(found, "0xBA400kFixStoryOversetsViolationStringKey");
-        SetRuleText(recommended, "0xBA400kRecommendedFixStoryOversetsViolationStringKey");
+        SetRuleText(found, kStoryOversetsViolationText);
+        SetRuleText(recommended, kStoryOversetsFixText);
         PutRange(examined, primary);
         return !overset;
     }
@@ -73,8 +71,6 @@ public:
             isFixed, isFixed);
         return kSuccess;
     }
-
-    FixViolationResult getFixViolationResult(const K2Vector<Host::TextRange>&) const override { return kNotApplicable; }
 };
 
 CREATE_PERSIST_PMINTERFACE(PellixRuleFixStoryOversets, kPellixRuleFixStoryOversetsImpl);

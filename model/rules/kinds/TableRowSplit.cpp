@@ -27,10 +27,8 @@ bool FindLoneTableRow(const Host::TextRange& range, bool& widow) {
 RuleVerdict LoneTableRowVerdict(const Host::TextRange& range) {
     bool widow = false;
     if (!FindLoneTableRow(range, widow)) return {};
-    return widow ? RuleVerdict{"0xBA400kFixTableWidowedLineViolationStringKey",
-                               "0xBA400kRecommendedFixTableWidowsViolationStringKey"}
-                 : RuleVerdict{"0xBA400kFixTableOrphenedLineViolationStringKey",
-                               "0xBA400kRecommendedFixTableOrphansViolationStringKey"};
+    return widow ? RuleVerdict{kTableWidowedRowText, kTableWidowedRowFixText}
+                 : RuleVerdict{kTableOrphanedRowText, kTableOrphanedRowFixText};
 }
 
 }  // namespace corvane::model

@@ -14,8 +14,6 @@ class PellixRuleFixTableWidowsOrphans final : public CPellixRulePersist {
 public:
     explicit PellixRuleFixTableWidowsOrphans(IPMUnknown* boss) : CPellixRulePersist(boss) {}
 
-    RuleCategory GetCategory() const override { return kParagraphRule; }
-
     bool16 IsFixed(const Host::TextRange& range, PMString* found, PMString* recommended, RangeData*) const override {
         InterfacePtr<IPellixPreferences> preferences = QueryWidowOrphanChecking(this, range);
         if (!preferences) return kTrue;
@@ -40,8 +38,6 @@ public:
             this, range, keeps, true, [this, &range] { return IsFixed(range, nullptr, nullptr, nullptr) != kFalse; },
             fixed);
     }
-
-    FixViolationResult getFixViolationResult(const K2Vector<Host::TextRange>&) const override { return kNotApplicable; }
 };
 
 CREATE_PERSIST_PMINTERFACE(PellixRuleFixTableWidowsOrphans, kPellixRuleFixTableWidowsOrphansImpl);

@@ -3,6 +3,7 @@
 // styles, not paragraph styles.
 #include "model/rules/kinds/ContentsStories.h"
 #include "model/rules/kinds/RuleKindSupport.h"
+#include "model/rules/kinds/RuleText.h"
 #include "model/rules/kinds/TopicRuleKind.h"
 
 #include "layout/ILayoutUtils.h"
@@ -29,8 +30,8 @@ public:
         const EntryLevel levelOf = [&](TextIndex start) {
             return ContentsEntryLevel(db, contents, TextModelUtils::GetParagraphStyleAt(model, start));
         };
-        return !FindViolation(range, levelOf, "0xBA400kFixTOCWidowedLineViolationStringKey",
-                              "0xBA400kFixTOCOrphenedLineViolationStringKey", found, recommended);
+        return !FindViolation(range, levelOf, kContentsWidowedEntryText, kContentsOrphanedEntryText, found,
+                              recommended);
     }
 };
 

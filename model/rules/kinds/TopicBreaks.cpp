@@ -14,9 +14,7 @@ namespace corvane::model {
 
 namespace {
 
-constexpr double kEpsilon = 1e-8;
-
-bool Same(double a, double b) { return std::fabs(a - b) < kEpsilon; }
+bool Same(double a, double b) { return std::fabs(a - b) < PMReal::kTolerance; }
 
 // A neighbouring paragraph with its level; level -1 for none.
 struct Neighbour {
@@ -41,17 +39,17 @@ void CountLines(const Host::TextRange& entry, Topic& topic) {
 
 // The option's level kind: any other text than the two keys matches no topic.
 ParagraphLevel LevelKindOption(const RuleOptions& options) {
-    const PMString kind = options.String("widow_orphan_para_level", PMString(), PMString());
+    const PMString kind = options.Get(kExcusedTopicLevelOption);
     if (kind == PMString("0x10BA00kWidowOrphanAnyParaLevelStringKey")) return ParagraphLevel::kAny;
     if (kind == PMString("0x10BA00kWidowOrphanSameParaLevelStringKey")) return ParagraphLevel::kSame;
     return ParagraphLevel::kNone;
 }
 
 bool Excused(const Topic& topic, const RuleOptions& options) {
-    if (!options.Boolean("widow_orphan_option", false)) return false;
+    if (!options.Get(kTopicsExcusedOption)) return false;
     // Lines missing: every topic of the kind is excused; stored as another type: two lines.
-    const double lines = options.Has("widow_orphan_para_line") ? options.Real("widow_orphan_para_line", 2) : 0;
-    return LevelKindOption(options) == topic.kind && topic.lines + kEpsilon >= lines;
+    const double lines = options.Has(kExcusedTopicLinesOption) ? options.Get(kExcusedTopicLinesOption) : 0;
+    return LevelKindOption(options) == topic.kind && topic.lines + PMReal::kTolerance >= lines;
 }
 
 }  // namespace
@@ -70,7 +68,7 @@ Topic FindWidowTopic(const Host::TextRange& entry, const EntryLevel& levelOf) {
     const double level = levelOf(entry.Start());
     if (Same(previous.level, level) && nextComposed && next.level >= 0 && !Same(next.level, level))
         topic.kind = ParagraphLevel::kSame;
-    else if (previous.level < level - kEpsilon)
+    else if (previous.level < level - PMReal::kTolerance)
         topic.kind = ParagraphLevel::kAny;
     else
         return topic;
@@ -90,7 +88,7 @@ Topic FindOrphanTopic(const Host::TextRange& entry, const EntryLevel& levelOf) {
     const Neighbour previous = NeighbourAt(model, entry.Start() - 1, levelOf);
     if (previous.level < 0) return topic;
     const double level = levelOf(entry.Start());
-    if (next.level > level + kEpsilon)
+    if (next.level > level + PMReal::kTolerance)
         topic.kind = ParagraphLevel::kAny;
     else if (Same(next.level, level) && !Same(previous.level, level))
         topic.kind = ParagraphLevel::kSame;

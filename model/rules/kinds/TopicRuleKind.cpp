@@ -17,8 +17,7 @@ bool TopicRuleKind::FindViolation(const Host::TextRange& entry, const EntryLevel
     bool widow = false;
     if (!FindUnexcusedTopic(entry, levelOf, RuleOptions(this), widow)) return false;
     SetRuleText(found, widow ? widowKey : orphanKey);
-    SetRuleText(recommended, widow ? "0xBA400kRecommendedFixTOCIndexNBWidowsViolationStringKey"
-                                   : "0xBA400kRecommendedFixTOCIndexNBOrphansViolationStringKey");
+    SetRuleText(recommended, widow ? kWidowedEntryFixText : kOrphanedEntryFixText);
     return true;
 }
 

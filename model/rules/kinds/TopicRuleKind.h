@@ -13,9 +13,7 @@ class TopicRuleKind : public CPellixRulePersist {
 public:
     explicit TopicRuleKind(IPMUnknown* boss) : CPellixRulePersist(boss) {}
 
-    RuleCategory GetCategory() const override { return kParagraphRule; }
     ErrorCode Execute(Host::TextRange range, bool16& fixed) override;
-    FixViolationResult getFixViolationResult(const K2Vector<Host::TextRange>&) const override { return kNotApplicable; }
 
 protected:
     // The decision for an entry with the levels of its list; writes the texts of the violation found, with
