@@ -21,8 +21,6 @@ namespace larchmoss {
 
 namespace {
 
-constexpr double kEpsilon = 1e-8;
-
 // The tables holding a range, each with the index of its anchor: the table whose cell holds the start
 // (anchor -1: it lies outside the range's thread), else those anchored in the range.
 std::vector<std::pair<UIDRef, TextIndex>> TablesHolding(ITextModel* model, const RangeData& range) {
@@ -83,7 +81,7 @@ IPMUnknown* TextAttributeHelper::CreatePMRealTextAttr(const ClassID& cls, const 
     if (!attr) return nullptr;
     PMReal minimum, maximum;
     if (attr->GetLimits(&minimum, &maximum) &&
-        (value.Get() < minimum.Get() - kEpsilon || value.Get() > maximum.Get() + kEpsilon))
+        (value.Get() < minimum.Get() - PMReal::kTolerance || value.Get() > maximum.Get() + PMReal::kTolerance))
         return nullptr;
     if (!attr->SetRealNumber(value)) return nullptr;
     return attr.forget();

@@ -32,7 +32,7 @@ public:
     // Recomposes the parcel list through `index` with the host's command, named "Recompose Cmd".
     ErrorCode RecomposeThruIndex(ITextParcelList* parcelList, int32 index) const;
 
-    // A real-valued attribute; nil when the value lies outside the class's limits by more than 1e-8.
+    // A real-valued attribute; nil when the value lies outside the class's limits by more than PMReal's tolerance.
     IPMUnknown* CreatePMRealTextAttr(const ClassID& cls, const PMReal& value) const;
     // A boolean attribute set to true.
     IPMUnknown* CreateBoolTextAttr(const ClassID& cls) const;

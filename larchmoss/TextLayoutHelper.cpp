@@ -23,7 +23,6 @@ namespace larchmoss {
 
 namespace {
 
-constexpr double kEpsilon = 1e-8;
 // How far above the last line a wrap object may start and still count as lying below it.
 constexpr double kLineTolerance = 0.00099999;
 
@@ -125,13 +124,13 @@ ErrorCode TextLayoutHelper::GetParcelBottom(IParcel* parcel, PMReal* bottom, IWo
     const int32 index = container->GetParcelIndex(key);
     const PMReal band = container->GetBandValue(index);
     const PMReal extra = container->GetExtraAmount(index);
-    if (band.Get() > kEpsilon || option->GetFlag()) {
+    if (band.Get() > PMReal::kTolerance || option->GetFlag()) {
         InterfacePtr<IWaxStrand> strand(list->QueryWaxStrand());
         if (!strand) return kFailure;
         limit =
             getBottomMostLineInParcelContainer(strand, container, list, band, limit.Get() - band.Get() - extra.Get());
     }
-    *bottom = limit.Get() + kEpsilon < net.Get() ? limit : net;
+    *bottom = limit.Get() + PMReal::kTolerance < net.Get() ? limit : net;
     return kSuccess;
 }
 
@@ -179,7 +178,8 @@ PMReal TextLayoutHelper::getNetContentAreaBottom(const IParcel* parcel, const IT
         PMRect area = wrap->GetWrapBounds();
         if (PMMatrix own; wrapRefs->GetWrapMatrix(wraps[i], &own)) area = own.Transform(area);
         const PMRect cut = Intersection(area, bounds);
-        if (cut.Width().Get() >= bounds.Width().Get() - kEpsilon && cut.Top().Get() < net - kEpsilon)
+        if (cut.Width().Get() >= bounds.Width().Get() - PMReal::kTolerance &&
+            cut.Top().Get() < net - PMReal::kTolerance)
             net = cut.Top().Get();
     }
     return toSpread.Inverse().Transform(PMPoint(bounds.Left(), net)).Y();
@@ -201,11 +201,11 @@ PMReal TextLayoutHelper::getBottomMostLineInParcelContainer(const IWaxStrand* st
     double best = 0;
     if (!container || !parcelList) return best;
     for (int32 n = 0; n < container->GetParcelCount(); ++n) {
-        if (std::fabs(container->GetBandValue(n).Get() - bandValue.Get()) >= kEpsilon) continue;
+        if (std::fabs(container->GetBandValue(n).Get() - bandValue.Get()) >= PMReal::kTolerance) continue;
         PMReal y = 0;
         if (!LineY(strand, parcelList->GetParcelTextRange(container->GetNthParcelKey(n)).End() - 1, &y)) continue;
-        if (bandValue.Get() > kEpsilon && std::fabs(y.Get() - limit.Get()) < kEpsilon) return limit;
-        if (y.Get() > best + kEpsilon) best = y.Get();
+        if (bandValue.Get() > PMReal::kTolerance && std::fabs(y.Get() - limit.Get()) < PMReal::kTolerance) return limit;
+        if (y.Get() > best + PMReal::kTolerance) best = y.Get();
     }
     return best;
 }

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr double kEpsilon = 1e-8;
-
 template <class T>
 void Put(T* out, T value) {
     if (out) *out = value;
@@ -71,10 +69,10 @@ bool16 BrqWidowUtils::IsContainWidowInLine(const int32& position, const ITextMod
     InterfacePtr<IParcel> column(QueryParcelContaining(const_cast<ITextModel*>(model), line.paragraphEnd - 1));
     if (!column) return kFalse;
     const double columnWidth = column->GetBounds().Width().Get();
-    if (columnWidth <= kEpsilon) return kFalse;
-    const bool candidate = byCharacters
-                               ? TooShortByCharacters(line, minimum)
-                               : line.width.Get() < percent.Get() / 100.0 * columnWidth - kEpsilon && line.span >= 2;
+    if (columnWidth <= PMReal::kTolerance) return kFalse;
+    const bool candidate =
+        byCharacters ? TooShortByCharacters(line, minimum)
+                     : line.width.Get() < percent.Get() / 100.0 * columnWidth - PMReal::kTolerance && line.span >= 2;
     const TextIndex textStart = candidate ? TextStartOfSplitParagraph(model, line) : -1;
     if (textStart < 0) return kFalse;
     Put<int32>(start, textStart);

@@ -42,12 +42,13 @@ const AttributeKind* FindAttributeKind(int32 kind);
 // Every kind, in the order of their numbers.
 const K2Vector<AttributeKind>& AttributeKinds();
 
-// The untranslated name key of a kind; empty outside 0 .. 17.
+// The untranslated name key of a kind; empty for a number that names no kind.
 PMString AttributeName(int32 kind);
-// The measuring unit of a kind (IPellixPrivateUtils::MeasuringUnit); 0 outside 0 .. 17.
+// The measuring unit of a kind (IPellixPrivateUtils::MeasuringUnit); kPercentUnit for a number that names no
+// kind.
 int32 AttributeMeasuringUnit(int32 kind);
-// The strand holding a host text attribute class that the kinds change or track (565 characters, 566
-// paragraphs); 0 for any other class.
+// The strand holding a host text attribute class that the kinds change or track (kCharAttrStrandBoss or
+// kParaAttrStrandBoss); kInvalidClass for any other class.
 ClassID AttributeStrand(ClassID attribute);
 // The default record of a kind, with the limits of `style` for the kinds that read them (a nil style gives
 // zero limits there).

@@ -13,10 +13,10 @@ class IDocument;
 namespace corvane::model {
 
 // Removes the changes of each type in `types` (in that order) from the range; an insertion point stands for
-// its paragraph. 0, or 1 when the text or a strand cannot be had or a run fails.
+// its paragraph. kSuccess, or kFailure when the text or a strand cannot be had or a run fails.
 ErrorCode RemoveTrackedChanges(const Host::TextRange& range,
                                std::initializer_list<IPellixChangesTracker::PellixChangesType> types);
-// The facade's removal: rule-fix changes (0) together with copy-fit changes; copy-fit changes (1) alone.
+// The facade's removal: kRuleFixChanges together with copy-fit changes; kCopyfitChanges alone.
 ErrorCode RemoveChanges(const Host::TextRange& range, IPellixChangesTracker::PellixChangesType type);
 // Removes the rule-fix changes (copy-fit changes stay) from every story of a document, in one command
 // sequence. A failure of any story is the result; the other stories are handled all the same.

@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr double kEpsilon = 1e-8;
 // A frame keeps at least this height in points.
 constexpr double kMinimumFrameHeight = 1;
 // The key under which a frame-height manager keeps the frame's height.
@@ -77,12 +76,13 @@ AttributeChangeInfoManager::AttributeChangeInfoManager(const K2Vector<ClassID>& 
 
 bool AttributeChangeInfoManager::TakesPart() const {
     const double inc = fIncrement.Get(), lo = fMinimum.Get(), hi = fMaximum.Get();
-    return std::isfinite(inc) && std::isfinite(lo) && std::isfinite(hi) && inc > kEpsilon && lo <= hi + kEpsilon;
+    return std::isfinite(inc) && std::isfinite(lo) && std::isfinite(hi) && inc > PMReal::kTolerance &&
+           lo <= hi + PMReal::kTolerance;
 }
 
 bool AttributeChangeInfoManager::HasRoomToward(const FixViolationResult& result) const {
-    if (result == IPellixRule::kNeedsLessRoom) return std::fabs(fMinimum.Get()) >= kEpsilon;
-    if (result == IPellixRule::kNeedsMoreRoom) return std::fabs(fMaximum.Get()) >= kEpsilon;
+    if (result == IPellixRule::kNeedsLessRoom) return std::fabs(fMinimum.Get()) >= PMReal::kTolerance;
+    if (result == IPellixRule::kNeedsMoreRoom) return std::fabs(fMaximum.Get()) >= PMReal::kTolerance;
     return false;
 }
 
@@ -99,11 +99,12 @@ void AttributeChangeInfoManager::NarrowCurrentAdjustment(const FixViolationResul
     const double increment = fIncrement.Get();
     double step = fStep.Get() * (current == previous ? 0.5 : -0.5);
     const double magnitude = std::fabs(step);
-    if (increment - kEpsilon > magnitude && magnitude > 0.5 * increment + kEpsilon)
-        step = step >= -kEpsilon ? increment : -increment;
+    if (increment - PMReal::kTolerance > magnitude && magnitude > 0.5 * increment + PMReal::kTolerance)
+        step = step >= -PMReal::kTolerance ? increment : -increment;
     fStep = step;
     fTotal = fTotal.Get() + step;
-    go = std::fabs(step) >= increment - kEpsilon && std::fabs(fTotal.Get()) <= fStartMagnitude.Get() + kEpsilon
+    go = std::fabs(step) >= increment - PMReal::kTolerance &&
+                 std::fabs(fTotal.Get()) <= fStartMagnitude.Get() + PMReal::kTolerance
              ? kTrue
              : kFalse;
 }

@@ -19,7 +19,6 @@ namespace {
 using Result = IPellixRule::FixViolationResult;
 using AttributeChangeInfo = VessaTextStyleHelper::AttributeChangeInfo;
 
-constexpr double kEpsilon = 1e-8;
 // Each evaluation halves every step, so a search ends after about log2(limit / increment) + 2 applications;
 // this bound only guards against limits that are not numbers.
 constexpr int32 kMaxApplications = 256;
@@ -29,29 +28,37 @@ enum SearchState : int32 { kSearching = 1, kFlipped = 2, kFixedAfterFlip = 3, kF
 
 bool IsFixedState(int32 state) { return state == kFixedAfterFlip || state == kFixed; }
 
-// The next state and stored result after the rule answered `answer` (the stored result `previous` is 1 or
-// -1; 0 and -2 never get stored).
+// The next state and stored result after the rule answered `answer` (the stored result `previous` is
+// kNeedsMoreRoom or kNeedsLessRoom; kRuleSatisfied and kNotApplicable never get stored).
 void Transition(int32& state, Result& stored, Result answer) {
     const Result previous = stored;
     if (state == kSearching) {
-        if (answer == IPellixRule::kRuleSatisfied)
-            stored = -previous, state = kFixed;
-        else if (answer == -previous)
-            stored = answer, state = kFlipped;
-        else
+        if (answer == IPellixRule::kRuleSatisfied) {
+            stored = -previous;
+            state = kFixed;
+        } else if (answer == -previous) {
             stored = answer;
+            state = kFlipped;
+        } else {
+            stored = answer;
+        }
     } else if (state == kFlipped || state == kFixedAfterFlip) {
-        if (answer == IPellixRule::kRuleSatisfied)
-            stored = previous, state = kFixedAfterFlip;
-        else if (answer == -previous)
-            stored = answer, state = kSearching;
-        else
-            stored = answer;
-    } else {  // kFixed
-        if (answer == IPellixRule::kRuleSatisfied)
+        if (answer == IPellixRule::kRuleSatisfied) {
             stored = previous;
-        else
-            stored = -previous, state = kSearching;
+            state = kFixedAfterFlip;
+        } else if (answer == -previous) {
+            stored = answer;
+            state = kSearching;
+        } else {
+            stored = answer;
+        }
+    } else {  // kFixed
+        if (answer == IPellixRule::kRuleSatisfied) {
+            stored = previous;
+        } else {
+            stored = -previous;
+            state = kSearching;
+        }
     }
 }
 
@@ -153,14 +160,15 @@ ErrorCode GetAttributeValues(const IPellixRule::PellixAttributeInfo& info, Class
         minimum = info.minimum;
         maximum = info.maximum;
         // The steps are the increment itself: a tiny or non-finite one gives none.
-        increment = std::isfinite(info.steps.Get()) && std::fabs(info.steps.Get()) >= kEpsilon ? info.steps : PMReal(0);
+        increment = std::isfinite(info.steps.Get()) && std::fabs(info.steps.Get()) >= PMReal::kTolerance ? info.steps
+                                                                                                         : PMReal(0);
         return kSuccess;
     case LimitReading::kScaled: break;
     }
     minimum = info.minimum.Get() / kind->scale;
     maximum = info.maximum.Get() / kind->scale;
     const double steps = info.steps.Get();
-    increment = steps > kEpsilon && std::isfinite(steps) ? (maximum.Get() - minimum.Get()) / steps : 0.0;
+    increment = steps > PMReal::kTolerance && std::isfinite(steps) ? (maximum.Get() - minimum.Get()) / steps : 0.0;
     return kSuccess;
 }
 

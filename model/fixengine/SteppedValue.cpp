@@ -16,9 +16,9 @@ namespace corvane::model {
 
 namespace {
 
-constexpr double kEpsilon = 1e-8;
-
-bool IsAutoLeading(ClassID cls, double value) { return cls == kTextAttrLeadingBoss && std::fabs(value + 1) < kEpsilon; }
+bool IsAutoLeading(ClassID cls, double value) {
+    return cls == kTextAttrLeadingBoss && std::fabs(value + 1) < PMReal::kTolerance;
+}
 
 // The rule-fix change of `cls` that the run's tracker records; 0 without a tracker.
 double TrackedChange(const TextAttributeRunIterator& run, ClassID trackerClass, ClassID cls) {
@@ -74,9 +74,9 @@ ErrorCode SteppedValue(const TextAttributeRunIterator& run, ClassID cls, ClassID
     value = WithinBounds(current, current + step, TrackedChange(run, trackerClass, cls), bounds);
     if (PMReal minimum, maximum; attr->GetLimits(&minimum, &maximum)) {
         const double low = cls == kTextAttrLeadingBoss ? 0.0 : minimum.Get();
-        if (value > maximum.Get() + kEpsilon)
+        if (value > maximum.Get() + PMReal::kTolerance)
             value = maximum.Get();
-        else if (value < low - kEpsilon)
+        else if (value < low - PMReal::kTolerance)
             value = low;
     }
     return kSuccess;

@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr double kTolerance = 1e-8;
 // The host's draw priority 0xBFFF828F: beneath the glyphs.
 constexpr int32 kBeneathTextPriority = int32(0xBFFF828Fu);
 
@@ -45,11 +44,11 @@ int32 CPellixChangesAdornment::GetDrawPriority() { return kBeneathTextPriority; 
 
 PMReal CPellixChangesAdornment::getTintValue(PMReal steps, PMReal limit) {
     const double s = steps.Get(), l = limit.Get();
-    if (std::fabs(s) < kTolerance) return 0;
+    if (std::fabs(s) < PMReal::kTolerance) return 0;
     double third = std::floor(l / 3 + 0.5);
-    if (std::fabs(std::fmod(l, 3) - 2) < kTolerance) third -= 1;
-    if (s > l - third + kTolerance) return 1.0;
-    return s <= third + kTolerance ? 0.3 : 0.55;
+    if (std::fabs(std::fmod(l, 3) - 2) < PMReal::kTolerance) third -= 1;
+    if (s > l - third + PMReal::kTolerance) return 1.0;
+    return s <= third + PMReal::kTolerance ? 0.3 : 0.55;
 }
 
 bool CPellixChangesAdornment::BeginDraw(GraphicsData* graphicsData, int32 drawFlags, IWaxRun* run,
@@ -91,7 +90,7 @@ void CPellixChangesAdornment::Draw(GraphicsData* graphicsData, int32 drawFlags, 
         return;
     const bool onPath = IsOnPath(run);
     const PMReal width = HighlightWidth(glyphs);
-    if (width <= kTolerance) return;
+    if (width <= PMReal::kTolerance) return;
     InterfacePtr<IWaxLineShape> shape(context.line, UseDefaultIID());
     if (!shape) return;
     const PMRect bounds = shape->GetBounds();
@@ -100,7 +99,7 @@ void CPellixChangesAdornment::Draw(GraphicsData* graphicsData, int32 drawFlags, 
         corvane::model::RunHighlightSteps(run, ::GetClass(this), context.database);
     const PMReal tint = getTintValue(std::fabs(steps.steps.Get()), std::fabs(steps.limit.Get()));
     // No tint: the fill would not show.
-    if (tint <= kTolerance) return;
+    if (tint <= PMReal::kTolerance) return;
 
     IGraphicsPort* port = context.port;
     port->SaveState();

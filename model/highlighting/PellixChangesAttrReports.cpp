@@ -11,9 +11,7 @@
 
 namespace {
 
-constexpr double kEpsilon = 1e-8;
-
-int32 SignOf(double delta) { return delta > kEpsilon ? 1 : delta < -kEpsilon ? -1 : 0; }
+int32 SignOf(double delta) { return delta > PMReal::kTolerance ? 1 : delta < -PMReal::kTolerance ? -1 : 0; }
 
 // The sign of the first delta of a change set that is not zero; 0 when there is none.
 int32 FirstSign(const IPellixChangesTracker* tracker, IPellixChangesTracker::PellixChangesType type, bool skipFirst) {

@@ -23,7 +23,6 @@ using corvane::model::WhiteSpaceRange;
 // The host's draw priority 0x00004CCD: over the glyphs.
 constexpr int32 kOverTextPriority = 0x00004CCD;
 constexpr char32_t kNoBreakSpace = 0x00A0;
-constexpr double kTolerance = 1e-8;
 
 // What painting a run's spaces needs.
 struct RunSpaces {
@@ -178,7 +177,7 @@ private:
         std::vector<PMReal> both;
         for (PMReal v : a)
             for (PMReal w : b)
-                if (std::fabs((v - w).Get()) < kTolerance) {
+                if (std::fabs((v - w).Get()) < PMReal::kTolerance) {
                     both.push_back(v);
                     break;
                 }

@@ -7,17 +7,17 @@ namespace corvane::model {
 
 namespace {
 
-constexpr double kTolerance = 1e-8;
-
 constexpr std::array<char32_t, 17> kSpaces = {0x0020, 0x00A0, 0x1680, 0x2000, 0x2001, 0x2002, 0x2003, 0x2004, 0x2005,
                                               0x2006, 0x2007, 0x2008, 0x2009, 0x200A, 0x202F, 0x205F, 0x3000};
 
-bool Within(double v, double low, double high) { return low <= v + kTolerance && v <= high + kTolerance; }
+bool Within(double v, double low, double high) {
+    return low <= v + PMReal::kTolerance && v <= high + PMReal::kTolerance;
+}
 
 // True when the range touches the window: one of its ends lies in it, or it holds the whole window.
 bool Overlaps(const WhiteSpaceRange& range, double a, double b) {
     const double o = range.left.Get(), t = range.right.Get();
-    return Within(t, a, b) || Within(o, a, b) || (o <= a + kTolerance && b <= t + kTolerance);
+    return Within(t, a, b) || Within(o, a, b) || (o <= a + PMReal::kTolerance && b <= t + PMReal::kTolerance);
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ public:
     // Copies every style of `source` into `target` (see LoadOptions). A workspace cannot load its own styles.
     virtual ErrorCode LoadVessaStylesFromWorkspaceToWorkspace(IWorkspace* source, IWorkspace* target,
                                                               LoadOptions option) const = 0;
-    // Makes a style of the workspace current: 0, or 1 for every failure.
+    // Makes a style of the workspace current: kSuccess, or kFailure for every failure.
     virtual ErrorCode SetCurrentStyle(const UIDRef& workspace, UID style) const = 0;
     // True when a style of `second` has the name of a style of `first`.
     virtual bool16 DoDuplicatesExist(IWorkspace* first, IWorkspace* second) const = 0;
@@ -63,7 +63,7 @@ public:
                                        const AttributeVector& attributes) const = 0;
     // Deletes the listed rules of the style; an empty list does nothing.
     virtual ErrorCode DeletePellixRules(const UIDRef& style, const UIDList& rules) const = 0;
-    // Moves a rule within the style's whole rule list: 0, or 1 for every failure.
+    // Moves a rule within the style's whole rule list: kSuccess, or kFailure for every failure.
     virtual ErrorCode MovePellixRule(const UIDRef& style, IPellixRule::RuleCategory category, int32 from,
                                      int32 to) const = 0;
 
@@ -79,8 +79,8 @@ public:
                                               const IPellixPreferences::SearchScope& scope) const = 0;
 
     // Sets back every attribute that tracked changes of `type` record in the range (an insertion point: its
-    // paragraph). Removing rule-fix changes (0) removes copy-fit changes as well; removing copy-fit changes
-    // (1) leaves rule-fix changes. 0, or 1 when the text or a strand cannot be had or a run fails.
+    // paragraph). Removing kRuleFixChanges removes copy-fit changes as well; removing kCopyfitChanges leaves
+    // rule-fix changes. kSuccess, or kFailure when the text or a strand cannot be had or a run fails.
     virtual ErrorCode RemovePellixChanges(const Host::TextRange& range,
                                           const IPellixChangesTracker::PellixChangesType& type) const = 0;
     // The tracker describing the changes at the range (the character run's first, then the paragraph's),

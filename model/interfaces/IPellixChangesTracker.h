@@ -78,7 +78,8 @@ public:
     virtual boost::shared_ptr<IPellixChangeIterator> GetIterator(const PellixChangesType& type) const = 0;
     // The summed delta of an attribute, 0 when it has none.
     virtual PMReal GetAttributeChange(const ClassID& attribute, const PellixChangesType& type) const = 0;
-    // Marks the tracker changed and adds the delta; a sum that comes within 1e-8 of zero is removed.
+    // Marks the tracker changed and adds the delta; a sum that comes within PMReal's tolerance of zero
+    // is removed.
     virtual void IncrementAttributeChange(const ClassID& attribute, const PMReal& delta,
                                           const PellixChangesType& type) = 0;
     // The copy-fit slider position (in slider steps) that the copy-fit deltas stand for, given the
@@ -90,7 +91,7 @@ public:
     // The layout entries of a set, ordered by target.
     virtual std::vector<LayoutChange> GetLayoutChanges(const PellixChangesType& type) const = 0;
     // Marks the tracker changed and adds `delta` to the target's entry; a new entry keeps `original` (and a
-    // frame's `originalBottom`), and an entry whose sum comes within 1e-8 of zero is removed.
+    // frame's `originalBottom`), and an entry whose sum comes within PMReal's tolerance of zero is removed.
     virtual void IncrementLayoutChange(const LayoutTarget& target, const PMReal& original, const PMReal& delta,
                                        const PellixChangesType& type,
                                        const PMReal& originalBottom = std::numeric_limits<double>::quiet_NaN()) = 0;

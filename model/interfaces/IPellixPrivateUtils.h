@@ -30,13 +30,14 @@ public:
         kKeepRowsUnit = 6
     };
 
-    // The name key of an attribute kind, untranslated; empty outside 0 .. 17.
+    // The name key of an attribute kind, untranslated; empty for a number that names no kind.
     virtual PMString GetAttributeName(IPellixRule::PellixAttribute kind) const = 0;
     // The category of a rule kind; -1 for a class that is no rule kind.
     virtual IPellixRule::RuleCategory GetRuleCategory(const ClassID& ruleKind) const = 0;
     // The name key of a category, untranslated; empty for anything but 0, 1 and 2.
     virtual PMString GetRuleCategoryName(IPellixRule::RuleCategory category) const = 0;
-    // The strand that holds a host text attribute class: 565 characters, 566 paragraphs, 0 none.
+    // The strand that holds a host text attribute class: kCharAttrStrandBoss, kParaAttrStrandBoss, or
+    // kInvalidClass for none.
     virtual ClassID GetAttributeStrandID(const ClassID& attribute) const = 0;
     // The rule kind of a rule object or of a rule placeholder; 0 when it cannot be told.
     virtual ClassID GetRuleClassID(const IPellixRule* rule) const = 0;
@@ -45,10 +46,10 @@ public:
     // The rule kind of a scripting object type; 0 for none.
     virtual ClassID GetRuleClassID(const ScriptID& scriptID) const = 0;
     // The default record of an attribute kind, with the limits of `style` (which must be given for the
-    // kinds that read it: 0 to 8 and 10 to 13).
+    // kinds whose default limits are a style's adjustment element, Style(...) in AttributeKinds.def).
     virtual IPellixRule::PellixAttributeInfo getDefaultAttributeInfo(IPellixRule::PellixAttribute kind,
                                                                      IVessaStyle* style) const = 0;
-    // The MeasuringUnit of an attribute kind; 0 outside 0 .. 17.
+    // The MeasuringUnit of an attribute kind; kPercentUnit for a number that names no kind.
     virtual int32 GetAttributeMeasuringUnit(IPellixRule::PellixAttribute kind) const = 0;
 
     // ---- Attributes and paragraph styles a rule kind offers ----

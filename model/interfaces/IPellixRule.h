@@ -40,7 +40,8 @@ public:
     static constexpr int32 kPellixAttributeCount = KeepRowsTogether + 1;
 
     // One adjustable attribute of a rule. Only the fields of the record's own kind carry meaning: steps,
-    // minimum and maximum for the numeric kinds, the keep values for kinds 15 to 17.
+    // minimum and maximum for the numeric kinds, the keep values for the keep kinds (KeepLinesTogether,
+    // KeepOptions, KeepRowsTogether).
     struct PellixAttributeInfo {
         int32 kind = SpaceBefore;
         PMReal steps = 0;
@@ -59,7 +60,8 @@ public:
         // Records of a rule are the same attribute when their kinds are equal; the limits and keep values take
         // no part, so two rules that may change the same attributes are one rule whatever their limits.
         bool IsSameKind(const PellixAttributeInfo& o) const { return kind == o.kind; }
-        friend bool operator==(const PellixAttributeInfo& a, const PellixAttributeInfo& b) { return a.IsSameKind(b); }
+        // No ==: a comparison says which of the two it means.
+        friend bool operator==(const PellixAttributeInfo& a, const PellixAttributeInfo& b) = delete;
         // Every field equal: what a copy or a stream must keep.
         bool HasSameValues(const PellixAttributeInfo& o) const {
             const auto fields = [](const PellixAttributeInfo& a) {
@@ -73,7 +75,10 @@ public:
     using AttributeList = K2Vector<PellixAttributeInfo>;
 
     // Two attribute lists are equal when they name the same kinds in the same order.
-    static bool SameKinds(const AttributeList& a, const AttributeList& b) { return a == b; }
+    static bool SameKinds(const AttributeList& a, const AttributeList& b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                          [](const PellixAttributeInfo& x, const PellixAttributeInfo& y) { return x.IsSameKind(y); });
+    }
     // Two attribute lists equal in every field of every record.
     static bool SameValues(const AttributeList& a, const AttributeList& b) {
         return std::equal(

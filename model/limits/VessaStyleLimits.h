@@ -34,12 +34,12 @@ struct Adjustment {
     PMReal maximum;
 };
 
-// a / b, or 0 when |b| is below 1e-8 or either is not a finite number: a slider limit or a step count of 0
+// a / b, or 0 when |b| is below PMReal's tolerance or either is not a finite number: a slider limit or a step count of 0
 // (or one too small to divide by) gives no increment rather than a huge or undefined one. The raw values are
 // compared: PMReal's tolerant comparison would take every small divisor for a non-zero one.
 inline PMReal SafeDivide(PMReal a, PMReal b) {
     const double x = a.Get(), y = b.Get();
-    if (!std::isfinite(x) || !std::isfinite(y) || std::fabs(y) < 1e-8) return PMReal(0.0);
+    if (!std::isfinite(x) || !std::isfinite(y) || std::fabs(y) < PMReal::kTolerance) return PMReal(0.0);
     const double q = x / y;
     return std::isfinite(q) ? PMReal(q) : PMReal(0.0);
 }

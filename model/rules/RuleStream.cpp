@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr double kNoSteps = 1e-8;
 // Formats up to this one stored the flag without checking it against the document's paragraph styles.
 constexpr int32 kLastUncheckedFlagFormat = 549;
 // Records of data older than version 2.16 with a format below this one carry no limits.
@@ -165,8 +164,8 @@ void CPellixRulePersist::ReadAttributes(IPMStream* s, int32 count) {
         if (!restoring) {
             // Legacy limits: unknown-version data hold one set of limits after the record; without steps the
             // style's defaults stand in. A record holds no more than that one set.
-            if (unknownVersionLegacy && a.steps <= kNoSteps) XferLimits(s, a);
-            if (a.steps <= kNoSteps) {
+            if (unknownVersionLegacy && a.steps <= PMReal::kTolerance) XferLimits(s, a);
+            if (a.steps <= PMReal::kTolerance) {
                 PellixAttributeInfo d = corvane::model::DefaultAttributeInfo(a.kind, style);
                 a.steps = d.steps;
                 a.minimum = d.minimum;

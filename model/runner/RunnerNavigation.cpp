@@ -112,15 +112,21 @@ ErrorCode PellixRuleRunner::positionFirstStep(Scope scope, Host::TextRange& rang
     } else if (count < 1) {
         // nothing to position against
     } else if (current < first) {
-        if (forward)
-            SetViolationIndex(0), result = kSuccess;
-        else
-            range = fAll.back().range, result = FinishedCode(scope);
+        if (forward) {
+            SetViolationIndex(0);
+            result = kSuccess;
+        } else {
+            range = fAll.back().range;
+            result = FinishedCode(scope);
+        }
     } else if (current > last) {
-        if (forward)
-            range = fAll.front().range, result = FinishedCode(scope);
-        else
-            SetViolationIndex(n - 1), result = kSuccess;
+        if (forward) {
+            range = fAll.front().range;
+            result = FinishedCode(scope);
+        } else {
+            SetViolationIndex(n - 1);
+            result = kSuccess;
+        }
     } else {
         const Host::TextRange firstIn = getFirstViolatedRangeInTextModel(current);
         const Host::TextRange lastIn = getLastViolatedRangeInTextModel(current);
@@ -171,31 +177,42 @@ void PellixRuleRunner::compareInsertionPointToSetViolationIndex(Scope scope, Hos
     auto equalsIp = [&](const PellixFindResult& r) { return r.range == ip && SameStory(r.range, ip); };
     auto firstEqual = std::find_if(fAll.begin(), fAll.end(), equalsIp);
     if (StartOf(ip) < StartOf(ref)) {
-        if (firstEqual != fAll.end())
-            SetViolationIndex(static_cast<int32>(firstEqual - fAll.begin())), result = kSuccess;
-        else if (forward)
-            SetViolationIndex(0), result = kSuccess;
-        else
-            ip = fAll.back().range, result = FinishedCode(scope);
+        if (firstEqual != fAll.end()) {
+            SetViolationIndex(static_cast<int32>(firstEqual - fAll.begin()));
+            result = kSuccess;
+        } else if (forward) {
+            SetViolationIndex(0);
+            result = kSuccess;
+        } else {
+            ip = fAll.back().range;
+            result = FinishedCode(scope);
+        }
         return;
     }
     if (StartOf(ip) > EndOf(fAll.back().range) && SameStory(fAll.back().range, ip)) {
-        if (forward)
-            ip = fAll.front().range, result = FinishedCode(scope);
-        else
-            SetViolationIndex(n - 1), result = kSuccess;
+        if (forward) {
+            ip = fAll.front().range;
+            result = FinishedCode(scope);
+        } else {
+            SetViolationIndex(n - 1);
+            result = kSuccess;
+        }
         return;
     }
     if (forward) {
         auto it = firstEqual != fAll.end() ? firstEqual : std::find_if(fAll.begin(), fAll.end(), [&](const auto& r) {
             return SameStory(r.range, ip) && EndOf(r.range) >= StartOf(ip);
         });
-        if (it != fAll.end()) SetViolationIndex(static_cast<int32>(it - fAll.begin())), result = kSuccess;
+        if (it != fAll.end()) {
+            SetViolationIndex(static_cast<int32>(it - fAll.begin()));
+            result = kSuccess;
+        }
         return;
     }
     auto lastEqual = std::find_if(fAll.rbegin(), fAll.rend(), equalsIp);
     if (lastEqual != fAll.rend()) {
-        SetViolationIndex(static_cast<int32>(fAll.rend() - lastEqual) - 1), result = kSuccess;
+        SetViolationIndex(static_cast<int32>(fAll.rend() - lastEqual) - 1);
+        result = kSuccess;
         return;
     }
     // The nearest entry at or before the insertion point: paragraph entries first, then column, then story.
@@ -204,7 +221,8 @@ void PellixRuleRunner::compareInsertionPointToSetViolationIndex(Scope scope, Hos
             return SameStory(r.range, ip) && StartOf(r.range) <= StartOf(ip) && r.Category() == category;
         });
         if (it != fAll.rend()) {
-            SetViolationIndex(static_cast<int32>(fAll.rend() - it) - 1), result = kSuccess;
+            SetViolationIndex(static_cast<int32>(fAll.rend() - it) - 1);
+            result = kSuccess;
             return;
         }
     }

@@ -22,8 +22,6 @@ namespace {
 using Deltas = VessaTextStyleHelper::Deltas;
 using RunChange = VessaTextStyleHelper::RunChange;
 
-constexpr double kEpsilon = 1e-8;
-
 // The justification attributes, each triple as minimum, desired, maximum; and tracking alone.
 const K2Vector<ClassID> kJustificationClasses{
     kTextAttrWordSpaceMinBoss,   kTextAttrWordSpaceDesiredBoss,   kTextAttrWordSpaceMaxBoss,
@@ -46,14 +44,17 @@ struct Limit {
 };
 
 bool LimitOf(ClassID cls, Limit* limit) {
-    if (cls == kTextAttrTrackingBoss) return *limit = {-1, 10, nullptr}, true;
-    if (cls == kTextAttrWordSpaceMinBoss || cls == kTextAttrWordSpaceMaxBoss)
-        return *limit = {0, 10, "0xBA400kVessaAttrWordKey"}, true;
-    if (cls == kTextAttrLetterSpaceMinBoss || cls == kTextAttrLetterSpaceMaxBoss)
-        return *limit = {-1, 5, "0xBA400kVessaAttrLetterKey"}, true;
-    if (cls == kTextAttrGlyphScaleMinBoss || cls == kTextAttrGlyphScaleMaxBoss)
-        return *limit = {0.5, 2, "0xBA400kVessaAttrGlyphKey"}, true;
-    return false;
+    if (cls == kTextAttrTrackingBoss)
+        *limit = {-1, 10, nullptr};
+    else if (cls == kTextAttrWordSpaceMinBoss || cls == kTextAttrWordSpaceMaxBoss)
+        *limit = {0, 10, "0xBA400kVessaAttrWordKey"};
+    else if (cls == kTextAttrLetterSpaceMinBoss || cls == kTextAttrLetterSpaceMaxBoss)
+        *limit = {-1, 5, "0xBA400kVessaAttrLetterKey"};
+    else if (cls == kTextAttrGlyphScaleMinBoss || cls == kTextAttrGlyphScaleMaxBoss)
+        *limit = {0.5, 2, "0xBA400kVessaAttrGlyphKey"};
+    else
+        return false;
+    return true;
 }
 
 PMString Translated(const char* key) {
@@ -148,20 +149,22 @@ ErrorCode VessaTextStyleHelper::validateStyleTypeData(const Deltas& deltas, cons
             if (!model || !TextAttr::GetAsReal(it.GetAttribute(i), &current)) return kFailure;
             const double value = current.Get() + DeltaOf(deltas, cls);
             Limit limit;
-            if (LimitOf(cls, &limit) && (value < limit.minimum - kEpsilon || value > limit.maximum + kEpsilon)) {
+            if (LimitOf(cls, &limit) &&
+                (value < limit.minimum - PMReal::kTolerance || value > limit.maximum + PMReal::kTolerance)) {
                 ShowRangeError(limit);
                 return kFailure;
             }
             triple.push_back(value);
             if (triple.size() == 3) {
-                const bool ordered = triple[0] <= triple[1] + kEpsilon && triple[1] <= triple[2] + kEpsilon;
+                const bool ordered =
+                    triple[0] <= triple[1] + PMReal::kTolerance && triple[1] <= triple[2] + PMReal::kTolerance;
                 triple.clear();
                 if (!ordered) {
                     ShowOrderError(cls);
                     return kFailure;
                 }
             }
-            if (std::fabs(value - current.Get()) >= kEpsilon)
+            if (std::fabs(value - current.Get()) >= PMReal::kTolerance)
                 run.changes.push_back(AttributeChangeInfo(cls, strand, PMReal(value)));
         }
     }

@@ -19,7 +19,6 @@ namespace corvane::model {
 
 namespace {
 
-constexpr double kEpsilon = 1e-8;
 // A frame keeps at least this height in points.
 constexpr double kMinimumFrameHeight = 1;
 // The keep value a keep-rows record gives its rows.
@@ -127,7 +126,7 @@ ErrorCode PlanLayoutWork(const larchmoss::TextAttributeHelper& helper, ITextMode
         double before = 0;
         if (!ReadLayoutValue(model, target, before)) return kFailure;
         after = Settable(target, after);
-        if (std::fabs(after - before) >= kEpsilon) {
+        if (std::fabs(after - before) >= PMReal::kTolerance) {
             LayoutWork& added = work.emplace_back(LayoutWork{target, before, after, anchor});
             added.beforeBottom = ReadFrameBottom(model, target);
             added.exactBottom = exactBottom;

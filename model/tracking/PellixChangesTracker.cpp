@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr double kZero = 1e-8;
 // How close a delta must come to a whole number of copy-fit steps to stand for them: applied deltas carry
 // the rounding of the values they were applied to (0.0599999 is three steps of 0.02).
 constexpr double kStepTolerance = 1e-6;
@@ -58,7 +57,7 @@ public:
             return;
         }
         PMReal sum = it->second + delta;
-        if (std::fabs(sum.Get()) < kZero)
+        if (std::fabs(sum.Get()) < PMReal::kTolerance)
             m.erase(it);
         else
             it->second = sum;
@@ -69,15 +68,15 @@ public:
         AppendSpacingCount(counts, incWord, kTextAttrWordSpaceMinBoss, kTextAttrWordSpaceMaxBoss);
         AppendSpacingCount(counts, incLetter, kTextAttrLetterSpaceMinBoss, kTextAttrLetterSpaceMaxBoss);
         AppendSpacingCount(counts, incGlyph, kTextAttrGlyphScaleMinBoss, kTextAttrGlyphScaleMaxBoss);
-        if (std::fabs(incTracking.Get()) >= kZero) {
+        if (std::fabs(incTracking.Get()) >= PMReal::kTolerance) {
             double c = GetAttributeChange(kTextAttrTrackingBoss, kCopyfitChanges).Get();
-            double count = std::fabs(c) < kZero ? 0.0 : Rounded(c * 1000.0 / incTracking.Get());
-            if (std::fabs(count) >= kZero) counts.push_back(count);
+            double count = std::fabs(c) < PMReal::kTolerance ? 0.0 : Rounded(c * 1000.0 / incTracking.Get());
+            if (std::fabs(count) >= PMReal::kTolerance) counts.push_back(count);
         }
         // The smallest count; of near-equal ones the earlier stands.
         double pick = 0.0;
         for (size_t i = 0; i < counts.size(); ++i)
-            if (i == 0 || counts[i] < pick - kZero) pick = counts[i];
+            if (i == 0 || counts[i] < pick - PMReal::kTolerance) pick = counts[i];
         return pick;
     }
 
@@ -97,7 +96,7 @@ public:
             return;
         }
         const PMReal sum = it->second.delta + delta;
-        if (std::fabs(sum.Get()) < kZero)
+        if (std::fabs(sum.Get()) < PMReal::kTolerance)
             m.erase(it);
         else
             it->second.delta = sum;
@@ -240,16 +239,16 @@ private:
     // replaces the minimum's when both tell one.
     void AppendSpacingCount(std::vector<double>& counts, PMReal increment, ClassID minAttr, ClassID maxAttr) const {
         const double inc = increment.Get();
-        if (std::fabs(inc) < kZero) return;
+        if (std::fabs(inc) < PMReal::kTolerance) return;
         const double step = inc / 100.0;
         double count = 0.0;
         for (ClassID attr : {minAttr, maxAttr}) {
             const double delta = GetAttributeChange(attr, kCopyfitChanges).Get();
-            if (std::fabs(delta) < kZero) continue;
+            if (std::fabs(delta) < PMReal::kTolerance) continue;
             const double r = std::fmod(std::fabs(delta), std::fabs(step));
             if (std::min(r, std::fabs(step) - r) < kStepTolerance) count = Rounded(delta / step);
         }
-        if (std::fabs(count) >= kZero) counts.push_back(count);
+        if (std::fabs(count) >= PMReal::kTolerance) counts.push_back(count);
     }
 
     static void XferChanges(IPMStream* s, ChangeMap& m) {

@@ -27,8 +27,6 @@ using ChangesType = VessaTextStyleHelper::ChangesType;
 using Change = VessaTextStyleHelper::AttributeChangeInfo;
 using AttrListPtr = boost::shared_ptr<AttributeBossList>;
 
-constexpr double kEpsilon = 1e-8;
-
 ClassID TrackerClassOf(ClassID strand) {
     if (strand == kParaAttrStrandBoss) return kPellixParaChangesAttrBoss;
     if (strand == kCharAttrStrandBoss) return kPellixCharChangesAttrBoss;
@@ -167,7 +165,7 @@ private:
         const ClassID cls = ::GetClass(attr);
         if (!attr || !Current(piece.range, cls, &current) || !TextAttr::GetAsReal(attr, &wanted)) return kFailure;
         const double delta = wanted.Get() - current.Get();
-        if (std::fabs(delta) < kEpsilon) return kSuccess;
+        if (std::fabs(delta) < PMReal::kTolerance) return kSuccess;
         const double summed = Summed(cls, piece, pending);
         KeepOriginal(cls, current.Get(), summed, piece);
         pending.Add(cls, delta);
@@ -188,7 +186,7 @@ private:
     // the piece had: its own override and its value, or none.
     void KeepOriginal(ClassID cls, double current, double summed, PiecePlan& piece) const {
         IPellixChangesTracker::Original original;
-        if (std::fabs(summed) >= kEpsilon || piece.tracker->GetOriginal(cls, original)) return;
+        if (std::fabs(summed) >= PMReal::kTolerance || piece.tracker->GetOriginal(cls, original)) return;
         InterfacePtr<IPMUnknown> own(fStrandAttributes->QueryOverride(piece.range.Start(), cls, IID_IUNKNOWN));
         original.overridden = own ? kTrue : kFalse;
         original.value = current;
@@ -204,12 +202,13 @@ private:
     // A tracker saved before originals were kept gives the override up when `wanted` is what the style gives.
     bool SetsBack(ClassID cls, double current, double effective, double summed, double wanted, PiecePlan& piece,
                   const PendingTracker& pending) const {
-        if (std::fabs(Summed(cls, piece, pending)) >= kEpsilon) return false;
+        if (std::fabs(Summed(cls, piece, pending)) >= PMReal::kTolerance) return false;
         IPellixChangesTracker::Original original;
         if (!piece.tracker->GetOriginal(cls, original)) return GivesUpLegacyOverride(cls, wanted, piece);
         piece.tracker->ForgetOriginal(cls);
-        const bool autoLeading = cls == kTextAttrLeadingBoss &&
-                                 (std::fabs(original.value.Get() + 1) < kEpsilon || std::fabs(current + 1) < kEpsilon);
+        const bool autoLeading =
+            cls == kTextAttrLeadingBoss &&
+            (std::fabs(original.value.Get() + 1) < PMReal::kTolerance || std::fabs(current + 1) < PMReal::kTolerance);
         if (!autoLeading && !corvane::model::RecordsHold(effective, original.value.Get(), summed)) return false;
         if (!original.overridden) {
             piece.cleared.push_back(cls);
@@ -225,7 +224,8 @@ private:
     bool GivesUpLegacyOverride(ClassID cls, double wanted, PiecePlan& piece) const {
         InterfacePtr<IPMUnknown> own(fStrandAttributes->QueryOverride(piece.range.Start(), cls, IID_IUNKNOWN));
         PMReal style;
-        if (!own || !StyleValue(piece.range.Start(), cls, &style) || std::fabs(style.Get() - wanted) >= kEpsilon)
+        if (!own || !StyleValue(piece.range.Start(), cls, &style) ||
+            std::fabs(style.Get() - wanted) >= PMReal::kTolerance)
             return false;
         piece.cleared.push_back(cls);
         return true;
@@ -291,7 +291,9 @@ private:
 
     // A boolean, 16-bit, row or grid attribute of `value` (rounded); nil outside the class's limits.
     static IPMUnknown* CreateNumeric(const TextAttrClassInfo& info, double value) {
-        if (!std::isfinite(value) || value < info.minimum - kEpsilon || value > info.maximum + kEpsilon) return nullptr;
+        if (!std::isfinite(value) || value < info.minimum - PMReal::kTolerance ||
+            value > info.maximum + PMReal::kTolerance)
+            return nullptr;
         const auto whole = static_cast<int32>(std::lround(value));
         switch (info.kind) {
         case TextAttrClassInfo::kBoolean: return TextAttr::CreateBoolean(info.cls, whole != 0 ? kTrue : kFalse);
@@ -311,25 +313,25 @@ private:
         double value = change.fValue.Get();
         bool fromAuto = false;
         bool restorableToAuto = false;
-        if (cls == kTextAttrLeadingBoss && std::fabs(current + 1) < kEpsilon) {
+        if (cls == kTextAttrLeadingBoss && std::fabs(current + 1) < PMReal::kTolerance) {
             PMReal automatic;
             if (fHelper.CalculateAutoLeadingValue(fModel, piece.range, automatic) != kSuccess) return kFailure;
             current = automatic.Get();
             fromAuto = true;
         } else if (cls == kTextAttrLeadingBoss) {
-            restorableToAuto = std::fabs(pending.Get(kPellixAutoLeadingAttr)) >= kEpsilon;
+            restorableToAuto = std::fabs(pending.Get(kPellixAutoLeadingAttr)) >= PMReal::kTolerance;
         }
         const double delta = value - current;
-        if (std::fabs(delta) < kEpsilon) return kSuccess;
+        if (std::fabs(delta) < PMReal::kTolerance) return kSuccess;
         const double summed = Summed(cls, piece, pending);
         KeepOriginal(cls, attr->GetRealNumber().Get(), summed, piece);
         // Leading changed from auto remembers the auto value; when the changes of leading cancel out and
         // bring it back to that value, it becomes auto again and the record goes.
         if (fromAuto) pending.Add(kPellixAutoLeadingAttr, current);
         pending.Add(cls, delta);
-        if (restorableToAuto && std::fabs(pending.Get(kTextAttrLeadingBoss)) < kEpsilon) {
+        if (restorableToAuto && std::fabs(pending.Get(kTextAttrLeadingBoss)) < PMReal::kTolerance) {
             const double record = pending.Get(kPellixAutoLeadingAttr);
-            if (std::fabs(record - value) < kEpsilon) value = -1;
+            if (std::fabs(record - value) < PMReal::kTolerance) value = -1;
             pending.Add(kPellixAutoLeadingAttr, -record);
         }
         if (SetsBack(cls, attr->GetRealNumber().Get(), current, summed, value, piece, pending)) return kSuccess;

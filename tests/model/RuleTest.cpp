@@ -10,6 +10,7 @@
 
 #include "support/TestObjects.h"
 
+#include <concepts>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -112,21 +113,22 @@ INSTANTIATE_TEST_SUITE_P(
                      false}),
     CaseName());
 
-// Records are equal when their kinds are; their limits and keep values take no part in equality, only in
-// HasSameValues.
-TEST(AttributeRecord, EqualByKindAlone) {
+// Records are the same attribute when their kinds are (a rule's equality); their limits and keep values take
+// part only in HasSameValues. Records have no == that would hide which of the two is meant.
+TEST(AttributeRecord, SameKindOrSameValues) {
     Info limits{IPellixRule::WordSpacing, 10, -2, 2};
     Info other{IPellixRule::WordSpacing, 3, -1, 9};
     other.keepLinesStart = 5;
     other.keepRowsSecond = kTrue;
-    EXPECT_EQ(limits, other);
+    EXPECT_TRUE(limits.IsSameKind(other));
     EXPECT_FALSE(limits.HasSameValues(other));
     EXPECT_TRUE(limits.HasSameValues(Info{IPellixRule::WordSpacing, 10, -2, 2}));
-    EXPECT_NE(limits, (Info{IPellixRule::LetterSpacing, 10, -2, 2}));
+    EXPECT_FALSE(limits.IsSameKind(Info{IPellixRule::LetterSpacing, 10, -2, 2}));
     EXPECT_TRUE(IPellixRule::SameKinds({limits}, {other}));
     EXPECT_FALSE(IPellixRule::SameValues({limits}, {other}));
     EXPECT_FALSE(IPellixRule::SameKinds({limits}, {limits, other}));
     EXPECT_FALSE(IPellixRule::SameValues({limits}, {limits, limits}));
+    static_assert(!std::equality_comparable<Info>);
 }
 
 TEST_F(RuleTest, OtherKindsAndNilAreNotEqual) {

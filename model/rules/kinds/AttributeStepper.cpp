@@ -63,8 +63,7 @@ void NumericChanges(const Host::TextRange& paragraph, const K2Vector<ClassID>& c
 bool SameValues(const Changes& a, const Changes& b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
-        if (a[i].fAttribute != b[i].fAttribute || std::fabs(a[i].fValue.Get() - b[i].fValue.Get()) > 1e-12)
-            return false;
+        if (a[i].fAttribute != b[i].fAttribute || a[i].fValue != b[i].fValue) return false;
     return true;
 }
 

@@ -39,9 +39,9 @@ double RecordStep(const IPellixRule::PellixAttributeInfo& record);
 std::optional<bool> StepRecord(const IPellixRule::PellixAttributeInfo& record, const IVessaStyle* style, double step,
                                const Paragraphs& paragraphs, const FixedTest& testAfterEach = FixedTest());
 
-// Leaves out the paragraph at an edge of `ruleRange` for the spacing that lies outside it: for space after
-// (the record's first class 0x1B27) the last paragraph unless it ends before the rule range does, for space
-// before (0x1B26) the first paragraph unless the rule range starts before it.
+// Leaves out the paragraph at an edge of `ruleRange` for the spacing that lies outside it: for a SpaceAfter
+// record the last paragraph unless it ends before the rule range does, for a SpaceBefore record the first
+// paragraph unless the rule range starts before it.
 Paragraphs WithoutEdgeSpacing(const IPellixRule::PellixAttributeInfo& record, const Paragraphs& paragraphs,
                               const Host::TextRange& ruleRange);
 

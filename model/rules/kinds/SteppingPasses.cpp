@@ -3,16 +3,21 @@
 #include "cmd/ICommand.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace corvane::model {
 
 namespace {
 
-constexpr double kEpsilon = 1e-8;
 // No attempt runs more passes than a record of 1000 steps needs.
-constexpr double kMostPasses = 500;
+constexpr int32 kMostPasses = 500;
 
-bool ActsInLaterPass(double steps, int32 pass) { return steps - kEpsilon > 2.0 * pass; }
+// The number of passes a stepped record of `steps` steps acts in (passes 0 to the number - 1): ceil(steps / 2),
+// at most kMostPasses; none for a record of no steps (0, negative, not a number).
+int32 PassesOf(double steps) {
+    if (!(steps > PMReal::kTolerance)) return 0;
+    return static_cast<int32>(std::ceil(std::min((steps - PMReal::kTolerance) / 2.0, double(kMostPasses))));
+}
 
 }  // namespace
 
@@ -20,19 +25,19 @@ PassRole SteppedAlike(const IPellixRule::PellixAttributeInfo&) { return PassRole
 
 bool RunSteppingPasses(const IPellixRule::AttributeList& records, const PassRoleOf& roleOf, const RecordAction& act,
                        const FixedTest& isFixed) {
-    double maxPasses = 1.0;
-    for (int32 pass = 0; pass == 0 || maxPasses - kEpsilon > pass; ++pass) {
+    int32 passes = 1;
+    for (int32 pass = 0; pass < passes; ++pass) {
         for (const IPellixRule::PellixAttributeInfo& record : records) {
-            const double steps = record.steps.Get();
+            const int32 recordPasses = PassesOf(record.steps.Get());
             const PassRole role = roleOf(record);
             bool acts = false;
             switch (role) {
             case PassRole::kNever: break;
             case PassRole::kFirstPassOnly: acts = pass == 0; break;
-            case PassRole::kFirstPassThenStepped: acts = pass == 0 || ActsInLaterPass(steps, pass); break;
+            case PassRole::kFirstPassThenStepped: acts = pass == 0 || pass < recordPasses; break;
             case PassRole::kStepped:
-                if (pass == 0 && 2.0 * maxPasses < steps - kEpsilon) maxPasses = std::min(steps * 0.5, kMostPasses);
-                acts = ActsInLaterPass(steps, pass);
+                if (pass == 0) passes = std::max(passes, recordPasses);
+                acts = pass < recordPasses;
                 break;
             }
             if (!acts) continue;
@@ -75,7 +80,7 @@ bool TightenThenLoosenRecords(const IPellixRule::AttributeList& records, const I
             records, rolesIn(direction),
             [&](const IPellixRule::PellixAttributeInfo& record) {
                 double step = RecordStep(record);
-                if (direction == -1 || step < -kEpsilon) step = -step;
+                if (direction == -1 || step < -PMReal::kTolerance) step = -step;
                 return StepRecord(record, style, step, paragraphs, isFixed);
             },
             isFixed);
