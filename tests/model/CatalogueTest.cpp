@@ -137,7 +137,8 @@ TEST_F(CatalogueTest, DefaultAttributeRecordsFollowTheStyle) {
         Info{42},
     };
     for (const Info& e : expected)
-        EXPECT_EQ(fUtils->getDefaultAttributeInfo(IPellixRule::PellixAttribute(e.kind), style), e) << e.kind;
+        EXPECT_TRUE(fUtils->getDefaultAttributeInfo(IPellixRule::PellixAttribute(e.kind), style).HasSameValues(e))
+            << e.kind;
 }
 
 class RuleClassTest : public corvane::test::ModelDataBaseTest {

@@ -36,7 +36,7 @@ double RecordStep(const IPellixRule::PellixAttributeInfo& record);
 // paragraph and stops as soon as it answers true; the result is its last answer. Without it (or without
 // paragraphs to change) nothing is tested and the result is empty. Neighbouring stretches that get the same
 // values are changed together.
-std::optional<bool> StepRecord(const IPellixRule::PellixAttributeInfo& record, const IVessaStyle* style, double step,
+CORVANE_MODEL_EXPORT std::optional<bool> StepRecord(const IPellixRule::PellixAttributeInfo& record, const IVessaStyle* style, double step,
                                const Paragraphs& paragraphs, const FixedTest& testAfterEach = FixedTest());
 
 // Leaves out the paragraph at an edge of `ruleRange` for the spacing that lies outside it: for a SpaceAfter
