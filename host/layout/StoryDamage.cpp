@@ -121,8 +121,13 @@ void StoryLayout::Damage(ThreadLayout* t, TextIndex start, TextIndex changeEnd) 
     const auto after = std::upper_bound(begin, begin + static_cast<std::ptrdiff_t>(limit), from,
                                         [](TextIndex i, const std::unique_ptr<Parcel>& p) { return i < p->start; });
     size_t idx = after == begin ? 0 : static_cast<size_t>(after - begin) - 1;
-    if (static_cast<size_t>(after - begin) == limit && limit < t->parcels.size() && t->parcels[limit]->start >= 0 &&
-        t->parcels[limit]->start <= from)
+    // A damaged parcel still holds the start it had when it was composed: the composed parcel before it may hold
+    // that text by now (text pulled back into it), and then the change is that parcel's.
+    const Parcel* lastComposed = after == begin ? nullptr : t->parcels[idx].get();
+    const bool heldByComposed =
+        lastComposed && lastComposed->start >= 0 && from < lastComposed->start + lastComposed->span;
+    if (static_cast<size_t>(after - begin) == limit && !heldByComposed && limit < t->parcels.size() &&
+        t->parcels[limit]->start >= 0 && t->parcels[limit]->start <= from)
         idx = limit;
     if (idx > 0 && idx < t->parcels.size() && t->parcels[idx]->start == from) --idx;
     if (idx < t->firstDamaged) t->firstDamaged = idx;

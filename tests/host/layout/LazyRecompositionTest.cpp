@@ -229,6 +229,26 @@ TEST_F(LazyRecomposition, TrackingAParagraphOfTheSampleBook) {
     EXPECT_EQ(Snapshot(*lazy), Snapshot(fresh));
 }
 
+// Tightened text pulls lines back into a column composed again, while the columns after it wait, still holding
+// their old starts: a column now holds text that the next one (not composed since) once started with. A change of
+// that text must recompose the column holding it, not be taken for one in the damaged columns after it.
+TEST_F(LazyRecomposition, AChangeInAColumnThatGrewPastTheNextOnesOldStart) {
+    Load(Columns(4, 40));
+    StoryLayout* layout = GetStoryLayout(Model());
+    layout->ComposeEverything();
+    const TextIndex oldStart = ColumnStart(2);
+    for (TextIndex at = 0; at < ColumnStart(1); at = Paragraph(at).second) ASSERT_EQ(Track(at, -0.05), kSuccess);
+    QueryAt(ColumnStart(1) + 1);
+    ThreadLayout* primary = layout->PrimaryAsItStands();
+    ASSERT_EQ(primary->firstDamaged, 2u) << "the columns after the second wait";
+    ASSERT_EQ(primary->parcels[2]->start, oldStart);
+    const TextIndex grownEnd = primary->parcels[1]->start + primary->parcels[1]->span;
+    TextIndex changed = Paragraph(oldStart).second;
+    ASSERT_LT(changed, grownEnd - 20) << "the second column holds a paragraph that starts past the old start";
+    ASSERT_EQ(Track(changed, 0.05), kSuccess);
+    ExpectSameAsFromScratch("tracking in the grown column");
+}
+
 // Removing a footnote renumbers the ones after it: the marks that lose a figure are set again, far past the
 // change, and so are the notes' first lines.
 TEST_F(LazyRecomposition, RenumberedFootnoteMarksAreSetAgain) {
