@@ -4,19 +4,23 @@
 //   corvane-host [--plugins DIR] render DOC -o OUT.pdf|OUT.png [--page N] [--highlight LIST]
 //   corvane-host [--plugins DIR] info DOC
 //   corvane-host [--plugins DIR] check DOC [--style NAME] [--scope story|document]
-//   corvane-host [--plugins DIR] fix DOC -o OUT [--style NAME] [--pdf FILE [--highlight LIST]]
+//   corvane-host [--plugins DIR] fix DOC -o OUT.cvd [--style NAME] [--pdf FILE [--highlight LIST]]
+//   corvane-host [--plugins DIR] remove-changes DOC -o OUT.cvd [--changes all|fixes|copyfit]
 //   corvane-host [--plugins DIR] gui [DOC] [--snapshot OUT.png [--panel ID | --dialog ID]]
 //
 // DOC is a document description (JSON) or a saved document. Exit codes: 0 done (check: nothing found), 1 bad
 // input (the reason on stderr), 2 wrong usage, 3 check found violations.
 #include "DocumentReport.h"
+#include "ChangeRemoval.h"
 #include "FittingJob.h"
 #include "GuiCommand.h"
 #include "HighlightSwitches.h"
+#include "OutputFiles.h"
 #include "RunSession.h"
 #include "app/IApplication.h"
 #include "app/ISession.h"
 #include "app/Session.h"
+#include "cmd/ICommand.h"
 #include "db/IDocument.h"
 #include "draw/CairoGraphicsPort.h"
 #include "draw/PageRenderer.h"
@@ -41,15 +45,23 @@ constexpr int kBadInput = 1;
 constexpr int kUsage = 2;
 constexpr int kViolationsFound = 3;
 
+// Documents are saved in the host's own format, under this extension.
+constexpr const char* kSavedDocumentExtension = ".cvd";
+
 const char kUsageText[] =
     "usage: corvane-host [--plugins DIR]\n"
     "       corvane-host [--plugins DIR] render DOC -o OUT.pdf|OUT.png [--page N] [--highlight LIST]\n"
     "       corvane-host [--plugins DIR] info DOC\n"
     "       corvane-host [--plugins DIR] check DOC [--style NAME] [--scope story|document]\n"
-    "       corvane-host [--plugins DIR] fix DOC -o OUT [--style NAME] [--pdf FILE [--highlight LIST]]\n"
+    "       corvane-host [--plugins DIR] fix DOC -o OUT.cvd [--style NAME] [--pdf FILE [--highlight LIST]]\n"
+    "       corvane-host [--plugins DIR] remove-changes DOC -o OUT.cvd [--changes all|fixes|copyfit]\n"
     "       corvane-host [--plugins DIR] gui [DOC] [--snapshot OUT.png [--panel ID | --dialog ID]]\n"
     "DOC is a document description (.json) or a saved document. NAME is a fitting style of the document\n"
     "(\"[Default]\" when not given). check exits with 3 when it finds violations, 0 when it finds none.\n"
+    "fix saves the fixed document in the document format (OUT ends in .cvd). remove-changes takes the tracked\n"
+    "changes back out (all of them, those of rule fixes or those of copy-fit) and saves the document so.\n"
+    "Every output is checked before any work: it must not be the input document, a folder, a device or a\n"
+    "symbolic link, and its folder must exist.\n"
     "A rendering shows the highlights the document's preferences switch on; --highlight switches them for this\n"
     "rendering only: a comma-separated list of changes (tightened and loosened text), rivers, keeps (keep-option\n"
     "overrides), all or none.\n"
@@ -61,6 +73,20 @@ int Usage(const std::string& why) {
 }
 
 using corvane::tools::RunSession;
+
+// Checks every file a command will write before any work is done; false, with each reason on stderr, when one
+// of them must not be written.
+bool CheckOutputs(const std::string& input, const std::vector<std::string>& outputs) {
+    bool fine = true;
+    for (const std::string& out : outputs) {
+        if (out.empty()) continue;
+        if (const std::string problem = corvane::tools::CheckOutputFile(out, input); !problem.empty()) {
+            std::fprintf(stderr, "corvane-host: %s\n", problem.c_str());
+            fine = false;
+        }
+    }
+    return fine;
+}
 
 int Describe(const std::string& pluginDir) {
     RunSession session(pluginDir);
@@ -134,6 +160,7 @@ int Render(const std::string& pluginDir, const std::vector<std::string>& args) {
     if (doc.empty()) return Usage("render needs a document");
     if (out.empty()) return Usage("render needs an output file: -o OUT.pdf or -o OUT.png");
     if (!host::draw::CairoOutput::FormatOf(out)) return Usage("the output must end in .pdf or .png: " + out);
+    if (!CheckOutputs(doc, {out})) return kBadInput;
 
     RunSession session(pluginDir);
     IDataBase* db = OpenForCommand(session, doc);
@@ -197,7 +224,9 @@ std::string ParseJob(const char* command, bool fix, const std::vector<std::strin
         }
     }
     if (o->doc.empty()) return std::string(command) + " needs a document";
-    if (fix && o->out.empty()) return "fix needs an output file: -o OUT";
+    if (fix && o->out.empty()) return "fix needs an output file: -o OUT.cvd";
+    if (fix && !corvane::tools::HasExtension(o->out, kSavedDocumentExtension))
+        return "the fixed document is saved as a document (.cvd): -o needs a file ending in .cvd, not " + o->out;
     if (o->highlight && o->pdf.empty()) return "--highlight is for the rendering: give --pdf FILE";
     if (!o->pdf.empty() && host::draw::CairoOutput::FormatOf(o->pdf) != host::draw::CairoOutput::Format::kPDF)
         return "--pdf needs a file ending in .pdf: " + o->pdf;
@@ -253,19 +282,40 @@ int Check(const std::string& pluginDir, const std::vector<std::string>& args) {
     return found.empty() ? kOk : kViolationsFound;
 }
 
-// Saves the fixed document to `out`; false, with the reason on stderr, when it cannot.
-bool SaveFixed(IDataBase* db, const std::string& out) {
+// Saves the changed document to `out`: "saved OUT" on stdout, or false with the reason on stderr.
+bool SaveDocument(IDataBase* db, const std::string& out) {
     InterfacePtr<IApplication> app(GetExecutionContextSession() ? GetExecutionContextSession()->QueryApplication()
                                                                 : nullptr);
     InterfacePtr<IDocument> document(db, db->GetRootUID(), UseDefaultIID());
-    if (app && document && app->SaveDocumentAs(document, out) == kSuccess) return true;
-    std::fprintf(stderr, "corvane-host: cannot save %s\n", out.c_str());
+    const ErrorCode saved = app && document ? app->SaveDocumentAs(document, out) : ErrorCode(kFailure);
+    if (saved == kSuccess) {
+        std::printf("saved %s\n", out.c_str());
+        return true;
+    }
+    std::fprintf(stderr, "corvane-host: cannot save %s: %s\n", out.c_str(),
+                 ErrorUtils::PMGetErrorString(saved).GetString().c_str());
     return false;
+}
+
+// Renders the changed document to `pdf` (nothing when empty), with the highlights switched for this rendering
+// only: "rendered PDF" on stdout, or false with the reason on stderr.
+bool RenderChanged(IDataBase* db, const std::string& pdf,
+                   const std::optional<corvane::tools::HighlightSwitches>& highlight) {
+    if (pdf.empty()) return true;
+    if (highlight) SwitchHighlights(db, *highlight);
+    std::string error;
+    if (!host::draw::RenderDocument(db, pdf, -1, &error)) {
+        std::fprintf(stderr, "corvane-host: %s: %s\n", pdf.c_str(), error.c_str());
+        return false;
+    }
+    std::printf("rendered %s\n", pdf.c_str());
+    return true;
 }
 
 int Fix(const std::string& pluginDir, const std::vector<std::string>& args) {
     JobOptions o;
     if (std::string problem = ParseJob("fix", true, args, &o); !problem.empty()) return Usage(problem);
+    if (!CheckOutputs(o.doc, {o.out, o.pdf})) return kBadInput;
     RunSession session(pluginDir);
     IDataBase* db = nullptr;
     InterfacePtr<IVessaStyle> style(OpenJob(session, o, &db));
@@ -274,13 +324,6 @@ int Fix(const std::string& pluginDir, const std::vector<std::string>& args) {
     std::string error;
     if (!corvane::tools::FixDocument(db, style, TerminalProgress("fixing"), &attempts, &left, &error)) {
         std::fprintf(stderr, "corvane-host: %s: %s\n", o.doc.c_str(), error.c_str());
-        return kBadInput;
-    }
-    if (!SaveFixed(db, o.out)) return kBadInput;
-    // After saving: the switches are for the rendering only.
-    if (o.highlight) SwitchHighlights(db, *o.highlight);
-    if (!o.pdf.empty() && !host::draw::RenderDocument(db, o.pdf, -1, &error)) {
-        std::fprintf(stderr, "corvane-host: %s: %s\n", o.pdf.c_str(), error.c_str());
         return kBadInput;
     }
     const auto fixed = std::count_if(attempts.begin(), attempts.end(), [](const auto& f) { return f.fixed; });
@@ -292,9 +335,46 @@ int Fix(const std::string& pluginDir, const std::vector<std::string>& args) {
         std::printf("left:\n");
         for (const auto& f : left) std::printf("  %s\n", corvane::tools::DescribeFinding(f).c_str());
     }
-    std::printf("saved %s\n", o.out.c_str());
-    if (!o.pdf.empty()) std::printf("rendered %s\n", o.pdf.c_str());
-    return kOk;
+    // Each output is reported on its own: a rendering that fails does not take back the saved document.
+    const bool saved = SaveDocument(db, o.out);
+    const bool rendered = RenderChanged(db, o.pdf, o.highlight);
+    return saved && rendered ? kOk : kBadInput;
+}
+
+int RemoveChanges(const std::string& pluginDir, const std::vector<std::string>& args) {
+    std::string doc, out;
+    corvane::tools::RemovedChanges which = corvane::tools::RemovedChanges::kAll;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "-o" || a == "--output") {
+            if (i + 1 >= args.size()) return Usage("-o needs a file name");
+            out = args[++i];
+        } else if (a == "--changes") {
+            if (i + 1 >= args.size() || !corvane::tools::ParseRemovedChanges(args[++i], &which))
+                return Usage("--changes is all, fixes or copyfit");
+        } else if (!a.empty() && a[0] == '-') {
+            return Usage("remove-changes does not know the option " + a);
+        } else if (doc.empty()) {
+            doc = a;
+        } else {
+            return Usage("remove-changes takes one document");
+        }
+    }
+    if (doc.empty()) return Usage("remove-changes needs a document");
+    if (out.empty()) return Usage("remove-changes needs an output file: -o OUT.cvd");
+    if (!corvane::tools::HasExtension(out, kSavedDocumentExtension))
+        return Usage("the document is saved as a document (.cvd): -o needs a file ending in .cvd, not " + out);
+    if (!CheckOutputs(doc, {out})) return kBadInput;
+    RunSession session(pluginDir);
+    IDataBase* db = OpenForCommand(session, doc);
+    if (!db) return kBadInput;
+    std::string error;
+    if (!corvane::tools::RemoveDocumentChanges(db, which, &error)) {
+        std::fprintf(stderr, "corvane-host: %s: %s\n", doc.c_str(), error.c_str());
+        return kBadInput;
+    }
+    std::printf("%s: removed %s\n", doc.c_str(), corvane::tools::DescribeRemovedChanges(which));
+    return SaveDocument(db, out) ? kOk : kBadInput;
 }
 
 }  // namespace
@@ -320,6 +400,7 @@ int main(int argc, char** argv) {
     if (command == "info") return Info(pluginDir, args);
     if (command == "check") return Check(pluginDir, args);
     if (command == "fix") return Fix(pluginDir, args);
+    if (command == "remove-changes") return RemoveChanges(pluginDir, args);
     if (command == "gui") {
         host::qtui::GuiRun run;
         if (std::string problem = corvane::tools::ParseGui(args, &run); !problem.empty()) return Usage(problem);

@@ -147,7 +147,7 @@ ErrorCode PellixRuleRunner::findRuleViolationsInDocument(IVessaStyle* style, int
     InterfacePtr<IPellixPreferences> preferences(QueryActivePreferences());
     if (!preferences) return kFailure;
     const bool16 includeMasters = preferences->getStatusOfIncludeMasterPages();
-    if (stories.IsEmpty() || !stories.GetDataBase()) return kFailure;
+    if (!stories.IsEmpty() && !stories.GetDataBase()) return kFailure;
     std::vector<InterfacePtr<ITextModel>> searched;
     for (int32 k = 0; k < stories.Length(); ++k) {
         InterfacePtr<ITextModel> model(stories.GetRef(k), UseDefaultIID());
@@ -157,7 +157,8 @@ ErrorCode PellixRuleRunner::findRuleViolationsInDocument(IVessaStyle* style, int
     InterfacePtr<const IPellixRunnerProgress> progress(this, UseDefaultIID());
     const int32 total = Count(searched);
     if (progress) progress->Report(0, total);
-    ErrorCode result = kFailure;
+    // A document with no story to search holds nothing to find: that search succeeds.
+    ErrorCode result = kSuccess;
     for (int32 done = 0; done < total;) {
         ITextModel* model = searched[static_cast<size_t>(done)];
         // The footnotes' and tables' own outcome does not decide the search's.

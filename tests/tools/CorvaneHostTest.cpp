@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <algorithm>
@@ -284,6 +285,30 @@ TEST_F(CorvaneHost, CheckListsViolationsAndExitsWithItsOwnCode) {
     EXPECT_TRUE(unknown.out.empty());
 }
 
+// A valid document with nothing to check, in either scope: no stories at all, or only empty ones (shown in a
+// frame or not). Nothing is found, and fix has nothing to do.
+TEST_F(CorvaneHost, ChecksDocumentsWithoutTextToCheck) {
+    const std::vector<std::pair<const char*, const char*>> cases = {
+        {"no-stories.json", R"({"page": {"width": 200, "height": 100}})"},
+        {"empty-story.json", R"({"page": {"width": 200, "height": 100}, "frames": [{"page": 1, "story": "s"}],
+                                 "stories": {"s": [""]}})"},
+        {"empty-stories.json", R"({"page": {"width": 200, "height": 100}, "frames": [{"page": 1, "story": "s"}],
+                                   "stories": {"s": [], "unplaced": [""]}})"},
+    };
+    for (const auto& [name, description] : cases) {
+        SCOPED_TRACE(name);
+        const std::string doc = File(name, description);
+        for (const char* scope : {"document", "story"}) {
+            const Result r = Run({"check", doc, "--scope", scope});
+            EXPECT_EQ(r.exit, 0) << scope << ": " << r.err;
+            EXPECT_EQ(r.out, "0 violations of \"[Default]\" in " + doc + "\n") << scope;
+        }
+        const Result fix = Run({"fix", doc, "-o", (fDir / "fixed.cvd").string()});
+        EXPECT_EQ(fix.exit, 0) << fix.err;
+        EXPECT_THAT(fix.out, HasSubstr("found 0 violations, fixed 0, left 0"));
+    }
+}
+
 // Fix on the sample book: everything check found is attempted, the document is saved and rendered, and
 // a check of the saved document finds what fix reported as left.
 TEST_F(CorvaneHost, FixSavesRendersAndReportsWhatItFoundFixedAndLeft) {
@@ -347,6 +372,73 @@ TEST_F(CorvaneHost, GuiDrawsTheWindowOffScreen) {
     EXPECT_THAT(r.err, HasSubstr("no display"));
 }
 
+// Every output is checked before any work: fix and render refuse a path that would destroy what the user did
+// not ask to lose (the input itself, a link that would be replaced by a file, a folder or a pipe), or that
+// cannot be written (a missing folder), with exit 1, a message naming it, nothing written and nothing printed.
+TEST_F(CorvaneHost, RefusesOutputsThatWouldDestroyOrCannotBeWritten) {
+    const std::string doc = File("doc.json", kFixture);
+    const std::string saved = (fDir / "saved.cvd").string();
+    ASSERT_EQ(Run({"fix", doc, "-o", saved}).exit, 0);
+    const std::string savedBytes = Read(saved);
+    File("target.cvd", "the old file");
+    fs::create_symlink(fDir / "target.cvd", fDir / "link.cvd");
+    fs::create_symlink(fDir / "saved.cvd", fDir / "input-link.cvd");
+    fs::create_directories(fDir / "folder.cvd");
+    ASSERT_EQ(::mkfifo((fDir / "pipe.cvd").c_str(), 0600), 0);
+    File("old.pdf", "the old file");
+    fs::create_symlink(fDir / "old.pdf", fDir / "link.pdf");
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const std::string out = (fDir / "out.cvd").string();
+    const std::vector<Case> cases = {
+        {{"fix", saved, "-o", saved}, "is the input document"},
+        {{"fix", saved, "-o", (fDir / "input-link.cvd").string()}, "is a symbolic link"},
+        {{"fix", doc, "-o", (fDir / "link.cvd").string()}, "is a symbolic link"},
+        {{"fix", doc, "-o", (fDir / "folder.cvd").string()}, "is a folder"},
+        {{"fix", doc, "-o", (fDir / "pipe.cvd").string()}, "is not a regular file"},
+        {{"fix", doc, "-o", (fDir / "missing" / "out.cvd").string()}, "does not exist"},
+        {{"fix", doc, "-o", out, "--pdf", (fDir / "missing" / "out.pdf").string()}, "does not exist"},
+        {{"fix", doc, "-o", out, "--pdf", (fDir / "link.pdf").string()}, "is a symbolic link"},
+        {{"render", doc, "-o", (fDir / "link.pdf").string()}, "is a symbolic link"},
+        {{"render", doc, "-o", (fDir / "missing" / "out.png").string()}, "does not exist"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[3]);
+        const Result r = Run(c.args);
+        EXPECT_EQ(r.exit, 1);
+        EXPECT_THAT(r.err, HasSubstr(c.message));
+        EXPECT_TRUE(r.out.empty()) << r.out;
+        EXPECT_FALSE(fs::exists(out));
+    }
+    EXPECT_EQ(Read(saved), savedBytes);
+    EXPECT_EQ(Read(fDir / "target.cvd"), "the old file");
+    EXPECT_EQ(Read(fDir / "old.pdf"), "the old file");
+    EXPECT_TRUE(fs::is_symlink(fDir / "link.cvd"));
+    EXPECT_TRUE(fs::is_symlink(fDir / "link.pdf"));
+    EXPECT_TRUE(fs::is_fifo(fDir / "pipe.cvd"));
+
+    // An existing regular file is replaced, as asked.
+    const Result over = Run({"fix", doc, "-o", (fDir / "target.cvd").string()});
+    EXPECT_EQ(over.exit, 0) << over.err;
+    EXPECT_NE(Read(fDir / "target.cvd"), "the old file");
+}
+
+// The work done is reported even when writing its outputs fails: the summary, then each output's outcome
+// (here a file size limit fails both writes as a full disk would).
+TEST_F(CorvaneHost, FixReportsEachOutputAfterTheWork) {
+    const std::string doc = File("doc.json", kFixture);
+    const std::string out = (fDir / "out.cvd").string(), pdf = (fDir / "out.pdf").string();
+    const Result r = Run({"fix", doc, "-o", out, "--pdf", pdf}, "trap '' XFSZ; ulimit -f 1; ");
+    EXPECT_EQ(r.exit, 1);
+    EXPECT_THAT(r.out, HasSubstr("with \"[Default]\": found 1 violation"));
+    EXPECT_THAT(r.err, HasSubstr("cannot save " + out));
+    EXPECT_THAT(r.err, HasSubstr(pdf));
+    EXPECT_FALSE(fs::exists(out));
+    EXPECT_FALSE(fs::exists(pdf));
+}
+
 TEST_F(CorvaneHost, WrongUsageExitsWithTwo) {
     const std::string doc = File("doc.json", kFixture);
     const std::string out = (fDir / "out.pdf").string();
@@ -382,6 +474,10 @@ TEST_F(CorvaneHost, WrongUsageExitsWithTwo) {
         {"gui", doc, "--snapshot", out, "--panel", "zero"},
         {"gui", doc, "--snapshot", out, "--panel", "0x10BA00", "--dialog", "0x10BA01"},
         {"gui", doc, "--frobnicate"},
+        // The fixed document is saved in the document format, never under another format's name.
+        {"fix", doc, "-o", (fDir / "out.json").string()},
+        {"fix", doc, "-o", (fDir / "out.pdf").string()},
+        {"fix", doc, "-o", (fDir / "out").string()},
     };
     for (const auto& args : cases) {
         const Result r = Run(args);
