@@ -1,7 +1,7 @@
 // Fixing everything and removing every change gives back the document as it was: generated documents (a
-// few seeds, a few pages each) with every built-in style: after fix-all and remove-all, every run holds the
-// very overrides it had (compared as stored bytes), every frame its bounds and every table row its keep;
-// undoing the removal gives back the fixed document exactly.
+// few seeds, a few pages each) with every built-in style and a style holding one rule of every kind: after
+// fix-all and remove-all, every run holds the very overrides it had (compared as stored bytes), every frame
+// its bounds and every table row its keep; undoing the removal gives back the fixed document exactly.
 #include "RunnerTestSupport.h"
 
 #include "model/interfaces/IPellixPrivateUtils.h"
@@ -60,8 +60,11 @@ private:
     }
 
     std::string Paragraph(int32 index) {
-        if (index > 2 && Chance(8))
-            return R"({"table": {"rows": [["a", "b"], ["c", "d"], ["e", "f"], ["g", "h"]], "rowHeight": 14}})";
+        if (index > 2 && Chance(12)) {
+            std::string rows;
+            for (int32 r = Between(3, 8); r > 0; --r) rows += std::string(rows.empty() ? "" : ", ") + R"(["a", "b"])";
+            return R"({"table": {"rows": [)" + rows + R"(], "rowHeight": 14}})";
+        }
         if (Chance(15)) return R"({"style": "Head", "text": ")" + Words(Between(2, 5)) + R"("})";
         std::string attrs;
         if (Chance(25)) attrs += R"("wordSpacing": [0.85, 1.02, 1.25])";
@@ -91,20 +94,7 @@ protected:
             os << "frame " << b.Left().Get() << " " << b.Top().Get() << " " << b.Right().Get() << " "
                << b.Bottom().Get() << "\n";
         }
-        InterfacePtr<IOwnedItemStrand> owned(
-            static_cast<IOwnedItemStrand*>(Model()->QueryStrand(kOwnedItemStrandBoss, IID_IOWNEDITEMSTRAND)));
-        K2Vector<OwnedItemData> items;
-        owned->CollectOwnedItems(0, Model()->TotalLength(), &items);
-        for (const OwnedItemData& item : items) {
-            InterfacePtr<ITableFrame> frame(fDB, item.uid, UseDefaultIID());
-            InterfacePtr<ITableModel> table(frame ? frame->GetModelRef() : UIDRef(), UseDefaultIID());
-            InterfacePtr<ITableRowAttributes> rows(table, UseDefaultIID());
-            for (int32 r = 0; rows && r < table->GetRowCount(); ++r) {
-                InterfacePtr<ITextAttrRowInt32> keep(static_cast<ITextAttrRowInt32*>(
-                    rows->QueryRowAttribute(r, kTextAttrKeepRowsTogetherBoss, IID_ITEXTATTRROWINT32)));
-                os << "row " << r << " " << (keep ? keep->GetInt32() : -1) << "\n";
-            }
-        }
+        os << "kept rows" << RowKeeps();
         return os.str();
     }
     InterfacePtr<IWorkspace> Workspace() const {
@@ -120,33 +110,59 @@ protected:
         }
         return names;
     }
-    InterfacePtr<IVessaStyle> StyleNamed(const PMString& name) const {
+    InterfacePtr<IVessaStyle> StyleNamed(const PMString& name) {
+        if (name == kEveryKind) return EveryKindStyle();
         InterfacePtr<IVessaStyleNameTable> table(Workspace(), UseDefaultIID());
         return InterfacePtr<IVessaStyle>(fDB, table ? table->FindByName(name) : kInvalidUID, UseDefaultIID());
     }
+    // A style of the document holding one rule of every kind, each adjusting every attribute its kind offers
+    // within the style's limits; the at-least line-count rule may also grow the frame, and the table rule only
+    // keeps rows together (so that its repairs change row keeps).
+    InterfacePtr<IVessaStyle> EveryKindStyle() {
+        static const ClassID kKinds[] = {
+#define PELLIX_RULE_KIND(Class, ...) k##Class##Boss,
+#include "model/interfaces/RuleKinds.def"
+        };
+        const UID uid = fDB->NewUID(kVessaStyleBoss);
+        InterfacePtr<IVessaStyle> style(fDB, uid, UseDefaultIID());
+        Utils<IPellixPrivateUtils> utils;
+        for (ClassID kind : kKinds) {
+            InterfacePtr<IPellixRule> rule(fDB, fDB->NewUID(kind), UseDefaultIID());
+            IPellixRule::AttributeList records;
+            for (IPellixRule::PellixAttributeInfo r : utils->GetPossibleAttributes(kind, style)) {
+                if (r.kind == IPellixRule::KeepRowsTogether) r.keepRowsFirst = r.keepRowsSecond = kTrue;
+                records.push_back(r);
+            }
+            if (kind == kPellixRuleFitParagraphToMinLineCountBoss)
+                records.push_back(utils->getDefaultAttributeInfo(IPellixRule::TextFrameHeight, style));
+            if (kind == kPellixRuleFixTableWidowsOrphansBoss)
+                std::erase_if(records, [](const auto& r) { return r.kind != IPellixRule::KeepRowsTogether; });
+            rule->SetPellixStyle(UIDRef(fDB, uid));
+            rule->SetAttributesToAdjust(records);
+            rule->SetAllParaSelected(kTrue);
+            EXPECT_EQ(style->AddPellixRule(rule), kSuccess);
+        }
+        return style;
+    }
+
+    static inline const PMString kEveryKind{"one rule of every kind"};
 };
 
 TEST_F(FixRemoveRoundTrip, EveryStyleOnGeneratedDocumentsGivesBackTheDocument) {
     int32 fixedInAll = 0;
-    for (uint32 seed : {11u, 29u, 53u, 97u}) {
+    for (uint32 seed : {11u, 29u, 53u, 97u, 131u, 173u}) {
         const std::string description = GeneratedDocument(seed).Description();
         Load(description);
-        const std::vector<PMString> styles = BuiltInStyles();
+        std::vector<PMString> styles = BuiltInStyles();
         ASSERT_GE(styles.size(), 4u) << "the default and the starter styles";
+        styles.push_back(kEveryKind);
         for (const PMString& name : styles) {
             SCOPED_TRACE(::testing::Message() << "seed " << seed << ", style " << name.GetString());
             Load(description);
             const std::string before = Picture();
             InterfacePtr<IPellixRuleRunner> runner = GetRunner();
             ASSERT_EQ(runner->FindAndFixAllRuleViolationsInDocument(StyleNamed(name), kFalse), kSuccess);
-            for (int32 i = 0; i < runner->GetFixResultCount(); ++i) {
-                ClassID rule;
-                PMString violation, recommendation;
-                Host::TextRange range;
-                int16 fixed = 0;
-                runner->GetFixResultInfo(i, rule, violation, recommendation, range, fixed);
-                fixedInAll += fixed ? 1 : 0;
-            }
+            for (int32 i = 0; i < runner->GetFixResultCount(); ++i) fixedInAll += FixResult(i).fixed > 0 ? 1 : 0;
             const std::string afterFix = Picture();
             InterfacePtr<IDocument> document(fBuilt.document, UseDefaultIID());
             ASSERT_EQ(Utils<IPellixPrivateUtils>()->RemovePellixChangesFromDoc(document), kSuccess);

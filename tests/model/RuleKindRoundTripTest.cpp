@@ -108,27 +108,7 @@ protected:
             const PMRect b = spline ? spline->GetBounds() : PMRect();
             os << " " << b.Left().Get() << "," << b.Top().Get() << "," << b.Right().Get() << "," << b.Bottom().Get();
         }
-        os << " | kept rows" << KeptRows(story);
-        return os.str();
-    }
-
-    // The keep value of every row of the story's tables.
-    std::string KeptRows(const std::string& story) const {
-        InterfacePtr<IOwnedItemStrand> owned(
-            static_cast<IOwnedItemStrand*>(Model(story)->QueryStrand(kOwnedItemStrandBoss, IID_IOWNEDITEMSTRAND)));
-        K2Vector<OwnedItemData> items;
-        if (owned) owned->CollectOwnedItems(0, Model(story)->TotalLength(), &items);
-        std::ostringstream os;
-        for (const OwnedItemData& item : items) {
-            InterfacePtr<ITableFrame> frame(fDB, item.uid, UseDefaultIID());
-            InterfacePtr<ITableModel> table(frame ? frame->GetModelRef() : UIDRef(), UseDefaultIID());
-            InterfacePtr<ITableRowAttributes> rows(table, UseDefaultIID());
-            for (int32 r = 0; rows && r < table->GetRowCount(); ++r) {
-                InterfacePtr<ITextAttrRowInt32> keep(static_cast<ITextAttrRowInt32*>(
-                    rows->QueryRowAttribute(r, kTextAttrKeepRowsTogetherBoss, IID_ITEXTATTRROWINT32)));
-                os << " " << (keep ? keep->GetInt32() : -1);
-            }
-        }
+        os << " | kept rows" << RowKeeps(story);
         return os.str();
     }
 

@@ -121,6 +121,25 @@ protected:
                                         UseDefaultIID());
         return frame ? frame->GetModelRef() : UIDRef();
     }
+    // The keep value of every row of the story's tables (-1: none), in text order.
+    std::string RowKeeps(const std::string& story = "s") const {
+        InterfacePtr<IOwnedItemStrand> owned(
+            static_cast<IOwnedItemStrand*>(Model(story)->QueryStrand(kOwnedItemStrandBoss, IID_IOWNEDITEMSTRAND)));
+        K2Vector<OwnedItemData> items;
+        if (owned) owned->CollectOwnedItems(0, Model(story)->TotalLength(), &items);
+        std::ostringstream os;
+        for (const OwnedItemData& item : items) {
+            InterfacePtr<ITableFrame> frame(fDB, item.uid, UseDefaultIID());
+            InterfacePtr<ITableModel> table(frame ? frame->GetModelRef() : UIDRef(), UseDefaultIID());
+            InterfacePtr<ITableRowAttributes> rows(table, UseDefaultIID());
+            for (int32 r = 0; rows && r < table->GetRowCount(); ++r) {
+                InterfacePtr<ITextAttrRowInt32> keep(static_cast<ITextAttrRowInt32*>(
+                    rows->QueryRowAttribute(r, kTextAttrKeepRowsTogetherBoss, IID_ITEXTATTRROWINT32)));
+                os << " " << (keep ? keep->GetInt32() : -1);
+            }
+        }
+        return os.str();
+    }
     // Every run of both strands with its paragraph style and its own overrides as the bytes they are stored
     // as: equal pictures mean the very same overrides, not just values that round alike.
     std::string OverrideBytes(const std::string& story = "s") const {
