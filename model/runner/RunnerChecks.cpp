@@ -116,8 +116,8 @@ ErrorCode PellixRuleRunner::checkColumnRuleViolations(IVessaStyle* style, const 
             continue;
         }
         int16 found = kFalse;
-        checkRuleViolations(style, IPellixRule::kColumnRule, found, Host::TextRange(model, RangeData(position, end)),
-                            fixAtOnce, kTrue);
+        checkRuleViolations(style, IPellixRule::kColumnRule, found,
+                            WithoutThreadEnd(Host::TextRange(model, RangeData(position, end))), fixAtOnce, kTrue);
         // A repair can move text between columns: go on from where this column ends now.
         const TextIndex endNow = fixAtOnce ? ParcelEnd(textParcels, parcels->GetParcelKey(place)) : end;
         position = endNow > position ? endNow : end;
@@ -148,23 +148,29 @@ ErrorCode PellixRuleRunner::findRuleViolationsInDocument(IVessaStyle* style, int
     if (!preferences) return kFailure;
     const bool16 includeMasters = preferences->getStatusOfIncludeMasterPages();
     if (!stories.IsEmpty() && !stories.GetDataBase()) return kFailure;
+    // The search's outcome is its first failure; every story it can read is searched whatever came before, and
+    // a document with nothing to search is searched successfully.
+    ErrorCode result = kSuccess;
     std::vector<InterfacePtr<ITextModel>> searched;
     for (int32 k = 0; k < stories.Length(); ++k) {
         InterfacePtr<ITextModel> model(stories.GetRef(k), UseDefaultIID());
-        if (!model) break;
+        if (!model) {
+            result = kFailure;  // a story that cannot be read leaves the search incomplete
+            continue;
+        }
         if (includeMasters || !IsMasterPageStory(model)) searched.push_back(std::move(model));
     }
     InterfacePtr<const IPellixRunnerProgress> progress(this, UseDefaultIID());
     const int32 total = Count(searched);
     if (progress) progress->Report(0, total);
-    // A document with no story to search holds nothing to find: that search succeeds.
-    ErrorCode result = kSuccess;
     for (int32 done = 0; done < total;) {
         ITextModel* model = searched[static_cast<size_t>(done)];
         // The footnotes' and tables' own outcome does not decide the search's.
         (void)checkAllRuleViolationsInFootnotesAndTables(style, model, fix);
         const int32 span = model->GetPrimaryStoryThreadSpan();
-        result = checkAllRuleViolations(style, Host::TextRange(model, RangeData(0, std::max(span - 1, 0))), fix);
+        const ErrorCode story =
+            checkAllRuleViolations(style, Host::TextRange(model, RangeData(0, std::max(span - 1, 0))), fix);
+        if (result == kSuccess) result = story;
         if (progress) progress->Report(++done, total);
     }
     if (notify == 1 && result == kSuccess) result = notifyRuleRunnerChange();
@@ -184,7 +190,8 @@ ErrorCode PellixRuleRunner::checkAllRuleViolationsInFootnotesAndTables(IVessaSty
         if (!ThreadAt(model, position, &thread) || thread.end <= position) break;
         const TextKind kind = KindOfText(model, position);
         if (!(kind == TextKind::kFootnote && footnotes) && !(kind == TextKind::kTableCell && tables)) continue;
-        result = checkAllRuleViolations(style, Host::TextRange(model, RangeData(thread.start, thread.end)), fix);
+        result = checkAllRuleViolations(
+            style, WithoutThreadEnd(Host::TextRange(model, RangeData(thread.start, thread.end))), fix);
         if (result != kSuccess) break;
     }
     return result;

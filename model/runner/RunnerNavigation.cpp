@@ -57,12 +57,13 @@ void PellixRuleRunner::SelectionChanged(const Host::TextRange& selection) {
     if (selection.GetModel() && SameStory(selection, fLastChecked)) {
         InterfacePtr<ITextModel> model = ModelOf(fLastChecked);
         if (!model) return;
-        const TextIndex s = StartOf(fLastChecked);
-        TextIndex e = EndOf(fLastChecked);
-        StoryThreadInfo thread;
-        // A selection never holds the paragraph mark that ends a thread.
-        if (fLastChecked.IsValid() && s != e && ThreadAt(model, e - 1, &thread) && thread.end == e) --e;
-        if (selection.IsValid() ? selection.Start() == s && selection.End() == e : s == -1 && e == -1) return;
+        // The range itself, or the range without the paragraph mark that ends its thread, which a selection
+        // never holds.
+        const auto selects = [&](const Host::TextRange& checked) {
+            const TextIndex s = StartOf(checked), e = EndOf(checked);
+            return selection.IsValid() ? selection.Start() == s && selection.End() == e : s == -1 && e == -1;
+        };
+        if (selects(fLastChecked) || selects(WithoutThreadEnd(fLastChecked))) return;
     }
     fToFix.clear();
     clearFixResultsIfDue();
@@ -177,11 +178,15 @@ void PellixRuleRunner::compareInsertionPointToSetViolationIndex(Scope scope, Hos
     auto equalsIp = [&](const PellixFindResult& r) { return r.range == ip && SameStory(r.range, ip); };
     auto firstEqual = std::find_if(fAll.begin(), fAll.end(), equalsIp);
     if (StartOf(ip) < StartOf(ref)) {
+        // Before every entry of its story: forward, the first of them (the list's first for a story without
+        // entries), not the document's first violation.
+        auto firstInStory =
+            std::find_if(fAll.begin(), fAll.end(), [&](const PellixFindResult& r) { return SameStory(r.range, ip); });
         if (firstEqual != fAll.end()) {
             SetViolationIndex(static_cast<int32>(firstEqual - fAll.begin()));
             result = kSuccess;
         } else if (forward) {
-            SetViolationIndex(0);
+            SetViolationIndex(firstInStory == fAll.end() ? 0 : static_cast<int32>(firstInStory - fAll.begin()));
             result = kSuccess;
         } else {
             ip = fAll.back().range;
@@ -267,22 +272,23 @@ ErrorCode PellixRuleRunner::finishStep(Scope scope, ErrorCode result) {
 bool PellixRuleRunner::widenLastCheckedRange(const PellixFindResult& entry) {
     InterfacePtr<ITextModel> model = ModelOf(entry.range);
     const TextIndex start = StartOf(entry.range);
+    // Each widened range is given as every violation range is, without the mark that ends its thread.
     switch (entry.Category()) {
     case IPellixRule::kParagraphRule:
         if (const Host::TextRange paragraph = ParagraphAt(model, start); paragraph.IsValid())
-            SetLastCheckedRange(paragraph);
+            SetLastCheckedRange(WithoutThreadEnd(paragraph));
         return true;
     case IPellixRule::kColumnRule: {
         InterfacePtr<ITextParcelList> parcels(LayoutUtils::QueryTextParcelList(model, start));
         const ParcelKey key = parcels ? parcels->GetParcelContaining(start) : kInvalidParcelKey;
         if (!key.IsValid()) return false;
-        SetLastCheckedRange(Host::TextRange(model, parcels->GetParcelTextRange(key)));
+        SetLastCheckedRange(WithoutThreadEnd(Host::TextRange(model, parcels->GetParcelTextRange(key))));
         return true;
     }
     case IPellixRule::kStoryRule: {
         StoryThreadInfo thread;
         if (ThreadAt(model, start, &thread))
-            SetLastCheckedRange(Host::TextRange(model, RangeData(thread.start, thread.end)));
+            SetLastCheckedRange(WithoutThreadEnd(Host::TextRange(model, RangeData(thread.start, thread.end))));
         return true;
     }
     default: return true;

@@ -78,7 +78,9 @@ void PellixRuleRunner::GetParagraphBoundary(const Host::TextRange& range, Host::
     InterfacePtr<ITextModel> model = ModelOf(range);
     if (!model) return;
     first = ParagraphAt(model, StartOf(fSelected));
-    last = ParagraphAt(model, EndOf(fSelected));
+    // The paragraph of the selection's last character: a selection that ends where a paragraph starts holds
+    // none of that paragraph.
+    last = ParagraphAt(model, fSelected.IsValid() && fSelected.Length() > 0 ? fSelected.End() - 1 : EndOf(fSelected));
 }
 
 void PellixRuleRunner::ResetRuleViolationStates() {

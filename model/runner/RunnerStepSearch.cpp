@@ -37,6 +37,7 @@ ErrorCode PellixRuleRunner::FindNextRuleViolation(Host::TextRange& range, IVessa
                                                   Scope scope) {
     if (!IsSearchScope(scope)) return kFailure;
     ErrorCode result = VerifyStyleContainsRules(style);
+    bool notify = false;
     if (result == kSuccess) {
         fToFix.clear();
         clearFixResultsIfDue();
@@ -45,15 +46,16 @@ ErrorCode PellixRuleRunner::FindNextRuleViolation(Host::TextRange& range, IVessa
         bool done = false;
         result = startStepSearch(range, style, direction, scope, done);
         if (!done) result = findNextRuleViolationInRange(range, style, direction, scope);
-        if (IsFinishedCode(result)) {
-            // The finished code stays the result; the observers hear of the end all the same.
-            (void)notifyRuleRunnerChange();
-        } else if (result == kSuccess) {
-            SetLastCheckedRange(range);
-            result = notifyRuleRunnerChange();
-        }
+        if (result == kSuccess) SetLastCheckedRange(range);
+        // The observers hear of what was found and of the end alike.
+        notify = result == kSuccess || IsFinishedCode(result);
     }
+    // The observers read the all-violations list when they hear of the search: it is refilled first.
     refreshAllViolations(style, range, scope);
+    if (notify) {
+        const ErrorCode notified = notifyRuleRunnerChange();
+        if (result == kSuccess) result = notified;  // a finished code stays the result
+    }
     return result;
 }
 
@@ -121,13 +123,14 @@ ErrorCode PellixRuleRunner::placeCaret(Host::TextRange& range, TextIndex s0, Tex
     StoryThreadInfo thread;
     const TextIndex at = LookupIndex(model, StartOf(range));
     InterfacePtr<ITextParcelList> parcels(LayoutUtils::QueryTextParcelList(model, at));
-    if (!model || !parcels || !ThreadAt(model, at, &thread)) return kFailure;
+    if (!model || !ThreadAt(model, at, &thread)) return kFailure;
     TextIndex caret = s0;
     if (e0 > s0) {
         if (direction == kForward || scope == kEndOfStoryScope) {
             caret = e0;
         } else if (scope == kSelectionScope) {
-            const TextIndex overset = parcels->GetOversetTextStart();
+            // Text that no frame shows is overset from its start.
+            const TextIndex overset = parcels ? parcels->GetOversetTextStart() : thread.start;
             const bool firstNotAtStart = !first.IsValid() || first.Start() != 0;
             const bool lastAtEnd = EndOf(last) == thread.end || (overset >= 0 && EndOf(last) >= overset);
             if (firstNotAtStart && lastAtEnd) caret = e0;
@@ -150,6 +153,7 @@ ErrorCode PellixRuleRunner::findNextRuleViolationInRange(Host::TextRange& range,
         else if (scope == kSelectionScope)
             result = findNextParagraphInSelection(range, direction, scope);
         if (result != kSuccess) return result;
+        range = WithoutThreadEnd(range);
         InterfacePtr<IPellixPreferences> preferences(QueryActivePreferences());
         if (!preferences) return kFailure;
         // The end of the scope; a walker that did not move ends it too.
@@ -194,8 +198,10 @@ ErrorCode PellixRuleRunner::findColumnRuleViolations(Host::TextRange& range, int
             lower = std::max(lower, limit->End());
     }
     InterfacePtr<ITextModel> model = ModelOf(range);
+    if (!model) return kFailure;
+    // Text that no frame shows has no column to judge.
     InterfacePtr<ITextParcelList> textParcels(LayoutUtils::QueryTextParcelList(model, LookupIndex(model, lower)));
-    if (!model || !textParcels) return kFailure;
+    if (!textParcels) return kSuccess;
     // The columns the range touches, first to last.
     std::vector<RangeData> columns;
     for (TextIndex at = lower;;) {
@@ -238,15 +244,19 @@ ErrorCode PellixRuleRunner::findStoryRuleViolations(Host::TextRange& range, int1
     if (!style) return kFailure;
     InterfacePtr<ITextModel> model = ModelOf(range);
     TextIndex threadStart = -1;
-    const TextIndex last = LastVisibleIndex(model, LookupIndex(model, StartOf(range)), threadStart);
-    if (last < 0) return kSuccess;
+    StoryThreadInfo thread;
+    const TextIndex at = LookupIndex(model, StartOf(range));
+    const TextIndex last = LastVisibleIndex(model, at, threadStart);
+    if (last < 0 || !ThreadAt(model, at, &thread)) return kSuccess;
     const bool atEnd = direction == kForward ? EndOf(range) >= last : StartOf(range) <= threadStart;
     if (!atEnd) return kSuccess;
     // The violation reported last is not reported again: a walk that comes back to the same end of the
     // thread goes on instead of finding it over and over.
-    const Host::TextRange visible(model, RangeData(threadStart, last + 1));
+    const Host::TextRange visible = WithoutThreadEnd(Host::TextRange(model, RangeData(threadStart, last + 1)));
     if (visible == fLastStoryViolation) return kSuccess;
-    checkRuleViolations(style, IPellixRule::kStoryRule, found, range, kFalse, kFalse);
+    // Story rules judge the whole thread, as a batch search asks them.
+    checkRuleViolations(style, IPellixRule::kStoryRule, found,
+                        WithoutThreadEnd(Host::TextRange(model, RangeData(thread.start, thread.end))), kFalse, kFalse);
     if (found) {
         range = visible;
         fLastStoryViolation = range;
@@ -260,9 +270,18 @@ void PellixRuleRunner::refreshAllViolations(IVessaStyle* style, const Host::Text
     if (scope == kStoryScope) {
         refreshStoryFrom(style, range, 0);
     } else if (scope == kEndOfStoryScope) {
-        refreshStoryFrom(style, range, StartOf(fSelected));
+        // From the paragraph that holds the selection's start, as the walk takes it.
+        InterfacePtr<ITextModel> model = ModelOf(range);
+        const Host::TextRange first = ParagraphAt(model, StartOf(fSelected));
+        refreshStoryFrom(style, range, first.IsValid() ? first.Start() : StartOf(fSelected));
     } else if (scope == kSelectionScope) {
-        (void)checkAllRuleViolations(style, fSelected, kFalse);  // fills the list; its outcome is not the search's
+        // The paragraphs of the selection, whole, as the walk takes them.
+        Host::TextRange first, last;
+        GetParagraphBoundary(fSelected, first, last);
+        if (first.IsValid() && last.IsValid())
+            (void)checkAllRuleViolations(  // fills the list; its outcome is not the search's
+                style, Host::TextRange(first.GetModel(), RangeData(first.Start(), WithoutThreadEnd(last).End())),
+                kFalse);
     } else {
         (void)FindAllRuleViolationsInDocument(style, kFalse);
     }

@@ -37,15 +37,17 @@ void LeaveOverset(WalkPlace& place, bool forward) {
         place.position = place.overset - 1;
 }
 
-// Reads the walk's place from `range`; 1 when the story, its thread, parcel list or dictionary is missing.
+// Reads the walk's place from `range`; 1 when the story, its thread or its dictionary is missing.
 ErrorCode ReadPlace(const PellixRuleRunner& runner, const Host::TextRange& range, bool forward, WalkPlace& place) {
     InterfacePtr<ITextModel> model = ModelOf(range);
     if (!model) return kFailure;
     place.position = forward ? EndOf(range) : StartOf(range) - 1;
     const TextIndex at = LookupIndex(model, StartOf(range));
     InterfacePtr<ITextParcelList> parcels(LayoutUtils::QueryTextParcelList(model, at));
-    if (!parcels || !ThreadAt(model, at, &place.thread)) return kFailure;
-    place.overset = parcels->GetOversetTextStart();
+    if (!ThreadAt(model, at, &place.thread)) return kFailure;
+    // A thread that no frame shows (a story without frames, the note of an overset reference) is overset
+    // from its start: the walk passes over it.
+    place.overset = parcels ? parcels->GetOversetTextStart() : place.thread.start;
     runner.GetParagraphBoundary(range, place.first, place.last);
     if (!DictionaryRange(model, place.thread.dictUID, &place.dictionaryStart, &place.dictionaryEnd)) return kFailure;
     return kSuccess;
@@ -90,15 +92,19 @@ ErrorCode PellixRuleRunner::findNextParagraphInDocument(Host::TextRange& range, 
     InterfacePtr<IDocument> document(this, UseDefaultIID());
     InterfacePtr<IStoryList> stories(document, UseDefaultIID());
     if (!stories) return kFailure;
+    const int32 count = stories->GetUserAccessibleStoryCount();
     int32 index = -1;
-    for (int32 k = 0; k < stories->GetUserAccessibleStoryCount() && index < 0; ++k)
+    for (int32 k = 0; k < count && index < 0; ++k)
         if (stories->GetNthUserAccessibleStoryUID(k) == ::GetUID(story)) index = k;
     if (index < 0) return kFailure;
-    index += direction == kForward ? 1 : -1;
-    if (index < 0 || index >= stories->GetUserAccessibleStoryCount()) return kSuccess;  // the document's end
-    InterfacePtr<ITextModel> next(stories->GetNthTextModelUID(index), UseDefaultIID());
-    if (!next) return kFailure;
-    range = ParagraphAt(next, direction == kForward ? 0 : next->TotalLength() - 1);
+    // The neighbouring story; one that cannot be read is passed over. Past the last, the document's end.
+    for (index += direction == kForward ? 1 : -1; index >= 0 && index < count; index += direction == kForward ? 1 : -1) {
+        InterfacePtr<ITextModel> next(stories->GetNthTextModelUID(index), UseDefaultIID());
+        if (!next) continue;
+        range = ParagraphAt(next, direction == kForward ? 0 : next->TotalLength() - 1);
+        if (range.IsValid()) return kSuccess;
+    }
+    range = {};
     return kSuccess;
 }
 

@@ -27,6 +27,15 @@ Host::TextRange ParagraphAt(const ITextModel* model, TextIndex index) {
     return Host::TextRange(model, RangeData(start, start + length));
 }
 
+Host::TextRange WithoutThreadEnd(const Host::TextRange& range) {
+    InterfacePtr<ITextModel> model = ModelOf(range);
+    StoryThreadInfo thread;
+    if (!model || !range.IsValid() || range.Length() < 2 || !ThreadAt(model, range.End() - 1, &thread) ||
+        thread.end != range.End())
+        return range;
+    return Host::TextRange(model, RangeData(range.Start(), range.End() - 1));
+}
+
 bool ThreadAt(const ITextModel* model, TextIndex index, StoryThreadInfo* thread) {
     return model && model->FindStoryThread(index, thread) && thread->start >= 0;
 }

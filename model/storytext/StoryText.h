@@ -33,6 +33,10 @@ inline bool SameStory(const Host::TextRange& a, const Host::TextRange& b) {
 }
 // The paragraph holding `index` (its mark included); an invalid range when there is none.
 Host::TextRange ParagraphAt(const ITextModel* model, TextIndex index);
+// The range without the paragraph mark that ends its story thread, when it ends there and holds more than that
+// mark. Every range the runner reports or selects takes this form, since a selection never holds that mark: a
+// violation found by a step search and the same one found by a batch search are then one range.
+Host::TextRange WithoutThreadEnd(const Host::TextRange& range);
 // A caret at `index` in the model's story.
 inline Host::TextRange CaretAt(const ITextModel* model, TextIndex index) {
     return Host::TextRange(model, RangeData(index, index));

@@ -7,6 +7,7 @@
 #include "objmodel/HostClasses.h"
 #include "objmodel/Utils.h"
 #include "select/ISelection.h"
+#include "text/IStoryList.h"
 #include "support/CaseName.h"
 
 #include <gtest/gtest.h>
@@ -64,6 +65,13 @@ public:
         Range range = Span(0, 0);
         EXPECT_EQ(GetRunner()->FindNextRuleViolation(range, style, Runner::kForward, Runner::kStoryScope), kSuccess);
         return style;
+    }
+
+    // The paragraph holding `at` as the runner reports it: without the mark that ends its story.
+    Range Reported(TextIndex at, const std::string& story = "s") const {
+        const Range paragraph = ParagraphRange(at, story);
+        const bool last = paragraph.End() == Model(story)->GetPrimaryStoryThreadSpan();
+        return Span(paragraph.Start(), paragraph.End() - (last ? 1 : 0), story);
     }
 
     // Searches from `range` until the scope ends; the starts of what was found, in order.
@@ -179,6 +187,20 @@ INSTANTIATE_TEST_SUITE_P(RuleRunner, StepSearch,
                                                     170,
                                                     {3, 1},
                                                     kPellixFinishedSearchingSelection},
+                                           WalkCase{"selection_ending_where_a_paragraph_starts",
+                                                    Runner::kSelectionScope,
+                                                    Runner::kForward,
+                                                    44,
+                                                    132,
+                                                    {1},
+                                                    kPellixFinishedSearchingSelection},
+                                           WalkCase{"selection_ending_where_a_paragraph_starts_backward",
+                                                    Runner::kSelectionScope,
+                                                    Runner::kBackward,
+                                                    44,
+                                                    132,
+                                                    {1},
+                                                    kPellixFinishedSearchingSelection},
                                            WalkCase{"selection_without_failures",
                                                     Runner::kSelectionScope,
                                                     Runner::kForward,
@@ -196,12 +218,12 @@ TEST_F(RuleRunnerTest, DocumentScopeGoesOnInTheNextStoryBothWays) {
     Range range = Span(0, 0, "a");
     auto runner = GetRunner();
     ASSERT_EQ(runner->FindNextRuleViolation(range, style, Runner::kForward, Runner::kDocumentScope), kSuccess);
-    EXPECT_EQ(range, ParagraphRange(At(a, 1), "a"));
+    EXPECT_EQ(range, Reported(At(a, 1), "a"));
     ASSERT_EQ(runner->FindNextRuleViolation(range, style, Runner::kForward, Runner::kDocumentScope), kSuccess);
-    EXPECT_EQ(range, ParagraphRange(At(b, 1), "b"));
+    EXPECT_EQ(range, Reported(At(b, 1), "b"));
     EXPECT_EQ(runner->GetAllRuleViolationCount(), 2) << "the refresh lists the whole document";
     ASSERT_EQ(runner->FindNextRuleViolation(range, style, Runner::kBackward, Runner::kDocumentScope), kSuccess);
-    EXPECT_EQ(range, ParagraphRange(At(a, 1), "a"));
+    EXPECT_EQ(range, Reported(At(a, 1), "a"));
 }
 
 TEST_F(RuleRunnerTest, ASearchFromWhatWasFoundGoesOnPastIt) {
@@ -240,12 +262,38 @@ TEST_F(RuleRunnerTest, StoryRulesAreAskedAtTheEndOfTheVisibleText) {
     const std::vector<int32> story{3, 3};
     Load(Doc({{"s", story}}));
     auto style = ProbeStyle({IPellixRule::kStoryRule});
-    Probe().failing = {At(story, 1)};
+    Probe().failing = {0};
     Range range = Span(0, 0);
     ASSERT_EQ(GetRunner()->FindNextRuleViolation(range, style, Runner::kForward, Runner::kStoryScope), kSuccess);
-    EXPECT_EQ(range, Span(0, 132)) << "the visible part of the thread";
-    ASSERT_FALSE(Probe().asked.empty());
-    EXPECT_EQ(Probe().asked.front(), ParagraphRange(At(story, 1))) << "first asked at the last paragraph";
+    EXPECT_EQ(range, Span(0, 131)) << "the visible part of the thread, without the story's closing mark";
+    EXPECT_EQ(Probe().asked, (std::vector<Range>{Span(0, 131), Span(0, 131)}))
+        << "asked when the walk reached the end, then by the refresh of the list";
+}
+
+// What the step search finds is what the all-violations list it refills holds, range for range: a column, the
+// story's last paragraph and its last column, and the story itself, none with the mark that ends the story.
+TEST_F(RuleRunnerTest, TheStepSearchAndTheListItRefillsGiveAViolationOneRange) {
+    // Two columns of nine lines: paragraph 1 leaves column 1, paragraph 2 ends the story in column 2.
+    const std::vector<int32> story{7, 3, 4};
+    Load(Doc({{"s", story}}));
+    auto style = ProbeStyle({IPellixRule::kParagraphRule, IPellixRule::kColumnRule, IPellixRule::kStoryRule});
+    Probe(0).failing = {At(story, 2)};
+    Probe(1).failing = {0, 198};
+    Probe(2).failing = {0};
+    auto runner = GetRunner();
+    std::vector<Range> found;
+    Range range = Span(0, 0);
+    while (runner->FindNextRuleViolation(range, style, Runner::kForward, Runner::kStoryScope) == kSuccess &&
+           found.size() < 10) {
+        found.push_back(range);
+        std::vector<Range> listed;
+        for (int32 i = 0; i < runner->GetAllRuleViolationCount(); ++i) listed.push_back(Violation(i).range);
+        EXPECT_NE(std::find(listed.begin(), listed.end(), range), listed.end())
+            << "found " << range.Start() << " to " << range.End() << " is not listed";
+    }
+    const TextIndex end = At(story, 3) - 1;  // the mark that ends the story
+    EXPECT_EQ(found, (std::vector<Range>{Span(0, 198), Span(At(story, 2), end), Span(198, end), Span(0, end)}));
+    EXPECT_EQ(Probe(2).asked.back(), Span(0, end)) << "story rules judge the whole story, as a batch asks them";
 }
 
 TEST_F(RuleRunnerTest, ScopesOutsideOneToFourAreRefused) {
@@ -327,6 +375,65 @@ TEST_F(RuleRunnerTest, EveryWalkEndsOnStoriesThatAreEmptyOversetOrShownNowhere) 
         EXPECT_EQ(runner->GetFixResultCount(), runner->GetAllRuleViolationCount()) << "one attempt per violation";
         for (int32 i = 0; i < runner->GetFixResultCount(); ++i) EXPECT_EQ(FixResult(i).fixed, 0);
         EXPECT_EQ(Runs(), before) << "attempts that fix nothing are rolled back";
+    }
+}
+
+// A story that no frame shows, and one that cannot be read at all, are passed over by the document searches,
+// which go on with the stories after them both ways; the batch search fails for the story it could not read.
+TEST_F(RuleRunnerTest, DocumentSearchesGoOnPastStoriesNoFrameShowsOrThatCannotBeRead) {
+    Load(R"({"page": {"width": 240, "height": 150, "margins": 20}, "pages": 2,
+             "frames": [{"page": 1, "story": "a"}, {"page": 2, "story": "b"}],
+             "stories": {"a": ["one", "two"], "u": ["six", "ten"], "b": ["red", "tan"]}})");
+    auto style = ProbeStyle({IPellixRule::kParagraphRule});
+    Probe().failing = {4};  // every story's second paragraph
+    auto runner = GetRunner();
+    auto walk = [&](const Range& from, Runner::Direction direction) {
+        std::vector<UID> stories;
+        Range range = from;
+        ErrorCode result = kSuccess;
+        while ((result = runner->FindNextRuleViolation(range, style, direction, Runner::kDocumentScope)) == kSuccess &&
+               stories.size() < 10)
+            stories.push_back(::GetUID(range.GetModel()));
+        EXPECT_EQ(result, kPellixFinishedSearchingDocument);
+        runner->SelectionChanged(Range());
+        return stories;
+    };
+    const UID a = fBuilt.Story("a"), b = fBuilt.Story("b");
+    EXPECT_EQ(walk(Span(0, 0, "a"), Runner::kForward), (std::vector<UID>{a, b})) << "u is passed over";
+    EXPECT_EQ(walk(Span(7, 7, "b"), Runner::kBackward), (std::vector<UID>{b, a}));
+
+    // A story list naming an object that is no story before b.
+    InterfacePtr<IStoryList> list(fBuilt.document, UseDefaultIID());
+    ASSERT_TRUE(list->RemoveStory(b));
+    list->AppendStory(fDB->GetRootUID());
+    list->AppendStory(b);
+    EXPECT_EQ(walk(Span(0, 0, "a"), Runner::kForward), (std::vector<UID>{a, b}));
+    EXPECT_EQ(walk(Span(7, 7, "b"), Runner::kBackward), (std::vector<UID>{b, a}));
+    EXPECT_EQ(runner->FindAllRuleViolationsInDocument(style, kFalse), kFailure) << "the search is incomplete";
+    std::set<UID> listed;
+    for (int32 i = 0; i < runner->GetAllRuleViolationCount(); ++i) listed.insert(::GetUID(Violation(i).range.GetModel()));
+    EXPECT_EQ(listed, (std::set<UID>{a, fBuilt.Story("u"), b})) << "every story it can read is searched";
+    EXPECT_EQ(runner->FindAndFixAllRuleViolationsInDocument(style, kFalse), kFailure);
+    EXPECT_EQ(runner->GetFixResultCount(), 3);
+}
+
+// A document with nothing to search is searched successfully: without stories, and with master-page stories
+// only when master pages are not searched.
+TEST_F(RuleRunnerTest, ADocumentWithNothingToSearchIsSearchedSuccessfully) {
+    for (const char* doc : {R"({"page": {"width": 240, "height": 150, "margins": 20}})",
+                            R"({"page": {"width": 240, "height": 150, "margins": 20},
+                                "masters": [{"name": "A", "frames": [{"page": 1, "bounds": [0, 0, 100, 20],
+                                                                     "story": "m"}]}],
+                                "pages": {"count": 1, "master": "A"}, "stories": {"m": ["running head"]}})"}) {
+        SCOPED_TRACE(doc);
+        Load(doc);
+        Preferences()->setIncludeMasterPages(1);  // stores "do not include"
+        auto style = ProbeStyle({IPellixRule::kParagraphRule});
+        Probe().failing = {0};
+        auto runner = GetRunner();
+        EXPECT_EQ(runner->FindAllRuleViolationsInDocument(style, kTrue), kSuccess);
+        EXPECT_EQ(runner->FindAndFixAllRuleViolationsInDocument(style, kTrue), kSuccess);
+        EXPECT_EQ(runner->GetAllRuleViolationCount(), 0);
     }
 }
 
@@ -509,7 +616,7 @@ TEST_F(RuleRunnerTest, AFixThatSucceedsIsOneNamedUndoStepWithTrackedChanges) {
               kPellixFinishedSearchingStory);
     EXPECT_EQ(runner->GetFixResultCount(), 1) << "the search keeps the fix results";
     EXPECT_NE(FixResult(0).fixed, 0);
-    EXPECT_EQ(FixResult(0).range, ParagraphRange(44));
+    EXPECT_EQ(FixResult(0).range, Reported(44));
     EXPECT_TRUE(SameEntries(Tracked(50, kCharAttrStrandBoss, kRuleFix), {{kTextAttrTrackingBoss.Get(), 0.01}}));
     EXPECT_EQ(CmdUtils::GetUndoDepth(), depth + 1);
     EXPECT_EQ(CmdUtils::GetUndoName(), "0xBA400kFixPellixRuleViolationsStringKey");
@@ -682,6 +789,64 @@ TEST_F(RuleRunnerTest, TheFirstStepStartsFromTheInsertionPoint) {
     ASSERT_EQ(runner->FindAllRuleViolationsInDocument(style, kFalse), kSuccess);
     ASSERT_EQ(runner->SetTextSelectionForViolations(Runner::kStoryScope, caret, Runner::kBackward), kSuccess);
     EXPECT_EQ(runner->GetViolationIndex(), 0) << "the last violation before the caret";
+}
+
+// The first forward step in document scope from a story before its first violation goes to that violation,
+// not back to the document's first.
+TEST_F(RuleRunnerTest, TheFirstForwardStepFromALaterStoryStaysInThatStory) {
+    const std::vector<int32> story{2, 2};
+    Load(Doc({{"a", story}, {"b", story}}));
+    auto style = ProbeStyle({IPellixRule::kParagraphRule});
+    Probe().failing = {At(story, 1)};
+    auto runner = GetRunner();
+    ASSERT_EQ(runner->FindAllRuleViolationsInDocument(style, kFalse), kSuccess);
+    ASSERT_EQ(runner->GetAllRuleViolationCount(), 2);
+    Range caret = Span(3, 3, "b");
+    ASSERT_EQ(runner->SetTextSelectionForViolations(Runner::kDocumentScope, caret, Runner::kForward), kSuccess);
+    EXPECT_EQ(runner->GetViolationIndex(), 1);
+    EXPECT_EQ(::GetUID(runner->GetLastCheckedRange().GetModel()), fBuilt.Story("b"));
+}
+
+// Observers hear of a step search once the all-violations list they read is refilled.
+TEST_F(RuleRunnerTest, ObserversOfAStepSearchReadTheRefilledList) {
+    Load(Doc({{"s", kSix}}));
+    auto style = ProbeStyle({IPellixRule::kParagraphRule});
+    Probe().failing = {At(kSix, 1), At(kSix, 3)};
+    auto& observer = Observe();
+    for (Runner::Scope scope : {Runner::kStoryScope, Runner::kDocumentScope}) {
+        Range range = Span(0, 0);
+        ASSERT_EQ(GetRunner()->FindNextRuleViolation(range, style, Runner::kForward, scope), kSuccess);
+    }
+    EXPECT_EQ(observer.listed, (std::vector<int32>{2, 2}));
+}
+
+// In the end-of-story and selection scopes a step selects the whole paragraph, column or story of a
+// violation; that selection, told back to the runner as the selection suite does, keeps the results.
+TEST_F(RuleRunnerTest, TheSelectionOfAStepKeepsTheResultsInEveryScope) {
+    const std::vector<int32> story{7, 3, 4};
+    Load(Doc({{"s", story}}));
+    auto style = ProbeStyle({IPellixRule::kParagraphRule, IPellixRule::kColumnRule, IPellixRule::kStoryRule});
+    Probe(0).failing = {At(story, 2)};
+    Probe(1).failing = {198};
+    Probe(2).failing = {0};
+    auto runner = GetRunner();
+    Utils<ISelectionUtils> selectionUtils;
+    InterfacePtr<ISelectionManager> selection(selectionUtils->QueryActiveSelection());
+    InterfacePtr<ITextTarget> text(selection->QueryConcreteSelection(kTextSelectionBoss), UseDefaultIID());
+    for (Runner::Scope scope : {Runner::kStoryScope, Runner::kEndOfStoryScope, Runner::kSelectionScope}) {
+        SCOPED_TRACE(scope);
+        runner->SelectionChanged(Range());
+        Range range = Span(0, scope == Runner::kSelectionScope ? At(story, 3) - 1 : 0);
+        ASSERT_EQ(runner->FindNextRuleViolation(range, style, Runner::kForward, scope), kSuccess);
+        ASSERT_EQ(runner->GetAllRuleViolationCount(), 3);
+        for (int32 step = 0; step < 3; ++step) {
+            ASSERT_EQ(runner->SetTextSelectionForViolations(scope, range, Runner::kForward), kSuccess);
+            range = Span(text->GetRange().Start(), text->GetRange().End());
+            runner->SelectionChanged(range);
+            EXPECT_EQ(runner->GetAllRuleViolationCount(), 3) << "step " << step;
+            EXPECT_NE(range.End(), At(story, 3)) << "the story's closing mark is never selected";
+        }
+    }
 }
 
 TEST_F(RuleRunnerTest, AnEmptyListEndsAtOnceAndNotifies) {

@@ -25,18 +25,23 @@ namespace corvane::test {
 using AttributeInfo = IPellixRule::PellixAttributeInfo;
 using Runner = IPellixRuleRunner;
 
-// Counts the runner's notifications it hears on a document.
+// Counts the runner's notifications it hears on a document, and reads what an observer reads then: the
+// number of entries of the all-violations list.
 class RunnerObserver final : public CPMUnknown<IObserver> {
 public:
     explicit RunnerObserver(IPMUnknown* boss) : CPMUnknown<IObserver>(boss) {}
-    void Update(const ClassID& theChange, ISubject*, const PMIID& protocol, void*) override {
-        if (theChange == kNotifyRuleRunnerChangeCmdBoss && protocol == IID_IPELLIXRULERUNNER)
+    void Update(const ClassID& theChange, ISubject* subject, const PMIID& protocol, void*) override {
+        if (theChange == kNotifyRuleRunnerChangeCmdBoss && protocol == IID_IPELLIXRULERUNNER) {
             ++heard;
-        else
+            InterfacePtr<IPellixRuleRunner> runner(subject, UseDefaultIID());
+            listed.push_back(runner ? runner->GetAllRuleViolationCount() : -1);
+        } else {
             ++other;
+        }
     }
     int32 heard = 0;
     int32 other = 0;
+    std::vector<int32> listed;
 };
 
 // A rule kind for tests: of a chosen category, it records every range it is asked about and reports a
