@@ -11,6 +11,7 @@
 
 class IDataBase;
 class IDocument;
+class IPellixRuleRunner;
 class IPellixStyleCmdData;
 class IVessaStyle;
 class IWorkspace;
@@ -83,6 +84,9 @@ public:
     virtual int16 IsDefaultStyleName(PMString name) const = 0;
     virtual ErrorCode GetPellixRulesInStyle(const UIDRef& style, UIDList& rules) const = 0;
     virtual ErrorCode VerifyPellixStyleContainsRules(IVessaStyle* style) const = 0;
+    // The rule runner of the document that holds the style (a reference for the caller); nil without a style,
+    // for a style of no database and for one whose database is no document (the session's).
+    virtual IPellixRuleRunner* QueryRuleRunnerFromStyle(IVessaStyle* style) const = 0;
     // Removes the rule-fix changes (not the copy-fit changes) from every story of the document, in one
     // command sequence; a failure of any story is the result.
     virtual ErrorCode RemovePellixChangesFromDoc(const IDocument* document) const = 0;

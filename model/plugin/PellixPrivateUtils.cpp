@@ -9,9 +9,12 @@
 #include "model/defaults/DefaultStyles.h"
 #include "model/facade/TrackedChangeRemoval.h"
 #include "model/interfaces/IPellixPrivateUtils.h"
+#include "model/interfaces/IPellixRuleRunner.h"
+#include "model/interfaces/IVessaStyle.h"
 #include "model/styles/StyleNames.h"
 
 #include "objmodel/CPMUnknown.h"
+#include "objmodel/IDataBase.h"
 
 namespace corvane::model {
 namespace {
@@ -73,6 +76,12 @@ public:
     }
     ErrorCode VerifyPellixStyleContainsRules(IVessaStyle* style) const override {
         return model::VerifyStyleContainsRules(style);
+    }
+    IPellixRuleRunner* QueryRuleRunnerFromStyle(IVessaStyle* style) const override {
+        IDataBase* db = style ? ::GetDataBase(style) : nullptr;
+        if (!db) return nullptr;
+        InterfacePtr<IPellixRuleRunner> runner(db, db->GetRootUID(), UseDefaultIID());
+        return runner.forget();
     }
     ErrorCode RemovePellixChangesFromDoc(const IDocument* document) const override {
         return model::RemoveRuleFixChangesFromDoc(document);

@@ -1,5 +1,6 @@
 #include "model/suites/SuiteSelection.h"
 
+#include "model/interfaces/IPellixPrivateUtils.h"
 #include "model/interfaces/IPellixRuleRunner.h"
 #include "model/interfaces/IVessaStyle.h"
 
@@ -63,8 +64,9 @@ void DeselectAll() {
     if (InterfacePtr<ISelectionManager> selection = ActiveSelection(); selection) selection->DeselectAll();
 }
 
-IPellixRuleRunner* QueryRunnerOfStyle(const IVessaStyle* style) {
-    return style ? QueryRunnerOfDataBase(::GetDataBase(style)) : nullptr;
+IPellixRuleRunner* QueryRunnerOfStyle(IVessaStyle* style) {
+    Utils<IPellixPrivateUtils> utils;
+    return utils ? utils->QueryRuleRunnerFromStyle(style) : nullptr;
 }
 
 IPellixRuleRunner* QueryRunnerOfDataBase(IDataBase* db) {

@@ -37,7 +37,7 @@ bool PutInsertionPointAtStart(const UIDRef& story);
 void DeselectAll();
 
 // The runner of the document that holds the style (with a reference); nil when there is none.
-IPellixRuleRunner* QueryRunnerOfStyle(const IVessaStyle* style);
+IPellixRuleRunner* QueryRunnerOfStyle(IVessaStyle* style);
 // The runner of the document whose database holds `object`; nil when there is none.
 IPellixRuleRunner* QueryRunnerOfDataBase(IDataBase* db);
 

@@ -10,13 +10,17 @@
 
 #include "app/IApplication.h"
 #include "app/ISession.h"
+#include "cmd/ICommand.h"
 #include "db/IDocument.h"
 #include "layout/ILayoutUtils.h"
+#include "layout/ITableModel.h"
 #include "objmodel/IDataBase.h"
 #include "objmodel/Utils.h"
 #include "select/ISelection.h"
 #include "select/ISuiteIntegration.h"
+#include "text/IStoryThreads.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace corvane::model {
@@ -55,6 +59,34 @@ std::vector<Host::TextRange> StoryParts(ITextModel* model) {
             parts.emplace_back(model, RangeData(thread.start, thread.end));
     }
     return parts;
+}
+
+// The text of each selected table cell, in text order, cells that follow each other in the text joined; none
+// without selected cells.
+std::vector<RangeData> SelectedCellTexts(const IPMUnknown* self) {
+    std::vector<RangeData> texts;
+    InterfacePtr<ITableTarget> target(self, UseDefaultIID());
+    InterfacePtr<ITableModel> table(target ? target->GetModel() : UIDRef(), UseDefaultIID());
+    if (!table) return texts;
+    const GridArea cells = target->GetRange();
+    for (int32 row = std::max(cells.topRow, 0); row < std::min(cells.bottomRow, table->GetRowCount()); ++row)
+        for (int32 col = std::max(cells.leftCol, 0); col < std::min(cells.rightCol, table->GetColumnCount()); ++col) {
+            InterfacePtr<ITextStoryThread> thread(table->QueryCellContentThread(GridAddress{row, col}));
+            if (!thread || thread->GetTextStart() < 0) continue;
+            const RangeData text(thread->GetTextStart(), thread->GetTextEnd());
+            // A cell that spans several places of the grid is taken once.
+            if (std::find(texts.begin(), texts.end(), text) != texts.end()) continue;
+            texts.push_back(text);
+        }
+    std::sort(texts.begin(), texts.end(), [](const RangeData& a, const RangeData& b) { return a.Start() < b.Start(); });
+    std::vector<RangeData> joined;
+    for (const RangeData& text : texts) {
+        if (!joined.empty() && joined.back().End() == text.Start())
+            joined.back() = RangeData(joined.back().Start(), text.End());
+        else
+            joined.push_back(text);
+    }
+    return joined;
 }
 
 // Finds (and fixes) the violations of the parts; the runner hears to notify after the last one.
@@ -231,26 +263,34 @@ ErrorCode VessaSuiteCSB::RemovePellixChangesFromStoryOrSelectionOrEndOfStory(Sco
     InterfacePtr<ITextModel> model(story, UseDefaultIID());
     Utils<ICorvaneFacade> facade;
     if (!model || !facade) return kFailure;
-    RangeData selection(-1, -1);
+    if (scope != Runner::kSelectionScope && scope != Runner::kEndOfStoryScope && scope != Runner::kStoryScope)
+        return kFailure;
+    std::vector<RangeData> selection;
     if (HasTextTarget()) {
         InterfacePtr<ITextFocus> focus(this, UseDefaultIID());
         if (!focus) return kFailure;
-        selection = focus->GetCurrentRange();
+        if (focus->GetCurrentRange().Start() >= 0) selection.push_back(focus->GetCurrentRange());
     }
-    // Without selected text the selection is what a selected frame shows, else (selected cells) the whole
-    // story that holds them; a range starting before the text is never passed on.
-    if (selection.Start() < 0) {
-        std::optional<FrameText> frame = TextOfFrameItem(FirstSelectedItem());
-        selection = frame ? frame->range : RangeData(0, model->TotalLength());
+    // Without selected text the selection is what a selected frame shows, else the text of the selected
+    // cells, else the whole story; a range starting before the text is never passed on.
+    if (selection.empty()) {
+        if (std::optional<FrameText> frame = TextOfFrameItem(FirstSelectedItem()); frame)
+            selection.push_back(frame->range);
+        else
+            selection = SelectedCellTexts(this);
     }
-    RangeData range;
-    switch (scope) {
-    case Runner::kSelectionScope: range = selection; break;
-    case Runner::kEndOfStoryScope: range = RangeData(selection.Start(), model->TotalLength()); break;
-    case Runner::kStoryScope: range = RangeData(0, model->TotalLength()); break;
-    default: return kFailure;
+    if (selection.empty()) selection.push_back(RangeData(0, model->TotalLength()));
+    if (scope == Runner::kEndOfStoryScope) selection = {RangeData(selection.front().Start(), model->TotalLength())};
+    if (scope == Runner::kStoryScope) selection = {RangeData(0, model->TotalLength())};
+    // The pieces of the selection are one undo step; the first failure is the result.
+    CmdUtils::SequenceContext sequence;
+    ErrorCode result = kSuccess;
+    for (const RangeData& range : selection) {
+        const ErrorCode removed =
+            facade->RemovePellixChanges(Host::TextRange(model, range), IPellixChangesTracker::kRuleFixChanges);
+        if (result == kSuccess) result = removed;
     }
-    return facade->RemovePellixChanges(Host::TextRange(model, range), IPellixChangesTracker::kRuleFixChanges);
+    return result;
 }
 
 }  // namespace corvane::model

@@ -375,6 +375,37 @@ TEST_F(SelectionSuiteTest, RemovingChangesGoesByScope) {
     EXPECT_EQ(S()->isTextHighlighted(), kFalse) << "an insertion point";
 }
 
+// With table cells selected, the selection is the text of those cells: the story's other text and the other
+// cells keep their changes; the rest of the story starts at the first selected cell.
+TEST_F(SelectionSuiteTest, RemovingChangesOfSelectedCellsTakesTheirTextOnly) {
+    struct Case {
+        const char* name;
+        Runner::Scope scope;
+        GridArea cells;
+        std::vector<bool> kept;  // the text before the table, a1, b1, c1, d1
+    };
+    for (const Case& c : {Case{"a_column", Runner::kSelectionScope, GridArea{0, 1, 2, 2}, {true, true, false, true, false}},
+                          Case{"a_row", Runner::kSelectionScope, GridArea{1, 0, 2, 2}, {true, true, true, false, false}},
+                          Case{"the_rest", Runner::kEndOfStoryScope, GridArea{0, 1, 1, 2}, {true, true, false, false, false}}}) {
+        SCOPED_TRACE(c.name);
+        // Every thread of the story gets a change: its primary text and each cell.
+        StoryThreadInfo thread;
+        for (int32 n = 0; Model()->GetNthStoryThread(n, &thread); ++n)
+            ASSERT_EQ(ApplyTracked({Change(kTextAttrTrackingBoss, kCharAttrStrandBoss, 0.02)}, kCharAttrStrandBoss,
+                                   thread.start, thread.end - 1),
+                      kSuccess);
+        InterfacePtr<ITableSelectionSuite> cells(Selection(), UseDefaultIID());
+        ASSERT_TRUE(cells->Select(Table(), c.cells));
+        const int32 depth = CmdUtils::GetUndoDepth();
+        EXPECT_EQ(S()->RemovePellixChangesFromStoryOrSelectionOrEndOfStory(c.scope), kSuccess);
+        EXPECT_EQ(CmdUtils::GetUndoDepth(), depth + 1) << "one undo step";
+        std::vector<bool> kept;
+        for (TextIndex at : {TextIndex(1), CellStart(0, 0), CellStart(0, 1), CellStart(1, 0), CellStart(1, 1)})
+            kept.push_back(!Tracked(at, kCharAttrStrandBoss, kRuleFix).empty());
+        EXPECT_EQ(kept, c.kept);
+    }
+}
+
 }  // namespace
 
 CREATE_PMINTERFACE(PanelObserver, kPanelObserverImpl);

@@ -3,6 +3,7 @@
 #include "StyleLifeSupport.h"
 
 #include "model/interfaces/IPellixPrivateUtils.h"
+#include "model/interfaces/IPellixRuleRunner.h"
 #include "model/interfaces/IPellixStyleCmdData.h"
 
 #include "support/CaseName.h"
@@ -187,6 +188,20 @@ TEST_F(UtilityServiceTest, RulesOfOneKindAreRemoved) {
     EXPECT_EQ(rules.Length(), 1);
     EXPECT_EQ(fUtils->VerifyPellixStyleContainsRules(def), kSuccess);
     EXPECT_EQ(fUtils->VerifyPellixStyleContainsRules(nullptr), kFailure);
+}
+
+// The runner of a style is that of the document that holds it; a style of the session has none.
+TEST_F(UtilityServiceTest, TheRunnerOfAStyleIsItsDocuments) {
+    InterfacePtr<IWorkspace> workspace = NewDocumentWorkspace();
+    InterfacePtr<IVessaStyle> style = StyleNamed(workspace, "[Default]");
+    IDataBase* db = ::GetDataBase(workspace);
+    InterfacePtr<IPellixRuleRunner> expected(db, db->GetRootUID(), UseDefaultIID());
+    ASSERT_TRUE(expected);
+    InterfacePtr<IPellixRuleRunner> runner(fUtils->QueryRuleRunnerFromStyle(style));
+    EXPECT_EQ(runner.get(), expected.get());
+    EXPECT_FALSE(InterfacePtr<IPellixRuleRunner>(
+        fUtils->QueryRuleRunnerFromStyle(StyleNamed(SessionWorkspace(), "[Default]"))));
+    EXPECT_FALSE(InterfacePtr<IPellixRuleRunner>(fUtils->QueryRuleRunnerFromStyle(nullptr)));
 }
 
 TEST_F(UtilityServiceTest, PlaceholdersCarryKindSettingsAndOptions) {
