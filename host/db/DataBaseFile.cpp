@@ -91,6 +91,9 @@ private:
     std::string fError;
 };
 
+// "major.minor".
+std::string VersionText(const PluginDataVersion& v) { return std::to_string(v.major) + "." + std::to_string(v.minor); }
+
 }  // namespace
 
 // ---- saving ----------------------------------------------------------------------------------------------
@@ -192,10 +195,18 @@ std::unique_ptr<DataBase> DataBase::Open(const std::string& path, ErrorCode* err
     db->fFromFile = true;
     if (std::string problem = db->ReadFileImage(bytes); !problem.empty()) return fail(kCorruptDataError, problem);
 
-    for (const auto& kv : db->fStoredVersions)
-        if ((!kv.first.IsValid() || host::objmodel::PlugInManager::FindPlugIn(kv.first)) &&
-            kv.second < GetRunningVersion(kv.first))
-            db->fOutdated.push_back(kv.first);
+    for (const auto& kv : db->fStoredVersions) {
+        IPlugIn* plugin = kv.first.IsValid() ? host::objmodel::PlugInManager::FindPlugIn(kv.first) : nullptr;
+        if (kv.first.IsValid() && !plugin) continue;  // a plug-in that is not here keeps its data as it is
+        const PluginDataVersion running = GetRunningVersion(kv.first);
+        // Data of a newer version may hold what this one would drop when it saves: it is not opened.
+        if (running < kv.second)
+            return fail(kDataVersionError, "the data of " + std::string(plugin ? plugin->GetName() : "the host") +
+                                               " was written by its version " + VersionText(kv.second) +
+                                               ", newer than version " + VersionText(running) +
+                                               ", the newest this build reads");
+        if (kv.second < running) db->fOutdated.push_back(kv.first);
+    }
     std::string text;
     if (!db->Convert(&text) || !db->LoadAll(&text)) return fail(kCorruptDataError, text);
     if (!host::db::RunOpenChecks(db.get(), &text)) return fail(kCorruptDataError, text);

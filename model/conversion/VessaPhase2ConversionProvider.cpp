@@ -7,7 +7,6 @@
 #include "model/commands/FacadeOperations.h"
 #include "model/defaults/DefaultStyles.h"
 #include "model/interfaces/IPellixPreferences.h"
-#include "model/interfaces/IPellixStyleCmdData.h"
 #include "model/interfaces/IVessaStyle.h"
 #include "model/interfaces/IVessaStyleNameTable.h"
 #include "model/interfaces/ModelIDs.h"
@@ -124,7 +123,12 @@ private:
                 renamed = PMString(name.GetString() + " ");
             else
                 continue;
-            if (Rename(UIDRef(db, table->GetNthStyle(n)), renamed) != kSuccess) break;
+            // The name is set on the style itself. The modify command keeps users from naming a style
+            // "[Default]", and it makes the style's rules anew, which would lose the line counts older versions
+            // kept in them (a later step moves them into the rules' options). A name another style has already
+            // cannot be given: two default styles, or two of one name, would be the result.
+            if (table->FindByName(renamed).IsValid()) break;
+            style->SetName(renamed);
         }
         return kSuccess;
     }
@@ -220,13 +224,6 @@ private:
         return s.size() >= 2 && s.front() == '[' && s.back() == ']';
     }
 
-    static ErrorCode Rename(const UIDRef& style, const PMString& name) {
-        InterfacePtr<ICommand> command(CreateModifyStyleCommand(style));
-        InterfacePtr<IPellixStyleCmdData> data(command, UseDefaultIID());
-        if (!data) return kFailure;
-        data->SetName(name);
-        return CmdUtils::ProcessCommand(command);
-    }
 };
 
 class VessaPhase2ConversionServiceProvider final : public CServiceProvider {
