@@ -105,6 +105,10 @@ public:
     virtual PMMatrix GetGlyphMatrix(int32 n) const = 0;
     // Total width of the glyphs from glyph `from` on.
     virtual PMReal GetTotalWidth(int32 from = 0) const = 0;
+    // The first character glyph n draws, from the run's first character (IWaxRun::TextOrigin); -1 outside the
+    // glyphs. Glyphs and characters need not pair one for one: a glyph may draw several characters (a
+    // ligature, a letter composed with its accent) and several glyphs one character.
+    virtual int32 GetGlyphCluster(int32 n) const = 0;
 };
 
 // On a wax run (0x2AA): the extent of its glyphs: left and right in line coordinates, top and bottom as the

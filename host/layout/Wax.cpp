@@ -33,7 +33,8 @@ KeptRun::KeptRun(const host::font::GlyphRun& run, TextIndex relStart, double ori
 
 size_t KeptRun::Packing::Bytes(size_t glyphs) const {
     const size_t doubles = (placed ? glyphs : 0) + (advances ? advances : glyphs);
-    const size_t bytes = doubles * sizeof(double) + glyphs * (wideIds ? 4 : 2) + (advances ? glyphs : 0);
+    const size_t bytes =
+        doubles * sizeof(double) + glyphs * (wideIds ? 4 : 2) + (clusters ? glyphs * 2 : 0) + (advances ? glyphs : 0);
     return (bytes + alignof(double) - 1) / alignof(double) * alignof(double);
 }
 
@@ -43,11 +44,27 @@ bool KeptRun::PositionsFollowAdvances(const host::font::GlyphRun& run) {
     return true;
 }
 
+bool KeptRun::KeepsClusters(const host::font::GlyphRun& run) {
+    if (run.clusters.size() != run.glyphs.size()) return false;
+    bool pairs = run.glyphs.size() == static_cast<size_t>(run.charCount);
+    for (size_t i = 0; i < run.clusters.size(); ++i) {
+        const TextIndex offset = run.clusters[i] - run.firstIndex;
+        if (offset < 0 || offset > 0xFFFF) return false;
+        pairs = pairs && offset == static_cast<TextIndex>(i);
+    }
+    return !pairs;
+}
+
 double KeptRun::Advance(size_t i) const {
     const double* advances = Advances();
     if (!packing.advances) return advances[i];
-    const auto* index = reinterpret_cast<const uint8*>(Ids() + Count() * (packing.wideIds ? 4 : 2));
+    const auto* index = reinterpret_cast<const uint8*>(Clusters() + (packing.clusters ? Count() * 2 : 0));
     return advances[index[i]];
+}
+
+int32 KeptRun::Cluster(size_t i) const {
+    if (!packing.clusters) return static_cast<int32>(i);
+    return reinterpret_cast<const uint16*>(Clusters())[i];
 }
 
 uint32 KeptRun::Id(size_t i) const {
@@ -136,6 +153,10 @@ PMReal WaxRun::GetTotalWidth(int32 from) const {
     return w;
 }
 
+int32 WaxRun::GetGlyphCluster(int32 n) const {
+    return n < 0 || n >= fRun->glyphCount ? -1 : fRun->Cluster(static_cast<size_t>(n));
+}
+
 PMRect WaxRun::GetBounds() const {
     const double y = fLine->GetYPosition();
     double ascent = fLine->GetAscent(), descent = fLine->GetDescent();
@@ -212,6 +233,7 @@ public:
             uint32 most = 0;  // the largest id + 1, kNoGlyph's wrapping to 0: past 16 bits only for wide ids
             for (uint32 id : r.glyphs) most = std::max(most, id + 1);
             p.wideIds = most > 0xFFFF;
+            p.clusters = KeptRun::KeepsClusters(r);
             p.advances = Distinct(r.advances);
             fPackings.push_back(p);
             bytes += p.Bytes(r.glyphs.size());
@@ -240,8 +262,14 @@ public:
             auto* narrow = reinterpret_cast<uint16*>(ids);
             for (size_t g = 0; g < n; ++g) narrow[g] = static_cast<uint16>(r.glyphs[g]);  // kNoGlyph as 0xFFFF
         }
+        std::byte* after = ids + n * (p.wideIds ? 4 : 2);
+        if (p.clusters) {
+            auto* clusters = reinterpret_cast<uint16*>(after);
+            for (size_t g = 0; g < n; ++g) clusters[g] = static_cast<uint16>(r.clusters[g] - r.firstIndex);
+            after += n * 2;
+        }
         if (p.advances) {
-            std::copy_n(fIndex.get() + fIndexUsed, n, reinterpret_cast<uint8*>(ids + n * (p.wideIds ? 4 : 2)));
+            std::copy_n(fIndex.get() + fIndexUsed, n, reinterpret_cast<uint8*>(after));
             fIndexUsed += n;
         }
     }

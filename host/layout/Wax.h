@@ -14,14 +14,15 @@ class StoryLayout;
 class WaxLine;
 
 // A run as its line keeps it, in the line's block: what composition reads of it, and what the run's interfaces
-// (WaxRun, made when a client first asks the line for its runs) answer from. Its glyphs, without their clusters
-// (a wax run answers glyphs, not characters), follow the line's runs in the block, packed.
+// (WaxRun, made when a client first asks the line for its runs) answer from. Its glyphs follow the line's runs in
+// the block, packed; their clusters only when the glyphs do not draw the run's characters one for one.
 struct KeptRun {
     // How the glyphs are packed.
     struct Packing {
         bool placed = false;   // x positions kept (they do not follow from the advances)
         bool wideIds = false;  // glyph ids kept as 32 bits (an id past 16 bits)
-        uint16 advances = 0;   // the run's distinct advances, each glyph naming one; 0: one advance per glyph
+        bool clusters = false;  // each glyph's first character kept (16 bits, from the run's first character)
+        uint16 advances = 0;    // the run's distinct advances, each glyph naming one; 0: one advance per glyph
         size_t Bytes(size_t glyphs) const;
     };
 
@@ -33,17 +34,24 @@ struct KeptRun {
     // Whether glyph i's x position follows from glyph i - 1's and its advance, for every glyph of `run`: a run
     // kept by a wax line then holds no x positions.
     static bool PositionsFollowAdvances(const host::font::GlyphRun& run);
+    // Whether a wax line keeps the clusters of `run`: not when glyph i draws character i for every glyph, nor when
+    // a cluster lies outside the 16 bits from the run's first character (the run then answers as if they did).
+    static bool KeepsClusters(const host::font::GlyphRun& run);
 
     size_t Count() const { return static_cast<size_t>(glyphCount); }
     // The glyphs as kept: the x positions (when placed), the advances (or the run's distinct advances), the glyph
-    // ids (16 bits, kNoGlyph as 0xFFFF, unless wide), then each glyph's advance index (when distinct advances).
+    // ids (16 bits, kNoGlyph as 0xFFFF, unless wide), the clusters (when kept), then each glyph's advance index
+    // (when distinct advances).
     const double* Xs() const { return packing.placed ? reinterpret_cast<const double*>(data) : nullptr; }
     const double* Advances() const { return reinterpret_cast<const double*>(data) + (packing.placed ? Count() : 0); }
     const std::byte* Ids() const {
         return reinterpret_cast<const std::byte*>(Advances() + (packing.advances ? packing.advances : Count()));
     }
+    const std::byte* Clusters() const { return Ids() + Count() * (packing.wideIds ? 4 : 2); }
     double Advance(size_t i) const;
     uint32 Id(size_t i) const;
+    // The first character glyph i draws, from the run's first character.
+    int32 Cluster(size_t i) const;
 
     const host::font::Face* face;
     double pointSize, horizontalScale, verticalScale;
@@ -76,6 +84,7 @@ public:
     const PMReal* GetGlyphXPositions() const override;
     PMMatrix GetGlyphMatrix(int32 n) const override;
     PMReal GetTotalWidth(int32 from) const override;
+    int32 GetGlyphCluster(int32 n) const override;
     // IGlyphBounds
     PMRect GetBounds() const override;
     // ITextOnPath

@@ -30,10 +30,25 @@ struct RunSpaces {
     IGraphicsPort* port = nullptr;
     PMRect glyphBounds;
     std::u32string text;  // the characters to process (trailing spaces of a line's last run dropped)
+    IWaxGlyphs* glyphs = nullptr;
     const uint32* ids = nullptr;
     const PMReal* widths = nullptr;
     int32 glyphCount = 0;
 };
+
+// Calls visit(character, glyph, x, width) for each glyph of a run from `x` on, with the first character the
+// glyph draws: glyphs and characters need not pair one for one (a ligature, a letter composed with its
+// accent). The walk ends at a glyph of a character past `text`.
+template <class Visit>
+void ForEachGlyph(const IWaxGlyphs* glyphs, const PMReal* widths, int32 count, const std::u32string& text, PMReal x,
+                  Visit&& visit) {
+    for (int32 g = 0; g < count; ++g) {
+        const int32 c = glyphs->GetGlyphCluster(g);
+        if (c < 0 || size_t(c) >= text.size()) return;
+        visit(text[size_t(c)], g, x, widths[g]);
+        x += widths[g];
+    }
+}
 
 // The number of characters of `text` to paint: a line's last run keeps its trailing whitespace out, unless
 // it is all whitespace.
@@ -55,15 +70,12 @@ bool PrepareRun(GraphicsData* graphicsData, IWaxGlyphs* glyphs, IWaxRun* run, Ru
     spaces->glyphBounds = bounds->GetBounds();
     model->CopyText(run->TextOrigin(), run->GetCharCount(), spaces->text);
     spaces->text.resize(ProcessedLength(spaces->text, spaces->line->IsLastRun(run)));
+    spaces->glyphs = glyphs;
     spaces->ids = glyphs->GetGlyphIDs();
     spaces->widths = glyphs->GetGlyphWidths();
     spaces->glyphCount = spaces->ids && spaces->widths ? glyphs->GetGlyphCount() : 0;
     return true;
 }
-
-// Characters and glyphs pair by index; a run with fewer glyphs than characters (ligatures) ends with its
-// glyphs.
-size_t PairedCount(const RunSpaces& spaces) { return std::min(spaces.text.size(), size_t(spaces.glyphCount)); }
 
 void PaintSpace(const RunSpaces& spaces, const K2Vector<PMReal>& color, PMReal x, PMReal width) {
     spaces.port->NewPath();
@@ -110,13 +122,11 @@ public:
         if (!PrepareRun(graphicsData, glyphs, run, &spaces)) return;
         const uint32 spaceGlyph = renderData->GetSpaceGlyph(0);
         spaces.port->SaveState();
-        PMReal x = run->GetXPosition();
-        for (size_t c = 0; c < PairedCount(spaces); ++c) {
-            const char32_t ch = spaces.text[c];
-            if (IsWhiteSpace(ch) && (spaces.ids[c] == spaceGlyph || ch == kNoBreakSpace))
-                PaintSpace(spaces, color, x, spaces.widths[c]);
-            x += spaces.widths[c];
-        }
+        ForEachGlyph(spaces.glyphs, spaces.widths, spaces.glyphCount, spaces.text, run->GetXPosition(),
+                     [&](char32_t ch, int32 g, PMReal x, PMReal width) {
+                         if (IsWhiteSpace(ch) && (spaces.ids[g] == spaceGlyph || ch == kNoBreakSpace))
+                             PaintSpace(spaces, color, x, width);
+                     });
         spaces.port->RestoreState();
     }
 
@@ -134,12 +144,10 @@ public:
             if (!bounds || !widths) continue;
             std::u32string text;
             model->CopyText(run->TextOrigin(), run->GetCharCount(), text);
-            const size_t paired = std::min(text.size(), size_t(std::max(glyphs->GetGlyphCount(), 0)));
-            PMReal x = line->GetXPosition() + run->GetXPosition();
-            for (size_t c = 0; c < paired; ++c) {
-                if (IsWhiteSpace(text[c])) ranges.push_back({x, x + widths[c]});
-                x += widths[c];
-            }
+            ForEachGlyph(glyphs.get(), widths, glyphs->GetGlyphCount(), text, line->GetXPosition() + run->GetXPosition(),
+                         [&](char32_t ch, int32, PMReal x, PMReal width) {
+                             if (IsWhiteSpace(ch)) ranges.push_back({x, x + width});
+                         });
         }
         map.emplace(key, std::move(ranges));
     }
@@ -152,14 +160,12 @@ public:
         if (!PrepareRun(graphicsData, glyphs, run, &spaces)) return;
         const PMReal lineX = spaces.line->GetXPosition();
         spaces.port->SaveState();
-        PMReal x = lineX + run->GetXPosition();
-        for (size_t c = 0; c < PairedCount(spaces); ++c) {
-            const PMReal width = spaces.widths[c];
-            if (IsWhiteSpace(spaces.text[c])) {
-                for (PMReal at : ChainStarts(x, width, before, after)) PaintSpace(spaces, color, at - lineX, width);
-            }
-            x += width;
-        }
+        ForEachGlyph(spaces.glyphs, spaces.widths, spaces.glyphCount, spaces.text, lineX + run->GetXPosition(),
+                     [&](char32_t ch, int32, PMReal x, PMReal width) {
+                         if (!IsWhiteSpace(ch)) return;
+                         for (PMReal at : ChainStarts(x, width, before, after))
+                             PaintSpace(spaces, color, at - lineX, width);
+                     });
         spaces.port->RestoreState();
     }
 

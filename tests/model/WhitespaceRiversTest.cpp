@@ -139,6 +139,9 @@ const std::vector<std::string> kColumnOfSpaces = {"ab cd efgh", "ab cdefghi", "a
 // Each space of line 1 touches a space of line 0 or line 2 only through the window widening in line 1.
 const std::vector<std::string> kStraightColumn = {"ab cdefghi", "ab cdefghi", "ab cdefghi", "ab cdefghi"};
 const std::vector<std::string> kWidening = {"ab cdefghi", "a b cdefgh", "abcd efghi"};
+// The second line's "e" and its combining acute accent are drawn as one glyph: its space is the third glyph,
+// though the fourth character.
+const std::vector<std::string> kCombiningMark = {"ab cdefghi", "ae\u0301 cdefgh", "ab cdefghi"};
 
 INSTANTIATE_TEST_SUITE_P(
     Model, RiverCases,
@@ -155,6 +158,8 @@ INSTANTIATE_TEST_SUITE_P(
         RiverCase{"length_2_pairs", kColumnOfSpaces, 1, 8, 2, {{0, 2}, {1, 2}, {2, 2}}},
         RiverCase{"length_4_too_long", kColumnOfSpaces, 1, 8, 4, {}},
         RiverCase{"window_widens", kWidening, 1, 8, 3, {{0, 2}, {1, 3}, {2, 4}}},
+        RiverCase{"length_1_after_a_combining_mark", kCombiningMark, 1, 8, 1, {{0, 2}, {1, 2}, {2, 2}}},
+        RiverCase{"length_3_through_a_combining_mark", kCombiningMark, 1, 8, 3, {{0, 2}, {1, 2}, {2, 2}}},
         // With length 2 the em space chains with the space below it.
         RiverCase{"length_2_em_space", {kEmSpace, "ab cdefghi"}, 1, 8, 2, {{0, 2}, {1, 2}}},
         // Two lines a column: a river of three lines would have to cross into the next column.
@@ -220,6 +225,7 @@ public:
     const PMReal* GetGlyphXPositions() const override { return fWidths.data(); }
     PMMatrix GetGlyphMatrix(int32) const override { return PMMatrix(); }
     PMReal GetTotalWidth(int32) const override { return 0; }
+    int32 GetGlyphCluster(int32 n) const override { return n >= 0 && n < GetGlyphCount() ? n : -1; }
     PMRect GetBounds() const override { return fBounds; }
 
 private:

@@ -32,9 +32,11 @@ Kept Keep(const std::u32string& text) {
 }
 
 // Whether a wax line keeps every x position or adds the advances up again, its runs answer the breaker's values
-// exactly: plain words, a tab stop, a combining mark the font places with an offset of its own.
+// exactly: plain words, a tab stop, a combining mark the font places with an offset of its own, a letter the
+// shaper composes with its accent into one glyph.
 TEST(WaxRunTest, GlyphPositionsAreTheBreakersExactly) {
-    for (const std::u32string text : {U"Plain words set at their widths.\r", U"A\ttab stop.\r", U"aq\u0301b mark\r"}) {
+    for (const std::u32string text :
+         {U"Plain words set at their widths.\r", U"A\ttab stop.\r", U"aq\u0301b mark\r", U"ae\u0301 b\r"}) {
         SCOPED_TRACE(std::string(text.begin(), text.end()));
         const Kept k = Keep(text);
         ASSERT_EQ(k.wax->GetRunCount(), static_cast<int32>(k.line.runs.size()));
@@ -53,9 +55,17 @@ TEST(WaxRunTest, GlyphPositionsAreTheBreakersExactly) {
                 EXPECT_EQ(widths[g].Get(), set.advances[i]);
                 EXPECT_EQ(xs[g].Get(), set.x[i] - origin);
                 EXPECT_EQ(glyphs->GetGlyphMatrix(g).Tx().Get(), set.x[i]);
+                EXPECT_EQ(glyphs->GetGlyphCluster(g), set.clusters[i] - set.firstIndex) << "glyph " << g;
             }
+            EXPECT_EQ(glyphs->GetGlyphCluster(-1), -1);
+            EXPECT_EQ(glyphs->GetGlyphCluster(glyphs->GetGlyphCount()), -1);
         }
     }
+    const Kept composed = Keep(U"ae\u0301 b\r");
+    InterfacePtr<IWaxRun> run(composed.wax->QueryRun(0));
+    InterfacePtr<IWaxGlyphs> glyphs(run, UseDefaultIID());
+    ASSERT_LT(glyphs->GetGlyphCount(), run->GetCharCount()) << "the accented letter is one glyph";
+    EXPECT_EQ(glyphs->GetGlyphCluster(2), 3) << "the space after it";
 }
 
 // A run as a client of the wax sees it, against the glyphs it was made from.
