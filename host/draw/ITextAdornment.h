@@ -7,7 +7,8 @@
 // baseline is at the line's y position; see layout/IWaxStrand.h). Adornments with a negative priority are
 // drawn beneath the run's glyphs, the others above, each group in ascending priority. The host saves the
 // graphics state before each Draw and restores it afterwards, so an adornment may leave colour, opacity or
-// transform changed.
+// transform changed. The host marks lines whose keep options were overridden itself, unless an adornment of
+// the line's runs says it marks them (MarksKeepOverride).
 #pragma once
 
 #include "base/PMRect.h"
@@ -42,4 +43,9 @@ public:
     // with its request (may be nil).
     virtual void Draw(GraphicsData* graphicsData, int32 drawFlags, IWaxRun* run, IWaxRenderData* renderData,
                       IWaxGlyphs* glyphs, IPMUnknown* adornmentData) = 0;
+    // True when Draw, given the same arguments, marks the run's line as one whose keep options composition had
+    // to override: the host then draws no mark of its own beside that line. Most adornments mark nothing.
+    virtual bool16 MarksKeepOverride(GraphicsData*, int32 /*drawFlags*/, IWaxRun*, IWaxRenderData*, IWaxGlyphs*) {
+        return kFalse;
+    }
 };

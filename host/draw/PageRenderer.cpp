@@ -181,8 +181,10 @@ void PageRenderer::DrawFrame(IGraphicsPort* port, const FrameInfo& frame, const 
             port->RestoreState();
         }
         for (const InterfacePtr<IWaxLine>& line : parcel.lines) {
-            DrawLine(port, story, line, parcelToPage, line->TextOrigin() == parcel.threadStart ? footnote : 0);
-            if (line->GetKeepsViolated()) DrawKeepMark(port, parcel, line, parcelToPage);
+            const bool marked =
+                DrawLine(port, story, line, parcelToPage, line->TextOrigin() == parcel.threadStart ? footnote : 0);
+            // One mark a line: the adornment's when it draws one.
+            if (line->GetKeepsViolated() && !marked) DrawKeepMark(port, parcel, line, parcelToPage);
         }
     }
 
@@ -216,7 +218,7 @@ void PageRenderer::DrawFrame(IGraphicsPort* port, const FrameInfo& frame, const 
     }
 }
 
-void PageRenderer::DrawLine(IGraphicsPort* port, const StoryParcels& story, IWaxLine* line,
+bool PageRenderer::DrawLine(IGraphicsPort* port, const StoryParcels& story, IWaxLine* line,
                             const PMMatrix& parcelToPage, int32 footnote) {
     ITextModel* model = story.model;
     const PMMatrix lineToPage = parcelToPage.Concat(PMMatrix::Translation(line->GetXPosition(), 0));
@@ -249,6 +251,13 @@ void PageRenderer::DrawLine(IGraphicsPort* port, const StoryParcels& story, IWax
     port->SaveState();
     port->Concat(lineToPage);
     GraphicsData graphicsData(port, lineToPage);
+    bool keepMarked = false;
+    if (line->GetKeepsViolated())
+        for (const Request& q : requests) {
+            const Run& run = runs[q.run];
+            keepMarked = keepMarked || q.adornment->MarksKeepOverride(&graphicsData, fOptions.drawFlags, run.run,
+                                                                      run.render, run.glyphs);
+        }
     auto drawAdornments = [&](bool beneath) {
         for (const Request& q : requests) {
             if ((q.priority < 0) != beneath) continue;
@@ -283,6 +292,7 @@ void PageRenderer::DrawLine(IGraphicsPort* port, const StoryParcels& story, IWax
 
     drawAdornments(false);
     port->RestoreState();
+    return keepMarked;
 }
 
 void PageRenderer::DrawObjects(IGraphicsPort* port, const StoryParcels& story, IWaxRun* run, IWaxRenderData* render,

@@ -54,8 +54,9 @@ private:
     StoryParcels& Story(UID story);
     // `page`: the page's area in the same coordinates as the frame's outline (for the overset mark).
     void DrawFrame(IGraphicsPort* port, const FrameInfo& frame, const PMMatrix& spreadToPage, const PMRect& page);
-    // `footnote`: the number to set before the line (the first line of a footnote), 0 for none.
-    void DrawLine(IGraphicsPort* port, const StoryParcels& story, IWaxLine* line, const PMMatrix& parcelToPage,
+    // `footnote`: the number to set before the line (the first line of a footnote), 0 for none. True when an
+    // adornment of the line's runs marked its overridden keep options.
+    bool DrawLine(IGraphicsPort* port, const StoryParcels& story, IWaxLine* line, const PMMatrix& parcelToPage,
                   int32 footnote);
     // What the run's U+FFFC characters stand for: footnote reference marks and inline frames.
     void DrawObjects(IGraphicsPort* port, const StoryParcels& story, IWaxRun* run, IWaxRenderData* render,

@@ -7,11 +7,14 @@
 #include "db/IWorkspace.h"
 #include "draw/IGraphicsPort.h"
 #include "larchmoss/Accessors.h"
+#include "layout/ILayoutUtils.h"
+#include "layout/IParcel.h"
 #include "layout/IWaxStrand.h"
 #include "objmodel/IDataBase.h"
 #include "objmodel/Utils.h"
 #include "text/ITextModel.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -36,6 +39,16 @@ PMReal HighlightWidth(IWaxGlyphs* glyphs) {
     const PMReal* widths = glyphs->GetGlyphWidths();
     if (count > 0 && ids && widths && ids[count - 1] == IWaxGlyphs::kNoGlyph) width -= widths[count - 1];
     return width;
+}
+
+// The right edge of the line's column, from the line's horizontal origin; far away when the column cannot be had.
+PMReal ColumnRight(IWaxLine* line) {
+    InterfacePtr<ITextModel> model(line->QueryTextModel());
+    InterfacePtr<ITextParcelList> textParcels(model ? LayoutUtils::QueryTextParcelList(model, line->TextOrigin())
+                                                    : nullptr);
+    InterfacePtr<IParcelList> parcels(textParcels, UseDefaultIID());
+    InterfacePtr<IParcel> parcel(parcels ? parcels->QueryParcel(line->GetParcelKey()) : nullptr);
+    return parcel ? parcel->GetBounds().Right() - line->GetXPosition() : PMReal(1e9);
 }
 
 }  // namespace
@@ -89,7 +102,9 @@ void CPellixChangesAdornment::Draw(GraphicsData* graphicsData, int32 drawFlags, 
                    &context))
         return;
     const bool onPath = IsOnPath(run);
-    const PMReal width = HighlightWidth(glyphs);
+    // A justified line sets the space that ends it past its content, up to beyond the column: the tint stops
+    // at the column's edge.
+    const PMReal width = std::min(HighlightWidth(glyphs), ColumnRight(context.line) - run->GetXPosition());
     if (width <= PMReal::kTolerance) return;
     InterfacePtr<IWaxLineShape> shape(context.line, UseDefaultIID());
     if (!shape) return;

@@ -39,17 +39,30 @@ public:
     void Draw(GraphicsData* graphicsData, int32 drawFlags, IWaxRun* run, IWaxRenderData* renderData, IWaxGlyphs* glyphs,
               IPMUnknown*) override {
         DrawContext context;
-        if (!BeginDraw(graphicsData, drawFlags, run, renderData, glyphs,
-                       &IPellixPreferences::GetShouldHilightKeepViolations, &context))
-            return;
+        if (!Marks(graphicsData, drawFlags, run, renderData, glyphs, &context)) return;
         InterfacePtr<IWaxLineShape> shape(context.line, UseDefaultIID());
-        if (!shape || !context.line->GetKeepsViolated()) return;
+        if (!shape) return;
         const PMRect bounds = shape->GetBounds();
         context.port->SaveState();
         context.port->SetOpacity(1.0, IGraphicsPort::kFillOpacity);
         FillRect(context.port, context.color, run->GetXPosition() - kKeepOverrideMarkWidth, bounds.Top(),
                  kKeepOverrideMarkWidth, bounds.Height());
         context.port->RestoreState();
+    }
+    // The bar stands for the host's own mark of such a line.
+    bool16 MarksKeepOverride(GraphicsData* graphicsData, int32 drawFlags, IWaxRun* run, IWaxRenderData* renderData,
+                             IWaxGlyphs* glyphs) override {
+        DrawContext context;
+        return Marks(graphicsData, drawFlags, run, renderData, glyphs, &context) ? kTrue : kFalse;
+    }
+
+private:
+    // Whether the run gets the bar: the highlight is on and the run's line breaks a keep.
+    bool Marks(GraphicsData* graphicsData, int32 drawFlags, IWaxRun* run, IWaxRenderData* renderData,
+               IWaxGlyphs* glyphs, DrawContext* context) const {
+        return BeginDraw(graphicsData, drawFlags, run, renderData, glyphs,
+                         &IPellixPreferences::GetShouldHilightKeepViolations, context) &&
+               context->line->GetKeepsViolated();
     }
 };
 

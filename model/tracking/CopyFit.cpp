@@ -4,6 +4,7 @@
 // Every change is checked before any is made: a value outside its attribute's range, or a justification
 // triple that would no longer be in order, is told to the user in an error alert and nothing changes.
 #include "model/interfaces/IVessaStyle.h"
+#include "model/interfaces/ModelIDs.h"
 #include "model/tracking/VessaTextStyleHelper.h"
 
 #include "cmd/ICommand.h"
@@ -92,7 +93,14 @@ ErrorCode VessaTextStyleHelper::FitTextStyle(IVessaStyle* style, IVessaStyle::Pe
         InterfacePtr<IStrand> paragraphs(static_cast<IStrand*>(model->QueryStrand(kParaAttrStrandBoss, IID_ISTRAND)));
         if (!paragraphs) return kSuccess;
         const TextIndex position = range.Start();
-        range = RangeData(paragraphs->GetRunStart(position), position + paragraphs->GetRunLength(position));
+        const TextIndex start = paragraphs->GetRunStart(position);
+        // A caret that no paragraph holds (behind the story's last character) selects no text to fit; that is
+        // told, not passed over as done.
+        if (start < 0 || position < 0 || position >= model->TotalLength()) {
+            ErrorUtils::PMSetGlobalErrorCode(kPellixNoTextSelectionError);
+            return kPellixNoTextSelectionError;
+        }
+        range = RangeData(start, position + paragraphs->GetRunLength(position));
     }
     const K2Vector<Host::TextRange> ranges{Host::TextRange(model, RangeData(range.Start(), range.End()))};
     Deltas deltas;

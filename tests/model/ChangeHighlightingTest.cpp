@@ -17,6 +17,8 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 namespace corvane::test {
 namespace {
 
@@ -78,9 +80,19 @@ TEST_F(KeepOverrides, MarkEveryRunOfALineThatBreaksAKeep) {
     LoadMarked(KeepFixture());
     const std::vector<double> origins = FlaggedRunOrigins();
     ASSERT_EQ(origins.size(), 3u);
+    // The host's own mark of such a line: a 4 pt orange square beside its column.
+    auto hostMarks = [&](int32 page, const host::draw::RenderOptions& options = {}) {
+        const std::vector<HighlightFill> fills = Fills(-1, page, options);
+        return std::count_if(fills.begin(), fills.end(), [](const HighlightFill& f) {
+            return f.rgb == std::vector<double>{1, 0.5, 0} && f.width == 4 && f.height == 4;
+        });
+    };
     for (int32 page : {0, 1, 2}) EXPECT_TRUE(Fills(kKeepColor, page).empty()) << "switched off, page " << page;
+    EXPECT_EQ(hostMarks(2), 1) << "the host marks the line while the highlight is off";
 
     Preferences()->SetShouldHilightKeepViolations(kTrue);
+    EXPECT_EQ(hostMarks(2), 0) << "one mark a line: the highlight's";
+    EXPECT_EQ(hostMarks(2, host::draw::RenderOptions{kDrawFlagPrinting}), 1) << "printing draws no highlight";
     EXPECT_TRUE(Fills(kKeepColor, 1).empty()) << "no line of page 2 breaks a keep";
     const std::vector<HighlightFill> bars = Fills(kKeepColor, 2);
     ASSERT_EQ(bars.size(), 3u);
@@ -169,6 +181,26 @@ TEST_F(ChangedRuns, AreTintedByTheirOwnChanges) {
     Preferences()->SetTightenedBackgroundColor(kInvalidUID);
     EXPECT_TRUE(Fills(kTightenedColor).empty()) << "no colour";
     EXPECT_EQ(Fills(kLoosenedColor).size(), 1u);
+}
+
+// Justified lines set the space that ends them past their content and beyond the column's edge; the tint of a
+// changed run stops at that edge.
+TEST_F(ChangedRuns, TintsStopAtTheColumnsEdge) {
+    LoadMarked(R"({"page": {"width": 150, "height": 200, "margins": 20},
+        "paragraphStyles": {"Body": {"size": 10, "leading": 12, "align": "justify"}}, "defaultStyle": "Body",
+        "frames": [{"story": "s"}],
+        "stories": {"s": ["Wide words and narrow ones set in a justified column wrap where their spaces fall."]}})");
+    ASSERT_EQ(Track(0, Model()->TotalLength() - 1, -0.01, IPellixChangesTracker::kRuleFixChanges), kSuccess);
+    Preferences()->SetShouldShowPellixChanges(kTrue);
+    const std::vector<HighlightFill> fills = Fills(kTightenedColor);
+    ASSERT_GT(fills.size(), 2u);
+    double reach = 0;
+    for (const HighlightFill& f : fills) {
+        const double right = f.transform.Transform(PMPoint(f.x + f.width, f.y)).X().Get();
+        EXPECT_LE(right, 130 + 1e-6) << "the column ends 20 pt from the page's right edge";
+        reach = std::max(reach, right);
+    }
+    EXPECT_NEAR(reach, 130, 1e-6) << "justified lines reach the edge";
 }
 
 }  // namespace

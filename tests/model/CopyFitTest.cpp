@@ -170,6 +170,21 @@ TEST_F(CopyFit, AnInsertionPointFitsItsWholeParagraph) {
     EXPECT_EQ(caret, RangeData(0, 17)) << "the paragraph with its mark";
     EXPECT_NEAR(Value(16, kTextAttrTrackingBoss), 0.02, 1e-9);
     EXPECT_EQ(Value(17, kTextAttrTrackingBoss), 0);
+    // Before the story's closing mark the caret stands in the last paragraph; behind it, in none: nothing to
+    // fit, and the call says so.
+    caret = RangeData(24, 24);
+    ASSERT_EQ(
+        VessaTextStyleHelper().FitTextStyle(Style({1, 0, 40}), IVessaStyle::kDesiredAndMaximum, Model(), caret, 1),
+        kSuccess);
+    EXPECT_NEAR(Value(17, kTextAttrTrackingBoss), 0.02, 1e-9);
+    const std::string before = Runs();
+    caret = RangeData(Model()->TotalLength(), Model()->TotalLength());
+    EXPECT_EQ(
+        VessaTextStyleHelper().FitTextStyle(Style({1, 0, 40}), IVessaStyle::kDesiredAndMaximum, Model(), caret, 1),
+        kPellixNoTextSelectionError);
+    EXPECT_EQ(ErrorUtils::PMGetGlobalErrorCode(), kPellixNoTextSelectionError);
+    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    EXPECT_EQ(Runs(), before);
 }
 
 }  // namespace

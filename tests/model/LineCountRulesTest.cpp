@@ -49,10 +49,23 @@ INSTANTIATE_TEST_SUITE_P(
 class LineCountRules : public RuleKindTest {};
 
 TEST_F(LineCountRules, TextsNameTheTargetAndTheLines) {
+    struct Case {
+        int32 lines;
+        ClassID kind;
+        int32 target;
+        const char* found;
+    };
+    for (const Case& c :
+         {Case{6, kPellixRuleFitParagraphToExactLineCountBoss, 4, "The paragraph has 6 lines; it should have exactly 4 lines."},
+          Case{1, kPellixRuleFitParagraphToMinLineCountBoss, 4, "The paragraph has 1 line; it should have at least 4 lines."},
+          Case{6, kPellixRuleFitParagraphToMaxLineCountBoss, 1, "The paragraph has 6 lines; it should have at most 1 line."}}) {
+        Load(OneWordLines(c.lines));
+        auto rule = NewRule(c.kind);
+        SetOption(rule, "line_count", ScriptData::FromInt32(c.target));
+        EXPECT_EQ(Ask(rule, ParagraphRange(0)).found, c.found);
+    }
     Load(OneWordLines(6));
     auto rule = NewRule(kPellixRuleFitParagraphToExactLineCountBoss);
-    const Answer answer = Ask(rule, ParagraphRange(0));
-    EXPECT_EQ(answer.found, "The paragraph has 6 lines; it should have exactly 4.");
     SetOption(rule, "line_count", ScriptData::FromInt32(6));
     EXPECT_TRUE(Ask(rule, ParagraphRange(0)).fixed);
 }

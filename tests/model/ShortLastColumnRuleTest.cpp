@@ -27,7 +27,7 @@ TEST_F(ShortLastColumnRule, ReportsALastColumnWithTooFewLines) {
     EXPECT_TRUE(rule->IsRangeValid(Story()));
     const Answer answer = Ask(rule, Story());
     EXPECT_FALSE(answer.fixed);
-    EXPECT_EQ(answer.found, "The last column holds 5 lines; it should hold at least 6.");
+    EXPECT_EQ(answer.found, "The last column holds 5 lines; it should hold at least 6 lines.");
     Load(TwoColumns(19));
     rule = NewRule(kPellixRuleAdjustLastColumnBoss);
     EXPECT_TRUE(Ask(rule, Story()).fixed) << "six lines are enough";

@@ -36,6 +36,20 @@ TEST_F(StoryOversetRule, ReportsAStoryThatDoesNotFit) {
     EXPECT_EQ(answer.recommended, "Tighten the story until it fits.");
 }
 
+// Whether a story fits is told by its primary text: asked about one of its notes, the rule finds nothing.
+TEST_F(StoryOversetRule, AFootnoteIsNoStoryThatDoesNotFit) {
+    std::string paragraphs = R"({"runs": ["line", {"footnote": ["note"]}]})";
+    for (int32 i = 1; i < 14; ++i) paragraphs += R"(, "line")";
+    Load(MonoBook(R"("frames": [{"page": 1, "bounds": [20, 20, 61, 160], "story": "s"}], "stories": {"s": [)" +
+                  paragraphs + "]}"));
+    auto rule = NewRule(kPellixRuleFixStoryOversetsBoss);
+    ASSERT_TRUE(Overset());
+    const Host::TextRange note = Range(Model()->GetPrimaryStoryThreadSpan(), Model()->TotalLength() - 1);
+    ASSERT_TRUE(rule->IsRangeValid(note)) << "the note is composed";
+    EXPECT_TRUE(Ask(rule, note).fixed);
+    EXPECT_FALSE(Ask(rule, Story()).fixed);
+}
+
 TEST_F(StoryOversetRule, ChecksAStoryWhenAnyOfItsParagraphsHasARuleStyle) {
     Load(Lines(14, 1));
     auto rule = NewRule(kPellixRuleFixStoryOversetsBoss);

@@ -45,7 +45,8 @@ public:
         const FixViolationResult direction = Measure({range}, lines);
         if (found) {
             *found = getFoundErrorMessage();
-            StringUtils::ReplaceStringParameters(found, RuleNumberText(getLineCount()), RuleNumberText(lines));
+            StringUtils::ReplaceStringParameters(found, RuleCountText(getLineCount(), "line", "lines"),
+                                                 RuleCountText(lines, "line", "lines"));
             found->SetTranslatable(kFalse);
         }
         if (recommended) {

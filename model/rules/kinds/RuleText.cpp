@@ -8,6 +8,13 @@ PMString RuleNumberText(double value) {
     return text;
 }
 
+PMString RuleCountText(double count, const char* singular, const char* plural) {
+    PMString text = RuleNumberText(count);
+    text.Append(" ");
+    text.Append(count == 1 ? singular : plural);
+    return text;
+}
+
 void SetRuleText(PMString* out, const char* key, const PMString& first, const PMString& second) {
     if (!out) return;
     PMString text;

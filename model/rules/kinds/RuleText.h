@@ -17,6 +17,8 @@ struct RuleVerdict {
 
 // A number as the rule texts show it: at most three decimals, no trailing zeros.
 PMString RuleNumberText(double value);
+// A count with its noun, singular for exactly one: "1 line", "4 lines", "2.5 lines".
+PMString RuleCountText(double count, const char* singular, const char* plural);
 
 // `out` (when given) := the translated text of `key` with ^1 and ^2 replaced by `first` and `second`,
 // marked as not to be translated again.

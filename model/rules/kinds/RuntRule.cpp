@@ -34,8 +34,9 @@ struct RuntOptions {
           percent(options.Get(kRuntLineLengthOption)) {}
 
     PMString Text(double value) const {
+        if (byCharacters) return RuleCountText(value, "character", "characters");
         PMString text = RuleNumberText(value);
-        text.Append(byCharacters ? " characters" : "%");
+        text.Append("%");
         return text;
     }
 };

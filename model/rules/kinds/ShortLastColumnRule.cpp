@@ -64,7 +64,8 @@ public:
             larchmoss::TextLayoutHelper().GetNumberLinesInRange(model, last.text, &lines, kTrue) != kSuccess)
             return kTrue;
         const int32 minimum = options.Get(kMinLineCountInLastColumnOption);
-        SetRuleText(found, kShortLastColumnViolationText, RuleNumberText(minimum), RuleNumberText(lines));
+        SetRuleText(found, kShortLastColumnViolationText, RuleCountText(minimum, "line", "lines"),
+                    RuleCountText(lines, "line", "lines"));
         SetRuleText(recommended, kShortLastColumnFixText);
         PutRange(examined, RangeData(0, model->TotalLength()));
         return empty || lines >= minimum;

@@ -10,6 +10,7 @@
 #include "db/IWorkspace.h"
 #include "layout/ILayoutUtils.h"
 #include "layout/IParcel.h"
+#include "layout/LayoutIDs.h"
 #include "text/ITextModel.h"
 
 namespace corvane::model {
@@ -34,6 +35,9 @@ public:
         InterfacePtr<IWorkspace> workspace = QueryRangeWorkspace(range);
         InterfacePtr<ITextModel> model(range.GetModel(), UseDefaultIID());
         if (!workspace || !model) return kTrue;
+        // Whether a story fits is told by its primary text: asked about a footnote's parcel, the rule finds
+        // nothing, so that one story that does not fit is not reported once more for each of its notes.
+        if (getParcelType(range) == kFootnoteParcelBoss) return kTrue;
         // Checked when any paragraph of the range has one of the rule's styles.
         Paragraphs paragraphs;
         if (CollectRuleParagraphs(this, range, paragraphs) != kSuccess || paragraphs.empty()) return kTrue;
