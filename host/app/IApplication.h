@@ -25,7 +25,8 @@ public:
     // reference (database and root UID). The new document starts with no undo history.
     virtual ErrorCode NewDocument(UIDRef* document) = 0;
     // Opens a saved document. A file that cannot be read, is corrupt or holds no document is refused with an
-    // error (kFileNotFoundError, kCorruptDataError) and `message` saying why; nothing is opened then.
+    // error (kFileNotFoundError, kCorruptDataError), and one holding data of a newer version than this build's
+    // with kDataVersionError, `message` saying why; nothing is opened then.
     virtual ErrorCode OpenDocument(const std::string& path, UIDRef* document, std::string* message = nullptr) = 0;
     // Saves to the file the document was opened from or last saved to (kInvalidParameterError when none).
     virtual ErrorCode SaveDocument(IDocument* document) = 0;

@@ -117,6 +117,7 @@ PMString PMGetErrorString(ErrorCode code) {
         {kOutOfMemoryError, "Out of memory"},
         {kCancel, "Cancelled"},
         {kCorruptDataError, "The document is damaged and cannot be read"},
+        {kDataVersionError, "The document was written by a newer version and cannot be read"},
         {kFileNotFoundError, "The file cannot be opened"},
         {kFileWriteError, "The file cannot be written"},
         {kInvalidParameterError, "Invalid parameter"},

@@ -21,7 +21,7 @@
 // kLargestStoredUID, so that there is always room for new objects; NewUID never hands out a UID in use. Objects of unknown classes and data of unknown
 // implementations (a plug-in is missing) are kept as they are and saved again unchanged. Opening runs the
 // conversion providers for plug-ins whose stored data is older (db/IConversionProvider.h), then reads every
-// object.
+// object; data newer than this build's is refused, since saving it again could drop what it holds.
 #pragma once
 
 #include "objmodel/IDataBase.h"
@@ -40,8 +40,9 @@ public:
     DataBase(const DataBase&) = delete;
     DataBase& operator=(const DataBase&) = delete;
 
-    // Opens a saved database: nil on failure, with *error kFileNotFoundError or kCorruptDataError and a
-    // message saying what is wrong.
+    // Opens a saved database: nil on failure, with *error kFileNotFoundError or kCorruptDataError (or
+    // kDataVersionError for data of a plug-in, or of the host, newer than this build) and a message saying what
+    // is wrong.
     static std::unique_ptr<DataBase> Open(const std::string& path, ErrorCode* error, std::string* message = nullptr);
 
     // Creates the root object of a new database (outside the journal) and returns its UID.

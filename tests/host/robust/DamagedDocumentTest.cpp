@@ -115,7 +115,8 @@ public:
         const ErrorCode e = app->OpenDocument(fPath, &opened, &message);
         if (says) *says = message;
         if (e != kSuccess) {
-            EXPECT_EQ(e, kCorruptDataError) << message;
+            // Damaged version bytes may read as data of a newer version, which is refused as such.
+            EXPECT_TRUE(e == kCorruptDataError || e == kDataVersionError) << message;
             EXPECT_FALSE(message.empty());
             EXPECT_EQ(app->CountDocuments(), before);
             return false;
