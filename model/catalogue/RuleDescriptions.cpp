@@ -18,7 +18,7 @@ namespace corvane::model {
 namespace {
 
 // What the texts of one rule kind are made from (its row of model/interfaces/RuleKinds.def).
-enum class ViolationValues { kNone, kNumbers, kRuntMeasures };
+enum class ViolationValues { kNone, kLineCounts, kRuntMeasures };
 
 struct KindTexts {
     ClassID kind;
@@ -121,13 +121,6 @@ int32 DescribedNumber(const IPellixRule* rule, const KindTexts& texts) {
     return n;
 }
 
-PMString ValueText(PMReal value, const PMString& unit) {
-    PMString text;
-    text.AppendNumber(value, 3, false, true);
-    text.Append(unit);
-    return Untranslatable(text);
-}
-
 }  // namespace
 
 PMString RuleDescription(ClassID ruleKind, const IPellixRule* rule) {
@@ -189,12 +182,24 @@ PMString RuleViolationDescription(ClassID ruleKind, IWorkspace* workspace, PMRea
     if (!preferences || !texts || !texts->violation) return Untranslatable(PMString());
     PMString text = Translated(texts->violation);
     if (texts->values != ViolationValues::kNone) {
-        PMString unit;
-        if (texts->values == ViolationValues::kRuntMeasures)
-            unit = Translated(preferences->GetChartersForRuntsEnabled() ? "0xBA400kRuntCharactersUnitStringKey"
-                                                                        : "0xBA400kRuntPercentUnitStringKey");
-        StringUtils::ReplaceStringParameters(&text, ValueText(second, unit), ValueText(first, unit));
+        const ValueUnit unit = texts->values == ViolationValues::kLineCounts ? ValueUnit::kLines
+                               : preferences->GetChartersForRuntsEnabled()   ? ValueUnit::kCharacters
+                                                                             : ValueUnit::kPercent;
+        StringUtils::ReplaceStringParameters(&text, ViolationValueText(second, unit), ViolationValueText(first, unit));
     }
+    return Untranslatable(text);
+}
+
+PMString ViolationValueText(PMReal value, ValueUnit unit) {
+    // Exactly one takes the singular; every other value, fractions included, the plural.
+    const bool one = value == PMReal(1);
+    const char* key = "0xBA400kRuntPercentUnitStringKey";
+    if (unit == ValueUnit::kLines) key = one ? "0xBA400kLineUnitStringKey" : "0xBA400kLinesUnitStringKey";
+    if (unit == ValueUnit::kCharacters)
+        key = one ? "0xBA400kRuntCharacterUnitStringKey" : "0xBA400kRuntCharactersUnitStringKey";
+    PMString text;
+    text.AppendNumber(value, 3, false, true);
+    text.Append(Translated(key));
     return Untranslatable(text);
 }
 
@@ -212,7 +217,10 @@ std::vector<StringTableEntry> RuleDescriptionStrings() {
         {"0xBA400kCommaSeparatorStringKey", ", "},
         {"0xBA400kAndStringKey", " and "},
         {"0xBA400kkNoAttributesAreSetNopeTheyreNotStringKey", "no attributes"},
+        {"0xBA400kRuntCharacterUnitStringKey", " character"},
         {"0xBA400kRuntCharactersUnitStringKey", " characters"},
+        {"0xBA400kLineUnitStringKey", " line"},
+        {"0xBA400kLinesUnitStringKey", " lines"},
         {"0xBA400kRuntPercentUnitStringKey", "%"},
     };
 }

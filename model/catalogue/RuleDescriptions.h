@@ -25,6 +25,11 @@ PMString StyleListDescription(const IPellixRule* rule);
 // The violation text of a rule kind with the measured value `first` and the rule's value `second`; empty
 // without a workspace with preferences, and for the kinds that describe their violations themselves.
 PMString RuleViolationDescription(ClassID ruleKind, IWorkspace* workspace, PMReal first, PMReal second);
+// What a value of a violation text counts or measures.
+enum class ValueUnit { kLines, kCharacters, kPercent };
+// `value` as the violation texts show it, with its unit, the singular for exactly one: "1 line", "4 lines",
+// "2.5 lines", "1 character", "15%".
+PMString ViolationValueText(PMReal value, ValueUnit unit);
 // The recommended fix of a rule kind; empty for a kind without one.
 PMString RecommendedFixMessage(ClassID ruleKind);
 

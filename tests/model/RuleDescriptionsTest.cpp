@@ -180,7 +180,7 @@ TEST_F(RuleDescriptions, AreEmptyForNoRuleAndKindsWithout) {
     EXPECT_TRUE(fUtils->GetStyleListDescription(nullptr).empty());
 }
 
-// Violation texts: the rule's value in ^1, the measured one in ^2; units only for runt lengths.
+// Violation texts: the rule's value in ^1, the measured one in ^2, each with its unit, the singular for one.
 TEST_F(RuleDescriptions, DescribeViolationsWithTheirValues) {
     InterfacePtr<IPellixPreferences> prefs(Workspace(), UseDefaultIID());
     ASSERT_TRUE(prefs);
@@ -198,9 +198,15 @@ TEST_F(RuleDescriptions, DescribeViolationsWithTheirValues) {
     EXPECT_EQ(violation(kPellixRuleFixParagraphWidowsBoss, 4.5, 12.25),
               Filled("0xBA400kFixParagraphWidowsViolationStringKey", "12.25" + percent, "4.5" + percent));
     EXPECT_EQ(violation(kPellixRuleFitParagraphToMinLineCountBoss, 2, 3),
-              Filled("0xBA400kFitParagraphToMinLineCountViolationStringKey", "3", "2"));
+              "The paragraph has 2 lines; it should have at least 3 lines.");
+    EXPECT_EQ(violation(kPellixRuleFitParagraphToExactLineCountBoss, 1, 2.5),
+              "The paragraph has 1 line; it should have exactly 2.5 lines.");
     EXPECT_EQ(violation(kPellixRuleAdjustLastColumnBoss, 1, 6),
-              Filled("0xBA400kFixStoryWithShorLastColStringKey", "6", "1"));
+              "The last column holds 1 line; it should hold at least 6 lines.");
+    prefs->SetChartersForRuntsEnabled(kTrue);
+    EXPECT_EQ(violation(kPellixRuleFixParagraphWidowsBoss, 1, 6),
+              "The last line of the paragraph is a runt: 1 character, less than 6 characters.");
+    prefs->SetChartersForRuntsEnabled(kFalse);
     EXPECT_EQ(violation(kPellixRuleFixStoryOversetsBoss, 1, 2), Text("0xBA400kFixStoryOversetsViolationStringKey"));
     for (ClassID kind : {kPellixRuleFixWidowsOrOrphansBoss, kPellixRuleFixTableWidowsOrphansBoss, kInvalidClass})
         EXPECT_TRUE(violation(kind, 1, 2).empty()) << kind;

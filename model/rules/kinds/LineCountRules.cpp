@@ -45,8 +45,8 @@ public:
         const FixViolationResult direction = Measure({range}, lines);
         if (found) {
             *found = getFoundErrorMessage();
-            StringUtils::ReplaceStringParameters(found, RuleCountText(getLineCount(), "line", "lines"),
-                                                 RuleCountText(lines, "line", "lines"));
+            StringUtils::ReplaceStringParameters(found, ViolationValueText(getLineCount(), ValueUnit::kLines),
+                                                 ViolationValueText(lines, ValueUnit::kLines));
             found->SetTranslatable(kFalse);
         }
         if (recommended) {

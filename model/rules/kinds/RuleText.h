@@ -1,9 +1,10 @@
 // The texts a rule kind writes when it reports a violation: a localisation key (one of the kinds' texts,
-// model/catalogue/RuleKindTexts.h) translated when it is set, numbers put in for its ^1 (threshold or target)
-// and ^2 (measured value), and then kept as it is.
+// model/catalogue/RuleKindTexts.h) translated when it is set, values (ViolationValueText) put in for its ^1
+// (threshold or target) and ^2 (measured value), and then kept as it is.
 #pragma once
 
 #include "base/PMString.h"
+#include "model/catalogue/RuleDescriptions.h"
 #include "model/catalogue/RuleKindTexts.h"
 #include "objmodel/ObjectModel.h"
 
@@ -14,11 +15,6 @@ struct RuleVerdict {
     const char* found = nullptr;
     const char* recommended = nullptr;
 };
-
-// A number as the rule texts show it: at most three decimals, no trailing zeros.
-PMString RuleNumberText(double value);
-// A count with its noun, singular for exactly one: "1 line", "4 lines", "2.5 lines".
-PMString RuleCountText(double count, const char* singular, const char* plural);
 
 // `out` (when given) := the translated text of `key` with ^1 and ^2 replaced by `first` and `second`,
 // marked as not to be translated again.

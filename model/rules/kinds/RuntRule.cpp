@@ -34,10 +34,7 @@ struct RuntOptions {
           percent(options.Get(kRuntLineLengthOption)) {}
 
     PMString Text(double value) const {
-        if (byCharacters) return RuleCountText(value, "character", "characters");
-        PMString text = RuleNumberText(value);
-        text.Append("%");
-        return text;
+        return ViolationValueText(value, byCharacters ? ValueUnit::kCharacters : ValueUnit::kPercent);
     }
 };
 

@@ -64,8 +64,8 @@ public:
             larchmoss::TextLayoutHelper().GetNumberLinesInRange(model, last.text, &lines, kTrue) != kSuccess)
             return kTrue;
         const int32 minimum = options.Get(kMinLineCountInLastColumnOption);
-        SetRuleText(found, kShortLastColumnViolationText, RuleCountText(minimum, "line", "lines"),
-                    RuleCountText(lines, "line", "lines"));
+        SetRuleText(found, kShortLastColumnViolationText, ViolationValueText(minimum, ValueUnit::kLines),
+                    ViolationValueText(lines, ValueUnit::kLines));
         SetRuleText(recommended, kShortLastColumnFixText);
         PutRange(examined, RangeData(0, model->TotalLength()));
         return empty || lines >= minimum;
