@@ -115,9 +115,12 @@ ErrorCode PellixRuleRunner::checkColumnRuleViolations(IVessaStyle* style, const 
             position = next;
             continue;
         }
+        // The whole column, also where the range starts within it, as the step search gives it.
+        const TextIndex parcelStart = textParcels->GetParcelTextStart(key);
+        const TextIndex start = parcelStart >= 0 ? std::min(parcelStart, position) : position;
         int16 found = kFalse;
         checkRuleViolations(style, IPellixRule::kColumnRule, found,
-                            WithoutThreadEnd(Host::TextRange(model, RangeData(position, end))), fixAtOnce, kTrue);
+                            WithoutThreadEnd(Host::TextRange(model, RangeData(start, end))), fixAtOnce, kTrue);
         // A repair can move text between columns: go on from where this column ends now.
         const TextIndex endNow = fixAtOnce ? ParcelEnd(textParcels, parcels->GetParcelKey(place)) : end;
         position = endNow > position ? endNow : end;
@@ -132,9 +135,14 @@ ErrorCode PellixRuleRunner::checkStoryRuleViolations(IVessaStyle* style, const H
     TextIndex threadStart = -1;
     const TextIndex last = LastVisibleIndex(model, range.Start(), threadStart);
     // Story rules are asked only about a range that reaches an end of its visible thread.
-    if (last < 0 || (range.End() < last && range.Start() > threadStart)) return kSuccess;
+    StoryThreadInfo thread;
+    if (last < 0 || (range.End() < last && range.Start() > threadStart) || !ThreadAt(model, range.Start(), &thread))
+        return kSuccess;
+    // Asked about the whole thread whatever part of it the range holds, so that a violation has the one range
+    // the step search gives it in every scope.
     int16 found = kFalse;
-    checkRuleViolations(style, IPellixRule::kStoryRule, found, range, fixAtOnce, kTrue);
+    checkRuleViolations(style, IPellixRule::kStoryRule, found,
+                        WithoutThreadEnd(Host::TextRange(model, RangeData(thread.start, thread.end))), fixAtOnce, kTrue);
     return kSuccess;
 }
 

@@ -64,7 +64,7 @@ ErrorCode PellixRuleRunner::startStepSearch(Host::TextRange& range, IVessaStyle*
     TextIndex s0 = StartOf(range), e0 = EndOf(range);
     const bool continuing = scope != kSelectionScope || EndOf(range) == EndOf(fLastChecked);
     if (continuing) {
-        // Backward from a story violation (the whole visible thread) the walk goes on before the thread, not
+        // Backward from a story violation (the whole thread) the walk goes on before the thread, not
         // through it again from its end.
         if (direction == kBackward && range == fLastStoryViolation) e0 = s0;
         const ErrorCode result = checkRangeBeforeWalking(range, style, direction, done);
@@ -249,16 +249,17 @@ ErrorCode PellixRuleRunner::findStoryRuleViolations(Host::TextRange& range, int1
     const TextIndex last = LastVisibleIndex(model, at, threadStart);
     if (last < 0 || !ThreadAt(model, at, &thread)) return kSuccess;
     const bool atEnd = direction == kForward ? EndOf(range) >= last : StartOf(range) <= threadStart;
-    if (!atEnd) return kSuccess;
+    // Story rules judge a story by its primary text, never by its footnotes or table cells.
+    if (!atEnd || thread.start != 0) return kSuccess;
+    // The story's violations stand for the whole thread, as the batch search lists them, overset text
+    // included.
+    const Host::TextRange story = WithoutThreadEnd(Host::TextRange(model, RangeData(thread.start, thread.end)));
     // The violation reported last is not reported again: a walk that comes back to the same end of the
     // thread goes on instead of finding it over and over.
-    const Host::TextRange visible = WithoutThreadEnd(Host::TextRange(model, RangeData(threadStart, last + 1)));
-    if (visible == fLastStoryViolation) return kSuccess;
-    // Story rules judge the whole thread, as a batch search asks them.
-    checkRuleViolations(style, IPellixRule::kStoryRule, found,
-                        WithoutThreadEnd(Host::TextRange(model, RangeData(thread.start, thread.end))), kFalse, kFalse);
+    if (story == fLastStoryViolation) return kSuccess;
+    checkRuleViolations(style, IPellixRule::kStoryRule, found, story, kFalse, kFalse);
     if (found) {
-        range = visible;
+        range = story;
         fLastStoryViolation = range;
     }
     return kSuccess;

@@ -271,29 +271,48 @@ TEST_F(RuleRunnerTest, StoryRulesAreAskedAtTheEndOfTheVisibleText) {
 }
 
 // What the step search finds is what the all-violations list it refills holds, range for range: a column, the
-// story's last paragraph and its last column, and the story itself, none with the mark that ends the story.
+// story's last paragraph and its last column, and the story itself, none with the mark that ends the story;
+// whole columns and the whole story also where the search starts within them, and with a story that does not
+// fit.
 TEST_F(RuleRunnerTest, TheStepSearchAndTheListItRefillsGiveAViolationOneRange) {
-    // Two columns of nine lines: paragraph 1 leaves column 1, paragraph 2 ends the story in column 2.
-    const std::vector<int32> story{7, 3, 4};
-    Load(Doc({{"s", story}}));
-    auto style = ProbeStyle({IPellixRule::kParagraphRule, IPellixRule::kColumnRule, IPellixRule::kStoryRule});
-    Probe(0).failing = {At(story, 2)};
-    Probe(1).failing = {0, 198};
-    Probe(2).failing = {0};
-    auto runner = GetRunner();
-    std::vector<Range> found;
-    Range range = Span(0, 0);
-    while (runner->FindNextRuleViolation(range, style, Runner::kForward, Runner::kStoryScope) == kSuccess &&
-           found.size() < 10) {
-        found.push_back(range);
-        std::vector<Range> listed;
-        for (int32 i = 0; i < runner->GetAllRuleViolationCount(); ++i) listed.push_back(Violation(i).range);
-        EXPECT_NE(std::find(listed.begin(), listed.end(), range), listed.end())
-            << "found " << range.Start() << " to " << range.End() << " is not listed";
+    struct Case {
+        const char* name;
+        std::vector<int32> story;  // two columns of nine lines
+        Runner::Scope scope;
+        size_t from;  // the paragraph whose start holds the caret
+    };
+    for (const Case& c : {Case{"fitting", {7, 3, 4}, Runner::kStoryScope, 0},
+                          Case{"to_its_end_from_within_a_column", {7, 3, 4}, Runner::kEndOfStoryScope, 1},
+                          Case{"in_the_document", {7, 3, 4}, Runner::kDocumentScope, 1},
+                          Case{"overset", {7, 3, 10}, Runner::kStoryScope, 0},
+                          Case{"overset_to_its_end", {7, 3, 10}, Runner::kEndOfStoryScope, 1}}) {
+        SCOPED_TRACE(c.name);
+        Load(Doc({{"s", c.story}}));
+        auto style = ProbeStyle({IPellixRule::kParagraphRule, IPellixRule::kColumnRule, IPellixRule::kStoryRule});
+        Probe(0).failing = {At(c.story, 2)};
+        Probe(1).failing = {0, 198};
+        Probe(2).failing = {0};
+        auto runner = GetRunner();
+        std::vector<Range> found;
+        const TextIndex caret = At(c.story, c.from);
+        Range range = Span(caret, caret);
+        while (runner->FindNextRuleViolation(range, style, Runner::kForward, c.scope) == kSuccess &&
+               found.size() < 10) {
+            found.push_back(range);
+            std::vector<Range> listed;
+            for (int32 i = 0; i < runner->GetAllRuleViolationCount(); ++i) listed.push_back(Violation(i).range);
+            EXPECT_NE(std::find(listed.begin(), listed.end(), range), listed.end())
+                << "found " << range.Start() << " to " << range.End() << " is not listed";
+        }
+        const TextIndex end = At(c.story, 3) - 1;  // the mark that ends the story
+        ASSERT_FALSE(found.empty());
+        EXPECT_EQ(found.front(), Span(0, 198)) << "the first column, whole";
+        EXPECT_EQ(found.back(), Span(0, end)) << "the story, overset text included";
+        EXPECT_EQ(Probe(2).asked.back(), Span(0, end)) << "story rules judge the whole story, as a batch asks them";
+        if (c.story.back() == 4) {
+            EXPECT_EQ(found, (std::vector<Range>{Span(0, 198), Span(At(c.story, 2), end), Span(198, end), Span(0, end)}));
+        }
     }
-    const TextIndex end = At(story, 3) - 1;  // the mark that ends the story
-    EXPECT_EQ(found, (std::vector<Range>{Span(0, 198), Span(At(story, 2), end), Span(198, end), Span(0, end)}));
-    EXPECT_EQ(Probe(2).asked.back(), Span(0, end)) << "story rules judge the whole story, as a batch asks them";
 }
 
 TEST_F(RuleRunnerTest, ScopesOutsideOneToFourAreRefused) {
@@ -483,6 +502,26 @@ TEST_F(RuleRunnerTest, TheSelectionScopeStaysInTheSelection) {
         std::any_of(Probe().asked.begin(), Probe().asked.end(), [&](const Range& r) { return r.Start() >= primary; }));
 }
 
+// Story rules judge a story by its primary text: the step search, which walks on into the story's footnote and
+// table cell, asks them about the story once, never about a note or a cell.
+TEST_F(RuleRunnerTest, TheStepSearchAsksStoryRulesAboutTheStoryAlone) {
+    Load(R"({"page": {"width": 240, "height": 300, "margins": 20}, "frames": [{"page": 1, "story": "s"}],
+             "stories": {"s": [{"runs": ["Text", {"footnote": ["The note."]}, "."]},
+                               {"table": {"rows": [["a", "b"]]}}, "After."]}})");
+    auto style = ProbeStyle({IPellixRule::kStoryRule});
+    const TextIndex primary = Model()->GetPrimaryStoryThreadSpan();
+    std::vector<TextIndex> starts;
+    for (TextIndex at = 0; at < Model()->TotalLength(); ++at) starts.push_back(at);
+    Probe().failing = {starts.begin(), starts.end()};
+    std::vector<Range> found;
+    Range range = Span(0, 0);
+    while (GetRunner()->FindNextRuleViolation(range, style, Runner::kForward, Runner::kStoryScope) == kSuccess &&
+           found.size() < 10)
+        found.push_back(range);
+    EXPECT_EQ(found, std::vector<Range>{Span(0, primary - 1)});
+    for (const Range& asked : Probe().asked) EXPECT_LT(asked.Start(), primary) << "never a note's or a cell's text";
+}
+
 TEST_F(RuleRunnerTest, FootnotesAndTablesAreSearchedAsThePreferencesSay) {
     Load(R"({"page": {"width": 240, "height": 300, "margins": 20}, "frames": [{"page": 1, "story": "s"}],
              "stories": {"s": [{"runs": ["Text", {"footnote": ["The note."]}, "."]},
@@ -567,7 +606,7 @@ TEST_F(RuleRunnerTest, ReadingOrderPutsStoriesAndColumnsInPlaceAndKeepsWhatCanno
     const std::vector<int32> a{9, 9, 2}, b{7, 3};
     Load(Doc({{"a", a}, {"b", b}}));
     auto style = ProbeStyle({IPellixRule::kStoryRule, IPellixRule::kParagraphRule});
-    Probe(0).failing = {0};  // story a's visible text
+    Probe(0).failing = {0};  // each story, asked about as a whole
     Probe(1).failing = {At(a, 2), At(a, 1), At(a, 0), At(b, 1)};
     auto runner = GetRunner();
     // Found out of order: story b first, then a's paragraphs from the last.
@@ -582,7 +621,7 @@ TEST_F(RuleRunnerTest, ReadingOrderPutsStoriesAndColumnsInPlaceAndKeepsWhatCanno
         order.emplace_back(::GetUID(Violation(i).range.GetModel()), Violation(i).range.Start());
     const UID sa = fBuilt.Story("a"), sb = fBuilt.Story("b");
     using Entry = std::pair<UID, TextIndex>;
-    EXPECT_EQ(order, (std::vector<Entry>{{sa, At(a, 0)}, {sa, At(a, 1)}, {sa, At(a, 2)}, {sa, 0}, {sb, At(b, 1)}}))
+    EXPECT_EQ(order, (std::vector<Entry>{{sa, At(a, 0)}, {sa, At(a, 1)}, {sa, At(a, 2)}, {sa, 0}, {sb, At(b, 1)}, {sb, 0}}))
         << "columns in order, the overset paragraph after them, the story entry last, then story b";
 }
 
