@@ -43,7 +43,8 @@ int32 SelectFound(const Host::TextRange& range) {
 }
 
 // The parts of a whole story that a search covers: its primary text, and the footnotes and table cells that
-// the active workspace's preferences include, as a document search takes them.
+// the active workspace's preferences include, as a document search takes them (each without the mark that
+// ends its text).
 std::vector<Host::TextRange> StoryParts(ITextModel* model) {
     std::vector<Host::TextRange> parts;
     const int32 span = model->GetPrimaryStoryThreadSpan();
@@ -56,7 +57,7 @@ std::vector<Host::TextRange> StoryParts(ITextModel* model) {
         if (!ThreadAt(model, at, &thread) || thread.end <= at) break;
         const TextKind kind = KindOfText(model, at);
         if ((kind == TextKind::kFootnote && footnotes) || (kind == TextKind::kTableCell && tables))
-            parts.emplace_back(model, RangeData(thread.start, thread.end));
+            parts.push_back(WithoutThreadEnd(Host::TextRange(model, RangeData(thread.start, thread.end))));
     }
     return parts;
 }

@@ -862,28 +862,31 @@ TEST_F(RuleRunnerTest, ObserversOfAStepSearchReadTheRefilledList) {
 // In the end-of-story and selection scopes a step selects the whole paragraph, column or story of a
 // violation; that selection, told back to the runner as the selection suite does, keeps the results.
 TEST_F(RuleRunnerTest, TheSelectionOfAStepKeepsTheResultsInEveryScope) {
-    const std::vector<int32> story{7, 3, 4};
-    Load(Doc({{"s", story}}));
-    auto style = ProbeStyle({IPellixRule::kParagraphRule, IPellixRule::kColumnRule, IPellixRule::kStoryRule});
-    Probe(0).failing = {At(story, 2)};
-    Probe(1).failing = {198};
-    Probe(2).failing = {0};
-    auto runner = GetRunner();
-    Utils<ISelectionUtils> selectionUtils;
-    InterfacePtr<ISelectionManager> selection(selectionUtils->QueryActiveSelection());
-    InterfacePtr<ITextTarget> text(selection->QueryConcreteSelection(kTextSelectionBoss), UseDefaultIID());
-    for (Runner::Scope scope : {Runner::kStoryScope, Runner::kEndOfStoryScope, Runner::kSelectionScope}) {
-        SCOPED_TRACE(scope);
-        runner->SelectionChanged(Range());
-        Range range = Span(0, scope == Runner::kSelectionScope ? At(story, 3) - 1 : 0);
-        ASSERT_EQ(runner->FindNextRuleViolation(range, style, Runner::kForward, scope), kSuccess);
-        ASSERT_EQ(runner->GetAllRuleViolationCount(), 3);
-        for (int32 step = 0; step < 3; ++step) {
-            ASSERT_EQ(runner->SetTextSelectionForViolations(scope, range, Runner::kForward), kSuccess);
-            range = Span(text->GetRange().Start(), text->GetRange().End());
-            runner->SelectionChanged(range);
-            EXPECT_EQ(runner->GetAllRuleViolationCount(), 3) << "step " << step;
-            EXPECT_NE(range.End(), At(story, 3)) << "the story's closing mark is never selected";
+    // A story that fits its two columns, and one whose last paragraph runs on past them.
+    for (const std::vector<int32>& story : {std::vector<int32>{7, 3, 4}, std::vector<int32>{7, 3, 10}}) {
+        SCOPED_TRACE(story.back());
+        Load(Doc({{"s", story}}));
+        auto style = ProbeStyle({IPellixRule::kParagraphRule, IPellixRule::kColumnRule, IPellixRule::kStoryRule});
+        Probe(0).failing = {At(story, 2)};
+        Probe(1).failing = {198};
+        Probe(2).failing = {0};
+        auto runner = GetRunner();
+        Utils<ISelectionUtils> selectionUtils;
+        InterfacePtr<ISelectionManager> selection(selectionUtils->QueryActiveSelection());
+        InterfacePtr<ITextTarget> text(selection->QueryConcreteSelection(kTextSelectionBoss), UseDefaultIID());
+        for (Runner::Scope scope : {Runner::kStoryScope, Runner::kEndOfStoryScope, Runner::kSelectionScope}) {
+            SCOPED_TRACE(scope);
+            runner->SelectionChanged(Range());
+            Range range = Span(0, scope == Runner::kSelectionScope ? At(story, 3) - 1 : 0);
+            ASSERT_EQ(runner->FindNextRuleViolation(range, style, Runner::kForward, scope), kSuccess);
+            ASSERT_EQ(runner->GetAllRuleViolationCount(), 3);
+            for (int32 step = 0; step < 3; ++step) {
+                ASSERT_EQ(runner->SetTextSelectionForViolations(scope, range, Runner::kForward), kSuccess);
+                range = Span(text->GetRange().Start(), text->GetRange().End());
+                runner->SelectionChanged(range);
+                EXPECT_EQ(runner->GetAllRuleViolationCount(), 3) << "step " << step;
+                EXPECT_NE(range.End(), At(story, 3)) << "the story's closing mark is never selected";
+            }
         }
     }
 }

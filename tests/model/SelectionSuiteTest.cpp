@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 
 namespace {
 
@@ -286,6 +287,17 @@ TEST_F(SelectionSuiteTest, FindAllInAStoryFollowsTheIncludeSwitchesAndKeepsWhatI
         EXPECT_EQ(GetRunner()->GetAllRuleViolationCount(), tables ? 2 : 1);
         InterfacePtr<ITextTarget> text(Selection()->QueryActiveConcreteSelection(), UseDefaultIID());
         EXPECT_EQ(text->GetRange(), RangeData(2, 4)) << "the user's selection is back";
+        // The cell's violation has the range a document search gives it.
+        auto listed = [&] {
+            std::set<std::pair<TextIndex, TextIndex>> ranges;
+            for (int32 i = 0; i < GetRunner()->GetAllRuleViolationCount(); ++i)
+                if (::GetUID(Violation(i).range.GetModel()) == ::GetUID(Model()))
+                    ranges.emplace(Violation(i).range.Start(), Violation(i).range.End());
+            return ranges;
+        };
+        const auto inStory = listed();
+        ASSERT_EQ(GetRunner()->FindAllRuleViolationsInDocument(style, kFalse), kSuccess);
+        EXPECT_EQ(inStory, listed());
     }
     subject->DetachObserver(observer, IID_ISELECTIONMANAGER);
 }
