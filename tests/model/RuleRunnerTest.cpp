@@ -502,12 +502,16 @@ TEST_F(RuleRunnerTest, TheSelectionScopeStaysInTheSelection) {
         std::any_of(Probe().asked.begin(), Probe().asked.end(), [&](const Range& r) { return r.Start() >= primary; }));
 }
 
+// A story of three paragraphs, the first with a footnote, the second a table of one row of two cells.
+constexpr const char* kNoteAndCell = R"({"page": {"width": 240, "height": 300, "margins": 20},
+    "frames": [{"page": 1, "story": "s"}],
+    "stories": {"s": [{"runs": ["Text", {"footnote": ["The note."]}, "."]}, {"table": {"rows": [["a", "b"]]}},
+                      "After."]}})";
+
 // Story rules judge a story by its primary text: the step search, which walks on into the story's footnote and
 // table cell, asks them about the story once, never about a note or a cell.
 TEST_F(RuleRunnerTest, TheStepSearchAsksStoryRulesAboutTheStoryAlone) {
-    Load(R"({"page": {"width": 240, "height": 300, "margins": 20}, "frames": [{"page": 1, "story": "s"}],
-             "stories": {"s": [{"runs": ["Text", {"footnote": ["The note."]}, "."]},
-                               {"table": {"rows": [["a", "b"]]}}, "After."]}})");
+    Load(kNoteAndCell);
     auto style = ProbeStyle({IPellixRule::kStoryRule});
     const TextIndex primary = Model()->GetPrimaryStoryThreadSpan();
     std::vector<TextIndex> starts;
@@ -523,9 +527,7 @@ TEST_F(RuleRunnerTest, TheStepSearchAsksStoryRulesAboutTheStoryAlone) {
 }
 
 TEST_F(RuleRunnerTest, FootnotesAndTablesAreSearchedAsThePreferencesSay) {
-    Load(R"({"page": {"width": 240, "height": 300, "margins": 20}, "frames": [{"page": 1, "story": "s"}],
-             "stories": {"s": [{"runs": ["Text", {"footnote": ["The note."]}, "."]},
-                               {"table": {"rows": [["a", "b"]]}}, "After."]}})");
+    Load(kNoteAndCell);
     auto style = ProbeStyle({IPellixRule::kParagraphRule});
     const TextIndex primary = Model()->GetPrimaryStoryThreadSpan();
     struct Include {
