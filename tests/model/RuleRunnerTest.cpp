@@ -832,20 +832,35 @@ TEST_F(RuleRunnerTest, TheFirstStepStartsFromTheInsertionPoint) {
     EXPECT_EQ(runner->GetViolationIndex(), 0) << "the last violation before the caret";
 }
 
-// The first forward step in document scope from a story before its first violation goes to that violation,
-// not back to the document's first.
-TEST_F(RuleRunnerTest, TheFirstForwardStepFromALaterStoryStaysInThatStory) {
-    const std::vector<int32> story{2, 2};
-    Load(Doc({{"a", story}, {"b", story}}));
+// The first step in document scope from a caret in a later story goes to the nearest violation in the step's
+// direction: in the caret's story when it has one there, else in the next story that has one, never back to the
+// document's first violation.
+TEST_F(RuleRunnerTest, TheFirstStepFromALaterStoryGoesToTheNearestViolation) {
+    const std::vector<int32> story{2, 2, 1};
+    Load(Doc({{"a", story}, {"b", story}, {"c", story}, {"d", story}}));
     auto style = ProbeStyle({IPellixRule::kParagraphRule});
-    Probe().failing = {At(story, 1)};
-    auto runner = GetRunner();
-    ASSERT_EQ(runner->FindAllRuleViolationsInDocument(style, kFalse), kSuccess);
-    ASSERT_EQ(runner->GetAllRuleViolationCount(), 2);
-    Range caret = Span(3, 3, "b");
-    ASSERT_EQ(runner->SetTextSelectionForViolations(Runner::kDocumentScope, caret, Runner::kForward), kSuccess);
-    EXPECT_EQ(runner->GetViolationIndex(), 1);
-    EXPECT_EQ(::GetUID(runner->GetLastCheckedRange().GetModel()), fBuilt.Story("b"));
+    Probe().failing = {At(story, 1)};  // paragraph 1 of every story
+    struct Case {
+        const char* name;
+        const char* story;
+        TextIndex caret;
+        Runner::Direction direction;
+        const char* found;  // the story of the violation stepped to
+    };
+    for (const Case& c : {Case{"before_its_violation", "b", 3, Runner::kForward, "b"},
+                          Case{"behind_its_violation", "b", At(story, 2) + 2, Runner::kForward, "c"},
+                          Case{"behind_its_violation_backward", "c", At(story, 2) + 2, Runner::kBackward, "c"},
+                          Case{"before_its_violation_backward", "c", 3, Runner::kBackward, "b"}}) {
+        SCOPED_TRACE(c.name);
+        auto runner = GetRunner();
+        runner->SelectionChanged(Range());
+        ASSERT_EQ(runner->FindAllRuleViolationsInDocument(style, kFalse), kSuccess);
+        ASSERT_EQ(runner->GetAllRuleViolationCount(), 4);
+        Range caret = Span(c.caret, c.caret, c.story);
+        ASSERT_EQ(runner->SetTextSelectionForViolations(Runner::kDocumentScope, caret, c.direction), kSuccess);
+        EXPECT_EQ(::GetUID(runner->GetLastCheckedRange().GetModel()), fBuilt.Story(c.found));
+        EXPECT_EQ(runner->GetLastCheckedRange().Start(), At(story, 1));
+    }
 }
 
 // Observers hear of a step search once the all-violations list they read is refilled.
