@@ -7,6 +7,7 @@
 
 class IWorkspace;
 class IApplication;
+class IActiveContext;
 
 class ISession : public IPMUnknown {
 public:
@@ -19,6 +20,9 @@ public:
     // stored in it ({0,0} when it holds no data of the plug-in); otherwise, when data is written or
     // restored, the running version of the plug-in ({0,0} when it is not loaded).
     virtual PluginDataVersion GetPluginDataVersion(PluginID plugin) const = 0;
+    // The active context (ui/IActiveContext.h, on the session), without a reference; nil when the user-interface
+    // layer offers none.
+    virtual IActiveContext* GetActiveContext() const = 0;
 };
 
 // The running session, without a reference; nil when none runs.

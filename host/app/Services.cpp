@@ -8,7 +8,9 @@
 #include "objmodel/ObjectModel.h"
 #include "objmodel/PlugInManager.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -43,6 +45,21 @@ public:
     explicit StartupShutdownProvider(IPMUnknown* boss) : CServiceProvider(boss, {kStartupShutdownService}) {}
 };
 
+// The responders of a signal in the order they hear it: the plug-ins' in the order the plug-ins were loaded (the
+// model's before the user interface's), then the host's own (the user interface follows what they did); by
+// class within each.
+std::vector<ClassID> RespondersInOrder(ServiceID signal) {
+    const std::vector<IPlugIn*> loaded = host::objmodel::PlugInManager::GetLoadedPlugIns();
+    auto rank = [&](ClassID cls) {
+        IPlugIn* owner = host::objmodel::PlugInManager::FindPlugInByOwner(ObjectModel::GetClassOwner(cls));
+        auto it = std::find(loaded.begin(), loaded.end(), owner);
+        return owner && it != loaded.end() ? static_cast<size_t>(it - loaded.begin()) : loaded.size();
+    };
+    std::vector<ClassID> classes = ObjectModel::FindServices(signal);
+    std::stable_sort(classes.begin(), classes.end(), [&](ClassID a, ClassID b) { return rank(a) < rank(b); });
+    return classes;
+}
+
 // Creates the signal manager, lets `fill` set its data and hands it to every responder of `signal`.
 template <class Fill>
 void Send(ServiceID signal, Fill fill) {
@@ -50,7 +67,7 @@ void Send(ServiceID signal, Fill fill) {
     if (!mgr) return;
     static_cast<SignalMgr*>(mgr.get())->fID = signal;
     fill(mgr.get());
-    for (ClassID cls : ObjectModel::FindServices(signal))
+    for (ClassID cls : RespondersInOrder(signal))
         if (InterfacePtr<IResponder> responder(CreateObject2<IResponder>(cls)); responder) responder->Respond(mgr);
 }
 

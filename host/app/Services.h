@@ -8,6 +8,8 @@
 //   responder:  {IID_ISERVICEPROVIDER, provider listing signal IDs} + {IID_IRESPONDER, impl}; for each
 //               signal the host creates the responder and calls Respond with a signal manager that carries
 //               ISignalMgr, IDocumentSignalData and, for the second conversion phase, IPhase2Conversion.
+//               Responders hear a signal in the order their plug-ins were loaded (the model's before the user
+//               interface's), the host's own last.
 // Error-string services need no provider: a class carrying IErrorStringService is one.
 #pragma once
 

@@ -50,6 +50,11 @@ public:
         if (IDataBase* db = host::db::DataBase::GetDataBaseBeingRead()) return db->GetPluginVersion(plugin);
         return host::db::DataBase::GetRunningVersion(plugin);
     }
+    IActiveContext* GetActiveContext() const override {
+        InterfacePtr<IPMUnknown> context(this, IID_IACTIVECONTEXT);
+        // IActiveContext derives from IPMUnknown alone, so the interface is at the same address; the session holds it.
+        return reinterpret_cast<IActiveContext*>(context.get());
+    }
 };
 
 void StopServices(SessionState& s) {

@@ -1,6 +1,7 @@
 #include "StringTable.h"
 
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -18,6 +19,10 @@ struct Registry {
             for (int i = 0; i < t.count; ++i) index.emplace(t.entries[i].key, t.entries[i].translation);
     }
 };
+bool& Marking() {
+    static bool marking = false;
+    return marking;
+}
 Registry& Reg() {
     static auto* r = new Registry;  // never destroyed: translations are asked for until the process ends
     return *r;
@@ -36,8 +41,10 @@ void RemoveOwner(const void* owner) {
     Reg().Rebuild();
 }
 std::string Translate(std::string_view key) {
+    if (Marking()) return "[[" + std::string(key) + "]]";
     auto it = Reg().index.find(key);
     return it == Reg().index.end() ? std::string(key) : it->second;
 }
 bool Has(std::string_view key) { return Reg().index.find(key) != Reg().index.end(); }
+bool MarkTranslations(bool on) { return std::exchange(Marking(), on); }
 }  // namespace StringTables

@@ -16,5 +16,8 @@ void Add(const StringTableEntry* entries, int count, const void* owner);
 void RemoveOwner(const void* owner);
 // The translation of a key; the key itself when no table has it.
 std::string Translate(std::string_view key);
+// For tests: while on, every translation is the key marked as "[[key]]", so that a string translated twice
+// ("[[[[key]]]]") and a translated string compared with its key show up. Returns the previous setting.
+bool MarkTranslations(bool on);
 bool Has(std::string_view key);
 }  // namespace StringTables

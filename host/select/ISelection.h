@@ -14,7 +14,9 @@
 //
 // Every change that selects something else broadcasts kSelectionChangedMessage on the abstract selection's
 // subject (ISubject) with protocol IID_ISELECTIONMANAGER; selecting what is selected already broadcasts
-// nothing. Selecting never changes the document and leaves no undo step. Requests that name objects of
+// nothing. When the outermost command or sequence that changed the text or the attributes under the selected
+// text (or at an insertion point) ends, the subject broadcasts kSelectionAttributesChangedMessage with protocol
+// IID_ISELECTIONATTRIBUTES (0x184), once. Selecting never changes the document and leaves no undo step. Requests that name objects of
 // another document, objects that do not exist or ranges outside the story are refused (false) and change
 // nothing. Once its document is closed, a selection answers "nothing selected" and refuses every request.
 #pragma once

@@ -16,12 +16,17 @@ constexpr ClassID kLayoutSelectionBoss{0x70080003};
 constexpr ClassID kTableSelectionBoss{0x70080004};
 // The change broadcast on the abstract selection's subject (protocol IID_ISELECTIONMANAGER).
 constexpr ClassID kSelectionChangedMessage{0x70080010};
+// The change broadcast on the abstract selection's subject with protocol IID_ISELECTIONATTRIBUTES, after the
+// outermost command or sequence that changed the text or attributes under the selected text.
+constexpr ClassID kSelectionAttributesChangedMessage{0x70080011};
 
 // ---- Interfaces with the host's numbers --------------------------------------------------------------------------
 constexpr PMIID IID_ISELECTIONUTILS{0x16103};
 constexpr PMIID IID_ITEXTSELECTIONSUITE{0x1D30F};
 constexpr PMIID IID_ITABLESELECTIONSUITE{0x1052E};
 constexpr PMIID IID_IINTEGRATORTARGET{0x19E};
+// The protocol of changes of the text attributes under the selection.
+constexpr PMIID IID_ISELECTIONATTRIBUTES{0x184};
 
 // ---- Interfaces of the private range -------------------------------------------------------------------------------
 constexpr PMIID IID_ISELECTIONMANAGER{0x70080001};

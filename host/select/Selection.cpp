@@ -2,6 +2,7 @@
 // change it.
 #include "select/ISelection.h"
 
+#include "cmd/CommandProcessor.h"
 #include "layout/IHierarchy.h"
 #include "notify/ISubject.h"
 #include "notify/NotifyIDs.h"
@@ -11,14 +12,67 @@
 #include "objmodel/ObjectModel.h"
 #include "text/ITextModel.h"
 
+#include <algorithm>
 #include <array>
+#include <vector>
 
 namespace host::select {
 namespace {
 
+class SelectionManager;
+
+// Selections whose selected text changed while commands ran: they broadcast when the outermost one ends.
+std::vector<InterfacePtr<ISubject>>& PendingAttributeChanges() {
+    static auto* pending = new std::vector<InterfacePtr<ISubject>>;  // emptied at every outermost end
+    return *pending;
+}
+
+void BroadcastAttributeChanges() {
+    std::vector<InterfacePtr<ISubject>> pending;
+    pending.swap(PendingAttributeChanges());
+    for (auto& subject : pending) subject->ModelChange(kSelectionAttributesChangedMessage, IID_ISELECTIONATTRIBUTES);
+}
+
+[[maybe_unused]] const bool gBroadcastsAttributeChanges = [] {
+    host::cmd::CommandProcessor::AddOutermostEndHandler(&BroadcastAttributeChanges);
+    return true;
+}();
+
+// Listens to the story of the selected text for changes under the selection.
+class SelectedTextListener final : public ITextModelListener {
+public:
+    explicit SelectedTextListener(const IPMUnknown* selection) : fSelection(selection) {}
+    ~SelectedTextListener() override { Listen(nullptr, RangeData()); }
+    void Listen(ITextModel* model, const RangeData& range) {
+        fRange = range;
+        if (model == fModel) return;
+        if (fModel) fModel->RemoveListener(this);
+        fModel = model;
+        if (fModel) fModel->AddListener(this);
+    }
+    void TextChanged(const ITextModel*, TextIndex start, int32 length, int32 delta) override {
+        const TextIndex end = start + std::max(length, delta < 0 ? 1 : 0);
+        if (end < fRange.Start() || start > fRange.End()) return;
+        InterfacePtr<ISubject> subject(fSelection, IID_ISUBJECT);
+        auto& pending = PendingAttributeChanges();
+        if (!subject || std::find(pending.begin(), pending.end(), subject) != pending.end()) return;
+        if (!host::cmd::CommandProcessor::IsOpen()) {
+            subject->ModelChange(kSelectionAttributesChangedMessage, IID_ISELECTIONATTRIBUTES);
+            return;
+        }
+        pending.push_back(subject);
+    }
+    void ModelGoing(const ITextModel*) override { fModel = nullptr; }  // the story has removed the listener
+
+private:
+    const IPMUnknown* fSelection;
+    ITextModel* fModel = nullptr;  // not held: a story tells its listeners when it goes
+    RangeData fRange;
+};
+
 class SelectionManager final : public CPMUnknown<ISelectionManager> {
 public:
-    explicit SelectionManager(IPMUnknown* boss) : CPMUnknown<ISelectionManager>(boss) {}
+    explicit SelectionManager(IPMUnknown* boss) : CPMUnknown<ISelectionManager>(boss), fListener(this) {}
 
     IDataBase* GetDataBase() const override { return fDocument ? ::GetDataBase(fDocument) : nullptr; }
     SelectionKind GetSelectionKind() const override { return GetDataBase() ? fKind : kNothingSelected; }
@@ -46,7 +100,10 @@ public:
     }
     void SetDocument(const IPMUnknown* document) override {
         fDocument = document;
-        if (!document) Forget();
+        if (!document) {
+            Forget();
+            fListener.Listen(nullptr, RangeData());
+        }
     }
     void SetActiveKind(SelectionKind kind) override {
         Empty(kind);
@@ -76,6 +133,10 @@ private:
                 cells->Set(UIDRef(), GridArea());
     }
     void Broadcast() {
+        InterfacePtr<ITextTarget> text(fKind == kTextSelected ? QueryConcreteSelection(kTextSelectionBoss) : nullptr,
+                                       UseDefaultIID());
+        InterfacePtr<ITextModel> model(text ? text->QueryTextModel() : nullptr);
+        fListener.Listen(model, text ? text->GetRange() : RangeData());
         InterfacePtr<ISubject> subject(this, UseDefaultIID());
         if (subject) subject->ModelChange(kSelectionChangedMessage, IID_ISELECTIONMANAGER, this);
     }
@@ -83,6 +144,7 @@ private:
     const IPMUnknown* fDocument = nullptr;
     SelectionKind fKind = kNothingSelected;
     mutable std::array<InterfacePtr<IPMUnknown>, 3> fConcrete;
+    SelectedTextListener fListener;
 };
 
 class TextTarget final : public CPMUnknown<ITextTarget> {

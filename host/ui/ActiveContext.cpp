@@ -9,6 +9,7 @@
 #include "objmodel/Utils.h"
 #include "select/ISelection.h"
 #include "ui/IActiveContext.h"
+#include "ui/IControlView.h"
 
 namespace host::ui {
 namespace {
@@ -32,7 +33,11 @@ public:
         InterfacePtr<ISelectionManager> manager(selection ? selection->QuerySelectionManager() : nullptr);
         return manager.get();  // the document holds its selection
     }
-    IControlView* GetContextView() const override { return nullptr; }
+    IControlView* GetContextView() const override {
+        Utils<IFrontViewUtils> front;
+        InterfacePtr<IControlView> view(front ? front->QueryFrontLayoutView() : nullptr);
+        return view.get();  // its window holds it
+    }
 };
 
 }  // namespace

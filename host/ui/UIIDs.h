@@ -58,13 +58,10 @@ constexpr ClassID kRealChangeStateMessage{0x70090105};    // a slider's value ch
 constexpr ClassID kListSelectionChangedMessage{0x70090106};  // a tree view's selected rows changed
 constexpr ClassID kColorChangedMessage{0x70090107};          // a colour list's chosen swatch changed
 constexpr ClassID kActiveContextChangedMessage{0x70090108};  // on 0x122; changedBy points to the PMIID that changed
-constexpr ClassID kSelectionAttributesChangedMessage{0x70090109};  // on 0x184
 
 // ---- Interfaces with the host's numbers -------------------------------------------------------------------------
 constexpr PMIID IID_ICURSORMGR{0x10B};
 constexpr PMIID IID_IDIALOGMGR{0x11C};
-// The protocol of changes of the text attributes under the active selection.
-constexpr PMIID IID_ISELECTIONATTRIBUTES{0x184};
 constexpr PMIID IID_ICONTROLVIEW{0x601};
 constexpr PMIID IID_IBUTTONSTATE{0x602};
 constexpr PMIID IID_ITEXTCONTROLDATA{0x603};
@@ -89,7 +86,6 @@ constexpr PMIID IID_IPMUNKNOWNDATA{0x1018};
 constexpr PMIID IID_IDOCUMENTPRESENTATIONUTILS{0x16422};
 // Host calls that carry no data of this system; answered harmlessly (see HostRequests.h).
 constexpr PMIID IID_IPANELHOSTREQUESTS{0x17B};
-constexpr PMIID IID_IWORKSPACEHOSTREQUESTS{0xCA0C};
 constexpr PMIID IID_IDOCUMENTSIGNALQUERY{0xE16};
 constexpr PMIID IID_IVIEWHOSTREQUESTS{0x17E02};
 

@@ -30,6 +30,7 @@ public:
         CloseAllDialogs();
         CloseAllPanels();
         ResetActions();
+        ResetPresentations();
         SavedSettings::Forget();
     }
 };

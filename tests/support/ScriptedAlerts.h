@@ -11,34 +11,9 @@
 // the script goes, every expected alert must have been shown. Scripts nest: the innermost answers.
 #pragma once
 
-#include "ui/CAlert.h"
+#include "ui/AlertScript.h"
 
-#include <deque>
-#include <string>
-#include <vector>
-
-class ScriptedAlerts final : public IAlertPresenter {
+class ScriptedAlerts final : public host::ui::AlertScript {
 public:
     ScriptedAlerts();
-    ~ScriptedAlerts() override;
-    ScriptedAlerts(const ScriptedAlerts&) = delete;
-    ScriptedAlerts& operator=(const ScriptedAlerts&) = delete;
-
-    void Expect(CAlert::AlertKind kind, std::string text, int16 answer = 1, bool dontShowAgain = false);
-    int16 Present(const AlertRequest& request) override;
-    int16 PresentWithDontShowAgain(const AlertRequest& request, bool* dontShowAgain) override;
-
-    // Every alert shown while the script was in place, in order.
-    const std::vector<AlertRequest>& Shown() const { return fShown; }
-
-private:
-    struct Expected {
-        CAlert::AlertKind kind;
-        std::string text;
-        int16 answer;
-        bool dontShowAgain;
-    };
-    std::deque<Expected> fExpected;
-    std::vector<AlertRequest> fShown;
-    IAlertPresenter* fPrevious;
 };
