@@ -6,16 +6,22 @@
 #include "objmodel/Utils.h"
 #include "qtui/PageView.h"
 #include "qtui/Presentation.h"
+#include "qtui/Translated.h"
 #include "ui/CAlert.h"
 #include "ui/IDialog.h"
 #include "ui/IPanelMgr.h"
 #include "ui/Layouts.h"
+#include "ui/SystemServices.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QDesktopServices>
 #include <QDialog>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
+#include <QUrl>
 
 #include <cstdlib>
 
@@ -23,36 +29,71 @@ namespace host::qtui {
 
 namespace {
 
-// Alerts as message boxes over the active window.
+// Alerts as message boxes over the active window; an alert that offers "don't show again" has a check box.
 class MessageBoxPresenter final : public IAlertPresenter {
 public:
-    int16 Present(const AlertRequest& request) override {
+    int16 Present(const AlertRequest& request) override { return Show(request, nullptr); }
+    int16 PresentWithDontShowAgain(const AlertRequest& request, bool* dontShowAgain) override {
+        return Show(request, dontShowAgain);
+    }
+
+private:
+    static int16 Show(const AlertRequest& request, bool* dontShowAgain) {
         static const QMessageBox::Icon kIcons[] = {QMessageBox::Information, QMessageBox::Warning,
                                                    QMessageBox::Critical, QMessageBox::Question};
-        QMessageBox box(kIcons[request.kind], "Corvane", QString::fromStdString(request.message.GetString()),
-                        QMessageBox::NoButton, QApplication::activeWindow());
+        const bool known = request.kind >= CAlert::kInformation && request.kind <= CAlert::kQuestion;
+        QMessageBox box(known ? kIcons[request.kind] : QMessageBox::NoIcon, "Corvane",
+                        QString::fromStdString(request.message.GetString()), QMessageBox::NoButton,
+                        QApplication::activeWindow());
         std::vector<QPushButton*> buttons;
         for (const PMString& text : request.buttons)
             buttons.push_back(box.addButton(QString::fromStdString(text.GetString()), QMessageBox::AcceptRole));
         if (request.defaultButton >= 1 && size_t(request.defaultButton) <= buttons.size())
             box.setDefaultButton(buttons[size_t(request.defaultButton) - 1]);
+        QCheckBox* dontShow = nullptr;
+        if (dontShowAgain) {
+            dontShow = new QCheckBox(Translated(PMString("Don't show again")));
+            box.setCheckBox(dontShow);  // the box owns it
+        }
         box.exec();
+        if (dontShowAgain) *dontShowAgain = dontShow->isChecked();
         for (size_t n = 0; n < buttons.size(); ++n)
             if (box.clickedButton() == buttons[n]) return int16(n + 1);
         return request.defaultButton;  // closed without a button
     }
 };
 
-// Puts a presenter in place for as long as it lives.
-class PresenterInPlace {
+// The outside world from the window: a real file dialog, and the desktop's opener for web addresses.
+class DesktopServices final : public ISystemServicesPresenter {
 public:
-    explicit PresenterInPlace(IAlertPresenter* presenter) : fPrevious(AlertPresenter::Set(presenter)) {}
-    ~PresenterInPlace() { (void)AlertPresenter::Set(fPrevious); }
-    PresenterInPlace(const PresenterInPlace&) = delete;
-    PresenterInPlace& operator=(const PresenterInPlace&) = delete;
+    std::string ChooseFileToOpen(const PMString& title, const std::vector<FileFilter>& filters) override {
+        QStringList kinds;
+        for (const FileFilter& filter : filters) {
+            QStringList patterns;
+            for (const std::string& extension : filter.extensions)
+                patterns.push_back("*." + QString::fromStdString(extension));
+            kinds.push_back(Translated(filter.name) + " (" + patterns.join(' ') + ")");
+        }
+        kinds.push_back("All files (*)");
+        return QFileDialog::getOpenFileName(QApplication::activeWindow(), Translated(title), QString(), kinds.join(";;"))
+            .toStdString();
+    }
+    bool OpenURL(const std::string& address) override {
+        return QDesktopServices::openUrl(QUrl(QString::fromStdString(address)));
+    }
+};
+
+// Puts a presenter in place for as long as it lives.
+template <class Presenter, Presenter* (*Set)(Presenter*)>
+class InPlace {
+public:
+    explicit InPlace(Presenter* presenter) : fPrevious(Set(presenter)) {}
+    ~InPlace() { (void)Set(fPrevious); }
+    InPlace(const InPlace&) = delete;
+    InPlace& operator=(const InPlace&) = delete;
 
 private:
-    IAlertPresenter* fPrevious;
+    Presenter* fPrevious;
 };
 
 std::string Hex(uint32 id) {
@@ -138,9 +179,15 @@ int RunGui(const GuiRun& run, std::string* error) {
     static char name[] = "corvane-host";
     static char* argv[] = {name, nullptr};
     QApplication application(argc, argv);
+    // Off screen nobody could answer a message box or a file dialog, and nothing opens a browser.
     MessageBoxPresenter messageBoxes;
-    std::optional<PresenterInPlace> presenter;
-    if (!offscreen) presenter.emplace(&messageBoxes);
+    DesktopServices desktop;
+    std::optional<InPlace<IAlertPresenter, &AlertPresenter::Set>> alerts;
+    std::optional<InPlace<ISystemServicesPresenter, &SystemServicesPresenter::Set>> services;
+    if (!offscreen) {
+        alerts.emplace(&messageBoxes);
+        services.emplace(&desktop);
+    }
 
     MainWindow window(run.open);
     if (!run.document.empty() && !window.OpenDocument(run.document, error)) return 1;

@@ -6,9 +6,15 @@
 #include "db/IDocument.h"
 #include "objmodel/IDataBase.h"
 #include "objmodel/Utils.h"
+#include "qtui/ActionMenus.h"
 #include "qtui/PageView.h"
 #include "qtui/Presentation.h"
+#include "qtui/Translated.h"
+#include "ui/IControlView.h"
+#include "ui/IDocumentPresentation.h"
 #include "ui/IPanelMgr.h"
+#include "ui/IWidgetData.h"
+#include "ui/UIListener.h"
 
 #include <QAction>
 #include <QApplication>
@@ -42,12 +48,22 @@ InterfacePtr<IDocument> DocumentOf(IDataBase* db) {
     return InterfacePtr<IDocument>(db, db ? db->GetRootUID() : kInvalidUID, UseDefaultIID());
 }
 
-QString Translated(PMString text) {
-    text.Translate();
-    return QString::fromStdString(text.GetString());
-}
-
 }  // namespace
+
+class MainWindow::LayoutViewListener final : public host::ui::IUIListener {
+public:
+    explicit LayoutViewListener(MainWindow* window) : fWindow(window) { host::ui::AddListener(this); }
+    ~LayoutViewListener() override { host::ui::RemoveListener(this); }
+    LayoutViewListener(const LayoutViewListener&) = delete;
+    LayoutViewListener& operator=(const LayoutViewListener&) = delete;
+    void WidgetChanged(IControlView* widget, host::ui::WidgetChange what, bool16) override {
+        if (what == host::ui::WidgetChange::kView && widget && widget == fWindow->LayoutView())
+            fWindow->FollowLayoutView();
+    }
+
+private:
+    MainWindow* fWindow;
+};
 
 MainWindow::MainWindow(DocumentOpener open) : fOpen(std::move(open)) {
     fView = new PageView(this);
@@ -55,6 +71,8 @@ MainWindow::MainWindow(DocumentOpener open) : fOpen(std::move(open)) {
     fPresentation = std::make_unique<Presentation>(this);
     fPresentation->OpenDeclaredPanels();
     BuildMenus();
+    fActions = std::make_unique<ActionMenus>(this, [this] { Refresh(); });
+    fLayoutViewListener = std::make_unique<LayoutViewListener>(this);
     resize(1100, 800);
     qApp->installEventFilter(this);
     Refresh();
@@ -62,6 +80,8 @@ MainWindow::MainWindow(DocumentOpener open) : fOpen(std::move(open)) {
 
 MainWindow::~MainWindow() {
     qApp->removeEventFilter(this);
+    fLayoutViewListener.reset();
+    fActions.reset();
     fPresentation.reset();  // before the widgets it docked go
 }
 
@@ -159,8 +179,36 @@ void MainWindow::BuildMenus() {
     ShowZoom();
 }
 
+IControlView* MainWindow::LayoutView() const {
+    InterfacePtr<IDocument> document(DocumentOf(Document()));
+    Utils<IDocumentPresentationUtils> windows;
+    InterfacePtr<IDocumentPresentation> window(document && windows ? windows->QueryPresentation(document) : nullptr);
+    return window ? window->GetLayoutView() : nullptr;  // the window holds it
+}
+
 void MainWindow::ShowZoom() {
     if (fZoomBox) fZoomBox->setEditText(QString("%1%").arg(std::lround(fView->Zoom() * 100)));
+    InterfacePtr<IViewScale> scale(LayoutView(), IID_IVIEWSCALE);
+    if (scale && !fFollowing && std::abs(scale->GetXScale().Get() - fView->Zoom()) > 1e-6) {
+        fFollowing = true;  // the scale's change is the page view's own
+        scale->SetScale(fView->Zoom(), fView->Zoom(), kFalse);
+        fFollowing = false;
+    }
+}
+
+void MainWindow::FollowLayoutView() {
+    IControlView* layoutView = LayoutView();
+    InterfacePtr<IViewScale> scale(layoutView, IID_IVIEWSCALE);
+    InterfacePtr<ILayoutViewData> data(layoutView, IID_ILAYOUTVIEWDATA);
+    if (!scale || !data || fFollowing) return;
+    fFollowing = true;
+    fView->SetZoom(scale->GetXScale().Get());
+    PMPoint onPage;
+    const DocumentText* text = fView->Text();
+    const int32 page = text ? text->PageOfSpreadPoint(data->GetShownSpread(), data->GetCenter(), &onPage) : -1;
+    if (page >= 0) fView->CenterOn(page, onPage);
+    ShowZoom();
+    fFollowing = false;
 }
 
 void MainWindow::FitWidth(bool fromTop) {
@@ -222,6 +270,8 @@ bool MainWindow::OpenDocument(const std::string& path, std::string* error) {
     IDataBase* db = fOpen(path, error);
     if (!db) return false;
     fView->SetDocument(db);
+    // The document gets its window (and becomes the front document) as the user opens it.
+    if (Utils<IDocumentPresentationUtils> windows; windows) (void)windows->OpenPresentation(UIDRef(db, db->GetRootUID()));
     if (InterfacePtr<IApplication> app = Application(); app && old && old != db)
         if (InterfacePtr<IDocument> document = DocumentOf(old)) (void)app->CloseDocument(document);
     if (isVisible())

@@ -1,5 +1,6 @@
 // The main window of `corvane-host gui`: the page view of one document, the plug-ins' panels docked beside it,
-// the File, Edit, View and Window menus (open, save, undo and redo, zoom, which panels show) and a zoom box. After anything the user did outside the page view (a menu, a
+// the File, Edit, View and Window menus (open, save, undo and redo, zoom, which panels show), the plug-ins' menus
+// after them (their shortcuts live) and a zoom box. After anything the user did outside the page view (a menu, a
 // shortcut, a click or a key in a panel) the page view draws the document again, since it may have changed.
 #pragma once
 
@@ -9,12 +10,14 @@
 #include <memory>
 #include <string>
 
+class IControlView;
 class IDataBase;
 class QAction;
 class QComboBox;
 
 namespace host::qtui {
 
+class ActionMenus;
 class PageView;
 class Presentation;
 
@@ -33,9 +36,12 @@ public:
     IDataBase* Document() const;
     PageView* View() const { return fView; }
     Presentation& Presented() const { return *fPresentation; }
+    ActionMenus& PlugInMenus() const { return *fActions; }
 
     // Draws the document again and brings the actions' states up to date.
     void Refresh();
+    // The layout view of the document shown (its window's, host/ui/IDocumentPresentation.h); nil without one.
+    IControlView* LayoutView() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -50,13 +56,20 @@ private:
     bool SaveAs();
     // Whether the document shown may go: saved, or the user chose to discard or save its changes.
     bool MayClose();
+    // Shows the zoom in the zoom box and gives it to the layout view.
     void ShowZoom();
+    // The layout view's scale and scroll position changed (by a plug-in or a command): the page view follows.
+    void FollowLayoutView();
+    class LayoutViewListener;
     // `fromTop`: then show the first page's top.
     void FitWidth(bool fromTop = false);
 
     DocumentOpener fOpen;
     PageView* fView = nullptr;
     std::unique_ptr<Presentation> fPresentation;
+    std::unique_ptr<ActionMenus> fActions;
+    std::unique_ptr<LayoutViewListener> fLayoutViewListener;
+    bool fFollowing = false;  // while the page view takes the layout view's scale
     QComboBox* fZoomBox = nullptr;
     QAction* fSave = nullptr;
     QAction* fSaveAs = nullptr;

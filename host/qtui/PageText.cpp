@@ -67,6 +67,26 @@ PMRect DocumentText::GetPageSize(int32 n) const {
     return PMRect(0, 0, fPages[size_t(n)].bounds.Width(), fPages[size_t(n)].bounds.Height());
 }
 
+int32 DocumentText::PageOfSpreadPoint(UID spread, const PMPoint& point, PMPoint* onPage) const {
+    int32 found = -1;
+    double distance = 0;
+    for (int32 n = 0; n < CountPages(); ++n) {
+        const PMRect& b = fPages[size_t(n)].bounds;
+        if (fPages[size_t(n)].spread != spread) continue;
+        const double dx = std::max({b.Left().Get() - point.X().Get(), 0.0, point.X().Get() - b.Right().Get()});
+        const double dy = std::max({b.Top().Get() - point.Y().Get(), 0.0, point.Y().Get() - b.Bottom().Get()});
+        if (found < 0 || dx * dx + dy * dy < distance) {
+            found = n;
+            distance = dx * dx + dy * dy;
+        }
+    }
+    if (found >= 0 && onPage) {
+        const PMRect& b = fPages[size_t(found)].bounds;
+        *onPage = PMPoint(point.X() - b.Left(), point.Y() - b.Top());
+    }
+    return found;
+}
+
 const std::vector<ParcelLines>& DocumentText::StoryParcels(UID story) const {
     auto found = fStories.find(story);
     if (found != fStories.end()) return found->second;

@@ -31,6 +31,9 @@ public:
     int32 CountPages() const { return int32(fPages.size()); }
     // (0, 0, width, height) of page n; empty outside the document.
     PMRect GetPageSize(int32 n) const;
+    // The page of `spread` under a point of it (spread coordinates), else its nearest page, and the point in
+    // that page's coordinates; -1 for a UID that is no spread with pages.
+    int32 PageOfSpreadPoint(UID spread, const PMPoint& point, PMPoint* onPage) const;
 
     // The place nearest `point` on page n: in the column (or cell, or footnote) under the point, the line whose
     // height holds it, else the nearest line of that column; outside every column, none unless `nearest`, which

@@ -173,6 +173,13 @@ void PageView::ShowPoint(int32 n, const PMPoint& point) {
     scroll(verticalScrollBar(), at.y(), viewport()->height(), room);
 }
 
+void PageView::CenterOn(int32 n, const PMPoint& point) {
+    if (n < 0 || n >= CountPages()) return;
+    const QPointF at = ToViewport(n, point);
+    horizontalScrollBar()->setValue(horizontalScrollBar()->value() + int(std::lround(at.x() - viewport()->width() / 2.0)));
+    verticalScrollBar()->setValue(verticalScrollBar()->value() + int(std::lround(at.y() - viewport()->height() / 2.0)));
+}
+
 int32 PageView::PageAt(const QPointF& position, bool nearest, PMPoint* point) const {
     int32 found = -1;
     double distance = 0;

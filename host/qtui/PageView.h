@@ -52,6 +52,8 @@ public:
     QPointF ToViewport(int32 n, const PMPoint& point) const;
     // Scrolls so that the point of page n shows, with some room around it.
     void ShowPoint(int32 n, const PMPoint& point);
+    // Scrolls so that the point of page n is in the middle of the viewport (as far as the scroll bars go).
+    void CenterOn(int32 n, const PMPoint& point);
 
     // The page text under the view (for the selection's geometry); nil without a document.
     const DocumentText* Text() const;

@@ -1,8 +1,10 @@
 #include "qtui/Presentation.h"
 
 #include "objmodel/Utils.h"
+#include "qtui/Translated.h"
 #include "ui/IControlView.h"
 #include "ui/IDialog.h"
+#include "ui/IEventHandler.h"
 #include "ui/IPanelMgr.h"
 #include "ui/UserInput.h"
 
@@ -15,11 +17,6 @@
 namespace host::qtui {
 
 namespace {
-
-QString Shown(PMString text) {
-    text.Translate();
-    return QString::fromStdString(text.GetString());
-}
 
 // A dialog's window. Closing it (its close button, Escape) is the dialog's Cancel, as the user would press it.
 class DialogWindow final : public QDialog {
@@ -68,7 +65,7 @@ QDialog* Presentation::DialogWindow(const IDialog* dialog) const {
 void Presentation::PanelOpened(IControlView* panel) {
     Utils<IPanelMgr> panels;
     const WidgetID id = panel->GetWidgetID();
-    auto* dock = new QDockWidget(panels ? Shown(panels->GetPanelName(id)) : QString(), fWindow);
+    auto* dock = new QDockWidget(panels ? Translated(panels->GetPanelName(id)) : QString(), fWindow);
     dock->setObjectName(QString("panel-%1").arg(id.Get(), 0, 16));
     dock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
     // A panel keeps the size its layout gives it; a dock smaller than that scrolls.
@@ -93,7 +90,7 @@ void Presentation::DialogOpened(IDialog* dialog) {
     InterfacePtr<IControlView> root(dialog->GetDialogPanel(), IID_ICONTROLVIEW);
     if (!root) return;
     auto* window = new host::qtui::DialogWindow(dialog, fWindow);
-    window->setWindowTitle(Shown(dialog->GetTitle()));
+    window->setWindowTitle(Translated(dialog->GetTitle()));
     QWidget* content = fWidgets.Build(root, window);
     window->setFixedSize(content->size());
     fDialogs[dialog] = window;
@@ -126,10 +123,23 @@ void Presentation::WidgetChanged(IControlView* widget, host::ui::WidgetChange wh
     for (const auto& [dialog, window] : fDialogs) {
         InterfacePtr<IControlView> root(dialog->GetDialogPanel(), IID_ICONTROLVIEW);
         if (root.get() != widget) continue;
-        if (what == host::ui::WidgetChange::kText) window->setWindowTitle(Shown(dialog->GetTitle()));
+        if (what == host::ui::WidgetChange::kText) window->setWindowTitle(Translated(dialog->GetTitle()));
         if (what == host::ui::WidgetChange::kRedraw) ShowKeyFocus(dialog);
         return;
     }
+}
+
+void Presentation::CursorChanged(int32 cursor) {
+    Qt::CursorShape shape = Qt::ArrowCursor;
+    switch (cursor) {
+        case ICursorMgr::kHandCursor: shape = Qt::PointingHandCursor; break;
+        case ICursorMgr::kIBeamCursor: shape = Qt::IBeamCursor; break;
+        case ICursorMgr::kCrossCursor: shape = Qt::CrossCursor; break;
+        case ICursorMgr::kResizeCursor: shape = Qt::SizeHorCursor; break;
+        default: break;
+    }
+    for (const auto& [panel, dock] : fDocks) dock->setCursor(shape);
+    for (const auto& [dialog, window] : fDialogs) window->setCursor(shape);
 }
 
 }  // namespace host::qtui

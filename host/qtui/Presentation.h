@@ -1,6 +1,7 @@
 // The widget model's windows in the desktop window: the panels of the panel manager docked beside the pages,
 // dialogs as real dialogs (a modal one runs until it closes), their widgets presented by WidgetPresenter. Closing
-// a dialog's window is its Cancel; the dialog's title and key focus follow the model.
+// a dialog's window is its Cancel; the dialog's title and key focus follow the model, and the application cursor
+// shows over the panels and dialogs.
 #pragma once
 
 #include "ui/ModalDialogRunner.h"
@@ -41,6 +42,8 @@ public:
     void DialogOpened(IDialog* dialog) override;
     void DialogClosed(IDialog* dialog) override;
     void RunModal(IDialog* dialog) override;
+    // The application cursor over the window's panels and dialogs.
+    void CursorChanged(int32 cursor) override;
 
 private:
     void ShowKeyFocus(const IDialog* dialog);

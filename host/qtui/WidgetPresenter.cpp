@@ -3,16 +3,20 @@
 #include "base/PMString.h"
 #include "objmodel/IDataBase.h"
 #include "objmodel/ObjectModel.h"
+#include "qtui/Translated.h"
 #include "text/ISwatchList.h"
 #include "ui/IControlView.h"
 #include "ui/IDropDownList.h"
+#include "ui/ITreeView.h"
 #include "ui/IWidgetData.h"
 #include "ui/UserInput.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
@@ -31,6 +35,8 @@ namespace {
 enum class Kind { kContainer, kText, kEdit, kButton, kIconButton, kCheckBox, kRadio, kDropDown, kSlider, kColorView,
                   kColorList };
 
+namespace VK = VirtualKeys;
+
 Kind KindOf(const IControlView* widget) {
     const ClassID cls = GetClass(widget);
     auto is = [cls](ClassID kind) { return ObjectModel::IsClassDerivedFrom(cls, kind); };
@@ -48,14 +54,9 @@ Kind KindOf(const IControlView* widget) {
     return Kind::kContainer;  // panels, groups, scrolling panels, tree views and their rows
 }
 
-QString Shown(PMString text) {
-    text.Translate();
-    return QString::fromStdString(text.GetString());
-}
-
 QString TextOf(const IControlView* widget) {
     InterfacePtr<ITextControlData> data(widget, IID_ITEXTCONTROLDATA);
-    return data ? Shown(data->GetString()) : QString();
+    return data ? Translated(data->GetString()) : QString();
 }
 
 QColor ColorOf(const RGBColor& c) {
@@ -66,13 +67,138 @@ QColor ColorOf(const RGBColor& c) {
 // Sliders move in this many steps between their ends.
 constexpr int kSliderSteps = 1000;
 
+int16 ModifiersOf(Qt::KeyboardModifiers qt) {
+    int16 modifiers = ModifierKeys::kNone;
+    if (qt & Qt::ControlModifier) modifiers |= ModifierKeys::kCommand;
+    if (qt & Qt::ShiftModifier) modifiers |= ModifierKeys::kShift;
+    if (qt & Qt::AltModifier) modifiers |= ModifierKeys::kOption;
+    if (qt & Qt::MetaModifier) modifiers |= ModifierKeys::kControl;
+    return modifiers;
+}
+
+// The key the model knows for a Qt key; 0 for one it does not take from a widget.
+VirtualKey KeyOf(int qtKey) {
+    switch (qtKey) {
+        case Qt::Key_Up: return VK::kUpArrow;
+        case Qt::Key_Down: return VK::kDownArrow;
+        case Qt::Key_Left: return VK::kLeftArrow;
+        case Qt::Key_Right: return VK::kRightArrow;
+        default: return 0;
+    }
+}
+
+// The row of a tree view that the widget is or lies in; nil outside rows.
+IControlView* RowOf(IControlView* widget) {
+    for (IPMUnknown* at = widget; at;) {
+        if (ObjectModel::IsClassDerivedFrom(GetClass(at), kTreeNodeWidgetBoss)) {
+            InterfacePtr<IControlView> row(at, IID_ICONTROLVIEW);
+            return row.get();  // its panel holds it
+        }
+        InterfacePtr<IWidgetParent> up(at, IID_IWIDGETPARENT);
+        at = up ? up->GetParent() : nullptr;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
-WidgetPresenter::WidgetPresenter() : fContext(new QObject) { host::ui::AddListener(this); }
+// The mouse and keys on Qt widgets that do not turn them into a click, a text or a choice of their own: sliders
+// and the rows of tree views take them from the model's event handlers, as the test driver sends them; every
+// widget tells the model that the mouse is over it or has left it (the application cursor follows).
+class WidgetPresenter::InputFilter final : public QObject {
+public:
+    explicit InputFilter(WidgetPresenter* presenter) : fPresenter(presenter) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!watched->isWidgetType() || fPresenter->fWriting) return false;
+        auto* qt = static_cast<QWidget*>(watched);
+        IControlView* widget = fPresenter->ModelOf(qt);
+        if (!widget) return false;
+        InterfacePtr<IControlView> hold(widget, IID_ICONTROLVIEW);  // what the event does may close its panel
+        namespace Input = host::ui::UserInput;
+        const auto at = [&](const QPointF& local) {
+            // The Qt widget shows the model widget at its own frame: local points are the frame's.
+            const QPointF inModel = qt->mapTo(fPresenter->Find(widget), local);
+            const PMRect frame = Input::WindowFrame(widget);
+            return PMPoint(frame.Left() + inModel.x(), frame.Top() + inModel.y());
+        };
+        const bool slider = qobject_cast<QSlider*>(fPresenter->Find(widget)) != nullptr;
+        IControlView* row = slider ? nullptr : RowOf(widget);
+        switch (event->type()) {
+            case QEvent::Enter:
+                (void)Input::MouseMove(widget, at(QPointF(qt->width() / 2.0, qt->height() / 2.0)));
+                return false;
+            case QEvent::Leave:
+                (void)Input::MouseExit(widget);
+                return false;
+            case QEvent::MouseButtonPress: {
+                auto* mouse = static_cast<QMouseEvent*>(event);
+                if (mouse->button() != Qt::LeftButton) return false;
+                if (slider) {
+                    (void)Input::MouseDown(widget, at(mouse->position()), ModifiersOf(mouse->modifiers()));
+                    qt->setFocus(Qt::MouseFocusReason);
+                } else if (row && qt == fPresenter->Find(row)) {
+                    (void)Input::MouseDown(row, at(mouse->position()), ModifiersOf(mouse->modifiers()));
+                } else if (row && !qobject_cast<QAbstractButton*>(qt) && !qobject_cast<QLineEdit*>(qt)) {
+                    (void)Input::MouseDown(row, Middle(row), ModifiersOf(mouse->modifiers()));
+                } else {
+                    return false;
+                }
+                fPresenter->Resync(row ? row : widget);
+                return true;
+            }
+            case QEvent::MouseMove: {
+                auto* mouse = static_cast<QMouseEvent*>(event);
+                if (!slider || !(mouse->buttons() & Qt::LeftButton)) return false;
+                (void)Input::MouseDrag(widget, at(mouse->position()));
+                fPresenter->Resync(widget);
+                return true;
+            }
+            case QEvent::MouseButtonRelease: {
+                auto* mouse = static_cast<QMouseEvent*>(event);
+                if (!slider || mouse->button() != Qt::LeftButton) return false;
+                (void)Input::MouseUp(widget, at(mouse->position()), ModifiersOf(mouse->modifiers()));
+                fPresenter->Resync(widget);
+                return true;
+            }
+            case QEvent::MouseButtonDblClick:
+                if (!row || qobject_cast<QAbstractButton*>(qt) || qobject_cast<QLineEdit*>(qt)) return false;
+                (void)Input::DoubleClick(row);
+                return true;
+            case QEvent::KeyPress: {
+                auto* key = static_cast<QKeyEvent*>(event);
+                if (!slider || key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) return false;
+                // The slider's own keys (page up, home) would move it behind the model's back.
+                if (KeyOf(key->key())) {
+                    (void)Input::KeyDown(widget, KeyOf(key->key()), ModifiersOf(key->modifiers()));
+                    fPresenter->Resync(widget);
+                }
+                return true;
+            }
+            case QEvent::Wheel:
+                return slider;  // a slider moves only as its handler says
+            default:
+                return false;
+        }
+    }
+
+private:
+    static PMPoint Middle(const IControlView* widget) {
+        const PMRect f = host::ui::UserInput::WindowFrame(widget);
+        return PMPoint((f.Left() + f.Right()) / 2, (f.Top() + f.Bottom()) / 2);
+    }
+
+    WidgetPresenter* fPresenter;
+};
+
+WidgetPresenter::WidgetPresenter() : fContext(new QObject), fInput(new InputFilter(this)) {
+    host::ui::AddListener(this);
+}
 
 WidgetPresenter::~WidgetPresenter() {
     host::ui::RemoveListener(this);
     delete fContext;  // drops the connections to the Qt widgets that outlive the presenter
+    delete fInput;  // Qt forgets a deleted filter
 }
 
 QWidget* WidgetPresenter::Find(const IControlView* widget) const {
@@ -153,16 +279,10 @@ QWidget* WidgetPresenter::Make(IControlView* widget, QWidget* parent) {
         break;
     }
     case Kind::kSlider: {
+        // The mouse and the arrow keys go to the slider's event handler (InputFilter), which sets the value.
         auto* slider = new QSlider(Qt::Horizontal, parent);
         slider->setRange(0, kSliderSteps);
-        QObject::connect(slider, &QSlider::valueChanged, fContext, [this, widget](int step) {
-            if (fWriting) return;
-            InterfacePtr<ISliderControlData> data(widget, IID_ISLIDERCONTROLDATA);
-            if (data && host::ui::UserInput::IsReachable(widget))
-                data->SetValue(data->GetMinimum() + (data->GetMaximum() - data->GetMinimum()) * step / kSliderSteps,
-                               kTrue, kTrue);
-            Resync(widget);
-        });
+        slider->setFocusPolicy(Qt::ClickFocus);
         qt = slider;
         break;
     }
@@ -177,6 +297,7 @@ QWidget* WidgetPresenter::Make(IControlView* widget, QWidget* parent) {
     }
     fWidgets[widget] = Presented{qt, InterfacePtr<IControlView>(widget, IID_ICONTROLVIEW)};
     fModels[qt] = widget;
+    qt->installEventFilter(fInput);
     QObject::connect(qt, &QObject::destroyed, fContext, [this, qt, widget] {
         fModels.erase(qt);
         auto found = fWidgets.find(widget);
@@ -206,10 +327,28 @@ void WidgetPresenter::Resync(IControlView* widget) {
 void WidgetPresenter::WidgetChanged(IControlView* widget, WidgetChange what, bool16) {
     QWidget* qt = Find(widget);
     if (!qt) return;
-    if (what == WidgetChange::kChildren)
+    const bool rows = what == WidgetChange::kItems && !qobject_cast<QComboBox*>(qt);
+    if (what == WidgetChange::kChildren || rows)
         SyncChildren(widget, qt);
-    else
+    if (rows || what == WidgetChange::kSelection) ShowSelectedRows(widget);
+    if (what != WidgetChange::kChildren)
         Sync(widget, qt, false, what);
+}
+
+void WidgetPresenter::ShowSelectedRows(IControlView* tree) {
+    InterfacePtr<ITreeViewController> controller(tree, IID_ITREEVIEWCONTROLLER);
+    InterfacePtr<IPanelControlData> rows(tree, IID_IPANELCONTROLDATA);
+    if (!controller || !rows) return;
+    for (int32 n = 0; n < rows->Length(); ++n) {
+        IControlView* row = rows->GetWidget(n);
+        InterfacePtr<ITreeNodeIDData> node(row, IID_ITREENODEIDDATA);
+        QWidget* qt = Find(row);
+        if (!node || !qt) continue;
+        const bool selected = controller->IsSelected(node->Get());
+        qt->setAutoFillBackground(selected);
+        qt->setBackgroundRole(selected ? QPalette::Highlight : QPalette::Window);
+        qt->setForegroundRole(selected ? QPalette::HighlightedText : QPalette::WindowText);
+    }
 }
 
 void WidgetPresenter::SyncChildren(IControlView* widget, QWidget* qt) {
@@ -264,7 +403,7 @@ void WidgetPresenter::Sync(IControlView* widget, QWidget* qt, bool everything, W
         InterfacePtr<IDropDownListController> chooser(widget, IID_IDROPDOWNLISTCONTROLLER);
         InterfacePtr<IColorListControlData> swatches(widget, IID_ICOLORLISTCONTROLDATA);
         if (items) {
-            for (int32 n = 0; n < items->Length(); ++n) box->addItem(Shown(items->GetString(n)));
+            for (int32 n = 0; n < items->Length(); ++n) box->addItem(Translated(items->GetString(n)));
             if (auto* model = qobject_cast<QStandardItemModel*>(box->model()); model && chooser)
                 for (int32 n = 0; n < items->Length(); ++n)
                     if (QStandardItem* item = model->item(n)) item->setEnabled(chooser->IsItemEnabled(n));
@@ -278,7 +417,7 @@ void WidgetPresenter::Sync(IControlView* widget, QWidget* qt, bool everything, W
                 chip.fill(rgb.size() >= 3 ? QColor::fromRgbF(float(rgb[0].Get()), float(rgb[1].Get()),
                                                              float(rgb[2].Get()))
                                           : QColor(Qt::black));
-                box->addItem(QIcon(chip), info ? Shown(info->GetName()) : QString());
+                box->addItem(QIcon(chip), info ? Translated(info->GetName()) : QString());
                 if (list.At(n) == swatches->GetSelectedSwatchUID()) box->setCurrentIndex(int(n));
             }
         }

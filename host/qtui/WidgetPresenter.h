@@ -3,8 +3,9 @@
 // buttons, drop-downs, sliders, colour views and colour lists), placed at the frame its layout declares, shown,
 // hidden, enabled and filled as the model says, and kept in step when the model tells of a change. What the user
 // does to a Qt widget goes back to the model as the test driver sends it (host/ui/UserInput.h): a click, one
-// text change per keystroke, a choice. The model decides; the presenter then shows what it decided, so a Qt
-// widget never keeps a state the model refused.
+// text change per keystroke, a choice; the mouse and arrow keys on a slider and clicks on a tree view's rows go
+// to the model's event handlers, and the mouse entering or leaving a widget sets the application cursor. The
+// model decides; the presenter then shows what it decided, so a Qt widget never keeps a state the model refused.
 #pragma once
 
 #include "objmodel/IPMUnknown.h"
@@ -51,8 +52,13 @@ private:
     // Writes the model's state into the Qt widget (what `what` names, or everything).
     void Sync(IControlView* widget, QWidget* qt, bool everything, host::ui::WidgetChange what);
     void SyncChildren(IControlView* widget, QWidget* qt);
+    // Marks the rows of a tree view that its controller has selected.
+    void ShowSelectedRows(IControlView* tree);
+
+    class InputFilter;
 
     QObject* fContext;  // the connections to the Qt widgets' signals live as long as the presenter
+    InputFilter* fInput;
     std::unordered_map<const IControlView*, Presented> fWidgets;
     std::unordered_map<const QWidget*, IControlView*> fModels;
     int fWriting = 0;  // while the presenter writes into Qt widgets, their signals are not the user's

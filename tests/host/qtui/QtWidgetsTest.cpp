@@ -2,12 +2,17 @@
 // typing in the real edit box reach the plug-in's observers as the test driver's input does; the Qt widgets
 // show what the model holds and keep the frames of the layout; a dialog is a real dialog whose OK and close
 // button are the model's OK and Cancel.
+#include "qtui/ActionMenus.h"
 #include "qtui/Gui.h"
+#include "qtui/MainWindow.h"
 #include "qtui/Presentation.h"
 
 #include "QtTestApplication.h"
 #include "host/ui/UITestSupport.h"
 #include "support/ScriptedAlerts.h"
+#include "ui/IActionComponent.h"
+#include "ui/IDropDownList.h"
+#include "ui/ITreeView.h"
 #include "ui/IWidgetData.h"
 
 #include <QCheckBox>
@@ -15,6 +20,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSlider>
@@ -120,11 +126,91 @@ TEST_F(QtWidgetsTest, QtWidgetsKeepTheLayoutsFramesAndFollowTheModel) {
     panel->Resize(PMPoint(254, 206));
     EXPECT_EQ(root->size(), QSize(254, 206));
 
-    // For a person to look at: the test panel.
+    // For a person to look at: the test panel, whole.
     std::filesystem::create_directories(CORVANE_TEST_TMPDIR);
     group->Show();
+    panel->Resize(PMPoint(254, 300));
+    InterfacePtr<IDropDownListController>(PanelWidget(uitest::kDropDown), IID_IDROPDOWNLISTCONTROLLER)
+        ->Select(1, kTrue, kFalse);
     std::string error;
     EXPECT_TRUE(host::qtui::SaveSnapshot(root, CORVANE_TEST_TMPDIR "/test-panel.png", &error)) << error;
+}
+
+void Press(QWidget* widget, int key) {
+    for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent event(type, key, Qt::NoModifier);
+        QApplication::sendEvent(widget, &event);
+    }
+}
+
+TEST_F(QtWidgetsTest, TheRealSliderMovesOnlyAsItsHandlerSays) {
+    ShowPanel();
+    QSlider* slider = Shown<QSlider>(uitest::kSlider);
+    ASSERT_NE(slider, nullptr);
+    InterfacePtr<ISliderControlData> data(PanelWidget(uitest::kSlider), IID_ISLIDERCONTROLDATA);
+    Click(slider, slider->width() * 0.75);
+    EXPECT_EQ(data->GetValue(), PMReal(2.5)) << "the value under the mouse";
+    EXPECT_EQ(slider->value(), 750);
+    Press(slider, Qt::Key_Left);
+    Press(slider, Qt::Key_Down);
+    EXPECT_EQ(data->GetValue(), PMReal(0.5));
+    Press(slider, Qt::Key_PageUp);
+    Press(slider, Qt::Key_Home);
+    EXPECT_EQ(data->GetValue(), PMReal(0.5)) << "keys the handler does not take move nothing";
+    EXPECT_EQ(slider->value(), 550);
+}
+
+TEST_F(QtWidgetsTest, ClickingATreeRowSelectsItsNodeAndShowsIt) {
+    ShowPanel();
+    IControlView* tree = PanelWidget(uitest::kTree);
+    InterfacePtr<ITreeViewMgr> rows(tree, IID_ITREEVIEWMGR);
+    InterfacePtr<ITreeViewController> controller(tree, IID_ITREEVIEWCONTROLLER);
+    QWidget* second = fPresentation->Widgets().Find(rows->GetWidgetFromNode(IntListNodeID::Create(1)));
+    ASSERT_NE(second, nullptr);
+    QWidget* name = second->childAt(second->width() / 2, second->height() / 2);
+    Click(name ? name : second);  // on the row's text, as a user clicks it
+    EXPECT_TRUE(controller->IsSelected(IntListNodeID::Create(1)));
+    EXPECT_EQ(second->backgroundRole(), QPalette::Highlight);
+
+    // Rows rebuilt by the plug-in are rows of the window too.
+    uitest::TreeItems() = {"one", "two", "three", "four"};
+    rows->ChangeRoot();
+    QWidget* fourth = fPresentation->Widgets().Find(rows->GetWidgetFromNode(IntListNodeID::Create(3)));
+    ASSERT_NE(fourth, nullptr);
+    QMouseEvent twice(QEvent::MouseButtonDblClick, QPointF(4, 4), fourth->mapToGlobal(QPointF(4, 4)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(fourth, &twice);
+    EXPECT_EQ(uitest::Log().back(), "row double click 3");
+}
+
+TEST_F(QtWidgetsTest, ThePlugInsMenusUpdateTheirStatesBeforeTheyShowAndDoTheirActions) {
+    host::qtui::MainWindow window(nullptr);
+    host::qtui::ActionMenus& menus = window.PlugInMenus();
+    QAction* enabled = menus.ItemOf(uitest::kEnabledAction);
+    QAction* disabled = menus.ItemOf(uitest::kDisabledAction);
+    QAction* checked = menus.ItemOf(uitest::kCheckedAction);
+    ASSERT_TRUE(enabled && disabled && checked);
+    auto* menu = qobject_cast<QMenu*>(enabled->parent());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->title(), uitest::kMenu);
+    EXPECT_EQ(menu->actions().indexOf(enabled), 0) << "by position, a separator before the second";
+    EXPECT_TRUE(menu->actions().at(1)->isSeparator());
+    EXPECT_EQ(enabled->shortcut(), QKeySequence("Ctrl+T")) << "the declared shortcut is live";
+
+    menu->aboutToShow();
+    EXPECT_TRUE(enabled->isEnabled());
+    EXPECT_FALSE(disabled->isEnabled());
+    EXPECT_TRUE(checked->isChecked());
+    EXPECT_EQ(checked->text(), "0x7F0B00kCheckedNowKey") << "the component renamed it";
+    enabled->trigger();
+    EXPECT_EQ(uitest::Log().back(), "action 0x7f0b40");
+
+    // A shortcut added later reaches its item.
+    InterfacePtr<IShortcutManager> shortcuts(GetExecutionContextSession(), IID_ISHORTCUTMANAGER);
+    ASSERT_EQ(shortcuts->AddShortcut(uitest::kCheckedAction, PMString("DefaultContext"), ';',
+                                     ModifierKeys::kCommand | ModifierKeys::kShift),
+              kSuccess);
+    EXPECT_EQ(checked->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Semicolon));
 }
 
 TEST_F(QtWidgetsTest, AModalDialogRunsAsARealDialogUntilOKOrItsCloseButton) {
