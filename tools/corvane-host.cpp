@@ -7,11 +7,13 @@
 //   corvane-host [--plugins DIR] fix DOC -o OUT.cvd [--style NAME] [--pdf FILE [--highlight LIST]]
 //   corvane-host [--plugins DIR] remove-changes DOC -o OUT.cvd [--changes all|fixes|copyfit]
 //   corvane-host [--plugins DIR] gui [DOC] [--snapshot OUT.png [--panel ID | --dialog ID]]
+//   corvane-host [--plugins DIR] script FILE.js [DOC...] [-o OUT] [--scripting-version 5.0|6.0]
 //
 // DOC is a document description (JSON) or a saved document. Exit codes: 0 done (check: nothing found), 1 bad
-// input (the reason on stderr), 2 wrong usage, 3 check found violations.
-#include "DocumentReport.h"
+// input (the reason on stderr), 2 wrong usage, 3 check found violations, 4 the script failed (its file, line and
+// error on stderr).
 #include "ChangeRemoval.h"
+#include "DocumentReport.h"
 #include "FittingJob.h"
 #include "GuiCommand.h"
 #include "HighlightSwitches.h"
@@ -20,6 +22,7 @@
 #include "app/IApplication.h"
 #include "app/ISession.h"
 #include "app/Session.h"
+#include "base/InputFile.h"
 #include "cmd/ICommand.h"
 #include "db/IDocument.h"
 #include "draw/CairoGraphicsPort.h"
@@ -27,6 +30,7 @@
 #include "model/interfaces/IVessaStyle.h"
 #include "objmodel/IDataBase.h"
 #include "objmodel/PlugInManager.h"
+#include "script/JavaScript.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -44,6 +48,7 @@ constexpr int kOk = 0;
 constexpr int kBadInput = 1;
 constexpr int kUsage = 2;
 constexpr int kViolationsFound = 3;
+constexpr int kScriptFailed = 4;
 
 // Documents are saved in the host's own format, under this extension.
 constexpr const char* kSavedDocumentExtension = ".cvd";
@@ -56,6 +61,7 @@ const char kUsageText[] =
     "       corvane-host [--plugins DIR] fix DOC -o OUT.cvd [--style NAME] [--pdf FILE [--highlight LIST]]\n"
     "       corvane-host [--plugins DIR] remove-changes DOC -o OUT.cvd [--changes all|fixes|copyfit]\n"
     "       corvane-host [--plugins DIR] gui [DOC] [--snapshot OUT.png [--panel ID | --dialog ID]]\n"
+    "       corvane-host [--plugins DIR] script FILE.js [DOC...] [-o OUT] [--scripting-version 5.0|6.0]\n"
     "DOC is a document description (.json) or a saved document. NAME is a fitting style of the document\n"
     "(\"[Default]\" when not given). check exits with 3 when it finds violations, 0 when it finds none.\n"
     "fix saves the fixed document in the document format (OUT ends in .cvd). remove-changes takes the tracked\n"
@@ -65,7 +71,9 @@ const char kUsageText[] =
     "A rendering shows the highlights the document's preferences switch on; --highlight switches them for this\n"
     "rendering only: a comma-separated list of changes (tightened and loosened text), rivers, keeps (keep-option\n"
     "overrides), all or none.\n"
-    "gui opens the window; --snapshot draws it (or the panel or dialog with that widget ID) off screen.\n";
+    "gui opens the window; --snapshot draws it (or the panel or dialog with that widget ID) off screen.\n"
+    "script runs a JavaScript file with the documents open (app.documents), at the newest scripting version\n"
+    "unless asked for another; -o saves the first document when the script succeeds. A script error exits with 4.\n";
 
 int Usage(const std::string& why) {
     std::fprintf(stderr, "corvane-host: %s\n%s", why.c_str(), kUsageText);
@@ -377,6 +385,74 @@ int RemoveChanges(const std::string& pluginDir, const std::vector<std::string>& 
     return SaveDocument(db, out) ? kOk : kBadInput;
 }
 
+// The options of script.
+struct ScriptOptions {
+    std::string file, out;
+    std::vector<std::string> docs;
+    ScriptVersion version = kNewestScriptVersion;
+};
+
+std::string ParseScript(const std::vector<std::string>& args, ScriptOptions* o) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (a == "-o" || a == "--output") {
+            if (!hasValue) return "-o needs a file name";
+            o->out = args[++i];
+        } else if (a == "--scripting-version") {
+            if (!hasValue) return "--scripting-version needs a version";
+            const std::string& v = args[++i];
+            const auto known = std::find_if(std::begin(kScriptVersions), std::end(kScriptVersions),
+                                            [&](ScriptVersion k) { return ScriptVersionText(k) == v; });
+            if (known == std::end(kScriptVersions)) return "--scripting-version is 5.0 or 6.0, not '" + v + "'";
+            o->version = *known;
+        } else if (!a.empty() && a[0] == '-') {
+            return "script does not know the option " + a;
+        } else if (o->file.empty()) {
+            o->file = a;
+        } else {
+            o->docs.push_back(a);
+        }
+    }
+    if (o->file.empty()) return "script needs a JavaScript file";
+    if (!o->out.empty() && o->docs.empty()) return "-o saves the first document: give one";
+    if (!o->out.empty() && !corvane::tools::HasExtension(o->out, kSavedDocumentExtension))
+        return "the document is saved as a document (.cvd): -o needs a file ending in .cvd, not " + o->out;
+    return {};
+}
+
+int Script(const std::string& pluginDir, const std::vector<std::string>& args) {
+    ScriptOptions o;
+    if (std::string problem = ParseScript(args, &o); !problem.empty()) return Usage(problem);
+    if (!o.out.empty() && !CheckOutputs(o.docs.front(), {o.out})) return kBadInput;
+    std::string source, error;
+    // A script is text: a few megabytes at most.
+    constexpr size_t kLargestScript = 16u << 20;
+    if (host::base::ReadInputFile(o.file, kLargestScript, &source, &error) != host::base::InputFileResult::kRead) {
+        std::fprintf(stderr, "corvane-host: %s\n", error.c_str());
+        return kBadInput;
+    }
+    RunSession session(pluginDir);
+    std::vector<IDataBase*> dbs;
+    if (o.docs.empty() && !session.Started()) {
+        std::fprintf(stderr, "corvane-host: %s\n", session.Error().c_str());
+        return kBadInput;
+    }
+    for (const std::string& doc : o.docs) {
+        IDataBase* db = OpenForCommand(session, doc);
+        if (!db) return kBadInput;
+        dbs.push_back(db);
+    }
+    const host::script::JavaScriptOutcome run = host::script::RunJavaScript(source, o.file, o.version);
+    std::fflush(stdout);
+    if (!run.succeeded) {
+        std::fprintf(stderr, "%s\n", run.error.c_str());
+        return kScriptFailed;
+    }
+    if (!o.out.empty() && !SaveDocument(dbs.front(), o.out)) return kBadInput;
+    return kOk;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -401,6 +477,7 @@ int main(int argc, char** argv) {
     if (command == "check") return Check(pluginDir, args);
     if (command == "fix") return Fix(pluginDir, args);
     if (command == "remove-changes") return RemoveChanges(pluginDir, args);
+    if (command == "script") return Script(pluginDir, args);
     if (command == "gui") {
         host::qtui::GuiRun run;
         if (std::string problem = corvane::tools::ParseGui(args, &run); !problem.empty()) return Usage(problem);

@@ -69,6 +69,7 @@ struct State {
     int swapping = 0;
     uint64 nextID = 1;
     ErrorCode error = kSuccess;
+    PMString errorMessage;  // what the code is about, when the one who set it said so
 };
 
 State& S() {
@@ -262,8 +263,12 @@ public:
 // ---- commands --------------------------------------------------------------------------------------------
 
 namespace ErrorUtils {
-void PMSetGlobalErrorCode(ErrorCode code) { S().error = code; }
+void PMSetGlobalErrorCode(ErrorCode code, const PMString* message) {
+    S().error = code;
+    S().errorMessage = message && code != kSuccess ? *message : PMString();
+}
 ErrorCode PMGetGlobalErrorCode() { return S().error; }
+PMString PMGetGlobalErrorMessage() { return S().errorMessage; }
 
 ErrorCode ErrorOfCaughtException() noexcept {
     try {
@@ -284,6 +289,7 @@ ErrorCode ProcessCommand(ICommand* cmd) {
     if (!cmd) return kInvalidParameterError;
     State& s = S();
     const ErrorCode pending = s.error;
+    const PMString pendingMessage = std::exchange(s.errorMessage, PMString());
     s.error = kSuccess;
     InterfacePtr<ICommand> hold(cmd, IID_ICOMMAND);  // the command stays alive while it runs
     const ICommand::Undoability undoability = cmd->GetUndoability();
@@ -302,10 +308,12 @@ ErrorCode ProcessCommand(ICommand* cmd) {
             EndTop(undoability);
     }
     if (result != kSuccess) {
+        if (s.error != result) s.errorMessage = PMString();  // the message Do set belongs to another code
         s.error = result;
         return result;
     }
     s.error = pending;
+    s.errorMessage = pendingMessage;
     return kSuccess;
 }
 
@@ -367,6 +375,7 @@ void Reset() {
     s.levels.clear();
     ClearHistory();
     s.error = kSuccess;
+    s.errorMessage = PMString();
 }
 
 void AddOutermostEndHandler(EndHandler handler) {

@@ -78,8 +78,12 @@ public:
 };
 
 namespace ErrorUtils {
-void PMSetGlobalErrorCode(ErrorCode code);
+// Sets the global error code, with a message saying what it is about when one is given (the message goes with
+// the code: setting a code without one clears it).
+void PMSetGlobalErrorCode(ErrorCode code, const PMString* message = nullptr);
 ErrorCode PMGetGlobalErrorCode();
+// The message given with the global error code; empty when none was (PMGetErrorString gives the code's text).
+PMString PMGetGlobalErrorMessage();
 // The translated error string of a code, from the error-string service of the plug-in that owns it.
 PMString PMGetErrorString(ErrorCode code);
 

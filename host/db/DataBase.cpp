@@ -112,6 +112,11 @@ std::vector<DataBase*>& AliveDataBases() {
 }
 }  // namespace
 
+bool DataBase::IsAlive(const void* db) {
+    const auto& alive = AliveDataBases();
+    return db && std::find(alive.begin(), alive.end(), db) != alive.end();
+}
+
 DataBase::DataBase(const PMString& name) : fName(name) { AliveDataBases().push_back(this); }
 
 DataBase::~DataBase() {

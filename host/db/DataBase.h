@@ -67,6 +67,8 @@ public:
     static IDataBase* GetDataBaseBeingRead();
     // The oldest database alive that was opened from or last saved to `path` (nil when none, or for "").
     static IDataBase* FindSavedAt(const std::string& path);
+    // Whether `db` is a database alive now (a reference kept past its closing is not).
+    static bool IsAlive(const void* db);
     // The running data version of a loaded plug-in (the host's for plug-in 0), {0,0} when none is loaded.
     static PluginDataVersion GetRunningVersion(PluginID plugin);
 

@@ -146,6 +146,18 @@ void IPMStream::XferScriptData(ScriptData& d) {
             for (auto& it : items) XferScriptData(it);
             break;
         }
+        case ScriptData::s_int16: {
+            int16 i = 0;
+            (void)d.GetInt16(&i);
+            XferInt16(i);
+            break;
+        }
+        case ScriptData::s_float: {
+            float f = 0;
+            (void)d.GetFloat(&f);
+            XferBytes(&f, sizeof f);
+            break;
+        }
         }
         return;
     }
@@ -197,6 +209,18 @@ void IPMStream::XferScriptData(ScriptData& d) {
         std::vector<ScriptData> items(static_cast<size_t>(n));
         for (auto& it : items) XferScriptData(it);
         d.SetList(items);
+        break;
+    }
+    case ScriptData::s_int16: {
+        int16 i = 0;
+        XferInt16(i);
+        d.SetInt16(i);
+        break;
+    }
+    case ScriptData::s_float: {
+        float f = 0;
+        XferBytes(&f, sizeof f);
+        d.SetFloat(f);
         break;
     }
     default: SetError(kCorruptDataError); break;

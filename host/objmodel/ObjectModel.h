@@ -37,6 +37,9 @@ struct ErrorStringEntry {
 
 // The user-interface resources (layouts, panels, actions, menus, shortcuts): ui/UIResources.h.
 struct UIResources;
+// The scripting resources (object types, properties, collections, methods, enumerators with the names scripts
+// use): script/ScriptResources.h.
+struct ScriptResources;
 
 // A plug-in's declarative resources. Later areas (menus, panels, dialogs, scripting names) extend this
 // record with their own tables.
@@ -49,6 +52,8 @@ struct PluginResources {
     std::vector<ErrorStringEntry> errorStrings;
     // Not owned; nil for a plug-in without a user interface.
     const UIResources* userInterface = nullptr;
+    // Not owned; nil for a plug-in that scripts do not see.
+    const ScriptResources* scripting = nullptr;
 };
 
 namespace ObjectModel {

@@ -1,6 +1,7 @@
 #include "model/commands/FacadeOperations.h"
 
 #include "model/commands/RulePlaceholders.h"
+#include "model/interfaces/IPellixPrivateUtils.h"
 #include "model/interfaces/IPellixRuleData.h"
 #include "model/interfaces/IPellixRuleIntCmdData.h"
 #include "model/interfaces/IPellixStyleCmdData.h"
@@ -10,6 +11,7 @@
 #include "cmd/CommandData.h"
 #include "cmd/ICommand.h"
 #include "db/IWorkspace.h"
+#include "objmodel/Utils.h"
 
 #include <set>
 
@@ -71,6 +73,17 @@ ErrorCode DuplicateStyle(IVessaStyle* style, IWorkspace* workspace, UIDRef* newS
     InterfacePtr<IPellixStyleCmdData> data(cmd, UseDefaultIID());
     if (!data) return kFailure;
     if (ErrorCode e = CopyStyleToCmdData(style, data); e != kSuccess) return e;
+    // The copy command refuses a name the workspace holds. A copy into the source's own workspace would always
+    // meet the source's name: it is made under the first free name the copy-name key gives, and a caller that
+    // wants another name renames it. Into another workspace the name stays, and a taken one is refused.
+    if (::GetDataBase(style) == ::GetDataBase(workspace)) {
+        InterfacePtr<IVessaStyleNameTable> table = TableOf(workspace);
+        Utils<IPellixPrivateUtils> utils;
+        PMString name = data->GetName();
+        for (int32 tries = 0; table && utils && table->FindByName(name).IsValid() && tries < 100000; ++tries)
+            utils->GenerateName(name, PMString("0xBA400kVessaCopyStyleNameKey"));
+        data->SetName(name);
+    }
     const ErrorCode result = CmdUtils::ProcessCommand(cmd);
     if (result == kSuccess && newStyle) *newStyle = FirstItem(cmd);
     return result;

@@ -9,6 +9,7 @@
 #include "model/interfaces/IPellixRuleData.h"
 #include "model/interfaces/IVessaStyle.h"
 #include "model/interfaces/ModelIDs.h"
+#include "model/interfaces/ScriptObjectIDs.h"
 #include "model/plugin/StyleResources.h"
 #include "model/plugin/SuiteResources.h"
 
@@ -18,6 +19,7 @@
 #include "draw/DrawIDs.h"
 #include "objmodel/PlugIn.h"
 #include "objmodel/Utils.h"
+#include "script/ScriptIDs.h"
 #include "text/TextIDs.h"
 
 namespace {
@@ -26,8 +28,12 @@ namespace {
 constexpr PluginDataVersion kModelDataVersion{5, 11};
 
 ClassDecl RuleKind(ClassID kind, ImplementationID impl, const char* name) {
-    return ClassDecl{
-        kind, kInvalidClass, {{IID_IPELLIXRULE, impl}, {IID_IPELLIXRULEDATA, kPellixRuleDataPersistImpl}}, name};
+    return ClassDecl{kind,
+                     kInvalidClass,
+                     {{IID_IPELLIXRULE, impl},
+                      {IID_IPELLIXRULEDATA, kPellixRuleDataPersistImpl},
+                      {IID_ISCRIPT, kPellixRuleScriptImpl}},
+                     name};
 }
 
 // Appends the resources of another part of the plug-in.
@@ -46,7 +52,10 @@ PluginResources ModelResources() {
     PluginResources r{
         // Classes
         {
-            {kVessaStyleBoss, kInvalidClass, {{IID_IVESSASTYLE, kVessaStylePersistImpl}}, "kVessaStyleBoss"},
+            {kVessaStyleBoss,
+             kInvalidClass,
+             {{IID_IVESSASTYLE, kVessaStylePersistImpl}, {IID_ISCRIPT, kPellixStyleScriptImpl}},
+             "kVessaStyleBoss"},
             {kVessaStyleInMemoryBoss, kInvalidClass, {{IID_IVESSASTYLE, kVessaStyleImpl}}, "kVessaStyleInMemoryBoss"},
 #define PELLIX_RULE_KIND(Class, Implementation, ClassOffset, ImplOffset, ...) \
     RuleKind(k##Class##Boss, k##Implementation##Impl, "k" #Class "Boss"),

@@ -1,12 +1,61 @@
-// The scripting plug-in's entry point and resources.
+// The scripting plug-in's entry point and resources: the classes that combine its implementations, its error
+// texts, and what scripts reach with the names they use.
+#include "app/AppIDs.h"
+#include "app/Services.h"
 #include "objmodel/PlugIn.h"
+#include "script/ScriptResources.h"
+#include "scripting/ScriptingIDs.h"
+#include "scripting/plugin/ScriptingResources.h"
 
 namespace {
-constexpr uint32 kCorvaneScriptingPrefix = 0x118000;
+
+class VessaScrptErrorStringService final : public CErrorStringService {
+public:
+    explicit VessaScrptErrorStringService(IPMUnknown* boss) : CErrorStringService(boss, kCorvaneScriptingPluginID) {}
+};
+
+ClassDecl Provider(ClassID cls, ImplementationID impl, const char* name) {
+    return ClassDecl{cls, kInvalidClass, {{IID_ISCRIPTPROVIDER, impl}}, name};
+}
+
 const PluginResources& Resources() {
-    static const PluginResources r{};
+    static const PluginResources r{
+        // Classes
+        {
+            Provider(kPellixStyleScriptProviderBoss, kPellixStyleScriptProviderImpl, "kPellixStyleScriptProviderBoss"),
+            {kVessaScrptErrorStringServiceBoss,
+             kInvalidClass,
+             {{IID_IERRORSTRINGSERVICE, kVessaScrptErrorStringServiceImpl}},
+             "kVessaScrptErrorStringServiceBoss"},
+        },
+        // Add-ins
+        {},
+        // Strings
+        {
+            {"0x118000kPellixPrefsScriptErrorKey", "The fitting preferences could not be read or changed"},
+            {"0x118000kPellixRuleDataScriptErrorKey", "The rule option has no key and value to change"},
+            {"0x118000kPellixChangesContextErrorKey",
+             "The change amounts of text are not served in this scripting version"},
+            {"0x118000kPellixFindOptionsScriptErrorKey", "The find options could not be read or changed"},
+            {"0x118000kFailedToSetParaStyleErrorKey", "The paragraph style does not exist"},
+        },
+        // Data version
+        {},
+        // Error strings
+        {
+            {kPellixPrefsScriptError, "0x118000kPellixPrefsScriptErrorKey"},
+            {kPellixRuleDataScriptError, "0x118000kPellixRuleDataScriptErrorKey"},
+            {kPellixChangesContextError, "0x118000kPellixChangesContextErrorKey"},
+            {kPellixFindOptionsScriptError, "0x118000kPellixFindOptionsScriptErrorKey"},
+            {kPellixSetParaStyleFailedError, "0x118000kFailedToSetParaStyleErrorKey"},
+        },
+        nullptr,
+        &ScriptingResources(),
+    };
     return r;
 }
+
 }  // namespace
 
+CREATE_PMINTERFACE(VessaScrptErrorStringService, kVessaScrptErrorStringServiceImpl);
 DECLARE_PLUGIN(kCorvaneScriptingPrefix, "CorvaneScriptingAddOnModel", Resources)

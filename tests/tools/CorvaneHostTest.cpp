@@ -488,3 +488,64 @@ TEST_F(CorvaneHost, WrongUsageExitsWithTwo) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CorvaneHost, ScriptListsAndEditsStylesAndSavesWhenAsked) {
+    const std::string script = File("styles.js", R"(var doc = app.documents[0];
+var before = doc.fittingStyles.length;
+var style = doc.fittingStyles.add();
+style.name = "Script Style";
+style.maximumWordSpacing = 12.5;
+print(style.objectType, style.name, style.maximumWordSpacing, doc.fittingStyles.length - before);
+var copy = style.duplicate("Copied Style");
+print(copy.name, copy.maximumWordSpacing, copy.equals(style), style.equals(doc.fittingStyles[before]));
+print(doc.stories[0].paragraphs.length, doc.stories[0].paragraphs.item(0).contents.length > 0);
+)");
+    const std::string saved = (fDir / "out.cvd").string();
+    const Result r = Run({"script", script, File("doc.json", kFixture), "-o", saved});
+    ASSERT_EQ(r.exit, 0) << r.err;
+    EXPECT_EQ(r.out, "FittingStyle Script Style 12.5 1\nCopied Style 12.5 false true\n11 true\nsaved " + saved + "\n");
+    // The saved document holds the script's styles.
+    const Result reread = Run({"script", File("check.js", R"(var names = [];
+var styles = app.documents[0].fittingStyles.toArray();
+for (var i = 0; i < styles.length; i++) names.push(styles[i].name);
+print(names.indexOf("Script Style") >= 0, names.indexOf("Copied Style") >= 0);
+)"),
+                               saved});
+    ASSERT_EQ(reread.exit, 0) << reread.err;
+    EXPECT_EQ(reread.out, "true true\n");
+}
+
+TEST_F(CorvaneHost, ScriptErrorsExitWithTheFileLineAndMessage) {
+    struct Case {
+        const char* what;
+        const char* script;
+        const char* line;     // ":N:" in the message
+        const char* message;  // part of the message
+    } cases[] = {
+        {"a value out of range", "var s = app.fittingStyles[0];\n\ns.maximumWordSpacing = 5000;\n",
+         ":3:", "out of range"},
+        {"an index out of range", "print('x');\nvar s = app.fittingStyles[1000];\n", ":2:", "out of range"},
+        {"a property nobody has", "var s = app.fittingStyles[0];\ns.noSuchThing = 1;\n", ":2:", "no property"},
+        {"a thrown error", "\n\nthrow new Error('stop here');\n", ":3:", "stop here"},
+        {"a syntax error", "var = ;\n", ":1", "SyntaxError"},
+        {"a deleted style", "var s = app.fittingStyles.add();\ns.remove();\nprint(s.isValid);\ns.name;\n",
+         ":4:", "no longer exists"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string file = File("bad.js", c.script);
+        const Result r = Run({"script", file});
+        EXPECT_EQ(r.exit, 4);
+        EXPECT_THAT(r.err, HasSubstr(file + c.line));
+        EXPECT_THAT(r.err, HasSubstr(c.message));
+    }
+    EXPECT_EQ(Run({"script"}).exit, 2);
+    EXPECT_EQ(Run({"script", (fDir / "missing.js").string()}).exit, 1);
+    EXPECT_EQ(Run({"script", File("ok.js", "print(scriptVersion);"), "--scripting-version", "4.0"}).exit, 2);
+    const Result old = Run({"script", File("ok.js", "print(scriptVersion);"), "--scripting-version", "5.0"});
+    EXPECT_EQ(old.out, "5.0\n");
+}
+
+}  // namespace

@@ -1,0 +1,133 @@
+// What scripts see of the host itself: the application with its documents, a document's stories, a story's
+// paragraphs, and the text of stories and text objects.
+#include "app/IApplication.h"
+#include "app/ISession.h"
+#include "base/Utf8.h"
+#include "db/IDocument.h"
+#include "objmodel/HostClasses.h"
+#include "objmodel/IDataBase.h"
+#include "objmodel/Utils.h"
+#include "script/IScriptProvider.h"
+#include "script/IScriptUtils.h"
+#include "script/ITextScriptUtils.h"
+#include "script/ScriptCatalogue.h"
+#include "script/ScriptObjects.h"
+#include "text/IStoryList.h"
+#include "text/ITextModel.h"
+
+namespace {
+
+constexpr ScriptID kNameProperty = MakeScriptID("pnam");
+constexpr ScriptID kContentsProperty = MakeScriptID("pcnt");
+
+// The paragraphs of a story's primary text, as (start, end) ranges.
+std::vector<RangeData> Paragraphs(const ITextModel* model) {
+    std::vector<RangeData> out;
+    const int32 end = model->GetPrimaryStoryThreadSpan();
+    for (TextIndex at = 0; at < end;) {
+        TextIndex start = 0;
+        int32 length = 0;
+        if (!model->GetParagraph(at, &start, &length) || length <= 0) break;
+        out.emplace_back(start, start + length);
+        at = start + length;
+    }
+    return out;
+}
+
+class HostScriptProvider final : public RepresentScriptProvider {
+public:
+    using RepresentScriptProvider::RepresentScriptProvider;
+
+    ErrorCode AccessProperty(ScriptID property, IScriptRequestData* data, IScript* target) override {
+        if (!data || !target) return kFailure;
+        const RequestContext& context = data->GetRequestContext();
+        if (data->IsPropertyGet() && property == kNameProperty && target->IsObjectType(kDocumentScriptType, context)) {
+            InterfacePtr<IDocument> document(target, UseDefaultIID());
+            if (!document) return kFailure;
+            data->AppendReturnData(property, ScriptData::FromString(document->GetName()));
+            return kSuccess;
+        }
+        if (data->IsPropertyGet() && property == kContentsProperty) {
+            Utils<ITextScriptUtils> text;
+            InterfacePtr<ITextModel> model(text ? text->QueryTextModel(target) : nullptr);
+            if (!model) return kFailure;
+            const RangeData range = text->GetTextRange(target);
+            std::u32string chars;
+            (void)model->CopyText(range.Start(), range.Length(), chars);  // what exists of the range
+            data->AppendReturnData(property, ScriptData::FromString(PMString(Utf8::FromUtf32(chars))));
+            return kSuccess;
+        }
+        return RepresentScriptProvider::AccessProperty(property, data, target);
+    }
+
+    int32 GetNumObjects(IScriptRequestData* data, IScript* parent) override {
+        if (!data || !parent) return 0;
+        const ScriptID type = data->GetDesiredType();
+        if (type == kDocumentScriptType) {
+            InterfacePtr<IApplication> app(
+                GetExecutionContextSession() ? GetExecutionContextSession()->QueryApplication() : nullptr);
+            return app ? app->CountDocuments() : 0;
+        }
+        if (type == kStoryScriptType) {
+            InterfacePtr<IStoryList> stories(parent, UseDefaultIID());
+            return stories ? stories->GetUserAccessibleStoryCount() : 0;
+        }
+        if (type == kParagraphScriptType) {
+            InterfacePtr<ITextModel> model(parent, UseDefaultIID());
+            return model ? int32(Paragraphs(model).size()) : 0;
+        }
+        return 0;
+    }
+
+    ErrorCode AppendNthObject(IScriptRequestData* data, IScript* parent, int32 n, ScriptList& objects) override {
+        if (!data || !parent) return kFailure;
+        if (n < 0 || n >= GetNumObjects(data, parent)) return kScriptIndexOutOfRangeError;
+        const ScriptID type = data->GetDesiredType();
+        InterfacePtr<IScript> object;
+        if (type == kDocumentScriptType) {
+            InterfacePtr<IApplication> app(GetExecutionContextSession()->QueryApplication());
+            IDocument* document = app ? app->GetNthDocument(n) : nullptr;
+            if (document) object.reset(static_cast<IScript*>(document->QueryInterface(IID_ISCRIPT)));
+        } else if (type == kStoryScriptType) {
+            InterfacePtr<IStoryList> stories(parent, UseDefaultIID());
+            object.reset(static_cast<IScript*>(
+                InstantiateObject(GetDataBase(parent), stories->GetNthUserAccessibleStoryUID(n), IID_ISCRIPT)));
+        } else if (type == kParagraphScriptType) {
+            InterfacePtr<ITextModel> model(parent, UseDefaultIID());
+            Utils<ITextScriptUtils> text;
+            if (model && text)
+                object.reset(text->CreateTextObject(model, Paragraphs(model)[size_t(n)], data->GetRequestContext(),
+                                                    kParagraphScriptType));
+        }
+        if (!object) return kFailure;
+        objects.push_back(object);
+        return kSuccess;
+    }
+};
+
+void Declare(ScriptResources& r) {
+    r.types.insert(r.types.end(), {{kApplicationScriptType, ScriptID(0), "Application"},
+                                   {kDocumentScriptType, ScriptID(0), "Document"},
+                                   {kStoryScriptType, ScriptID(0), "Story"},
+                                   {kTextScriptType, ScriptID(0), "Text"},
+                                   {kParagraphScriptType, kTextScriptType, "Paragraph"},
+                                   {kTextStyleRangeScriptType, kTextScriptType, "TextStyleRange"}});
+    r.elements.insert(r.elements.end(),
+                      {{kApplicationScriptType, kDocumentScriptType, "documents", kHostScriptProviderBoss},
+                       {kDocumentScriptType, kStoryScriptType, "stories", kHostScriptProviderBoss},
+                       {kStoryScriptType, kParagraphScriptType, "paragraphs", kHostScriptProviderBoss}});
+    const ScriptValueDecl string{ScriptValueKind::kString};
+    r.properties.insert(r.properties.end(),
+                        {{kDocumentScriptType, kNameProperty, "name", string, false, kHostScriptProviderBoss},
+                         {kStoryScriptType, kContentsProperty, "contents", string, false, kHostScriptProviderBoss},
+                         {kTextScriptType, kContentsProperty, "contents", string, false, kHostScriptProviderBoss}});
+}
+
+}  // namespace
+
+CREATE_PMINTERFACE(HostScriptProvider, kHostScriptProviderImpl);
+HOST_CLASS({kHostScriptProviderBoss,
+            kInvalidClass,
+            {{IID_ISCRIPTPROVIDER, kHostScriptProviderImpl}},
+            "kHostScriptProviderBoss"});
+[[maybe_unused]] static host::script::HostScriptRegistrar gHostScripting(&Declare);
