@@ -401,6 +401,16 @@ duk_ret_t RefuseSet(duk_context* ctx) {
     return Call(ctx, [&] { return Outcome::Misuse("a collection's elements cannot be set"); });
 }
 
+// Replaces the object on the stack top by a proxy of it whose traps are `get` and `set`.
+void MakeProxy(duk_context* ctx, duk_c_function get, duk_c_function set) {
+    duk_push_object(ctx);  // the handler
+    duk_push_c_function(ctx, get, 3);
+    duk_put_prop_string(ctx, -2, "get");
+    duk_push_c_function(ctx, set, 4);
+    duk_put_prop_string(ctx, -2, "set");
+    duk_push_proxy(ctx, 0);
+}
+
 void PushCollection(duk_context* ctx, duk_idx_t parentTarget, ScriptID type) {
     parentTarget = duk_normalize_index(ctx, parentTarget);
     duk_push_object(ctx);  // the proxy's target
@@ -408,12 +418,7 @@ void PushCollection(duk_context* ctx, duk_idx_t parentTarget, ScriptID type) {
     duk_put_prop_string(ctx, -2, kTargetKey);
     duk_push_number(ctx, double(type.Get()));
     duk_put_prop_string(ctx, -2, kIDKey);
-    duk_push_object(ctx);  // the handler
-    duk_push_c_function(ctx, CollectionGet, 3);
-    duk_put_prop_string(ctx, -2, "get");
-    duk_push_c_function(ctx, RefuseSet, 4);
-    duk_put_prop_string(ctx, -2, "set");
-    duk_push_proxy(ctx, 0);
+    MakeProxy(ctx, CollectionGet, RefuseSet);
 }
 
 // ---- objects ---------------------------------------------------------------------------------------------------------
@@ -515,12 +520,7 @@ void PushObject(duk_context* ctx, const ScriptData& value) {
     duk_put_prop_string(ctx, -2, kValueKey);
     duk_push_c_function(ctx, Finalize, 1);
     duk_set_finalizer(ctx, -2);
-    duk_push_object(ctx);
-    duk_push_c_function(ctx, ObjectGet, 3);
-    duk_put_prop_string(ctx, -2, "get");
-    duk_push_c_function(ctx, ObjectSet, 4);
-    duk_put_prop_string(ctx, -2, "set");
-    duk_push_proxy(ctx, 0);
+    MakeProxy(ctx, ObjectGet, ObjectSet);
 }
 
 // ---- globals --------------------------------------------------------------------------------------------------------

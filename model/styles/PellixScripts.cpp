@@ -36,8 +36,10 @@ public:
     using CScript::CScript;
 
     ScriptID GetObjectType(const RequestContext&) const override {
+        // A kind without a type of its own (the keep-violation rule) is a rule of no particular kind.
         Utils<IPellixPrivateUtils> utils;
-        return utils ? utils->GetRuleScriptID(GetClass(this)) : ScriptID(0);
+        const ScriptID kind = utils ? utils->GetRuleScriptID(GetClass(this)) : ScriptID(0);
+        return kind.IsValid() ? kind : MakeScriptID("tfRl");
     }
 
     IPMUnknown* QueryParent(PMIID iid, const RequestContext&) const override {

@@ -23,6 +23,7 @@ const PluginResources& Resources() {
         // Classes
         {
             Provider(kPellixStyleScriptProviderBoss, kPellixStyleScriptProviderImpl, "kPellixStyleScriptProviderBoss"),
+            Provider(kPellixRuleScriptProviderBoss, kPellixRuleScriptProviderImpl, "kPellixRuleScriptProviderBoss"),
             {kVessaScrptErrorStringServiceBoss,
              kInvalidClass,
              {{IID_IERRORSTRINGSERVICE, kVessaScrptErrorStringServiceImpl}},

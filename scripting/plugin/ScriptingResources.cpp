@@ -1,6 +1,7 @@
 #include "scripting/plugin/ScriptingResources.h"
 
 #include "scripting/ScriptingIDs.h"
+#include "scripting/rules/RuleKinds.h"
 #include "scripting/styles/StyleProperties.h"
 
 namespace {
@@ -27,12 +28,38 @@ void DeclareStyles(ScriptResources& r) {
                          provider});
 }
 
+void DeclareRules(ScriptResources& r) {
+    const ClassID provider = kPellixRuleScriptProviderBoss;
+    r.types.push_back({kRuleScriptType, ScriptID(0), "FittingRule"});
+    r.elements.push_back({kStyleScriptType, kRuleScriptType, "rules", provider});
+    for (const ScriptRuleKind& k : ScriptRuleKinds()) {
+        r.types.push_back({k.type, kRuleScriptType, k.typeName});
+        r.elements.push_back({kStyleScriptType, k.type, k.collectionName, provider});
+        r.methods.push_back({k.type, kCreateMethod, "add", {}, provider});
+        if (k.type == MakeScriptID("twor") || k.enumerator != MakeScriptID("trwo"))  // one name per enumerator
+            r.enumerators.push_back({k.enumerator, k.enumeratorName});
+    }
+    for (const ScriptRuleAttribute& a : ScriptRuleAttributes()) r.enumerators.push_back({a.enumerator, a.name});
+    r.properties.push_back(
+        {kRuleScriptType, MakeScriptID("rltp"), "kind", {ScriptValueKind::kEnumeration}, false, provider});
+    r.properties.push_back({kRuleScriptType,
+                            MakeScriptID("tral"),
+                            "attributes",
+                            {ScriptValueKind::kList, ScriptValueKind::kEnumeration},
+                            true,
+                            provider});
+    r.properties.push_back(
+        {kRuleScriptType, MakeScriptID("trlc"), "lineCount", {ScriptValueKind::kInt32}, true, provider});
+    r.methods.push_back({kRuleScriptType, kDeleteMethod, "remove", {}, provider});
+}
+
 }  // namespace
 
 const ScriptResources& ScriptingResources() {
     static const ScriptResources r = [] {
         ScriptResources resources;
         DeclareStyles(resources);
+        DeclareRules(resources);
         return resources;
     }();
     return r;

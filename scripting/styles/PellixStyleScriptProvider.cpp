@@ -13,6 +13,7 @@
 #include "script/IScriptProvider.h"
 #include "script/IScriptUtils.h"
 #include "scripting/ScriptingIDs.h"
+#include "scripting/plugin/PutValues.h"
 #include "scripting/styles/StyleProperties.h"
 
 #include <cmath>
@@ -64,15 +65,6 @@ bool Accepted(const StyleRealProperty& p, double v) {
     return v >= p.low - 1e-8 && v <= p.high + 1e-8;
 }
 
-// The value of a put, or the report's code when it cannot be read.
-ErrorCode ExtractPut(ScriptID property, IScriptRequestData* data, ScriptData* value) {
-    if (data->ExtractRequestData(property, *value) == kSuccess) return kSuccess;
-    Utils<IScriptErrorUtils> errors;
-    if (!errors) return kFailure;
-    return data->HasRequestData(property) ? errors->SetWrongKindErrorData(data, property)
-                                          : errors->SetMissingValueErrorData(data, property);
-}
-
 class PellixStyleScriptProvider final : public RepresentScriptProvider {
 public:
     using RepresentScriptProvider::RepresentScriptProvider;
@@ -116,7 +108,7 @@ public:
         InterfacePtr<IVessaStyle> style(target, UseDefaultIID());
         if (!style) return kFailure;
         ScriptData value;
-        if (ErrorCode e = ExtractPut(property, data, &value); e != kSuccess) return e;
+        if (ErrorCode e = ExtractPutValue(property, data, &value); e != kSuccess) return e;
         InterfacePtr<ICommand> cmd(facade->CreateModifyPellixStyleCmd(RefOf(style)));
         InterfacePtr<IPellixStyleCmdData> cmdData(cmd, UseDefaultIID());
         if (!cmdData) return kFailure;

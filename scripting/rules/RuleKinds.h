@@ -1,0 +1,31 @@
+// The rule kinds and adjusted attributes as scripts see them: each kind's object type (under the base type
+// 'tfRl' of every rule), its class, its 'rltp' enumerator and the names of the JavaScript front end; the ten
+// attribute enumerators of 'tral'.
+#pragma once
+
+#include "model/interfaces/IPellixRule.h"
+#include "script/ScriptIDs.h"
+
+#include <vector>
+
+constexpr ScriptID kRuleScriptType = MakeScriptID("tfRl");
+
+struct ScriptRuleKind {
+    ScriptID type;
+    ClassID cls;
+    ScriptID enumerator;
+    const char* typeName;
+    const char* collectionName;
+    const char* enumeratorName;
+};
+
+struct ScriptRuleAttribute {
+    ScriptID enumerator;
+    IPellixRule::PellixAttribute kind;
+    const char* name;
+};
+
+const std::vector<ScriptRuleKind>& ScriptRuleKinds();
+const std::vector<ScriptRuleAttribute>& ScriptRuleAttributes();
+// The 'rltp' enumerator of a rule class; 0 for the keep-violation kind and any class that is no kind.
+ScriptID RuleKindEnumerator(ClassID cls);

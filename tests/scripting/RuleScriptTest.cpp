@@ -1,0 +1,109 @@
+// The rules of fitting styles through scripting: collections by kind, kind, attributes, line count, new and
+// delete.
+#include "model/interfaces/ModelIDs.h"
+#include "objmodel/IDataBase.h"
+#include "script/ScriptIDs.h"
+#include "support/DescribedDocumentTest.h"
+#include "support/ScriptRequests.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+ScriptData Enum(const char* code) {
+    ScriptData d;
+    d.SetEnumeration(ScriptObject::ID(code));
+    return d;
+}
+
+ScriptData List(std::vector<ScriptData> items) {
+    ScriptData d;
+    d.SetList(items);
+    return d;
+}
+
+class RuleScriptTest : public DescribedDocumentTest<HostSession::kPlugIns> {
+public:
+    void SetUp() override {
+        Load(R"({"stories": {"s": ["Text."]}})");
+        fStyle = ScriptObject(ScriptObject::Application().Element("docu", 0).Create("tfsy").value);
+        ASSERT_TRUE(fStyle.Query());
+    }
+    ScriptObject AddRule(const char* type) const { return ScriptObject(fStyle.Create(type).value); }
+    ScriptObject fStyle;
+};
+
+TEST_F(RuleScriptTest, CollectionsListEveryRuleOrTheRulesOfOneKindInTheStylesOrder) {
+    ScriptObject a1 = AddRule("tfNl");
+    ScriptObject b = AddRule("tfOr");
+    ASSERT_TRUE(a1.Put("trlc", ScriptData::FromInt32(3)).Succeeded());  // else the second would equal the first
+    ScriptObject a2 = AddRule("tfNl");
+    ASSERT_TRUE(a2.Query());
+    EXPECT_EQ(fStyle.CountOf("tfRl"), 3);
+    EXPECT_EQ(fStyle.CountOf("tfNl"), 2);
+    EXPECT_EQ(fStyle.CountOf("tfOr"), 1);
+    EXPECT_EQ(fStyle.CountOf("tfMl"), 0);
+    EXPECT_EQ(fStyle.Element("tfNl", 1).Query().get(), a2.Query().get());
+    EXPECT_EQ(fStyle.Element("tfRl", 1).Query().get(), b.Query().get());
+    EXPECT_TRUE(b.IsObjectType("tfRl"));
+    EXPECT_TRUE(b.IsObjectType("tfOr"));
+    for (int32 n : {-1, 2, 7}) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(fStyle.Nth("tfNl", n).code, kScriptIndexOutOfRangeError);
+    }
+}
+
+TEST_F(RuleScriptTest, ANewRuleReadsItsKindNoAttributesAndNoLineCount) {
+    ScriptObject rule = AddRule("tfNl");
+    EXPECT_EQ(rule.Get("rltp").value, Enum("trpm"));
+    EXPECT_EQ(rule.Get("tral").value, List({}));
+    EXPECT_EQ(rule.Get("trlc").value, ScriptData::FromInt32(-1));
+    // An equal second rule is refused.
+    EXPECT_EQ(fStyle.Create("tfNl").code, kPellixDuplicateRuleError);
+    EXPECT_EQ(fStyle.CountOf("tfRl"), 1);
+    // No kind, no rule.
+    EXPECT_FALSE(fStyle.Create("tfRl").Succeeded());
+    EXPECT_EQ(rule.Put("rltp", Enum("trpx")).code, kScriptReadOnlyPropertyError);
+}
+
+TEST_F(RuleScriptTest, AttributesAreReplacedByTheListedKindsWithTheStylesLimits) {
+    ScriptObject rule = AddRule("tpwo");
+    struct Case {
+        const char* what;
+        ScriptData value;
+        ScriptData reads;
+        bool succeeds;
+    } cases[] = {
+        {"two kinds", List({Enum("trws"), Enum("trld")}), List({Enum("trws"), Enum("trld")}), true},
+        {"a number stops the list", List({Enum("trws"), ScriptData::FromInt32(5), Enum("trld")}), List({Enum("trws")}),
+         true},
+        {"an unknown enumerator is skipped", List({Enum("trtr"), Enum("zzzz"), Enum("trfs")}),
+         List({Enum("trtr"), Enum("trfs")}), true},
+        {"not a list is refused", ScriptData::FromInt32(3), List({Enum("trtr"), Enum("trfs")}), false},
+        {"an empty list removes them", List({}), List({}), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(rule.Put("tral", c.value).Succeeded(), c.succeeds);
+        EXPECT_EQ(rule.Get("tral").value, c.reads);
+    }
+}
+
+TEST_F(RuleScriptTest, TheLineCountIsAWholeNumberStoredAsOne) {
+    ScriptObject rule = AddRule("tfXl");
+    ASSERT_TRUE(rule.Put("trlc", ScriptData::FromReal(5)).Succeeded());
+    EXPECT_EQ(rule.Get("trlc").value, ScriptData::FromInt32(5));
+    EXPECT_EQ(rule.Put("trlc", ScriptData::FromReal(2.5)).code, kScriptWrongKindError);
+    EXPECT_EQ(rule.Put("trlc", ScriptData::FromString("7")).code, kScriptWrongKindError);
+    EXPECT_EQ(rule.Get("trlc").value, ScriptData::FromInt32(5));
+}
+
+TEST_F(RuleScriptTest, DeletingARuleRemovesItFromItsStyle) {
+    ScriptObject rule = AddRule("tfOr");
+    ASSERT_EQ(fStyle.CountOf("tfRl"), 1);
+    ASSERT_TRUE(rule.Call("delo").Succeeded());
+    EXPECT_EQ(fStyle.CountOf("tfRl"), 0);
+    EXPECT_EQ(rule.Get("rltp").code, kScriptObjectGoneError);
+}
+
+}  // namespace
