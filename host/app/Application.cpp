@@ -1,5 +1,6 @@
 // The application and its documents; the workspace and document objects.
 #include "app/AppInternal.h"
+#include "app/NewBuiltDocument.h"
 #include "app/IApplication.h"
 #include "app/Services.h"
 #include "db/IDocument.h"
@@ -66,6 +67,31 @@ UIDRef Adopt(std::unique_ptr<host::db::DataBase> db, ServiceID signal) {
     return ref;
 }
 
+}  // namespace
+
+namespace host::app {
+
+ErrorCode NewBuiltDocument(const std::function<ErrorCode(IDataBase*)>& build, UIDRef* document) {
+    auto db = std::make_unique<host::db::DataBase>(PMString("Untitled-" + std::to_string(++gUntitled)));
+    db->BeginSetup();
+    const UID root = db->CreateRoot(kDocBoss);
+    const UID workspace = db->NewUID(kDocWorkspaceBoss);
+    InterfacePtr<IDocument> doc(db.get(), root, IID_IDOCUMENT);
+    if (doc) static_cast<DocumentPersist*>(doc.get())->SetWorkspace(workspace);
+    db->EndSetup();
+    if (!doc || !workspace.IsValid()) return kFailure;
+    if (build)
+        if (ErrorCode e = build(db.get()); e != kSuccess) return e;
+    db->SetModified(kFalse);
+    const UIDRef ref = Adopt(std::move(db), kAfterNewDocSignalResponderService);
+    if (document) *document = ref;
+    return kSuccess;
+}
+
+}  // namespace host::app
+
+namespace {
+
 class Application final : public CPMUnknown<IApplication> {
 public:
     explicit Application(IPMUnknown* boss) : CPMUnknown<IApplication>(boss) {}
@@ -77,20 +103,7 @@ public:
     }
     IDocument* GetFrontDocument() const override { return GetNthDocument(CountDocuments() - 1); }
 
-    ErrorCode NewDocument(UIDRef* document) override {
-        auto db = std::make_unique<host::db::DataBase>(PMString("Untitled-" + std::to_string(++gUntitled)));
-        db->BeginSetup();
-        const UID root = db->CreateRoot(kDocBoss);
-        const UID workspace = db->NewUID(kDocWorkspaceBoss);
-        InterfacePtr<IDocument> doc(db.get(), root, IID_IDOCUMENT);
-        if (doc) static_cast<DocumentPersist*>(doc.get())->SetWorkspace(workspace);
-        db->EndSetup();
-        if (!doc || !workspace.IsValid()) return kFailure;
-        db->SetModified(kFalse);
-        const UIDRef ref = Adopt(std::move(db), kAfterNewDocSignalResponderService);
-        if (document) *document = ref;
-        return kSuccess;
-    }
+    ErrorCode NewDocument(UIDRef* document) override { return host::app::NewBuiltDocument(nullptr, document); }
 
     ErrorCode OpenDocument(const std::string& path, UIDRef* document, std::string* message) override {
         ErrorCode error = kSuccess;

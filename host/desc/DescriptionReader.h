@@ -48,7 +48,9 @@ class Reader {
 public:
     explicit Reader(IDataBase* db) : fDB(db) {}
 
-    void Read(const Json& root, Built* built);
+    // Builds the document of `root`, whose top-level keys are the host's or those of `pluginSections` (which
+    // plug-ins read once the document is built, see PluginSections.h).
+    void Read(const Json& root, Built* built, const std::vector<std::string>& pluginSections);
 
 private:
     // Layout (ReadLayout.cpp)

@@ -3,14 +3,17 @@
 #include "desc/DocumentDescription.h"
 
 #include "app/IApplication.h"
+#include "app/NewBuiltDocument.h"
 #include "app/ISession.h"
 #include "app/Session.h"
 #include "base/InputFile.h"
 #include "base/InputLimits.h"
 #include "db/DataBase.h"
 #include "db/IDocument.h"
+#include "db/Journal.h"
 #include "desc/DescriptionJson.h"
 #include "desc/DescriptionReader.h"
+#include "desc/PluginSections.h"
 
 namespace host::desc {
 
@@ -20,11 +23,12 @@ UID Built::Story(const std::string& name) const {
     return kInvalidUID;
 }
 
-void Reader::Read(const Json& root, Built* built) {
+void Reader::Read(const Json& root, Built* built, const std::vector<std::string>& pluginSections) {
     CheckKeys(
         root, "description",
         {"page", "pages", "pagesPerSpread", "masters", "baselineGrid", "footnoteOptions", "paragraphStyles",
-         "characterStyles", "stories", "frames", "graphics", "contents", "index", "indexOptions", "defaultStyle"});
+         "characterStyles", "stories", "frames", "graphics", "contents", "index", "indexOptions", "defaultStyle"},
+        pluginSections);
     ReadPage(root);
     if (root.contains("footnoteOptions")) ReadFootnoteOptions(root["footnoteOptions"]);
     if (root.contains("baselineGrid")) ReadGrid(root["baselineGrid"]);
@@ -73,26 +77,40 @@ ErrorCode Read(const std::string& json, Built* built, std::string* message) {
         if (message) *message = "no session runs";
         return kFailure;
     }
+    const std::vector<PluginSection> sections = FindPluginSections();
+    std::string why = "no document could be made";
+    // The document is built before the responders to a new document hear of it, so that they meet its
+    // styles and stories; a refused description leaves no document behind and no responder hears of it.
+    auto build = [&](IDataBase* db) -> ErrorCode {
+        auto* setup = dynamic_cast<host::db::DataBase*>(db);
+        if (setup) setup->BeginSetup();
+        ErrorCode result = kSuccess;
+        try {
+            Reader(db).Read(root, &out, NamesOf(sections));
+        } catch (const std::exception& e) {
+            why = e.what();
+            result = kLayoutDescriptionError;
+        }
+        if (setup) setup->EndSetup();
+        return result;
+    };
     UIDRef doc;
-    if (ErrorCode e = app->NewDocument(&doc); e != kSuccess) {
-        if (message) *message = "no document could be made";
+    if (ErrorCode e = host::app::NewBuiltDocument(build, &doc); e != kSuccess) {
+        out = Built();
+        if (message) *message = why;
         return e;
     }
-    IDataBase* db = doc.GetDataBase();
-    auto* setup = dynamic_cast<host::db::DataBase*>(db);
-    if (setup) setup->BeginSetup();
-    try {
-        Reader(db).Read(root, &out);
-    } catch (const std::exception& e) {
-        if (setup) setup->EndSetup();
+    // The plug-ins' sections come last, on the document as its responders left it.
+    if (!ReadPluginSections(root, sections, doc, &why)) {
         out = Built();
         InterfacePtr<IDocument> d(doc, UseDefaultIID());
-        // The description is refused either way; the half-built document goes, unless a responder closed it.
+        // The description is refused; the document goes, unless a responder closed it.
         if (d) (void)app->CloseDocument(d);
-        if (message) *message = e.what();
+        if (message) *message = why;
         return kLayoutDescriptionError;
     }
-    if (setup) setup->EndSetup();
+    IDataBase* db = doc.GetDataBase();
+    host::db::Journal::Forget(db);
     db->SetModified(kFalse);
     out.document = doc;
     if (message) message->clear();

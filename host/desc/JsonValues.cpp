@@ -33,11 +33,13 @@ const std::string& Text(const Json& j, const std::string& where) {
     return j.get_ref<const std::string&>();
 }
 
-void CheckKeys(const Json& obj, const std::string& where, std::initializer_list<const char*> allowed) {
+void CheckKeys(const Json& obj, const std::string& where, std::initializer_list<const char*> allowed,
+               const std::vector<std::string>& alsoAllowed) {
     if (!obj.is_object()) Fail(where, "an object is expected");
     for (const auto& item : obj.items()) {
         bool ok = false;
         for (const char* a : allowed) ok = ok || item.key() == a;
+        for (const std::string& a : alsoAllowed) ok = ok || item.key() == a;
         if (!ok) Fail(where, "unknown key \"" + item.key() + "\"");
     }
 }

@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace host::desc {
 
@@ -26,8 +27,9 @@ int32 Integer(const Json& j, const std::string& where, int32 lo, int32 hi);
 constexpr double kLargestDistance = 8640;
 double Distance(const Json& j, const std::string& where);
 const std::string& Text(const Json& j, const std::string& where);
-// An object with no keys but `allowed`.
-void CheckKeys(const Json& obj, const std::string& where, std::initializer_list<const char*> allowed);
+// An object with no keys but `allowed` (and `alsoAllowed`).
+void CheckKeys(const Json& obj, const std::string& where, std::initializer_list<const char*> allowed,
+               const std::vector<std::string>& alsoAllowed = {});
 // Margins and insets: a number for all four sides, [top, left, bottom, right] or {"top": ..}. Returned as a
 // PMRect of distances (left, top, right, bottom).
 PMRect Sides(const Json& j, const std::string& where);

@@ -62,6 +62,13 @@ std::vector<Info> PossibleAttributes(ClassID ruleKind, const IVessaStyle* style)
     return out;
 }
 
+RuleStyles StylesOfRuleKind(ClassID ruleKind) {
+    if (ruleKind == kPellixRuleFixTocWidowsOrphansBoss) return RuleStyles::kContentsStyles;
+    if (ruleKind == kPellixRuleFixIndexWidowsOrphansBoss || ruleKind == kPellixRuleFixListWidowsOrphansBoss)
+        return RuleStyles::kNone;
+    return RuleStyles::kParagraphStyles;
+}
+
 ErrorCode PossibleStyles(ClassID ruleKind, UIDList& styles) {
     InterfacePtr<IWorkspace> workspace(QueryActiveWorkspace());
     IDataBase* db = ::GetDataBase(workspace);
@@ -69,11 +76,11 @@ ErrorCode PossibleStyles(ClassID ruleKind, UIDList& styles) {
     if (corvane::model::RuleCategory(ruleKind) == IPellixRule::kNoRuleCategory) return kFailure;
     UIDList found(db);
     const larchmoss::Accessors accessors;
-    if (ruleKind == kPellixRuleFixTocWidowsOrphansBoss) {
-        // A walk that fails leaves what it found; the operation still answers for the kind.
-        (void)accessors.GetTOCStyles(db, found);
-    } else if (ruleKind != kPellixRuleFixIndexWidowsOrphansBoss && ruleKind != kPellixRuleFixListWidowsOrphansBoss) {
-        (void)accessors.GetAllParagraphStyles(db, found);
+    // A walk that fails leaves what it found; the operation still answers for the kind.
+    switch (StylesOfRuleKind(ruleKind)) {
+    case RuleStyles::kContentsStyles: (void)accessors.GetTOCStyles(db, found); break;
+    case RuleStyles::kParagraphStyles: (void)accessors.GetAllParagraphStyles(db, found); break;
+    case RuleStyles::kNone: break;
     }
     if (styles.IsEmpty() && !styles.GetDataBase()) styles.SetDataBase(db);
     for (UID uid : found.GetUIDs()) styles.Append(uid);

@@ -15,6 +15,12 @@ namespace corvane::model {
 // that is no rule kind gets the list of the general kinds.
 std::vector<IPellixRule::PellixAttributeInfo> PossibleAttributes(ClassID ruleKind, const IVessaStyle* style);
 
+// The styles a rule of a kind is restricted to: paragraph styles for most kinds, the contents styles that
+// generate tables of contents for the contents widow/orphan kind, and none for the kinds that do not read
+// their list (index and numbered-list widows and orphans).
+enum class RuleStyles { kParagraphStyles, kContentsStyles, kNone };
+RuleStyles StylesOfRuleKind(ClassID ruleKind);
+
 // Appends to `styles` the paragraph styles of the active workspace that a rule of the kind may apply to.
 // 1 without an active workspace or for a class that is no rule kind, else 0.
 ErrorCode PossibleStyles(ClassID ruleKind, UIDList& styles);

@@ -1,25 +1,40 @@
 #include "model/copying/ParagraphStyleMapping.h"
 
+#include "larchmoss/Accessors.h"
+
 #include "db/IDocument.h"
 #include "objmodel/IDataBase.h"
 #include "text/IStyles.h"
+#include "text/ITOCStyles.h"
+
+#include <vector>
 
 namespace corvane::model {
 namespace {
 
-// The full names of the styles (empty for a UID that is no style).
-K2Vector<PMString> FullNames(const UIDList& styles) {
-    K2Vector<PMString> names;
+// A style of a rule's list by the name it is found by in another workspace: a paragraph style by its full
+// name, a contents style by its name. An empty name for a UID that is neither.
+struct ListedStyle {
+    PMString name;
+    bool contents = false;
+};
+
+std::vector<ListedStyle> ListedStyles(const UIDList& styles) {
+    std::vector<ListedStyle> listed;
     for (int32 i = 0; i < styles.Length(); ++i) {
-        InterfacePtr<IStyleGroupHierarchy> node(styles.GetDataBase(), styles.At(i), UseDefaultIID());
-        names.push_back(node ? node->GetFullName() : PMString());
+        if (InterfacePtr<IStyleGroupHierarchy> node(styles.GetDataBase(), styles.At(i), UseDefaultIID()); node)
+            listed.push_back({node->GetFullName(), false});
+        else if (InterfacePtr<ITOCStyleInfo> contents(styles.GetDataBase(), styles.At(i), UseDefaultIID()); contents)
+            listed.push_back({contents->GetName(), true});
+        else
+            listed.push_back({});
     }
-    return names;
+    return listed;
 }
 
-// Imports the named styles from the saved document that holds `source`; nothing for another source.
+// Imports the named paragraph styles from the saved document that holds `source`; nothing for another source.
 IStyleImportOptions::RenameTable ImportFromDocument(IDataBase* source, IDataBase* target,
-                                                    const K2Vector<PMString>& names,
+                                                    const std::vector<ListedStyle>& listed,
                                                     ICorvaneFacade::LoadOptions options) {
     IStyleImportOptions::RenameTable renamed;
     InterfacePtr<IDocument> document(source, source ? source->GetRootUID() : kInvalidUID, UseDefaultIID());
@@ -28,11 +43,20 @@ IStyleImportOptions::RenameTable ImportFromDocument(IDataBase* source, IDataBase
     const auto strategy = options == ICorvaneFacade::kOverwriteExisting ? IStyleImportOptions::kOverwriteExisting
                                                                         : IStyleImportOptions::kRenameIncoming;
     K2Vector<PMString> wanted;
-    for (const PMString& name : names)
-        if (!name.IsEmpty()) wanted.push_back(name);
+    for (const ListedStyle& style : listed)
+        if (!style.name.IsEmpty() && !style.contents) wanted.push_back(style.name);
     // A failed import leaves the names to be found as they are.
     (void)StyleCmdUtils::ImportStyles(target, source->GetFilePath(), wanted, strategy, &renamed);
     return renamed;
+}
+
+// The contents style of `db`'s workspace named `name`; kInvalidUID when there is none.
+UID FindContentsStyle(IDataBase* db, const PMString& name) {
+    UIDList styles(db);
+    (void)larchmoss::Accessors().GetTOCStyles(db, styles);  // none found: the name is missing
+    for (UID uid : styles.GetUIDs())
+        if (InterfacePtr<ITOCStyleInfo> style(db, uid, UseDefaultIID()); style && style->GetName() == name) return uid;
+    return kInvalidUID;
 }
 
 }  // namespace
@@ -49,21 +73,22 @@ MappedParagraphStyles MapRuleParagraphStyles(const IPellixRule* rule, IDataBase*
         return out;
     }
     if (listed.IsEmpty()) return out;
-    const K2Vector<PMString> names = FullNames(listed);
-    const IStyleImportOptions::RenameTable renamed =
-        import ? ImportFromDocument(listed.GetDataBase(), target, names, options) : IStyleImportOptions::RenameTable{};
+    const std::vector<ListedStyle> styles = ListedStyles(listed);
+    const IStyleImportOptions::RenameTable renamed = import ? ImportFromDocument(listed.GetDataBase(), target, styles,
+                                                                                 options)
+                                                            : IStyleImportOptions::RenameTable{};
     InterfacePtr<IStyleGroupManager> manager(StyleUtils::QueryStyleManager(target, IStyleInfo::kParagraphStyle));
-    bool lacking = false;
-    for (const PMString& name : names) {
-        auto it = renamed.find(name);
-        const PMString& wanted = it == renamed.end() ? name : it->second;
-        const UID found = manager && !wanted.IsEmpty() ? manager->FindByName(wanted) : kInvalidUID;
-        if (!found.IsValid())
-            lacking = true;
-        else if (!out.styles.Contains(found))
-            out.styles.Append(found);
+    for (const ListedStyle& style : styles) {
+        if (style.name.IsEmpty()) continue;
+        UID found;
+        if (style.contents) {
+            found = FindContentsStyle(target, style.name);
+        } else {
+            auto it = renamed.find(style.name);
+            found = manager ? manager->FindByName(it == renamed.end() ? style.name : it->second) : kInvalidUID;
+        }
+        if (found.IsValid() && !out.styles.Contains(found)) out.styles.Append(found);
     }
-    if (lacking) out.allParaStyles = 1;
     return out;
 }
 

@@ -41,7 +41,25 @@ bool SettingsInTarget(const IPellixRule* rule, bool sourcePersistent, IDataBase*
     return true;
 }
 
-// Copies the source's rules into a persistent target, one create-rule command each (with its options).
+// Whether the persistent style lists a rule equal to one of these settings with the options of `optionsFrom`:
+// rules that became equal on their way into the style (their paragraph styles mapped to the same ones) are one
+// rule. Compared as placeholders without owning style, which answer their kind from their class-ID data.
+bool HoldsEqualRule(const IVessaStyle* style, const RuleSettings& settings, const IPellixRule::AttributeList& attributes,
+                    const IPellixRule* optionsFrom) {
+    InterfacePtr<IPellixRule> probe(
+        CreateRuleDataHolder(settings.kind, UIDRef(), attributes, settings.styles, settings.allParaStyles, optionsFrom));
+    if (!probe) return false;
+    for (const InterfacePtr<IPellixRule>& listed : RulesOf(style)) {
+        InterfacePtr<IPellixRule> copy(CreateRuleDataHolder(RuleKindOf(listed, true), UIDRef(),
+                                                            listed->GetAttributesToAdjust(), listed->GetStyles(),
+                                                            listed->IsAllParaSelected(), listed));
+        if (copy && copy->IsEqual(probe)) return true;
+    }
+    return false;
+}
+
+// Copies the source's rules into a persistent target, one create-rule command each (with its options). A rule
+// equal to one the target has by then is merged into it.
 ErrorCode CopyRulesToPersistent(const RuleList& rules, bool sourcePersistent, IVessaStyle* target,
                                 ICorvaneFacade::LoadOptions options) {
     const UIDRef targetRef = RefOf(target);
@@ -49,6 +67,7 @@ ErrorCode CopyRulesToPersistent(const RuleList& rules, bool sourcePersistent, IV
         RuleSettings settings;
         if (!SettingsInTarget(rule, sourcePersistent, targetRef.GetDataBase(), options, settings))
             return kPellixCreateRuleFailedError;
+        if (HoldsEqualRule(target, settings, rule->GetAttributesToAdjust(), rule)) continue;
         InterfacePtr<const IPellixRuleData> ruleOptions(rule, UseDefaultIID());
         UIDRef created;
         if (ErrorCode e = CreateRule(targetRef, created, settings.kind, settings.styles, settings.allParaStyles,
@@ -92,16 +111,19 @@ bool CanBecomeRules(const IPellixStyleCmdData* data) {
     return true;
 }
 
-// Makes a persistent rule of each placeholder, directly in the style's database.
+// Makes a persistent rule of each placeholder, directly in the style's database. Placeholders that became
+// equal on their way into the style are merged into one rule.
 ErrorCode RulesFromPlaceholders(const IPellixStyleCmdData* data, IVessaStyle* style) {
     const UIDRef styleRef = RefOf(style);
     IDataBase* db = styleRef.GetDataBase();
     for (const InterfacePtr<IPellixRule>& holder : data->GetPellixRules()) {
-        InterfacePtr<IPellixRule> rule = NewPersistent<IPellixRule>(db, RuleKindOf(holder, false));
-        if (!rule) return kPellixCreateRuleFailedError;
         // Placeholders made from a style of another workspace name that workspace's paragraph styles.
         const MappedParagraphStyles mapped =
             MapRuleParagraphStyles(holder, db, ICorvaneFacade::kOverwriteExisting, /*import*/ false);
+        const RuleSettings settings{RuleKindOf(holder, false), mapped.styles, mapped.allParaStyles};
+        if (HoldsEqualRule(style, settings, holder->GetAttributesToAdjust(), holder)) continue;
+        InterfacePtr<IPellixRule> rule = NewPersistent<IPellixRule>(db, settings.kind);
+        if (!rule) return kPellixCreateRuleFailedError;
         rule->SetStyles(mapped.styles);
         rule->SetAllParaSelected(mapped.allParaStyles);
         rule->SetAttributesToAdjust(holder->GetAttributesToAdjust());

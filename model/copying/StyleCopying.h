@@ -1,9 +1,11 @@
 // Copying styles with their rules: from style to style (between workspaces and documents), and from the style
 // command data into a style (the other way, and rule placeholders, are in model/commands/RulePlaceholders.h).
 //
-// A rule that travels into another workspace keeps its paragraph-style list and all-paragraphs flag: the
-// paragraph styles it names are imported from a saved source document (with the styles they depend on) or
-// found by name in the target; a rule naming a style the target lacks falls back to all paragraphs.
+// A rule that travels into another workspace keeps its style list and all-paragraphs flag: the paragraph
+// styles it names are imported from a saved source document (with the styles they depend on) or found by name
+// in the target, a contents rule's contents styles by name; styles the target lacks are left out, never
+// widening the rule to all paragraphs. Rules that become equal on the way (they differed only in styles the
+// target lacks) are merged into one.
 // These operations change persistent objects or process nested commands: callers run them inside a command.
 #pragma once
 

@@ -78,6 +78,8 @@ constexpr ClassID kVessaStartupShutdownBoss{kCorvaneModelPrefix + 0x82};
 constexpr ClassID kVessaDocResponderBoss{kCorvaneModelPrefix + 0x83};
 constexpr ClassID kVessaPhase2ConversionBoss{kCorvaneModelPrefix + 0x84};
 constexpr ClassID kVessaRidxParaStyleHandlerBoss{kCorvaneModelPrefix + 0x85};
+// Reads the fitting styles a document description declares (its section "fittingStyles").
+constexpr ClassID kVessaDescribedStylesBoss{kCorvaneModelPrefix + 0x86};
 
 // Rule kinds (model/interfaces/RuleKinds.def): k<Class>Boss. Every kind lies in the catalogue's range
 // kFirstPellixRuleClass .. kFirstPellixRuleClass + 31.
@@ -134,6 +136,8 @@ constexpr ImplementationID kVessaPhase2ConversionProviderImpl{kCorvaneModelPrefi
 constexpr ImplementationID kVessaRidxParaStyleNotificationHandlerImpl{kCorvaneModelPrefix + 0x2D};
 constexpr ImplementationID kVessaPhase2ConversionServiceProviderImpl{kCorvaneModelPrefix + 0x90};
 constexpr ImplementationID kVessaRidxHandlerServiceProviderImpl{kCorvaneModelPrefix + 0x91};
+constexpr ImplementationID kVessaDescribedStylesProviderImpl{kCorvaneModelPrefix + 0x92};
+constexpr ImplementationID kVessaDescribedStylesImpl{kCorvaneModelPrefix + 0x93};
 // The adornments those reports request.
 constexpr ImplementationID kPellixTightenedChangesAdornmentImpl{kCorvaneModelPrefix + 0x38};
 constexpr ImplementationID kPellixLoosenedChangesAdornmentImpl{kCorvaneModelPrefix + 0x2B};

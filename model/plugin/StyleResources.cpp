@@ -12,6 +12,7 @@
 #include "cmd/CmdIDs.h"
 #include "cmd/ICommand.h"
 #include "db/DBIDs.h"
+#include "desc/IDescriptionSection.h"
 #include "objmodel/IServiceProvider.h"
 #include "objmodel/Utils.h"
 
@@ -65,6 +66,11 @@ PluginResources Make() {
              kInvalidClass,
              {{IID_ISERVICEPROVIDER, kVessaDocResponderServiceProviderImpl}, {IID_IRESPONDER, kVessaDocResponderImpl}},
              "kVessaDocResponderBoss"},
+            {kVessaDescribedStylesBoss,
+             kInvalidClass,
+             {{IID_ISERVICEPROVIDER, kVessaDescribedStylesProviderImpl},
+              {IID_IDESCRIPTIONSECTION, kVessaDescribedStylesImpl}},
+             "kVessaDescribedStylesBoss"},
         },
         // Interfaces added to host classes: the name table on every workspace, the facade on the utilities.
         {

@@ -4,6 +4,7 @@
 
 #include "larchmoss/Accessors.h"
 #include "model/catalogue/AttributeCatalogue.h"
+#include "model/catalogue/PossibleAttributes.h"
 #include "model/interfaces/IVessaStyle.h"
 
 #include "db/IPMStream.h"
@@ -62,6 +63,16 @@ int16 CoversAllParagraphStyles(IDataBase* db, const UIDList& listed, int32 kept,
     return kTrue;
 }
 
+// Whether `uid` names a style a rule of `kind` may list: a paragraph style, and for a kind restricted to
+// contents styles a contents style as well.
+bool IsListableStyle(IDataBase* db, UID uid, ClassID kind) {
+    if (InterfacePtr<IPMUnknown> paragraphStyle(InstantiateObject(db, uid, IID_ISTYLEINFO)); paragraphStyle)
+        return true;
+    if (corvane::model::StylesOfRuleKind(kind) != corvane::model::RuleStyles::kContentsStyles) return false;
+    InterfacePtr<IPMUnknown> contentsStyle(InstantiateObject(db, uid, IID_ITOCSTYLEINFO));
+    return contentsStyle != nullptr;
+}
+
 // The keep kinds stream their keep values instead of limits.
 bool IsKeepKind(int32 kind) {
     const corvane::model::AttributeKind* entry = corvane::model::FindAttributeKind(kind);
@@ -98,7 +109,7 @@ void CPellixRulePersist::ReadWrite(IPMStream* s, ImplementationID) {
         return;
     }
 
-    // Paragraph styles: zeros, UIDs that name no style and duplicates are dropped.
+    // Styles: zeros, UIDs that name no style the kind may list and duplicates are dropped.
     fStyles = UIDList(db);
     int32 n = 0;
     s->XferInt32(n);
@@ -112,8 +123,7 @@ void CPellixRulePersist::ReadWrite(IPMStream* s, ImplementationID) {
             continue;
         }
         if (!uid.IsValid()) continue;
-        InterfacePtr<IPMUnknown> info(InstantiateObject(db, uid, IID_ISTYLEINFO));
-        if (!info || fStyles.Contains(uid)) {
+        if (!db || !IsListableStyle(db, uid, ::GetClass(this)) || fStyles.Contains(uid)) {
             ++dropped;
             continue;
         }

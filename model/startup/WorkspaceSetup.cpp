@@ -10,6 +10,7 @@
 
 #include "app/ISession.h"
 #include "app/IUIColorUtils.h"
+#include "cmd/ICommand.h"
 #include "db/IDocument.h"
 #include "db/IWorkspace.h"
 #include "objmodel/IDataBase.h"
@@ -109,8 +110,11 @@ void CopySessionDataToDocument(const UIDRef& document) {
     InterfacePtr<IWorkspace> session = SessionWorkspace();
     InterfacePtr<IWorkspace> target = DocumentWorkspace(document);
     if (!session || !target) return;
-    // A document that cannot take the session's styles still gets its preferences.
-    (void)LoadStyles(session, target, ICorvaneFacade::kOverwriteExisting);
+    // A load that fails takes back every style it brought: the document still gets the default and starter
+    // styles, and its preferences.
+    if (LoadStyles(session, target, ICorvaneFacade::kOverwriteExisting) != kSuccess)
+        ErrorUtils::PMSetGlobalErrorCode(kSuccess);  // handled here: the document goes on with its defaults
+    CreateDefaultStyles(target);
     CopyPreferences(session, target);
 }
 

@@ -11,8 +11,9 @@ namespace corvane::model {
 // The session workspace at start-up: its default styles, and its highlight colours where none is set (the
 // workspace's UI colour swatches).
 void SetUpSessionWorkspace(IWorkspace* session);
-// A new document: every style of the session workspace (same-named ones replaced), the session's
-// preferences with their colours mapped to the document's swatches, and the session's include switches.
+// A new document: every style of the session workspace (same-named ones replaced), the default and starter
+// styles when that load fails, the session's preferences with their colours mapped to the document's swatches,
+// and the session's include switches.
 void CopySessionDataToDocument(const UIDRef& document);
 // An opened document: the default styles as the session gets them, without leaving changes to save that
 // the document did not have.

@@ -8,10 +8,12 @@
 #include "db/DataBase.h"
 #include "db/IPMStream.h"
 #include "desc/DocumentDescription.h"
+#include "desc/IDescriptionSection.h"
 #include "layout/ILayoutUtils.h"
 #include "notify/ISubject.h"
 #include "objmodel/PlugInManager.h"
 #include "objmodel/Utils.h"
+#include "text/IStoryList.h"
 #include "text/ITextModel.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +33,7 @@ std::string Temp(const char* name) { return ::testing::TempDir() + name; }
 struct Heard {
     ServiceID signal;
     bool documentOpen = false;  // the signal's document could be instantiated
+    int32 stories = -1;         // the stories the document held then
     int32 phase2Kind = -1;
     PluginDataVersion phase2Version;
 };
@@ -63,6 +66,8 @@ public:
         Heard h;
         h.signal = mgr->GetServiceID();
         h.documentOpen = InterfacePtr<IDocument>(data->GetDocument(), IID_IDOCUMENT) != nullptr;
+        if (InterfacePtr<IStoryList> stories(data->GetDocument(), UseDefaultIID()); stories)
+            h.stories = stories->GetUserAccessibleStoryCount();
         if (InterfacePtr<IPhase2Conversion> p2(mgr, IID_IPHASE2CONVERSION); p2 && p2->GetRootRef().IsValid()) {
             h.phase2Kind = p2->GetKind();
             h.phase2Version = p2->GetDataVersion(kTestPlugInID);
@@ -96,6 +101,40 @@ public:
     explicit TestUtil(IPMUnknown* boss) : CPMUnknown<ITestUtil>(boss) {}
     int32 Answer() const override { return 42; }
 };
+
+// A plug-in's section of a description: "testSection": {"n": number} is noted as read (after the signals heard
+// so far); {"refuse": true} is refused.
+constexpr ClassID kTestSectionBoss{0x7F040004};
+constexpr ImplementationID kTestSectionImpl{0x7F040005};
+constexpr ImplementationID kTestSectionProviderImpl{0x7F040006};
+std::vector<std::pair<size_t, double>> gSectionsRead;  // (signals heard before, "n")
+
+class TestSectionProvider final : public CServiceProvider {
+public:
+    explicit TestSectionProvider(IPMUnknown* boss) : CServiceProvider(boss, {kDescriptionSectionService}) {}
+};
+
+class TestSection final : public CPMUnknown<IDescriptionSection> {
+public:
+    explicit TestSection(IPMUnknown* boss) : CPMUnknown<IDescriptionSection>(boss) {}
+    std::string GetSectionName() const override { return "testSection"; }
+    bool ReadSection(const UIDRef& document, const DescriptionValue& section, std::string* message) override {
+        if (!InterfacePtr<IDocument>(document, IID_IDOCUMENT)) return false;
+        if (section.Member("refuse").GetBoolean()) {
+            *message = section.Member("refuse").Where() + ": refused";
+            return false;
+        }
+        gSectionsRead.emplace_back(gHeard.size(), section.Member("n").GetNumber());
+        return true;
+    }
+};
+
+CREATE_PMINTERFACE(TestSection, kTestSectionImpl);
+CREATE_PMINTERFACE(TestSectionProvider, kTestSectionProviderImpl);
+HOST_CLASS({kTestSectionBoss,
+            kInvalidClass,
+            {{IID_ISERVICEPROVIDER, kTestSectionProviderImpl}, {IID_IDESCRIPTIONSECTION, kTestSectionImpl}},
+            "section"});
 
 CREATE_PMINTERFACE(TestResponderProvider, kTestResponderProviderImpl);
 CREATE_PMINTERFACE(TestResponder, kTestResponderImpl);
@@ -222,6 +261,36 @@ TEST(SessionLifeTest, EndingTheProcessWithTheSessionRunningIsSafe) {
 }
 
 // ---- documents -------------------------------------------------------------------------------------------
+
+// A described document is built before the responders to a new document hear of it, and the sections that
+// plug-ins read come after them; a description refused while it is built is never heard of, and one whose
+// section is refused is closed.
+TEST_F(SessionTest, DescribedDocumentsAreHeardOfCompleteAndPlugInSectionsAreReadLast) {
+    InterfacePtr<IApplication> app = session.Application();
+    gSectionsRead.clear();
+    host::desc::Built built;
+    std::string message;
+    ASSERT_EQ(host::desc::Read(R"({"stories": {"s": ["x"], "t": ["y"]}, "testSection": {"n": 3}})", &built, &message),
+              kSuccess)
+        << message;
+    EXPECT_EQ(Signals(), std::vector<ServiceID>{kAfterNewDocSignalResponderService});
+    EXPECT_EQ(gHeard[0].stories, 2);
+    EXPECT_EQ(gSectionsRead, (std::vector<std::pair<size_t, double>>{{1, 3}}));
+    EXPECT_EQ(CmdUtils::GetUndoDepth(), 0);
+    EXPECT_FALSE(built.document.GetDataBase()->IsModified());
+
+    gHeard.clear();
+    EXPECT_EQ(host::desc::Read(R"({"stories": {"s": ["x"]}, "pagez": 1})", &built, &message),
+              kLayoutDescriptionError);
+    EXPECT_EQ(message, "description: unknown key \"pagez\"");
+    EXPECT_TRUE(gHeard.empty()) << "a refused build is never heard of";
+
+    EXPECT_EQ(host::desc::Read(R"({"testSection": {"refuse": true}})", &built, &message), kLayoutDescriptionError);
+    EXPECT_EQ(message, "testSection.refuse: refused");
+    EXPECT_EQ(Signals(), (std::vector<ServiceID>{kAfterNewDocSignalResponderService, kBeforeCloseDocSignalResponderService,
+                                                 kAfterCloseDocSignalResponderService}));
+    EXPECT_EQ(app->CountDocuments(), 1);
+}
 
 TEST_F(SessionTest, NewSaveCloseOpenKeepsTheDocumentAndItsWorkspace) {
     InterfacePtr<IApplication> app = session.Application();
