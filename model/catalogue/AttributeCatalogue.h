@@ -40,7 +40,7 @@ struct AttributeKind {
 // The entry of a kind; nil for a number that names none.
 const AttributeKind* FindAttributeKind(int32 kind);
 // Every kind, in the order of their numbers.
-const K2Vector<AttributeKind>& AttributeKinds();
+CORVANE_MODEL_EXPORT const K2Vector<AttributeKind>& AttributeKinds();
 
 // The untranslated name key of a kind; empty for a number that names no kind.
 PMString AttributeName(int32 kind);
@@ -55,6 +55,6 @@ ClassID AttributeStrand(ClassID attribute);
 IPellixRule::PellixAttributeInfo DefaultAttributeInfo(int32 kind, const IVessaStyle* style);
 // The style's adjustment limits of a kind whose default record reads them (as stored: percent, thousandths
 // of an em, points); false for a kind the style holds no limits of, or a nil style.
-bool StyleAdjustmentLimits(int32 kind, const IVessaStyle* style, PMReal& minimum, PMReal& maximum);
+CORVANE_MODEL_EXPORT bool StyleAdjustmentLimits(int32 kind, const IVessaStyle* style, PMReal& minimum, PMReal& maximum);
 
 }  // namespace corvane::model

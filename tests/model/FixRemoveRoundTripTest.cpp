@@ -1,7 +1,9 @@
 // Fixing everything and removing every change gives back the document as it was: generated documents (a
 // few seeds, a few pages each) with every built-in style and a style holding one rule of every kind: after
-// fix-all and remove-all, every run holds the very overrides it had (compared as stored bytes), every frame
-// its bounds and every table row its keep; undoing the removal gives back the fixed document exactly.
+// fix-all, no run's summed change of an attribute leaves the style's limits; after remove-all, every run
+// holds the very overrides it had (compared as stored bytes), every frame its bounds and every table row its
+// keep; undoing the removal gives back the fixed document exactly.
+#include "GeneratedDocument.h"
 #include "RunnerTestSupport.h"
 
 #include "model/interfaces/IPellixPrivateUtils.h"
@@ -15,70 +17,11 @@
 #include "objmodel/Utils.h"
 #include "text/IStoryList.h"
 
-#include <random>
 #include <sstream>
 
 namespace {
 
 using namespace corvane::test;
-
-// A small document drawn from a seed: a story in two-column frames over three pages with paragraphs of body
-// text, headings kept with what follows, quotations kept whole, footnotes, a table and local overrides
-// (word spacing, tracking, leading), and a second story in a frame too small for it.
-class GeneratedDocument {
-public:
-    explicit GeneratedDocument(uint32 seed) : fRandom(seed) {}
-
-    std::string Description() {
-        std::string paragraphs;
-        const int32 count = Between(14, 22);
-        for (int32 i = 0; i < count; ++i) paragraphs += std::string(i ? ", " : "") + Paragraph(i);
-        std::string note;
-        for (int32 i = 0; i < 4; ++i) note += std::string(i ? ", " : "") + "\"" + Words(Between(6, 30)) + "\"";
-        return R"({"page": {"width": 300, "height": 260, "margins": 24}, "pages": 3,
-            "paragraphStyles": {"Body": {"size": 9, "leading": 11, "align": "justify", "spaceAfter": 2},
-                                "Head": {"size": 11, "leading": "auto", "keepWithNext": 2, "spaceBefore": 6},
-                                "Quote": {"basedOn": "Body", "leftIndent": 10, "keepLines": "all"}},
-            "defaultStyle": "Body",
-            "frames": [{"pages": [1, 3], "columns": 2, "gutter": 12, "story": "s"},
-                       {"page": 3, "bounds": [30, 200, 120, 30], "story": "note"}],
-            "stories": {"s": [)" +
-               paragraphs + R"(], "note": [)" + note + "]}}";
-    }
-
-private:
-    int32 Between(int32 low, int32 high) { return std::uniform_int_distribution<int32>(low, high)(fRandom); }
-    bool Chance(int32 percent) { return Between(1, 100) <= percent; }
-
-    std::string Words(int32 n) {
-        static const char* const kWords[] = {
-            "the",   "press", "river", "setting", "composing", "a",           "galley", "measure", "of",    "justified",
-            "lines", "ink",   "quoin", "and",     "proofs",    "typefounder", "in",     "winter",  "paper", "leading"};
-        std::string text;
-        for (int32 i = 0; i < n; ++i) text += std::string(i ? " " : "") + kWords[Between(0, 19)];
-        return text;
-    }
-
-    std::string Paragraph(int32 index) {
-        if (index > 2 && Chance(12)) {
-            std::string rows;
-            for (int32 r = Between(3, 8); r > 0; --r) rows += std::string(rows.empty() ? "" : ", ") + R"(["a", "b"])";
-            return R"({"table": {"rows": [)" + rows + R"(], "rowHeight": 14}})";
-        }
-        if (Chance(15)) return R"({"style": "Head", "text": ")" + Words(Between(2, 5)) + R"("})";
-        std::string attrs;
-        if (Chance(25)) attrs += R"("wordSpacing": [0.85, 1.02, 1.25])";
-        if (Chance(15)) attrs += std::string(attrs.empty() ? "" : ", ") + R"("leading": 12)";
-        const std::string style = Chance(12) ? "Quote" : "Body";
-        std::string runs = "\"" + Words(Between(3, 20)) + " \"";
-        if (Chance(30)) runs += R"(, {"text": ")" + Words(Between(1, 4)) + R"( ", "attrs": {"tracking": 0.01}})";
-        if (Chance(15)) runs += R"(, {"footnote": [")" + Words(Between(4, 14)) + R"("]})";
-        runs += ", \"" + Words(Between(2, 40)) + "\"";
-        return R"({"style": ")" + style + R"(", "attrs": {)" + attrs + R"(}, "runs": [)" + runs + "]}";
-    }
-
-    std::mt19937 fRandom;
-};
 
 class FixRemoveRoundTrip : public RunnerTest {
 protected:
@@ -161,7 +104,11 @@ TEST_F(FixRemoveRoundTrip, EveryStyleOnGeneratedDocumentsGivesBackTheDocument) {
             Load(description);
             const std::string before = Picture();
             InterfacePtr<IPellixRuleRunner> runner = GetRunner();
-            ASSERT_EQ(runner->FindAndFixAllRuleViolationsInDocument(StyleNamed(name), kFalse), kSuccess);
+            InterfacePtr<IVessaStyle> style = StyleNamed(name);
+            ASSERT_EQ(runner->FindAndFixAllRuleViolationsInDocument(style, kFalse), kSuccess);
+            for (const char* story : {"s", "note"})
+                for (const std::string& outside : OutsideLimits(style, story))
+                    ADD_FAILURE() << "outside the style's limits in " << story << " at " << outside;
             for (int32 i = 0; i < runner->GetFixResultCount(); ++i) fixedInAll += FixResult(i).fixed > 0 ? 1 : 0;
             const std::string afterFix = Picture();
             InterfacePtr<IDocument> document(fBuilt.document, UseDefaultIID());

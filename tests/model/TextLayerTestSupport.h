@@ -3,6 +3,7 @@
 // values and change trackers of its text.
 #pragma once
 
+#include "model/catalogue/AttributeCatalogue.h"
 #include "model/interfaces/IPellixChangesTracker.h"
 #include "model/interfaces/IPellixRule.h"
 #include "model/interfaces/IVessaStyle.h"
@@ -27,6 +28,7 @@
 #include <sstream>
 #include <string>
 #include <tuple>
+#include <vector>
 
 namespace corvane::test {
 
@@ -140,26 +142,66 @@ protected:
         }
         return os.str();
     }
+    // One run of a strand: where it ends, its paragraph style and its own overrides as the bytes they are
+    // stored as.
+    struct OverrideRun {
+        TextIndex end;
+        std::string bytes;
+    };
+    using StrandRuns = std::vector<OverrideRun>;
+    // The runs of the paragraph strand, then of the character strand.
+    std::vector<StrandRuns> OverrideRuns(const std::string& story = "s") const {
+        std::vector<StrandRuns> strands;
+        for (ClassID strand : {kParaAttrStrandBoss, kCharAttrStrandBoss}) {
+            InterfacePtr<IAttributeStrand> runs(
+                static_cast<IAttributeStrand*>(Model(story)->QueryStrand(strand, IID_IATTRIBUTESTRAND)));
+            StrandRuns out;
+            for (TextIndex at = 0; runs && at < Model(story)->TotalLength();) {
+                int32 length = 0;
+                const auto own = runs->GetLocalOverrides(at, &length);
+                std::ostringstream os;
+                os << "s" << runs->GetStyleUID(at).Get() << ":" << std::hex;
+                for (int32 i = 0; own && i < own->CountBosses(); ++i) {
+                    os << " " << own->GetClassN(i).Get() << "=";
+                    for (uint8 b : host::text::AttrStream::Bytes(own->GetBossN(i))) os << int(b) << ".";
+                }
+                at += std::max(length, 1);
+                out.push_back({at, os.str()});
+            }
+            strands.push_back(std::move(out));
+        }
+        return strands;
+    }
+    // Every run of the story whose summed rule-fix change of an attribute leaves the style's limits for it,
+    // described by where it starts, the attribute and the sum.
+    std::vector<std::string> OutsideLimits(const IVessaStyle* style, const std::string& story = "s") const {
+        std::vector<std::string> outside;
+        const std::vector<StrandRuns> strands = OverrideRuns(story);
+        for (const corvane::model::AttributeKind& kind : corvane::model::AttributeKinds()) {
+            PMReal minimum, maximum;
+            if (kind.limits != corvane::model::LimitReading::kScaled ||
+                !corvane::model::StyleAdjustmentLimits(kind.kind, style, minimum, maximum))
+                continue;
+            const StrandRuns& runs = strands.at(kind.strand == kParaAttrStrandBoss ? 0 : 1);
+            for (size_t i = 0; i < runs.size(); ++i) {
+                const TextIndex at = i ? runs[i - 1].end : 0;
+                const Entries changes = Tracked(at, kind.strand, kRuleFix, story);
+                for (ClassID cls : kind.classes) {
+                    const auto it = changes.find(cls.Get());
+                    const double sum = it == changes.end() ? 0 : it->second;
+                    if (sum < minimum.Get() / kind.scale - 1e-9 || sum > maximum.Get() / kind.scale + 1e-9)
+                        outside.push_back(std::to_string(at) + ": " + kind.name + " " + std::to_string(sum));
+                }
+            }
+        }
+        return outside;
+    }
     // Every run of both strands with its paragraph style and its own overrides as the bytes they are stored
     // as: equal pictures mean the very same overrides, not just values that round alike.
     std::string OverrideBytes(const std::string& story = "s") const {
         std::ostringstream os;
-        for (ClassID strand : {kParaAttrStrandBoss, kCharAttrStrandBoss}) {
-            InterfacePtr<IAttributeStrand> runs(
-                static_cast<IAttributeStrand*>(Model(story)->QueryStrand(strand, IID_IATTRIBUTESTRAND)));
-            for (TextIndex at = 0; runs && at < Model(story)->TotalLength();) {
-                int32 length = 0;
-                const auto own = runs->GetLocalOverrides(at, &length);
-                os << at << "+" << length << " s" << runs->GetStyleUID(at).Get() << ":";
-                for (int32 i = 0; own && i < own->CountBosses(); ++i) {
-                    os << " " << std::hex << own->GetClassN(i).Get() << "=";
-                    for (uint8 b : host::text::AttrStream::Bytes(own->GetBossN(i))) os << int(b) << ".";
-                    os << std::dec;
-                }
-                os << "\n";
-                at += std::max(length, 1);
-            }
-        }
+        for (const StrandRuns& strand : OverrideRuns(story))
+            for (const OverrideRun& run : strand) os << run.end << " " << run.bytes << "\n";
         return os.str();
     }
     // Both strands' runs with their overrides: equal pictures mean equal text attributes and trackers.

@@ -1,0 +1,149 @@
+// Repairs on a generated book of a few dozen pages (two columns, footnotes, tables, headings kept with what
+// follows, quotations kept whole): each widow, orphan and keep repair changes only the text of the columns
+// its violation touches; after a fix-all no paragraph's summed change of an attribute leaves its style's
+// limits, whatever rules contributed; removing every change gives back every run's overrides.
+#include "GeneratedDocument.h"
+#include "RuleKindTestSupport.h"
+
+#include "model/interfaces/ICorvaneFacade.h"
+#include "model/interfaces/IPellixPrivateUtils.h"
+#include "model/interfaces/IPellixRuleRunner.h"
+
+#include "objmodel/Utils.h"
+#include "db/IDocument.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+using namespace corvane::test;
+
+constexpr int32 kPages = 30;
+
+class LongBookRepairs : public RuleKindTest {
+protected:
+    // Seed 5 makes widows, orphans, kept tables and quotations kept whole that run past a column.
+    void SetUp() override { Load(GeneratedDocument(5, kPages).Description()); }
+
+    // A style with one rule of each kind in `kinds`, each stepping tracking, word and letter spacing, glyph
+    // scaling and leading by records wider than the style's own limits (which are the defaults: word spacing
+    // -10 % to +10 %, letter spacing -2 % to +2 %, glyph scaling -2 % to +3 %), in steps larger than those
+    // limits, so that only the style keeps each step and their sum in bounds.
+    InterfacePtr<IVessaStyle> Style(const std::vector<ClassID>& kinds) {
+        const UIDRef uid(fDB, fDB->NewUID(kVessaStyleBoss));
+        InterfacePtr<IVessaStyle> style(uid, UseDefaultIID());
+        const Records records = {Record(IPellixRule::Tracking, 4, -60, 60),
+                                 Record(IPellixRule::WordSpacing, 2, -16, 16),
+                                 Record(IPellixRule::LetterSpacing, 2, -4, 4),
+                                 Record(IPellixRule::GlyphScaling, 2, -5, 5),
+                                 Record(IPellixRule::Leading, 4, -1, 1)};
+        for (ClassID kind : kinds) {
+            InterfacePtr<IPellixRule> rule(fDB, fDB->NewUID(kind), UseDefaultIID());
+            rule->SetAttributesToAdjust(records);
+            rule->SetAllParaSelected(kTrue);
+            rule->SetPellixStyle(uid);
+            EXPECT_EQ(style->AddPellixRule(rule), kSuccess);
+        }
+        return style;
+    }
+    InterfacePtr<IPellixRule> RuleOfKind(const IVessaStyle* style, ClassID kind) const {
+        for (int32 i = 0; i < style->GetPellixRuleCount(); ++i) {
+            InterfacePtr<IPellixRule> rule(style->QueryNthPellixRule(i));
+            if (rule && ::GetClass(rule) == kind) return rule;
+        }
+        return {};
+    }
+    InterfacePtr<IPellixRuleRunner> Runner() const {
+        return InterfacePtr<IPellixRuleRunner>(fBuilt.document, UseDefaultIID());
+    }
+
+    // The text whose overrides differ between two pictures, from the first to the last changed character;
+    // an empty range when none does.
+    static RangeData Changed(const std::vector<StrandRuns>& before, const std::vector<StrandRuns>& after) {
+        TextIndex first = std::numeric_limits<TextIndex>::max(), last = 0;
+        for (size_t s = 0; s < before.size(); ++s) {
+            const StrandRuns &a = before[s], &b = after[s];
+            TextIndex at = 0;
+            for (size_t i = 0, j = 0; i < a.size() && j < b.size();) {
+                const TextIndex end = std::min(a[i].end, b[j].end);
+                if (a[i].bytes != b[j].bytes) {
+                    first = std::min(first, at);
+                    last = std::max(last, end);
+                }
+                at = end;
+                i += a[i].end == end ? 1 : 0;
+                j += b[j].end == end ? 1 : 0;
+            }
+        }
+        return first > last ? RangeData(0, 0) : RangeData(first, last);
+    }
+    // The start of the paragraph holding the start of the column `columnsBefore` columns before the one
+    // holding `at` (paragraph attributes change whole paragraphs).
+    TextIndex ColumnStart(TextIndex at, int32 columnsBefore) const {
+        InterfacePtr<ITextParcelList> list = Parcels("s", at);
+        ParcelKey column = list->GetParcelContaining(at);
+        for (int32 i = 0; i < columnsBefore && list->GetPreviousParcelKey(column).IsValid(); ++i)
+            column = list->GetPreviousParcelKey(column);
+        return column.IsValid() ? Paragraph(list->GetParcelTextRange(column).Start()).first : 0;
+    }
+};
+
+const std::vector<ClassID> kWidowOrphanAndKeepKinds = {
+    kPellixRuleFixParagraphWidowsOrphansBoss, kPellixRuleFixWidowsOrOrphansBoss, kPellixRuleFixTableWidowsOrphansBoss,
+    kPellixRuleFixKeepViolationsBoss};
+
+// Each violation a check lists, repaired in reading order as the runner repairs it: what the repair changed
+// starts no earlier than the column that holds the violation (for a keep violation, the two columns before
+// it, where the kept text starts) and ends with the violation's range, both widened to whole paragraphs
+// (a paragraph's attributes change all its lines).
+TEST_F(LongBookRepairs, EachRepairChangesOnlyTheColumnsOfItsViolation) {
+    InterfacePtr<IVessaStyle> style = Style(kWidowOrphanAndKeepKinds);
+    ASSERT_EQ(Runner()->FindAllRuleViolationsInDocument(style, kFalse), kSuccess);
+    struct Found {
+        ClassID kind;
+        Host::TextRange range;
+    };
+    std::vector<Found> found;
+    for (int32 i = 0; i < Runner()->GetAllRuleViolationCount(); ++i) {
+        Found f;
+        PMString violation, recommendation;
+        Runner()->GetRuleViolationInfo(i, f.kind, violation, recommendation, f.range);
+        if (InterfacePtr<const ITextModel>(f.range.GetModel(), UseDefaultIID()) == Model()) found.push_back(f);
+    }
+    ASSERT_GE(found.size(), 5u) << "the book gives the rules something to repair";
+    int32 repaired = 0;
+    for (const Found& f : found) {
+        InterfacePtr<IPellixRule> rule = RuleOfKind(style, f.kind);
+        ASSERT_TRUE(rule);
+        const TextIndex allowed = ColumnStart(f.range.Start(), f.kind == kPellixRuleFixKeepViolationsBoss ? 2 : 0);
+        const TextIndex allowedEnd = Paragraph(std::max(f.range.End() - 1, f.range.Start())).second;
+        const auto before = OverrideRuns();
+        repaired += Repair(rule, f.range) ? 1 : 0;
+        const RangeData changed = Changed(before, OverrideRuns());
+        if (changed.Length() == 0) continue;
+        EXPECT_GE(changed.Start(), allowed) << "a repair of " << std::hex << f.kind.Get() << std::dec << " at "
+                                            << f.range.Start() << " changed text from " << changed.Start();
+        EXPECT_LE(changed.End(), allowedEnd) << "a repair at " << f.range.Start() << " changed text to "
+                                                << changed.End();
+    }
+    EXPECT_GT(repaired, 0);
+}
+
+// Fix-all with rules that step the same attributes (widows, orphans, keeps, runts, column holes): no run's
+// summed change leaves the style's limits; removing every change gives back every run's overrides.
+TEST_F(LongBookRepairs, FixAllHoldsEveryRunWithinItsStyleAndRemovalGivesItBack) {
+    const std::string before = OverrideBytes();
+    std::vector<ClassID> kinds = kWidowOrphanAndKeepKinds;
+    kinds.insert(kinds.end(), {kPellixRuleFixParagraphWidowsBoss, kPellixRuleFillColumnHolesBoss});
+    InterfacePtr<IVessaStyle> style = Style(kinds);
+    ASSERT_EQ(Runner()->FindAndFixAllRuleViolationsInDocument(style, kFalse), kSuccess);
+    EXPECT_NE(OverrideBytes(), before) << "the fix-all changed nothing";
+    const std::vector<std::string> outside = OutsideLimits(style);
+    EXPECT_TRUE(outside.empty()) << outside.size() << " outside, the first " << outside.front();
+    InterfacePtr<IDocument> document(fBuilt.document, UseDefaultIID());
+    ASSERT_EQ(Utils<IPellixPrivateUtils>()->RemovePellixChangesFromDoc(document), kSuccess);
+    EXPECT_EQ(OverrideBytes(), before);
+}
+
+}  // namespace
