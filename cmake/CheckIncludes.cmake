@@ -4,6 +4,8 @@
 #   - in a plug-in folder, names a host header that is not public (not in its layer's PUBLIC_HEADERS);
 #   - in a folder of the model (model/<folder>/, larchmoss/, utils/), names a folder of the model that is not
 #     that folder or one below it, or lies in a folder of model/ that is no layer;
+#   - in gui/, names a header of the model other than its interfaces (model/interfaces/);
+#   - outside gui/, names a header of gui/ (nothing builds on the user-interface plug-in);
 #   - anywhere, escapes the include roots with "../" or "host/".
 # Run by the build (cmake/HostLayers.cmake) and when cmake configures (cmake/ModelLayers.cmake) with
 # -DSOURCE_DIR=, -DRULES= (the generated host layer rules), -DMODEL_RULES= (the model's, when it is declared)
@@ -97,6 +99,7 @@ function(check_folder folder layer)
       if(model_layer)
         check_model_include(${file} "${content}" "${directive}" "${path}" ${model_layer})
       endif()
+      check_gui_include(${file} "${content}" "${directive}" "${path}")
       host_folder_of("${path}" named)
       if(NOT named)
         continue()
@@ -131,6 +134,21 @@ function(check_model_include file content directive path layer)
     string(REPLACE ";" ", " sees "${CORVANE_MODEL_SEES_model_${id}}")
     report(${file} "${content}" "${directive}"
            "the model folder '${layer}' includes ${path}, but '${named}' is not below it (it sees ${sees})")
+  endif()
+endfunction()
+
+# Checks one include against the place of the user-interface plug-in: it sees the model's interfaces and the
+# host's public headers, and nothing sees it.
+function(check_gui_include file content directive path)
+  file(RELATIVE_PATH relative ${SOURCE_DIR} ${file})
+  if(relative MATCHES "^gui/")
+    model_layer_of("${path}" named declared)
+    if(named AND NOT named STREQUAL "interfaces")
+      report(${file} "${content}" "${directive}"
+             "gui/ includes ${path}: the user-interface plug-in sees the model through model/interfaces/ only")
+    endif()
+  elseif(path MATCHES "^gui/")
+    report(${file} "${content}" "${directive}" "includes ${path}: nothing includes the user-interface plug-in")
   endif()
 endfunction()
 

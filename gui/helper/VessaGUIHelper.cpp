@@ -1,0 +1,469 @@
+#include "gui/helper/VessaGUIHelper.h"
+
+#include "gui/helper/FrontView.h"
+#include "gui/helper/JustificationValues.h"
+#include "gui/plugin/GuiIDs.h"
+#include "gui/widgets/UIHelper.h"
+
+#include "model/interfaces/IPellixPrivateUtils.h"
+#include "model/interfaces/IVessaFitTypeSuite.h"
+#include "model/interfaces/IVessaStyle.h"
+#include "model/interfaces/IVessaStyleNameTable.h"
+
+#include "app/IFrontViewUtils.h"
+#include "cmd/ICommand.h"
+#include "db/IDocument.h"
+#include "db/IWorkspace.h"
+#include "layout/IHierarchy.h"
+#include "notify/ISubject.h"
+#include "layout/ITextFrame.h"
+#include "objmodel/IDataBase.h"
+#include "objmodel/ObjectModel.h"
+#include "objmodel/Utils.h"
+#include "select/ISelection.h"
+#include "text/ITextModel.h"
+#include "ui/CAlert.h"
+#include "ui/IControlView.h"
+#include "ui/IDropDownList.h"
+#include "ui/IPanelMgr.h"
+#include "ui/IWidgetData.h"
+
+#include <algorithm>
+#include <cctype>
+#include <vector>
+
+namespace {
+
+constexpr double kTolerance = 1e-8;
+
+PMString Key(const char* key) {
+    PMString s;
+    s.SetKey(key);
+    return s;
+}
+
+bool IsBracketed(const std::string& name) { return name.size() >= 2 && name.front() == '[' && name.back() == ']'; }
+
+// -1, 0 or 1 as `a` comes before, ties with or comes after `b`, ignoring the case of ASCII letters.
+int CompareIgnoringCase(const std::string& a, const std::string& b) {
+    const size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i) {
+        const int ca = std::tolower(static_cast<unsigned char>(a[i]));
+        const int cb = std::tolower(static_cast<unsigned char>(b[i]));
+        if (ca != cb) return ca < cb ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+std::string Shown(PMString s) {
+    if (s.IsTranslatable()) s.Translate();
+    return s.GetString();
+}
+
+IDocument* FrontDocument() {
+    Utils<IFrontViewUtils> front;
+    return front ? front->GetFrontDocument() : nullptr;
+}
+
+InterfacePtr<IWorkspace> ActiveWorkspace() {
+    Utils<IFrontViewUtils> front;
+    return InterfacePtr<IWorkspace>(front ? front->QueryActiveWorkspace() : nullptr);
+}
+
+InterfacePtr<ISelectionManager> ActiveSelection() {
+    Utils<ISelectionUtils> selections;
+    return InterfacePtr<ISelectionManager>(selections ? selections->QueryActiveSelection() : nullptr);
+}
+
+// The rule kinds by the key of the edit-rule dialog's rule-type list, in the order the keys are tested.
+struct RuleTypeKey {
+    const char* key;
+    uint32 ruleClass;
+};
+constexpr RuleTypeKey kRuleTypeKeys[] = {
+    {"0xBA400kFitParagraphsToMinStringKey", 0xBA418},
+    {"0xBA400kFixLastColInStoryStringKey", 0xBA427},
+    {"0xBA400tfpkFillColumnHolesStringKey", 0xBA426},
+    {"0xBA400kFitParagraphsToMaxStringKey", 0xBA419},
+    {"0xBA400kFitParagraphsToExactStringKey", 0xBA41A},
+    {"0xBA400kFixParagraphWidowsStringKey", 0xBA417},
+    {"0xBA400kFixParagraphWidowsOrOrphansStringKey", 0xBA42B},
+    {"0xBA400kFixIndexWidowsOrOrphansStringKey", 0xBA430},
+    {"0xBA400kFixParagraphsWidowsOrOrphansStringKey", 0xBA431},
+    {"0xBA400kFixListWidowsOrOrphansStringKey", 0xBA432},
+    {"0xBA400kFixTableWidowsOrOrphansStringKey", 0xBA42F},
+    {"0xBA400kFixTocWidowsOrOrphansStringKey", 0xBA434},
+    {"0xBA400kFitColumnsStringKey", 0xBA416},
+    {"0xBA400kFixOversetsStringKey", 0xBA415},
+    {"0xBA400kFixStoriesKeepViolationsStringKey", 0xBA42C},
+};
+
+// The remove-changes question of each scope.
+const char* RemoveQuestionKey(IPellixRuleRunner::Scope scope) {
+    switch (scope) {
+    case IPellixRuleRunner::kStoryScope: return "0x10BA00kShouldRemovePellixChangesFromStoryKey";
+    case IPellixRuleRunner::kDocumentScope: return "0x10BA00kShouldRemovePellixChangesFromDocKey";
+    case IPellixRuleRunner::kEndOfStoryScope: return "0x10BA00kShouldRemovePellixChangesFromEndOfStoryKey";
+    case IPellixRuleRunner::kSelectionScope: return "0x10BA00kShouldRemovePellixChangesFromSelectionKey";
+    default: return nullptr;
+    }
+}
+
+}  // namespace
+
+IPanelControlData* VessaGUIHelper::GetPanelControlData(WidgetID panel) const {
+    Utils<IPanelMgr> panels;
+    return panels ? panels->GetPanelControlData(panel) : nullptr;
+}
+
+int32 VessaGUIHelper::GetSelection(WidgetID panel, WidgetID dropDown, PMString& out) const {
+    return larchmoss::UIHelper().GetSelectedDropDownListString(GetPanelControlData(panel), dropDown, out);
+}
+
+int32 VessaGUIHelper::GetSelectedStyle(ISubject* dropDown, PMString& out) const {
+    InterfacePtr<IDropDownListController> controller(dropDown, UseDefaultIID());
+    InterfacePtr<IStringListControlData> list(dropDown, UseDefaultIID());
+    if (!controller || !list) return 1;
+    const int32 chosen = controller->GetSelected();
+    if (chosen == IDropDownListController::kNoSelection || chosen >= list->Length()) return 1;
+    out = list->GetString(chosen);
+    return 0;
+}
+
+bool VessaGUIHelper::StyleNameComesBefore(const PMString& a, const PMString& b) {
+    const std::string first = Shown(a), second = Shown(b);
+    const bool firstBracketed = IsBracketed(first), secondBracketed = IsBracketed(second);
+    if (firstBracketed != secondBracketed) return firstBracketed;
+    const int order = CompareIgnoringCase(first, second);
+    return order != 0 ? order < 0 : first < second;
+}
+
+void VessaGUIHelper::UpdatePaletteStyleList(IWorkspace* workspace, IPMUnknown* panel) const {
+    InterfacePtr<IPanelControlData> panelData(panel, UseDefaultIID());
+    IPanelControlData* children = panelData ? panelData.get() : GetPanelControlData(VessaWidgets::kPanel);
+    IControlView* dropDown = children ? children->FindWidget(VessaWidgets::kStyleDropDown) : nullptr;
+    InterfacePtr<IDropDownListController> controller(dropDown, UseDefaultIID());
+    InterfacePtr<IStringListControlData> list(dropDown, UseDefaultIID());
+    if (!controller || !list) return;
+    list->Clear(kTrue, kTrue);
+
+    InterfacePtr<IWorkspace> active;
+    if (!workspace) {
+        active = ActiveWorkspace();
+        workspace = active.get();
+    }
+    InterfacePtr<IVessaStyleNameTable> table(workspace, UseDefaultIID());
+    if (!table) return;
+    IDataBase* db = ::GetDataBase(workspace);
+    std::vector<PMString> names;
+    for (int32 i = 0; i < table->GetNumStyles(); ++i) {
+        InterfacePtr<IVessaStyle> style(db, table->GetNthStyle(i), UseDefaultIID());
+        if (style) names.push_back(style->GetName());
+    }
+    if (names.empty()) return;
+    std::sort(names.begin(), names.end(), StyleNameComesBefore);
+    for (const PMString& name : names) list->AddString(name, IStringListControlData::kEnd, kTrue, kTrue);
+
+    const UID current = table->GetCurrentStyle();
+    if (current != kInvalidUID) {
+        InterfacePtr<IVessaStyle> style(db, current, UseDefaultIID());
+        if (!style) return;
+        BrqGUIUtils().SelectItemFromDropdown(dropDown, style->GetName());
+    } else {
+        controller->Select(0, kTrue, kFalse);
+    }
+    const bool16 isDocument = ObjectModel::IsClassDerivedFrom(::GetClass(workspace), kDocWorkspaceBoss);
+    SetWidgetStatus(children, VessaWidgets::kNextOverset, isDocument);
+    SetWidgetStatus(children, VessaWidgets::kNextOversetPartner, isDocument);
+}
+
+IVessaStyle* VessaGUIHelper::QueryCurrentPellixStyle() const {
+    InterfacePtr<IWorkspace> workspace = ActiveWorkspace();
+    InterfacePtr<IVessaStyleNameTable> table(workspace.get(), UseDefaultIID());
+    if (!table) return nullptr;
+    const UID current = table->GetCurrentStyle();
+    if (current == kInvalidUID) return nullptr;
+    return static_cast<IVessaStyle*>(::InstantiateObject(::GetDataBase(workspace.get()), current, IID_IVESSASTYLE));
+}
+
+IVessaFitTypeSuite* VessaGUIHelper::QueryActiveSuite() {
+    InterfacePtr<ISelectionManager> selection = ActiveSelection();
+    InterfacePtr<IVessaFitTypeSuite> suite(selection.get(), UseDefaultIID());
+    return suite.forget();
+}
+
+void VessaGUIHelper::ShowFinishedMessage(ErrorCode code) {
+    if (code == kPellixFinishedSearchingStory) CAlert::ErrorAlert(Key("0x10BA00kFinishedSearchingStoryStringKey"));
+    if (code == kPellixFinishedSearchingDocument)
+        CAlert::ErrorAlert(Key("0x10BA00kFinishedSearchingDocumentStringKey"));
+    if (code == kPellixFinishedSearchingSelection)
+        CAlert::ErrorAlert(Key("0x10BA00kFinishedSearchingSelectionStringKey"));
+    if (code == kPellixFinishedSearchingEndOfStory)
+        CAlert::ErrorAlert(Key("0x10BA00kFinishedSearchingEndOfStoryStringKey"));
+}
+
+void VessaGUIHelper::ShowFinishedMessageOfScope(Scope scope) {
+    ShowFinishedMessage(IPellixRuleRunner::FinishedCode(scope));
+}
+
+ErrorCode VessaGUIHelper::FindFixNextRuleViolation(ISelectionManager* selection, Scope scope, IVessaStyle* style,
+                                                   Direction direction, int16 fix) const {
+    if (!selection || !style) return kFailure;
+    InterfacePtr<IVessaFitTypeSuite> suite(selection, UseDefaultIID());
+    if (!suite) return kFailure;
+    const bool16 possible =
+        fix ? suite->CanFixCurrentAndSelectNextRuleViolation() : suite->CanSelectNextRuleViolation(scope);
+    if (!possible) return kVessaActionNotAvailable;
+
+    int32 result = 1;
+    int32 previous = 1;
+    bool restarted = false;
+    for (;;) {
+        if (fix && !restarted) {
+            (void)suite->FixCurrentAndSelectNextRuleViolation(style, direction, scope, result);
+        } else {
+            IDocument* document = FrontDocument();
+            if (!document) break;
+            const UIDRef spread(::GetDataBase(document), corvane::gui::FrontViewSpread());
+            (void)suite->SelectNextRuleViolation(style, spread, direction, scope, result);
+        }
+        if (IPellixRuleRunner::IsFinishedCode(result)) {
+            if (result == previous) {
+                ShowFinishedMessage(result);
+                break;
+            }
+            const int16 answer = CAlert::ModalAlert(ErrorUtils::PMGetErrorString(result), PMString("Yes"),
+                                                    PMString("No"), PMString(), 1, CAlert::kQuestion);
+            if (answer != 1) {
+                ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+                break;
+            }
+            (void)suite->SelectBoundary(FrontDocument(), direction, scope);
+            restarted = true;
+            previous = result;
+            continue;
+        }
+        if (result == kPellixFinishedSearching) {
+            ShowFinishedMessageOfScope(scope);
+        } else if (result == kPellixStyleContainsNoRules) {
+            CAlert::ErrorAlert(Key("0xBA400kStyleContainsNoRulesErrorKey"));
+        } else if (result == kSuccess) {
+            CenterTextFrame();
+        }
+        break;
+    }
+    return result;
+}
+
+void VessaGUIHelper::FindFixAllRuleViolations(Scope scope, IVessaStyle* style, int16 fix) const {
+    InterfacePtr<ISelectionManager> selection = ActiveSelection();
+    IDocument* document = FrontDocument();
+    if (!selection || !document) return;
+    InterfacePtr<IVessaFitTypeSuite> suite(selection.get(), UseDefaultIID());
+    if (suite) {
+        // The runner notifies; its results are what the caller reads.
+        if (suite->CanFindAllRuleViolations(scope)) (void)suite->FindAllRuleViolations(style, document, scope, fix, 1);
+        return;
+    }
+    if (scope != IPellixRuleRunner::kDocumentScope) return;
+    InterfacePtr<IPellixRuleRunner> runner(document, UseDefaultIID());
+    if (!runner) return;
+    if (fix)
+        (void)runner->FindAndFixAllRuleViolationsInDocument(style, 1);  // results are read from the runner
+    else
+        (void)runner->FindAllRuleViolationsInDocument(style, 1);
+}
+
+void VessaGUIHelper::CenterTextFrame() const {
+    InterfacePtr<IVessaFitTypeSuite> suite(QueryActiveSuite());
+    if (!suite) return;
+    bool16 hasText = kFalse;
+    UIDRef story;
+    RangeData range;
+    suite->GetTextSelectionInformation(&hasText, nullptr, &story, &range, nullptr);
+    InterfacePtr<ITextModel> model(story, UseDefaultIID());
+    if (!hasText || !model) return;
+    InterfacePtr<IFrameList> frames(story.GetDataBase(), model->GetFrameListUID(), UseDefaultIID());
+    if (!frames || frames->GetFrameCount() == 0) return;
+    // Text that no frame holds (overset) shows the story's last frame.
+    int32 index = frames->GetFrameIndexContaining(range.End());
+    if (index < 0) index = frames->GetFrameCount() - 1;
+    InterfacePtr<IMultiColumnTextFrame> frame(frames->QueryNthFrame(index));
+    InterfacePtr<IHierarchy> hierarchy(frame.get(), UseDefaultIID());
+    InterfacePtr<IHierarchy> item(hierarchy ? hierarchy->QueryParent() : nullptr);
+    if (item) corvane::gui::ScrollFrontViewTo(UIDRef(story.GetDataBase(), hierarchy->GetParentUID()));
+}
+
+ErrorCode VessaGUIHelper::SelectNextOverset() const {
+    InterfacePtr<ISelectionManager> selection = ActiveSelection();
+    if (!selection) return kFailure;
+    InterfacePtr<IVessaFitTypeSuite> suite(selection.get(), UseDefaultIID());
+    if (!suite) {
+        CAlert::InformationAlert(Key("0x10BA00kInvalidSelectionStringKey"));
+        return kFailure;
+    }
+    bool16 found = kFalse;
+    if (suite->SelectNextOverset(found) == kFailure) return kFailure;
+    if (found)
+        CenterTextFrame();
+    else
+        CAlert::InformationAlert(Key("0x10BA00kVessaGuiEndOfStoryReachedStringKey"));
+    return kSuccess;
+}
+
+ErrorCode VessaGUIHelper::SelectNextOversetInDocument() const {
+    InterfacePtr<ISelectionManager> selection = ActiveSelection();
+    if (!selection) return kFailure;
+    InterfacePtr<IVessaFitTypeSuite> suite(selection.get(), UseDefaultIID());
+    if (!suite) {
+        CAlert::InformationAlert(Key("0x10BA00kInvalidSelectionStringKey"));
+        return kFailure;
+    }
+    IDocument* document = FrontDocument();
+    if (!document) return kFailure;
+    bool16 found = kFalse;
+    (void)suite->SelectNextOversetInDocument(document, found);  // `found` tells what happened
+    if (found)
+        CenterTextFrame();
+    else
+        CAlert::InformationAlert(Key("0x10BA00kNoMoreOversetsStringKey"));
+    return kSuccess;
+}
+
+ErrorCode VessaGUIHelper::SelectNextOrphanInDocument(const int32& minimum) const {
+    InterfacePtr<ISelectionManager> selection = ActiveSelection();
+    if (!selection) return kFailure;
+    InterfacePtr<IVessaFitTypeSuite> suite(selection.get(), UseDefaultIID());
+    if (!suite) {
+        CAlert::InformationAlert(Key("0x10BA00kInvalidSelectionStringKey"));
+        return kFailure;
+    }
+    IDocument* document = FrontDocument();
+    if (!document) return kFailure;
+    bool16 found = kFalse;
+    (void)suite->SelectNextOrphanInDocument(document, minimum, found);  // `found` tells what happened
+    if (found)
+        CenterTextFrame();
+    else
+        CAlert::InformationAlert(Key("0xBA400kNoMoreWidowsAlertStringKey"));
+    return kSuccess;
+}
+
+PMString VessaGUIHelper::GetRuleStringFromType(ClassID ruleClass) const {
+    for (const RuleTypeKey& entry : kRuleTypeKeys)
+        if (entry.ruleClass == ruleClass.Get()) return PMString(entry.key);
+    return PMString();
+}
+
+ClassID VessaGUIHelper::GetRuleTypeFromString(const PMString& key) const {
+    for (const RuleTypeKey& entry : kRuleTypeKeys)
+        if (key.GetString() == entry.key) return ClassID(entry.ruleClass);
+    return kInvalidClass;
+}
+
+void VessaGUIHelper::SetWidgetVisibility(IPanelControlData* panel, WidgetID widget, int16 show) const {
+    IControlView* view = panel ? panel->FindWidget(widget) : nullptr;
+    if (!view) return;
+    if (show == 1) {
+        view->Show(kTrue);
+        view->Enable(kTrue);
+    } else {
+        view->Hide();
+    }
+}
+
+void VessaGUIHelper::SetWidgetStatus(IPanelControlData* panel, WidgetID widget, int16 enable) const {
+    IControlView* view = panel ? panel->FindWidget(widget) : nullptr;
+    if (!view) return;
+    if (enable == 1)
+        view->Enable(kTrue);
+    else
+        view->Disable(kTrue);
+}
+
+void VessaGUIHelper::SetWidgetValue(IPanelControlData* panel, WidgetID widget, const PMReal& value) const {
+    (void)larchmoss::UIHelper().SetPMRealValue(panel, widget, value, kTrue, kTrue);  // a missing widget is skipped
+}
+
+void VessaGUIHelper::setDropDownListStatus(IDropDownListController* controller, int16 enable, int32 item) const {
+    if (!controller) return;
+    if (enable) {
+        if (!controller->IsItemEnabled(item)) controller->EnableItem(item, kTrue);
+        return;
+    }
+    if (controller->IsItemEnabled(item)) controller->DisableItem(item, kTrue);
+    if (controller->GetSelected() == VessaScopeItems::kSelection) controller->Select(VessaScopeItems::kStory, kTrue, kTrue);
+}
+
+void VessaGUIHelper::arrangeWidget(IPanelControlData* panel, WidgetID widget, PMReal left, PMReal right) const {
+    IControlView* view = panel ? panel->FindWidget(widget) : nullptr;
+    if (!view) return;
+    PMRect frame = view->GetFrame();
+    bool changed = false;
+    if (std::abs((frame.Left() - left).Get()) >= kTolerance) {
+        frame.Left(left);
+        changed = true;
+    }
+    if (std::abs((frame.Right() - right).Get()) >= kTolerance) {
+        frame.Right(right);
+        changed = true;
+    }
+    if (changed) view->SetFrame(frame, kTrue);
+}
+
+ErrorCode VessaGUIHelper::RemovePellixChanges(Scope scope) const {
+    IDocument* document = FrontDocument();
+    InterfacePtr<ISelectionManager> selection = ActiveSelection();
+    if (!document || !selection) return kFailure;
+    InterfacePtr<IVessaFitTypeSuite> suite(selection.get(), UseDefaultIID());
+    if (!suite) {
+        CAlert::InformationAlert(Key("0x10BA00kInvalidSelectionStringKey"));
+        return kFailure;
+    }
+    const char* question = RemoveQuestionKey(scope);
+    if (!question) return kFailure;
+    // One alert ID for the four questions: silencing one silences them all.
+    if (CAlert::WarningAlertWithDontShowAgain(Key(question), kRemoveChangesAlertID) > CAlert::kConfirmedAndSuppressed)
+        return kSuccess;
+
+    ErrorCode result = kFailure;
+    if (scope == IPellixRuleRunner::kDocumentScope) {
+        Utils<IPellixPrivateUtils> utils;
+        result = utils ? utils->RemovePellixChangesFromDoc(document) : ErrorCode(kFailure);
+    } else if (suite->CanRemovePellixChangesFromSelectedContext()) {
+        result = suite->RemovePellixChangesFromStoryOrSelectionOrEndOfStory(scope);
+    }
+    DoSliderAndDisclosureBoxValuesDefault();
+    if (result == kSuccess) {
+        InterfacePtr<IPellixRuleRunner> runner(document, UseDefaultIID());
+        if (runner) runner->SelectionChanged(Host::TextRange());
+    }
+    return result;
+}
+
+void VessaGUIHelper::DoSliderAndDisclosureBoxValuesDefault() const {
+    corvane::gui::JustificationValues values = corvane::gui::ReadDefaultJustificationValues();
+    InterfacePtr<IVessaFitTypeSuite> suite(QueryActiveSuite());
+    if (suite) {
+        bool16 hasText = kFalse;
+        UIDRef story;
+        RangeData range;
+        suite->GetTextSelectionInformation(&hasText, nullptr, &story, &range, nullptr);
+        if (hasText && story.GetDataBase()) values = corvane::gui::ReadJustificationValues(story, range);
+    }
+    IPanelControlData* panel = GetPanelControlData(VessaWidgets::kPanel);
+    if (!panel) return;
+    InterfacePtr<ISliderControlData> slider(panel->FindWidget(VessaWidgets::kSlider), UseDefaultIID());
+    InterfacePtr<ITextValue> box(panel->FindWidget(VessaWidgets::kSliderEditBox), UseDefaultIID());
+    if (!slider || !box) return;
+    slider->SetValue(0, kTrue, kFalse);
+    box->SetTextFromValue(0, kTrue, kFalse);
+    corvane::gui::ShowJustificationValues(panel, values);
+}
+
+PMReal VessaGUIHelper::GetDefaultTextAttributeValue(ClassID attribute) const {
+    const corvane::gui::JustificationValues defaults = corvane::gui::ReadDefaultJustificationValues();
+    for (int32 i = 0; i < corvane::gui::JustificationValues::kCount; ++i)
+        if (corvane::gui::JustificationValueClass(i) == attribute) return defaults.values[static_cast<size_t>(i)];
+    return 0;
+}

@@ -1,0 +1,76 @@
+// The plug-in's helper between its panel, actions and dialogs and the model: the style drop-down, the current
+// style, the road of find next and of fix and find next through the selection suite, bringing found text into
+// view, the next overset story, removing tracked changes with the value display, the rule-type keys and small
+// widget helpers. It holds no data; callers make one on the stack for a call.
+#pragma once
+
+#include "base/PMReal.h"
+#include "base/PMString.h"
+#include "model/interfaces/IPellixRuleRunner.h"
+#include "objmodel/IPMUnknown.h"
+#include "ui/UIIDs.h"
+
+class IDropDownListController;
+class IPanelControlData;
+class ISelectionManager;
+class ISubject;
+class IVessaFitTypeSuite;
+class IVessaStyle;
+class IWorkspace;
+
+class VessaGUIHelper {
+public:
+    using Scope = IPellixRuleRunner::Scope;
+    using Direction = IPellixRuleRunner::Direction;
+
+    // The open panel's children, without a reference; nil when the panel is not open.
+    IPanelControlData* GetPanelControlData(WidgetID panel) const;
+    // 0 and the drop-down's chosen string, or 1.
+    int32 GetSelection(WidgetID panel, WidgetID dropDown, PMString& out) const;
+    int32 GetSelectedStyle(ISubject* dropDown, PMString& out) const;
+    // Refills the style drop-down of `panel` (any interface of the panel's root widget; nil: the open fitting
+    // panel) with the names of the styles of `workspace` (nil: the active workspace) and chooses the current one.
+    void UpdatePaletteStyleList(IWorkspace* workspace, IPMUnknown* panel) const;
+    // The order of the style list: bracketed names ("[Default]") first, then case-insensitively, ties broken
+    // case-sensitively. A strict ordering: false for equal names.
+    static bool StyleNameComesBefore(const PMString& a, const PMString& b);
+    // The current style of the active workspace, with a reference; nil when there is none.
+    IVessaStyle* QueryCurrentPellixStyle() const;
+
+    // Fixes (with `fix`) and selects the next violation, asking at the end of the scope whether to go on from
+    // the other end. 0 after a find, the end code after "No" or after the second end, 1 when nothing could be
+    // searched, kVessaActionNotAvailable when the suite refused.
+    ErrorCode FindFixNextRuleViolation(ISelectionManager* selection, Scope scope, IVessaStyle* style,
+                                       Direction direction, int16 fix) const;
+    // Scrolls the front view to the frame holding the end of the selected text.
+    // Finds (with `fix`, fixes) every violation of the scope: through the active selection's suite when it allows
+    // it, else, in document scope, through the front document's runner.
+    void FindFixAllRuleViolations(Scope scope, IVessaStyle* style, int16 fix) const;
+    void CenterTextFrame() const;
+    ErrorCode SelectNextOverset() const;
+    ErrorCode SelectNextOversetInDocument() const;
+    ErrorCode SelectNextOrphanInDocument(const int32& minimum) const;
+
+    PMString GetRuleStringFromType(ClassID ruleClass) const;
+    ClassID GetRuleTypeFromString(const PMString& key) const;
+
+    void SetWidgetVisibility(IPanelControlData* panel, WidgetID widget, int16 show) const;
+    void SetWidgetStatus(IPanelControlData* panel, WidgetID widget, int16 enable) const;
+    void SetWidgetValue(IPanelControlData* panel, WidgetID widget, const PMReal& value) const;
+    void setDropDownListStatus(IDropDownListController* controller, int16 enable, int32 item) const;
+    void arrangeWidget(IPanelControlData* panel, WidgetID widget, PMReal left, PMReal right) const;
+
+    // Asks, then removes the tracked changes of the story (1), the document (2), the rest of the story (3) or
+    // the selection (4); refreshes the value display. 0 when removed or declined, 1 when nothing could be done.
+    ErrorCode RemovePellixChanges(Scope scope) const;
+    // Resets the slider to 0 and shows the values of the selected text (the defaults without one).
+    void DoSliderAndDisclosureBoxValuesDefault() const;
+    // One default text attribute of the front document (the session's without one); 0 when missing.
+    PMReal GetDefaultTextAttributeValue(ClassID attribute) const;
+
+private:
+    // The suite of the active selection, with a reference; nil when there is none.
+    static IVessaFitTypeSuite* QueryActiveSuite();
+    static void ShowFinishedMessage(ErrorCode code);
+    static void ShowFinishedMessageOfScope(Scope scope);
+};

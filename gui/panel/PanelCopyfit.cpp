@@ -1,0 +1,188 @@
+// The fitting panel's copy-fit slider, its edit box and the value boxes beside them: the slider applies whole
+// copy-fit steps to the selected text within the current style's slider limit, the edit box shows and takes
+// the same value, the boxes show the selected paragraph's spacing and the selection's tracking.
+#include "gui/helper/VessaGUIHelper.h"
+#include "gui/panel/SliderRange.h"
+#include "gui/panel/VessaPanelObserver.h"
+#include "gui/plugin/GuiIDs.h"
+
+#include "model/interfaces/IVessaFitTypeSuite.h"
+#include "model/interfaces/IVessaStyle.h"
+
+#include "objmodel/Utils.h"
+#include "select/ISelection.h"
+#include "ui/IControlView.h"
+#include "ui/IWidgetData.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace corvane::gui {
+namespace {
+
+using namespace VessaWidgets;
+
+struct SelectionInfo {
+    bool16 hasText = kFalse;
+    UIDRef story;
+    RangeData range;
+    PMReal slider = 0;
+};
+
+SelectionInfo ReadSelection(IVessaFitTypeSuite* suite) {
+    SelectionInfo info;
+    if (suite) suite->GetTextSelectionInformation(&info.hasText, nullptr, &info.story, &info.range, &info.slider);
+    return info;
+}
+
+InterfacePtr<IVessaFitTypeSuite> ActiveSuite() {
+    Utils<ISelectionUtils> selections;
+    InterfacePtr<ISelectionManager> selection(selections ? selections->QueryActiveSelection() : nullptr);
+    return InterfacePtr<IVessaFitTypeSuite>(selection.get(), UseDefaultIID());
+}
+
+// The current style's slider limit; false without a current style.
+bool CurrentSliderLimit(PMReal& limit) {
+    InterfacePtr<IVessaStyle> style(VessaGUIHelper().QueryCurrentPellixStyle());
+    if (!style) return false;
+    limit = style->GetCopyfitSliderLimit();
+    return true;
+}
+
+bool Same(const PMReal& a, const PMReal& b) { return std::abs((a - b).Get()) < kSliderTolerance; }
+
+}  // namespace
+
+void VessaPanelObserver::setSliderValue(const PMReal& value, uint8 noAlert) {
+    IPanelControlData* panel = GetPanelControlData();
+    InterfacePtr<ISliderControlData> slider(panel ? panel->FindWidget(kSlider) : nullptr, UseDefaultIID());
+    PMReal limit;
+    if (!slider || !CurrentSliderLimit(limit)) return;
+    if (IsWithinSliderLimit(value, limit)) {
+        if (!Same(slider->GetValue(), value)) {
+            slider->SetMinimum(-limit, kTrue, kFalse);
+            slider->SetMaximum(limit, kTrue, kFalse);
+            slider->SetValue(value, kTrue, kFalse);
+            setSliderValueInEditBox(value, noAlert);
+        }
+        slider->SetMinimum(-limit, kTrue, kFalse);
+        slider->SetMaximum(limit, kTrue, kFalse);
+    } else if (!noAlert) {
+        ShowSliderRangeAlert(limit);
+    }
+    InterfacePtr<IVessaFitTypeSuite> suite = ActiveSuite();
+    if (suite) {
+        const SelectionInfo info = ReadSelection(suite.get());
+        setJustificationValues(getJustificationValues(info.story, info.range));
+    }
+}
+
+void VessaPanelObserver::setSliderValueInEditBox(const PMReal& value, uint8 noAlert) {
+    IPanelControlData* panel = GetPanelControlData();
+    InterfacePtr<ITextControlData> box(panel ? panel->FindWidget(kSliderEditBox) : nullptr, UseDefaultIID());
+    PMReal limit;
+    if (!box || !CurrentSliderLimit(limit)) return;
+    if (IsWithinSliderLimit(value, limit)) {
+        box->SetString(SliderValueText(value), kTrue, kFalse);
+        setSliderValue(value, noAlert);
+    } else if (!noAlert) {
+        ShowSliderRangeAlert(limit);
+    }
+}
+
+PMReal VessaPanelObserver::getSliderValue() const {
+    IPanelControlData* panel = GetPanelControlData();
+    InterfacePtr<ISliderControlData> slider(panel ? panel->FindWidget(kSlider) : nullptr, UseDefaultIID());
+    return slider ? slider->GetValue() : PMReal(0);
+}
+
+PMReal VessaPanelObserver::getSliderValueInEditBox() const {
+    IPanelControlData* panel = GetPanelControlData();
+    InterfacePtr<ITextValue> box(panel ? panel->FindWidget(kSliderEditBox) : nullptr, UseDefaultIID());
+    return box ? box->GetTextAsValue() : PMReal(0);
+}
+
+ErrorCode VessaPanelObserver::updateTightenORLoosenessBySilderValue(IVessaFitTypeSuite* suite, const PMReal& value) {
+    InterfacePtr<IVessaStyle> style(VessaGUIHelper().QueryCurrentPellixStyle());
+    if (!style || !suite) return kFailure;
+    if (suite->RestoreTextStyle() == kFailure) return kFailure;
+    // Never beyond the style's limit, whatever range the slider was given elsewhere.
+    const PMReal limit = style->GetCopyfitSliderLimit();
+    const PMReal steps = std::clamp(value.Get(), -std::abs(limit.Get()), std::abs(limit.Get()));
+    const auto element = steps > kSliderTolerance ? IVessaStyle::kDesiredAndMaximum : IVessaStyle::kMinimumAndDesired;
+    return suite->FitType(style.get(), element, steps);
+}
+
+void VessaPanelObserver::HandleSliderMoved(IVessaFitTypeSuite* suite) {
+    const PMReal value = getSliderValue();
+    const SelectionInfo info = ReadSelection(suite);
+    if (Same(info.slider, value)) return;
+    if (updateTightenORLoosenessBySilderValue(suite, value) == kFailure) {
+        // Back to the value shown before the move, in the text as on the slider.
+        setSliderValue(getSliderValueInEditBox(), 0);
+        (void)updateTightenORLoosenessBySilderValue(suite, getSliderValueInEditBox());  // restoring what was there
+        return;
+    }
+    setSliderValueInEditBox(value, 0);
+    setJustificationValues(getJustificationValues(info.story, info.range));
+}
+
+void VessaPanelObserver::HandleValueTyped(IVessaFitTypeSuite* suite) {
+    IPanelControlData* panel = GetPanelControlData();
+    InterfacePtr<ITextValue> box(panel ? panel->FindWidget(kSliderEditBox) : nullptr, UseDefaultIID());
+    if (!box) return;
+    bool16 blank = kFalse, invalid = kFalse;
+    const PMReal value = box->GetTextAsValue(&blank, &invalid);
+    if (blank || invalid) return;
+    const SelectionInfo info = ReadSelection(suite);
+    if (Same(value, getSliderValue())) return;
+    PMReal limit;
+    if (!CurrentSliderLimit(limit)) return;
+    if (!IsWithinSliderLimit(value, limit)) {
+        ShowSliderRangeAlert(limit);
+        setSliderValueInEditBox(getSliderValue(), 0);
+        return;
+    }
+    if (updateTightenORLoosenessBySilderValue(suite, value) == kFailure) {
+        setSliderValueInEditBox(getSliderValue(), 0);
+        (void)updateTightenORLoosenessBySilderValue(suite, getSliderValue());  // restoring what was there
+        return;
+    }
+    setSliderValue(value, 0);
+    setSliderValueInEditBox(value, 0);
+    setJustificationValues(getJustificationValues(info.story, info.range));
+}
+
+void VessaPanelObserver::HandleSelectionAttributes(IVessaFitTypeSuite* suite) {
+    const SelectionInfo info = ReadSelection(suite);
+    if (info.hasText) {
+        setSliderValue(info.slider, 1);
+        setSliderValueInEditBox(info.slider, 1);
+    }
+    setJustificationValues(getJustificationValues(info.story, info.range));
+}
+
+void VessaPanelObserver::ShowSelectionValues(IVessaFitTypeSuite* suite, uint8 noAlert) {
+    const SelectionInfo info = ReadSelection(suite);
+    setSliderValue(info.slider, noAlert);
+    setJustificationValues(suite ? getJustificationValues(info.story, info.range) : JustificationValues{});
+}
+
+JustificationValues VessaPanelObserver::getJustificationValues(const UIDRef& textModel, const RangeData& range) const {
+    return ReadJustificationValues(textModel, range);
+}
+
+void VessaPanelObserver::setJustificationValues(const JustificationValues& values) {
+    ShowJustificationValues(GetPanelControlData(), values);
+}
+
+void VessaPanelObserver::setDefaultValues() {
+    Utils<ISelectionUtils> selections;
+    InterfacePtr<ISelectionManager> selection(selections ? selections->QueryActiveSelection() : nullptr);
+    InterfacePtr<IVessaFitTypeSuite> suite(selection.get(), UseDefaultIID());
+    if (!selection || suite) return;
+    setJustificationValues(JustificationValues{});
+    setSliderValue(0, 0);
+}
+
+}  // namespace corvane::gui

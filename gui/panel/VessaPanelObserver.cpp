@@ -1,0 +1,398 @@
+// The fitting panel's observer: its lifecycle, what it follows, the dispatch of its notifications, the two
+// drop-downs, the sections and the enabling of the widgets.
+#include "gui/panel/VessaPanelObserver.h"
+
+#include "gui/helper/VessaGUIHelper.h"
+#include "gui/plugin/GuiIDs.h"
+#include "gui/widgets/UIHelper.h"
+
+#include "model/interfaces/ICorvaneFacade.h"
+#include "model/interfaces/IPellixPreferences.h"
+#include "model/interfaces/IVessaFitTypeSuite.h"
+#include "model/interfaces/IVessaStyle.h"
+#include "model/interfaces/IVessaStyleNameTable.h"
+
+#include "app/ISession.h"
+#include "db/IDocument.h"
+#include "db/IWorkspace.h"
+#include "objmodel/Utils.h"
+#include "select/ISelection.h"
+#include "select/SelectIDs.h"
+#include "ui/IActionComponent.h"
+#include "ui/IActiveContext.h"
+#include "ui/IControlView.h"
+#include "ui/IDropDownList.h"
+#include "ui/IWidgetData.h"
+
+#include <cmath>
+
+namespace corvane::gui {
+namespace {
+
+using namespace VessaWidgets;
+constexpr double kTolerance = 1e-8;
+
+// The widgets the observer hears, with their protocols.
+struct Watched {
+    WidgetID widget;
+    PMIID protocol;
+};
+const std::vector<Watched>& WatchedWidgets() {
+    static const std::vector<Watched> watched = [] {
+        std::vector<Watched> w = {{kStyleDropDown, IID_ISTRINGLISTCONTROLDATA}, {kFindAll, IID_IBUTTONSTATE},
+                                  {kFixFindNext, IID_IBUTTONSTATE},          {kFixAll, IID_IBUTTONSTATE},
+                                  {kSliderEditBox, IID_ITEXTCONTROLDATA},    {kSlider, IID_ISLIDERCONTROLDATA},
+                                  {kUpperExpand, IID_ITRISTATECONTROLDATA},  {kUpperCollapse, IID_ITRISTATECONTROLDATA}};
+        for (int32 i = 0; i < kValueBoxCount; ++i) w.push_back({ValueBox(i), IID_ITEXTCONTROLDATA});
+        w.insert(w.end(), {{kLowerCollapse, IID_ITRISTATECONTROLDATA},
+                           {kLowerExpand, IID_ITRISTATECONTROLDATA},
+                           {kFindNext, IID_ITRISTATECONTROLDATA},
+                           {kFindPrevious, IID_ITRISTATECONTROLDATA},
+                           {kScopeDropDown, IID_ISTRINGLISTCONTROLDATA}});
+        return w;
+    }();
+    return watched;
+}
+
+IActiveContext* ActiveContext() {
+    ISession* session = GetExecutionContextSession();
+    InterfacePtr<IActiveContext> context(session, UseDefaultIID());
+    return context.get();  // the session holds it
+}
+
+InterfacePtr<IVessaFitTypeSuite> ActiveSuite() {
+    IActiveContext* context = ActiveContext();
+    return InterfacePtr<IVessaFitTypeSuite>(context ? context->GetContextSelection() : nullptr, UseDefaultIID());
+}
+
+// The scope drop-down's items stand for these runner scopes.
+constexpr IPellixRuleRunner::Scope kScopeOfItem[] = {IPellixRuleRunner::kDocumentScope, IPellixRuleRunner::kStoryScope,
+                                                     IPellixRuleRunner::kEndOfStoryScope,
+                                                     IPellixRuleRunner::kSelectionScope};
+
+void Follow(InterfacePtr<ISubject>& held, IPMUnknown* object, IObserver* observer, PMIID protocol,
+            ISubject::AttachmentKind kind) {
+    InterfacePtr<ISubject> subject(object, UseDefaultIID());
+    if (held.get() == subject.get()) {
+        if (held && !held->IsAttached(observer, protocol, kind)) held->AttachObserver(observer, protocol, kind);
+        return;
+    }
+    if (held && held->IsAttached(observer, protocol, kind)) held->DetachObserver(observer, protocol, kind);
+    held = subject;
+    if (held && !held->IsAttached(observer, protocol, kind)) held->AttachObserver(observer, protocol, kind);
+}
+
+void Leave(InterfacePtr<ISubject>& held, IObserver* observer, PMIID protocol, ISubject::AttachmentKind kind) {
+    if (held && held->IsAttached(observer, protocol, kind)) held->DetachObserver(observer, protocol, kind);
+    held.reset();
+}
+
+}  // namespace
+
+PanelGeometry PanelGeometryFor(bool upperCollapsed, bool lowerCollapsed) {
+    const PMReal searchTop = upperCollapsed ? 122 : 312;
+    const PMReal resultsTop = searchTop + (lowerCollapsed ? 40 : 115);
+    return {searchTop, resultsTop, resultsTop + 44};
+}
+
+VessaPanelObserver::VessaPanelObserver(IPMUnknown* boss) : CObserver(boss) {}
+VessaPanelObserver::~VessaPanelObserver() = default;
+
+void VessaPanelObserver::AutoAttach() {
+    fUpperSectionCollapsed = 1;
+    fLowerSectionCollapsed = 0;
+    ResizePanel();
+    VessaGUIHelper().UpdatePaletteStyleList(nullptr, this);
+    IActiveContext* context = ActiveContext();
+    InterfacePtr<IPellixPreferences> prefs(context ? context->GetContextWorkspace() : nullptr, UseDefaultIID());
+    if (prefs) selectSearchScope(prefs->GetSearchScope());
+    attachWidgets();
+    FollowActiveContext();
+    if (context && context->GetContextSelection()) {
+        InterfacePtr<ISubject> document(context->GetContextDocument(), UseDefaultIID());
+        updateRuleResults(document.get(), 0);
+        updateButtons();
+        InterfacePtr<IVessaFitTypeSuite> suite = ActiveSuite();
+        if (suite)
+            ShowSelectionValues(suite.get(), 0);
+        else
+            VessaGUIHelper().DoSliderAndDisclosureBoxValuesDefault();
+    }
+}
+
+void VessaPanelObserver::AutoDetach() {
+    detachWidgets();
+    LeaveFollowed();
+}
+
+// Each widget is attached on its own: a missing one does not keep the others from being heard.
+void VessaPanelObserver::attachWidgets() {
+    IPanelControlData* panel = GetPanelControlData();
+    for (const Watched& w : WatchedWidgets())
+        (void)larchmoss::UIHelper().AttachObserverToWidget(panel, w.widget, this, w.protocol);
+}
+
+void VessaPanelObserver::detachWidgets() {
+    IPanelControlData* panel = GetPanelControlData();
+    for (const Watched& w : WatchedWidgets())
+        (void)larchmoss::UIHelper().DetachObserverFromWidget(panel, w.widget, this, w.protocol);
+}
+
+void VessaPanelObserver::FollowActiveContext() {
+    ISession* session = GetExecutionContextSession();
+    Follow(fContext, session, this, IID_IACTIVECONTEXT, ISubject::kRegularAttachment);
+    IActiveContext* context = ActiveContext();
+    Follow(fSelection, context ? context->GetContextSelection() : nullptr, this, IID_ISELECTIONMANAGER,
+           ISubject::kRegularAttachment);
+    if (fSelection && !fSelection->IsAttached(this, IID_ISELECTIONATTRIBUTES))
+        fSelection->AttachObserver(this, IID_ISELECTIONATTRIBUTES);
+    Follow(fWorkspace, context ? context->GetContextWorkspace() : nullptr, this, IID_IVESSASTYLE,
+           ISubject::kLazyAttachment);
+    Follow(fDocument, context ? context->GetContextDocument() : nullptr, this, IID_IPELLIXRULERUNNER,
+           ISubject::kLazyAttachment);
+}
+
+void VessaPanelObserver::LeaveFollowed() {
+    if (fSelection && fSelection->IsAttached(this, IID_ISELECTIONATTRIBUTES))
+        fSelection->DetachObserver(this, IID_ISELECTIONATTRIBUTES);
+    Leave(fSelection, this, IID_ISELECTIONMANAGER, ISubject::kRegularAttachment);
+    Leave(fContext, this, IID_IACTIVECONTEXT, ISubject::kRegularAttachment);
+    Leave(fWorkspace, this, IID_IVESSASTYLE, ISubject::kLazyAttachment);
+    Leave(fDocument, this, IID_IPELLIXRULERUNNER, ISubject::kLazyAttachment);
+}
+
+void VessaPanelObserver::Update(const ClassID& theChange, ISubject* theSubject, const PMIID& protocol,
+                                void* changedBy) {
+    if (protocol == IID_IACTIVECONTEXT) {
+        HandleContextChanged();
+    } else if (protocol == IID_ISELECTIONMANAGER) {
+        HandleSelectionChanged();
+    } else {
+        IActiveContext* context = ActiveContext();
+        IWorkspace* workspace = context ? context->GetContextWorkspace() : nullptr;
+        InterfacePtr<IPellixPreferences> prefs(workspace, UseDefaultIID());
+        InterfacePtr<IVessaFitTypeSuite> suite = ActiveSuite();
+        if (!prefs || !GetPanelControlData() || !suite) return;
+        const WidgetID widget = WidgetIDOf(theSubject);
+
+        if (protocol == IID_ISLIDERCONTROLDATA && widget == kSlider) {
+            if (theChange == kRealChangeStateMessage) HandleSliderMoved(suite.get());
+            return;
+        }
+        if (protocol == IID_ISTRINGLISTCONTROLDATA) {
+            // Only a choice counts: refilling the style list broadcasts item changes too.
+            if (theChange != kPopupChangeStateMessage) return;
+            if (widget == kStyleDropDown && HandleStyleChosen(theSubject)) return;
+            if (widget == kScopeDropDown && HandleScopeChosen()) return;
+        }
+        if (protocol == IID_ITEXTCONTROLDATA) {
+            if (widget == kSliderEditBox) {
+                if (theChange != kTextChangedMessage) return;
+                HandleValueTyped(suite.get());
+            }
+            bool16 hasText = kFalse;
+            suite->GetTextSelectionInformation(&hasText, nullptr, nullptr, nullptr, nullptr);
+            if (!hasText) VessaGUIHelper().DoSliderAndDisclosureBoxValuesDefault();
+        }
+        if (theChange == kTrueStateMessage) {
+            if (widget == kFindNext || widget == kFindPrevious || widget == kFixFindNext || widget == kFixAll ||
+                widget == kFindAll) {
+                handleVessaGraphicIssues(widget);
+            } else if (widget == kUpperCollapse || widget == kUpperExpand) {
+                IControlView* collapse = GetPanelControlData()->FindWidget(kUpperCollapse);
+                if (!collapse) return;
+                fUpperSectionCollapsed = collapse->IsVisible() ? 1 : 0;
+                ResizePanel();
+            } else if (widget == kLowerCollapse || widget == kLowerExpand) {
+                IControlView* collapse = GetPanelControlData()->FindWidget(kLowerCollapse);
+                if (!collapse) return;
+                fLowerSectionCollapsed = collapse->IsVisible() ? 1 : 0;
+                ResizePanel();
+            }
+        }
+        if (protocol == IID_ISELECTIONATTRIBUTES) HandleSelectionAttributes(suite.get());
+    }
+    (void)changedBy;
+    // The host's shortcut manager keeps one shortcut however often it is given.
+    setKeyboardShortcutKey(kToggleShowChangesActionID, ';', 0x111);
+    setKeyboardShortcutKey(kToggleShowRiversActionID, '-', 0x111);
+}
+
+bool VessaPanelObserver::HandleStyleChosen(ISubject* dropDown) {
+    PMString name;
+    if (VessaGUIHelper().GetSelectedStyle(dropDown, name) != 0) return true;
+    IActiveContext* context = ActiveContext();
+    IWorkspace* workspace = context ? context->GetContextWorkspace() : nullptr;
+    InterfacePtr<IVessaStyleNameTable> table(workspace, UseDefaultIID());
+    Utils<ICorvaneFacade> facade;
+    if (!table || !facade) return true;
+    const UID style = table->FindByName(name);
+    if (style == kInvalidUID) return true;
+    return facade->SetCurrentStyle(UIDRef(::GetDataBase(workspace), ::GetUID(workspace)), style) != kSuccess;
+}
+
+bool VessaPanelObserver::HandleScopeChosen() {
+    IActiveContext* context = ActiveContext();
+    IWorkspace* workspace = context ? context->GetContextWorkspace() : nullptr;
+    InterfacePtr<IPellixPreferences> prefs(workspace, UseDefaultIID());
+    Utils<ICorvaneFacade> facade;
+    if (!prefs || !facade) return true;
+    const Scope chosen = getSelectedSearchScope();
+    if (chosen == prefs->GetSearchScope()) return false;
+    // The other preferences are handed back as they are, with the new scope.
+    const IPellixPreferences::CopyFit copyFit{
+        prefs->GetCopyfitSliderLimit(),          prefs->GetCopyfitMinimumWordSpacing(),
+        prefs->GetCopyfitMaximumWordSpacing(),   prefs->GetCopyfitMinimumLetterSpacing(),
+        prefs->GetCopyfitMaximumLetterSpacing(), prefs->GetCopyfitMinimumGlyphScaling(),
+        prefs->GetCopyfitMaximumGlyphScaling(),  prefs->GetCopyfitMinimumTracking(),
+        prefs->GetCopyfitMaximumTracking()};
+    IPellixPreferences::FindWhatOption findWhat;
+#define PELLIX_FIND_WHAT_PREFERENCE(Name, Member, Type, Default) findWhat.Member = prefs->Get##Name();
+#include "model/interfaces/PreferenceFields.def"
+    IPellixPreferences::SearchOptionModifier include;
+#define PELLIX_INCLUDE_PREFERENCE(GetName, SetName, Member) include.Member = prefs->GetName();
+#include "model/interfaces/PreferenceFields.def"
+    if (facade->ModifyPellixPreferences(workspace, prefs->GetShouldShowPellixChanges(),
+                                        prefs->GetShouldHilightWhitespaceRivers(),
+                                        prefs->GetShouldHilightKeepViolations(), prefs->GetTightenedBackgroundColor(),
+                                        prefs->GetLoosenedBackgroundColor(), prefs->GetHighlightWSRColor(),
+                                        prefs->GetHighlightKeepViolationColor(), prefs->GetMinimumRiverLength(),
+                                        copyFit, findWhat, include, chosen) != kSuccess) {
+        selectSearchScope(prefs->GetSearchScope());
+        return true;
+    }
+    updateButtons();
+    IPanelControlData* panel = GetPanelControlData();
+    InterfacePtr<ITextControlData> description(panel->FindWidget(kDescription), UseDefaultIID());
+    IDocument* document = context->GetContextDocument();
+    InterfacePtr<IPellixRuleRunner> runner(document, UseDefaultIID());
+    if (!description || !runner) return true;
+    description->SetString(PMString(), kTrue, kTrue);
+    runner->ResetRuleViolationStates();
+    VessaGUIHelper().SetWidgetVisibility(panel, kStatusCircle, 0);
+    VessaGUIHelper().SetWidgetVisibility(panel, kErrorCount, 0);
+    return false;
+}
+
+void VessaPanelObserver::HandleContextChanged() {
+    IActiveContext* context = ActiveContext();
+    IWorkspace* workspace = context ? context->GetContextWorkspace() : nullptr;
+    InterfacePtr<IPellixPreferences> prefs(workspace, UseDefaultIID());
+    FollowActiveContext();
+    if (!workspace || !prefs || !GetPanelControlData()) return;
+    VessaGUIHelper().UpdatePaletteStyleList(workspace, this);
+    selectSearchScope(prefs->GetSearchScope());
+    HandleSelectionChanged();
+}
+
+void VessaPanelObserver::LazyUpdate(ISubject* theSubject, const PMIID& protocol, const LazyNotificationData*) {
+    if (protocol == IID_IPELLIXRULERUNNER) {
+        updateRuleResults(theSubject, 1);
+        updateButtons();
+    } else if (protocol == IID_IVESSASTYLE) {
+        IActiveContext* context = ActiveContext();
+        VessaGUIHelper().UpdatePaletteStyleList(context ? context->GetContextWorkspace() : nullptr, this);
+    }
+}
+
+void VessaPanelObserver::HandleSelectionChanged() {
+    IActiveContext* context = ActiveContext();
+    if (!context || !context->GetContextSelection()) return;
+    InterfacePtr<IVessaFitTypeSuite> suite = ActiveSuite();
+    InterfacePtr<IVessaStyle> style(VessaGUIHelper().QueryCurrentPellixStyle());
+    if (suite && style) (void)suite->SelectionChanged(style.get());  // the runner keeps or resets its results
+    updateButtons();
+    ShowSelectionValues(suite.get(), 0);
+    setDefaultValues();
+    InterfacePtr<ISubject> document(context->GetContextDocument(), UseDefaultIID());
+    updateRuleResults(document.get(), 0);
+}
+
+void VessaPanelObserver::selectSearchScope(Scope scope) {
+    InterfacePtr<IDropDownListController> controller(GetPanelControlData()
+                                                         ? GetPanelControlData()->FindWidget(kScopeDropDown)
+                                                         : nullptr,
+                                                     UseDefaultIID());
+    if (!controller) return;
+    int32 item = VessaScopeItems::kDocument;
+    for (int32 i = 0; i < 4; ++i)
+        if (kScopeOfItem[i] == scope) item = i;
+    controller->Select(item, kTrue, kFalse);
+}
+
+VessaPanelObserver::Scope VessaPanelObserver::getSelectedSearchScope() const {
+    InterfacePtr<IDropDownListController> controller(GetPanelControlData()
+                                                         ? GetPanelControlData()->FindWidget(kScopeDropDown)
+                                                         : nullptr,
+                                                     UseDefaultIID());
+    const int32 item = controller ? controller->GetSelected() : -1;
+    return item >= 1 && item <= 3 ? kScopeOfItem[item] : IPellixRuleRunner::kDocumentScope;
+}
+
+void VessaPanelObserver::updateButtons() {
+    IActiveContext* context = ActiveContext();
+    IPanelControlData* panel = GetPanelControlData();
+    IControlView* scopeView = panel ? panel->FindWidget(kScopeDropDown) : nullptr;
+    InterfacePtr<IDropDownListController> scopes(scopeView, UseDefaultIID());
+    if (!context || !context->GetContextSelection() || !scopes) return;
+    InterfacePtr<IVessaFitTypeSuite> suite = ActiveSuite();
+    const bool16 textSelected = suite && suite->IsTextOrTextFrameSelected();
+    const bool16 canFit = suite && suite->CanFitType();
+    const bool16 highlighted = suite && suite->isTextHighlighted();
+    const bool16 canFixFound = suite && suite->CanFixFoundRuleViolations();
+    bool16 canFind = suite && suite->CanSelectNextRuleViolation(getSelectedSearchScope());
+
+    VessaGUIHelper helper;
+    helper.SetWidgetStatus(panel, kSlider, textSelected);
+    helper.SetWidgetStatus(panel, kSliderEditBox, textSelected);
+    helper.setDropDownListStatus(scopes.get(), canFit, VessaScopeItems::kEndOfStory);
+    helper.setDropDownListStatus(scopes.get(), highlighted, VessaScopeItems::kSelection);
+    if (!textSelected) {
+        scopes->Select(VessaScopeItems::kDocument, kTrue, kTrue);
+        canFind = suite && suite->CanSelectNextRuleViolation(getSelectedSearchScope());
+    }
+    for (WidgetID w : {kStyleDropDown, kFixAll, kFixFindNext, kFindAll, kRemoveChanges, kFindNext, kFindPrevious,
+                       kScopeDropDown})
+        helper.SetWidgetStatus(panel, w, canFind);
+    for (WidgetID w : {kFixFindPrevious, kFixFound}) helper.SetWidgetStatus(panel, w, canFixFound);
+    for (WidgetID w : {kNewStyle, kDeleteStyle, kEditStyle}) helper.SetWidgetStatus(panel, w, 1);
+}
+
+void VessaPanelObserver::ResizePanel() {
+    IPanelControlData* panel = GetPanelControlData();
+    InterfacePtr<IControlView> self(this, UseDefaultIID());
+    if (!panel || !self) return;
+    const PanelGeometry g = PanelGeometryFor(fUpperSectionCollapsed != 0, fLowerSectionCollapsed != 0);
+    for (auto [widget, top] : {std::pair{kSearchGroup, g.searchTop}, std::pair{kResultsGroup, g.resultsTop}}) {
+        IControlView* view = panel->FindWidget(widget);
+        if (!view) continue;
+        const PMRect frame = view->GetFrame();
+        if (std::abs((frame.Top() - top).Get()) >= kTolerance) view->MoveTo(PMPoint(frame.Left(), top), kTrue);
+    }
+    self->Resize(PMPoint(kPanelWidth, g.height), kTrue);
+
+    VessaGUIHelper helper;
+    const int16 upperShown = fUpperSectionCollapsed ? 0 : 1;
+    const int16 lowerShown = fLowerSectionCollapsed ? 0 : 1;
+    for (WidgetID w : {kUpperContent, kUpperValues, kUpperCollapse, kUpperExpand, kLowerContent, kLowerCollapse,
+                       kLowerExpand})
+        if (!panel->FindWidget(w)) return;
+    helper.SetWidgetVisibility(panel, kUpperContent, upperShown);
+    helper.SetWidgetVisibility(panel, kUpperValues, upperShown);
+    helper.SetWidgetVisibility(panel, kUpperCollapse, upperShown);
+    helper.SetWidgetVisibility(panel, kUpperExpand, 1 - upperShown);
+    helper.SetWidgetVisibility(panel, kLowerContent, lowerShown);
+    helper.SetWidgetVisibility(panel, kLowerCollapse, lowerShown);
+    helper.SetWidgetVisibility(panel, kLowerExpand, 1 - lowerShown);
+}
+
+void VessaPanelObserver::setKeyboardShortcutKey(ActionID action, VirtualKey key, int16 modifiers) const {
+    InterfacePtr<IShortcutManager> shortcuts(GetExecutionContextSession(), UseDefaultIID());
+    const PMString context("DefaultContext");
+    if (!shortcuts || !shortcuts->IsShortcutContext(context)) return;
+    (void)shortcuts->AddShortcut(action, context, key, modifiers);  // refused for an action nobody declares
+}
+
+}  // namespace corvane::gui
+
+CREATE_PMINTERFACE(corvane::gui::VessaPanelObserver, kVessaPanelObserverImpl);

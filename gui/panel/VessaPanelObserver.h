@@ -1,0 +1,96 @@
+// The observer of the fitting panel: it hears the panel's widgets, the active context and the active
+// selection at once, and lazily the style commands of the active workspace and the rule runner of the front
+// document. It fills the two drop-downs, dispatches the panel's search buttons, folds the two sections,
+// enables the widgets, drives the copy-fit slider with its edit box and value boxes, and shows the runner's
+// results.
+#pragma once
+
+#include "gui/helper/JustificationValues.h"
+
+#include "model/interfaces/IPellixRuleRunner.h"
+
+#include "base/PMReal.h"
+#include "ui/CObserver.h"
+#include "ui/IActionComponent.h"
+
+class IPellixRuleRunner;
+class ISelectionManager;
+class IVessaFitTypeSuite;
+class IVessaStyle;
+
+namespace corvane::gui {
+
+class VessaPanelObserver final : public CObserver {
+public:
+    using Scope = IPellixRuleRunner::Scope;
+    using Direction = IPellixRuleRunner::Direction;
+    enum ErrorCountStatus : int32 { kNoErrors = 1, kErrors = 2 };
+
+    explicit VessaPanelObserver(IPMUnknown* boss);
+    ~VessaPanelObserver() override;
+
+    void AutoAttach() override;
+    void AutoDetach() override;
+    void Update(const ClassID& theChange, ISubject* theSubject, const PMIID& protocol, void* changedBy) override;
+    void LazyUpdate(ISubject* theSubject, const PMIID& protocol, const LazyNotificationData* data) override;
+
+    void ResizePanel();
+    void selectSearchScope(Scope scope);
+    Scope getSelectedSearchScope() const;
+    void updateButtons();
+
+    // ---- Results of the runner and the panel's own search ----
+    void updateRuleResults(ISubject* document, int16 showNoViolations);
+    PMString getViolationsDescription(IPellixRuleRunner* runner) const;
+    void updateErrorCountStatement(int32 count);
+    void updateErrorStatusCircle(int32 status);
+    void endOfBoundsReached(ErrorCode code) const;
+    void handleVessaGraphicIssues(WidgetID widget);
+    ErrorCode handleFindRuleViolations(IVessaStyle* style, Scope scope, Direction direction, int16 fix);
+
+    // ---- The copy-fit slider, its edit box and the value boxes ----
+    void setSliderValue(const PMReal& value, uint8 noAlert);
+    void setSliderValueInEditBox(const PMReal& value, uint8 noAlert);
+    PMReal getSliderValue() const;
+    PMReal getSliderValueInEditBox() const;
+    ErrorCode updateTightenORLoosenessBySilderValue(IVessaFitTypeSuite* suite, const PMReal& value);
+    JustificationValues getJustificationValues(const UIDRef& textModel, const RangeData& range) const;
+    void setJustificationValues(const JustificationValues& values);
+    void setDefaultValues();
+
+private:
+    void HandleSelectionChanged();
+    void HandleSliderMoved(IVessaFitTypeSuite* suite);
+    void HandleValueTyped(IVessaFitTypeSuite* suite);
+    void HandleSelectionAttributes(IVessaFitTypeSuite* suite);
+    // Answers whether the notification ends there.
+    bool HandleStyleChosen(ISubject* dropDown);
+    bool HandleScopeChosen();
+    void HandleContextChanged();
+    void attachWidgets();
+    void detachWidgets();
+    // Follows the active context: the selection (at once), the workspace's styles and the document's runner
+    // (lazily); what was followed before is left first.
+    void FollowActiveContext();
+    void LeaveFollowed();
+    void setKeyboardShortcutKey(ActionID action, VirtualKey key, int16 modifiers) const;
+    // Shows the selection's slider value and justification values (zeros and the defaults without a suite).
+    void ShowSelectionValues(IVessaFitTypeSuite* suite, uint8 noAlert);
+
+    int32 fUpperSectionCollapsed = 1;
+    int32 fLowerSectionCollapsed = 0;
+    InterfacePtr<ISubject> fContext;    // the active context, followed at once
+    InterfacePtr<ISubject> fSelection;  // the active selection, followed at once
+    InterfacePtr<ISubject> fWorkspace;  // the active workspace, followed lazily for its styles
+    InterfacePtr<ISubject> fDocument;   // the front document, followed lazily for its runner
+};
+
+// The panel layout of the two section states: the tops of the two groups below the sections and the panel's
+// height.
+struct PanelGeometry {
+    PMReal searchTop, resultsTop, height;
+};
+PanelGeometry PanelGeometryFor(bool upperCollapsed, bool lowerCollapsed);
+constexpr PMReal kPanelWidth = 254;
+
+}  // namespace corvane::gui

@@ -1,0 +1,97 @@
+// Identifiers of the user-interface plug-in: its prefix plus an offset.
+//
+// Classes, interfaces, implementations, widgets, actions, services and alert IDs are separate identifier
+// spaces: the same number may name a widget and an implementation at once.
+#pragma once
+
+#include "base/CoreTypes.h"
+
+constexpr uint32 kCorvaneGUIPrefix = 0x10BA00;
+constexpr PluginID kCorvaneGUIPluginID{kCorvaneGUIPrefix};
+
+// ---- Classes ----------------------------------------------------------------------------------------------
+constexpr ClassID kVessaPanelWidgetBoss{kCorvaneGUIPrefix + 0x00};     // the fitting panel's root widget
+constexpr ClassID kVessaButtonWidgetBoss{kCorvaneGUIPrefix + 0x01};    // a panel button with its own observer
+constexpr ClassID kVessaSliderWidgetBoss{kCorvaneGUIPrefix + 0x02};    // the copy-fit slider
+constexpr ClassID kVessaGuiDocResponderBoss{kCorvaneGUIPrefix + 0x03};  // refreshes the style list
+constexpr ClassID kVessaGuiUtilsStandInBoss{kCorvaneGUIPrefix + 0x04};  // the plug-in's copy of the utility service
+
+// ---- Implementations ----------------------------------------------------------------------------------------
+constexpr ImplementationID kVessaButtonObserverImpl{kCorvaneGUIPrefix + 0x03};
+constexpr ImplementationID kVessaPanelObserverImpl{kCorvaneGUIPrefix + 0x04};
+constexpr ImplementationID kVessaGuiDocResponderImpl{kCorvaneGUIPrefix + 0x06};
+constexpr ImplementationID kVessaGuiDocResponderServiceProviderImpl{kCorvaneGUIPrefix + 0x07};
+constexpr ImplementationID kVessaPanelDetailControllerImpl{kCorvaneGUIPrefix + 0x08};
+constexpr ImplementationID kVessaSilderEventHandlerImpl{kCorvaneGUIPrefix + 0x33};
+
+// ---- Resources -------------------------------------------------------------------------------------------------
+constexpr int32 kVessaPanelLayoutID = 1100;
+
+// ---- Alerts that the user can silence ---------------------------------------------------------------------
+constexpr int32 kRemoveChangesAlertID = kCorvaneGUIPrefix + 0x01;  // the four remove-changes questions
+constexpr int32 kCannotFixAlertID = kCorvaneGUIPrefix + 0x02;      // the cannot-fix warning after fixing
+
+// ---- The helper's own refusal: the selection suite refused the action -----------------------------------------
+constexpr ErrorCode kVessaActionNotAvailable{kCorvaneGUIPrefix};
+
+// ---- Actions of the panel's shortcuts -------------------------------------------------------------------------
+constexpr ActionID kToggleShowChangesActionID{kCorvaneGUIPrefix + 0x11};
+constexpr ActionID kToggleShowRiversActionID{kCorvaneGUIPrefix + 0x12};
+
+// ---- Widgets of the fitting panel -------------------------------------------------------------------------------
+namespace VessaWidgets {
+constexpr WidgetID kPanel{kCorvaneGUIPrefix + 0x00};
+constexpr WidgetID kStyleDropDown{kCorvaneGUIPrefix + 0x03};
+constexpr WidgetID kScopeDropDown{kCorvaneGUIPrefix + 0x3A};
+constexpr WidgetID kSlider{kCorvaneGUIPrefix + 0xC7};
+constexpr WidgetID kSliderEditBox{kCorvaneGUIPrefix + 0xCA};
+// The nine justification values (word spacing, letter spacing, glyph scaling: minimum, desired, maximum) and
+// the tracking.
+constexpr WidgetID kFirstValueBox{kCorvaneGUIPrefix + 0xCF};
+constexpr WidgetID kTrackingBox{kCorvaneGUIPrefix + 0xD8};
+constexpr int32 kValueBoxCount = 10;
+constexpr WidgetID ValueBox(int32 n) { return WidgetID(kFirstValueBox.Get() + static_cast<uint32>(n)); }
+
+constexpr WidgetID kFindNext{kCorvaneGUIPrefix + 0x2D};
+constexpr WidgetID kFindPrevious{kCorvaneGUIPrefix + 0x31};
+constexpr WidgetID kFixFindNext{kCorvaneGUIPrefix + 0x33};
+constexpr WidgetID kFixFindPrevious{kCorvaneGUIPrefix + 0x36};
+constexpr WidgetID kFixAll{kCorvaneGUIPrefix + 0x2F};
+constexpr WidgetID kFindAll{kCorvaneGUIPrefix + 0xBA};
+constexpr WidgetID kFixFound{kCorvaneGUIPrefix + 0x34};
+constexpr WidgetID kNextOverset{kCorvaneGUIPrefix + 0x38};
+constexpr WidgetID kNextOversetPartner{kCorvaneGUIPrefix + 0x39};
+constexpr WidgetID kNewStyle{kCorvaneGUIPrefix + 0xB7};
+constexpr WidgetID kDeleteStyle{kCorvaneGUIPrefix + 0xB8};
+constexpr WidgetID kEditStyle{kCorvaneGUIPrefix + 0xB9};
+constexpr WidgetID kRemoveChanges{kCorvaneGUIPrefix + 0xBB};
+
+// The two collapsible sections: their toggles (collapse shown while expanded, expand while collapsed) and
+// contents, and the two groups below them that the layout moves.
+constexpr WidgetID kUpperCollapse{kCorvaneGUIPrefix + 0xDD};
+constexpr WidgetID kUpperExpand{kCorvaneGUIPrefix + 0xDE};
+constexpr WidgetID kLowerCollapse{kCorvaneGUIPrefix + 0x162};
+constexpr WidgetID kLowerExpand{kCorvaneGUIPrefix + 0x163};
+constexpr WidgetID kUpperContent{kCorvaneGUIPrefix + 0xDA};
+constexpr WidgetID kUpperValues{kCorvaneGUIPrefix + 0xEE};
+constexpr WidgetID kLowerContent{kCorvaneGUIPrefix + 0x164};
+constexpr WidgetID kSearchGroup{kCorvaneGUIPrefix + 0x0C};
+constexpr WidgetID kResultsGroup{kCorvaneGUIPrefix + 0xDB};
+
+// The results of a search.
+constexpr WidgetID kDescription{kCorvaneGUIPrefix + 0x0D};
+constexpr WidgetID kStatusCircle{kCorvaneGUIPrefix + 0x176};
+constexpr WidgetID kErrorCount{kCorvaneGUIPrefix + 0x167};
+constexpr WidgetID kDescriptionScroller{kCorvaneGUIPrefix + 0xB4};
+
+// The first panel of the edit-style dialog.
+constexpr WidgetID kEditStyleFirstPanel{kCorvaneGUIPrefix + 0x46};
+}  // namespace VessaWidgets
+
+// The scope drop-down's items, by index: document, story, end of story, selection.
+namespace VessaScopeItems {
+constexpr int32 kDocument = 0;
+constexpr int32 kStory = 1;
+constexpr int32 kEndOfStory = 2;
+constexpr int32 kSelection = 3;
+}  // namespace VessaScopeItems
