@@ -88,8 +88,9 @@ void ShowJustificationValues(IPanelControlData* panel, const JustificationValues
         boxes[i] = InterfacePtr<ITextControlData>(panel->FindWidget(VessaWidgets::ValueBox(i)), UseDefaultIID());
         if (!boxes[i]) return;
     }
+    // Without notification: the panel hears its value boxes, and a box it writes must not make it write again.
     for (int32 i = 0; i < JustificationValues::kCount; ++i)
-        boxes[i]->SetString(FormatJustificationValue(i, values.values[static_cast<size_t>(i)]), kTrue, kTrue);
+        boxes[i]->SetString(FormatJustificationValue(i, values.values[static_cast<size_t>(i)]), kTrue, kFalse);
 }
 
 }  // namespace corvane::gui

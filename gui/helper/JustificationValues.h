@@ -29,7 +29,7 @@ JustificationValues ReadDefaultJustificationValues();
 // A value as its box shows it: the spacing values as per cent with one decimal ("90.0%"), the tracking as a
 // plain number ("20").
 PMString FormatJustificationValue(int32 index, const PMReal& value);
-// Writes the ten values into the panel's boxes (redraw and notification); nothing when a box is missing.
+// Writes the ten values into the panel's boxes (redraw, no notification); nothing when a box is missing.
 void ShowJustificationValues(IPanelControlData* panel, const JustificationValues& values);
 
 }  // namespace corvane::gui

@@ -86,6 +86,12 @@ const PluginResources& Resources() {
             {"0x10BA00kShouldRemovePellixChangesFromSelectionKey",
              "Remove the copy-fitting changes from the selection?"},
             {"0x10BA00alkVessaGuiDocResponderServiceStringKey", "Fitting Panel Style List"},
+            // The model's keys that only this plug-in shows
+            {"0xBA400kRecommendedFixStringKey", "Recommended fix: "},
+            {"0xBA400kNoRuleViolationsFoundStringKey", "No rule violations were found."},
+            {"0xBA400kErrorCannotFixWarningStringKey", "Some of the violations could not be fixed."},
+            {"0xBA400kStyleContainsNoRulesErrorKey", "The fitting style has no rules."},
+            {"0xBA400kNoMoreWidowsAlertStringKey", "No more runts were found."},
         },
         {},
         {},

@@ -19,19 +19,27 @@ WidgetDecl Label(WidgetID parent, PMRect frame, const char* text) {
     return {.id = WidgetID(next++), .kind = kStaticTextWidgetBoss, .parent = parent, .frame = frame, .text = text};
 }
 
+// The search widgets start disabled: the panel enables them when the front document's selection allows a search.
+bool StartsEnabled(WidgetID id) {
+    for (WidgetID searching : {kFindNext, kFindPrevious, kFixFindNext, kFixFindPrevious, kFixAll, kFindAll, kFixFound,
+                               kRemoveChanges, kStyleDropDown, kScopeDropDown, kSlider, kSliderEditBox})
+        if (id == searching) return false;
+    return true;
+}
+
 WidgetDecl PanelButton(WidgetID id, WidgetID parent, PMRect frame, const char* text) {
     return {.id = id, .kind = kButtonWidgetBoss, .parent = parent, .frame = frame, .text = text,
-            .clickMessage = kTrueStateMessage};
+            .enabled = StartsEnabled(id), .clickMessage = kTrueStateMessage};
 }
 
 WidgetDecl PanelIconButton(WidgetID id, WidgetID parent, PMRect frame, const char* text) {
     return {.id = id, .kind = kTriStateButtonWidgetBoss, .parent = parent, .frame = frame, .text = text,
-            .clickMessage = kTrueStateMessage};
+            .enabled = StartsEnabled(id), .clickMessage = kTrueStateMessage};
 }
 
 WidgetDecl StyleButton(WidgetID id, WidgetID parent, PMRect frame, const char* text) {
     return {.id = id, .kind = kVessaButtonWidgetBoss, .parent = parent, .frame = frame, .text = text,
-            .clickMessage = kPressedMessage};
+            .enabled = StartsEnabled(id), .clickMessage = kPressedMessage};
 }
 
 WidgetDecl Group(WidgetID id, PMRect frame) {
@@ -45,12 +53,14 @@ LayoutDecl PanelLayout() {
                  .text = "0x10BA00kVessaPanelTitleKey"});
     // Style and scope.
     w.push_back(Label(kPanel, {8, 10, 56, 28}, "0x10BA00kVessaGuiStyleLabelKey"));
-    w.push_back({.id = kStyleDropDown, .kind = kDropDownListWidgetBoss, .parent = kPanel, .frame = {58, 8, 246, 30}});
+    w.push_back({.id = kStyleDropDown, .kind = kDropDownListWidgetBoss, .parent = kPanel, .frame = {58, 8, 246, 30},
+                 .enabled = false});
     w.push_back(Label(kPanel, {8, 38, 56, 56}, "0x10BA00kVessaGuiScopeLabelKey"));
     w.push_back({.id = kScopeDropDown,
                  .kind = kDropDownListWidgetBoss,
                  .parent = kPanel,
                  .frame = {58, 36, 246, 58},
+                 .enabled = false,
                  .items = {"0x10BA00kVessaGuiDocumentWidgetKey", "0x10BA00kVessaGuiStoryWidgetKey",
                            "0x10BA00kVessaGuiEndOfStoryWidgetKey", "0x10BA00kVessaGuiSelectionWidgetKey"}});
     w.push_back(StyleButton(kNewStyle, kPanel, {8, 66, 84, 88}, "0x10BA00kVessaGuiNewStyleKey"));
@@ -62,9 +72,9 @@ LayoutDecl PanelLayout() {
     w.push_back(Label(kPanel, {28, 97, 246, 115}, "0x10BA00kVessaGuiCopyfitSectionKey"));
     w.push_back(Group(kUpperContent, {0, 122, 254, 162}));
     w.push_back({.id = kSlider, .kind = kVessaSliderWidgetBoss, .parent = kUpperContent, .frame = {8, 10, 186, 30},
-                 .minimum = -5, .maximum = 5});
+                 .enabled = false, .minimum = -5, .maximum = 5});
     w.push_back({.id = kSliderEditBox, .kind = kTextEditBoxWidgetBoss, .parent = kUpperContent,
-                 .frame = {192, 8, 246, 30}, .text = "0"});
+                 .frame = {192, 8, 246, 30}, .text = "0", .enabled = false});
     w.push_back(Group(kUpperValues, {0, 162, 254, 308}));
     constexpr const char* kColumns[] = {"0x10BA00kVessaGuiMinimumKey", "0x10BA00kVessaGuiDesiredKey",
                                         "0x10BA00kVessaGuiMaximumKey"};

@@ -1,0 +1,117 @@
+// The fitting panel's copy-fit slider, its edit box and the value boxes beside them.
+#include "PanelTestSupport.h"
+
+#include "model/interfaces/IVessaFitTypeSuite.h"
+
+#include "ui/IActionComponent.h"
+
+namespace corvane::test {
+namespace {
+
+// A paragraph set with its own spacing and tracking.
+constexpr const char* kSpaced = R"({"page": {"width": 300, "height": 300, "margins": 20}, "pages": 1,
+ "frames": [{"page": 1, "bounds": [0, 0, 260, 260], "story": "s"}],
+ "paragraphStyles": {"Spaced": {"wordSpacing": [0.8, 0.9, 1.33], "letterSpacing": [-0.05, 0, 0.1],
+                                "glyphScaling": [0.97, 1, 1.03], "tracking": 0.02}},
+ "stories": {"s": [{"style": "Spaced", "text": "A paragraph of ordinary words that runs over two lines of the frame."},
+                   "Another paragraph."]}})";
+
+class PanelCopyfitTest : public PanelTest {
+public:
+    void SetUp() override {
+        Load(kSpaced);
+        ShowPanel();
+        ASSERT_TRUE(Click(W::kUpperExpand));
+    }
+    // The copy-fit steps the selected text carries.
+    PMReal SelectionSteps() const {
+        InterfacePtr<IVessaFitTypeSuite> suite(Selection(), UseDefaultIID());
+        bool16 hasText = kFalse;
+        PMReal steps = -999;
+        suite->GetTextSelectionInformation(&hasText, nullptr, nullptr, nullptr, &steps);
+        return steps;
+    }
+    static std::vector<std::string> ValueBoxes() {
+        std::vector<std::string> texts;
+        for (int32 i = 0; i < W::kValueBoxCount; ++i) texts.push_back(Text(W::ValueBox(i)));
+        return texts;
+    }
+};
+
+TEST_F(PanelCopyfitTest, TheMouseSetsWholeStepsAndTheEndsWithinOneStepOfTheEdges) {
+    ASSERT_EQ(CurrentStyle()->GetCopyfitSliderLimit(), 5);
+    SelectText(RangeData(2, 20));
+    // The slider spans 178 points: one step is 17.8.
+    const PMRect frame = host::ui::UserInput::WindowFrame(Widget(W::kSlider));
+    const std::pair<double, double> cases[] = {{0, -5},  {17.3, -5}, {18.3, -4}, {40, -3}, {89.4, 0},
+                                               {160, 4}, {161, 5},   {177.5, 5}};
+    for (auto [offset, value] : cases) {
+        SCOPED_TRACE(offset);
+        const PMPoint where(frame.Left() + offset, (frame.Top() + frame.Bottom()) / 2);
+        EXPECT_TRUE(host::ui::UserInput::MouseDown(Widget(W::kSlider), where));
+        EXPECT_EQ(SliderValue(), value);
+        EXPECT_EQ(Text(W::kSliderEditBox), value > 0 ? "+" + std::to_string(int(value)) : std::to_string(int(value)));
+    }
+}
+
+TEST_F(PanelCopyfitTest, TheArrowKeysStepWithinTheRangeAndAreAlwaysTaken) {
+    SelectText(RangeData(2, 20));
+    IControlView* slider = Widget(W::kSlider);
+    EXPECT_TRUE(host::ui::UserInput::KeyDown(slider, VirtualKeys::kUpArrow));
+    EXPECT_EQ(SliderValue(), 1);
+    EXPECT_TRUE(host::ui::UserInput::KeyDown(slider, VirtualKeys::kLeftArrow));
+    EXPECT_EQ(SliderValue(), 0);
+    InterfacePtr<ISliderControlData> data(slider, UseDefaultIID());
+    data->SetValue(5, kTrue, kTrue);
+    EXPECT_TRUE(host::ui::UserInput::KeyDown(slider, VirtualKeys::kRightArrow));
+    EXPECT_EQ(SliderValue(), 5);
+    EXPECT_FALSE(host::ui::UserInput::KeyDown(slider, 'a'));
+}
+
+TEST_F(PanelCopyfitTest, TheEditBoxAndTheSliderShowOneValue) {
+    SelectText(RangeData(2, 20));
+    IControlView* box = Widget(W::kSliderEditBox);
+    ASSERT_TRUE(host::ui::UserInput::Clear(box));
+    ASSERT_TRUE(host::ui::UserInput::Type(box, PMString("2")));
+    EXPECT_EQ(SliderValue(), 2);
+    EXPECT_EQ(Text(W::kSliderEditBox), "+2");
+    EXPECT_EQ(SelectionSteps(), 2);
+
+    ASSERT_TRUE(host::ui::UserInput::Clear(box));
+    ASSERT_TRUE(host::ui::UserInput::Type(box, PMString("-1")));  // "-" alone is no number and is passed over
+    EXPECT_EQ(SliderValue(), -1);
+    EXPECT_EQ(Text(W::kSliderEditBox), "-1");
+
+    // Beyond the limit: refused with the range, and the box shows the slider's value again.
+    ScriptedAlerts alerts;
+    alerts.Expect(CAlert::kWarning, "-5 and 5");
+    ASSERT_TRUE(host::ui::UserInput::Clear(box));
+    ASSERT_TRUE(host::ui::UserInput::Type(box, PMString("7")));
+    EXPECT_EQ(SliderValue(), -1);
+    EXPECT_EQ(Text(W::kSliderEditBox), "-1");
+    EXPECT_EQ(SelectionSteps(), -1);
+}
+
+TEST_F(PanelCopyfitTest, TheValueBoxesShowTheSelectedParagraphAndTheDefaultsWithoutText) {
+    SelectText(RangeData(2, 20));
+    EXPECT_EQ(ValueBoxes(), (std::vector<std::string>{"80.0%", "90.0%", "133.0%", "-5.0%", "0.0%", "10.0%", "97.0%",
+                                                      "100.0%", "103.0%", "20"}));
+    // Removing the document's changes refreshes them: still the selection's values.
+    ScriptedAlerts alerts;
+    alerts.Expect(CAlert::kWarning, "0x10BA00kShouldRemovePellixChangesFromDocKey");
+    ASSERT_TRUE(Choose(W::kScopeDropDown, 0));
+    ASSERT_TRUE(Click(W::kRemoveChanges));
+    EXPECT_EQ(Text(W::ValueBox(1)), "90.0%");
+    EXPECT_EQ(Text(W::kTrackingBox), "20");
+    EXPECT_EQ(SliderValue(), 0);
+
+    // Without text, the document's defaults.
+    Selection()->DeselectAll();
+    alerts.Expect(CAlert::kWarning, "0x10BA00kShouldRemovePellixChangesFromDocKey");
+    ASSERT_TRUE(Click(W::kRemoveChanges));
+    EXPECT_EQ(ValueBoxes(), (std::vector<std::string>{"80.0%", "100.0%", "133.0%", "0.0%", "0.0%", "0.0%", "100.0%",
+                                                      "100.0%", "100.0%", "0"}));
+}
+
+}  // namespace
+}  // namespace corvane::test

@@ -1,0 +1,135 @@
+// The fitting panel's layout: the two folding sections, the detail levels, the style list's order and the scope
+// drop-down's mapping to the runner's scopes.
+#include "PanelTestSupport.h"
+
+#include <algorithm>
+
+namespace corvane::test {
+namespace {
+
+class PanelLayoutTest : public PanelTest {
+public:
+    void SetUp() override {
+        Load(kOneRunt);
+        ShowPanel();
+    }
+};
+
+TEST_F(PanelLayoutTest, TheSectionsFoldAndTheGroupsBelowFollow) {
+    struct Case {
+        bool upperCollapsed, lowerCollapsed;
+        double searchTop, resultsTop, height;
+    };
+    const Case cases[] = {{false, false, 312, 427, 471},
+                          {true, false, 122, 237, 281},
+                          {false, true, 312, 352, 396},
+                          {true, true, 122, 162, 206}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.upperCollapsed) + " " + std::to_string(c.lowerCollapsed));
+        // A section's toggle that shows is the one the user can click: collapse while expanded, expand while not.
+        if (Visible(W::kUpperCollapse) != !c.upperCollapsed) {
+            ASSERT_TRUE(Click(c.upperCollapsed ? W::kUpperCollapse : W::kUpperExpand));
+        }
+        if (Visible(W::kLowerCollapse) != !c.lowerCollapsed) {
+            ASSERT_TRUE(Click(c.lowerCollapsed ? W::kLowerCollapse : W::kLowerExpand));
+        }
+        EXPECT_EQ(Top(W::kSearchGroup), c.searchTop);
+        EXPECT_EQ(Top(W::kResultsGroup), c.resultsTop);
+        EXPECT_EQ(Height(W::kPanel), c.height);
+        EXPECT_EQ(Widget(W::kPanel)->GetFrame().Width(), 254);
+        EXPECT_EQ(Visible(W::kUpperContent), !c.upperCollapsed);
+        EXPECT_EQ(Visible(W::kUpperValues), !c.upperCollapsed);
+        EXPECT_EQ(Visible(W::kUpperCollapse), !c.upperCollapsed);
+        EXPECT_EQ(Visible(W::kUpperExpand), c.upperCollapsed);
+        EXPECT_EQ(Visible(W::kLowerContent), !c.lowerCollapsed);
+        EXPECT_EQ(Visible(W::kLowerCollapse), !c.lowerCollapsed);
+        EXPECT_EQ(Visible(W::kLowerExpand), c.lowerCollapsed);
+    }
+}
+
+TEST_F(PanelLayoutTest, EveryShowingStartsWithTheUpperSectionFoldedAndTheLowerOpen) {
+    ASSERT_TRUE(Click(W::kUpperExpand));
+    ASSERT_TRUE(Click(W::kLowerCollapse));
+    Utils<IPanelMgr>()->HidePanelByWidgetID(W::kPanel);
+    ShowPanel();
+    EXPECT_EQ(Height(W::kPanel), 281);
+    EXPECT_TRUE(Visible(W::kUpperExpand));
+    EXPECT_TRUE(Visible(W::kLowerCollapse));
+}
+
+TEST_F(PanelLayoutTest, DetailLevelsRotateBetweenTwoAndOne) {
+    InterfacePtr<IPanelDetailController> levels(Widget(W::kPanel), UseDefaultIID());
+    ASSERT_TRUE(levels);
+    EXPECT_EQ(levels->GetNumDetailLevels(), 2);
+    EXPECT_EQ(levels->GetDefaultDetailLevel(), 2);
+    EXPECT_EQ(levels->GetDetailLevel(), 2);
+    levels->RotateDetailLevel();
+    EXPECT_EQ(levels->GetDetailLevel(), 1);
+    EXPECT_EQ(Height(W::kPanel), 206);
+    EXPECT_EQ(Top(W::kSearchGroup), 122);
+    EXPECT_EQ(Top(W::kResultsGroup), 162);
+    EXPECT_FALSE(Visible(W::kUpperContent) || Visible(W::kUpperValues) || Visible(W::kLowerContent));
+    EXPECT_TRUE(Visible(W::kLowerExpand));
+    EXPECT_FALSE(Visible(W::kLowerCollapse));
+
+    // Level 2 shows the sections at the height 281 and leaves the groups where they are.
+    levels->RotateDetailLevel();
+    EXPECT_EQ(levels->GetDetailLevel(), 2);
+    EXPECT_EQ(Height(W::kPanel), 281);
+    EXPECT_EQ(Top(W::kSearchGroup), 122);
+    EXPECT_TRUE(Visible(W::kUpperContent) && Visible(W::kUpperValues) && Visible(W::kLowerContent));
+    EXPECT_TRUE(Visible(W::kUpperExpand));
+    EXPECT_FALSE(Visible(W::kUpperCollapse));
+    EXPECT_TRUE(Visible(W::kLowerCollapse));
+
+    for (int16 ignored : {0, 3, -1}) {
+        levels->ShowDetailLevel(ignored);
+        EXPECT_EQ(levels->GetDetailLevel(), 2);
+        EXPECT_EQ(Height(W::kPanel), 281);
+    }
+}
+
+TEST_F(PanelLayoutTest, ChoosingAStyleMakesItCurrent) {
+    UIDRef made;
+    ASSERT_EQ(Facade()->CreatePellixStyle(PMString("Tight"), DocWorkspace().get(), &made), kSuccess);
+    SelectText(RangeData(3));
+    const auto items = Items(W::kStyleDropDown);
+    const auto tight = std::find(items.begin(), items.end(), "Tight");
+    ASSERT_NE(tight, items.end());
+    ASSERT_TRUE(Choose(W::kStyleDropDown, static_cast<int32>(tight - items.begin())));
+    EXPECT_EQ(CurrentStyle()->GetName(), PMString("Tight"));
+}
+
+TEST_F(PanelLayoutTest, TheScopeItemsStandForTheRunnersScopes) {
+    // Stored scope -> item shown when the panel opens; out-of-range scopes show the document.
+    const std::pair<int32, int32> shown[] = {{2, 0}, {1, 1}, {3, 2}, {4, 3}, {0, 0}, {5, 0}, {-1, 0}};
+    for (auto [scope, item] : shown) {
+        Utils<IPanelMgr>()->HidePanelByWidgetID(W::kPanel);
+        Prefs()->SetSearchScope(scope);
+        SelectText(RangeData(60, 70));  // with text, every scope can be chosen
+        ShowPanel();
+        EXPECT_EQ(Chosen(W::kScopeDropDown), item) << "scope " << scope;
+    }
+    // Item chosen -> scope stored (end of story and selection need text, the selection a highlighted range).
+    SelectText(RangeData(60, 70));
+    const std::pair<int32, int32> stored[] = {{1, 1}, {2, 3}, {3, 4}, {0, 2}};
+    for (auto [item, scope] : stored) {
+        ASSERT_TRUE(Choose(W::kScopeDropDown, item));
+        EXPECT_EQ(Prefs()->GetSearchScope(), scope) << "item " << item;
+    }
+}
+
+TEST_F(PanelLayoutTest, WithoutTextTheScopeFallsBackToTheDocument) {
+    SelectText(RangeData(60, 70));
+    ASSERT_TRUE(Choose(W::kScopeDropDown, 3));
+    InterfacePtr<IDropDownListController> scopes(Widget(W::kScopeDropDown), UseDefaultIID());
+    EXPECT_TRUE(scopes->IsItemEnabled(2) && scopes->IsItemEnabled(3));
+    Selection()->DeselectAll();
+    EXPECT_EQ(Chosen(W::kScopeDropDown), 0);
+    EXPECT_FALSE(scopes->IsItemEnabled(2));
+    EXPECT_FALSE(scopes->IsItemEnabled(3));
+    EXPECT_EQ(Prefs()->GetSearchScope(), IPellixRuleRunner::kDocumentScope);
+}
+
+}  // namespace
+}  // namespace corvane::test

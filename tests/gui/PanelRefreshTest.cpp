@@ -1,0 +1,49 @@
+// The style list follows the documents: an opened document lists its own workspace's styles, a closed one
+// gives the list back to the workspace that is active then.
+#include "PanelTestSupport.h"
+
+#include "app/IApplication.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace corvane::test {
+namespace {
+
+using PanelRefreshTest = PanelTest;
+
+bool Lists(const std::vector<std::string>& items, const std::string& name) {
+    return std::find(items.begin(), items.end(), name) != items.end();
+}
+
+TEST_F(PanelRefreshTest, AnOpenedDocumentListsItsOwnStyles) {
+    Load(kOneRunt);
+    UIDRef made;
+    ASSERT_EQ(Facade()->CreatePellixStyle(PMString("Saved With It"), DocWorkspace().get(), &made), kSuccess);
+    const std::string path = ::testing::TempDir() + "/own-styles.cvd";
+    InterfacePtr<IApplication> app = fSession.Application();
+    {
+        InterfacePtr<IDocument> document(fBuilt.document, UseDefaultIID());
+        ASSERT_EQ(app->SaveDocumentAs(document, path), kSuccess);
+        ASSERT_EQ(app->CloseDocument(document), kSuccess);
+    }
+    fBuilt = {};
+    ShowPanel();
+    EXPECT_FALSE(Lists(Items(W::kStyleDropDown), "Saved With It"));
+
+    UIDRef opened;
+    std::string message;
+    ASSERT_EQ(app->OpenDocument(path, &opened, &message), kSuccess) << message;
+    EXPECT_TRUE(Lists(Items(W::kStyleDropDown), "Saved With It"));
+
+    // Closed again, the active workspace is the session's.
+    Utils<IPanelMgr>()->HidePanelByWidgetID(W::kPanel);
+    InterfacePtr<IDocument> document(opened, UseDefaultIID());
+    ASSERT_EQ(app->CloseDocument(document), kSuccess);
+    ShowPanel();
+    EXPECT_FALSE(Lists(Items(W::kStyleDropDown), "Saved With It"));
+    std::remove(path.c_str());
+}
+
+}  // namespace
+}  // namespace corvane::test
