@@ -41,19 +41,26 @@ public:
             fStories.emplace(stories->GetNthUserAccessibleStoryUID(s).Get(), s + 1);
         for (int32 r = 0; style && r < style->GetPellixRuleCount(); ++r) {
             InterfacePtr<IPellixRule> rule(style->QueryNthPellixRule(r));
-            if (rule) fRules.emplace(::GetClass(rule).Get(), std::pair{r + 1, rule->GetCategory()});
+            if (!rule) continue;
+            fRules.emplace(::GetUID(rule).Get(), std::pair{r + 1, rule->GetCategory()});
+            fKinds.emplace(::GetClass(rule).Get(), std::pair{r + 1, rule->GetCategory()});
         }
     }
 
-    Finding Place(ClassID kind, const PMString& violation, const PMString& recommendedFix,
+    // `rule` is the rule the runner names; when it names none, the first rule of the kind stands for it.
+    Finding Place(ClassID kind, UID rule, const PMString& violation, const PMString& recommendedFix,
                   const Host::TextRange& range) const {
         Finding f;
         f.violation = Translated(violation);
         f.recommendedFix = Translated(recommendedFix);
-        if (auto rule = fRules.find(kind.Get()); rule != fRules.end()) {
-            f.rule = rule->second.first;
-            f.category = Translated(CategoryName(rule->second.second));
+        const auto* named = Find(fRules, rule.Get());
+        if (!named) named = Find(fKinds, kind.Get());
+        if (named) {
+            f.rule = named->first;
+            f.category = Translated(CategoryName(named->second));
         }
+        // A story rule's violation is the story's, one a story: its place in the text tells nothing more.
+        if (named && named->second != IPellixRule::kStoryRule && range.IsValid()) f.position = range.Start();
         InterfacePtr<ITextModel> model(range.GetModel(), UseDefaultIID());
         if (!model) return f;
         if (auto story = fStories.find(::GetUID(model).Get()); story != fStories.end()) f.story = story->second;
@@ -62,6 +69,13 @@ public:
     }
 
 private:
+    using RulePlaces = std::unordered_map<uint32, std::pair<int32, IPellixRule::RuleCategory>>;
+
+    static const RulePlaces::mapped_type* Find(const RulePlaces& places, uint32 key) {
+        const auto found = places.find(key);
+        return found == places.end() ? nullptr : &found->second;
+    }
+
     static PMString CategoryName(IPellixRule::RuleCategory category) {
         switch (category) {
         case IPellixRule::kParagraphRule: return "0xBA400kParagraphRulesStringKey";
@@ -83,7 +97,8 @@ private:
     IDataBase* fDB;
     std::unordered_map<uint32, int32> fPages;                                        // page UID -> number
     std::unordered_map<uint32, int32> fStories;                                      // story UID -> number
-    std::unordered_map<uint32, std::pair<int32, IPellixRule::RuleCategory>> fRules;  // kind -> first rule
+    RulePlaces fRules;  // rule UID -> its place in the style
+    RulePlaces fKinds;  // kind -> the first rule of the kind
 };
 
 InterfacePtr<IPellixRuleRunner> RunnerOf(IDataBase* db, std::string* error) {
@@ -99,7 +114,7 @@ void CollectViolations(const IPellixRuleRunner* runner, const Placer& placer, st
         PMString violation, fix;
         Host::TextRange range;
         runner->GetRuleViolationInfo(i, kind, violation, fix, range);
-        out->push_back(placer.Place(kind, violation, fix, range));
+        out->push_back(placer.Place(kind, runner->GetRuleOfViolation(i), violation, fix, range));
     }
 }
 
@@ -198,8 +213,9 @@ bool FixDocument(IDataBase* db, IVessaStyle* style, const Progress& progress, st
             Host::TextRange range;
             int16 fixed = 0;
             runner->GetFixResultInfo(i, kind, violation, fix, range, fixed);
-            Finding f = placer.Place(kind, violation, fix, range);
+            Finding f = placer.Place(kind, runner->GetRuleOfFixResult(i), violation, fix, range);
             f.fixed = fixed != 0;
+            if (!f.fixed) f.reason = Translated(runner->GetFixResultReason(i));
             attempts->push_back(std::move(f));
         }
     }
@@ -209,10 +225,12 @@ bool FixDocument(IDataBase* db, IVessaStyle* style, const Progress& progress, st
 std::string DescribeFinding(const Finding& f) {
     std::string line = f.page > 0 ? "page " + std::to_string(f.page) : std::string("overset");
     if (f.story > 0) line += ", story " + std::to_string(f.story);
+    if (f.position >= 0) line += ", character " + std::to_string(f.position);
     if (f.rule > 0) line += ", rule " + std::to_string(f.rule);
     if (!f.category.empty()) line += " (" + f.category + ")";
     line += ": " + f.violation;
     if (!f.recommendedFix.empty()) line += " -- " + f.recommendedFix;
+    if (!f.reason.empty()) line += " -- not fixed: " + f.reason;
     return line;
 }
 

@@ -18,11 +18,13 @@ namespace corvane::tools {
 struct Finding {
     int32 page = 0;              // 1-based in the document's page order; 0 when the text lies on no page (overset)
     int32 story = 0;             // 1-based in the document's story list
-    int32 rule = 0;              // 1-based position in the style of the first rule of the reported kind
+    int32 position = -1;         // where the violation's text starts in its story (-1: unknown)
+    int32 rule = 0;              // 1-based position in the style of the rule that reported (or fixed) it
     std::string category;        // the rule's category, translated
     std::string violation;       // the violation's description, translated
     std::string recommendedFix;  // translated
     bool fixed = false;          // for fix attempts: a rule fixed it
+    std::string reason;          // for fix attempts that failed: why, translated
 };
 
 // Reports how far a long run is: `done` of `total` units (stories).
@@ -45,7 +47,8 @@ bool CheckDocument(IDataBase* db, IVessaStyle* style, CheckScope scope, const Pr
 bool FixDocument(IDataBase* db, IVessaStyle* style, const Progress& progress, std::vector<Finding>* attempts,
                  std::vector<Finding>* left, std::string* error);
 
-// One line for a finding: "page P, story S, rule R (Category): violation -- recommended fix".
+// One line for a finding: "page P, story S, character C, rule R (Category): violation -- recommended fix",
+// with " -- not fixed: reason" after a failed attempt.
 std::string DescribeFinding(const Finding& finding);
 
 }  // namespace corvane::tools

@@ -7,7 +7,8 @@
 //     works on exactly these;
 //   - the all-violations list: every violation found in the current scope, which a caller shows and steps
 //     through (GetAllRuleViolationCount, GetRuleViolationInfo, SetTextSelectionForViolations);
-//   - the fix results: one entry per attempt to fix a violation since the results were last cleared.
+//   - the fix results: one entry per violation attempted since the results were last cleared, saying what
+//     became of it (a later attempt on the same violation replaces the earlier one's entry).
 // An entry stands for one (rule kind, range) pair: the rules of the style that reported it on that range, in
 // the style's rule order, each listed once.
 //
@@ -22,7 +23,12 @@
 // Changes of the text happen only while fixing, inside host command sequences: fixing the violations of one
 // search is one sequence named "0xBA400kFixPellixRuleViolationsStringKey" (find-and-fix-all:
 // "0xBA400kFixAllPellixRuleViolationsSequenceKey"), and each violation gets an abortable sequence of its own,
-// kept when one of its rules reports it fixed and rolled back with every change and tracker otherwise.
+// kept when one of its rules reports it fixed, a fresh test finds it gone and the rule finds no new violation
+// of its own in the columns around it up to the violation; rolled back with every change and tracker
+// otherwise. A violation already gone when its turn comes is not attempted. A find-and-fix-all looks again
+// at a story (or the range) while its last look kept a repair, a few times at most, and drops the failed
+// attempts whose violation a later repair removed. Story rules are asked once a story, about its primary
+// text.
 //
 // Notification: after a step search that found a violation or reached the end of its scope, after fixing the
 // to-fix list, after a batch search asked to notify and after a navigation step, the runner processes
@@ -113,6 +119,14 @@ public:
     virtual void GetFixResultInfo(int32 index, ClassID& ruleClass, PMString& violation, PMString& recommendedFix,
                                   Host::TextRange& range, int16& fixed) const = 0;
     virtual int32 GetFixResultCount() const = 0;
+    // The first rule of the style that reported entry `index` of the all-violations list; kInvalidUID for an
+    // index outside the list.
+    virtual UID GetRuleOfViolation(int32 index) const = 0;
+    // The rule that fixed fix result `index`, or the first that tried when none did; kInvalidUID for an index
+    // outside the list.
+    virtual UID GetRuleOfFixResult(int32 index) const = 0;
+    // Why no rule fixed fix result `index` (a string key); empty when it was fixed or the index is outside.
+    virtual PMString GetFixResultReason(int32 index) const = 0;
     // True when the all-violations list is not empty.
     virtual bool16 HasRuleViolations() const = 0;
 

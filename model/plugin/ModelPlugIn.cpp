@@ -128,6 +128,13 @@ PluginResources ModelResources() {
             {"0xBA400kFixPellixRuleViolationsStringKey", "Fix Rule Violations"},
             {"0xBA400kFixAllPellixRuleViolationsSequenceKey", "Fix All Rule Violations"},
             {"0xBA400kFindAllPellixRuleViolationsSequenceKey", "Find All Rule Violations"},
+            // Why a violation could not be fixed
+            {"0xBA400kNoAttributeRecordActsReasonKey", "none of the rule's attributes can change the text"},
+            {"0xBA400kNoParagraphOfTheRuleStylesReasonKey", "no paragraph there has one of the rule's paragraph styles"},
+            {"0xBA400kNoStepWithinTheLimitsReasonKey", "no step within the style's limits removes it"},
+            {"0xBA400kRepairLeftTheViolationReasonKey", "the repair did not remove it"},
+            {"0xBA400kRepairMadeNewViolationsReasonKey", "every repair made a new violation of its rule nearby"},
+            {"0xBA400kRuleCouldNotRunReasonKey", "the rule could not run on this text"},
             // Copy-fit
             {"0xBA400kVessaTrackingValueErrorKey", "Tracking must lie between -1000 and 10000 thousandths of an em."},
             {"0xBA400kVessaAttrWordKey", "Word spacing"},

@@ -15,6 +15,7 @@
 #include "base/UIDRef.h"
 #include "objmodel/CPMUnknown.h"
 
+#include <functional>
 #include <vector>
 
 class IPellixPreferences;
@@ -38,13 +39,16 @@ public:
         // cannot be had any more).
         RuleCategory Category() const;
     };
-    // One attempt to fix a found violation; `fixed` is the value the fixing rule set (0: none fixed it).
+    // What became of a found violation that was attempted; `fixed` is the value the fixing rule set (0: none
+    // fixed it). `rule` is the rule that fixed it, or the first that tried; `reason` says why none fixed it.
     struct PellixFixResult {
         Host::TextRange range;
         ClassID ruleClass;
         PMString violation;
         PMString recommendedFix;
         int16 fixed = 0;
+        UIDRef rule;
+        PMString reason;
     };
     using FindResults = std::vector<PellixFindResult>;
 
@@ -66,6 +70,9 @@ public:
     void GetFixResultInfo(int32 index, ClassID& ruleClass, PMString& violation, PMString& recommendedFix,
                           Host::TextRange& range, int16& fixed) const override;
     int32 GetFixResultCount() const override { return Count(fFixResults); }
+    UID GetRuleOfViolation(int32 index) const override;
+    UID GetRuleOfFixResult(int32 index) const override;
+    PMString GetFixResultReason(int32 index) const override;
     bool16 HasRuleViolations() const override { return fAll.empty() ? kFalse : kTrue; }
     const Host::TextRange& GetSelectedRange() const override { return fSelected; }
     void SetSelectedRange(const Host::TextRange& range) override { fSelected = range; }
@@ -109,6 +116,8 @@ private:
     ErrorCode checkStoryRuleViolations(IVessaStyle* style, const Host::TextRange& range, int16 fixAtOnce);
     ErrorCode findRuleViolationsInDocument(IVessaStyle* style, int16 fix, int16 notify);
     ErrorCode checkAllRuleViolationsInFootnotesAndTables(IVessaStyle* style, ITextModel* model, int16 fix);
+    // A story of a document search: its footnotes and tables, then its primary text.
+    ErrorCode checkStoryOfDocument(IVessaStyle* style, ITextModel* model, int16 fix);
     ErrorCode findRuleViolationsInRange(Host::TextRange range, IVessaStyle* style, int16 fix, int16 notify);
     // Batch-checks [start, primary span) of the range's story (the whole story for start 0).
     void refreshStoryFrom(IVessaStyle* style, const Host::TextRange& range, TextIndex start);
@@ -137,8 +146,16 @@ private:
     static void skipStory(Host::TextRange& range, Direction direction);
 
     // ---- Fixing (RunnerFixing.cpp) ----
-    void executeFindResult(const PellixFindResult& result);
+    // Attempts the violation when it is still there and records what became of it; true when it was fixed.
+    bool executeFindResult(const PellixFindResult& result);
+    // Records an attempt: a later attempt on the same violation replaces what an earlier one recorded.
+    void recordFixResult(PellixFixResult result);
     void executeViolatedRules();
+    // Runs `pass` (a search that fixes as it goes) again while its last run kept a repair, a bounded number of
+    // times: a repair moves the text after it and can leave violations where the pass had looked already.
+    ErrorCode fixUntilSettled(const std::function<ErrorCode()>& pass);
+    // Drops the failed attempts whose violation a later repair removed.
+    void forgetFailuresGoneSince(size_t first);
 
     // ---- Navigation (RunnerNavigation.cpp) ----
     ErrorCode positionFirstStep(Scope scope, Host::TextRange& range, Direction direction, ErrorCode result);
@@ -165,5 +182,7 @@ private:
     Host::TextRange fSelected;
     int16 fClearFixResults = kTrue;
     int16 fLastFixSucceeded = kFalse;
+    // Repairs kept since the count was last reset (by a pass of fixUntilSettled).
+    int32 fKeptRepairs = 0;
     int32 fViolationIndex = 0;
 };

@@ -132,6 +132,9 @@ ErrorCode PellixRuleRunner::checkStoryRuleViolations(IVessaStyle* style, const H
                                                      int16 fixAtOnce) {
     InterfacePtr<ITextModel> model = ModelOf(range);
     if (!model) return kSuccess;
+    // A story rule judges the story as a whole: it is asked once, about the story's primary text, never about
+    // each of its footnotes and table cells.
+    if (range.Start() >= model->GetPrimaryStoryThreadSpan()) return kSuccess;
     TextIndex threadStart = -1;
     const TextIndex last = LastVisibleIndex(model, range.Start(), threadStart);
     // Story rules are asked only about a range that reaches an end of its visible thread.
@@ -173,16 +176,20 @@ ErrorCode PellixRuleRunner::findRuleViolationsInDocument(IVessaStyle* style, int
     if (progress) progress->Report(0, total);
     for (int32 done = 0; done < total;) {
         ITextModel* model = searched[static_cast<size_t>(done)];
-        // The footnotes' and tables' own outcome does not decide the search's.
-        (void)checkAllRuleViolationsInFootnotesAndTables(style, model, fix);
-        const int32 span = model->GetPrimaryStoryThreadSpan();
-        const ErrorCode story =
-            checkAllRuleViolations(style, Host::TextRange(model, RangeData(0, std::max(span - 1, 0))), fix);
+        const ErrorCode story = fix ? fixUntilSettled([&] { return checkStoryOfDocument(style, model, fix); })
+                                    : checkStoryOfDocument(style, model, fix);
         if (result == kSuccess) result = story;
         if (progress) progress->Report(++done, total);
     }
     if (notify == 1 && result == kSuccess) result = notifyRuleRunnerChange();
     return result;
+}
+
+ErrorCode PellixRuleRunner::checkStoryOfDocument(IVessaStyle* style, ITextModel* model, int16 fix) {
+    // The footnotes' and tables' own outcome does not decide the search's.
+    (void)checkAllRuleViolationsInFootnotesAndTables(style, model, fix);
+    const int32 span = model->GetPrimaryStoryThreadSpan();
+    return checkAllRuleViolations(style, Host::TextRange(model, RangeData(0, std::max(span - 1, 0))), fix);
 }
 
 ErrorCode PellixRuleRunner::checkAllRuleViolationsInFootnotesAndTables(IVessaStyle* style, ITextModel* model,

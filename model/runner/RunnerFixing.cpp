@@ -1,14 +1,40 @@
 // Fixing found violations. Each violation gets an abortable command sequence of its own: its rules are asked
-// to repair it one after the other until one reports it fixed; the sequence is then ended, and otherwise
-// aborted, which rolls back whatever the tried rules changed, their change trackers included. A batch of
-// attempts runs inside one named sequence, so that it is one undo step. No exception leaves the runner's
-// operations: one that reaches them (a failed allocation, the caller's progress observer) has rolled back the
-// attempt it interrupted, a whole fix-all with it, and becomes an error code.
+// to repair it one after the other until one repair holds; the sequence is then ended, and otherwise
+// aborted, which rolls back whatever the tried rules changed, their change trackers included. A repair holds
+// when the rule reports the violation fixed, a fresh test of the rule finds it gone, and the rule finds no
+// violation of its own in the columns around it that was not there before (a repair that only moves its
+// problem next door is no repair). A violation that is gone when its turn comes (an earlier repair removed
+// it) is not attempted. A batch of attempts runs inside one named sequence, so that it is one undo step. No
+// exception leaves the runner's operations: one that reaches them (a failed allocation, the caller's progress
+// observer) has rolled back the attempt it interrupted, a whole fix-all with it, and becomes an error code.
 #include "model/runner/PellixRuleRunner.h"
 
+#include "model/storytext/StoryText.h"
+
 #include "cmd/ICommand.h"
+#include "larchmoss/Accessors.h"
+#include "layout/ILayoutUtils.h"
+#include "layout/IParcel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+using namespace corvane::model;
 
 namespace {
+
+// How often a fix-all looks again at text its repairs changed: enough for the repairs of one look to settle
+// what the look before them moved, few enough that repairs that undo each other cannot keep the host busy.
+constexpr int32 kFixPasses = 4;
+
+// Why a violation could not be fixed (string keys).
+constexpr const char* kNoRecordActsReason = "0xBA400kNoAttributeRecordActsReasonKey";
+constexpr const char* kNoRuleParagraphReason = "0xBA400kNoParagraphOfTheRuleStylesReasonKey";
+constexpr const char* kNoStepLeftReason = "0xBA400kNoStepWithinTheLimitsReasonKey";
+constexpr const char* kStillThereReason = "0xBA400kRepairLeftTheViolationReasonKey";
+constexpr const char* kNewViolationsReason = "0xBA400kRepairMadeNewViolationsReasonKey";
+constexpr const char* kCouldNotRunReason = "0xBA400kRuleCouldNotRunReasonKey";
 
 // Runs `fix` (a search that fixes what it finds) as one undo step, kept whatever the search returns; an
 // exception rolls every fix of it back.
@@ -22,26 +48,206 @@ ErrorCode FixAllAsOneStep(Fix&& fix) {
     });
 }
 
+bool HoldsAt(const IPellixRule* rule, const Host::TextRange& range) {
+    return !rule->IsRangeValid(range) || rule->IsFixed(range, nullptr, nullptr, nullptr);
+}
+
+// True while any of the rules that reported the violation still finds it.
+bool StillViolated(const PellixRuleRunner::PellixFindResult& result) {
+    for (int32 i = 0; i < result.rules.Length(); ++i) {
+        InterfacePtr<IPellixRule> rule(result.rules.GetRef(i), UseDefaultIID());
+        if (rule && !HoldsAt(rule, result.range)) return true;
+    }
+    return false;
+}
+
+// The columns a repair of `range` may change, by their keys: the column before the one that holds the
+// range's start through the column after the one that holds its end, in the range's own thread. Empty for
+// text in no column.
+std::vector<ParcelKey> ColumnsAround(const Host::TextRange& range) {
+    InterfacePtr<ITextModel> model = ModelOf(range);
+    InterfacePtr<ITextParcelList> list(model ? LayoutUtils::QueryTextParcelList(model, range.Start()) : nullptr);
+    if (!list) return {};
+    ParcelKey first = list->GetParcelContaining(range.Start());
+    if (!first.IsValid()) return {};
+    ParcelKey last = list->GetParcelContaining(std::max(range.Start(), range.End() - 1));
+    if (!last.IsValid()) last = first;
+    if (const ParcelKey before = list->GetPreviousParcelKey(first); before.IsValid()) first = before;
+    if (const ParcelKey after = list->GetNextParcelKey(last); after.IsValid()) last = after;
+    std::vector<ParcelKey> columns;
+    for (ParcelKey key = first; key.IsValid(); key = list->GetNextParcelKey(key)) {
+        columns.push_back(key);
+        if (key == last) break;
+    }
+    return columns;
+}
+
+// Where a rule finds violations in the columns around a repair: paragraph starts for a paragraph rule,
+// column keys for a column rule. A story rule is judged by its own test alone.
+class Neighbourhood {
+public:
+    Neighbourhood(const IPellixRule* rule, const Host::TextRange& range)
+        : fRule(rule), fRange(range), fColumns(rule->GetCategory() == IPellixRule::kStoryRule
+                                                   ? std::vector<ParcelKey>()
+                                                   : ColumnsAround(range)) {
+        InterfacePtr<ITextModel> model = ModelOf(range);
+        InterfacePtr<ITextParcelList> list(model ? LayoutUtils::QueryTextParcelList(model, range.Start()) : nullptr);
+        // The text of the columns as they stand before the repair: paragraphs keep their places when
+        // attributes change, so a paragraph rule is asked about the same paragraphs afterwards.
+        for (ParcelKey key : fColumns) {
+            const RangeData text = list->GetParcelTextRange(key);
+            if (text.Start() < 0) continue;
+            fStart = fStart < 0 ? text.Start() : std::min(fStart, text.Start());
+            fEnd = std::max(fEnd, text.End());
+        }
+        fOwnPlace = fRange.Start();
+        if (rule->GetCategory() == IPellixRule::kColumnRule && list) {
+            const auto own = std::find(fColumns.begin(), fColumns.end(), list->GetParcelContaining(fRange.Start()));
+            fOwnPlace = static_cast<TextIndex>(own - fColumns.begin());
+        }
+        fBefore = Violations();
+    }
+
+    // True when the rule now finds a violation there that it did not find before, up to the violation's own
+    // paragraph or columns. One past them is left to the search, which reaches it next in reading order and
+    // repairs it on the text as it then stands.
+    bool HasNewViolations() const {
+        const std::set<TextIndex> now = Violations();
+        return std::any_of(now.begin(), now.end(),
+                           [&](TextIndex place) { return place <= fOwnPlace && fBefore.count(place) == 0; });
+    }
+
+private:
+    // Paragraph starts, or the places of columns in fColumns, where the rule finds a violation other than
+    // the one being repaired.
+    std::set<TextIndex> Violations() const {
+        std::set<TextIndex> found;
+        InterfacePtr<ITextModel> model = ModelOf(fRange);
+        if (!model || fColumns.empty()) return found;
+        if (fRule->GetCategory() == IPellixRule::kParagraphRule) {
+            for (TextIndex at = fStart; at >= 0 && at < fEnd;) {
+                const Host::TextRange paragraph = ParagraphAt(model, at);
+                if (!paragraph.IsValid() || paragraph.End() <= at) break;
+                if (paragraph.Start() != fRange.Start() && !HoldsAt(fRule, paragraph)) found.insert(paragraph.Start());
+                at = paragraph.End();
+            }
+            return found;
+        }
+        InterfacePtr<ITextParcelList> list(LayoutUtils::QueryTextParcelList(model, fRange.Start()));
+        for (size_t place = 0; place < fColumns.size(); ++place) {
+            const RangeData text = list ? list->GetParcelTextRange(fColumns[place]) : RangeData(-1, -1);
+            if (text.Start() < 0 || text.End() <= text.Start()) continue;
+            const Host::TextRange column(model, text);
+            if (column != fRange && !HoldsAt(fRule, column)) found.insert(static_cast<TextIndex>(place));
+        }
+        return found;
+    }
+
+    const IPellixRule* fRule;
+    Host::TextRange fRange;
+    std::vector<ParcelKey> fColumns;
+    TextIndex fStart = -1;
+    TextIndex fEnd = -1;
+    // Where the repaired violation stands: its paragraph's start, or its column's place in fColumns.
+    TextIndex fOwnPlace = -1;
+    std::set<TextIndex> fBefore;
+};
+
+// True when a record of the rule can move the text: a keep record, or a numeric one with steps to take
+// between limits that are not both zero.
+bool AnyRecordActs(const IPellixRule* rule) {
+    const IPellixRule::AttributeList& records = rule->GetAttributesToAdjust();
+    return std::any_of(records.begin(), records.end(), [](const IPellixRule::PellixAttributeInfo& r) {
+        if (r.kind == IPellixRule::KeepLinesTogether || r.kind == IPellixRule::KeepOptions ||
+            r.kind == IPellixRule::KeepRowsTogether)
+            return true;
+        const double steps = r.steps.Get();
+        return std::isfinite(steps) && steps >= 1 && (r.minimum != 0 || r.maximum != 0);
+    });
+}
+
+// Why the rule's attempt left the violation, as far as the runner can tell from outside the rule.
+PMString ReasonRuleFailed(const IPellixRule* rule, const Host::TextRange& range, ErrorCode ran) {
+    if (!AnyRecordActs(rule)) return PMString(kNoRecordActsReason);
+    bool ruleParagraph = rule->IsAllParaSelected() != 0;
+    if (!ruleParagraph)
+        (void)larchmoss::Accessors().getParagraphsInRange(range, [&](const Host::TextRange&, UID style) {
+            ruleParagraph = ruleParagraph || rule->IsContainInStyles(style);
+        });
+    if (!ruleParagraph) return PMString(kNoRuleParagraphReason);
+    if (ran != kSuccess) return PMString(kCouldNotRunReason);
+    return PMString(kNoStepLeftReason);
+}
+
 }  // namespace
 
-void PellixRuleRunner::executeFindResult(const PellixFindResult& result) {
+void PellixRuleRunner::recordFixResult(PellixFixResult result) {
+    auto same = [&](const PellixFixResult& r) { return r.ruleClass == result.ruleClass && r.range == result.range; };
+    if (auto it = std::find_if(fFixResults.begin(), fFixResults.end(), same); it != fFixResults.end()) {
+        *it = std::move(result);
+        return;
+    }
+    fFixResults.push_back(std::move(result));
+}
+
+bool PellixRuleRunner::executeFindResult(const PellixFindResult& result) {
+    if (!StillViolated(result)) return false;
     CmdUtils::AbortableSequence sequence;
-    bool16 fixed = kFalse;
-    for (int32 i = 0; i < result.rules.Length() && !fixed; ++i) {
+    PellixFixResult outcome{result.range, result.ruleClass, result.violation, result.recommendedFix, kFalse, {}, {}};
+    for (int32 i = 0; i < result.rules.Length() && !outcome.fixed; ++i) {
         const UIDRef ref = result.rules.GetRef(i);
         InterfacePtr<IPellixRule> rule(ref, UseDefaultIID());
         if (!ref.GetDataBase() || !rule) break;
         if (!rule->IsRangeValid(result.range)) continue;
-        // Only the fixed flag tells the outcome; a rule that could not run leaves it clear.
-        (void)rule->Execute(result.range, fixed);
+        if (!outcome.rule.GetDataBase()) outcome.rule = ref;
+        const Neighbourhood around(rule, result.range);
+        bool16 fixed = kFalse;
+        const ErrorCode ran = rule->Execute(result.range, fixed);
+        // A rule that could not run leaves the flag clear; a flag the text does not bear out is no fix.
+        if (!fixed)
+            outcome.reason = ReasonRuleFailed(rule, result.range, ran);
+        else if (!HoldsAt(rule, result.range))
+            outcome.reason = PMString(kStillThereReason);
+        else if (around.HasNewViolations())
+            outcome.reason = PMString(kNewViolationsReason);
+        else {
+            outcome.fixed = static_cast<int16>(fixed);
+            outcome.rule = ref;
+            outcome.reason = PMString();
+        }
     }
+    const bool fixed = outcome.fixed != 0;
     if (fixed) {
         if (!fViewed.empty()) fViewed.pop_back();
-        fLastFixSucceeded = static_cast<int16>(fixed);
+        fLastFixSucceeded = outcome.fixed;
+        ++fKeptRepairs;
     }
-    fFixResults.push_back(PellixFixResult{result.range, result.ruleClass, result.violation, result.recommendedFix,
-                                          static_cast<int16>(fixed)});
+    recordFixResult(std::move(outcome));
     if (fixed) (void)sequence.End();  // ending a sequence keeps its changes whatever it returns
+    return fixed;
+}
+
+void PellixRuleRunner::forgetFailuresGoneSince(size_t first) {
+    const auto gone = [](const PellixFixResult& r) {
+        if (r.fixed) return false;
+        InterfacePtr<IPellixRule> rule(r.rule, UseDefaultIID());
+        return rule && HoldsAt(rule, r.range);
+    };
+    if (first >= fFixResults.size()) return;
+    fFixResults.erase(std::remove_if(fFixResults.begin() + static_cast<std::ptrdiff_t>(first), fFixResults.end(), gone),
+                      fFixResults.end());
+}
+
+ErrorCode PellixRuleRunner::fixUntilSettled(const std::function<ErrorCode()>& pass) {
+    const size_t first = fFixResults.size();
+    ErrorCode result = kSuccess;
+    for (int32 look = 0; look < kFixPasses; ++look) {
+        fKeptRepairs = 0;
+        result = pass();
+        if (result != kSuccess || fKeptRepairs == 0) break;
+    }
+    forgetFailuresGoneSince(first);
+    return result;
 }
 
 void PellixRuleRunner::executeViolatedRules() {
@@ -88,9 +294,21 @@ void PellixRuleRunner::FixCurrentViolation() {
 
 ErrorCode PellixRuleRunner::FindAndFixAllRuleViolationsInRange(Host::TextRange range, IVessaStyle* style,
                                                                int16 notify) {
-    return FixAllAsOneStep([&] { return findRuleViolationsInRange(range, style, kTrue, notify); });
+    return FixAllAsOneStep([&] {
+        clearFixResultsIfDue();
+        // The later looks keep the fix results of the first.
+        const int16 clear = std::exchange(fClearFixResults, kFalse);
+        const ErrorCode result = fixUntilSettled([&] { return findRuleViolationsInRange(range, style, kTrue, kFalse); });
+        fClearFixResults = clear;
+        if (notify == 1 && result == kSuccess) return notifyRuleRunnerChange();
+        return result;
+    });
 }
 
 ErrorCode PellixRuleRunner::FindAndFixAllRuleViolationsInDocument(IVessaStyle* style, int16 notify) {
-    return FixAllAsOneStep([&] { return findRuleViolationsInDocument(style, kTrue, notify); });
+    return FixAllAsOneStep([&] {
+        // The results are this fix-all's own, as a range's are.
+        clearFixResultsIfDue();
+        return findRuleViolationsInDocument(style, kTrue, notify);
+    });
 }

@@ -73,6 +73,20 @@ void PellixRuleRunner::GetFixResultInfo(int32 index, ClassID& ruleClass, PMStrin
     fixed = fFixResults[static_cast<size_t>(index)].fixed;
 }
 
+UID PellixRuleRunner::GetRuleOfViolation(int32 index) const {
+    if (index < 0 || index >= Count(fAll) || fAll[static_cast<size_t>(index)].rules.IsEmpty()) return kInvalidUID;
+    return fAll[static_cast<size_t>(index)].rules.At(0);
+}
+
+UID PellixRuleRunner::GetRuleOfFixResult(int32 index) const {
+    return index >= 0 && index < Count(fFixResults) ? fFixResults[static_cast<size_t>(index)].rule.GetUID()
+                                                    : kInvalidUID;
+}
+
+PMString PellixRuleRunner::GetFixResultReason(int32 index) const {
+    return index >= 0 && index < Count(fFixResults) ? fFixResults[static_cast<size_t>(index)].reason : PMString();
+}
+
 void PellixRuleRunner::GetParagraphBoundary(const Host::TextRange& range, Host::TextRange& first,
                                             Host::TextRange& last) const {
     InterfacePtr<ITextModel> model = ModelOf(range);

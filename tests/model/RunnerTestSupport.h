@@ -46,7 +46,8 @@ public:
 
 // A rule kind for tests: of a chosen category, it records every range it is asked about and reports a
 // violation on ranges that start at one of `failing`. Execute sets a character attribute on the range with
-// tracking (tracking 0.01 em unless told otherwise, so that a rollback shows) and reports the violation fixed when `fixes` is set.
+// tracking (tracking 0.01 em unless told otherwise, so that a rollback shows) and reports the violation fixed
+// (and takes it out of `failing`) when `fixes` is set.
 class ProbeRule final : public CPMUnknown<IPellixRule> {
 public:
     explicit ProbeRule(IPMUnknown* boss) : CPMUnknown<IPellixRule>(boss) {}
@@ -68,6 +69,9 @@ public:
         const ErrorCode applied = VessaTextStyleHelper().ApplyPMRealTextAttrAndAdornment(
             larchmoss::TextAttributeHelper(), change, model, range.GetRange(), IPellixChangesTracker::kRuleFixChanges);
         fixed = fixes ? kTrue : kFalse;
+        if (fixes && removes) failing.erase(range.Start());
+        if (fixes && alsoFixes) alsoFixes->failing.erase(range.Start());
+        (makesIn ? makesIn : this)->failing.insert(makes.begin(), makes.end());
         return applied;
     }
     bool16 IsFixed(const Host::TextRange& range, PMString* found, PMString* recommended, RangeData*) const override {
@@ -83,6 +87,14 @@ public:
     RuleCategory category = kParagraphRule;
     std::set<TextIndex> failing;
     bool fixes = true;
+    // With `fixes`: the violation is gone afterwards (else the probe only says so).
+    bool removes = true;
+    // Starts of ranges that fail once Execute ran (a repair that makes violations elsewhere; a rollback
+    // does not take them back).
+    std::set<TextIndex> makes;
+    ProbeRule* makesIn = nullptr;  // the probe that then fails there (nil: this one)
+    // With `fixes`: another probe whose violation at the same start goes too.
+    ProbeRule* alsoFixes = nullptr;
     // What Execute sets on the range (a character attribute).
     ClassID attribute = kTextAttrTrackingBoss;
     double value = 0.01;

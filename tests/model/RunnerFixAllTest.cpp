@@ -1,0 +1,158 @@
+// Fixing every violation with the rule runner, driven by probe rules whose repairs a test scripts: a story
+// rule asked once per story, each attempt judged by a fresh test of what became of it, repairs that move a
+// problem next door refused, and one fix-all leaving nothing that a second would fix.
+#include "RunnerTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace corvane::test;
+using Range = Host::TextRange;
+
+// One story "s" of `paragraphs` one-line paragraphs ("lorem ipsum dolor sit", 22 characters with the mark)
+// in a two-column frame of nine lines a column, with a footnote in its first paragraph and a table after
+// the last when `notes` is set.
+std::string Doc(int32 paragraphs, bool notes = false) {
+    std::string list;
+    for (int32 i = 0; i < paragraphs; ++i) list += std::string(i ? "," : "") + "\"lorem ipsum dolor sit\"";
+    if (notes) list = R"({"runs": ["lorem", {"footnote": ["The note."]}, "."]},)" + list +
+                      R"(,{"table": {"rows": [["a", "b"], ["c", "d"]]}})";
+    return R"({"page": {"width": 240, "height": 150, "margins": 20},
+               "paragraphStyles": {"Body": {"size": 10, "leading": 12}}, "defaultStyle": "Body",
+               "frames": [{"page": 1, "columns": 2, "gutter": 10, "story": "s"}], "stories": {"s": [)" +
+           list + "]}}";
+}
+
+class RunnerFixAll : public RunnerTest {
+public:
+    // The fix results as (start, fixed, reason key).
+    std::vector<std::tuple<TextIndex, int16, std::string>> Results() const {
+        std::vector<std::tuple<TextIndex, int16, std::string>> out;
+        for (int32 i = 0; i < GetRunner()->GetFixResultCount(); ++i)
+            out.emplace_back(FixResult(i).range.Start(), FixResult(i).fixed,
+                             GetRunner()->GetFixResultReason(i).GetKey());
+        return out;
+    }
+};
+
+// A story rule judges the story as a whole: one entry for the story, however many footnote and cell threads
+// it has, in a check and in a fix-all, and both scopes of a check agree.
+TEST_F(RunnerFixAll, AStoryRuleIsAskedOnceAStoryAboutItsPrimaryText) {
+    Load(Doc(4, true));
+    auto style = ProbeStyle({IPellixRule::kStoryRule});
+    for (TextIndex at = 0; at < Model()->TotalLength(); ++at) Probe().failing.insert(at);
+    Probe().fixes = false;
+    auto runner = GetRunner();
+    ASSERT_EQ(runner->FindAllRuleViolationsInDocument(style, kFalse), kSuccess);
+    ASSERT_EQ(runner->GetAllRuleViolationCount(), 1);
+    EXPECT_EQ(Violation(0).range.Start(), 0);
+    Range story = Span(0, 0);
+    ASSERT_EQ(runner->FindRuleViolationsInRange(style, Runner::kStoryScope, story), kSuccess);
+    EXPECT_EQ(runner->GetAllRuleViolationCount(), 1);
+    ASSERT_EQ(runner->FindAndFixAllRuleViolationsInDocument(style, kFalse), kSuccess);
+    EXPECT_EQ(runner->GetFixResultCount(), 1);
+    EXPECT_EQ(Probe().executed.size(), 1u);
+}
+
+// An attempt is reported by what became of its violation: a rule that says "fixed" while the violation is
+// still there, or whose repair makes a new violation of its own rule in a column it changed, is rolled back
+// and reported not fixed with its reason; a new violation past the repaired paragraph is left to the search,
+// which comes to it next.
+TEST_F(RunnerFixAll, AnAttemptIsJudgedByAFreshTestOfWhatBecameOfIt) {
+    struct Case {
+        const char* name;
+        bool removes;
+        std::set<TextIndex> makes;
+        int16 fixed;
+        const char* reason;
+    };
+    // Paragraph 2 (character 44) fails.
+    for (const Case& c : {Case{"said_fixed_but_still_there", false, {}, 0, "0xBA400kRepairLeftTheViolationReasonKey"},
+                          Case{"a_new_violation_before_it", true, {22}, 0, "0xBA400kRepairMadeNewViolationsReasonKey"},
+                          Case{"a_new_violation_after_it", true, {66}, 1, ""}, Case{"a_clean_repair", true, {}, 1, ""}}) {
+        SCOPED_TRACE(c.name);
+        Load(Doc(6));
+        auto style = ProbeStyle({IPellixRule::kParagraphRule});
+        Probe().failing = {44};
+        Probe().removes = c.removes;
+        Probe().makes = c.makes;
+        const std::string before = Runs();
+        auto runner = GetRunner();
+        ASSERT_EQ(runner->FindAllRuleViolationsInRange(ParagraphRange(44), style, kFalse), kSuccess);
+        runner->SetViolationIndex(0);
+        runner->FixCurrentViolation();
+        ASSERT_EQ(runner->GetFixResultCount(), 1);
+        EXPECT_EQ(FixResult(0).range.Start(), 44);
+        EXPECT_EQ(FixResult(0).fixed != 0, c.fixed != 0);
+        EXPECT_EQ(runner->GetFixResultReason(0).GetKey(), c.reason);
+        EXPECT_EQ(runner->GetRuleOfFixResult(0), ::GetUID(fProbes[0]));
+        if (!c.fixed) {
+            EXPECT_EQ(Runs(), before) << "a failed attempt leaves the text as it was";
+        }
+    }
+}
+
+// Of two rules of one kind, the one whose repair held is named; the first, which failed, is not.
+TEST_F(RunnerFixAll, TheRuleThatFixedItIsNamed) {
+    Load(Doc(4));
+    auto style = ProbeStyle({IPellixRule::kParagraphRule, IPellixRule::kParagraphRule});
+    Probe(0).failing = Probe(1).failing = {22};
+    Probe(0).fixes = false;
+    Probe(1).alsoFixes = &Probe(0);
+    auto runner = GetRunner();
+    ASSERT_EQ(runner->FindAllRuleViolationsInDocument(style, kFalse), kSuccess);
+    ASSERT_EQ(runner->GetAllRuleViolationCount(), 1);
+    EXPECT_EQ(runner->GetRuleOfViolation(0), ::GetUID(fProbes[0]));
+    ASSERT_EQ(runner->FindAndFixAllRuleViolationsInDocument(style, kFalse), kSuccess);
+    ASSERT_EQ(runner->GetFixResultCount(), 1);
+    EXPECT_NE(FixResult(0).fixed, 0);
+    EXPECT_EQ(runner->GetRuleOfFixResult(0), ::GetUID(fProbes[1]));
+    EXPECT_EQ(runner->GetFixResultReason(0), PMString());
+}
+
+// A repair that leaves a violation where the search has been already (the story repair after the paragraph
+// pass) is followed by another look, so that a second fix-all finds nothing; a failed attempt whose violation a
+// later repair removed is not reported; repairs that keep undoing each other stop after a few looks.
+TEST_F(RunnerFixAll, OneFixAllLeavesNothingASecondWouldFix) {
+    Load(Doc(4));
+    auto style = ProbeStyle({IPellixRule::kParagraphRule, IPellixRule::kStoryRule});
+    ProbeRule &paragraph = Probe(0), &story = Probe(1);
+    story.failing = {0};
+    story.makes = {22};
+    story.makesIn = &paragraph;
+    paragraph.failing = {44};
+    auto runner = GetRunner();
+    // The story repair makes paragraph 1 fail; the paragraph rule fixes it in the next look.
+    ASSERT_EQ(runner->FindAndFixAllRuleViolationsInDocument(style, kFalse), kSuccess);
+    EXPECT_EQ(Results(), (std::vector<std::tuple<TextIndex, int16, std::string>>{{44, 1, ""}, {0, 1, ""}, {22, 1, ""}}));
+    ASSERT_EQ(runner->FindAndFixAllRuleViolationsInDocument(style, kFalse), kSuccess);
+    EXPECT_EQ(runner->GetFixResultCount(), 0) << "the second fix-all finds nothing";
+
+    // A failure that a later repair made moot is dropped.
+    Load(Doc(4));
+    style = ProbeStyle({IPellixRule::kParagraphRule, IPellixRule::kStoryRule});
+    Probe(0).failing = {0};
+    Probe(0).fixes = false;
+    Probe(1).failing = {0};
+    Probe(1).alsoFixes = &Probe(0);
+    runner = GetRunner();
+    ASSERT_EQ(runner->FindAndFixAllRuleViolationsInDocument(style, kFalse), kSuccess);
+    ASSERT_EQ(runner->GetFixResultCount(), 1);
+    EXPECT_EQ(FixResult(0).kind, kProbeStoryRuleBoss);
+
+    // Two repairs that make each other's violation again: a bounded number of looks.
+    Load(Doc(4));
+    style = ProbeStyle({IPellixRule::kParagraphRule, IPellixRule::kStoryRule});
+    Probe(0).failing = {0};
+    Probe(0).makes = {0};
+    Probe(0).makesIn = &Probe(1);
+    Probe(1).makes = {0};
+    Probe(1).makesIn = &Probe(0);
+    runner = GetRunner();
+    ASSERT_EQ(runner->FindAndFixAllRuleViolationsInDocument(style, kFalse), kSuccess);
+    EXPECT_LE(Probe(0).executed.size(), 4u);
+    EXPECT_GE(Probe(0).executed.size(), 2u);
+}
+
+}  // namespace
