@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <map>
+#include <sstream>
+
 namespace {
 
 using namespace corvane::test;
@@ -153,6 +157,47 @@ TEST_F(RunnerFixAll, OneFixAllLeavesNothingASecondWouldFix) {
     ASSERT_EQ(runner->FindAndFixAllRuleViolationsInDocument(style, kFalse), kSuccess);
     EXPECT_LE(Probe(0).executed.size(), 4u);
     EXPECT_GE(Probe(0).executed.size(), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace corvane::test;
+
+// The sample book (footnotes, tables, several paragraph styles) with a style holding runt, widow and orphan,
+// column-hole and overset rules: what a fix-all could not fix is what a check then finds, and a story is
+// listed at most once by its story rule.
+TEST_F(RunnerFixAll, OnTheSampleBookWhatIsLeftIsWhatACheckFinds) {
+    std::ifstream file(std::string(CORVANE_SOURCE_DIR) + "/examples/sample-book.json");
+    std::stringstream book;
+    book << file.rdbuf();
+    Load(book.str());
+    auto style = NewStyle({kPellixRuleFixParagraphWidowsBoss, kPellixRuleFixParagraphWidowsOrphansBoss,
+                           kPellixRuleFillColumnHolesBoss, kPellixRuleFixStoryOversetsBoss},
+                          {Record(IPellixRule::Tracking, 10, -20, 20), Record(IPellixRule::WordSpacing, 5, -10, 10)});
+    auto runner = GetRunner();
+    using Place = std::tuple<UID, TextIndex, ClassID>;
+    const auto placeOf = [](const Entry& e) { return Place{::GetUID(e.range.GetModel()), e.range.Start(), e.kind}; };
+    ASSERT_EQ(runner->FindAndFixAllRuleViolationsInDocument(style, kFalse), kSuccess);
+    std::multiset<Place> notFixed;
+    int32 fixed = 0;
+    for (int32 i = 0; i < runner->GetFixResultCount(); ++i) {
+        if (FixResult(i).fixed)
+            ++fixed;
+        else
+            notFixed.insert(placeOf(FixResult(i)));
+    }
+    EXPECT_GT(fixed, 0);
+    ASSERT_EQ(runner->FindAllRuleViolationsInDocument(style, kFalse), kSuccess);
+    std::multiset<Place> left;
+    std::map<UID, int32> storyEntries;
+    for (int32 i = 0; i < runner->GetAllRuleViolationCount(); ++i) {
+        left.insert(placeOf(Violation(i)));
+        if (Violation(i).kind == kPellixRuleFixStoryOversetsBoss) ++storyEntries[::GetUID(Violation(i).range.GetModel())];
+    }
+    for (const Place& place : notFixed) EXPECT_EQ(left.count(place), 1u) << "reported not fixed, yet gone";
+    for (const auto& [story, entries] : storyEntries) EXPECT_EQ(entries, 1) << "story " << story.Get();
 }
 
 }  // namespace
