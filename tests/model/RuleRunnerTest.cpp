@@ -432,8 +432,11 @@ TEST_F(RuleRunnerTest, DocumentSearchesGoOnPastStoriesNoFrameShowsOrThatCannotBe
     std::set<UID> listed;
     for (int32 i = 0; i < runner->GetAllRuleViolationCount(); ++i) listed.insert(::GetUID(Violation(i).range.GetModel()));
     EXPECT_EQ(listed, (std::set<UID>{a, fBuilt.Story("u"), b})) << "every story it can read is searched";
+    // The probe's violations are keyed by their start alone, so a fix in one story would clear the other
+    // stories' too: here they stay, so that each story's attempt is reported.
+    Probe().removes = false;
     EXPECT_EQ(runner->FindAndFixAllRuleViolationsInDocument(style, kFalse), kFailure);
-    EXPECT_EQ(runner->GetFixResultCount(), 3);
+    EXPECT_EQ(runner->GetFixResultCount(), 3) << "every story it can read is tried";
 }
 
 // A document with nothing to search is searched successfully: without stories, and with master-page stories
