@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -113,5 +114,32 @@ INSTANTIATE_TEST_SUITE_P(
             R"({"z": null, "b": [true, false], "n": -3, "u": 18446744073709551615, "f": 0.5, "s": "t\u00e9", "o": {}})",
             ""}),
     CaseName());
+
+// The reader's values answer every query: a missing name, an index out of range or a query of the wrong kind of
+// value answers null or nothing, so that a check the reader forgot reads as a missing value, never as memory
+// that is not there. Taking a value as the wrong kind is the reader's fault and throws.
+TEST(DescriptionJsonValue, QueriesOfWhatIsNotThereAnswerNull) {
+    Json root;
+    std::string message;
+    ASSERT_TRUE(ParseDescription(R"({"a": [1, "x"], "n": null, "s": "t"})", &root, &message)) << message;
+    const Json& read = root;
+    for (const Json* j : {&read["missing"], &read["a"][2], &read["a"][-1], &read["a"]["k"], &read["a"][0][0],
+                          &read["n"]["k"], &read["s"][0]})
+        EXPECT_TRUE(j->is_null());
+    auto count = [](const Json& j) {
+        int n = 0;
+        for (const Json& element : j) n += element.is_null() ? 0 : 1;
+        return n;
+    };
+    EXPECT_EQ(count(read["n"]), 0);
+    EXPECT_EQ(count(read["s"]), 1);  // a value walked over is itself
+    EXPECT_EQ(count(read["a"]), 2);
+    EXPECT_EQ(read["a"].items().begin(), read["a"].items().end());
+    EXPECT_EQ(read["a"].find("x"), read["a"].end());
+    EXPECT_FALSE(read["s"].contains("t"));
+    EXPECT_EQ(read.value("missing", Json(3)).get<int>(), 3);
+    EXPECT_THROW((void)read["a"][0].get<std::string>(), std::logic_error);
+    EXPECT_THROW((void)read["s"].get<double>(), std::logic_error);
+}
 
 }  // namespace
