@@ -92,6 +92,11 @@ public:
                 Measured("compose per line, warm, " + words + ", " + l + " / " + s + ", by turns" +
                              (std::string(counter) == "long_over_short" ? "" : ", fastest"),
                          Find("BM_ComposeBookTakingTurns/" + std::string(v)), counter);
+            for (const std::string& p : {s, l})
+                for (const char* counter : {"ours_over_pango", "fastest_ours_over_pango"})
+                    Measured("compose per line, cold, " + words + ", ours / Pango, " + p + ", by turns" +
+                                 (std::string(counter) == "ours_over_pango" ? "" : ", fastest"),
+                             Find("BM_ColdComposeAgainstPangoTakingTurns/" + p + "/" + v), counter);
             Ratio("first composition per line, " + words + ", " + l + " / " + s,
                   Find("BM_FirstComposition/" + l + "/" + v), Find("BM_FirstComposition/" + s + "/" + v), "per_line");
             for (const char* bytes : {"held_bytes", "peak_bytes"})

@@ -7,6 +7,7 @@
 //     load on a shared machine; the short book is composed once untimed before its timed turn, so that it finds
 //     its data in the processor's caches as it does when it runs alone.
 //   BM_PangoBook: Pango laying out the same paragraphs at the same widths with the same fonts.
+//   BM_ColdComposeAgainstPangoTakingTurns: the book composed cold and laid out by Pango by turns, each timed apart.
 //   BM_FirstComposition: the first composition in a fresh process (a child of this one that reads the book and
 //     composes it once): time per line, and the memory per line (peak and heap held, with what each further
 //     line costs against the other book at the end of the run).
@@ -34,6 +35,8 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <string>
+#include <utility>
 
 namespace bench_layout {
 
@@ -47,34 +50,45 @@ void BookArgs(benchmark::internal::Benchmark* b, bool vocabulary) {
         for (int64_t pages : {kShortBook, kLongBook}) b->Args({pages, v});
 }
 
-// The short book's (0) and the long book's (1) turns: time and lines, and the fastest turn per line.
+// Two runners' turns, the first (0) and the second (1), by default the short book and the long book: time and
+// lines, and the fastest turn per line.
 class TurnTimes {
 public:
+    TurnTimes(std::string first = "short", std::string second = "long")
+        : fNames{std::move(first), std::move(second)} {}
     void Add(int book, double seconds, int64 lines) {
         fSeconds[book] += seconds;
         fLines[book] += lines;
         if (lines > 0 && (fFastest[book] == 0 || seconds / static_cast<double>(lines) < fFastest[book]))
             fFastest[book] = seconds / static_cast<double>(lines);
     }
-    // The counters: per line in each book, and the long book's over the short book's.
+    // The counters: per line in each turn ("short_per_line_us"), and the second's over the first's
+    // ("long_over_short").
     void Report(benchmark::State& state) const {
         if (fLines[0] <= 0 || fLines[1] <= 0) {
-            state.SkipWithError("a book has no line");
+            state.SkipWithError("a turn composed no line");
             return;
         }
         const double perLine[2] = {fSeconds[0] / static_cast<double>(fLines[0]),
                                    fSeconds[1] / static_cast<double>(fLines[1])};
-        state.counters["short_per_line_us"] = perLine[0] * 1e6;
-        state.counters["long_per_line_us"] = perLine[1] * 1e6;
-        state.counters["long_over_short"] = perLine[1] / perLine[0];
+        const std::string ratio = fNames[1] + "_over_" + fNames[0];
+        state.counters[fNames[0] + "_per_line_us"] = perLine[0] * 1e6;
+        state.counters[fNames[1] + "_per_line_us"] = perLine[1] * 1e6;
+        state.counters[ratio] = perLine[1] / perLine[0];
         // Load only ever adds time: the fastest turns come closest to the machine alone.
-        state.counters["fastest_long_over_short"] = fFastest[1] / fFastest[0];
+        state.counters["fastest_" + ratio] = fFastest[1] / fFastest[0];
     }
 
 private:
+    std::string fNames[2];
     double fSeconds[2] = {0, 0}, fFastest[2] = {0, 0};  // fastest: per line
     int64 fLines[2] = {0, 0};
 };
+
+// The seconds since `start`.
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
 
 void BM_ComposeBook(benchmark::State& state) {
     Book& book = TheBook(KeyOf(state));
@@ -109,7 +123,7 @@ void BM_ComposeBookTakingTurns(benchmark::State& state) {
         for (int i = 0; i < 2; ++i) {
             const auto start = std::chrono::steady_clock::now();
             const int64 n = books[i]->ComposeAll();
-            turns.Add(i, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), n);
+            turns.Add(i, SecondsSince(start), n);
         }
     }
     turns.Report(state);
@@ -137,6 +151,37 @@ void BM_PangoBook(benchmark::State& state) {
     bench_common::SetLineCounters(state, lines);
 }
 BENCHMARK(BM_PangoBook)->Apply([](auto* b) { BookArgs(b, true); }) -> Unit(benchmark::kMillisecond);
+
+// The book composed cold (as BM_ComposeBook with cold:1) and laid out by Pango (as BM_PangoBook) by turns, each
+// timed apart, so that both meet the same load: the ratio of two separate runs swings with a shared machine's
+// load far more than the work does.
+void BM_ColdComposeAgainstPangoTakingTurns(benchmark::State& state) {
+    Book& book = TheBook(KeyOf(state));
+    const std::vector<PangoParagraph> paragraphs = PangoParagraphs(book);
+    const bench_pango::Context context;
+    std::vector<bench_pango::Font> fonts;
+    for (const auto& p : paragraphs) fonts.push_back(bench_pango::MakeFont(p.font));
+    TurnTimes turns("pango", "ours");
+    for (auto _ : state) {
+        host::font::WordCache::Instance().Clear();
+        host::font::ClearBreakCaches();
+        auto start = std::chrono::steady_clock::now();
+        const int64 ours = book.ComposeAll();
+        turns.Add(1, SecondsSince(start), ours);
+        start = std::chrono::steady_clock::now();
+        int64 pango = 0;
+        for (size_t i = 0; i < paragraphs.size(); ++i) {
+            const PangoParagraph& p = paragraphs[i];
+            pango += context.LineCount(p.text, fonts[i].get(), p.width, p.justify, p.indent);
+        }
+        turns.Add(0, SecondsSince(start), pango);
+    }
+    turns.Report(state);
+}
+BENCHMARK(BM_ColdComposeAgainstPangoTakingTurns)
+    ->Apply([](auto* b) { BookArgs(b, true); })
+    ->MinTime(2.0)
+    ->Unit(benchmark::kMillisecond);
 #endif
 
 void BM_FirstComposition(benchmark::State& state) {
@@ -187,7 +232,7 @@ void BM_WalkWaxLinesTakingTurns(benchmark::State& state) {
         for (int i = 0; i < 2; ++i) {
             const auto start = std::chrono::steady_clock::now();
             const int64 n = Book::CountLines(books[i]->main);
-            turns.Add(i, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), n);
+            turns.Add(i, SecondsSince(start), n);
         }
     }
     turns.Report(state);
@@ -235,7 +280,7 @@ void BM_LoadDescriptionTakingTurns(benchmark::State& state) {
     InterfacePtr<IApplication> app(GetExecutionContextSession()->QueryApplication());
     double seconds[2] = {0, 0}, fastest[2] = {0, 0};  // loading, composing
     auto add = [&](int i, std::chrono::steady_clock::time_point start) {
-        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double s = SecondsSince(start);
         seconds[i] += s;
         if (fastest[i] == 0 || s < fastest[i]) fastest[i] = s;
     };
