@@ -3,6 +3,7 @@
 #include "app/IApplication.h"
 #include "app/ISession.h"
 #include "app/Session.h"
+#include "base/IDHash.h"
 #include "base/InputFile.h"
 #include "base/InputLimits.h"
 #include "desc/DocumentDescription.h"

@@ -5,9 +5,10 @@
 // error code at once without being mixed up by the compiler.
 #pragma once
 
+#include <compare>
+#include <cstddef>
 #include <cstdint>
-#include <functional>
-#include <ostream>
+#include <iosfwd>
 
 using int8 = std::int8_t;
 using uint8 = std::uint8_t;
@@ -25,7 +26,11 @@ using TextIndex = int32;
 constexpr bool16 kTrue = 1;
 constexpr bool16 kFalse = 0;
 
-// A number in its own identifier space. Comparisons only work within one space.
+// Writes an identifier as the host shows it (hexadecimal, "0x1b27").
+std::ostream& PrintIdentifier(std::ostream& os, uint32 value);
+
+// A number in its own identifier space. Comparisons only work within one space. Unordered containers keyed by
+// identifiers take their hash from base/IDHash.h.
 template <class Tag>
 class IDType {
 public:
@@ -35,9 +40,7 @@ public:
     constexpr bool IsValid() const { return fValue != 0; }
     constexpr friend bool operator==(IDType a, IDType b) { return a.fValue == b.fValue; }
     constexpr friend auto operator<=>(IDType a, IDType b) { return a.fValue <=> b.fValue; }
-    friend std::ostream& operator<<(std::ostream& os, IDType id) {
-        return os << "0x" << std::hex << id.fValue << std::dec;
-    }
+    friend std::ostream& operator<<(std::ostream& os, IDType id) { return PrintIdentifier(os, id.fValue); }
 
 private:
     uint32 fValue = 0;
@@ -87,12 +90,3 @@ constexpr ErrorCode kFileWriteError{0x102};
 constexpr ErrorCode kInvalidParameterError{0x103};
 // Raised by a reader when stored data was written by a version whose form this version cannot read.
 constexpr ErrorCode kDataVersionError{0x104};
-
-namespace std {
-template <class Tag>
-struct hash<IDType<Tag>> {
-    size_t operator()(IDType<Tag> id) const noexcept { return std::hash<uint32>()(id.Get()); }
-};
-template <>
-struct hash<ErrorCode> : hash<IDType<ErrorCodeTag>> {};
-}  // namespace std

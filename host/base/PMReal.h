@@ -3,7 +3,7 @@
 
 #include <cmath>
 #include <concepts>
-#include <ostream>
+#include <iosfwd>
 
 class PMReal {
 public:
@@ -67,7 +67,7 @@ public:
     requires std::is_arithmetic_v<T>
     friend bool operator>=(T a, PMReal b) { return PMReal(double(a)) >= b; }
 
-    friend std::ostream& operator<<(std::ostream& os, PMReal r) { return os << r.fValue; }
+    friend std::ostream& operator<<(std::ostream& os, PMReal r);  // base/Printing.cpp
 
 private:
     double fValue = 0.0;

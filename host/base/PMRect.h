@@ -6,7 +6,7 @@
 #include "PMReal.h"
 
 #include <algorithm>
-#include <ostream>
+#include <iosfwd>
 
 class PMPoint {
 public:
@@ -17,9 +17,7 @@ public:
     void X(PMReal x) { fX = x; }
     void Y(PMReal y) { fY = y; }
     friend bool operator==(const PMPoint& a, const PMPoint& b) { return a.fX == b.fX && a.fY == b.fY; }
-    friend std::ostream& operator<<(std::ostream& os, const PMPoint& p) {
-        return os << "(" << p.fX << ", " << p.fY << ")";
-    }
+    friend std::ostream& operator<<(std::ostream& os, const PMPoint& p);  // base/Printing.cpp
 
 private:
     PMReal fX, fY;
@@ -64,9 +62,7 @@ public:
     friend bool operator==(const PMRect& a, const PMRect& b) {
         return a.fLeft == b.fLeft && a.fTop == b.fTop && a.fRight == b.fRight && a.fBottom == b.fBottom;
     }
-    friend std::ostream& operator<<(std::ostream& os, const PMRect& r) {
-        return os << "[" << r.fLeft << ", " << r.fTop << ", " << r.fRight << ", " << r.fBottom << "]";
-    }
+    friend std::ostream& operator<<(std::ostream& os, const PMRect& r);  // base/Printing.cpp
 
 private:
     PMReal fLeft, fTop, fRight, fBottom;

@@ -87,7 +87,7 @@ public:
     friend bool operator>(const PMString& a, const PMString& b) { return b < a; }
     friend bool operator<=(const PMString& a, const PMString& b) { return !(b < a); }
     friend bool operator>=(const PMString& a, const PMString& b) { return !(a < b); }
-    friend std::ostream& operator<<(std::ostream& os, const PMString& s) { return os << s.fText; }
+    friend std::ostream& operator<<(std::ostream& os, const PMString& s);  // base/Printing.cpp
 
 private:
     std::string fText;

@@ -24,6 +24,7 @@
 // object; data newer than this build's is refused, since saving it again could drop what it holds.
 #pragma once
 
+#include "base/IDHash.h"
 #include "objmodel/IDataBase.h"
 
 #include <map>

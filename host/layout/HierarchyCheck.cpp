@@ -4,6 +4,7 @@
 // refuses the damage that only shows across objects (a column listed by two frames, a loop of parents), on
 // which walks over columns, parcels and lines would never end.
 #include "db/OpenCheck.h"
+#include "base/IDHash.h"
 #include "layout/IHierarchy.h"
 #include "objmodel/IDataBase.h"
 

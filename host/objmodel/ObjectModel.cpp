@@ -1,6 +1,7 @@
 #include "ObjectModel.h"
 
 #include "Boss.h"
+#include "base/IDHash.h"
 #include "objmodel/HostClasses.h"
 #include "objmodel/IDataBase.h"
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "base/PMRect.h"
+#include "base/IDHash.h"
 #include "base/UIDRef.h"
 #include "draw/LayoutWalk.h"
 

@@ -7,6 +7,7 @@
 
 #include "base/CoreTypes.h"
 
+#include <tuple>
 #include <utility>
 #include <vector>
 
