@@ -36,11 +36,7 @@ namespace {
 
 constexpr double kTolerance = 1e-8;
 
-PMString Key(const char* key) {
-    PMString s;
-    s.SetKey(key);
-    return s;
-}
+using larchmoss::Key;
 
 bool IsBracketed(const std::string& name) { return name.size() >= 2 && name.front() == '[' && name.back() == ']'; }
 

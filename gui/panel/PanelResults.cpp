@@ -25,11 +25,7 @@ namespace {
 
 using namespace VessaWidgets;
 
-PMString Key(const char* key) {
-    PMString s;
-    s.SetKey(key);
-    return s;
-}
+using larchmoss::Key;
 
 PMString Translated(const char* key) {
     PMString s = Key(key);

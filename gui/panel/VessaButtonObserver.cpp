@@ -3,6 +3,7 @@
 // (kPressedMessage) reach this observer alone, and the panel's own search buttons send kTrueStateMessage, which
 // this observer ignores.
 #include "gui/helper/VessaGUIHelper.h"
+#include "gui/widgets/UIHelper.h"
 #include "gui/plugin/GuiIDs.h"
 
 #include "model/interfaces/ICorvaneFacade.h"
@@ -22,11 +23,7 @@ namespace {
 
 using namespace VessaWidgets;
 
-PMString Key(const char* key) {
-    PMString s;
-    s.SetKey(key);
-    return s;
-}
+using larchmoss::Key;
 
 InterfacePtr<ISelectionManager> ActiveSelection() {
     Utils<ISelectionUtils> selections;

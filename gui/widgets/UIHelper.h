@@ -19,6 +19,13 @@ class IPanelControlData;
 
 namespace larchmoss {
 
+// A string that holds a localisation key, translated when it is shown.
+inline PMString Key(const char* key) {
+    PMString s;
+    s.SetKey(key);
+    return s;
+}
+
 class UIHelper {
 public:
     int32 GetStringFromWidget(IPanelControlData* panel, WidgetID widget, PMString& out) const;
