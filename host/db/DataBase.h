@@ -129,8 +129,9 @@ private:
     void RemoveObject(UID uid);
     std::vector<UID> OwnedBy(UID uid);
     std::map<PluginID, PluginDataVersion> VersionsToWrite();
-    // The bytes of the saved file, with these plug-in data versions.
-    std::vector<uint8> FileImage(const std::map<PluginID, PluginDataVersion>& versions);
+    // Writes the saved file, with these plug-in data versions, beside `path` and renames it over `path`; false
+    // when a write failed (the old file is then untouched).
+    bool WriteFile(const std::string& path, const std::map<PluginID, PluginDataVersion>& versions);
     std::string ReadFileImage(const std::vector<uint8>& bytes);
     bool Convert(std::string* message);
     bool LoadAll(std::string* message);

@@ -16,7 +16,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <iterator>
 
 namespace host::db {
 
@@ -25,8 +24,10 @@ namespace {
 constexpr char kMagic[8] = {'C', 'R', 'V', 'N', 'D', 'B', '\r', '\n'};
 constexpr uint32 kFormatVersion = 1;
 
-uint64 Checksum(const uint8* data, size_t n) {
-    uint64 h = 1469598103934665603ull;  // FNV-1a
+constexpr uint64 kChecksumBasis = 1469598103934665603ull;  // FNV-1a
+
+// The checksum of `n` bytes, going on from `h`, the checksum of the bytes before them.
+uint64 Checksum(const uint8* data, size_t n, uint64 h = kChecksumBasis) {
     for (size_t i = 0; i < n; ++i) {
         h ^= data[i];
         h *= 1099511628211ull;
@@ -39,19 +40,45 @@ PluginID OwnerID(const void* owner) {
     return p ? p->GetPluginID() : PluginID(0);
 }
 
-template <class T>
-void Put(std::vector<uint8>& out, T v) {
-    const auto* p = reinterpret_cast<const uint8*>(&v);
-    out.insert(out.end(), p, p + sizeof v);
-}
+// Writes a saved file's pieces as they come through a fixed buffer into a new file beside the target, summing
+// them on the way, so that the file is never held whole in memory. Commit appends the checksum and renames the
+// new file over the target: a failed save (a full disk) never damages the old file.
+class FileWriter {
+public:
+    explicit FileWriter(const std::string& path) : fFile(path), fBuffer(kBufferSize) {}
 
-// Writes `bytes` beside `path` and renames the result over it, so a failed save (a full disk) never damages
-// the old file.
-ErrorCode WriteReplacing(const std::string& path, const std::vector<uint8>& bytes) {
-    host::base::ReplacingFile file(path);
-    file.Write(bytes.data(), bytes.size());
-    return file.Commit() ? kSuccess : kFileWriteError;
-}
+    template <class T>
+    void Put(T v) {
+        Append(reinterpret_cast<const uint8*>(&v), sizeof v);
+    }
+    void Append(const uint8* data, size_t n) {
+        fChecksum = Checksum(data, n, fChecksum);
+        if (fUsed + n > kBufferSize) Flush();
+        if (n >= kBufferSize) {
+            fFile.Write(data, n);
+            return;
+        }
+        std::memcpy(fBuffer.data() + fUsed, data, n);
+        fUsed += n;
+    }
+    bool Commit() {
+        Put(fChecksum);
+        Flush();
+        return fFile.Commit();
+    }
+
+private:
+    void Flush() {
+        if (fUsed > 0) fFile.Write(fBuffer.data(), fUsed);
+        fUsed = 0;
+    }
+
+    static constexpr size_t kBufferSize = 64 * 1024;
+    host::base::ReplacingFile fFile;
+    std::vector<uint8> fBuffer;
+    size_t fUsed = 0;
+    uint64 fChecksum = kChecksumBasis;
+};
 
 // Reads the file's structure; every count is checked against what is left before anything is allocated.
 class FileReader {
@@ -121,38 +148,40 @@ std::map<PluginID, PluginDataVersion> DataBase::VersionsToWrite() {
     return versions;
 }
 
-std::vector<uint8> DataBase::FileImage(const std::map<PluginID, PluginDataVersion>& versions) {
-    std::vector<uint8> out(std::begin(kMagic), std::end(kMagic));
-    Put(out, kFormatVersion);
-    Put(out, static_cast<int32>(versions.size()));
+bool DataBase::WriteFile(const std::string& path, const std::map<PluginID, PluginDataVersion>& versions) {
+    FileWriter out(path);
+    out.Append(reinterpret_cast<const uint8*>(kMagic), sizeof kMagic);
+    out.Put(kFormatVersion);
+    out.Put(static_cast<int32>(versions.size()));
     for (const auto& kv : versions) {
-        Put(out, kv.first.Get());
-        Put(out, kv.second.major);
-        Put(out, kv.second.minor);
+        out.Put(kv.first.Get());
+        out.Put(kv.second.major);
+        out.Put(kv.second.minor);
     }
-    Put(out, fRoot.Get());
-    Put(out, fNextUID);
-    Put(out, static_cast<int32>(fObjects.size()));
+    out.Put(fRoot.Get());
+    out.Put(fNextUID);
+    out.Put(static_cast<int32>(fObjects.size()));
     for (UID uid : GetAllUIDs()) {
         const Record& r = fObjects.at(uid);
-        const Image image = CaptureFull(r, /*saving*/ true);
-        Put(out, uid.Get());
-        Put(out, r.cls.Get());
-        Put(out, static_cast<int32>(image.size()));
-        for (const Frame& f : image) {
-            Put(out, f.impl.Get());
-            Put(out, static_cast<int32>(f.data.size()));
-            out.insert(out.end(), f.data.begin(), f.data.end());
-        }
+        // The instance's data, then what it does not read, each frame written from where it lies.
+        const Image image = CaptureImage(r, /*saving*/ true);
+        out.Put(uid.Get());
+        out.Put(r.cls.Get());
+        out.Put(static_cast<int32>(image.size() + r.stored.size()));
+        for (const Image* frames : {&image, &r.stored})
+            for (const Frame& f : *frames) {
+                out.Put(f.impl.Get());
+                out.Put(static_cast<int32>(f.data.size()));
+                out.Append(f.data.data(), f.data.size());
+            }
     }
-    Put(out, Checksum(out.data(), out.size()));
-    return out;
+    return out.Commit();
 }
 
 ErrorCode DataBase::SaveAs(const std::string& path) {
     if (path.empty()) return kInvalidParameterError;
     const auto versions = VersionsToWrite();
-    if (ErrorCode e = WriteReplacing(path, FileImage(versions)); e != kSuccess) return e;
+    if (!WriteFile(path, versions)) return kFileWriteError;
     fPath = path;
     fName = PMString(std::filesystem::path(path).filename().string());
     fModified = false;

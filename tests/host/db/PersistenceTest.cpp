@@ -68,6 +68,9 @@ TEST_F(PersistenceTest, SaveThenOpenRoundTrips) {
     Item(&db, root)->AddOwned(a);
     Item(&db, a)->AddOwned(owned);
     Item(&db, a)->SetPartner(b);
+    // Data larger than the buffer the file is written through, between small pieces.
+    const PMString longName(std::string(200000, 'x') + "end");
+    Item(&db, owned)->SetName(longName);
     ASSERT_EQ(db.DeleteUID(b), kSuccess);  // a dangling reference is kept as it is
 
     const std::string path = Temp("roundtrip.db");
@@ -85,6 +88,7 @@ TEST_F(PersistenceTest, SaveThenOpenRoundTrips) {
     EXPECT_EQ(Item(opened.get(), a)->GetOwned(), std::vector<UID>{owned});
     EXPECT_EQ(Item(opened.get(), a)->GetPartner(), b);
     EXPECT_EQ(ValueOf(opened.get(), owned), 33);
+    EXPECT_EQ(Item(opened.get(), owned)->GetName(), longName);
     EXPECT_FALSE(opened->IsModified());
     EXPECT_FALSE(opened->IsDirty(a));
     EXPECT_GT(NewItem(opened.get(), 0).Get(), b.Get());  // UIDs of deleted objects are not handed out again
