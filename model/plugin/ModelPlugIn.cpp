@@ -133,7 +133,7 @@ PluginResources ModelResources() {
             {"0xBA400kNoParagraphOfTheRuleStylesReasonKey", "no paragraph there has one of the rule's paragraph styles"},
             {"0xBA400kNoStepWithinTheLimitsReasonKey", "no step within the style's limits removes it"},
             {"0xBA400kRepairLeftTheViolationReasonKey", "the repair did not remove it"},
-            {"0xBA400kRepairMadeNewViolationsReasonKey", "every repair made a new violation of its rule nearby"},
+            {"0xBA400kRepairMadeNewViolationsReasonKey", "every repair made a new violation nearby"},
             {"0xBA400kRuleCouldNotRunReasonKey", "the rule could not run on this text"},
             // Copy-fit
             {"0xBA400kVessaTrackingValueErrorKey", "Tracking must lie between -1000 and 10000 thousandths of an em."},

@@ -1,14 +1,16 @@
 // Fixing found violations. Each violation gets an abortable command sequence of its own: its rules are asked
 // to repair it one after the other until one repair holds; the sequence is then ended, and otherwise
 // aborted, which rolls back whatever the tried rules changed, their change trackers included. A repair holds
-// when the rule reports the violation fixed, a fresh test of the rule finds it gone, and the rule finds no
-// violation of its own in the columns around it that was not there before (a repair that only moves its
-// problem next door is no repair). A violation that is gone when its turn comes (an earlier repair removed
+// when the rule reports the violation fixed, a fresh test of the rule finds it gone, and no paragraph or
+// column rule of the style finds a violation in the columns around it, up to the violation's own place, that
+// was not there before (a repair that only moves its problem next door, or trades it for another rule's, is
+// no repair). A violation that is gone when its turn comes (an earlier repair removed
 // it) is not attempted. A batch of attempts runs inside one named sequence, so that it is one undo step. No
 // exception leaves the runner's operations: one that reaches them (a failed allocation, the caller's progress
 // observer) has rolled back the attempt it interrupted, a whole fix-all with it, and becomes an error code.
 #include "model/runner/PellixRuleRunner.h"
 
+#include "model/interfaces/IVessaStyle.h"
 #include "model/storytext/StoryText.h"
 
 #include "cmd/ICommand.h"
@@ -82,16 +84,18 @@ std::vector<ParcelKey> ColumnsAround(const Host::TextRange& range) {
     return columns;
 }
 
-// Where a rule finds violations in the columns around a repair: paragraph starts for a paragraph rule,
-// column keys for a column rule. A story rule is judged by its own test alone.
+// Where the style's paragraph and column rules find violations in the columns around a repair: paragraph
+// starts for a paragraph rule, column places for a column rule. A story rule's repair is judged by its own
+// test alone. A repair that makes a violation of another rule where the search has been (trading a hole for a
+// runt, which the runt's repair trades back) is no repair either: the two would undo each other in every look.
 class Neighbourhood {
 public:
-    Neighbourhood(const IPellixRule* rule, const Host::TextRange& range)
-        : fRule(rule), fRange(range), fColumns(rule->GetCategory() == IPellixRule::kStoryRule
-                                                   ? std::vector<ParcelKey>()
-                                                   : ColumnsAround(range)) {
+    Neighbourhood(const IPellixRule* rule, const Host::TextRange& range) : fRange(range) {
+        if (rule->GetCategory() == IPellixRule::kStoryRule) return;
+        fColumns = ColumnsAround(range);
         InterfacePtr<ITextModel> model = ModelOf(range);
         InterfacePtr<ITextParcelList> list(model ? LayoutUtils::QueryTextParcelList(model, range.Start()) : nullptr);
+        if (!list) return;
         // The text of the columns as they stand before the repair: paragraphs keep their places when
         // attributes change, so a paragraph rule is asked about the same paragraphs afterwards.
         for (ParcelKey key : fColumns) {
@@ -100,57 +104,79 @@ public:
             fStart = fStart < 0 ? text.Start() : std::min(fStart, text.Start());
             fEnd = std::max(fEnd, text.End());
         }
-        fOwnPlace = fRange.Start();
-        if (rule->GetCategory() == IPellixRule::kColumnRule && list) {
-            const auto own = std::find(fColumns.begin(), fColumns.end(), list->GetParcelContaining(fRange.Start()));
-            fOwnPlace = static_cast<TextIndex>(own - fColumns.begin());
+        const auto own = std::find(fColumns.begin(), fColumns.end(), list->GetParcelContaining(range.Start()));
+        fOwnColumn = static_cast<TextIndex>(own - fColumns.begin());
+        fOwnText = rule->GetCategory() == IPellixRule::kColumnRule ? std::max(range.Start(), range.End() - 1)
+                                                                     : range.Start();
+        // The repaired rule first, then the style's other paragraph and column rules.
+        fRules.emplace_back(rule, UseDefaultIID());
+        InterfacePtr<IVessaStyle> style(rule->GetPellixStyle(), UseDefaultIID());
+        for (int32 i = 0; style && i < style->GetPellixRuleCount(); ++i) {
+            InterfacePtr<const IPellixRule> other(style->QueryNthPellixRule(i));
+            if (!other || other.get() == rule || other->GetCategory() == IPellixRule::kStoryRule) continue;
+            fRules.push_back(std::move(other));
         }
         fBefore = Violations();
     }
 
-    // True when the rule now finds a violation there that it did not find before, up to the violation's own
-    // paragraph or columns. One past them is left to the search, which reaches it next in reading order and
+    // True when a rule now finds a violation there that it did not find before, up to the repaired violation's
+    // own paragraph or column. One past them is left to the search, which reaches it next in reading order and
     // repairs it on the text as it then stands.
     bool HasNewViolations() const {
-        const std::set<TextIndex> now = Violations();
-        return std::any_of(now.begin(), now.end(),
-                           [&](TextIndex place) { return place <= fOwnPlace && fBefore.count(place) == 0; });
+        const std::set<Place> now = Violations();
+        return std::any_of(now.begin(), now.end(), [&](const Place& place) {
+            const auto& [rule, at] = place;
+            const bool behind = fRules[rule]->GetCategory() == IPellixRule::kColumnRule ? at <= fOwnColumn
+                                                                                          : at <= fOwnText;
+            return behind && fBefore.count(place) == 0;
+        });
     }
 
 private:
-    // Paragraph starts, or the places of columns in fColumns, where the rule finds a violation other than
-    // the one being repaired.
-    std::set<TextIndex> Violations() const {
-        std::set<TextIndex> found;
+    // A rule (its index in fRules) and where it finds a violation: a paragraph's start, or a column's place in
+    // fColumns.
+    using Place = std::pair<size_t, TextIndex>;
+
+    // Where the rules find violations, but for the one being repaired.
+    std::set<Place> Violations() const {
+        std::set<Place> found;
         InterfacePtr<ITextModel> model = ModelOf(fRange);
         if (!model || fColumns.empty()) return found;
-        if (fRule->GetCategory() == IPellixRule::kParagraphRule) {
-            for (TextIndex at = fStart; at >= 0 && at < fEnd;) {
-                const Host::TextRange paragraph = ParagraphAt(model, at);
-                if (!paragraph.IsValid() || paragraph.End() <= at) break;
-                if (paragraph.Start() != fRange.Start() && !HoldsAt(fRule, paragraph)) found.insert(paragraph.Start());
-                at = paragraph.End();
-            }
-            return found;
+        const auto repaired = [&](size_t rule, const Host::TextRange& range) {
+            return rule == 0 && (range == fRange || range.Start() == fRange.Start());
+        };
+        for (TextIndex at = fStart; at >= 0 && at < fEnd;) {
+            const Host::TextRange paragraph = ParagraphAt(model, at);
+            if (!paragraph.IsValid() || paragraph.End() <= at) break;
+            for (size_t rule = 0; rule < fRules.size(); ++rule)
+                if (fRules[rule]->GetCategory() == IPellixRule::kParagraphRule && !repaired(rule, paragraph) &&
+                    !HoldsAt(fRules[rule], paragraph))
+                    found.emplace(rule, paragraph.Start());
+            at = paragraph.End();
         }
         InterfacePtr<ITextParcelList> list(LayoutUtils::QueryTextParcelList(model, fRange.Start()));
-        for (size_t place = 0; place < fColumns.size(); ++place) {
-            const RangeData text = list ? list->GetParcelTextRange(fColumns[place]) : RangeData(-1, -1);
+        for (size_t place = 0; list && place < fColumns.size(); ++place) {
+            const RangeData text = list->GetParcelTextRange(fColumns[place]);
             if (text.Start() < 0 || text.End() <= text.Start()) continue;
             const Host::TextRange column(model, text);
-            if (column != fRange && !HoldsAt(fRule, column)) found.insert(static_cast<TextIndex>(place));
+            for (size_t rule = 0; rule < fRules.size(); ++rule)
+                if (fRules[rule]->GetCategory() == IPellixRule::kColumnRule && !repaired(rule, column) &&
+                    !HoldsAt(fRules[rule], column))
+                    found.emplace(rule, static_cast<TextIndex>(place));
         }
         return found;
     }
 
-    const IPellixRule* fRule;
     Host::TextRange fRange;
     std::vector<ParcelKey> fColumns;
+    std::vector<InterfacePtr<const IPellixRule>> fRules;
     TextIndex fStart = -1;
     TextIndex fEnd = -1;
-    // Where the repaired violation stands: its paragraph's start, or its column's place in fColumns.
-    TextIndex fOwnPlace = -1;
-    std::set<TextIndex> fBefore;
+    // Where the repaired violation stands: the place in fColumns of the column holding its start, and the
+    // last text index of its paragraph's start or its column.
+    TextIndex fOwnColumn = -1;
+    TextIndex fOwnText = -1;
+    std::set<Place> fBefore;
 };
 
 // True when a record of the rule can move the text: a keep record, or a numeric one with steps to take

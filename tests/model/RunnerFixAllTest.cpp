@@ -97,6 +97,45 @@ TEST_F(RunnerFixAll, AnAttemptIsJudgedByAFreshTestOfWhatBecameOfIt) {
     }
 }
 
+// A repair that trades its violation for another rule's where the search has been is refused as well, so that
+// two repairs cannot undo each other look after look; a violation it makes further on is left to the search.
+// Twelve paragraphs: the first nine fill column 1 (0-197), the last three stand in column 2 (198 on).
+TEST_F(RunnerFixAll, ARepairThatTradesItsViolationForAnotherRulesIsRefused) {
+    struct Case {
+        const char* name;
+        size_t repaired;  // 0: the paragraph probe, 1: the column probe
+        TextIndex at;
+        TextIndex makes;  // where the other probe fails after the repair
+        bool kept;
+    };
+    for (const Case& c : {Case{"column_repair_makes_a_paragraph_violation_in_its_column", 1, 0, 22, false},
+                          Case{"paragraph_repair_makes_a_hole_in_its_column", 0, 220, 198, false},
+                          Case{"paragraph_repair_makes_a_hole_in_the_column_before", 0, 220, 0, false},
+                          Case{"paragraph_repair_makes_a_hole_in_a_later_column", 0, 44, 198, true},
+                          Case{"column_repair_makes_a_paragraph_violation_further_on", 1, 0, 220, true}}) {
+        SCOPED_TRACE(c.name);
+        Load(Doc(12));
+        auto style = ProbeStyle({IPellixRule::kParagraphRule, IPellixRule::kColumnRule});
+        ProbeRule &repaired = Probe(c.repaired), &other = Probe(1 - c.repaired);
+        repaired.failing = {c.at};
+        repaired.makes = {c.makes};
+        repaired.makesIn = &other;
+        const std::string before = Runs();
+        auto runner = GetRunner();
+        ASSERT_EQ(runner->FindAllRuleViolationsInDocument(style, kFalse), kSuccess);
+        ASSERT_EQ(runner->GetAllRuleViolationCount(), 1);
+        ASSERT_EQ(Violation(0).range.Start(), c.at);
+        runner->SetViolationIndex(0);
+        runner->FixCurrentViolation();
+        ASSERT_EQ(runner->GetFixResultCount(), 1);
+        EXPECT_EQ(FixResult(0).fixed != 0, c.kept);
+        if (!c.kept) {
+            EXPECT_EQ(runner->GetFixResultReason(0).GetKey(), "0xBA400kRepairMadeNewViolationsReasonKey");
+            EXPECT_EQ(Runs(), before) << "a refused repair leaves the text as it was";
+        }
+    }
+}
+
 // Of two rules of one kind, the one whose repair held is named; the first, which failed, is not.
 TEST_F(RunnerFixAll, TheRuleThatFixedItIsNamed) {
     Load(Doc(4));
@@ -166,8 +205,8 @@ namespace {
 using namespace corvane::test;
 
 // The sample book (footnotes, tables, several paragraph styles) with a style holding runt, widow and orphan,
-// column-hole and overset rules: what a fix-all could not fix is what a check then finds, and a story is
-// listed at most once by its story rule.
+// column-hole and overset rules: what a fix-all could not fix is what a check then finds, a story is listed at
+// most once by its story rule, and a second fix-all fixes nothing.
 TEST_F(RunnerFixAll, OnTheSampleBookWhatIsLeftIsWhatACheckFinds) {
     std::ifstream file(std::string(CORVANE_SOURCE_DIR) + "/examples/sample-book.json");
     std::stringstream book;
@@ -198,6 +237,16 @@ TEST_F(RunnerFixAll, OnTheSampleBookWhatIsLeftIsWhatACheckFinds) {
     }
     for (const Place& place : notFixed) EXPECT_EQ(left.count(place), 1u) << "reported not fixed, yet gone";
     for (const auto& [story, entries] : storyEntries) EXPECT_EQ(entries, 1) << "story " << story.Get();
+
+    // One fix-all did all that can be done: a second one fixes nothing.
+    ASSERT_EQ(runner->FindAndFixAllRuleViolationsInDocument(style, kFalse), kSuccess);
+    for (int32 i = 0; i < runner->GetFixResultCount(); ++i) {
+        const Entry again = FixResult(i);
+        EXPECT_FALSE(again.fixed) << "fixed by a second fix-all: " << std::hex << again.kind.Get() << std::dec
+                                  << " in story " << ::GetUID(again.range.GetModel()).Get() << " at "
+                                  << again.range.Start() << "-" << again.range.End() << ": "
+                                  << again.violation.GetPlatformString();
+    }
 }
 
 }  // namespace
