@@ -3,8 +3,8 @@
 // fix-all, no run's summed change of an attribute leaves the style's limits; after remove-all, every run
 // holds the very overrides it had (compared as stored bytes), every frame its bounds and every table row its
 // keep; undoing the removal gives back the fixed document exactly.
-#include "GeneratedDocument.h"
 #include "RunnerTestSupport.h"
+#include "support/GeneratedDocument.h"
 
 #include "model/interfaces/IPellixPrivateUtils.h"
 #include "model/interfaces/IVessaStyleNameTable.h"

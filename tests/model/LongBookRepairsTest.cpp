@@ -2,8 +2,8 @@
 // follows, quotations kept whole): each widow, orphan and keep repair changes only the text of the columns
 // its violation touches; after a fix-all no paragraph's summed change of an attribute leaves its style's
 // limits, whatever rules contributed; removing every change gives back every run's overrides.
-#include "GeneratedDocument.h"
 #include "RuleKindTestSupport.h"
+#include "support/GeneratedDocument.h"
 
 #include "model/interfaces/ICorvaneFacade.h"
 #include "model/interfaces/IPellixPrivateUtils.h"
