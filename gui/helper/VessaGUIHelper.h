@@ -5,12 +5,14 @@
 #pragma once
 
 #include "base/PMReal.h"
+#include "base/UIDRef.h"
 #include "base/PMString.h"
 #include "model/interfaces/IPellixRuleRunner.h"
 #include "objmodel/IPMUnknown.h"
 #include "ui/UIIDs.h"
 
 class IDropDownListController;
+class NodeID;
 class IPanelControlData;
 class ISelectionManager;
 class ISubject;
@@ -50,6 +52,15 @@ public:
     ErrorCode SelectNextOverset() const;
     ErrorCode SelectNextOversetInDocument() const;
     ErrorCode SelectNextOrphanInDocument(const int32& minimum) const;
+
+    // Opens the edit-style dialog on `workspace`'s styles, showing the panel `firstPanel` first: a new style
+    // (mode 0, `style` nil: the dialog starts from the limits of a fresh style), or the style `style` edited
+    // (mode 1) or duplicated (mode 2). 0 when the dialog was opened (a modal dialog: it has closed), else 1.
+    ErrorCode OpenEditPellixStyleDialog(WidgetID firstPanel, IWorkspace* workspace, int32 mode,
+                                        const UIDRef* style) const;
+    // The working copy of the style that the edit-style dialog edits, found from any widget of the dialog or of
+    // the dialogs opened from it (with a reference); nil outside them.
+    IVessaStyle* QueryPellixStyleFromDialogWidget(const IPMUnknown* widget) const;
 
     PMString GetRuleStringFromType(ClassID ruleClass) const;
     ClassID GetRuleTypeFromString(const PMString& key) const;

@@ -85,8 +85,13 @@ private:
             // Without asking: the style list follows through the panel's notification, and undo brings it back.
             if (facade && workspace)
                 (void)facade->DeletePellixStyle(UIDRef(::GetDataBase(style), ::GetUID(style)), workspace.get());
+        } else if (widget == kNewStyle || widget == kEditStyle) {
+            Utils<IFrontViewUtils> front;
+            InterfacePtr<IWorkspace> workspace(front ? front->QueryActiveWorkspace() : nullptr);
+            const UIDRef edited(::GetDataBase(style), ::GetUID(style));
+            (void)helper.OpenEditPellixStyleDialog(kEditStyleFirstPanel, workspace.get(), widget == kNewStyle ? 0 : 1,
+                                                   widget == kNewStyle ? nullptr : &edited);
         }
-        // New and edit style open the edit-style dialog, which this plug-in does not offer yet.
     }
 
     void FindNext(IPellixRuleRunner::Scope scope, IVessaStyle* style, IPellixRuleRunner::Direction direction,

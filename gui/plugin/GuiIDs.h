@@ -15,6 +15,23 @@ constexpr ClassID kVessaButtonWidgetBoss{kCorvaneGUIPrefix + 0x01};    // a pane
 constexpr ClassID kVessaSliderWidgetBoss{kCorvaneGUIPrefix + 0x02};    // the copy-fit slider
 constexpr ClassID kVessaGuiDocResponderBoss{kCorvaneGUIPrefix + 0x03};  // refreshes the style list
 constexpr ClassID kVessaGuiUtilsStandInBoss{kCorvaneGUIPrefix + 0x04};  // the plug-in's copy of the utility service
+constexpr ClassID kEditPellixStyleSwitcherBoss{kCorvaneGUIPrefix + 0x05};  // edit-style dialog: its panel area
+constexpr ClassID kEditPellixStylePanelListBoss{kCorvaneGUIPrefix + 0x06};  // edit-style dialog: its list of panels
+constexpr ClassID kPellixRuleListTreeBoss{kCorvaneGUIPrefix + 0x07};        // rules panel: the rule list
+constexpr ClassID kPellixRuleNodeBoss{kCorvaneGUIPrefix + 0x08};            // rules panel: a row of the rule list
+constexpr ClassID kEditPellixStyleDialogBoss{kCorvaneGUIPrefix + 0x09};     // the edit-style dialog
+constexpr ClassID kRuleLimitsPanelBoss{kCorvaneGUIPrefix + 0x0B};
+constexpr ClassID kRulesPanelBoss{kCorvaneGUIPrefix + 0x0C};
+constexpr ClassID kCopyfitSliderSettingsPanelBoss{kCorvaneGUIPrefix + 0x0E};
+constexpr ClassID kEditPellixRuleDialogBoss{kCorvaneGUIPrefix + 0x10};      // the edit-rule dialog
+constexpr ClassID kPellixRuleAttributesTreeBoss{kCorvaneGUIPrefix + 0x11};  // edit-rule dialog: an attribute list
+constexpr ClassID kPellixRuleStylesTreeBoss{kCorvaneGUIPrefix + 0x12};      // edit-rule dialog: a style list
+constexpr ClassID kPellixRuleStyleNodeBoss{kCorvaneGUIPrefix + 0x13};       // edit-rule dialog: a style row
+
+// ---- Interfaces ----------------------------------------------------------------------------------------------
+constexpr PMIID IID_IEDITPELLIXSTYLEDATA{kCorvaneGUIPrefix + 0x00};
+constexpr PMIID IID_IEDITATTRIBUTESDLGDATA{kCorvaneGUIPrefix + 0x01};
+constexpr PMIID IID_IRULESTYLELISTCOPY{kCorvaneGUIPrefix + 0x02};  // a second copy of a rule's paragraph styles
 
 // ---- Implementations ----------------------------------------------------------------------------------------
 constexpr ImplementationID kVessaButtonObserverImpl{kCorvaneGUIPrefix + 0x03};
@@ -22,6 +39,31 @@ constexpr ImplementationID kVessaPanelObserverImpl{kCorvaneGUIPrefix + 0x04};
 constexpr ImplementationID kVessaGuiDocResponderImpl{kCorvaneGUIPrefix + 0x06};
 constexpr ImplementationID kVessaGuiDocResponderServiceProviderImpl{kCorvaneGUIPrefix + 0x07};
 constexpr ImplementationID kVessaPanelDetailControllerImpl{kCorvaneGUIPrefix + 0x08};
+constexpr ImplementationID kEditPellixStyleDialogCreatorImpl{kCorvaneGUIPrefix + 0x0A};
+constexpr ImplementationID kEditPellixStyleDialogObserverImpl{kCorvaneGUIPrefix + 0x0B};
+constexpr ImplementationID kEditPellixStyleTreeViewDlgSwitcherImpl{kCorvaneGUIPrefix + 0x0C};
+constexpr ImplementationID kEditPellixStyleTreeViewWidgetMgrImpl{kCorvaneGUIPrefix + 0x0D};
+constexpr ImplementationID kEditPellixStyleTreeViewAdapterImpl{kCorvaneGUIPrefix + 0x0E};
+constexpr ImplementationID kRuleLimitsPanelCreatorImpl{kCorvaneGUIPrefix + 0x0F};
+constexpr ImplementationID kRulesPanelCreatorImpl{kCorvaneGUIPrefix + 0x10};
+constexpr ImplementationID kCopyfitSliderSettingsPanelCreatorImpl{kCorvaneGUIPrefix + 0x12};
+constexpr ImplementationID kTightenOrLoosenPanelObserverImpl{kCorvaneGUIPrefix + 0x16};
+constexpr ImplementationID kEditPellixRuleStyleWidgetObserverImpl{kCorvaneGUIPrefix + 0x17};
+constexpr ImplementationID kEditPellixStyleRulesObserverImpl{kCorvaneGUIPrefix + 0x18};
+constexpr ImplementationID kEditPellixStyleRuleLimitsObserverImpl{kCorvaneGUIPrefix + 0x19};
+constexpr ImplementationID kEditPellixStyleDataImpl{kCorvaneGUIPrefix + 0x1A};
+constexpr ImplementationID kEditPellixStyleDialogControllerImpl{kCorvaneGUIPrefix + 0x1B};
+constexpr ImplementationID kPellixRuleListTreeViewWidgetMgrImpl{kCorvaneGUIPrefix + 0x1C};
+constexpr ImplementationID kPellixRuleListTreeViewAdapterImpl{kCorvaneGUIPrefix + 0x1D};
+constexpr ImplementationID kEditAttributesDlgDataImpl{kCorvaneGUIPrefix + 0x1E};
+constexpr ImplementationID kEditAttributesDlgObserverImpl{kCorvaneGUIPrefix + 0x1F};
+constexpr ImplementationID kPellixRuleAttributesTreeViewMgrImpl{kCorvaneGUIPrefix + 0x20};
+constexpr ImplementationID kPellixRuleAttributesTreeViewAdapterImpl{kCorvaneGUIPrefix + 0x21};
+constexpr ImplementationID kEditPellixRuleDlgControllerImpl{kCorvaneGUIPrefix + 0x29};
+constexpr ImplementationID kEditPellixRuleDialogObserverImpl{kCorvaneGUIPrefix + 0x2A};
+constexpr ImplementationID kPellixRuleStylesTreeViewMgrImpl{kCorvaneGUIPrefix + 0x2C};
+constexpr ImplementationID kPellixRuleStylesTreeViewAdapterImpl{kCorvaneGUIPrefix + 0x2D};
+constexpr ImplementationID kVessaRuleNodeEHImpl{kCorvaneGUIPrefix + 0x2E};
 constexpr ImplementationID kVessaSilderEventHandlerImpl{kCorvaneGUIPrefix + 0x33};
 
 // ---- Resources -------------------------------------------------------------------------------------------------

@@ -1,4 +1,5 @@
 // The user-interface plug-in's entry point and resources: its classes, the strings of its panel and alerts.
+#include "gui/dialogs/DialogResources.h"
 #include "gui/plugin/GuiIDs.h"
 #include "gui/plugin/PanelLayout.h"
 
@@ -10,8 +11,8 @@
 
 namespace {
 
-const PluginResources& Resources() {
-    static const PluginResources r{
+PluginResources MakeResources() {
+    PluginResources r{
         // Classes
         {
             {kVessaPanelWidgetBoss,
@@ -97,6 +98,13 @@ const PluginResources& Resources() {
         {},
         &corvane::gui::GuiUserInterface(),
     };
+    for (ClassDecl& c : corvane::gui::DialogClasses()) r.classes.push_back(std::move(c));
+    for (StringTableEntry& s : corvane::gui::DialogStrings()) r.strings.push_back(std::move(s));
+    return r;
+}
+
+const PluginResources& Resources() {
+    static const PluginResources r = MakeResources();
     return r;
 }
 

@@ -3,6 +3,7 @@
 // batch section); the results at the bottom. The two sections fold; the groups below them move with them.
 #include "gui/plugin/PanelLayout.h"
 
+#include "gui/dialogs/DialogResources.h"
 #include "gui/plugin/GuiIDs.h"
 
 #include "ui/UIIDs.h"
@@ -125,7 +126,11 @@ LayoutDecl PanelLayout() {
 
 const UIResources& GuiUserInterface() {
     static const UIResources ui{
-        .layouts = {PanelLayout()},
+        .layouts = [] {
+            std::vector<LayoutDecl> layouts{PanelLayout()};
+            for (LayoutDecl& l : DialogLayouts()) layouts.push_back(std::move(l));
+            return layouts;
+        }(),
         .panels = {{.panel = kPanel, .layout = kVessaPanelLayoutID, .name = "0x10BA00kVessaPanelTitleKey"}}};
     return ui;
 }

@@ -1,0 +1,16 @@
+// The resources of the plug-in's dialogs (the edit-style dialog with its panels, the edit-rule dialog): classes,
+// layouts and strings, which the plug-in's resources take in.
+#pragma once
+
+#include "objmodel/ObjectModel.h"
+#include "ui/UIResources.h"
+
+#include <vector>
+
+namespace corvane::gui {
+
+std::vector<LayoutDecl> DialogLayouts();
+std::vector<ClassDecl> DialogClasses();
+std::vector<StringTableEntry> DialogStrings();
+
+}  // namespace corvane::gui
