@@ -23,6 +23,10 @@ WidgetDecl Field(WidgetID id, WidgetID parent, PMRect frame) {
 WidgetDecl Shown(WidgetID id, WidgetID parent, PMRect frame) {
     return {.id = id, .kind = kStaticTextWidgetBoss, .parent = parent, .frame = frame, .text = "0"};
 }
+// A number only the dialog writes.
+WidgetDecl ShownNumber(WidgetID id, WidgetID parent, PMRect frame) {
+    return {.id = id, .kind = kTextEditBoxWidgetBoss, .parent = parent, .frame = frame, .text = "0", .enabled = false};
+}
 WidgetDecl Button(WidgetID id, WidgetID parent, PMRect frame, const char* text) {
     return {.id = id, .kind = kButtonWidgetBoss, .parent = parent, .frame = frame, .text = text,
             .clickMessage = kTrueStateMessage};
@@ -97,7 +101,7 @@ LayoutDecl RuleLimitsPanelLayout() {
         w.push_back(Field(f.minimum, root, {170, top, 240, top + 22}));
         w.push_back(Field(f.maximum, root, {250, top, 320, top + 22}));
         w.push_back(Field(f.steps, root, {330, top, 400, top + 22}));
-        w.push_back(Shown(f.increment, root, {410, top + 2, 520, top + 20}));
+        w.push_back(ShownNumber(f.increment, root, {410, top, 480, top + 22}));
         top += 29;
     }
     return layout;
@@ -167,7 +171,9 @@ std::vector<ClassDecl> DialogClasses() {
          "kEditPellixStylePanelListBoss"},
         {kCopyfitSliderSettingsPanelBoss,
          kGenericPanelWidgetBoss,
-         {{IID_IPANELCREATOR, kCopyfitSliderSettingsPanelCreatorImpl}},
+         {{IID_IPANELCREATOR, kCopyfitSliderSettingsPanelCreatorImpl},
+          {IID_IOBSERVER, kTightenOrLoosenPanelObserverImpl},
+          {IID_IDIALOGCONTROLLER, kCopyfitSliderSettingsPanelControllerImpl}},
          "kCopyfitSliderSettingsPanelBoss"},
         {kRulesPanelBoss,
          kGenericPanelWidgetBoss,
@@ -175,7 +181,7 @@ std::vector<ClassDecl> DialogClasses() {
          "kRulesPanelBoss"},
         {kRuleLimitsPanelBoss,
          kGenericPanelWidgetBoss,
-         {{IID_IPANELCREATOR, kRuleLimitsPanelCreatorImpl}},
+         {{IID_IPANELCREATOR, kRuleLimitsPanelCreatorImpl}, {IID_IOBSERVER, kEditPellixStyleRuleLimitsObserverImpl}},
          "kRuleLimitsPanelBoss"},
         {kPellixRuleListTreeBoss, kTreeViewWidgetBoss, {}, "kPellixRuleListTreeBoss"},
         {kPellixRuleNodeBoss, kTreeNodeWidgetBoss, {}, "kPellixRuleNodeBoss"},
@@ -219,6 +225,7 @@ std::vector<StringTableEntry> DialogStrings() {
         {"0x10BA00kTrackingAlertKey", "The minimum tracking must not exceed the maximum."},
         {"0x10BA00kCopyfitSliderLimitAlertStringKey", "The slider limit must be a number above 0."},
         {"0x10BA00kStepsAlertStringKey", "Steps must be a number of at least 1."},
+        {"0x10BA00kNotANumberAlertStringKey", "Enter a number."},
         {"0x10BA00kNewRuleKey", "New..."},
         {"0x10BA00kEditRuleKey", "Edit..."},
         {"0x10BA00kDeleteRuleKey", "Delete"},

@@ -13,6 +13,7 @@
 #include "model/interfaces/IVessaStyle.h"
 #include "model/interfaces/IVessaStyleNameTable.h"
 
+#include "app/IFrontViewUtils.h"
 #include "cmd/ICommand.h"
 #include "db/IWorkspace.h"
 #include "objmodel/Utils.h"
@@ -176,6 +177,21 @@ struct EditTarget {
     bool Complete() const { return data && workspace && working; }
 };
 
+// The fitting panel's copy-fit slider spans the current style's slider limit: a style applied that is the
+// current style of the active workspace moves it.
+void FollowSliderLimit(IWorkspace* workspace, const UIDRef& style, const PMReal& limit) {
+    Utils<IFrontViewUtils> front;
+    InterfacePtr<IWorkspace> active(front ? front->QueryActiveWorkspace() : nullptr);
+    InterfacePtr<IVessaStyleNameTable> names(workspace, UseDefaultIID());
+    if (active.get() != workspace || !names || names->GetCurrentStyle() != style.GetUID() || limit.Get() <= 0) return;
+    IPanelControlData* panel = VessaGUIHelper().GetPanelControlData(VessaWidgets::kPanel);
+    InterfacePtr<ISliderControlData> slider(panel ? panel->FindWidget(VessaWidgets::kSlider) : nullptr,
+                                            UseDefaultIID());
+    if (!slider) return;
+    slider->SetMinimum(-limit, kTrue, kFalse);
+    slider->SetMaximum(limit, kTrue, kFalse);
+}
+
 // Creates the style first when it is new or a duplicate (after which the dialog edits that style), then copies
 // the working copy onto the style with one modify-style command. The model's answer is the result.
 ErrorCode ApplyWorkingCopy(const IPMUnknown* dialogWidget) {
@@ -206,7 +222,9 @@ ErrorCode ApplyWorkingCopy(const IPMUnknown* dialogWidget) {
     if (const ErrorCode copied = utils->CopyPellixStyleToCmdData(target.working.get(), cmdData.get());
         copied != kSuccess)
         return copied;
-    return CmdUtils::ProcessCommand(cmd.get());
+    const ErrorCode modified = CmdUtils::ProcessCommand(cmd.get());
+    if (modified == kSuccess) FollowSliderLimit(target.workspace.get(), style, target.working->GetCopyfitSliderLimit());
+    return modified;
 }
 
 // The model's text for a refusal; the dialog's own message when the code has none.
@@ -266,12 +284,13 @@ public:
         (void)ui.SetWidgetEnabling(panel, kName, locked ? 0 : 1);
     }
 
-    // The name must be valid in the dialog's own workspace: not empty, not bracketed, and held by no other style
+    // The panels' own checks come first. The name must be valid in the dialog's own workspace: not empty, not bracketed, and held by no other style
     // there (styles are found by their names later). A valid dialog is applied here already, so that a model
     // that refuses the change keeps the dialog open with its message instead of closing as if it had worked.
     WidgetID ValidateDialogFields(IActiveContext* context) override {
-        (void)CSelectableDialogController::ValidateDialogFields(context);
         fApplied = false;
+        if (const WidgetID panelFocus = CSelectableDialogController::ValidateDialogFields(context); panelFocus.IsValid())
+            return panelFocus;
         EditTarget target(this);
         Utils<IPellixPrivateUtils> utils;
         PMString name;

@@ -47,6 +47,7 @@ constexpr ImplementationID kEditPellixStyleTreeViewAdapterImpl{kCorvaneGUIPrefix
 constexpr ImplementationID kRuleLimitsPanelCreatorImpl{kCorvaneGUIPrefix + 0x0F};
 constexpr ImplementationID kRulesPanelCreatorImpl{kCorvaneGUIPrefix + 0x10};
 constexpr ImplementationID kCopyfitSliderSettingsPanelCreatorImpl{kCorvaneGUIPrefix + 0x12};
+constexpr ImplementationID kCopyfitSliderSettingsPanelControllerImpl{kCorvaneGUIPrefix + 0x13};
 constexpr ImplementationID kTightenOrLoosenPanelObserverImpl{kCorvaneGUIPrefix + 0x16};
 constexpr ImplementationID kEditPellixRuleStyleWidgetObserverImpl{kCorvaneGUIPrefix + 0x17};
 constexpr ImplementationID kEditPellixStyleRulesObserverImpl{kCorvaneGUIPrefix + 0x18};
