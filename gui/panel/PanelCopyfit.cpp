@@ -51,6 +51,11 @@ bool CurrentSliderLimit(PMReal& limit) {
 
 bool Same(const PMReal& a, const PMReal& b) { return std::abs((a - b).Get()) < kSliderTolerance; }
 
+// A value within the style's limit: a slider whose range was widened elsewhere never fits beyond it.
+PMReal WithinLimit(const PMReal& value, const PMReal& limit) {
+    return std::clamp(value.Get(), -std::abs(limit.Get()), std::abs(limit.Get()));
+}
+
 }  // namespace
 
 void VessaPanelObserver::setSliderValue(const PMReal& value, uint8 noAlert) {
@@ -106,15 +111,15 @@ ErrorCode VessaPanelObserver::updateTightenORLoosenessBySilderValue(IVessaFitTyp
     InterfacePtr<IVessaStyle> style(VessaGUIHelper().QueryCurrentPellixStyle());
     if (!style || !suite) return kFailure;
     if (suite->RestoreTextStyle() == kFailure) return kFailure;
-    // Never beyond the style's limit, whatever range the slider was given elsewhere.
-    const PMReal limit = style->GetCopyfitSliderLimit();
-    const PMReal steps = std::clamp(value.Get(), -std::abs(limit.Get()), std::abs(limit.Get()));
+    const PMReal steps = WithinLimit(value, style->GetCopyfitSliderLimit());
     const auto element = steps > kSliderTolerance ? IVessaStyle::kDesiredAndMaximum : IVessaStyle::kMinimumAndDesired;
     return suite->FitType(style.get(), element, steps);
 }
 
 void VessaPanelObserver::HandleSliderMoved(IVessaFitTypeSuite* suite) {
-    const PMReal value = getSliderValue();
+    PMReal limit;
+    if (!CurrentSliderLimit(limit)) return;
+    const PMReal value = WithinLimit(getSliderValue(), limit);
     const SelectionInfo info = ReadSelection(suite);
     if (Same(info.slider, value)) return;
     if (updateTightenORLoosenessBySilderValue(suite, value) == kFailure) {

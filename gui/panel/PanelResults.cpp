@@ -158,6 +158,8 @@ ErrorCode VessaPanelObserver::handleFindRuleViolations(IVessaStyle* style, Scope
         return kFailure;
     }
     Host::TextRange range;
+    // With nothing found to fix, fixing and finding the next is finding the next.
+    if (fix && !suite->CanFixCurrentAndSelectNextRuleViolation()) fix = 0;
     (void)suite->FindAllViolatedRules(style, scope, range, fix);  // what it found is read from the runner
     InterfacePtr<IPellixRuleRunner> runner(document, UseDefaultIID());
     if (!runner || runner->ArrangeFoundViolationsOrderly() != kSuccess) return kFailure;

@@ -70,21 +70,23 @@ constexpr IPellixRuleRunner::Scope kScopeOfItem[] = {IPellixRuleRunner::kDocumen
                                                      IPellixRuleRunner::kEndOfStoryScope,
                                                      IPellixRuleRunner::kSelectionScope};
 
-void Follow(InterfacePtr<ISubject>& held, IPMUnknown* object, IObserver* observer, PMIID protocol,
-            ISubject::AttachmentKind kind) {
+// Moves the attachments of `observer` for `protocols` from the subject held to the subject of `object`: the
+// subject followed before is left first, so that no attachment stays behind on it.
+void Follow(InterfacePtr<ISubject>& held, IPMUnknown* object, IObserver* observer,
+            std::initializer_list<PMIID> protocols, ISubject::AttachmentKind kind) {
     InterfacePtr<ISubject> subject(object, UseDefaultIID());
-    if (held.get() == subject.get()) {
-        if (held && !held->IsAttached(observer, protocol, kind)) held->AttachObserver(observer, protocol, kind);
-        return;
+    if (held.get() != subject.get()) {
+        for (PMIID protocol : protocols)
+            if (held && held->IsAttached(observer, protocol, kind)) held->DetachObserver(observer, protocol, kind);
+        held = subject;
     }
-    if (held && held->IsAttached(observer, protocol, kind)) held->DetachObserver(observer, protocol, kind);
-    held = subject;
-    if (held && !held->IsAttached(observer, protocol, kind)) held->AttachObserver(observer, protocol, kind);
+    for (PMIID protocol : protocols)
+        if (held && !held->IsAttached(observer, protocol, kind)) held->AttachObserver(observer, protocol, kind);
 }
 
-void Leave(InterfacePtr<ISubject>& held, IObserver* observer, PMIID protocol, ISubject::AttachmentKind kind) {
-    if (held && held->IsAttached(observer, protocol, kind)) held->DetachObserver(observer, protocol, kind);
-    held.reset();
+void Leave(InterfacePtr<ISubject>& held, IObserver* observer, std::initializer_list<PMIID> protocols,
+           ISubject::AttachmentKind kind) {
+    Follow(held, nullptr, observer, protocols, kind);
 }
 
 }  // namespace
@@ -140,25 +142,21 @@ void VessaPanelObserver::detachWidgets() {
 
 void VessaPanelObserver::FollowActiveContext() {
     ISession* session = GetExecutionContextSession();
-    Follow(fContext, session, this, IID_IACTIVECONTEXT, ISubject::kRegularAttachment);
+    Follow(fContext, session, this, {IID_IACTIVECONTEXT}, ISubject::kRegularAttachment);
     IActiveContext* context = ActiveContext();
-    Follow(fSelection, context ? context->GetContextSelection() : nullptr, this, IID_ISELECTIONMANAGER,
-           ISubject::kRegularAttachment);
-    if (fSelection && !fSelection->IsAttached(this, IID_ISELECTIONATTRIBUTES))
-        fSelection->AttachObserver(this, IID_ISELECTIONATTRIBUTES);
-    Follow(fWorkspace, context ? context->GetContextWorkspace() : nullptr, this, IID_IVESSASTYLE,
+    Follow(fSelection, context ? context->GetContextSelection() : nullptr, this,
+           {IID_ISELECTIONMANAGER, IID_ISELECTIONATTRIBUTES}, ISubject::kRegularAttachment);
+    Follow(fWorkspace, context ? context->GetContextWorkspace() : nullptr, this, {IID_IVESSASTYLE},
            ISubject::kLazyAttachment);
-    Follow(fDocument, context ? context->GetContextDocument() : nullptr, this, IID_IPELLIXRULERUNNER,
+    Follow(fDocument, context ? context->GetContextDocument() : nullptr, this, {IID_IPELLIXRULERUNNER},
            ISubject::kLazyAttachment);
 }
 
 void VessaPanelObserver::LeaveFollowed() {
-    if (fSelection && fSelection->IsAttached(this, IID_ISELECTIONATTRIBUTES))
-        fSelection->DetachObserver(this, IID_ISELECTIONATTRIBUTES);
-    Leave(fSelection, this, IID_ISELECTIONMANAGER, ISubject::kRegularAttachment);
-    Leave(fContext, this, IID_IACTIVECONTEXT, ISubject::kRegularAttachment);
-    Leave(fWorkspace, this, IID_IVESSASTYLE, ISubject::kLazyAttachment);
-    Leave(fDocument, this, IID_IPELLIXRULERUNNER, ISubject::kLazyAttachment);
+    Leave(fSelection, this, {IID_ISELECTIONMANAGER, IID_ISELECTIONATTRIBUTES}, ISubject::kRegularAttachment);
+    Leave(fContext, this, {IID_IACTIVECONTEXT}, ISubject::kRegularAttachment);
+    Leave(fWorkspace, this, {IID_IVESSASTYLE}, ISubject::kLazyAttachment);
+    Leave(fDocument, this, {IID_IPELLIXRULERUNNER}, ISubject::kLazyAttachment);
 }
 
 void VessaPanelObserver::Update(const ClassID& theChange, ISubject* theSubject, const PMIID& protocol,

@@ -170,7 +170,9 @@ ErrorCode VessaSuiteCSB::FindAllViolatedRules(IVessaStyle* style, Scope scope, H
         if (!model || !PutInsertionPointAtStart(*story)) return kSuccess;
         range = CaretAt(model, 0);
     }
-    if (!IsUsable(runner->GetLastCheckedRange())) runner->SetSelectedRange(range);
+    // A fix clears the runner's selected range: the search goes on from the selection the fix left.
+    if (!IsUsable(runner->GetLastCheckedRange()) || !IsUsable(runner->GetSelectedRange()))
+        runner->SetSelectedRange(range);
     if (scope == Runner::kDocumentScope) return runner->FindAllRuleViolationsInDocument(style, 0);
     range = runner->GetSelectedRange();
     return runner->FindRuleViolationsInRange(style, scope, range);

@@ -1,4 +1,4 @@
-// The panel's buttons: which are enabled for what is selected.
+// The panel's buttons: which are enabled for what is selected, and each press taking exactly one road.
 #include "PanelTestSupport.h"
 
 #include "model/interfaces/IVessaFitTypeSuite.h"
@@ -67,6 +67,70 @@ TEST_F(PanelButtonsTest, TheWidgetsFollowWhatIsSelected) {
                   c.searching);
         EXPECT_EQ(EnabledOf({W::kFixFindPrevious, W::kFixFound}), c.fixingFound);
         EXPECT_EQ(EnabledOf({W::kNewStyle, W::kEditStyle, W::kDeleteStyle}), "111");
+    }
+}
+
+// A press reaches one observer only. A second road would search or fix again: another undo step, more of the
+// runner's notifications, or an end-of-scope question nobody expects. Each row is what one call of the
+// button's road gives: a search notifies once, fix all once more for its batch; the style buttons work on a
+// style of the document's own, since the default style cannot be deleted.
+TEST_F(PanelButtonsTest, EachPressTakesOneRoad) {
+    struct Case {
+        WidgetID button;
+        const char* name;
+        int32 caret;         // where the caret stands before the press
+        bool foundFirst;     // a step search has found the violation before the press
+        CAlert::AlertKind kind;
+        const char* alert;   // the one alert the press shows, or nullptr
+        int16 answer;
+        int32 undoSteps;     // steps the press adds to the undo history
+        int32 notifications; // the runner's notifications during the press
+    };
+    constexpr int32 kEnd = 170;  // behind the story's text
+    const Case cases[] = {
+        {W::kFindNext, "find next", 0, false, CAlert::kQuestion, nullptr, 1, 0, 1},
+        {W::kFindPrevious, "find previous", kEnd, false, CAlert::kQuestion, nullptr, 1, 0, 1},
+        {W::kFindAll, "find all", 0, false, CAlert::kQuestion, nullptr, 1, 0, 1},
+        {W::kFixFindNext, "fix and find next", 0, true, CAlert::kQuestion, "end of the story", 2, 1, 1},
+        {W::kFixAll, "fix all", 0, false, CAlert::kQuestion, "end of the story", 2, 1, 2},
+        {W::kFixFindPrevious, "fix and find previous", 0, true, CAlert::kQuestion, "end of the story", 2, 1, 1},
+        {W::kFixFound, "fix found", 0, true, CAlert::kQuestion, nullptr, 1, 1, 1},
+        {W::kNextOverset, "next overset", 0, false, CAlert::kInformation, "0x10BA00kVessaGuiEndOfStoryReachedStringKey", 1, 0, 0},
+        {W::kRemoveChanges, "remove changes", 0, false, CAlert::kWarning, "0x10BA00kShouldRemovePellixChangesFromStoryKey", 1, 0, 0},
+        {W::kDeleteStyle, "delete style", 0, false, CAlert::kQuestion, nullptr, 1, 1, 0},
+        {W::kNewStyle, "new style", 0, false, CAlert::kQuestion, nullptr, 1, 0, 0},
+        {W::kEditStyle, "edit style", 0, false, CAlert::kQuestion, nullptr, 1, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load(kOneRunt);
+        ShowPanel();
+        ScriptedAlerts alerts;
+        SelectText(RangeData(0));
+        ASSERT_TRUE(Choose(W::kScopeDropDown, 1));
+        SelectText(RangeData(c.caret));
+        if (c.button == W::kDeleteStyle) {
+            UIDRef made;
+            ASSERT_EQ(Facade()->CreatePellixStyle(PMString("Tight"), DocWorkspace().get(), &made), kSuccess);
+            ASSERT_TRUE(Choose(W::kStyleDropDown, ItemIndex(W::kStyleDropDown, "Tight")));
+            ASSERT_EQ(CurrentStyle()->GetName(), PMString("Tight"));
+        }
+        if (c.foundFirst) {
+            InterfacePtr<IVessaFitTypeSuite> suite(Selection(), UseDefaultIID());
+            int32 result = -1;
+            (void)suite->SelectNextRuleViolation(CurrentStyle().get(), UIDRef(), IPellixRuleRunner::kForward,
+                                                 IPellixRuleRunner::kStoryScope, result);
+            ASSERT_EQ(result, kSuccess);
+        }
+        InterfacePtr<ISubject> document(fBuilt.document, UseDefaultIID());
+        InterfacePtr<CountingObserver> counter = MakeCountingObserver();
+        document->AttachObserver(counter.get(), IID_IPELLIXRULERUNNER);
+        if (c.alert) alerts.Expect(c.kind, c.alert, c.answer);
+        const int32 depth = CmdUtils::GetUndoDepth();
+        ASSERT_TRUE(Click(c.button));
+        document->DetachObserver(counter.get(), IID_IPELLIXRULERUNNER);
+        EXPECT_EQ(CmdUtils::GetUndoDepth() - depth, c.undoSteps);
+        EXPECT_EQ(counter->heard, c.notifications);
+        EXPECT_EQ(alerts.Shown().size(), c.alert ? 1u : 0u);
     }
 }
 

@@ -92,6 +92,18 @@ TEST_F(PanelCopyfitTest, TheEditBoxAndTheSliderShowOneValue) {
     EXPECT_EQ(SelectionSteps(), -1);
 }
 
+TEST_F(PanelCopyfitTest, TheSliderNeverFitsBeyondTheStylesLimit) {
+    SelectText(RangeData(2, 20));
+    InterfacePtr<ISliderControlData> slider(Widget(W::kSlider), UseDefaultIID());
+    slider->SetMaximum(10, kTrue, kFalse);
+    slider->SetValue(8, kTrue, kTrue);
+    EXPECT_EQ(SelectionSteps(), 5);
+    // The slider is put back to the style's range, the edit box shows what was applied.
+    EXPECT_EQ(SliderValue(), 5);
+    EXPECT_EQ(slider->GetMaximum(), 5);
+    EXPECT_EQ(Text(W::kSliderEditBox), "+5");
+}
+
 TEST_F(PanelCopyfitTest, TheValueBoxesShowTheSelectedParagraphAndTheDefaultsWithoutText) {
     SelectText(RangeData(2, 20));
     EXPECT_EQ(ValueBoxes(), (std::vector<std::string>{"80.0%", "90.0%", "133.0%", "-5.0%", "0.0%", "10.0%", "97.0%",

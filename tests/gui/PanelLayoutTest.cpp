@@ -89,6 +89,22 @@ TEST_F(PanelLayoutTest, DetailLevelsRotateBetweenTwoAndOne) {
     }
 }
 
+TEST_F(PanelLayoutTest, TheStyleListPutsBracketedNamesFirstAndKeepsNamesThatDifferInCase) {
+    for (const char* name : {"beta", "alpha", "Alpha", "Gamma"}) {
+        UIDRef made;
+        ASSERT_EQ(Facade()->CreatePellixStyle(PMString(name), DocWorkspace().get(), &made), kSuccess) << name;
+    }
+    // The list follows the style commands after they are done.
+    std::vector<std::string> ours;
+    for (const std::string& item : Items(W::kStyleDropDown))
+        if (item == "[Default]" || item == "beta" || item == "alpha" || item == "Alpha" || item == "Gamma")
+            ours.push_back(item);
+    EXPECT_EQ(ours, (std::vector<std::string>{"[Default]", "Alpha", "alpha", "beta", "Gamma"}));
+    EXPECT_EQ(Items(W::kStyleDropDown).front(), "[Default]");
+    // A style made through the facade becomes current: the list chooses it.
+    EXPECT_EQ(Chosen(W::kStyleDropDown), ItemIndex(W::kStyleDropDown, "Gamma"));
+}
+
 TEST_F(PanelLayoutTest, ChoosingAStyleMakesItCurrent) {
     UIDRef made;
     ASSERT_EQ(Facade()->CreatePellixStyle(PMString("Tight"), DocWorkspace().get(), &made), kSuccess);

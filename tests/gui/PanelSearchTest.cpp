@@ -1,6 +1,6 @@
 // The fitting panel's search road end to end: choosing a style and a scope, stepping to a violation with its
-// description and recommended fix, fixing it, the end-of-scope question, removing the changes; the buttons that
-// need a chosen style.
+// description and recommended fix, fixing it with tracked changes, the end-of-scope question, removing the
+// changes; the cannot-fix warning and the buttons that need a chosen style.
 #include "PanelTestSupport.h"
 
 #include "model/interfaces/IPellixChangesTracker.h"
@@ -8,11 +8,22 @@
 #include "cmd/ICommand.h"
 #include "select/SelectIDs.h"
 #include "text/ITextModel.h"
+#include "ui/SavedSettings.h"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace corvane::test {
 namespace {
+
+// Alerts silenced in a test are heard again after it: the process's saved settings are emptied.
+struct ForgetSuppressedAlerts {
+    ~ForgetSuppressedAlerts() {
+        std::error_code ignored;
+        std::filesystem::remove(host::ui::SavedSettings::Directory() + "/ui-settings", ignored);
+        host::ui::SavedSettings::Forget();
+    }
+};
 
 class PanelSearchTest : public PanelTest {
 public:
@@ -74,6 +85,37 @@ TEST_F(PanelSearchTest, NoAtTheEndOfTheScopeLeavesTheSelectionWhereItWas) {
     EXPECT_EQ(text->GetRange(), found);
 }
 
+TEST_F(PanelSearchTest, TheCannotFixWarningComesOnlyWhenSomethingTriedWasNotFixed) {
+    // A story far longer than its frame: the overset rule cannot fit it.
+    std::string paragraphs;
+    for (int32 i = 0; i < 40; ++i) paragraphs += std::string(i ? "," : "") + "\"Paragraph of filler text number " +
+                                                 std::to_string(i) + " that runs on and on.\"";
+    Load(R"({"page": {"width": 300, "height": 300, "margins": 20}, "pages": 1,
+             "frames": [{"page": 1, "bounds": [0, 0, 260, 60], "story": "s"}], "stories": {"s": [)" + paragraphs +
+         "]}}");
+    ShowPanel();
+    ScriptedAlerts alerts;
+    SelectText(RangeData(0));
+    ASSERT_TRUE(Click(W::kFindNext));
+    ASSERT_GT(Runner()->GetAllRuleViolationCount(), 0);
+    alerts.Expect(CAlert::kWarning, "0xBA400kErrorCannotFixWarningStringKey");
+    // The story is still overset: the search goes on behind it to the end of the document.
+    alerts.Expect(CAlert::kQuestion, "end of the document", 2);
+    ASSERT_TRUE(Click(W::kFixFindNext));
+    EXPECT_EQ(alerts.Shown().size(), 2u);
+}
+
+TEST_F(PanelSearchTest, FixingWithNothingFoundWarnsOfNothing) {
+    Load(R"({"frames": [{"page": 1, "bounds": [0, 0, 260, 200], "story": "s"}],
+             "stories": {"s": ["Short and clean."]}})");
+    ShowPanel();
+    ScriptedAlerts alerts;
+    alerts.Expect(CAlert::kQuestion, "end of the document", 1);
+    alerts.Expect(CAlert::kError, "0x10BA00kFinishedSearchingDocumentStringKey");
+    ASSERT_TRUE(Click(W::kFixFindNext));
+    EXPECT_EQ(Text(W::kErrorCount), "No errors");
+}
+
 TEST_F(PanelSearchTest, TheStyleButtonsNeedAChosenStyle) {
     Load(kOneRunt);
     ShowPanel();
@@ -85,6 +127,37 @@ TEST_F(PanelSearchTest, TheStyleButtonsNeedAChosenStyle) {
         ASSERT_TRUE(Click(button));
     }
     EXPECT_EQ(CurrentStyle()->GetName(), PMString("[Default]"));
+}
+
+TEST_F(PanelSearchTest, DeletingAStyleAsksNothingAndCanBeUndone) {
+    Load(kOneRunt);
+    ShowPanel();
+    UIDRef made;
+    ASSERT_EQ(Facade()->CreatePellixStyle(PMString("Tight"), DocWorkspace().get(), &made), kSuccess);
+    ASSERT_EQ(CurrentStyle()->GetName(), PMString("Tight"));
+    const auto before = Items(W::kStyleDropDown);
+    ASSERT_TRUE(Click(W::kDeleteStyle));  // no alert is scripted: any question would fail the test
+    const auto after = Items(W::kStyleDropDown);
+    EXPECT_EQ(after.size() + 1, before.size());
+    EXPECT_EQ(ItemIndex(W::kStyleDropDown, "Tight"), -1);
+    ASSERT_EQ(CmdUtils::Undo(), kSuccess);
+    InterfacePtr<IVessaStyleNameTable> table(DocWorkspace(), UseDefaultIID());
+    EXPECT_TRUE(table->FindByName(PMString("Tight")).IsValid());
+}
+
+TEST_F(PanelSearchTest, OneDontShowAgainSilencesTheFourRemoveQuestions) {
+    Load(kOneRunt);
+    ShowPanel();
+    ScriptedAlerts alerts;
+    SelectText(RangeData(60, 70));
+    ASSERT_TRUE(Choose(W::kScopeDropDown, 1));
+    ForgetSuppressedAlerts forget;
+    alerts.Expect(CAlert::kWarning, "0x10BA00kShouldRemovePellixChangesFromStoryKey", 1, true);
+    ASSERT_TRUE(Click(W::kRemoveChanges));
+    // The other scopes (the button works on the story or the document) ask no more.
+    ASSERT_TRUE(Choose(W::kScopeDropDown, 0));
+    ASSERT_TRUE(Click(W::kRemoveChanges));
+    EXPECT_EQ(alerts.Shown().size(), 1u);
 }
 
 }  // namespace

@@ -40,6 +40,17 @@ constexpr const char* kOneRunt = R"({"page": {"width": 300, "height": 300, "marg
    "The quick brown fox jumps over the lazy dog and keeps running far away from the hunters who follow dog.",
    "Closing paragraph."]}})";
 
+// Counts what it hears.
+class CountingObserver final : public CPMUnknown<IObserver> {
+public:
+    explicit CountingObserver(IPMUnknown* boss) : CPMUnknown<IObserver>(boss) {}
+    void Update(const ClassID&, ISubject*, const PMIID&, void*) override { ++heard; }
+    int32 heard = 0;
+};
+constexpr ClassID kCountingObserverBoss{0x7F0C0001};
+constexpr ImplementationID kCountingObserverImpl{0x7F0C0001};
+InterfacePtr<CountingObserver> MakeCountingObserver();
+
 class PanelTest : public DescribedDocumentTest<HostSession::kPlugIns> {
 public:
     ~PanelTest() override {
@@ -78,6 +89,13 @@ public:
         std::vector<std::string> items;
         for (int32 i = 0; list && i < list->Length(); ++i) items.push_back(list->GetString(i).GetString());
         return items;
+    }
+    // The index of `item` in a drop-down's items; -1 when it is not there.
+    static int32 ItemIndex(WidgetID id, const std::string& item) {
+        const std::vector<std::string> items = Items(id);
+        for (size_t i = 0; i < items.size(); ++i)
+            if (items[i] == item) return static_cast<int32>(i);
+        return -1;
     }
     static PMReal SliderValue() {
         InterfacePtr<ISliderControlData> slider(Widget(W::kSlider), UseDefaultIID());
