@@ -147,5 +147,44 @@ TEST_F(PanelLayoutTest, WithoutTextTheScopeFallsBackToTheDocument) {
     EXPECT_EQ(Prefs()->GetSearchScope(), IPellixRuleRunner::kDocumentScope);
 }
 
+// Attaching and detaching take each widget on its own: a widget the observer already hears (or no longer
+// hears) keeps neither the widgets after it from being heard nor their attachments from being left.
+TEST_F(PanelLayoutTest, EachWidgetIsAttachedAndDetachedOnItsOwn) {
+    InterfacePtr<IObserver> panel(Widget(W::kPanel), UseDefaultIID());
+    InterfacePtr<ISubject> styles(Widget(W::kStyleDropDown), UseDefaultIID());
+    ASSERT_TRUE(panel && styles);
+    // The first widget of the attach order is left by hand: hiding the panel must still leave the others (a
+    // leftover attachment fails the test when the panel closes).
+    styles->DetachObserver(panel.get(), IID_ISTRINGLISTCONTROLDATA);
+    Utils<IPanelMgr>()->HidePanelByWidgetID(W::kPanel);
+    ShowPanel();
+    // Heard again, from the first widget of the order to the last (the scope drop-down).
+    InterfacePtr<IObserver> shown(Widget(W::kPanel), UseDefaultIID());
+    InterfacePtr<ISubject> shownStyles(Widget(W::kStyleDropDown), UseDefaultIID());
+    EXPECT_TRUE(shownStyles->IsAttached(shown.get(), IID_ISTRINGLISTCONTROLDATA));
+    SelectText(RangeData(60, 70));
+    ASSERT_TRUE(Choose(W::kScopeDropDown, 1));
+    EXPECT_EQ(Prefs()->GetSearchScope(), IPellixRuleRunner::kStoryScope);
+}
+
+// When the preferences refuse the chosen scope, the drop-down shows the stored one again and the runner keeps
+// what it found.
+TEST_F(PanelLayoutTest, ARefusedScopeLeavesTheStoredOneAndTheRunnersResults) {
+    SelectText(RangeData(0));
+    ASSERT_TRUE(Choose(W::kScopeDropDown, 1));
+    ASSERT_TRUE(Click(W::kFindNext));
+    const int32 found = Runner()->GetAllRuleViolationCount();
+    ASSERT_GT(found, 0);
+    // A colour that names no swatch, set behind the commands' back: the facade refuses the whole set.
+    const UID colour = Prefs()->GetTightenedBackgroundColor();
+    Prefs()->SetTightenedBackgroundColor(kInvalidUID);
+    ASSERT_TRUE(Choose(W::kScopeDropDown, 0));
+    EXPECT_EQ(Chosen(W::kScopeDropDown), 1);
+    EXPECT_EQ(Prefs()->GetSearchScope(), IPellixRuleRunner::kStoryScope);
+    EXPECT_EQ(Runner()->GetAllRuleViolationCount(), found);
+    EXPECT_NE(Text(W::kDescription), "");
+    Prefs()->SetTightenedBackgroundColor(colour);
+}
+
 }  // namespace
 }  // namespace corvane::test

@@ -45,5 +45,30 @@ TEST_F(PanelRefreshTest, AnOpenedDocumentListsItsOwnStyles) {
     std::remove(path.c_str());
 }
 
+// The panel hears the runner of the front document alone: a new front document takes the attachment from the
+// one before, and closing it gives the attachment back to the document in front then.
+TEST_F(PanelRefreshTest, ThePanelFollowsTheRunnerOfTheFrontDocumentOnly) {
+    Load(kOneRunt);
+    ShowPanel();
+    InterfacePtr<IObserver> panel(Widget(W::kPanel), UseDefaultIID());
+    ASSERT_TRUE(panel);
+    auto follows = [&](const UIDRef& document) {
+        InterfacePtr<ISubject> subject(document, UseDefaultIID());
+        return subject && subject->IsAttached(panel.get(), IID_IPELLIXRULERUNNER, ISubject::kLazyAttachment);
+    };
+    const UIDRef first = fBuilt.document;
+    EXPECT_TRUE(follows(first));
+    InterfacePtr<IApplication> app = fSession.Application();
+    UIDRef second;
+    ASSERT_EQ(app->NewDocument(&second), kSuccess);
+    EXPECT_TRUE(follows(second));
+    EXPECT_FALSE(follows(first));
+    {
+        InterfacePtr<IDocument> document(second, UseDefaultIID());
+        ASSERT_EQ(app->CloseDocument(document), kSuccess);
+    }
+    EXPECT_TRUE(follows(first));
+}
+
 }  // namespace
 }  // namespace corvane::test

@@ -69,6 +69,42 @@ TEST_F(PanelSearchTest, FindFixTheEndOfTheScopeAndRemoveTheChanges) {
     EXPECT_EQ(ViolationsNow(), 1);
 }
 
+// The count of the scope's violations after a find all, with the status circle's colour.
+TEST_F(PanelSearchTest, TheCountSaysHowManyAndTheCircleTurnsRedForAny) {
+    const std::string runt =
+        "\"The quick brown fox jumps over the lazy dog and keeps running far away from the hunters who follow dog.\"";
+    struct Case {
+        const char* name;
+        std::string paragraphs;
+        const char* statement;
+        RGBColor colour;
+    };
+    const Case cases[] = {{"clean", "\"Short and clean.\"", "No errors", {0, 100, 0}},
+                          {"one runt", runt, "1 error", {100, 0, 0}},
+                          {"three runts", runt + "," + runt + "," + runt, "3 errors", {100, 0, 0}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load(R"({"page": {"width": 300, "height": 300, "margins": 20}, "pages": 1,
+                 "frames": [{"page": 1, "bounds": [0, 0, 260, 260], "story": "s"}], "stories": {"s": [)" +
+             c.paragraphs + "]}}");
+        ShowPanel();
+        ScriptedAlerts alerts;
+        SelectText(RangeData(0));
+        if (std::string(c.statement) == "No errors") alerts.Expect(CAlert::kQuestion, "end of the document", 2);
+        ASSERT_TRUE(Click(W::kFindAll));
+        EXPECT_EQ(Text(W::kErrorCount), c.statement);
+        EXPECT_TRUE(Visible(W::kErrorCount) && Visible(W::kStatusCircle));
+        InterfacePtr<IColorViewData> circle(Widget(W::kStatusCircle), UseDefaultIID());
+        EXPECT_EQ(circle->GetRGBColor(IColorViewData::kFill), c.colour);
+        EXPECT_EQ(circle->GetRGBColor(IColorViewData::kFrame), c.colour);
+        // A mere change of the selection empties the description and hides the count.
+        SelectText(RangeData(2));
+        EXPECT_EQ(Text(W::kDescription), "");
+        EXPECT_FALSE(Visible(W::kErrorCount) || Visible(W::kStatusCircle));
+        Utils<IPanelMgr>()->HidePanelByWidgetID(W::kPanel);
+    }
+}
+
 TEST_F(PanelSearchTest, NoAtTheEndOfTheScopeLeavesTheSelectionWhereItWas) {
     Load(kOneRunt);
     ShowPanel();
