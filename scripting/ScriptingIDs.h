@@ -15,6 +15,19 @@ constexpr ImplementationID kPellixPrefsScriptProviderImpl{kCorvaneScriptingPrefi
 constexpr ImplementationID kPellixTextScriptProvider50Impl{kCorvaneScriptingPrefix + 0x06};
 constexpr ImplementationID kVessaScrptErrorStringServiceImpl{kCorvaneScriptingPrefix + 0x07};
 constexpr ImplementationID kPellixTextScriptProvider60Impl{kCorvaneScriptingPrefix + 0x09};
+constexpr ImplementationID kPellixRuleDataScriptProviderImpl{kCorvaneScriptingPrefix + 0x0A};
+constexpr ImplementationID kPellixRuleDataProxyScriptImpl{kCorvaneScriptingPrefix + 0x0B};
+constexpr ImplementationID kPellixScriptDataProxyImpl{kCorvaneScriptingPrefix + 0x0C};
+constexpr ImplementationID kCorvaneFindOptionsScriptProviderImpl{kCorvaneScriptingPrefix + 0x0D};
+constexpr ImplementationID kPellixRuleSelectedParaListProxyScriptImpl{kCorvaneScriptingPrefix + 0x0E};
+constexpr ImplementationID kPellixRuleSelectedParaListProviderImpl{kCorvaneScriptingPrefix + 0x0F};
+constexpr ImplementationID kPellixRuleSelectedParaProxyScriptImpl{kCorvaneScriptingPrefix + 0x10};
+constexpr ImplementationID kPellixRuleSelectedParaProviderImpl{kCorvaneScriptingPrefix + 0x11};
+constexpr ImplementationID kPellixIndexedImpl{kCorvaneScriptingPrefix + 0x12};
+constexpr ImplementationID kPellixRuleSelectedAttributeListProxyScriptImpl{kCorvaneScriptingPrefix + 0x13};
+constexpr ImplementationID kPellixRuleSelectedAttributeListProviderImpl{kCorvaneScriptingPrefix + 0x14};
+constexpr ImplementationID kPellixRuleSelectedAttributeProxyScriptImpl{kCorvaneScriptingPrefix + 0x15};
+constexpr ImplementationID kPellixRuleSelectedAttributeProviderImpl{kCorvaneScriptingPrefix + 0x16};
 
 // ---- Classes -------------------------------------------------------------------------------------------------
 constexpr ClassID kPellixStyleScriptProviderBoss{kCorvaneScriptingPrefix + 0x01};
@@ -23,6 +36,21 @@ constexpr ClassID kPellixPrefsScriptProviderBoss{kCorvaneScriptingPrefix + 0x03}
 constexpr ClassID kPellixTextScriptProvider50Boss{kCorvaneScriptingPrefix + 0x04};
 constexpr ClassID kVessaScrptErrorStringServiceBoss{kCorvaneScriptingPrefix + 0x05};
 constexpr ClassID kPellixTextScriptProvider60Boss{kCorvaneScriptingPrefix + 0x06};
+constexpr ClassID kCorvaneFindOptionsScriptProviderBoss{kCorvaneScriptingPrefix + 0x07};
+constexpr ClassID kPellixRuleDataScriptProviderBoss{kCorvaneScriptingPrefix + 0x08};
+constexpr ClassID kPellixRuleDataProxyBoss{kCorvaneScriptingPrefix + 0x0B};  // a rule-data entry
+constexpr ClassID kPellixRuleSelectedParaListBoss{kCorvaneScriptingPrefix + 0x0D};
+constexpr ClassID kPellixRuleSelectedParaBoss{kCorvaneScriptingPrefix + 0x0F};
+constexpr ClassID kPellixRuleSelectedAttributeListBoss{kCorvaneScriptingPrefix + 0x11};
+constexpr ClassID kPellixRuleSelectedAttributeBoss{kCorvaneScriptingPrefix + 0x14};
+constexpr ClassID kPellixRuleSelectedParaListProviderBoss{kCorvaneScriptingPrefix + 0x20};
+constexpr ClassID kPellixRuleSelectedParaProviderBoss{kCorvaneScriptingPrefix + 0x21};
+constexpr ClassID kPellixRuleSelectedAttributeListProviderBoss{kCorvaneScriptingPrefix + 0x22};
+constexpr ClassID kPellixRuleSelectedAttributeProviderBoss{kCorvaneScriptingPrefix + 0x23};
+
+// ---- Interfaces ------------------------------------------------------------------------------------------------
+constexpr PMIID IID_IPELLIXSCRIPTDATAPROXY{kCorvaneScriptingPrefix + 0x02};
+constexpr PMIID IID_IPELLIXINDEX{kCorvaneScriptingPrefix + 0x03};
 
 // ---- Error codes -----------------------------------------------------------------------------------------------
 constexpr ErrorCode kPellixPrefsScriptError{kCorvaneScriptingPrefix + 0x01};
@@ -37,3 +65,12 @@ constexpr ScriptID kCreateMethod = MakeScriptID("crel");
 constexpr ScriptID kDeleteMethod = MakeScriptID("delo");
 constexpr ScriptID kDuplicateMethod = MakeScriptID("dupe");
 constexpr ScriptID kNameProperty = MakeScriptID("pnam");
+constexpr ScriptID kPreferencesScriptType = MakeScriptID("rpft");
+constexpr ScriptID kPreferencesProperty = MakeScriptID("pftp");
+constexpr ScriptID kCurrentStyleProperty = MakeScriptID("ptfc");
+constexpr ScriptID kFindOptionsScriptType = MakeScriptID("offt");
+constexpr ScriptID kFindOptionsProperty = MakeScriptID("oftp");
+constexpr ScriptID kSelectedAttributeListScriptType = MakeScriptID("sabl");
+constexpr ScriptID kSelectedAttributeScriptType = MakeScriptID("rsar");
+constexpr ScriptID kSelectedParaListScriptType = MakeScriptID("sllp");
+constexpr ScriptID kSelectedParaScriptType = MakeScriptID("rsps");

@@ -12,7 +12,10 @@
 #include "script/ITextScriptUtils.h"
 #include "script/ScriptCatalogue.h"
 #include "script/ScriptObjects.h"
+#include "db/IWorkspace.h"
 #include "text/IStoryList.h"
+#include "text/IStyles.h"
+#include "text/ISwatchList.h"
 #include "text/ITextModel.h"
 
 namespace {
@@ -34,6 +37,36 @@ std::vector<RangeData> Paragraphs(const ITextModel* model) {
     return out;
 }
 
+// The paragraph styles (every one, the root style first) or the swatches of the workspace of `parent`.
+UIDList WorkspaceItems(IScript* parent, ScriptID type, const RequestContext& context) {
+    Utils<IScriptUtils> utils;
+    InterfacePtr<IWorkspace> workspace(utils ? utils->QueryWorkspace(parent, context) : nullptr);
+    UIDList items(GetDataBase(workspace));
+    if (!workspace) return items;
+    if (type == kParagraphStyleScriptType) {
+        InterfacePtr<IStyleGroupManager> styles(workspace, IID_IPARASTYLEGROUPMANAGER);
+        if (styles) styles->GetAllStyles(&items);
+    } else if (type == kSwatchScriptType) {
+        InterfacePtr<ISwatchList> swatches(workspace, UseDefaultIID());
+        for (int32 n = 0, count = swatches ? swatches->GetSwatchCount() : 0; n < count; ++n)
+            items.Append(swatches->GetNthSwatch(n));
+    }
+    return items;
+}
+
+// The name of a paragraph style or a swatch; false for any other object.
+bool ItemName(IScript* target, PMString* name) {
+    if (InterfacePtr<IStyleInfo> style(target, UseDefaultIID()); style) {
+        *name = style->GetName();
+        return true;
+    }
+    if (InterfacePtr<ISwatchInfo> swatch(target, UseDefaultIID()); swatch) {
+        *name = swatch->GetName();
+        return true;
+    }
+    return false;
+}
+
 class HostScriptProvider final : public RepresentScriptProvider {
 public:
     using RepresentScriptProvider::RepresentScriptProvider;
@@ -45,6 +78,10 @@ public:
             InterfacePtr<IDocument> document(target, UseDefaultIID());
             if (!document) return kFailure;
             data->AppendReturnData(property, ScriptData::FromString(document->GetName()));
+            return kSuccess;
+        }
+        if (PMString name; data->IsPropertyGet() && property == kNameProperty && ItemName(target, &name)) {
+            data->AppendReturnData(property, ScriptData::FromString(name));
             return kSuccess;
         }
         if (data->IsPropertyGet() && property == kContentsProperty) {
@@ -76,6 +113,8 @@ public:
             InterfacePtr<ITextModel> model(parent, UseDefaultIID());
             return model ? int32(Paragraphs(model).size()) : 0;
         }
+        if (type == kParagraphStyleScriptType || type == kSwatchScriptType)
+            return WorkspaceItems(parent, type, data->GetRequestContext()).Length();
         return 0;
     }
 
@@ -98,6 +137,11 @@ public:
             if (model && text)
                 object.reset(text->CreateTextObject(model, Paragraphs(model)[size_t(n)], data->GetRequestContext(),
                                                     kParagraphScriptType));
+        } else if (type == kParagraphStyleScriptType || type == kSwatchScriptType) {
+            const UIDList items = WorkspaceItems(parent, type, data->GetRequestContext());
+            if (n < items.Length())
+                object.reset(
+                    static_cast<IScript*>(InstantiateObject(items.GetDataBase(), items[n], IID_ISCRIPT)));
         }
         if (!object) return kFailure;
         objects.push_back(object);
@@ -111,16 +155,24 @@ void Declare(ScriptResources& r) {
                                    {kStoryScriptType, ScriptID(0), "Story"},
                                    {kTextScriptType, ScriptID(0), "Text"},
                                    {kParagraphScriptType, kTextScriptType, "Paragraph"},
-                                   {kTextStyleRangeScriptType, kTextScriptType, "TextStyleRange"}});
+                                   {kTextStyleRangeScriptType, kTextScriptType, "TextStyleRange"},
+                                   {kParagraphStyleScriptType, ScriptID(0), "ParagraphStyle"},
+                                   {kSwatchScriptType, ScriptID(0), "Swatch"}});
     r.elements.insert(r.elements.end(),
                       {{kApplicationScriptType, kDocumentScriptType, "documents", kHostScriptProviderBoss},
                        {kDocumentScriptType, kStoryScriptType, "stories", kHostScriptProviderBoss},
                        {kStoryScriptType, kParagraphScriptType, "paragraphs", kHostScriptProviderBoss}});
+    for (ScriptID parent : {kApplicationScriptType, kDocumentScriptType})
+        r.elements.insert(r.elements.end(),
+                          {{parent, kParagraphStyleScriptType, "paragraphStyles", kHostScriptProviderBoss},
+                           {parent, kSwatchScriptType, "swatches", kHostScriptProviderBoss}});
     const ScriptValueDecl string{ScriptValueKind::kString};
     r.properties.insert(r.properties.end(),
                         {{kDocumentScriptType, kNameProperty, "name", string, false, kHostScriptProviderBoss},
                          {kStoryScriptType, kContentsProperty, "contents", string, false, kHostScriptProviderBoss},
-                         {kTextScriptType, kContentsProperty, "contents", string, false, kHostScriptProviderBoss}});
+                         {kTextScriptType, kContentsProperty, "contents", string, false, kHostScriptProviderBoss},
+                         {kParagraphStyleScriptType, kNameProperty, "name", string, false, kHostScriptProviderBoss},
+                         {kSwatchScriptType, kNameProperty, "name", string, false, kHostScriptProviderBoss}});
 }
 
 }  // namespace

@@ -73,6 +73,8 @@ constexpr ImplementationID kTextScriptDataImpl{0x700C000B};
 constexpr ImplementationID kTextObjectAttributesImpl{0x700C000C};
 constexpr ImplementationID kHostScriptProviderImpl{0x700C000D};
 constexpr ImplementationID kScriptProviderImpl{0x700C000E};
+constexpr ImplementationID kParagraphStyleScriptImpl{0x700C000F};
+constexpr ImplementationID kSwatchScriptImpl{0x700C0010};
 
 // ---- Error codes --------------------------------------------------------------------------------------------
 // A value, parameter or property of the wrong kind (the identifier plug-ins pass to the wrong-kind report).

@@ -112,6 +112,33 @@ public:
     }
 };
 
+// Objects of a workspace (paragraph styles, swatches): their parent is the document whose database holds them,
+// or the application for those of the session workspace.
+class WorkspaceItemScript : public CScript {
+public:
+    using CScript::CScript;
+    IPMUnknown* QueryParent(PMIID iid, const RequestContext&) const override {
+        IDataBase* db = ::GetDataBase(this);
+        if (!db) return nullptr;
+        if (InterfacePtr<IDocument> document(db, db->GetRootUID(), UseDefaultIID()); document)
+            return document->QueryInterface(iid);
+        InterfacePtr<IScript> app(QueryApplicationScript());
+        return app ? app->QueryInterface(iid) : nullptr;
+    }
+};
+
+class ParagraphStyleScript final : public WorkspaceItemScript {
+public:
+    using WorkspaceItemScript::WorkspaceItemScript;
+    ScriptID GetObjectType(const RequestContext&) const override { return kParagraphStyleScriptType; }
+};
+
+class SwatchScript final : public WorkspaceItemScript {
+public:
+    using WorkspaceItemScript::WorkspaceItemScript;
+    ScriptID GetObjectType(const RequestContext&) const override { return kSwatchScriptType; }
+};
+
 // ---- objects in memory ------------------------------------------------------------------------------------
 
 class ProxyScriptData final : public CPMUnknown<IProxyScriptData> {
@@ -209,6 +236,8 @@ int32 CProxyScript::GetIndex() const {
 CREATE_PMINTERFACE(ApplicationScript, kApplicationScriptImpl);
 CREATE_PMINTERFACE(DocumentScript, kDocumentScriptImpl);
 CREATE_PMINTERFACE(StoryScript, kStoryScriptImpl);
+CREATE_PMINTERFACE(ParagraphStyleScript, kParagraphStyleScriptImpl);
+CREATE_PMINTERFACE(SwatchScript, kSwatchScriptImpl);
 CREATE_PMINTERFACE(ProxyScriptData, kProxyScriptDataImpl);
 CREATE_PMINTERFACE(TextScriptData, kTextScriptDataImpl);
 CREATE_PMINTERFACE(TextScript, kTextScriptImpl);
@@ -217,6 +246,8 @@ CREATE_PMINTERFACE(ProxyScript, kProxyScriptImpl);
 HOST_ADDIN({kSessionBoss, {{IID_ISCRIPT, kApplicationScriptImpl}}});
 HOST_ADDIN({kDocBoss, {{IID_ISCRIPT, kDocumentScriptImpl}}});
 HOST_ADDIN({kTextStoryBoss, {{IID_ISCRIPT, kStoryScriptImpl}}});
+HOST_ADDIN({kParaStyleBoss, {{IID_ISCRIPT, kParagraphStyleScriptImpl}}});
+HOST_ADDIN({kSwatchBoss, {{IID_ISCRIPT, kSwatchScriptImpl}}});
 HOST_CLASS({kProxyScriptObjectBoss,
             kInvalidClass,
             {{IID_IPROXYSCRIPTDATA, kProxyScriptDataImpl}, {IID_ISCRIPT, kProxyScriptImpl}},

@@ -34,6 +34,9 @@ constexpr ScriptID kStoryScriptType = MakeScriptID("cflo");
 constexpr ScriptID kTextScriptType = MakeScriptID("ctxt");
 constexpr ScriptID kParagraphScriptType = MakeScriptID("cpar");
 constexpr ScriptID kTextStyleRangeScriptType = MakeScriptID("txsr");
+// Objects of a workspace: its paragraph styles and its colour swatches.
+constexpr ScriptID kParagraphStyleScriptType = MakeScriptID("pstl");
+constexpr ScriptID kSwatchScriptType = MakeScriptID("swat");
 
 // The application's script object (the session), with a reference; nil when no session runs.
 IScript* QueryApplicationScript();

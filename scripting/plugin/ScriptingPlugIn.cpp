@@ -18,12 +18,37 @@ ClassDecl Provider(ClassID cls, ImplementationID impl, const char* name) {
     return ClassDecl{cls, kInvalidClass, {{IID_ISCRIPTPROVIDER, impl}}, name};
 }
 
+// A proxy object class with one interface of its own.
+ClassDecl Proxy(ClassID cls, PMIID iid, ImplementationID impl, const char* name) {
+    return ClassDecl{cls, kProxyScriptObjectBoss, {{iid, impl}}, name};
+}
+
 const PluginResources& Resources() {
     static const PluginResources r{
         // Classes
         {
             Provider(kPellixStyleScriptProviderBoss, kPellixStyleScriptProviderImpl, "kPellixStyleScriptProviderBoss"),
             Provider(kPellixRuleScriptProviderBoss, kPellixRuleScriptProviderImpl, "kPellixRuleScriptProviderBoss"),
+            Provider(kPellixPrefsScriptProviderBoss, kPellixPrefsScriptProviderImpl, "kPellixPrefsScriptProviderBoss"),
+            Provider(kPellixRuleDataScriptProviderBoss, kPellixRuleDataScriptProviderImpl,
+                     "kPellixRuleDataScriptProviderBoss"),
+            Proxy(kPellixRuleDataProxyBoss, IID_IPELLIXSCRIPTDATAPROXY, kPellixScriptDataProxyImpl,
+                  "kPellixRuleDataProxyBoss"),
+            Provider(kPellixRuleSelectedAttributeListProviderBoss, kPellixRuleSelectedAttributeListProviderImpl,
+                     "kPellixRuleSelectedAttributeListProviderBoss"),
+            Provider(kPellixRuleSelectedAttributeProviderBoss, kPellixRuleSelectedAttributeProviderImpl,
+                     "kPellixRuleSelectedAttributeProviderBoss"),
+            Provider(kPellixRuleSelectedParaListProviderBoss, kPellixRuleSelectedParaListProviderImpl,
+                     "kPellixRuleSelectedParaListProviderBoss"),
+            Provider(kPellixRuleSelectedParaProviderBoss, kPellixRuleSelectedParaProviderImpl,
+                     "kPellixRuleSelectedParaProviderBoss"),
+            {kPellixRuleSelectedAttributeListBoss, kProxyScriptObjectBoss, {}, "kPellixRuleSelectedAttributeListBoss"},
+            {kPellixRuleSelectedParaListBoss, kProxyScriptObjectBoss, {}, "kPellixRuleSelectedParaListBoss"},
+            Proxy(kPellixRuleSelectedAttributeBoss, IID_IPELLIXINDEX, kPellixIndexedImpl,
+                  "kPellixRuleSelectedAttributeBoss"),
+            Proxy(kPellixRuleSelectedParaBoss, IID_IPELLIXINDEX, kPellixIndexedImpl, "kPellixRuleSelectedParaBoss"),
+            Provider(kCorvaneFindOptionsScriptProviderBoss, kCorvaneFindOptionsScriptProviderImpl,
+                     "kCorvaneFindOptionsScriptProviderBoss"),
             {kVessaScrptErrorStringServiceBoss,
              kInvalidClass,
              {{IID_IERRORSTRINGSERVICE, kVessaScrptErrorStringServiceImpl}},
@@ -38,7 +63,7 @@ const PluginResources& Resources() {
             {"0x118000kPellixChangesContextErrorKey",
              "The change amounts of text are not served in this scripting version"},
             {"0x118000kPellixFindOptionsScriptErrorKey", "The find options could not be read or changed"},
-            {"0x118000kFailedToSetParaStyleErrorKey", "The paragraph style does not exist"},
+            {"0x118000kFailedToSetParaStyleErrorKey", "No paragraph style is named ^1"},
         },
         // Data version
         {},

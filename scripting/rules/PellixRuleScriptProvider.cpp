@@ -11,17 +11,17 @@
 #include "script/IScriptProvider.h"
 #include "script/IScriptUtils.h"
 #include "scripting/ScriptingIDs.h"
-#include "scripting/plugin/PutValues.h"
+#include "scripting/plugin/ProviderSupport.h"
 #include "scripting/rules/RuleKinds.h"
+#include "text/IStyles.h"
 
 namespace {
 
 constexpr ScriptID kKindProperty = MakeScriptID("rltp");
 constexpr ScriptID kAttributesProperty = MakeScriptID("tral");
 constexpr ScriptID kLineCountProperty = MakeScriptID("trlc");
+constexpr ScriptID kParagraphStylesProperty = MakeScriptID("trsl");
 constexpr const char* kLineCountKey = "line_count";
-
-UIDRef RefOf(const IPMUnknown* object) { return UIDRef(GetDataBase(object), GetUID(object)); }
 
 // The class of a rule kind's object type; kInvalidClass for 'tfRl' and anything else.
 ClassID ClassOfType(ScriptID type) {
@@ -64,19 +64,27 @@ public:
                 data->AppendReturnData(property, Enumeration(RuleKindEnumerator(GetClass(rule))));
             } else if (property == kAttributesProperty) {
                 std::vector<ScriptData> items;
-                for (const auto& info : rule->GetAttributesToAdjust()) items.push_back(AttributeItem(info.kind));
+                for (const auto& info : rule->GetAttributesToAdjust()) items.push_back(RuleAttributeItem(info.kind));
                 ScriptData list;
                 list.SetList(items);
                 data->AppendReturnData(property, list);
             } else if (property == kLineCountProperty) {
                 data->AppendReturnData(property, ScriptData::FromInt32(LineCount(rule)));
+            } else if (property == kParagraphStylesProperty) {
+                std::vector<ScriptData> items;
+                const UIDList& styles = rule->GetStyles();
+                for (int32 n = 0; n < styles.Length(); ++n)
+                    items.push_back(MakeObjectData(ScriptObjectOf(GetDataBase(rule), styles[n])));
+                ScriptData list;
+                list.SetList(items);
+                data->AppendReturnData(property, list);
             } else {
                 return RepresentScriptProvider::AccessProperty(property, data, target);
             }
             return kSuccess;
         }
         if (!data->IsPropertyPut()) return kSuccess;
-        if (property != kAttributesProperty && property != kLineCountProperty)
+        if (property != kAttributesProperty && property != kLineCountProperty && property != kParagraphStylesProperty)
             return RepresentScriptProvider::AccessProperty(property, data, target);
         ScriptData value;
         if (ErrorCode e = ExtractPutValue(property, data, &value); e != kSuccess) return e;
@@ -85,12 +93,10 @@ public:
         if (property == kLineCountProperty) {
             // The line-count rules read the option as a 32-bit integer: it is stored as one.
             int32 count = 0;
-            if (value.GetInt32(&count) != kSuccess) {
-                Utils<IScriptErrorUtils> errors;
-                return errors ? errors->SetWrongKindErrorData(data, property) : kScriptWrongKindError;
-            }
+            if (value.GetInt32(&count) != kSuccess) return ReportWrongKind(data, property);
             return facade->SetPellixRuleData(RefOf(rule), PMString(kLineCountKey), ScriptData::FromInt32(count));
         }
+        if (property == kParagraphStylesProperty) return PutParagraphStyles(data, rule, value);
         return PutAttributes(data, rule, value);
     }
 
@@ -118,13 +124,6 @@ private:
         return d;
     }
 
-    // An attribute kind's enumerator; the empty value for a kind that has none.
-    static ScriptData AttributeItem(int32 kind) {
-        for (const ScriptRuleAttribute& a : ScriptRuleAttributes())
-            if (a.kind == kind) return Enumeration(a.enumerator);
-        return ScriptData();
-    }
-
     static int32 LineCount(const IPellixRule* rule) {
         InterfacePtr<IPellixRuleData> options(rule, UseDefaultIID());
         if (!GetDataBase(rule) || !options) return -1;
@@ -139,10 +138,7 @@ private:
     // is refused (it would otherwise remove every attribute); an item that names no attribute stops the list.
     ErrorCode PutAttributes(IScriptRequestData* data, IPellixRule* rule, const ScriptData& value) {
         std::vector<ScriptData> items;
-        if (value.GetList(items) != kSuccess) {
-            Utils<IScriptErrorUtils> errors;
-            return errors ? errors->SetWrongKindErrorData(data, kAttributesProperty) : kScriptWrongKindError;
-        }
+        if (value.GetList(items) != kSuccess) return ReportWrongKind(data, kAttributesProperty);
         Utils<ICorvaneFacade> facade;
         Utils<IPellixPrivateUtils> utils;
         InterfacePtr<IVessaStyle> style(rule->GetPellixStyle(), UseDefaultIID());
@@ -151,11 +147,31 @@ private:
         for (const ScriptData& item : items) {
             ScriptID e{0};
             if (item.GetEnumeration(&e) != kSuccess) break;
-            for (const ScriptRuleAttribute& a : ScriptRuleAttributes())
-                if (a.enumerator == e) attributes.push_back(utils->getDefaultAttributeInfo(a.kind, style));
+            if (const ScriptRuleAttribute* a = FindRuleAttribute(e))
+                attributes.push_back(utils->getDefaultAttributeInfo(a->kind, style));
         }
         return facade->ModifyPellixRule(rule->GetPellixStyle(), RefOf(rule), rule->GetStyles(),
                                         rule->IsAllParaSelected(), attributes);
+    }
+
+    // Replaces the paragraph styles by the listed ones, each a paragraph style of the rule's own database; a
+    // list with anything else is refused whole. The all-paragraph-styles switch stays as it is.
+    ErrorCode PutParagraphStyles(IScriptRequestData* data, IPellixRule* rule, const ScriptData& value) {
+        std::vector<ScriptData> items;
+        if (value.GetList(items) != kSuccess) return ReportWrongKind(data, kParagraphStylesProperty);
+        UIDList styles(GetDataBase(rule));
+        for (const ScriptData& item : items) {
+            InterfacePtr<IStyleInfo> style = ObjectOfValue<IStyleInfo>(item);
+            if (!style || style->GetStyleKind() != IStyleInfo::kParagraphStyle ||
+                GetDataBase(style) != GetDataBase(rule))
+                return ReportWrongKind(data, kParagraphStylesProperty);
+            styles.Append(GetUID(style));
+        }
+        Utils<ICorvaneFacade> facade;
+        if (!facade) return kFailure;
+        const auto& attributes = rule->GetAttributesToAdjust();
+        return facade->ModifyPellixRule(rule->GetPellixStyle(), RefOf(rule), styles, rule->IsAllParaSelected(),
+                                        ICorvaneFacade::AttributeVector(attributes.begin(), attributes.end()));
     }
 
     ErrorCode NewRule(IScriptRequestData* data, IScript* parent) {

@@ -43,3 +43,16 @@ ScriptID RuleKindEnumerator(ClassID cls) {
         if (k.cls == cls) return k.enumerator;
     return ScriptID(0);
 }
+
+const ScriptRuleAttribute* FindRuleAttribute(ScriptID enumerator) {
+    for (const ScriptRuleAttribute& a : ScriptRuleAttributes())
+        if (a.enumerator == enumerator) return &a;
+    return nullptr;
+}
+
+ScriptData RuleAttributeItem(int32 kind) {
+    ScriptData item;
+    for (const ScriptRuleAttribute& a : ScriptRuleAttributes())
+        if (a.kind == kind) item.SetEnumeration(a.enumerator);
+    return item;
+}

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "model/interfaces/IPellixRule.h"
+#include "base/ScriptData.h"
 #include "script/ScriptIDs.h"
 
 #include <vector>
@@ -27,5 +28,9 @@ struct ScriptRuleAttribute {
 
 const std::vector<ScriptRuleKind>& ScriptRuleKinds();
 const std::vector<ScriptRuleAttribute>& ScriptRuleAttributes();
+// The attribute of an enumerator; nil for one that names none.
+const ScriptRuleAttribute* FindRuleAttribute(ScriptID enumerator);
+// An attribute kind as a list item: its enumerator, or the empty value for a kind that has none.
+ScriptData RuleAttributeItem(int32 kind);
 // The 'rltp' enumerator of a rule class; 0 for the keep-violation kind and any class that is no kind.
 ScriptID RuleKindEnumerator(ClassID cls);

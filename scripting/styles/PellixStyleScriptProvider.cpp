@@ -13,7 +13,7 @@
 #include "script/IScriptProvider.h"
 #include "script/IScriptUtils.h"
 #include "scripting/ScriptingIDs.h"
-#include "scripting/plugin/PutValues.h"
+#include "scripting/plugin/ProviderSupport.h"
 #include "scripting/styles/StyleProperties.h"
 
 #include <cmath>
@@ -23,17 +23,9 @@ namespace {
 constexpr const char* kNewStyleNameKey = "0xBA400kVessaNewStyleNameKey";
 constexpr const char* kCopyStyleNameKey = "0xBA400kVessaCopyStyleNameKey";
 
-InterfacePtr<IWorkspace> WorkspaceOf(const IScript* object, const IScriptRequestData* data) {
-    Utils<IScriptUtils> utils;
-    return InterfacePtr<IWorkspace>(utils && object ? utils->QueryWorkspace(object, data->GetRequestContext())
-                                                    : nullptr);
-}
-
 InterfacePtr<IVessaStyleNameTable> NameTableOf(const IWorkspace* workspace) {
     return InterfacePtr<IVessaStyleNameTable>(workspace, UseDefaultIID());
 }
-
-UIDRef RefOf(const IPMUnknown* object) { return UIDRef(GetDataBase(object), GetUID(object)); }
 
 // The name a style shows: its stored name, translated when it is a key not yet translated.
 PMString ShownName(const IVessaStyle* style) {
@@ -123,10 +115,7 @@ public:
         } else {
             PMReal v;
             if (value.GetPMReal(&v) != kSuccess) return kFailure;
-            if (!Accepted(*real, v.Get())) {
-                Utils<IScriptErrorUtils> errors;
-                return errors ? errors->SetOutOfRangeErrorData(data, property, value) : kScriptValueOutOfRangeError;
-            }
+            if (!Accepted(*real, v.Get())) return ReportOutOfRange(data, property, value);
             ((*cmdData).*(real->set))(v);
         }
         return CmdUtils::ProcessCommand(cmd);

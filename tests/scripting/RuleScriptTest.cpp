@@ -10,17 +10,8 @@
 
 namespace {
 
-ScriptData Enum(const char* code) {
-    ScriptData d;
-    d.SetEnumeration(ScriptObject::ID(code));
-    return d;
-}
-
-ScriptData List(std::vector<ScriptData> items) {
-    ScriptData d;
-    d.SetList(items);
-    return d;
-}
+ScriptData Enum(const char* code) { return EnumeratorValue(code); }
+ScriptData List(std::vector<ScriptData> items) { return ListValue(std::move(items)); }
 
 class RuleScriptTest : public DescribedDocumentTest<HostSession::kPlugIns> {
 public:

@@ -59,3 +59,15 @@ ScriptParameters Parameters(std::initializer_list<std::pair<std::string, ScriptD
     for (const auto& [code, value] : list) out.emplace_back(ScriptObject::ID(code), value);
     return out;
 }
+
+ScriptData EnumeratorValue(const std::string& code) {
+    ScriptData d;
+    d.SetEnumeration(ScriptObject::ID(code));
+    return d;
+}
+
+ScriptData ListValue(std::vector<ScriptData> items) {
+    ScriptData d;
+    d.SetList(items);
+    return d;
+}

@@ -14,6 +14,7 @@
 #include "script/ScriptIDs.h"
 
 #include <string>
+#include <vector>
 
 class ScriptObject {
 public:
@@ -52,6 +53,10 @@ private:
     ScriptData fValue;
     RequestContext fContext{kNewestScriptVersion};
 };
+
+// An enumerator value ("trws") and a list value.
+ScriptData EnumeratorValue(const std::string& code);
+ScriptData ListValue(std::vector<ScriptData> items);
 
 // Parameters from (code, value) pairs.
 ScriptParameters Parameters(std::initializer_list<std::pair<std::string, ScriptData>> list);
