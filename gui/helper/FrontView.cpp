@@ -1,11 +1,34 @@
 #include "gui/helper/FrontView.h"
 
+#include "app/IFrontViewUtils.h"
+#include "cmd/ICommand.h"
+#include "layout/IHierarchy.h"
+#include "objmodel/Utils.h"
+#include "ui/IControlView.h"
+#include "ui/IWidgetData.h"
+
 namespace corvane::gui {
 
-// The host offers no front window to plug-ins yet: searches start from the document's first story, and found
-// text is selected without scrolling.
-UID FrontViewSpread() { return kInvalidUID; }
+UID FrontViewSpread() {
+    Utils<IFrontViewUtils> front;
+    InterfacePtr<IControlView> view(front ? front->QueryFrontLayoutView() : nullptr);
+    return view ? front->GetCurrentSpread(view.get()) : kInvalidUID;
+}
 
-void ScrollFrontViewTo(const UIDRef& item) { (void)item; }
+void ScrollFrontViewTo(const UIDRef& item) {
+    Utils<IFrontViewUtils> front;
+    InterfacePtr<IControlView> view(front ? front->QueryFrontLayoutView() : nullptr);
+    InterfacePtr<IViewScale> scales(view.get(), UseDefaultIID());
+    InterfacePtr<IGeometry> geometry(item, UseDefaultIID());
+    InterfacePtr<IHierarchy> hierarchy(item, UseDefaultIID());
+    if (!scales || !geometry) return;
+    // The larger of the view's two scales, so that the item keeps the size it shows at.
+    const PMReal scale = scales->GetXScale() > scales->GetYScale() ? scales->GetXScale() : scales->GetYScale();
+    const PMRect bounds = geometry->GetBounds();
+    const PMPoint centre((bounds.Left() + bounds.Right()) / 2, (bounds.Top() + bounds.Bottom()) / 2);
+    InterfacePtr<ICommand> scroll(front->MakeScrollToPointCmd(view.get(), 2, 1, 0, scale, centre,
+                                                              hierarchy ? hierarchy->GetSpreadUID() : kInvalidUID));
+    if (scroll) (void)CmdUtils::ProcessCommand(scroll.get());  // a view change: nothing to undo or report
+}
 
 }  // namespace corvane::gui

@@ -34,8 +34,6 @@
 
 namespace {
 
-constexpr double kTolerance = 1e-8;
-
 using larchmoss::Key;
 
 bool IsBracketed(const std::string& name) { return name.size() >= 2 && name.front() == '[' && name.back() == ']'; }
@@ -290,59 +288,45 @@ void VessaGUIHelper::CenterTextFrame() const {
     if (item) corvane::gui::ScrollFrontViewTo(UIDRef(story.GetDataBase(), hierarchy->GetParentUID()));
 }
 
-ErrorCode VessaGUIHelper::SelectNextOverset() const {
+IVessaFitTypeSuite* VessaGUIHelper::QuerySuiteOrAlert() {
     InterfacePtr<ISelectionManager> selection = ActiveSelection();
-    if (!selection) return kFailure;
+    if (!selection) return nullptr;
     InterfacePtr<IVessaFitTypeSuite> suite(selection.get(), UseDefaultIID());
-    if (!suite) {
-        CAlert::InformationAlert(Key("0x10BA00kInvalidSelectionStringKey"));
-        return kFailure;
-    }
-    bool16 found = kFalse;
-    if (suite->SelectNextOverset(found) == kFailure) return kFailure;
+    if (!suite) CAlert::InformationAlert(Key("0x10BA00kInvalidSelectionStringKey"));
+    return suite.forget();
+}
+
+ErrorCode VessaGUIHelper::ShowWhatWasFound(bool16 found, const char* notFoundKey) const {
     if (found)
         CenterTextFrame();
     else
-        CAlert::InformationAlert(Key("0x10BA00kVessaGuiEndOfStoryReachedStringKey"));
+        CAlert::InformationAlert(Key(notFoundKey));
     return kSuccess;
+}
+
+ErrorCode VessaGUIHelper::SelectNextOverset() const {
+    InterfacePtr<IVessaFitTypeSuite> suite(QuerySuiteOrAlert());
+    bool16 found = kFalse;
+    if (!suite || suite->SelectNextOverset(found) == kFailure) return kFailure;
+    return ShowWhatWasFound(found, "0x10BA00kVessaGuiEndOfStoryReachedStringKey");
 }
 
 ErrorCode VessaGUIHelper::SelectNextOversetInDocument() const {
-    InterfacePtr<ISelectionManager> selection = ActiveSelection();
-    if (!selection) return kFailure;
-    InterfacePtr<IVessaFitTypeSuite> suite(selection.get(), UseDefaultIID());
-    if (!suite) {
-        CAlert::InformationAlert(Key("0x10BA00kInvalidSelectionStringKey"));
-        return kFailure;
-    }
+    InterfacePtr<IVessaFitTypeSuite> suite(QuerySuiteOrAlert());
     IDocument* document = FrontDocument();
-    if (!document) return kFailure;
+    if (!suite || !document) return kFailure;
     bool16 found = kFalse;
     (void)suite->SelectNextOversetInDocument(document, found);  // `found` tells what happened
-    if (found)
-        CenterTextFrame();
-    else
-        CAlert::InformationAlert(Key("0x10BA00kNoMoreOversetsStringKey"));
-    return kSuccess;
+    return ShowWhatWasFound(found, "0x10BA00kNoMoreOversetsStringKey");
 }
 
 ErrorCode VessaGUIHelper::SelectNextOrphanInDocument(const int32& minimum) const {
-    InterfacePtr<ISelectionManager> selection = ActiveSelection();
-    if (!selection) return kFailure;
-    InterfacePtr<IVessaFitTypeSuite> suite(selection.get(), UseDefaultIID());
-    if (!suite) {
-        CAlert::InformationAlert(Key("0x10BA00kInvalidSelectionStringKey"));
-        return kFailure;
-    }
+    InterfacePtr<IVessaFitTypeSuite> suite(QuerySuiteOrAlert());
     IDocument* document = FrontDocument();
-    if (!document) return kFailure;
+    if (!suite || !document) return kFailure;
     bool16 found = kFalse;
     (void)suite->SelectNextOrphanInDocument(document, minimum, found);  // `found` tells what happened
-    if (found)
-        CenterTextFrame();
-    else
-        CAlert::InformationAlert(Key("0xBA400kNoMoreWidowsAlertStringKey"));
-    return kSuccess;
+    return ShowWhatWasFound(found, "0xBA400kNoMoreWidowsAlertStringKey");
 }
 
 PMString VessaGUIHelper::GetRuleStringFromType(ClassID ruleClass) const {
@@ -396,11 +380,11 @@ void VessaGUIHelper::arrangeWidget(IPanelControlData* panel, WidgetID widget, PM
     if (!view) return;
     PMRect frame = view->GetFrame();
     bool changed = false;
-    if (std::abs((frame.Left() - left).Get()) >= kTolerance) {
+    if (frame.Left() != left) {
         frame.Left(left);
         changed = true;
     }
-    if (std::abs((frame.Right() - right).Get()) >= kTolerance) {
+    if (frame.Right() != right) {
         frame.Right(right);
         changed = true;
     }
@@ -409,13 +393,9 @@ void VessaGUIHelper::arrangeWidget(IPanelControlData* panel, WidgetID widget, PM
 
 ErrorCode VessaGUIHelper::RemovePellixChanges(Scope scope) const {
     IDocument* document = FrontDocument();
-    InterfacePtr<ISelectionManager> selection = ActiveSelection();
-    if (!document || !selection) return kFailure;
-    InterfacePtr<IVessaFitTypeSuite> suite(selection.get(), UseDefaultIID());
-    if (!suite) {
-        CAlert::InformationAlert(Key("0x10BA00kInvalidSelectionStringKey"));
-        return kFailure;
-    }
+    if (!document) return kFailure;
+    InterfacePtr<IVessaFitTypeSuite> suite(QuerySuiteOrAlert());
+    if (!suite) return kFailure;
     const char* question = RemoveQuestionKey(scope);
     if (!question) return kFailure;
     // One alert ID for the four questions: silencing one silences them all.

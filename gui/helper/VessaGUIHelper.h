@@ -82,6 +82,11 @@ public:
 private:
     // The suite of the active selection, with a reference; nil when there is none.
     static IVessaFitTypeSuite* QueryActiveSuite();
+    // The same, for an operation the user asked for: a selection without the suite shows the invalid-selection
+    // alert; without a selection, nil quietly.
+    static IVessaFitTypeSuite* QuerySuiteOrAlert();
+    // Brings found text into view, or says that nothing was found; 0.
+    ErrorCode ShowWhatWasFound(bool16 found, const char* notFoundKey) const;
     static void ShowFinishedMessage(ErrorCode code);
     static void ShowFinishedMessageOfScope(Scope scope);
 };

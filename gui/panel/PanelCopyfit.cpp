@@ -49,7 +49,6 @@ bool CurrentSliderLimit(PMReal& limit) {
     return true;
 }
 
-bool Same(const PMReal& a, const PMReal& b) { return std::abs((a - b).Get()) < kSliderTolerance; }
 
 // A value within the style's limit: a slider whose range was widened elsewhere never fits beyond it.
 PMReal WithinLimit(const PMReal& value, const PMReal& limit) {
@@ -64,7 +63,7 @@ void VessaPanelObserver::setSliderValue(const PMReal& value, uint8 noAlert) {
     PMReal limit;
     if (!slider || !CurrentSliderLimit(limit)) return;
     if (IsWithinSliderLimit(value, limit)) {
-        if (!Same(slider->GetValue(), value)) {
+        if (slider->GetValue() != value) {
             slider->SetMinimum(-limit, kTrue, kFalse);
             slider->SetMaximum(limit, kTrue, kFalse);
             slider->SetValue(value, kTrue, kFalse);
@@ -112,7 +111,7 @@ ErrorCode VessaPanelObserver::updateTightenORLoosenessBySilderValue(IVessaFitTyp
     if (!style || !suite) return kFailure;
     if (suite->RestoreTextStyle() == kFailure) return kFailure;
     const PMReal steps = WithinLimit(value, style->GetCopyfitSliderLimit());
-    const auto element = steps > kSliderTolerance ? IVessaStyle::kDesiredAndMaximum : IVessaStyle::kMinimumAndDesired;
+    const auto element = steps > PMReal::kTolerance ? IVessaStyle::kDesiredAndMaximum : IVessaStyle::kMinimumAndDesired;
     return suite->FitType(style.get(), element, steps);
 }
 
@@ -121,7 +120,7 @@ void VessaPanelObserver::HandleSliderMoved(IVessaFitTypeSuite* suite) {
     if (!CurrentSliderLimit(limit)) return;
     const PMReal value = WithinLimit(getSliderValue(), limit);
     const SelectionInfo info = ReadSelection(suite);
-    if (Same(info.slider, value)) return;
+    if (info.slider == value) return;
     if (updateTightenORLoosenessBySilderValue(suite, value) == kFailure) {
         // Back to the value shown before the move, in the text as on the slider.
         setSliderValue(getSliderValueInEditBox(), 0);
@@ -140,7 +139,7 @@ void VessaPanelObserver::HandleValueTyped(IVessaFitTypeSuite* suite) {
     const PMReal value = box->GetTextAsValue(&blank, &invalid);
     if (blank || invalid) return;
     const SelectionInfo info = ReadSelection(suite);
-    if (Same(value, getSliderValue())) return;
+    if (value == getSliderValue()) return;
     PMReal limit;
     if (!CurrentSliderLimit(limit)) return;
     if (!IsWithinSliderLimit(value, limit)) {

@@ -17,13 +17,12 @@ PMString Number(const PMReal& value) {
 
 }  // namespace
 
-bool IsWithinSliderLimit(const PMReal& value, const PMReal& limit) {
-    return value.Get() >= -limit.Get() - kSliderTolerance && value.Get() <= limit.Get() + kSliderTolerance;
-}
+// PMReal's comparisons allow its tolerance.
+bool IsWithinSliderLimit(const PMReal& value, const PMReal& limit) { return value >= -limit && value <= limit; }
 
 PMString SliderValueText(const PMReal& value) {
     PMString text;
-    if (value.Get() > kSliderTolerance) text.Append("+");
+    if (value > 0) text.Append("+");
     text.Append(Number(value));
     text.SetTranslatable(kFalse);
     return text;
@@ -41,8 +40,8 @@ void ShowSliderRangeAlert(const PMReal& limit) {
 PMReal SliderValueAt(PMReal x, PMReal left, PMReal right, PMReal minimum, PMReal maximum) {
     if (maximum.Get() <= 0) return minimum;
     const double step = (right - left).Get() / (2 * maximum.Get());
-    if (x.Get() <= left.Get() + step + kSliderTolerance) return minimum;
-    if (x.Get() >= right.Get() - step - kSliderTolerance) return maximum;
+    if (x.Get() <= left.Get() + step + PMReal::kTolerance) return minimum;
+    if (x.Get() >= right.Get() - step - PMReal::kTolerance) return maximum;
     return std::floor((x - left).Get() / step + 0.5) + minimum.Get();
 }
 

@@ -7,8 +7,6 @@
 
 namespace corvane::gui {
 
-constexpr double kSliderTolerance = 1e-8;
-
 // Whether `value` lies within [-limit, limit], allowing the tolerance.
 bool IsWithinSliderLimit(const PMReal& value, const PMReal& limit);
 // The edit box's text: a leading "+" for values above 0, then the value in the host's default format.

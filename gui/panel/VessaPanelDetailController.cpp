@@ -1,13 +1,13 @@
 // The fitting panel's two detail levels: level 2 shows the sections at the height 281, level 1 hides them and
 // moves the groups below them up (height 206). The section toggles of the panel's observer keep their own
 // state.
+#include "gui/panel/VessaPanelObserver.h"
 #include "gui/plugin/GuiIDs.h"
 
 #include "objmodel/CPMUnknown.h"
 #include "ui/IControlView.h"
 #include "ui/IPanelMgr.h"
 
-#include <cmath>
 
 namespace corvane::gui {
 namespace {
@@ -48,8 +48,8 @@ private:
         if (fLevel == 2) {
             height = 281;
         } else if (fLevel == 1) {
-            MoveTop(search, 122);
-            MoveTop(results, 162);
+            MoveGroupTop(search, 122);
+            MoveGroupTop(results, 162);
             height = 206;
         }
         self->Resize(PMPoint(254, height), kTrue);
@@ -64,11 +64,6 @@ private:
         upperCollapse->Hide();
         lowerExpand->Show(!shown);
         lowerCollapse->Show(shown);
-    }
-
-    static void MoveTop(IControlView* view, PMReal top) {
-        const PMRect frame = view->GetFrame();
-        if (std::abs((frame.Top() - top).Get()) >= 1e-8) view->MoveTo(PMPoint(frame.Left(), top), kTrue);
     }
 
     int16 fLevel = kLevels;

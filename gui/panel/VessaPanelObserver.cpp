@@ -24,13 +24,11 @@
 #include "ui/IDropDownList.h"
 #include "ui/IWidgetData.h"
 
-#include <cmath>
 
 namespace corvane::gui {
 namespace {
 
 using namespace VessaWidgets;
-constexpr double kTolerance = 1e-8;
 
 // The widgets the observer hears, with their protocols.
 struct Watched {
@@ -95,6 +93,12 @@ PanelGeometry PanelGeometryFor(bool upperCollapsed, bool lowerCollapsed) {
     const PMReal searchTop = upperCollapsed ? 122 : 312;
     const PMReal resultsTop = searchTop + (lowerCollapsed ? 40 : 115);
     return {searchTop, resultsTop, resultsTop + 44};
+}
+
+void MoveGroupTop(IControlView* group, const PMReal& top) {
+    if (!group) return;
+    const PMRect frame = group->GetFrame();
+    if (frame.Top() != top) group->MoveTo(PMPoint(frame.Left(), top), kTrue);
 }
 
 VessaPanelObserver::VessaPanelObserver(IPMUnknown* boss) : CObserver(boss) {}
@@ -361,12 +365,8 @@ void VessaPanelObserver::ResizePanel() {
     InterfacePtr<IControlView> self(this, UseDefaultIID());
     if (!panel || !self) return;
     const PanelGeometry g = PanelGeometryFor(fUpperSectionCollapsed != 0, fLowerSectionCollapsed != 0);
-    for (auto [widget, top] : {std::pair{kSearchGroup, g.searchTop}, std::pair{kResultsGroup, g.resultsTop}}) {
-        IControlView* view = panel->FindWidget(widget);
-        if (!view) continue;
-        const PMRect frame = view->GetFrame();
-        if (std::abs((frame.Top() - top).Get()) >= kTolerance) view->MoveTo(PMPoint(frame.Left(), top), kTrue);
-    }
+    MoveGroupTop(panel->FindWidget(kSearchGroup), g.searchTop);
+    MoveGroupTop(panel->FindWidget(kResultsGroup), g.resultsTop);
     self->Resize(PMPoint(kPanelWidth, g.height), kTrue);
 
     VessaGUIHelper helper;

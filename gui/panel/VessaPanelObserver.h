@@ -13,6 +13,7 @@
 #include "ui/CObserver.h"
 #include "ui/IActionComponent.h"
 
+class IControlView;
 class IPellixRuleRunner;
 class ISelectionManager;
 class IVessaFitTypeSuite;
@@ -91,6 +92,8 @@ struct PanelGeometry {
     PMReal searchTop, resultsTop, height;
 };
 PanelGeometry PanelGeometryFor(bool upperCollapsed, bool lowerCollapsed);
+// Moves a group of the panel to the top `top`, when it is not there already.
+void MoveGroupTop(IControlView* group, const PMReal& top);
 constexpr PMReal kPanelWidth = 254;
 
 }  // namespace corvane::gui

@@ -44,8 +44,7 @@ public:
         InterfacePtr<ISliderControlData> slider(this, UseDefaultIID());
         if (!slider) return kTrue;
         const PMReal value = slider->GetValue() + (up ? 1 : -1);
-        if (up ? value.Get() <= slider->GetMaximum().Get() + kSliderTolerance
-               : value.Get() >= slider->GetMinimum().Get() - kSliderTolerance)
+        if (up ? value <= slider->GetMaximum() : value >= slider->GetMinimum())  // PMReal's tolerance
             slider->SetValue(value, kTrue, kTrue);
         return kTrue;
     }
@@ -60,7 +59,7 @@ private:
         const PMRect frame = view->GetFrame();
         const PMReal minimum = slider->GetMinimum(), maximum = slider->GetMaximum();
         const PMReal value = SliderValueAt(x, frame.Left(), frame.Right(), minimum, maximum);
-        if (value.Get() < minimum.Get() - kSliderTolerance || value.Get() > maximum.Get() + kSliderTolerance) {
+        if (value < minimum || value > maximum) {
             ShowSliderRangeAlert(maximum);
             return;
         }

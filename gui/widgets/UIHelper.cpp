@@ -21,6 +21,16 @@ InterfacePtr<I> WidgetInterface(IPanelControlData* panel, WidgetID widget) {
 
 int32 Done(bool done) { return done ? 0 : 1; }
 
+// Chooses the item of a drop-down whose text is `text`; false when the drop-down has no such item.
+bool ChooseItemWithText(IControlView* dropDown, const PMString& text, bool16 invalidate, bool16 notify) {
+    InterfacePtr<IStringListControlData> list(dropDown, UseDefaultIID());
+    InterfacePtr<IDropDownListController> controller(dropDown, UseDefaultIID());
+    const int32 index = list && controller ? list->GetIndex(text) : -1;
+    if (index < 0) return false;
+    controller->Select(index, invalidate, notify);
+    return true;
+}
+
 }  // namespace
 
 namespace larchmoss {
@@ -105,16 +115,7 @@ std::vector<int32> UIHelper::GetSelectedItemsOfRoot(IControlView* treeView) cons
 
 int32 UIHelper::SetDropDownText(IPanelControlData* panel, WidgetID widget, const PMString& text, int16 invalidate,
                                 int16 notify) const {
-    auto controller = WidgetInterface<IDropDownListController>(panel, widget);
-    auto list = WidgetInterface<IStringListControlData>(panel, widget);
-    if (!controller || !list) return 1;
-    for (int32 i = 0; i < list->Length(); ++i) {
-        if (list->GetString(i) == text) {
-            controller->Select(i, invalidate, notify);
-            return 0;
-        }
-    }
-    return 1;
+    return Done(ChooseItemWithText(panel ? panel->FindWidget(widget) : nullptr, text, invalidate, notify));
 }
 
 int32 UIHelper::SetScrollBarEnabling(IPanelControlData* panel, WidgetID widget) const {
@@ -159,11 +160,7 @@ IDialog* UIHelper::CreateIDDialog(int32 resourceID, PluginID plugin, int32 dialo
 }  // namespace larchmoss
 
 void BrqGUIUtils::SelectItemFromDropdown(IControlView* dropDown, const PMString& text) const {
-    InterfacePtr<IStringListControlData> list(dropDown, UseDefaultIID());
-    InterfacePtr<IDropDownListController> controller(dropDown, UseDefaultIID());
-    if (!list || !controller) return;
-    const int32 index = list->GetIndex(text);
-    if (index >= 0) controller->Select(index, kTrue, kFalse);
+    (void)ChooseItemWithText(dropDown, text, kTrue, kFalse);  // a text the list lacks chooses nothing
 }
 
 void BrqGUIUtils::SetBooleanValue(WidgetID widget, IPanelControlData* panel, int16 value) const {

@@ -4,8 +4,10 @@
 #include "base/IDHash.h"
 #include "objmodel/HostClasses.h"
 #include "objmodel/IDataBase.h"
+#include "objmodel/PlugInManager.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <deque>
 #include <map>
 #include <unordered_map>
@@ -23,8 +25,31 @@ struct AddInRecord {
     const void* owner;
 };
 
+// One registration of an implementation number: its factory, who registered it and that owner's plug-in ID
+// (0 for the host and a test program).
+struct Offer {
+    const ImplementationFactory* record;
+    const void* owner;
+    uint32 plugIn;
+};
+
+// Identifiers number from their plug-in's prefix: the prefix and the 256 numbers after it are the plug-in's.
+constexpr uint32 kPrefixSpan = 0x100;
+bool DeclaresPrefix(const Offer& offer, ImplementationID id) {
+    return offer.plugIn != 0 && id.Get() >= offer.plugIn && id.Get() - offer.plugIn < kPrefixSpan;
+}
+
+// The registration that holds a number offered more than once, whatever the order of loading: the plug-in
+// whose prefix the number carries; else the lowest plug-in ID (the host before any plug-in).
+bool Outranks(const Offer& a, const Offer& b, ImplementationID id) {
+    const bool aOwns = DeclaresPrefix(a, id), bOwns = DeclaresPrefix(b, id);
+    if (aOwns != bOwns) return aOwns;
+    return a.plugIn < b.plugIn;
+}
+
 struct Registry {
-    std::unordered_map<ImplementationID, std::pair<const ImplementationFactory*, const void*>> factories;
+    // Every registration of a number; the first of each list is the one in force.
+    std::unordered_map<ImplementationID, std::vector<Offer>> offers;
     // Factory records are never freed: bosses point at them, and a boss may outlive its plug-in's
     // registration (it is destroyed later, e.g. when its database closes).
     std::deque<ImplementationFactory> records;
@@ -74,13 +99,24 @@ PluginResources& HostResources() {
 
 void RegisterFactories(const std::vector<ImplementationFactory>& factories, const void* owner) {
     auto& r = Reg();
+    const IPlugIn* plugIn = PlugInManager::FindPlugInByOwner(owner);
+    const uint32 plugInID = plugIn ? plugIn->GetPluginID().Get() : 0;
     for (const auto& f : factories) {
         auto& known = r.recordsByID[f.id];
         auto it = std::find_if(known.begin(), known.end(), [&f](const ImplementationFactory* x) {
             return x->create == f.create && x->destroy == f.destroy && x->size == f.size && x->readWrite == f.readWrite;
         });
         const ImplementationFactory* record = it != known.end() ? *it : known.emplace_back(&r.records.emplace_back(f));
-        r.factories[f.id] = {record, owner};
+        auto& offers = r.offers[f.id];
+        std::erase_if(offers, [owner](const Offer& o) { return o.owner == owner; });
+        const Offer offer{record, owner, plugInID};
+        auto at = std::find_if(offers.begin(), offers.end(), [&](const Offer& o) { return Outranks(offer, o, f.id); });
+        const bool inForce = at == offers.begin();
+        // The same code offered twice is no conflict: either registration makes the same objects.
+        if (!offers.empty() && offers.front().record != record)
+            std::fprintf(stderr, "warning: implementation 0x%x is offered by plug-in 0x%x and plug-in 0x%x; 0x%x keeps it\n",
+                         f.id.Get(), offers.front().plugIn, plugInID, inForce ? plugInID : offers.front().plugIn);
+        offers.insert(at, offer);
     }
 }
 
@@ -94,7 +130,8 @@ void RegisterResources(const PluginResources& res, const void* owner) {
 
 void UnregisterOwner(const void* owner) {
     auto& r = Reg();
-    std::erase_if(r.factories, [owner](const auto& kv) { return kv.second.second == owner; });
+    for (auto& [id, offers] : r.offers) std::erase_if(offers, [owner](const Offer& o) { return o.owner == owner; });
+    std::erase_if(r.offers, [](const auto& kv) { return kv.second.empty(); });
     std::erase_if(r.classes, [owner](const auto& kv) { return kv.second.owner == owner; });
     std::erase_if(r.addIns, [owner](const AddInRecord& a) { return a.owner == owner; });
     StringTables::RemoveOwner(owner);
@@ -117,8 +154,8 @@ ImplementationID GetImplementation(ClassID cls, PMIID iid) {
 }
 
 const ImplementationFactory* GetFactory(ImplementationID impl) {
-    auto it = Reg().factories.find(impl);
-    return it == Reg().factories.end() ? nullptr : it->second.first;
+    auto it = Reg().offers.find(impl);
+    return it == Reg().offers.end() || it->second.empty() ? nullptr : it->second.front().record;
 }
 
 ClassID GetParentClass(ClassID cls) {
@@ -140,8 +177,8 @@ const void* GetClassOwner(ClassID cls) {
 }
 
 const void* GetImplementationOwner(ImplementationID impl) {
-    auto it = Reg().factories.find(impl);
-    return it == Reg().factories.end() ? nullptr : it->second.second;
+    auto it = Reg().offers.find(impl);
+    return it == Reg().offers.end() || it->second.empty() ? nullptr : it->second.front().owner;
 }
 
 std::vector<ClassID> GetClassesWith(PMIID iid) {

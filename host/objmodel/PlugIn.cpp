@@ -29,9 +29,10 @@ IPlugIn* Register(IPlugIn* p, void* handle, const std::string& origin, std::stri
         if (error) *error = std::string("plug-in refused to load: ") + p->GetName();
         return nullptr;
     }
+    // Listed first, so that the registry knows the plug-in's ID when it weighs its factories.
+    LoadedList().push_back({p, handle, origin});
     RegisterFactories(p->GetFactories(), p);
     RegisterResources(p->GetResources(), p);
-    LoadedList().push_back({p, handle, origin});
     return p;
 }
 

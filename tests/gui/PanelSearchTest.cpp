@@ -5,9 +5,12 @@
 
 #include "model/interfaces/IPellixChangesTracker.h"
 
+#include "app/IFrontViewUtils.h"
 #include "cmd/ICommand.h"
+#include "layout/ISpread.h"
 #include "select/SelectIDs.h"
 #include "text/ITextModel.h"
+#include "ui/IDocumentPresentation.h"
 #include "ui/SavedSettings.h"
 
 #include <algorithm>
@@ -103,6 +106,31 @@ TEST_F(PanelSearchTest, TheCountSaysHowManyAndTheCircleTurnsRedForAny) {
         EXPECT_FALSE(Visible(W::kErrorCount) || Visible(W::kStatusCircle));
         Utils<IPanelMgr>()->HidePanelByWidgetID(W::kPanel);
     }
+}
+
+// A found violation is brought into the front window: the window shows the spread of the frame that holds it,
+// with the frame's middle in the middle of the view, at the view's scale.
+TEST_F(PanelSearchTest, AFoundViolationIsBroughtIntoTheFrontWindow) {
+    Load(R"({"page": {"width": 300, "height": 300, "margins": 20}, "pages": 2,
+             "frames": [{"page": 1, "bounds": [0, 0, 260, 260], "story": "clean"},
+                        {"page": 2, "bounds": [0, 20, 260, 200], "story": "s"}],
+             "stories": {"clean": ["Short and clean."],
+                         "s": ["The quick brown fox jumps over the lazy dog and keeps running far away from the hunters who follow dog."]}})");
+    Utils<IDocumentPresentationUtils> windows;
+    ASSERT_TRUE(windows->OpenPresentation(fBuilt.document));
+    ShowPanel();
+    Utils<IFrontViewUtils> front;
+    InterfacePtr<IControlView> view(front->QueryFrontLayoutView());
+    InterfacePtr<ILayoutViewData> shown(view.get(), UseDefaultIID());
+    InterfacePtr<IViewScale> scale(view.get(), UseDefaultIID());
+    ASSERT_TRUE(shown && scale);
+    scale->SetScale(1.25, 1.25);
+    SelectText(RangeData(0), "clean");
+    ASSERT_TRUE(Click(W::kFindNext));
+    InterfacePtr<ISpreadList> spreads(fBuilt.document, UseDefaultIID());
+    EXPECT_EQ(shown->GetShownSpread(), spreads->GetNthSpreadUID(1));
+    EXPECT_EQ(shown->GetCenter(), PMPoint(130, 120));  // the frame is [x, y, width, height] = [0, 20, 260, 200]
+    EXPECT_EQ(scale->GetXScale(), PMReal(1.25));
 }
 
 TEST_F(PanelSearchTest, NoAtTheEndOfTheScopeLeavesTheSelectionWhereItWas) {
