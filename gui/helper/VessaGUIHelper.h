@@ -7,6 +7,7 @@
 #include "base/PMReal.h"
 #include "base/UIDRef.h"
 #include "base/PMString.h"
+#include "model/interfaces/ICorvaneFacade.h"
 #include "model/interfaces/IPellixRuleRunner.h"
 #include "objmodel/IPMUnknown.h"
 #include "ui/UIIDs.h"
@@ -78,6 +79,10 @@ public:
     void DoSliderAndDisclosureBoxValuesDefault() const;
     // One default text attribute of the front document (the session's without one); 0 when missing.
     PMReal GetDefaultTextAttributeValue(ClassID attribute) const;
+
+    // Runs the modal load-styles dialog `dialog` of `plugin` and sets `option` to the choice confirmed with OK;
+    // leaves it as it was when the user cancels or confirms without a choice.
+    void GetLoadOption(ICorvaneFacade::LoadOptions* option, PluginID plugin, const uint32& dialog) const;
 
 private:
     // The suite of the active selection, with a reference; nil when there is none.

@@ -27,6 +27,9 @@ constexpr ClassID kEditPellixRuleDialogBoss{kCorvaneGUIPrefix + 0x10};      // t
 constexpr ClassID kPellixRuleAttributesTreeBoss{kCorvaneGUIPrefix + 0x11};  // edit-rule dialog: an attribute list
 constexpr ClassID kPellixRuleStylesTreeBoss{kCorvaneGUIPrefix + 0x12};      // edit-rule dialog: a style list
 constexpr ClassID kPellixRuleStyleNodeBoss{kCorvaneGUIPrefix + 0x13};       // edit-rule dialog: a style row
+constexpr ClassID kVessaActionComponentBoss{kCorvaneGUIPrefix + 0x30};   // answers the menu actions
+constexpr ClassID kCorvanePrefsPanelBoss{kCorvaneGUIPrefix + 0x31};      // the panel of the preferences dialog
+constexpr ClassID kVessaLoadStyleDialogBoss{kCorvaneGUIPrefix + 0x32};   // asks how to load styles
 
 // ---- Interfaces ----------------------------------------------------------------------------------------------
 constexpr PMIID IID_IEDITPELLIXSTYLEDATA{kCorvaneGUIPrefix + 0x00};
@@ -34,11 +37,13 @@ constexpr PMIID IID_IEDITATTRIBUTESDLGDATA{kCorvaneGUIPrefix + 0x01};
 constexpr PMIID IID_IRULESTYLELISTCOPY{kCorvaneGUIPrefix + 0x02};  // a second copy of a rule's paragraph styles
 
 // ---- Implementations ----------------------------------------------------------------------------------------
+constexpr ImplementationID kVessaActionComponentImpl{kCorvaneGUIPrefix + 0x02};
 constexpr ImplementationID kVessaButtonObserverImpl{kCorvaneGUIPrefix + 0x03};
 constexpr ImplementationID kVessaPanelObserverImpl{kCorvaneGUIPrefix + 0x04};
 constexpr ImplementationID kVessaGuiDocResponderImpl{kCorvaneGUIPrefix + 0x06};
 constexpr ImplementationID kVessaGuiDocResponderServiceProviderImpl{kCorvaneGUIPrefix + 0x07};
 constexpr ImplementationID kVessaPanelDetailControllerImpl{kCorvaneGUIPrefix + 0x08};
+constexpr ImplementationID kVessaLoadStyleDialogObserverImpl{kCorvaneGUIPrefix + 0x09};
 constexpr ImplementationID kEditPellixStyleDialogCreatorImpl{kCorvaneGUIPrefix + 0x0A};
 constexpr ImplementationID kEditPellixStyleDialogObserverImpl{kCorvaneGUIPrefix + 0x0B};
 constexpr ImplementationID kEditPellixStyleTreeViewDlgSwitcherImpl{kCorvaneGUIPrefix + 0x0C};
@@ -60,15 +65,20 @@ constexpr ImplementationID kEditAttributesDlgDataImpl{kCorvaneGUIPrefix + 0x1E};
 constexpr ImplementationID kEditAttributesDlgObserverImpl{kCorvaneGUIPrefix + 0x1F};
 constexpr ImplementationID kPellixRuleAttributesTreeViewMgrImpl{kCorvaneGUIPrefix + 0x20};
 constexpr ImplementationID kPellixRuleAttributesTreeViewAdapterImpl{kCorvaneGUIPrefix + 0x21};
+constexpr ImplementationID kCorvanePrefsPanelCreatorImpl{kCorvaneGUIPrefix + 0x22};
+constexpr ImplementationID kCorvanePrefsDialogControllerImpl{kCorvaneGUIPrefix + 0x23};
 constexpr ImplementationID kEditPellixRuleDlgControllerImpl{kCorvaneGUIPrefix + 0x29};
 constexpr ImplementationID kEditPellixRuleDialogObserverImpl{kCorvaneGUIPrefix + 0x2A};
 constexpr ImplementationID kPellixRuleStylesTreeViewMgrImpl{kCorvaneGUIPrefix + 0x2C};
 constexpr ImplementationID kPellixRuleStylesTreeViewAdapterImpl{kCorvaneGUIPrefix + 0x2D};
 constexpr ImplementationID kVessaRuleNodeEHImpl{kCorvaneGUIPrefix + 0x2E};
 constexpr ImplementationID kVessaSilderEventHandlerImpl{kCorvaneGUIPrefix + 0x33};
+constexpr ImplementationID kCorvanePrefsDialogObserverImpl{kCorvaneGUIPrefix + 0x36};
 
 // ---- Resources -------------------------------------------------------------------------------------------------
-constexpr int32 kVessaPanelLayoutID = 1100;
+constexpr int32 kVessaPanelLayoutID = 1000;  // apart from the load-styles dialog's 0x44C (1100)
+constexpr int32 kCorvanePrefsPanelLayoutID = 1270;
+constexpr int32 kVessaLoadStyleDialogLayoutID = 0x44C;
 
 // ---- Alerts that the user can silence ---------------------------------------------------------------------
 constexpr int32 kRemoveChangesAlertID = kCorvaneGUIPrefix + 0x01;  // the four remove-changes questions
@@ -77,9 +87,38 @@ constexpr int32 kCannotFixAlertID = kCorvaneGUIPrefix + 0x02;      // the cannot
 // ---- The helper's own refusal: the selection suite refused the action -----------------------------------------
 constexpr ErrorCode kVessaActionNotAvailable{kCorvaneGUIPrefix};
 
-// ---- Actions of the panel's shortcuts -------------------------------------------------------------------------
+// ---- Menu actions (the panel's shortcuts run 0x11 and 0x12) ---------------------------------------------------
+constexpr ActionID kNewStyleActionID{kCorvaneGUIPrefix + 0x05};
+constexpr ActionID kDuplicateStyleActionID{kCorvaneGUIPrefix + 0x06};
+constexpr ActionID kDeleteStyleActionID{kCorvaneGUIPrefix + 0x07};
+constexpr ActionID kEditStyleActionID{kCorvaneGUIPrefix + 0x09};
+constexpr ActionID kRemoveChangesActionID{kCorvaneGUIPrefix + 0x0B};
+constexpr ActionID kIncludeMasterPagesActionID{kCorvaneGUIPrefix + 0x0D};
+constexpr ActionID kIncludeFootnotesActionID{kCorvaneGUIPrefix + 0x0E};
+constexpr ActionID kIncludeTablesActionID{kCorvaneGUIPrefix + 0x0F};
 constexpr ActionID kToggleShowChangesActionID{kCorvaneGUIPrefix + 0x11};
 constexpr ActionID kToggleShowRiversActionID{kCorvaneGUIPrefix + 0x12};
+constexpr ActionID kLoadStylesActionID{kCorvaneGUIPrefix + 0x14};
+constexpr ActionID kWhatsNewActionID{kCorvaneGUIPrefix + 0x17};
+constexpr ActionID kSupportPageActionID{kCorvaneGUIPrefix + 0x18};
+constexpr ActionID kAskForHelpActionID{kCorvaneGUIPrefix + 0x19};
+constexpr ActionID kTightenOneStepActionID{kCorvaneGUIPrefix + 0x1D};
+constexpr ActionID kTightenTwoStepsActionID{kCorvaneGUIPrefix + 0x1E};
+constexpr ActionID kRemoveDocumentChangesActionID{kCorvaneGUIPrefix + 0x1F};
+constexpr ActionID kLoosenOneStepActionID{kCorvaneGUIPrefix + 0x20};
+constexpr ActionID kLoosenTwoStepsActionID{kCorvaneGUIPrefix + 0x21};
+constexpr ActionID kNextRuntActionID{kCorvaneGUIPrefix + 0x22};
+constexpr ActionID kNextOversetActionID{kCorvaneGUIPrefix + 0x23};
+constexpr ActionID kPreferencesActionID{kCorvaneGUIPrefix + 0x24};
+constexpr ActionID kFindAllActionID{kCorvaneGUIPrefix + 0x25};
+constexpr ActionID kFixAllActionID{kCorvaneGUIPrefix + 0x26};
+constexpr ActionID kFindNextActionID{kCorvaneGUIPrefix + 0x27};
+constexpr ActionID kFindPreviousActionID{kCorvaneGUIPrefix + 0x28};
+constexpr ActionID kFixFoundActionID{kCorvaneGUIPrefix + 0x29};
+constexpr ActionID kFixFindNextActionID{kCorvaneGUIPrefix + 0x2A};
+constexpr ActionID kFixFindPreviousActionID{kCorvaneGUIPrefix + 0x2B};
+constexpr ActionID kPreferencesPanelActionID{kCorvaneGUIPrefix + 0x2C};
+constexpr ActionID kToggleShowKeepViolationsActionID{kCorvaneGUIPrefix + 0x2E};
 
 // ---- Widgets of the fitting panel -------------------------------------------------------------------------------
 namespace VessaWidgets {
@@ -138,3 +177,52 @@ constexpr int32 kStory = 1;
 constexpr int32 kEndOfStory = 2;
 constexpr int32 kSelection = 3;
 }  // namespace VessaScopeItems
+
+// ---- Widgets of the preferences panel ---------------------------------------------------------------------------
+namespace PrefsWidgets {
+constexpr WidgetID kPanel{kCorvaneGUIPrefix + 0x32};
+// The copy-fit limits: the slider limit, then minimum and maximum of word spacing, letter spacing, glyph scaling
+// and tracking, and the increment each pair gives.
+constexpr WidgetID kSliderLimit{kCorvaneGUIPrefix + 0x18B};
+constexpr WidgetID kWordSpacingMinimum{kCorvaneGUIPrefix + 0x18D};
+constexpr WidgetID kLetterSpacingMinimum{kCorvaneGUIPrefix + 0x18F};
+constexpr WidgetID kGlyphScalingMinimum{kCorvaneGUIPrefix + 0x191};
+constexpr WidgetID kTrackingMinimum{kCorvaneGUIPrefix + 0x193};
+constexpr WidgetID kWordSpacingMaximum{kCorvaneGUIPrefix + 0x195};
+constexpr WidgetID kLetterSpacingMaximum{kCorvaneGUIPrefix + 0x197};
+constexpr WidgetID kGlyphScalingMaximum{kCorvaneGUIPrefix + 0x199};
+constexpr WidgetID kTrackingMaximum{kCorvaneGUIPrefix + 0x19B};
+constexpr WidgetID kWordSpacingIncrement{kCorvaneGUIPrefix + 0x19C};
+constexpr WidgetID kLetterSpacingIncrement{kCorvaneGUIPrefix + 0x19D};
+constexpr WidgetID kGlyphScalingIncrement{kCorvaneGUIPrefix + 0x19E};
+constexpr WidgetID kTrackingIncrement{kCorvaneGUIPrefix + 0x19F};
+// What a search looks for.
+constexpr WidgetID kOverset{kCorvaneGUIPrefix + 0x1A0};
+constexpr WidgetID kShortLine{kCorvaneGUIPrefix + 0x1A1};
+constexpr WidgetID kRuntsInCharacters{kCorvaneGUIPrefix + 0x1A2};
+constexpr WidgetID kRuntCharacters{kCorvaneGUIPrefix + 0x1A4};
+constexpr WidgetID kRuntsInPercent{kCorvaneGUIPrefix + 0x1A5};
+constexpr WidgetID kRuntPercentLabel{kCorvaneGUIPrefix + 0x1A6};
+constexpr WidgetID kRuntPercent{kCorvaneGUIPrefix + 0x1A7};
+constexpr WidgetID kWidowsOrphans{kCorvaneGUIPrefix + 0x1A8};
+constexpr WidgetID kWidowsOrphansParagraphs{kCorvaneGUIPrefix + 0x1A9};
+constexpr WidgetID kWidowsOrphansNumberedLists{kCorvaneGUIPrefix + 0x1AA};
+constexpr WidgetID kWidowsOrphansContents{kCorvaneGUIPrefix + 0x1AB};
+constexpr WidgetID kWidowsOrphansIndexes{kCorvaneGUIPrefix + 0x1AC};
+constexpr WidgetID kRuntPercentCaption{kCorvaneGUIPrefix + 0x1AE};
+constexpr WidgetID kMinimumRiverLength{kCorvaneGUIPrefix + 0x1B0};
+constexpr WidgetID kWidowsOrphansTables{kCorvaneGUIPrefix + 0x1B2};
+// The highlight colours.
+constexpr WidgetID kLoosenedColor{kCorvaneGUIPrefix + 0x2B};
+constexpr WidgetID kTightenedColor{kCorvaneGUIPrefix + 0xC4};
+constexpr WidgetID kRiverColor{kCorvaneGUIPrefix + 0xDF};
+constexpr WidgetID kKeepViolationColor{kCorvaneGUIPrefix + 0x217};
+}  // namespace PrefsWidgets
+
+// ---- Widgets of the load-styles dialog ---------------------------------------------------------------------------
+// The two choices for a style whose name the workspace has already; apart from the host's OK and Cancel.
+namespace LoadStyleWidgets {
+constexpr WidgetID kDialog{kCorvaneGUIPrefix + 0x2F0};
+constexpr WidgetID kOverwrite{kCorvaneGUIPrefix + 0x2F1};
+constexpr WidgetID kKeepBoth{kCorvaneGUIPrefix + 0x2F2};
+}  // namespace LoadStyleWidgets

@@ -1,7 +1,9 @@
 // The user-interface plug-in's entry point and resources: its classes, the strings of its panel and alerts.
+#include "gui/actions/ActionResources.h"
 #include "gui/dialogs/DialogResources.h"
 #include "gui/plugin/GuiIDs.h"
 #include "gui/plugin/PanelLayout.h"
+#include "gui/prefs/PrefsResources.h"
 
 #include "app/AppIDs.h"
 #include "notify/ISubject.h"
@@ -100,6 +102,10 @@ PluginResources MakeResources() {
     };
     for (ClassDecl& c : corvane::gui::DialogClasses()) r.classes.push_back(std::move(c));
     for (StringTableEntry& s : corvane::gui::DialogStrings()) r.strings.push_back(std::move(s));
+    for (ClassDecl& c : corvane::gui::VessaActionClasses()) r.classes.push_back(std::move(c));
+    for (StringTableEntry& s : corvane::gui::VessaActionStrings()) r.strings.push_back(std::move(s));
+    for (ClassDecl& c : corvane::gui::PrefsClasses()) r.classes.push_back(std::move(c));
+    for (StringTableEntry& s : corvane::gui::PrefsStrings()) r.strings.push_back(std::move(s));
     return r;
 }
 

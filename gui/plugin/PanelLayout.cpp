@@ -3,8 +3,10 @@
 // batch section); the results at the bottom. The two sections fold; the groups below them move with them.
 #include "gui/plugin/PanelLayout.h"
 
+#include "gui/actions/ActionResources.h"
 #include "gui/dialogs/DialogResources.h"
 #include "gui/plugin/GuiIDs.h"
+#include "gui/prefs/PrefsResources.h"
 
 #include "ui/UIIDs.h"
 
@@ -127,11 +129,14 @@ LayoutDecl PanelLayout() {
 const UIResources& GuiUserInterface() {
     static const UIResources ui{
         .layouts = [] {
-            std::vector<LayoutDecl> layouts{PanelLayout()};
+            std::vector<LayoutDecl> layouts{PanelLayout(), PrefsPanelLayout(), LoadStyleDialogLayout()};
             for (LayoutDecl& l : DialogLayouts()) layouts.push_back(std::move(l));
             return layouts;
         }(),
-        .panels = {{.panel = kPanel, .layout = kVessaPanelLayoutID, .name = "0x10BA00kVessaPanelTitleKey"}}};
+        .panels = {{.panel = kPanel, .layout = kVessaPanelLayoutID, .name = "0x10BA00kVessaPanelTitleKey"}},
+        .actions = VessaActions(),
+        .menus = VessaMenus(),
+        .shortcuts = VessaShortcuts()};
     return ui;
 }
 

@@ -5,9 +5,12 @@
 #include "objmodel/Utils.h"
 #include "ui/CAlert.h"
 #include "ui/IControlView.h"
+#include "ui/CDialogController.h"
 #include "ui/IDialog.h"
 #include "ui/IDropDownList.h"
+#include "ui/IServiceRegistry.h"
 #include "ui/ITreeView.h"
+#include "ui/SelectableDialogs.h"
 #include "ui/IWidgetData.h"
 
 namespace {
@@ -155,6 +158,24 @@ IDialog* UIHelper::CreateIDDialog(int32 resourceID, PluginID plugin, int32 dialo
     spec.plugin = plugin;
     spec.resourceID = resourceID;
     return manager->CreateNewDialog(spec, static_cast<IDialog::DialogType>(dialogType));
+}
+
+IDialog* UIHelper::CreateSelectableDialog(ClassID dialogClass, ServiceID panelService, WidgetID switcher,
+                                          WidgetID firstPanel) const {
+    if (CAlert::GetIsAlertShown()) return nullptr;
+    InterfacePtr<IDialogMgr> manager(GetExecutionContextSession(), UseDefaultIID());
+    if (!manager || manager->GetDialogState() == IDialogMgr::kModalDialogOpen) return nullptr;
+    InterfacePtr<IServiceRegistry> registry(GetExecutionContextSession(), UseDefaultIID());
+    InterfacePtr<IServiceProvider> provider(registry ? registry->QueryServiceProviderByClassID(kDialogService, dialogClass)
+                                                     : nullptr);
+    InterfacePtr<IDialogCreator> creator(provider.get(), UseDefaultIID());
+    InterfacePtr<IDialog> dialog(creator ? creator->CreateDialog() : nullptr);
+    IPanelControlData* panel = dialog ? dialog->GetDialogPanel() : nullptr;
+    InterfacePtr<ISelectableDialogSwitcher> panels(panel ? panel->FindWidget(switcher) : nullptr, UseDefaultIID());
+    if (!panels) return nullptr;
+    panels->SetDialogServiceID(panelService);
+    (void)panels->SwitchDialogPanelByID(firstPanel);  // an unknown panel leaves the first one shown
+    return dialog.forget();
 }
 
 }  // namespace larchmoss

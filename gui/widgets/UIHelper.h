@@ -62,6 +62,11 @@ public:
     IDialog* calltotheDialog(int32 resourceID, PluginID plugin, int32 dialogType) const {
         return CreateIDDialog(resourceID, plugin, dialogType, 0);
     }
+    // A selectable dialog made by the dialog creator of class `dialogClass`, its switcher (on widget `switcher`)
+    // taking its panels from the classes serving `panelService` and showing `firstPanel`; with a reference, nil
+    // while an alert or a modal dialog is shown or when a piece is missing.
+    IDialog* CreateSelectableDialog(ClassID dialogClass, ServiceID panelService, WidgetID switcher,
+                                    WidgetID firstPanel) const;
 };
 
 }  // namespace larchmoss

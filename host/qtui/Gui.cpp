@@ -8,9 +8,11 @@
 #include "qtui/Presentation.h"
 #include "qtui/Translated.h"
 #include "ui/CAlert.h"
+#include "ui/IControlView.h"
 #include "ui/IDialog.h"
 #include "ui/IPanelMgr.h"
 #include "ui/Layouts.h"
+#include "ui/SelectableDialogs.h"
 #include "ui/SystemServices.h"
 
 #include <QApplication>
@@ -102,8 +104,33 @@ std::string Hex(uint32 id) {
     return text;
 }
 
-// The dialog whose layout holds the widget `id` (the panel it opens with), opened without waiting for it; nil
-// when no loaded layout of a dialog holds it.
+// The host's preferences dialog shown on its panel `id`, opened without waiting for it; nil when no panel that
+// a plug-in adds to it has that ID.
+InterfacePtr<IDialog> OpenPreferencesOn(WidgetID id) {
+    for (const auto& [plugin, resources] : host::ui::Layouts::All())
+        for (const LayoutDecl& layout : resources->layouts) {
+            if (layout.widgets.empty() || layout.widgets.front().kind != kPreferencesDialogBoss) continue;
+            ISession* session = GetExecutionContextSession();
+            InterfacePtr<IApplication> application(session ? session->QueryApplication() : nullptr);
+            InterfacePtr<IDialogMgr> dialogs(application, IID_IDIALOGMGR);
+            RsrcSpec spec;
+            spec.plugin = plugin;
+            spec.resourceID = layout.resourceID;
+            InterfacePtr<IDialog> dialog(dialogs ? dialogs->CreateNewDialog(spec, IDialog::kModeless) : nullptr);
+            IPanelControlData* root = dialog ? dialog->GetDialogPanel() : nullptr;
+            InterfacePtr<ISelectableDialogSwitcher> switcher(
+                root ? root->FindWidget(kPreferencesSwitcherWidgetID) : nullptr, IID_ISELECTABLEDIALOGSWITCHER);
+            if (!switcher) return InterfacePtr<IDialog>();
+            switcher->SetDialogServiceID(kPreferencePanelService);
+            if (!switcher->SwitchDialogPanelByID(id)) return InterfacePtr<IDialog>();
+            (void)dialog->Open();
+            return dialog;
+        }
+    return InterfacePtr<IDialog>();
+}
+
+// The dialog whose layout holds the widget `id` (the panel it opens with), opened without waiting for it; else
+// the preferences dialog on the panel `id`; nil when neither holds it.
 InterfacePtr<IDialog> OpenDialogWith(WidgetID id) {
     for (const auto& [plugin, resources] : host::ui::Layouts::All())
         for (const LayoutDecl& layout : resources->layouts) {
@@ -122,7 +149,7 @@ InterfacePtr<IDialog> OpenDialogWith(WidgetID id) {
                 return dialog;
             }
         }
-    return InterfacePtr<IDialog>();
+    return OpenPreferencesOn(id);
 }
 
 // Draws the panel or the dialog that `run` names into the snapshot.

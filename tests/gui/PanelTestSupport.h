@@ -33,6 +33,9 @@ namespace corvane::test {
 
 namespace W = VessaWidgets;
 
+// The stored name of the starter style shown as "Fix Runts".
+constexpr const char* kFixRunts = "0xBA400kFixWidowsPellixStyleStringKey";
+
 // One story of three paragraphs; the second ends in a runt, the one violation "[Default]" finds.
 constexpr const char* kOneRunt = R"({"page": {"width": 300, "height": 300, "margins": 20}, "pages": 1,
  "frames": [{"page": 1, "bounds": [0, 0, 260, 260], "story": "s"}],

@@ -1,0 +1,232 @@
+// The preferences panel in the host's preferences dialog: what it shows, the increments it writes while the user
+// types, the choices it enables, and what OK changes or refuses.
+#include "PanelTestSupport.h"
+
+#include "cmd/ICommand.h"
+#include "ui/IDialog.h"
+#include "ui/Robot.h"
+
+#include <functional>
+
+namespace corvane::test {
+namespace {
+
+namespace P = PrefsWidgets;
+
+class PreferencesPanelTest : public PanelTest {
+public:
+    void SetUp() override { Load(kOneRunt); }
+
+    // Opens the preferences from the menu and runs `steps` in the dialog, which close it.
+    void InPreferences(const std::function<void()>& steps) {
+        robot.ExpectDialog([&](IDialog*) { steps(); });
+        ASSERT_TRUE(robot.MenuAction(kPreferencesActionID));
+    }
+    // The whole text at once, as a paste would put it.
+    void Enter(WidgetID field, const char* text) {
+        InterfacePtr<ITextControlData> data(robot.Find(field), UseDefaultIID());
+        ASSERT_TRUE(data);
+        data->SetString(PMString(text), kTrue, kTrue);
+    }
+    std::string Shown(WidgetID id) const { return robot.ShownText(id); }
+    bool IsEnabled(WidgetID id) const { return robot.Find(id) && robot.Find(id)->IsEnabled(); }
+    bool IsChecked(WidgetID id) const {
+        InterfacePtr<ITriStateControlData> state(robot.Find(id), UseDefaultIID());
+        return state && state->IsSelected();
+    }
+
+    host::ui::Robot robot{[](const std::string& problem) { ADD_FAILURE() << problem; }};
+};
+
+TEST_F(PreferencesPanelTest, OpeningShowsThePreferencesAndTheirIncrements) {
+    Prefs()->SetCharactesForRunt(4);
+    Prefs()->SetWidowsAndOrphansIndexesEnabled(kFalse);
+    InPreferences([&] {
+        EXPECT_EQ(Shown(P::kSliderLimit), "10");
+        EXPECT_EQ(Shown(P::kWordSpacingMinimum), "-20");
+        EXPECT_EQ(Shown(P::kWordSpacingMaximum), "20");
+        EXPECT_EQ(Shown(P::kLetterSpacingMaximum), "3");
+        EXPECT_EQ(Shown(P::kWordSpacingIncrement), "\u00B12%");
+        EXPECT_EQ(Shown(P::kLetterSpacingIncrement), "\u00B10.3%");
+        EXPECT_EQ(Shown(P::kGlyphScalingIncrement), "\u00B10.5%");
+        EXPECT_EQ(Shown(P::kTrackingIncrement), "\u00B10");
+        EXPECT_EQ(Shown(P::kRuntCharacters), "4");
+        EXPECT_EQ(Shown(P::kRuntPercent), "15");
+        EXPECT_EQ(Shown(P::kMinimumRiverLength), "3");
+        EXPECT_TRUE(IsChecked(P::kRuntsInCharacters));
+        EXPECT_FALSE(IsChecked(P::kRuntsInPercent));
+        EXPECT_TRUE(IsChecked(P::kWidowsOrphansParagraphs));
+        EXPECT_FALSE(IsChecked(P::kWidowsOrphansIndexes));
+        robot.Cancel();
+    });
+}
+
+TEST_F(PreferencesPanelTest, IncrementsFollowTheLimitsAndTheSliderLimit) {
+    struct Case {
+        WidgetID field;
+        const char* text;
+        WidgetID increment;
+        const char* shown;
+    } const cases[] = {
+        {P::kWordSpacingMaximum, "30", P::kWordSpacingIncrement, "\u00B12.5%"},
+        {P::kWordSpacingMinimum, "20", P::kWordSpacingIncrement, "\u00B10%"},  // equal limits
+        {P::kLetterSpacingMinimum, "-1", P::kLetterSpacingIncrement, "\u00B10.2%"},
+        {P::kTrackingMaximum, "7", P::kTrackingIncrement, "\u00B10.35"},       // no percent sign
+        {P::kSliderLimit, "8", P::kWordSpacingIncrement, "\u00B12.5%"},
+        {P::kSliderLimit, "8", P::kGlyphScalingIncrement, "\u00B10.63%"},      // rounded to hundredths
+        {P::kSliderLimit, "0", P::kWordSpacingIncrement, "\u00B10%"},          // refused on OK, never divided by
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " -> " + c.shown);
+        InPreferences([&] {
+            Enter(c.field, c.text);
+            EXPECT_EQ(Shown(c.increment), c.shown);
+            robot.Cancel();
+        });
+    }
+}
+
+TEST_F(PreferencesPanelTest, AMinimumAboveItsMaximumReturnsToTheLastValueAccepted) {
+    InPreferences([&] {
+        Enter(P::kWordSpacingMaximum, "10");  // accepted: it is the value to return to from now on
+        EXPECT_EQ(Shown(P::kWordSpacingIncrement), "\u00B11.5%");
+        robot.ExpectAlert(CAlert::kInformation, "0x10BA00kWordSpacingAlertKey");
+        Enter(P::kWordSpacingMaximum, "-30");
+        EXPECT_EQ(Shown(P::kWordSpacingMaximum), "10");
+        robot.ExpectAlert(CAlert::kInformation, "0x10BA00kWordSpacingAlertKey");
+        Enter(P::kWordSpacingMinimum, "15");
+        EXPECT_EQ(Shown(P::kWordSpacingMinimum), "-20");
+        robot.ExpectAlert(CAlert::kInformation, "0x10BA00kTrackingAlertKey");
+        Enter(P::kTrackingMinimum, "1");
+        EXPECT_EQ(Shown(P::kTrackingMinimum), "0");
+        EXPECT_TRUE(robot.OK());
+    });
+    EXPECT_EQ(Prefs()->GetCopyfitMaximumWordSpacing(), 10);
+    EXPECT_EQ(Prefs()->GetCopyfitMinimumWordSpacing(), -20);
+}
+
+TEST_F(PreferencesPanelTest, RuntAndWidowChoicesAreEnabledWithTheirCheckBoxOnly) {
+    Prefs()->SetShortLineLessThanEnabled(kFalse);
+    InPreferences([&] {
+        // Opening applies no dependency.
+        EXPECT_TRUE(IsEnabled(P::kRuntCharacters));
+        const WidgetID runts[] = {P::kRuntsInCharacters, P::kRuntCharacters, P::kRuntsInPercent, P::kRuntPercent};
+        const WidgetID widows[] = {P::kWidowsOrphansParagraphs, P::kWidowsOrphansNumberedLists,
+                                   P::kWidowsOrphansContents, P::kWidowsOrphansIndexes, P::kWidowsOrphansTables};
+        EXPECT_TRUE(robot.SetChecked(P::kShortLine, true));
+        EXPECT_TRUE(robot.SetChecked(P::kRuntsInPercent, true));
+        EXPECT_FALSE(IsChecked(P::kRuntsInCharacters)) << "the measures exclude each other";
+        EXPECT_TRUE(robot.SetChecked(P::kShortLine, false));
+        for (WidgetID w : runts) EXPECT_FALSE(IsEnabled(w)) << w;
+        EXPECT_TRUE(robot.SetChecked(P::kWidowsOrphans, false));
+        for (WidgetID w : widows) EXPECT_FALSE(IsEnabled(w)) << w;
+        EXPECT_TRUE(robot.SetChecked(P::kWidowsOrphans, true));
+        for (WidgetID w : widows) EXPECT_TRUE(IsEnabled(w)) << w;
+        Enter(P::kRuntCharacters, "5");  // still read while disabled
+        EXPECT_TRUE(robot.OK());
+    });
+    EXPECT_FALSE(Prefs()->GetShortLineLessThanEnabled());
+    EXPECT_FALSE(Prefs()->GetChartersForRuntsEnabled());
+    EXPECT_EQ(Prefs()->GetCharactesForRunt(), 5);
+}
+
+TEST_F(PreferencesPanelTest, OKChangesThePreferencesInOneUndoableStep) {
+    const UID loosened = Prefs()->GetLoosenedBackgroundColor();
+    InPreferences([&] {
+        Enter(P::kSliderLimit, "6");
+        Enter(P::kWordSpacingMinimum, "-10");
+        Enter(P::kGlyphScalingMaximum, "4");
+        EXPECT_TRUE(robot.SetChecked(P::kOverset, false));
+        EXPECT_TRUE(robot.SetChecked(P::kWidowsOrphansTables, false));
+        Enter(P::kMinimumRiverLength, "4");
+        InterfacePtr<IColorListControlData> colors(robot.Find(P::kLoosenedColor), UseDefaultIID());
+        ASSERT_GE(colors->GetSwatches().Length(), 2);
+        const UID other = colors->GetSwatches()[0] == loosened ? colors->GetSwatches()[1] : colors->GetSwatches()[0];
+        EXPECT_TRUE(robot.ChooseSwatch(P::kLoosenedColor, other));
+        EXPECT_TRUE(robot.OK());
+    });
+    EXPECT_EQ(Prefs()->GetCopyfitSliderLimit(), 6);
+    EXPECT_EQ(Prefs()->GetCopyfitMinimumWordSpacing(), -10);
+    EXPECT_EQ(Prefs()->GetCopyfitMaximumGlyphScaling(), 4);
+    EXPECT_FALSE(Prefs()->GetOversetTextEnabled());
+    EXPECT_FALSE(Prefs()->GetWidowsAndOrphansTablesEnabled());
+    EXPECT_EQ(Prefs()->GetMinimumRiverLength(), 4);
+    EXPECT_NE(Prefs()->GetLoosenedBackgroundColor(), loosened);
+    ASSERT_EQ(CmdUtils::Undo(), kSuccess);
+    EXPECT_EQ(Prefs()->GetCopyfitSliderLimit(), 10);
+    EXPECT_TRUE(Prefs()->GetOversetTextEnabled());
+    EXPECT_EQ(Prefs()->GetLoosenedBackgroundColor(), loosened);
+}
+
+TEST_F(PreferencesPanelTest, CountsAreCutTowardZeroAndWhatIsNoCountIsRefused) {
+    struct Case {
+        WidgetID field;
+        const char* text;
+        int32 stored;  // -1: refused, and nothing changes
+    } const cases[] = {
+        {P::kRuntCharacters, "6.9", 6},          {P::kRuntCharacters, "0", 0},
+        {P::kRuntCharacters, "-2.5", -1},        {P::kRuntCharacters, "abc", -1},
+        {P::kRuntCharacters, "", -1},            {P::kRuntCharacters, "2147483648", -1},
+        {P::kRuntCharacters, "1e12", -1},        {P::kRuntPercent, "33.3", 33},
+        {P::kRuntPercent, "-1", -1},             {P::kMinimumRiverLength, "7.99", 7},
+        {P::kMinimumRiverLength, "-3", -1},      {P::kMinimumRiverLength, "2147483647", 2147483647},
+    };
+    const auto stored = [this](WidgetID field) {
+        return field == P::kRuntCharacters ? Prefs()->GetCharactesForRunt()
+               : field == P::kRuntPercent  ? Prefs()->GetLineLengthPrecentageForRunt()
+                                           : Prefs()->GetMinimumRiverLength();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("\"") + c.text + "\"");
+        const int32 before = stored(c.field);
+        InPreferences([&] {
+            Enter(c.field, c.text);
+            if (c.stored < 0) {
+                robot.ExpectAlert(CAlert::kError, "0x10BA00kPrefsCountAlertKey");
+                EXPECT_TRUE(robot.OK());
+                ASSERT_TRUE(robot.TopDialog()) << "a refused value keeps the dialog open";
+                robot.Cancel();
+            } else {
+                EXPECT_TRUE(robot.OK());
+            }
+        });
+        EXPECT_EQ(stored(c.field), c.stored < 0 ? before : c.stored);
+    }
+}
+
+TEST_F(PreferencesPanelTest, ASliderLimitOfZeroOrANonNumberIsRefused) {
+    struct Case {
+        WidgetID field;
+        const char* text;
+        const char* alert;
+    } const cases[] = {
+        {P::kSliderLimit, "0", "0x10BA00kPrefsSliderLimitAlertKey"},
+        {P::kSliderLimit, "-2", "0x10BA00kPrefsSliderLimitAlertKey"},
+        {P::kSliderLimit, "five", "0x10BA00kPrefsNotANumberAlertKey"},
+        {P::kTrackingMaximum, "", "0x10BA00kPrefsNotANumberAlertKey"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        InPreferences([&] {
+            Enter(c.field, c.text);
+            robot.ExpectAlert(CAlert::kError, c.alert);
+            EXPECT_TRUE(robot.OK());
+            ASSERT_TRUE(robot.TopDialog());
+            robot.Cancel();
+        });
+        EXPECT_EQ(Prefs()->GetCopyfitSliderLimit(), 10);
+    }
+}
+
+TEST_F(PreferencesPanelTest, AColourThePreferencesLackIsShownAsASwatchSoOKStillApplies) {
+    Prefs()->SetTightenedBackgroundColor(kInvalidUID);
+    InPreferences([&] {
+        Enter(P::kMinimumRiverLength, "5");
+        EXPECT_TRUE(robot.OK());
+    });
+    EXPECT_NE(Prefs()->GetTightenedBackgroundColor(), kInvalidUID);
+    EXPECT_EQ(Prefs()->GetMinimumRiverLength(), 5);
+}
+
+}  // namespace
+}  // namespace corvane::test
