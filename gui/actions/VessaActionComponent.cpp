@@ -257,7 +257,7 @@ private:
             ShowSliderRangeAlert(limit);
             next = value;  // the restore took the old value off: it goes back on
         }
-        const auto element = next.Get() > kSliderTolerance ? IVessaStyle::kDesiredAndMaximum : IVessaStyle::kMinimumAndDesired;
+        const auto element = next.Get() > PMReal::kTolerance ? IVessaStyle::kDesiredAndMaximum : IVessaStyle::kMinimumAndDesired;
         // The text was restored already: a refused fit leaves it without its copy-fit, which the user must know.
         ErrorUtils::PMSetGlobalErrorCode(kSuccess);
         if (const ErrorCode result = suite->FitType(style, element, next); result != kSuccess) ShowModelError(result);
