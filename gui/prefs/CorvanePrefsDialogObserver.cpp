@@ -30,12 +30,7 @@ public:
 
     void AutoAttach() override {
         CDialogObserver::AutoAttach();
-        (void)AttachToWidget(kSliderLimit, IID_ITEXTCONTROLDATA);
-        for (const CopyfitElementFields& element : kCopyfitElementFields) {
-            (void)AttachToWidget(element.minimum, IID_ITEXTCONTROLDATA);
-            (void)AttachToWidget(element.maximum, IID_ITEXTCONTROLDATA);
-        }
-        for (WidgetID box : kCheckBoxes) (void)AttachToWidget(box, IID_ITRISTATECONTROLDATA);
+        ForEachWatched([this](WidgetID widget, PMIID protocol) { (void)AttachToWidget(widget, protocol); });
         fAccepted.clear();
         for (const CopyfitElementFields& element : kCopyfitElementFields)
             for (WidgetID field : {element.minimum, element.maximum}) {
@@ -46,12 +41,7 @@ public:
 
     void AutoDetach() override {
         CDialogObserver::AutoDetach();
-        (void)DetachFromWidget(kSliderLimit, IID_ITEXTCONTROLDATA);
-        for (const CopyfitElementFields& element : kCopyfitElementFields) {
-            (void)DetachFromWidget(element.minimum, IID_ITEXTCONTROLDATA);
-            (void)DetachFromWidget(element.maximum, IID_ITEXTCONTROLDATA);
-        }
-        for (WidgetID box : kCheckBoxes) (void)DetachFromWidget(box, IID_ITRISTATECONTROLDATA);
+        ForEachWatched([this](WidgetID widget, PMIID protocol) { (void)DetachFromWidget(widget, protocol); });
     }
 
     void Update(const ClassID& theChange, ISubject* theSubject, const PMIID& protocol, void* changedBy) override {
@@ -71,6 +61,17 @@ public:
     }
 
 private:
+    // The widgets the observer hears, with the protocol of each: the copy-fit fields' texts and the check boxes.
+    template <class Act>
+    static void ForEachWatched(Act act) {
+        act(kSliderLimit, IID_ITEXTCONTROLDATA);
+        for (const CopyfitElementFields& element : kCopyfitElementFields) {
+            act(element.minimum, IID_ITEXTCONTROLDATA);
+            act(element.maximum, IID_ITEXTCONTROLDATA);
+        }
+        for (WidgetID box : kCheckBoxes) act(box, IID_ITRISTATECONTROLDATA);
+    }
+
     static const CopyfitElementFields* ElementOf(WidgetID widget) {
         for (const CopyfitElementFields& element : kCopyfitElementFields)
             if (element.minimum == widget || element.maximum == widget) return &element;

@@ -104,19 +104,24 @@ std::string Hex(uint32 id) {
     return text;
 }
 
+// A modeless dialog made from a layout of `plugin`; nil when it cannot be made.
+InterfacePtr<IDialog> MakeDialog(PluginID plugin, int32 resourceID) {
+    ISession* session = GetExecutionContextSession();
+    InterfacePtr<IApplication> application(session ? session->QueryApplication() : nullptr);
+    InterfacePtr<IDialogMgr> dialogs(application, IID_IDIALOGMGR);
+    RsrcSpec spec;
+    spec.plugin = plugin;
+    spec.resourceID = resourceID;
+    return InterfacePtr<IDialog>(dialogs ? dialogs->CreateNewDialog(spec, IDialog::kModeless) : nullptr);
+}
+
 // The host's preferences dialog shown on its panel `id`, opened without waiting for it; nil when no panel that
 // a plug-in adds to it has that ID.
 InterfacePtr<IDialog> OpenPreferencesOn(WidgetID id) {
     for (const auto& [plugin, resources] : host::ui::Layouts::All())
         for (const LayoutDecl& layout : resources->layouts) {
             if (layout.widgets.empty() || layout.widgets.front().kind != kPreferencesDialogBoss) continue;
-            ISession* session = GetExecutionContextSession();
-            InterfacePtr<IApplication> application(session ? session->QueryApplication() : nullptr);
-            InterfacePtr<IDialogMgr> dialogs(application, IID_IDIALOGMGR);
-            RsrcSpec spec;
-            spec.plugin = plugin;
-            spec.resourceID = layout.resourceID;
-            InterfacePtr<IDialog> dialog(dialogs ? dialogs->CreateNewDialog(spec, IDialog::kModeless) : nullptr);
+            InterfacePtr<IDialog> dialog = MakeDialog(plugin, layout.resourceID);
             IPanelControlData* root = dialog ? dialog->GetDialogPanel() : nullptr;
             InterfacePtr<ISelectableDialogSwitcher> switcher(
                 root ? root->FindWidget(kPreferencesSwitcherWidgetID) : nullptr, IID_ISELECTABLEDIALOGSWITCHER);
@@ -138,13 +143,7 @@ InterfacePtr<IDialog> OpenDialogWith(WidgetID id) {
                 continue;
             for (const WidgetDecl& widget : layout.widgets) {
                 if (widget.id != id) continue;
-                ISession* session = GetExecutionContextSession();
-                InterfacePtr<IApplication> application(session ? session->QueryApplication() : nullptr);
-                InterfacePtr<IDialogMgr> dialogs(application, IID_IDIALOGMGR);
-                RsrcSpec spec;
-                spec.plugin = plugin;
-                spec.resourceID = layout.resourceID;
-                InterfacePtr<IDialog> dialog(dialogs ? dialogs->CreateNewDialog(spec, IDialog::kModeless) : nullptr);
+                InterfacePtr<IDialog> dialog = MakeDialog(plugin, layout.resourceID);
                 if (dialog) (void)dialog->Open();
                 return dialog;
             }

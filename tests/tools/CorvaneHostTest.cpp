@@ -372,6 +372,22 @@ TEST_F(CorvaneHost, GuiDrawsTheWindowOffScreen) {
     EXPECT_THAT(r.err, HasSubstr("no display"));
 }
 
+// A dialog drawn alone: one that opens with the widget given, or the preferences dialog on a plug-in's panel.
+TEST_F(CorvaneHost, GuiDrawsADialogOrAPreferencesPanelByWidget) {
+    const std::string doc = File("doc.json", kFixture), png = (fDir / "dialog.png").string();
+    const std::string noDisplay = "unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM; ";
+    for (const char* widget : {"0x10BA32", "0x10BCF1"}) {
+        SCOPED_TRACE(widget);
+        fs::remove(png);
+        Result r = Run({"gui", doc, "--snapshot", png, "--dialog", widget}, noDisplay);
+        ASSERT_EQ(r.exit, 0) << r.err;
+        EXPECT_EQ(Read(png).substr(0, 4), "\x89PNG");
+    }
+    Result r = Run({"gui", doc, "--snapshot", png, "--dialog", "0x7F7F7F"}, noDisplay);
+    EXPECT_EQ(r.exit, 1);
+    EXPECT_THAT(r.err, HasSubstr("no dialog opens with the widget ID 0x7F7F7F"));
+}
+
 // Every output is checked before any work: fix and render refuse a path that would destroy what the user did
 // not ask to lose (the input itself, a link that would be replaced by a file, a folder or a pipe), or that
 // cannot be written (a missing folder), with exit 1, a message naming it, nothing written and nothing printed.
