@@ -3,6 +3,7 @@
 #include "scripting/ScriptingIDs.h"
 #include "scripting/prefs/PreferenceValues.h"
 #include "scripting/ruledata/RuleDataKinds.h"
+#include "scripting/text/ChangeAmounts.h"
 #include "scripting/rules/RuleKinds.h"
 #include "scripting/styles/StyleProperties.h"
 
@@ -59,6 +60,13 @@ void DeclareRules(ScriptResources& r) {
                             true,
                             provider});
     r.methods.push_back({kRuleScriptType, kDeleteMethod, "remove", {}, provider});
+    // Finding, fixing and removing changes on text (of every kind), stories and documents.
+    const ScriptParameterDecl style{kStyleScriptType, "style", {ScriptValueKind::kObject}};
+    for (ScriptID type : {MakeScriptID("ctxt"), MakeScriptID("cflo"), kDocument}) {
+        r.methods.push_back({type, kFindViolationsMethod, "findViolations", {style}, provider});
+        r.methods.push_back({type, kFixViolationsMethod, "fixViolations", {style}, provider});
+        r.methods.push_back({type, kRemoveChangesMethod, "removeChanges", {}, provider});
+    }
 }
 
 void DeclareRuleData(ScriptResources& r) {
@@ -114,6 +122,18 @@ void DeclareRuleLists(ScriptResources& r) {
                             kPellixRuleSelectedParaProviderBoss});
 }
 
+// The change amounts of text: at 5.0 from the first provider, from 6.0 on from the second.
+void DeclareChangeAmounts(ScriptResources& r) {
+    const ScriptID text = MakeScriptID("ctxt");
+    const ScriptValueDecl list{ScriptValueKind::kList};
+    for (const ChangeAmountProperty& p : ChangeAmountProperties()) {
+        if (p.first == kScriptVersion50)
+            r.properties.push_back(
+                {text, p.id, p.name, list, true, kPellixTextScriptProvider50Boss, {kScriptVersion50, kScriptVersion50}});
+        r.properties.push_back({text, p.id, p.name, list, true, kPellixTextScriptProvider60Boss, {kScriptVersion60}});
+    }
+}
+
 // A preference object reached through `property` of the application and of each document, with its properties.
 void DeclarePreferenceObject(ScriptResources& r, ScriptID type, const char* typeName, ScriptID property,
                              const char* propertyName, ClassID provider,
@@ -145,6 +165,7 @@ const ScriptResources& ScriptingResources() {
         DeclarePreferences(resources);
         DeclareRuleData(resources);
         DeclareRuleLists(resources);
+        DeclareChangeAmounts(resources);
         return resources;
     }();
     return r;

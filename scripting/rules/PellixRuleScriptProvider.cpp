@@ -13,6 +13,7 @@
 #include "scripting/ScriptingIDs.h"
 #include "scripting/plugin/ProviderSupport.h"
 #include "scripting/rules/RuleKinds.h"
+#include "scripting/rules/RuleRuns.h"
 #include "text/IStyles.h"
 
 namespace {
@@ -52,6 +53,9 @@ public:
         if (!data || !target) return kFailure;
         if (method == kCreateMethod) return NewRule(data, target);
         if (method == kDeleteMethod) return DeleteRule(target);
+        if (method == kFindViolationsMethod || method == kFixViolationsMethod)
+            return RunRulesFromScript(data, target, method == kFixViolationsMethod);
+        if (method == kRemoveChangesMethod) return RemoveChangesFromScript(data, target);
         return RepresentScriptProvider::HandleMethod(method, data, target);
     }
 

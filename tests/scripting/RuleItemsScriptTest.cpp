@@ -1,5 +1,6 @@
 // The items of a rule through scripting: its option entries, its selected attributes and its selected
 // paragraph styles, with their index bounds and the values a write refuses.
+#include "cmd/ICommand.h"
 #include "model/interfaces/ModelIDs.h"
 #include "objmodel/IDataBase.h"
 #include "script/ScriptIDs.h"
@@ -37,6 +38,10 @@ public:
                    {"kind": "paragraphWidowsOrphans", "styles": ["Body", "Caption"],
                     "attributes": ["wordSpacing", {"kind": "tracking", "steps": 10, "minimum": -10, "maximum": 10}]},
                    {"kind": "paragraphWidowsOrphans", "attributes": ["keepOptions"]}]}}})");
+        SetUpStyle();
+    }
+    // The style "Fit" of the document and its three rules.
+    void SetUpStyle() {
         ScriptObject doc = ScriptObject::Application().Element("docu", 0);
         for (int32 n = 0, count = doc.CountOf("tfsy"); n < count; ++n)
             if (StringOf(doc.Element("tfsy", n).Get("pnam")) == "Fit") fStyle = doc.Element("tfsy", n);
@@ -282,6 +287,21 @@ TEST_F(RuleItemsScriptTest, ParagraphStylesOfTheRuleAreReplacedByStylesOfItsOwnD
     }
     ASSERT_TRUE(fWidows.Put("trsl", ListValue({})).Succeeded());
     EXPECT_EQ(fWidows.Get("trsl").value, ListValue({}));
+}
+
+TEST_F(RuleItemsScriptTest, WritesMadeOnTheRuleItselfAreKeptBySaving) {
+    ASSERT_TRUE(List(fWidows, "sabl").Element("rsar", 1).Put("raps", ScriptData::FromReal(7)).Succeeded());
+    ASSERT_TRUE(List(fWidows, "sllp").Put("iaps", ScriptData::FromBoolean(kTrue)).Succeeded());
+    ASSERT_TRUE(List(fWidows, "sllp").Element("rsps", 1).Put("rpsp", ScriptData::FromString("Head")).Succeeded());
+    fDB->SetModified(kFalse);
+    ASSERT_TRUE(List(fWidows, "sabl").Element("rsar", 0).Put("rapx", ScriptData::FromReal(3)).Succeeded());
+    EXPECT_TRUE(fDB->IsModified());
+    SaveAndReopen("direct-writes.corv");
+    SetUpStyle();
+    EXPECT_EQ(RealOf(List(fWidows, "sabl").Element("rsar", 1).Get("raps")), 7);
+    EXPECT_EQ(RealOf(List(fWidows, "sabl").Element("rsar", 0).Get("rapx")), 3);
+    EXPECT_EQ(List(fWidows, "sllp").Get("iaps").value, ScriptData::FromBoolean(kTrue));
+    EXPECT_EQ(StringOf(List(fWidows, "sllp").Element("rsps", 1).Get("rpsp")), "Head");
 }
 
 }  // namespace

@@ -564,4 +564,50 @@ TEST_F(CorvaneHost, ScriptErrorsExitWithTheFileLineAndMessage) {
     EXPECT_EQ(old.out, "5.0\n");
 }
 
+// A story fixed and set back from a script: a new style with a paragraph widow and orphan rule that steps
+// tracking fixes the widow of the sample, the tracked amounts show on its paragraphs, and removing them brings
+// back the document as it was (every run and every line count) with its violation.
+TEST_F(CorvaneHost, ScriptFixesAStoryReadsTheAmountsAndRemovesThem) {
+    const std::string doc = File("widow.json", R"({"page": {"width": 280, "height": 100, "margins": 20},
+ "paragraphStyles": {"Body": {"font": "Liberation Mono", "size": 10, "leading": 12}},
+ "defaultStyle": "Body",
+ "frames": [{"page": 1, "bounds": [20, 20, 240, 50], "columns": 2, "gutter": 10, "story": "s"}],
+ "stories": {"s": ["dark dusk fell over cold moor land when owls woke from dark",
+                   "nest deep amid tall oaks upon high hill"]}})");
+    const std::string script = File("fit.js", R"(var doc = app.documents[0];
+var story = doc.stories[0];
+var style = doc.fittingStyles.add();
+style.name = "Scripted";
+var rule = style.paragraphWidowOrphanRules.add();
+rule.attributes = ["tracking"];
+function amounts() {
+    var out = [];
+    var paragraphs = story.paragraphs.toArray();
+    for (var i = 0; i < paragraphs.length; i++)
+        out.push(paragraphs[i].characterRuleFixChanges.length + paragraphs[i].paragraphRuleFixChanges.length);
+    return out.join(",");
+}
+var found = story.findViolations(style);
+print("found", found.length, found[0][0], found[0][1], found[0][2].contents.substr(0, 9));
+print("before", amounts());
+var fixed = story.fixViolations(style);
+print("fixed", fixed.length, fixed[0][1], story.findViolations(style).length);
+var changed = story.paragraphs[0].characterRuleFixChanges.concat(story.paragraphs[1].characterRuleFixChanges);
+print("tracked", changed.length > 0, changed[0].length, typeof changed[0][1]);
+print("removed", story.removeChanges(), amounts(), story.findViolations(style).length);
+)");
+    const Result before = Run({"info", doc});
+    const std::string saved = (fDir / "after.cvd").string();
+    const Result r = Run({"script", script, doc, "-o", saved});
+    ASSERT_EQ(r.exit, 0) << r.err;
+    EXPECT_EQ(r.out, "found 1 widowsAndOrphans 0 nest deep\nbefore 0,0\nfixed 1 1 0\ntracked true 2 number\n"
+                     "removed true 0,0 1\nsaved " + saved + "\n");
+    // The lines of every column, and every run as it is drawn, are as they were.
+    EXPECT_EQ(Run({"info", saved}).out, before.out);
+    const std::string first = (fDir / "before.png").string(), second = (fDir / "after.png").string();
+    ASSERT_EQ(Run({"render", doc, "-o", first}).exit, 0);
+    ASSERT_EQ(Run({"render", saved, "-o", second}).exit, 0);
+    EXPECT_TRUE(Read(first) == Read(second));
+}
+
 }  // namespace
