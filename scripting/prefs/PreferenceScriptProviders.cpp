@@ -98,23 +98,47 @@ ErrorCode AccessPreference(const PreferenceProperty& p, IScriptRequestData* data
     return values.Write(workspace);
 }
 
-class PellixPrefsScriptProvider final : public PrefsScriptProvider {
+// The provider of a preference object: its properties of `table`, anything else as the derived provider or the
+// base answers; a generic failure is returned as the object's own error code.
+class PreferenceObjectProvider : public PrefsScriptProvider {
 public:
-    explicit PellixPrefsScriptProvider(IPMUnknown* boss) : PrefsScriptProvider(boss) {
-        DefinePreference(kPreferencesScriptType, kPreferencesProperty, kPreferenceScriptObjectBoss);
+    PreferenceObjectProvider(IPMUnknown* boss, ScriptID type, ScriptID property,
+                             const std::vector<PreferenceProperty>& table, ErrorCode failure)
+        : PrefsScriptProvider(boss), fTable(table), fFailure(failure) {
+        DefinePreference(type, property, kPreferenceScriptObjectBoss);
     }
 
     ErrorCode AccessProperty(ScriptID property, IScriptRequestData* data, IScript* object) override {
         ErrorCode result = kFailure;
         if (!data || !object)
             result = kFailure;
-        else if (const PreferenceProperty* p = FindPreferenceProperty(PreferenceProperties(), property))
+        else if (const PreferenceProperty* p = FindPreferenceProperty(fTable, property))
             result = AccessPreference(*p, data, object);
-        else if (property == kCurrentStyleProperty)
-            result = AccessCurrentStyle(data, object);
-        else
+        else if (!AccessOther(property, data, object, &result))
             result = PrefsScriptProvider::AccessProperty(property, data, object);
-        return result == kFailure ? kPellixPrefsScriptError : result;
+        return result == kFailure ? fFailure : result;
+    }
+
+protected:
+    // A property of the object's own outside the table: true with its result in `*result`.
+    virtual bool AccessOther(ScriptID, IScriptRequestData*, IScript*, ErrorCode*) { return false; }
+
+private:
+    const std::vector<PreferenceProperty>& fTable;
+    ErrorCode fFailure;
+};
+
+class PellixPrefsScriptProvider final : public PreferenceObjectProvider {
+public:
+    explicit PellixPrefsScriptProvider(IPMUnknown* boss)
+        : PreferenceObjectProvider(boss, kPreferencesScriptType, kPreferencesProperty, PreferenceProperties(),
+                                   kPellixPrefsScriptError) {}
+
+protected:
+    bool AccessOther(ScriptID property, IScriptRequestData* data, IScript* object, ErrorCode* result) override {
+        if (property != kCurrentStyleProperty) return false;
+        *result = AccessCurrentStyle(data, object);
+        return true;
     }
 
 private:
@@ -140,22 +164,11 @@ private:
     }
 };
 
-class CorvaneFindOptionsScriptProvider final : public PrefsScriptProvider {
+class CorvaneFindOptionsScriptProvider final : public PreferenceObjectProvider {
 public:
-    explicit CorvaneFindOptionsScriptProvider(IPMUnknown* boss) : PrefsScriptProvider(boss) {
-        DefinePreference(kFindOptionsScriptType, kFindOptionsProperty, kPreferenceScriptObjectBoss);
-    }
-
-    ErrorCode AccessProperty(ScriptID property, IScriptRequestData* data, IScript* object) override {
-        ErrorCode result = kFailure;
-        if (!data || !object)
-            result = kFailure;
-        else if (const PreferenceProperty* p = FindPreferenceProperty(FindOptionProperties(), property))
-            result = AccessPreference(*p, data, object);
-        else
-            result = PrefsScriptProvider::AccessProperty(property, data, object);
-        return result == kFailure ? kPellixFindOptionsScriptError : result;
-    }
+    explicit CorvaneFindOptionsScriptProvider(IPMUnknown* boss)
+        : PreferenceObjectProvider(boss, kFindOptionsScriptType, kFindOptionsProperty, FindOptionProperties(),
+                                   kPellixFindOptionsScriptError) {}
 };
 
 }  // namespace
