@@ -262,6 +262,17 @@ TEST_F(RuleItemsScriptTest, NamingAParagraphStyleReplacesOrAppendsIt) {
     EXPECT_EQ(items.size(), 3u);
 }
 
+TEST_F(RuleItemsScriptTest, ARuleOfTheSessionsStylesNamesNoParagraphStyle) {
+    ScriptObject style(ScriptObject::Application().Create("tfsy").value);
+    ScriptObject rule(style.Create("tpwo").value);
+    ScriptObject added(List(rule, "sllp").Create("rsps").value);
+    ASSERT_TRUE(added.IsObjectType("rsps"));
+    const ScriptResult r = added.Put("rpsp", ScriptData::FromString("[No paragraph style]"));
+    EXPECT_EQ(r.code, kPellixSetParaStyleFailedError);
+    EXPECT_FALSE(r.Message().empty());
+    EXPECT_EQ(List(rule, "sllp").CountOf("rsps"), 0);
+}
+
 TEST_F(RuleItemsScriptTest, ParagraphStylesOfTheRuleAreReplacedByStylesOfItsOwnDocument) {
     ScriptObject doc = ScriptObject::Application().Element("docu", 0);
     ScriptData head;

@@ -144,6 +144,9 @@ TEST_F(StyleScriptTest, WritesThatCannotBeReadOrAreReadOnlyChangeNothing) {
     ASSERT_TRUE(style.Put("mifs", ScriptData::FromReal(-2)).Succeeded());
     ASSERT_TRUE(style.Put("safs", ScriptData::FromReal(3)).Succeeded());
     EXPECT_DOUBLE_EQ(RealOf(style.Get("sifs")), 2);
+    // No steps, no increment.
+    ASSERT_TRUE(style.Put("sasu", ScriptData::FromReal(0)).Succeeded());
+    EXPECT_EQ(RealOf(style.Get("sist")), 0);
 }
 
 TEST_F(StyleScriptTest, NamesTheModelOrAnotherStyleHoldsAreRefused) {
