@@ -61,22 +61,36 @@ function(corvane_write_if_changed file content)
   file(WRITE ${file} "${content}")
 endfunction()
 
-# corvane_host_layer(<name> [DEPENDS <lower layers>...] [PUBLIC_HEADERS <headers>...] [LIBRARIES <libs>...])
-# in host/<name>/CMakeLists.txt: the layer's object library host_<name> from the folder's sources.
-function(corvane_host_layer name)
-  cmake_parse_arguments(PARSE_ARGV 1 L "" "" "DEPENDS;PUBLIC_HEADERS;LIBRARIES")
+# Sets `out` to the layers `name` (target `target`) sees: itself and, through its dependencies `deps` (their
+# targets `dep_targets`, same order), every layer below it, sorted; and records that list for the layers above.
+# A dependency must be declared before (`declared_in` lists the layers bottom-up), so a cycle cannot be declared.
+# `what` and `noun` name the layers in the message ("host layer"/"layer", "model folder"/"folder").
+function(corvane_layer_closure out name target deps dep_targets what noun declared_in)
   set(closure ${name})
-  foreach(dep IN LISTS L_DEPENDS)
-    if(NOT TARGET host_${dep})
-      message(FATAL_ERROR "host layer '${name}' depends on '${dep}', which is not a layer below it. Layers are "
-                          "declared bottom-up in host/CMakeLists.txt; a dependency on a layer above would be a cycle.")
+  foreach(dep dep_target IN ZIP_LISTS deps dep_targets)
+    if(NOT TARGET ${dep_target})
+      message(FATAL_ERROR "${what} '${name}' depends on '${dep}', which is not a ${noun} below it. The ${noun}s are "
+                          "declared bottom-up in ${declared_in}; a dependency on a ${noun} above would be a cycle.")
     endif()
-    get_property(below GLOBAL PROPERTY CORVANE_LAYER_CLOSURE_${dep})
+    get_property(below GLOBAL PROPERTY CORVANE_LAYER_CLOSURE_${dep_target})
     list(APPEND closure ${below})
   endforeach()
   list(REMOVE_DUPLICATES closure)
   list(SORT closure)
-  set_property(GLOBAL PROPERTY CORVANE_LAYER_CLOSURE_${name} ${closure})
+  set_property(GLOBAL PROPERTY CORVANE_LAYER_CLOSURE_${target} ${closure})
+  set(${out} ${closure} PARENT_SCOPE)
+endfunction()
+
+# corvane_host_layer(<name> [DEPENDS <lower layers>...] [PUBLIC_HEADERS <headers>...] [LIBRARIES <libs>...])
+# in host/<name>/CMakeLists.txt: the layer's object library host_<name> from the folder's sources.
+function(corvane_host_layer name)
+  cmake_parse_arguments(PARSE_ARGV 1 L "" "" "DEPENDS;PUBLIC_HEADERS;LIBRARIES")
+  set(dep_targets "")
+  foreach(dep IN LISTS L_DEPENDS)
+    list(APPEND dep_targets host_${dep})
+  endforeach()
+  corvane_layer_closure(closure ${name} host_${name} "${L_DEPENDS}" "${dep_targets}" "host layer" "layer"
+                        host/CMakeLists.txt)
   set_property(GLOBAL APPEND PROPERTY CORVANE_HOST_LAYERS ${name})
 
   # The include root: this layer and the layers below it.

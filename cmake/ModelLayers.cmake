@@ -52,21 +52,14 @@ function(corvane_model_layer layer)
   if(NOT CMAKE_CURRENT_SOURCE_DIR STREQUAL "${CMAKE_SOURCE_DIR}/${dir}")
     message(FATAL_ERROR "the model layer '${layer}' is declared in ${CMAKE_CURRENT_SOURCE_DIR}, not in ${dir}")
   endif()
-  set(closure ${layer})
+  set(dep_targets "")
   foreach(dep IN LISTS L_DEPENDS)
     corvane_model_layer_target(${dep} dep_target)
-    if(NOT TARGET ${dep_target})
-      message(FATAL_ERROR "model folder '${layer}' depends on '${dep}', which is not a folder below it. The model's "
-                          "folders are declared bottom-up in model/CMakeLists.txt; a dependency on a folder above "
-                          "would be a cycle.")
-    endif()
-    get_property(below GLOBAL PROPERTY CORVANE_MODEL_CLOSURE_${dep_target})
-    list(APPEND closure ${below})
+    list(APPEND dep_targets ${dep_target})
   endforeach()
-  list(REMOVE_DUPLICATES closure)
-  list(SORT closure)
   corvane_model_layer_target(${layer} target)
-  set_property(GLOBAL PROPERTY CORVANE_MODEL_CLOSURE_${target} ${closure})
+  corvane_layer_closure(closure ${layer} ${target} "${L_DEPENDS}" "${dep_targets}" "model folder" "folder"
+                        model/CMakeLists.txt)
   set_property(GLOBAL APPEND PROPERTY CORVANE_MODEL_LAYERS ${layer})
 
   # The include root: the headers of this layer and of the layers below it, each linked by itself, since a
