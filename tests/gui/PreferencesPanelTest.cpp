@@ -3,6 +3,7 @@
 #include "PanelTestSupport.h"
 
 #include "cmd/ICommand.h"
+#include "text/TextIDs.h"
 #include "ui/IDialog.h"
 #include "ui/Robot.h"
 
@@ -226,6 +227,20 @@ TEST_F(PreferencesPanelTest, AColourThePreferencesLackIsShownAsASwatchSoOKStillA
     });
     EXPECT_NE(Prefs()->GetTightenedBackgroundColor(), kInvalidUID);
     EXPECT_EQ(Prefs()->GetMinimumRiverLength(), 5);
+}
+
+TEST_F(PreferencesPanelTest, AChangeTheModelRefusesIsShownAndKeepsTheDialogOpen) {
+    InPreferences([&] {
+        Enter(P::kMinimumRiverLength, "5");
+        // A colour list with no swatches to choose from: the model refuses a change without its colour.
+        InterfacePtr<IColorListControlData> colors(robot.Find(P::kRiverColor), UseDefaultIID());
+        colors->Setup(UIDRef(), IID_ISWATCHLIST, 0, kInvalidUID);
+        robot.ExpectAlert(CAlert::kError, "The operation failed");
+        EXPECT_TRUE(robot.OK());
+        ASSERT_TRUE(robot.TopDialog()) << "the user can mend it or cancel";
+        robot.Cancel();
+    });
+    EXPECT_EQ(Prefs()->GetMinimumRiverLength(), 3);
 }
 
 }  // namespace
