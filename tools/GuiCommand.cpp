@@ -35,6 +35,15 @@ std::string ParseGui(const std::vector<std::string>& args, host::qtui::GuiRun* r
             uint32 id = 0;
             if (!hasValue || !ParseWidgetID(args[++i], &id)) return a + " needs a widget ID, such as 0x10BA00";
             (a == "--panel" ? run->panel : run->dialog) = id;
+        } else if (a == "--click") {
+            uint32 id = 0;
+            if (!hasValue || !ParseWidgetID(args[++i], &id)) return "--click needs a widget ID, such as 0x10BA2D";
+            run->clicks.push_back(id);
+        } else if (a == "--detail-level") {
+            uint32 level = 0;
+            if (!hasValue || !ParseWidgetID(args[++i], &level) || level > 0x7FFF)
+                return "--detail-level needs a level, such as 1";
+            run->detailLevel = int16(level);
         } else if (!a.empty() && a[0] == '-') {
             return "gui does not know the option " + a;
         } else if (run->document.empty()) {
@@ -45,6 +54,7 @@ std::string ParseGui(const std::vector<std::string>& args, host::qtui::GuiRun* r
     }
     if (run->panel && run->dialog) return "give --panel or --dialog, not both";
     if ((run->panel || run->dialog) && run->snapshot.empty()) return "--panel and --dialog are for --snapshot";
+    if ((run->detailLevel || !run->clicks.empty()) && !run->panel) return "--detail-level and --click are for --panel";
     if (!run->snapshot.empty() && run->document.empty()) return "--snapshot needs a document";
     return {};
 }

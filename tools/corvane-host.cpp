@@ -6,7 +6,8 @@
 //   corvane-host [--plugins DIR] check DOC [--style NAME] [--scope story|document]
 //   corvane-host [--plugins DIR] fix DOC -o OUT.cvd [--style NAME] [--pdf FILE [--highlight LIST]]
 //   corvane-host [--plugins DIR] remove-changes DOC -o OUT.cvd [--changes all|fixes|copyfit]
-//   corvane-host [--plugins DIR] gui [DOC] [--snapshot OUT.png [--panel ID | --dialog ID]]
+//   corvane-host [--plugins DIR] gui [DOC] [--snapshot OUT.png
+//                                         [--panel ID [--detail-level N] [--click ID]... | --dialog ID]]
 //   corvane-host [--plugins DIR] script FILE.js [DOC...] [-o OUT] [--scripting-version 5.0|6.0]
 //
 // DOC is a document description (JSON) or a saved document. Exit codes: 0 done (check: nothing found), 1 bad
@@ -60,7 +61,8 @@ const char kUsageText[] =
     "       corvane-host [--plugins DIR] check DOC [--style NAME] [--scope story|document]\n"
     "       corvane-host [--plugins DIR] fix DOC -o OUT.cvd [--style NAME] [--pdf FILE [--highlight LIST]]\n"
     "       corvane-host [--plugins DIR] remove-changes DOC -o OUT.cvd [--changes all|fixes|copyfit]\n"
-    "       corvane-host [--plugins DIR] gui [DOC] [--snapshot OUT.png [--panel ID | --dialog ID]]\n"
+    "       corvane-host [--plugins DIR] gui [DOC] [--snapshot OUT.png\n"
+    "                                         [--panel ID [--detail-level N] [--click ID]... | --dialog ID]]\n"
     "       corvane-host [--plugins DIR] script FILE.js [DOC...] [-o OUT] [--scripting-version 5.0|6.0]\n"
     "DOC is a document description (.json) or a saved document. NAME is a fitting style of the document\n"
     "(\"[Default]\" when not given). check exits with 3 when it finds violations, 0 when it finds none.\n"
@@ -71,7 +73,8 @@ const char kUsageText[] =
     "A rendering shows the highlights the document's preferences switch on; --highlight switches them for this\n"
     "rendering only: a comma-separated list of changes (tightened and loosened text), rivers, keeps (keep-option\n"
     "overrides), all or none.\n"
-    "gui opens the window; --snapshot draws it (or the panel or dialog with that widget ID) off screen.\n"
+    "gui opens the window; --snapshot draws it (or the panel or dialog with that widget ID) off screen,\n"
+    "a panel at a detail level and after clicking its widgets in order.\n"
     "script runs a JavaScript file with the documents open (app.documents), at the newest scripting version\n"
     "unless asked for another; -o saves the first document when the script succeeds. A script error exits with 4.\n";
 

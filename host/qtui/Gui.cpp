@@ -11,9 +11,12 @@
 #include "ui/IControlView.h"
 #include "ui/IDialog.h"
 #include "ui/IPanelMgr.h"
+#include "ui/IActionComponent.h"
+#include "ui/IControlView.h"
 #include "ui/Layouts.h"
 #include "ui/SelectableDialogs.h"
 #include "ui/SystemServices.h"
+#include "ui/UserInput.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -160,6 +163,23 @@ bool SnapshotPart(const GuiRun& run, Presentation& presentation, std::string* er
         if (!panel) {
             *error = "no panel with the widget ID " + Hex(*run.panel);
             return false;
+        }
+        IControlView* root = panels->GetPanelFromWidgetID(id);
+        if (run.detailLevel) {
+            InterfacePtr<IPanelDetailController> levels(root, IID_IPANELDETAILCONTROLLER);
+            if (!levels || *run.detailLevel < 1 || *run.detailLevel > levels->GetNumDetailLevels()) {
+                *error = "the panel " + Hex(*run.panel) + " has no detail level " + std::to_string(*run.detailLevel);
+                return false;
+            }
+            levels->ShowDetailLevel(*run.detailLevel);
+        }
+        IPanelControlData* children = panels->GetPanelControlData(id);
+        for (uint32 click : run.clicks) {
+            QApplication::processEvents();
+            if (!children || !host::ui::UserInput::Click(children->FindWidget(WidgetID(click)))) {
+                *error = "the panel has no enabled widget " + Hex(click) + " to click";
+                return false;
+            }
         }
         QApplication::processEvents();
         return SaveSnapshot(panel, run.snapshot, error);

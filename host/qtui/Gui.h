@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace host::qtui {
 
@@ -16,6 +17,10 @@ struct GuiRun {
     std::string snapshot;
     std::optional<uint32> panel;   // the widget ID of a panel to draw alone
     std::optional<uint32> dialog;  // the widget ID of the panel a dialog opens with, to draw that dialog
+    // With `panel`: the detail level the panel is shown at, and widgets of the panel clicked, in order, before
+    // it is drawn (alerts they raise take their default answers).
+    std::optional<int16> detailLevel;
+    std::vector<uint32> clicks;
     DocumentOpener open;
 };
 

@@ -370,6 +370,22 @@ TEST_F(CorvaneHost, GuiDrawsTheWindowOffScreen) {
     r = Run({"gui", doc}, noDisplay);
     EXPECT_EQ(r.exit, 1);
     EXPECT_THAT(r.err, HasSubstr("no display"));
+
+    // A panel at a detail level, after a click on one of its buttons; a level or a widget it lacks fails.
+    const std::string panel = (fDir / "panel.png").string();
+    r = Run({"gui", doc, "--snapshot", panel, "--panel", "0x10BA00", "--detail-level", "1", "--click", "0x10BA2D"},
+            noDisplay);
+    ASSERT_EQ(r.exit, 0) << r.err;
+    EXPECT_EQ(Read(panel).substr(0, 4), "\x89PNG");
+    r = Run({"gui", doc, "--snapshot", (fDir / "other.png").string(), "--panel", "0x10BA00", "--detail-level", "3"},
+            noDisplay);
+    EXPECT_EQ(r.exit, 1);
+    EXPECT_THAT(r.err, HasSubstr("no detail level 3"));
+    r = Run({"gui", doc, "--snapshot", (fDir / "other.png").string(), "--panel", "0x10BA00", "--click", "0x10BFFF"},
+            noDisplay);
+    EXPECT_EQ(r.exit, 1);
+    EXPECT_THAT(r.err, HasSubstr("no enabled widget 0x10BFFF"));
+    EXPECT_FALSE(fs::exists(fDir / "other.png"));
 }
 
 // A dialog drawn alone: one that opens with the widget given, or the preferences dialog on a plug-in's panel.
@@ -490,6 +506,9 @@ TEST_F(CorvaneHost, WrongUsageExitsWithTwo) {
         {"gui", doc, "--snapshot", out, "--panel", "zero"},
         {"gui", doc, "--snapshot", out, "--panel", "0x10BA00", "--dialog", "0x10BA01"},
         {"gui", doc, "--frobnicate"},
+        {"gui", doc, "--snapshot", out, "--click", "0x10BA2D"},
+        {"gui", doc, "--snapshot", out, "--panel", "0x10BA00", "--detail-level"},
+        {"gui", doc, "--snapshot", out, "--panel", "0x10BA00", "--click", "-1"},
         // The fixed document is saved in the document format, never under another format's name.
         {"fix", doc, "-o", (fDir / "out.json").string()},
         {"fix", doc, "-o", (fDir / "out.pdf").string()},
