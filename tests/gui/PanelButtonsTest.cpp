@@ -3,6 +3,9 @@
 
 #include "model/interfaces/IVessaFitTypeSuite.h"
 
+#include "app/ISession.h"
+#include "ui/IActionComponent.h"
+
 #include <functional>
 
 namespace corvane::test {
@@ -132,6 +135,21 @@ TEST_F(PanelButtonsTest, EachPressTakesOneRoad) {
         EXPECT_EQ(counter->heard, c.notifications);
         EXPECT_EQ(alerts.Shown().size(), c.alert ? 1u : 0u);
     }
+}
+
+// The panel gives its two highlight actions their shortcuts on every notification it hears: each keeps one, and
+// the shortcut runs its action.
+TEST_F(PanelButtonsTest, TheHighlightShortcutsAreGivenOnce) {
+    Load(kOneRunt);
+    ShowPanel();
+    for (int32 at : {3, 9, 60, 0}) SelectText(RangeData(at));
+    InterfacePtr<IShortcutManager> shortcuts(GetExecutionContextSession(), UseDefaultIID());
+    ASSERT_TRUE(shortcuts);
+    for (ActionID action : {kToggleShowChangesActionID, kToggleShowRiversActionID})
+        EXPECT_EQ(shortcuts->CountShortcuts(action), 1) << action.Get();
+    const bool16 shown = Prefs()->GetShouldShowPellixChanges();
+    ASSERT_TRUE(host::ui::UserInput::PressShortcut(';', 0x111));
+    EXPECT_NE(Prefs()->GetShouldShowPellixChanges(), shown);
 }
 
 }  // namespace
