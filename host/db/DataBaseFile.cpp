@@ -5,6 +5,7 @@
 #include "base/InputFile.h"
 #include "base/InputLimits.h"
 #include "base/ReplacingFile.h"
+#include "db/DBIDs.h"
 #include "db/DataBaseInternal.h"
 #include "db/IConversionProvider.h"
 #include "db/MemoryStream.h"
@@ -266,7 +267,8 @@ std::string DataBase::ReadFileImage(const std::vector<uint8>& bytes) {
     uint32 maxUID = 0;
     for (int32 i = 0; i < nObjects && in.Error().empty(); ++i) {
         const UID uid(in.Get<uint32>("an object UID"));
-        const ClassID cls(in.Get<uint32>("an object class"));
+        ClassID cls(in.Get<uint32>("an object class"));
+        if (cls == kFormerDocWorkspaceBoss) cls = kDocWorkspaceBoss;
         const int32 nFrames = in.Count("the implementation count", 8);
         if (!in.Error().empty()) break;
         if (!uid.IsValid() || fObjects.count(uid)) {

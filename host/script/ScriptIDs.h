@@ -4,7 +4,7 @@
 // A script ID ('tfsy') is four characters in one 32-bit number, the first character in the highest byte.
 // Numbers that plug-ins already use are the host's own (IScript 0x7703, the scripting utilities 0x7715, the
 // script error utilities 0x770C, the preference object class 0x770A, the text scripting utilities 0x28C, the
-// text object's attributes 0x277, the wrong-kind report 0x770D, the index error 0x7711); the rest come from
+// wrong-kind report 0x770D, the index error 0x7711); the rest come from
 // the scripting layer's private range 0x700C0000. Classes, interfaces, implementations and error codes are
 // separate identifier spaces.
 #pragma once
@@ -41,7 +41,6 @@ constexpr PMIID IID_ISCRIPT{0x7703};
 constexpr PMIID IID_ISCRIPTUTILS{0x7715};
 constexpr PMIID IID_ISCRIPTERRORUTILS{0x770C};
 constexpr PMIID IID_ITEXTSCRIPTUTILS{0x28C};
-constexpr PMIID IID_ITEXTOBJECTATTRIBUTES{0x277};
 constexpr PMIID IID_ISCRIPTPROVIDER{0x700C0001};
 constexpr PMIID IID_IPROXYSCRIPTDATA{0x700C0002};  // host internal: what a proxy object stands for
 constexpr PMIID IID_ITEXTSCRIPTDATA{0x700C0003};   // host internal: the range a text object stands for
@@ -70,7 +69,7 @@ constexpr ImplementationID kDocumentScriptImpl{0x700C0008};
 constexpr ImplementationID kStoryScriptImpl{0x700C0009};
 constexpr ImplementationID kTextScriptImpl{0x700C000A};
 constexpr ImplementationID kTextScriptDataImpl{0x700C000B};
-constexpr ImplementationID kTextObjectAttributesImpl{0x700C000C};
+constexpr ImplementationID kTextScriptFocusImpl{0x700C000C};  // a text object's ITextFocus
 constexpr ImplementationID kHostScriptProviderImpl{0x700C000D};
 constexpr ImplementationID kScriptProviderImpl{0x700C000E};
 constexpr ImplementationID kParagraphStyleScriptImpl{0x700C000F};

@@ -11,6 +11,8 @@
 #include "objmodel/IDataBase.h"
 #include "objmodel/ObjectModel.h"
 #include "script/ScriptCatalogue.h"
+#include "select/ISuiteIntegration.h"
+#include "text/ITextModel.h"
 #include "text/TextIDs.h"
 
 bool16 IScript::IsObjectType(ScriptID type, const RequestContext& context) const {
@@ -202,6 +204,30 @@ private:
     }
 };
 
+// A text object's text focus: its range of its story while the story is there, so that the host's text services
+// (the text attributes, ITextObjectAttributes) act on the text the object stands for.
+class TextScriptFocus final : public CPMUnknown<ITextFocus> {
+public:
+    using CPMUnknown::CPMUnknown;
+    ITextModel* QueryModel() const override {
+        InterfacePtr<ITextScriptData> data(this, UseDefaultIID());
+        const UIDRef story = data ? data->GetStory() : UIDRef();
+        if (!host::db::DataBase::IsAlive(story.GetDataBase()) || !story.GetDataBase()->IsValidUID(story.GetUID()))
+            return nullptr;
+        InterfacePtr<ITextModel> model(story, UseDefaultIID());
+        return model.forget();
+    }
+    RangeData GetCurrentRange() const override {
+        InterfacePtr<ITextScriptData> data(this, UseDefaultIID());
+        InterfacePtr<ITextModel> model(QueryModel());
+        return model ? data->GetRange() : RangeData();
+    }
+    Host::TextRange GetTextRange() const override {
+        InterfacePtr<ITextModel> model(QueryModel());
+        return model ? Host::TextRange(model, GetCurrentRange()) : Host::TextRange();
+    }
+};
+
 class ProxyScript final : public CProxyScript {
 public:
     using CProxyScript::CProxyScript;
@@ -242,6 +268,7 @@ CREATE_PMINTERFACE(ProxyScriptData, kProxyScriptDataImpl);
 CREATE_PMINTERFACE(TextScriptData, kTextScriptDataImpl);
 CREATE_PMINTERFACE(TextScript, kTextScriptImpl);
 CREATE_PMINTERFACE(ProxyScript, kProxyScriptImpl);
+CREATE_PMINTERFACE(TextScriptFocus, kTextScriptFocusImpl);
 
 HOST_ADDIN({kSessionBoss, {{IID_ISCRIPT, kApplicationScriptImpl}}});
 HOST_ADDIN({kDocBoss, {{IID_ISCRIPT, kDocumentScriptImpl}}});
@@ -255,5 +282,8 @@ HOST_CLASS({kProxyScriptObjectBoss,
 HOST_CLASS({kPreferenceScriptObjectBoss, kProxyScriptObjectBoss, {}, "kPreferenceScriptObjectBoss"});
 HOST_CLASS({kTextScriptObjectBoss,
             kInvalidClass,
-            {{IID_ITEXTSCRIPTDATA, kTextScriptDataImpl}, {IID_ISCRIPT, kTextScriptImpl}},
+            {{IID_ITEXTSCRIPTDATA, kTextScriptDataImpl},
+             {IID_ISCRIPT, kTextScriptImpl},
+             {IID_ITEXTFOCUS, kTextScriptFocusImpl},
+             {IID_ITEXTOBJECTATTRIBUTES, kTextObjectAttributesImpl}},
             "kTextScriptObjectBoss"});

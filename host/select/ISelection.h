@@ -28,8 +28,9 @@
 #include "text/TextRange.h"
 
 class ITextModel;
+class IControlView;
 
-// On the abstract selection.
+// On the abstract selection (0x1D303).
 class ISelectionManager : public IPMUnknown {
 public:
     enum { kDefaultIID = IID_ISELECTIONMANAGER.Get() };
@@ -94,6 +95,22 @@ public:
     // part of the selection that keyboard commands act on; this host keeps none.
     virtual bool16 SetTextSelection(const UIDRef& story, const RangeData& range, ScrollChoice scroll,
                                     const RangeData* keyFocus) = 0;
+    // Brings the selected text into view in `layoutView` (a layout view of the selection's document, the front
+    // one after a find): the view is scrolled, at its scale, so that the line holding the start of the selection
+    // shows in its middle (for text that no frame shows, the story's last line that one does), on that line's
+    // spread. It changes the view only. False, and nothing scrolled, when no text is selected, for a view that
+    // is no layout view of this document, and when none of the story's text is laid out.
+    virtual bool16 ScrollSelectionIntoView(IControlView* layoutView) = 0;
+};
+
+// On the abstract selection (0x1D010): the text suite. It is there for every selection; its test says whether
+// text operations can act on what is selected now.
+class ITextSuite : public IPMUnknown {
+public:
+    enum { kDefaultIID = IID_ITEXTSUITE.Get() };
+    // True while text is selected or an insertion point is placed; false for page items, table cells, nothing
+    // selected and a closed document's selection.
+    virtual bool16 CanApplyToSelection() const = 0;
 };
 
 // On the abstract selection: selecting page items.
@@ -125,4 +142,16 @@ class ISelectionUtils : public IPMUnknown {
 public:
     enum { kDefaultIID = IID_ISELECTIONUTILS.Get() };
     virtual ISelectionManager* QueryActiveSelection() const = 0;
+};
+
+// On the utilities object (0x19B): the suites the active selection offers.
+class ISelectionSuiteUtils : public IPMUnknown {
+public:
+    enum { kDefaultIID = IID_ISELECTIONSUITEUTILS.Get() };
+    // The active selection's interface `iid` (IID_ISELECTIONMANAGER: the selection itself), with a reference;
+    // nil when no document is open or the selection has no such interface.
+    virtual IPMUnknown* QueryActiveSelectionObject(PMIID iid) const = 0;
+    // Whether the selection that `selection` belongs to (any of its interfaces) offers the suite `suite` now:
+    // it carries the suite, and a suite with a test (the text suite) answers it with true. False for nil.
+    virtual bool16 IsSuiteAvailable(const IPMUnknown* selection, PMIID suite) const = 0;
 };

@@ -32,8 +32,10 @@ public:
     virtual std::unique_ptr<SuiteList> GetTarget(PMIID iid) const = 0;
 };
 
-// On the text selection: the focus of the selected text (the story and range that text commands act on),
-// read from the text target.
+// The focus of selected text (0x182): the story and range that text commands act on. On the text selection it
+// is read from the text target; on the abstract selection it is the text selection's while text is selected (an
+// insertion point included) and nothing otherwise. Text objects of scripts carry one for the range they stand for,
+// and the text attributes of a text object (ITextObjectAttributes) read it.
 class ITextFocus : public IPMUnknown {
 public:
     enum { kDefaultIID = IID_ITEXTFOCUS.Get() };

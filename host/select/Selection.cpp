@@ -1,6 +1,8 @@
 // The abstract selection of a document, its concrete text, layout and table selections, and the suites that
 // change it.
 #include "select/ISelection.h"
+#include "select/ISuiteIntegration.h"
+#include "select/SelectionHooks.h"
 
 #include "cmd/CommandProcessor.h"
 #include "layout/IHierarchy.h"
@@ -20,6 +22,11 @@ namespace host::select {
 namespace {
 
 class SelectionManager;
+
+host::select::ScrollIntoViewHook& ScrollHook() {
+    static host::select::ScrollIntoViewHook hook = nullptr;
+    return hook;
+}
 
 // Selections whose selected text changed while commands ran: they broadcast when the outermost one ends.
 std::vector<InterfacePtr<ISubject>>& PendingAttributeChanges() {
@@ -216,6 +223,49 @@ public:
         manager->SetActiveKind(ISelectionManager::kTextSelected);
         return kTrue;
     }
+    bool16 ScrollSelectionIntoView(IControlView* layoutView) override {
+        InterfacePtr<ISelectionManager> manager;
+        InterfacePtr<ITextTarget> text = TargetOf<ITextTarget>(this, kTextSelectionBoss, manager);
+        if (!text || !layoutView || !ScrollHook() || manager->GetSelectionKind() != ISelectionManager::kTextSelected)
+            return kFalse;
+        return ScrollHook()(layoutView, text->GetTextModelRef(), text->GetRange()) ? kTrue : kFalse;
+    }
+};
+
+// The text suite on the abstract selection: text operations act on selected text and at an insertion point.
+class TextSuite final : public CPMUnknown<ITextSuite> {
+public:
+    explicit TextSuite(IPMUnknown* boss) : CPMUnknown<ITextSuite>(boss) {}
+    bool16 CanApplyToSelection() const override {
+        InterfacePtr<ISelectionManager> manager(this, UseDefaultIID());
+        return manager && manager->GetSelectionKind() == ISelectionManager::kTextSelected;
+    }
+};
+
+// The abstract selection's text focus: the text selection's while text is selected.
+class SelectionTextFocus final : public CPMUnknown<ITextFocus> {
+public:
+    explicit SelectionTextFocus(IPMUnknown* boss) : CPMUnknown<ITextFocus>(boss) {}
+    ITextModel* QueryModel() const override {
+        InterfacePtr<ITextFocus> focus = TextSelectionFocus();
+        return focus ? focus->QueryModel() : nullptr;
+    }
+    RangeData GetCurrentRange() const override {
+        InterfacePtr<ITextFocus> focus = TextSelectionFocus();
+        return focus ? focus->GetCurrentRange() : RangeData();
+    }
+    Host::TextRange GetTextRange() const override {
+        InterfacePtr<ITextFocus> focus = TextSelectionFocus();
+        return focus ? focus->GetTextRange() : Host::TextRange();
+    }
+
+private:
+    InterfacePtr<ITextFocus> TextSelectionFocus() const {
+        InterfacePtr<ISelectionManager> manager;
+        InterfacePtr<ITextFocus> focus = TargetOf<ITextFocus>(this, kTextSelectionBoss, manager);
+        if (!focus || manager->GetSelectionKind() != ISelectionManager::kTextSelected) return {};
+        return focus;
+    }
 };
 
 class LayoutSelectionSuite final : public CPMUnknown<ILayoutSelectionSuite> {
@@ -286,6 +336,9 @@ private:
 };
 
 }  // namespace
+
+void SetScrollIntoViewHook(ScrollIntoViewHook hook) { ScrollHook() = hook; }
+
 }  // namespace host::select
 
 using namespace host::select;
@@ -297,6 +350,8 @@ CREATE_PMINTERFACE(TextSelectionSuite, kTextSelectionSuiteImpl);
 CREATE_PMINTERFACE(LayoutSelectionSuite, kLayoutSelectionSuiteImpl);
 CREATE_PMINTERFACE(TableSelectionSuite, kTableSelectionSuiteImpl);
 CREATE_PMINTERFACE(DocumentSelection, kDocumentSelectionImpl);
+CREATE_PMINTERFACE(TextSuite, kTextSuiteImpl);
+CREATE_PMINTERFACE(SelectionTextFocus, kSelectionTextFocusImpl);
 
 HOST_CLASS({kAbstractSelectionBoss,
             kInvalidClass,
@@ -305,13 +360,19 @@ HOST_CLASS({kAbstractSelectionBoss,
              {IID_IINTEGRATORTARGET, kIntegratorTargetImpl},
              {IID_ITEXTSELECTIONSUITE, kTextSelectionSuiteImpl},
              {IID_ILAYOUTSELECTIONSUITE, kLayoutSelectionSuiteImpl},
-             {IID_ITABLESELECTIONSUITE, kTableSelectionSuiteImpl}},
+             {IID_ITABLESELECTIONSUITE, kTableSelectionSuiteImpl},
+             {IID_ITEXTSUITE, kTextSuiteImpl},
+             {IID_ITEXTFOCUS, kSelectionTextFocusImpl},
+             {IID_ITEXTOBJECTATTRIBUTES, kTextObjectAttributesImpl}},
             "kAbstractSelectionBoss"});
 // The text selection also names the table cell that holds its text (its table target follows the text).
 HOST_CLASS(
     {kTextSelectionBoss,
      kInvalidClass,
-     {{IID_ITEXTTARGET, kTextTargetImpl}, {IID_ITEXTFOCUS, kTextFocusImpl}, {IID_ITABLETARGET, kTextTableContextImpl}},
+     {{IID_ITEXTTARGET, kTextTargetImpl},
+      {IID_ITEXTFOCUS, kTextFocusImpl},
+      {IID_ITABLETARGET, kTextTableContextImpl},
+      {IID_ITEXTOBJECTATTRIBUTES, kTextObjectAttributesImpl}},
      "kTextSelectionBoss"});
 HOST_CLASS({kLayoutSelectionBoss, kInvalidClass, {{IID_ILAYOUTTARGET, kLayoutTargetImpl}}, "kLayoutSelectionBoss"});
 HOST_CLASS({kTableSelectionBoss, kInvalidClass, {{IID_ITABLETARGET, kTableTargetImpl}}, "kTableSelectionBoss"});
