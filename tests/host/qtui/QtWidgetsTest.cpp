@@ -25,10 +25,12 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTimer>
+#include <QtTest/QTest>
 
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 
 namespace {
@@ -211,6 +213,41 @@ TEST_F(QtWidgetsTest, ThePlugInsMenusUpdateTheirStatesBeforeTheyShowAndDoTheirAc
                                      ModifierKeys::kCommand | ModifierKeys::kShift),
               kSuccess);
     EXPECT_EQ(checked->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Semicolon));
+}
+
+TEST_F(QtWidgetsTest, AShortcutPressedInTheWindowRunsItsActionOnceAndNeverADisabledOne) {
+    host::qtui::MainWindow window(nullptr);
+    InterfacePtr<IShortcutManager> shortcuts(GetExecutionContextSession(), IID_ISHORTCUTMANAGER);
+    ASSERT_EQ(shortcuts->AddShortcut(uitest::kDisabledAction, PMString("DefaultContext"), 'D',
+                                     ModifierKeys::kCommand | ModifierKeys::kShift),
+              kSuccess);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const auto ran = [](ActionID action) {
+        char entry[32];
+        std::snprintf(entry, sizeof entry, "action 0x%x", unsigned(action.Get()));
+        return std::count(uitest::Log().begin(), uitest::Log().end(), std::string(entry));
+    };
+    struct Case {
+        const char* what;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        ActionID action;
+        long runs;
+    };
+    const Case cases[] = {
+        {"the declared shortcut", Qt::Key_T, Qt::ControlModifier, uitest::kEnabledAction, 1},
+        {"a shortcut added later, of an action its component disables", Qt::Key_D,
+         Qt::ControlModifier | Qt::ShiftModifier, uitest::kDisabledAction, 0},
+        {"the key without its modifier", Qt::Key_T, Qt::NoModifier, uitest::kEnabledAction, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        uitest::Log().clear();
+        QTest::keyClick(&window, c.key, c.modifiers);
+        EXPECT_EQ(ran(c.action), c.runs);
+    }
 }
 
 TEST_F(QtWidgetsTest, AModalDialogRunsAsARealDialogUntilOKOrItsCloseButton) {
