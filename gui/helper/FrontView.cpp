@@ -1,13 +1,26 @@
 #include "gui/helper/FrontView.h"
 
+#include "model/interfaces/IVessaFitTypeSuite.h"
+
 #include "app/IFrontViewUtils.h"
 #include "cmd/ICommand.h"
 #include "layout/IHierarchy.h"
 #include "objmodel/Utils.h"
+#include "select/ISelection.h"
 #include "ui/IControlView.h"
 #include "ui/IWidgetData.h"
 
 namespace corvane::gui {
+
+InterfacePtr<ISelectionManager> ActiveSelection() {
+    Utils<ISelectionUtils> selections;
+    return InterfacePtr<ISelectionManager>(selections ? selections->QueryActiveSelection() : nullptr);
+}
+
+InterfacePtr<IVessaFitTypeSuite> ActiveSuite() {
+    InterfacePtr<ISelectionManager> selection = ActiveSelection();
+    return InterfacePtr<IVessaFitTypeSuite>(selection.get(), UseDefaultIID());
+}
 
 UID FrontViewSpread() {
     Utils<IFrontViewUtils> front;
@@ -29,6 +42,23 @@ void ScrollFrontViewTo(const UIDRef& item) {
     InterfacePtr<ICommand> scroll(front->MakeScrollToPointCmd(view.get(), 2, 1, 0, scale, centre,
                                                               hierarchy ? hierarchy->GetSpreadUID() : kInvalidUID));
     if (scroll) (void)CmdUtils::ProcessCommand(scroll.get());  // a view change: nothing to undo or report
+}
+
+void ShowSelectionInFrontView(ISelectionManager* selection) {
+    Utils<IFrontViewUtils> front;
+    InterfacePtr<IControlView> view(front ? front->QueryFrontLayoutView() : nullptr);
+    InterfacePtr<ITextSelectionSuite> text(selection, UseDefaultIID());
+    if (view && text) (void)text->ScrollSelectionIntoView(view.get());  // a view change only
+}
+
+bool OffersTextSuite(ISelectionManager* selection) {
+    if (!selection) return false;
+    InterfacePtr<ITextSuite> text(selection, UseDefaultIID());
+    if (text && text->CanApplyToSelection()) return true;
+    Utils<ISelectionSuiteUtils> utils;
+    if (!utils) return false;
+    InterfacePtr<IPMUnknown> active(utils->QueryActiveSelectionObject(IID_ISELECTIONMANAGER));
+    return active && utils->IsSuiteAvailable(active.get(), IID_ITEXTSUITE);
 }
 
 }  // namespace corvane::gui

@@ -64,11 +64,6 @@ InterfacePtr<IWorkspace> ActiveWorkspace() {
     return InterfacePtr<IWorkspace>(front ? front->QueryActiveWorkspace() : nullptr);
 }
 
-InterfacePtr<ISelectionManager> ActiveSelection() {
-    Utils<ISelectionUtils> selections;
-    return InterfacePtr<ISelectionManager>(selections ? selections->QueryActiveSelection() : nullptr);
-}
-
 // The rule kinds by the key of the edit-rule dialog's rule-type list, in the order the keys are tested.
 struct RuleTypeKey {
     const char* key;
@@ -181,7 +176,7 @@ IVessaStyle* VessaGUIHelper::QueryCurrentPellixStyle() const {
 }
 
 IVessaFitTypeSuite* VessaGUIHelper::QueryActiveSuite() {
-    InterfacePtr<ISelectionManager> selection = ActiveSelection();
+    InterfacePtr<ISelectionManager> selection = corvane::gui::ActiveSelection();
     InterfacePtr<IVessaFitTypeSuite> suite(selection.get(), UseDefaultIID());
     return suite.forget();
 }
@@ -242,7 +237,7 @@ ErrorCode VessaGUIHelper::FindFixNextRuleViolation(ISelectionManager* selection,
         } else if (result == kPellixStyleContainsNoRules) {
             CAlert::ErrorAlert(Key("0xBA400kStyleContainsNoRulesErrorKey"));
         } else if (result == kSuccess) {
-            CenterTextFrame();
+            ShowFoundViolation(selection);
         }
         break;
     }
@@ -250,7 +245,7 @@ ErrorCode VessaGUIHelper::FindFixNextRuleViolation(ISelectionManager* selection,
 }
 
 void VessaGUIHelper::FindFixAllRuleViolations(Scope scope, IVessaStyle* style, int16 fix) const {
-    InterfacePtr<ISelectionManager> selection = ActiveSelection();
+    InterfacePtr<ISelectionManager> selection = corvane::gui::ActiveSelection();
     IDocument* document = FrontDocument();
     if (!selection || !document) return;
     InterfacePtr<IVessaFitTypeSuite> suite(selection.get(), UseDefaultIID());
@@ -266,6 +261,11 @@ void VessaGUIHelper::FindFixAllRuleViolations(Scope scope, IVessaStyle* style, i
         (void)runner->FindAndFixAllRuleViolationsInDocument(style, 1);  // results are read from the runner
     else
         (void)runner->FindAllRuleViolationsInDocument(style, 1);
+}
+
+void VessaGUIHelper::ShowFoundViolation(ISelectionManager* selection) const {
+    CenterTextFrame();
+    corvane::gui::ShowSelectionInFrontView(selection);
 }
 
 void VessaGUIHelper::CenterTextFrame() const {
@@ -289,7 +289,7 @@ void VessaGUIHelper::CenterTextFrame() const {
 }
 
 IVessaFitTypeSuite* VessaGUIHelper::QuerySuiteOrAlert() {
-    InterfacePtr<ISelectionManager> selection = ActiveSelection();
+    InterfacePtr<ISelectionManager> selection = corvane::gui::ActiveSelection();
     if (!selection) return nullptr;
     InterfacePtr<IVessaFitTypeSuite> suite(selection.get(), UseDefaultIID());
     if (!suite) CAlert::InformationAlert(Key("0x10BA00kInvalidSelectionStringKey"));

@@ -45,11 +45,13 @@ public:
     // searched, kVessaActionNotAvailable when the suite refused.
     ErrorCode FindFixNextRuleViolation(ISelectionManager* selection, Scope scope, IVessaStyle* style,
                                        Direction direction, int16 fix) const;
-    // Scrolls the front view to the frame holding the end of the selected text.
     // Finds (with `fix`, fixes) every violation of the scope: through the active selection's suite when it allows
     // it, else, in document scope, through the front document's runner.
     void FindFixAllRuleViolations(Scope scope, IVessaStyle* style, int16 fix) const;
+    // Scrolls the front view to the frame holding the end of the selected text.
     void CenterTextFrame() const;
+    // Shows a violation a search selected: its frame centred, then the selection brings its line into view.
+    void ShowFoundViolation(ISelectionManager* selection) const;
     ErrorCode SelectNextOverset() const;
     ErrorCode SelectNextOversetInDocument() const;
     ErrorCode SelectNextOrphanInDocument(const int32& minimum) const;

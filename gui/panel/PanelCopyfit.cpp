@@ -1,6 +1,7 @@
 // The fitting panel's copy-fit slider, its edit box and the value boxes beside them: the slider applies whole
 // copy-fit steps to the selected text within the current style's slider limit, the edit box shows and takes
 // the same value, the boxes show the selected paragraph's spacing and the selection's tracking.
+#include "gui/helper/FrontView.h"
 #include "gui/helper/VessaGUIHelper.h"
 #include "gui/panel/SliderRange.h"
 #include "gui/panel/VessaPanelObserver.h"
@@ -33,12 +34,6 @@ SelectionInfo ReadSelection(IVessaFitTypeSuite* suite) {
     SelectionInfo info;
     if (suite) suite->GetTextSelectionInformation(&info.hasText, nullptr, &info.story, &info.range, &info.slider);
     return info;
-}
-
-InterfacePtr<IVessaFitTypeSuite> ActiveSuite() {
-    Utils<ISelectionUtils> selections;
-    InterfacePtr<ISelectionManager> selection(selections ? selections->QueryActiveSelection() : nullptr);
-    return InterfacePtr<IVessaFitTypeSuite>(selection.get(), UseDefaultIID());
 }
 
 // The current style's slider limit; false without a current style.
@@ -181,8 +176,7 @@ void VessaPanelObserver::setJustificationValues(const JustificationValues& value
 }
 
 void VessaPanelObserver::setDefaultValues() {
-    Utils<ISelectionUtils> selections;
-    InterfacePtr<ISelectionManager> selection(selections ? selections->QueryActiveSelection() : nullptr);
+    InterfacePtr<ISelectionManager> selection = ActiveSelection();
     InterfacePtr<IVessaFitTypeSuite> suite(selection.get(), UseDefaultIID());
     if (!selection || suite) return;
     setJustificationValues(JustificationValues{});

@@ -1,6 +1,7 @@
 // The fitting panel's results: the description and recommended fix of the violation viewed, the error count
 // with its status circle, and the panel's own search, which has the suite find the scope's violations and then
 // steps through the runner's list.
+#include "gui/helper/FrontView.h"
 #include "gui/helper/VessaGUIHelper.h"
 #include "gui/panel/VessaPanelObserver.h"
 #include "gui/plugin/GuiIDs.h"
@@ -44,12 +45,6 @@ const char* FinishedKey(ErrorCode code) {
 IDocument* FrontDocument() {
     Utils<IFrontViewUtils> front;
     return front ? front->GetFrontDocument() : nullptr;
-}
-
-InterfacePtr<IVessaFitTypeSuite> ActiveSuite() {
-    Utils<ISelectionUtils> selections;
-    InterfacePtr<ISelectionManager> selection(selections ? selections->QueryActiveSelection() : nullptr);
-    return InterfacePtr<IVessaFitTypeSuite>(selection.get(), UseDefaultIID());
 }
 
 }  // namespace
@@ -199,7 +194,8 @@ ErrorCode VessaPanelObserver::handleFindRuleViolations(IVessaStyle* style, Scope
         if (code == kPellixStyleContainsNoRules) {
             CAlert::ErrorAlert(Key("0xBA400kStyleContainsNoRulesErrorKey"));
         } else if (code == kSuccess) {
-            VessaGUIHelper().CenterTextFrame();
+            InterfacePtr<ISelectionManager> selection = ActiveSelection();
+            VessaGUIHelper().ShowFoundViolation(selection.get());
         }
         return code;
     }

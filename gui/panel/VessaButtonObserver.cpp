@@ -2,6 +2,7 @@
 // and the scope and hands the press on. Each button carries one road: the presses these buttons send
 // (kPressedMessage) reach this observer alone, and the panel's own search buttons send kTrueStateMessage, which
 // this observer ignores.
+#include "gui/helper/FrontView.h"
 #include "gui/helper/VessaGUIHelper.h"
 #include "gui/widgets/UIHelper.h"
 #include "gui/plugin/GuiIDs.h"
@@ -24,11 +25,6 @@ namespace {
 using namespace VessaWidgets;
 
 using larchmoss::Key;
-
-InterfacePtr<ISelectionManager> ActiveSelection() {
-    Utils<ISelectionUtils> selections;
-    return InterfacePtr<ISelectionManager>(selections ? selections->QueryActiveSelection() : nullptr);
-}
 
 class VessaButtonObserver final : public CObserver {
 public:
@@ -97,7 +93,8 @@ private:
     void FindNext(IPellixRuleRunner::Scope scope, IVessaStyle* style, IPellixRuleRunner::Direction direction,
                   int16 fix) {
         InterfacePtr<ISelectionManager> selection = ActiveSelection();
-        if (!selection) return;
+        // Only where text operations can act: a found violation is selected text.
+        if (!selection || !OffersTextSuite(selection.get())) return;
         (void)VessaGUIHelper().FindFixNextRuleViolation(selection.get(), scope, style, direction, fix);
     }
 };

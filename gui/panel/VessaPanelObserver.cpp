@@ -58,7 +58,8 @@ IActiveContext* ActiveContext() {
     return context.get();  // the session holds it
 }
 
-InterfacePtr<IVessaFitTypeSuite> ActiveSuite() {
+// The suite of the active context's selection.
+InterfacePtr<IVessaFitTypeSuite> ContextSuite() {
     IActiveContext* context = ActiveContext();
     return InterfacePtr<IVessaFitTypeSuite>(context ? context->GetContextSelection() : nullptr, UseDefaultIID());
 }
@@ -118,7 +119,7 @@ void VessaPanelObserver::AutoAttach() {
         InterfacePtr<ISubject> document(context->GetContextDocument(), UseDefaultIID());
         updateRuleResults(document.get(), 0);
         updateButtons();
-        InterfacePtr<IVessaFitTypeSuite> suite = ActiveSuite();
+        InterfacePtr<IVessaFitTypeSuite> suite = ContextSuite();
         if (suite)
             ShowSelectionValues(suite.get(), 0);
         else
@@ -173,7 +174,7 @@ void VessaPanelObserver::Update(const ClassID& theChange, ISubject* theSubject, 
         IActiveContext* context = ActiveContext();
         IWorkspace* workspace = context ? context->GetContextWorkspace() : nullptr;
         InterfacePtr<IPellixPreferences> prefs(workspace, UseDefaultIID());
-        InterfacePtr<IVessaFitTypeSuite> suite = ActiveSuite();
+        InterfacePtr<IVessaFitTypeSuite> suite = ContextSuite();
         if (!prefs || !GetPanelControlData() || !suite) return;
         const WidgetID widget = WidgetIDOf(theSubject);
 
@@ -300,7 +301,7 @@ void VessaPanelObserver::LazyUpdate(ISubject* theSubject, const PMIID& protocol,
 void VessaPanelObserver::HandleSelectionChanged() {
     IActiveContext* context = ActiveContext();
     if (!context || !context->GetContextSelection()) return;
-    InterfacePtr<IVessaFitTypeSuite> suite = ActiveSuite();
+    InterfacePtr<IVessaFitTypeSuite> suite = ContextSuite();
     InterfacePtr<IVessaStyle> style(VessaGUIHelper().QueryCurrentPellixStyle());
     if (suite && style) (void)suite->SelectionChanged(style.get());  // the runner keeps or resets its results
     updateButtons();
@@ -337,7 +338,7 @@ void VessaPanelObserver::updateButtons() {
     IControlView* scopeView = panel ? panel->FindWidget(kScopeDropDown) : nullptr;
     InterfacePtr<IDropDownListController> scopes(scopeView, UseDefaultIID());
     if (!context || !context->GetContextSelection() || !scopes) return;
-    InterfacePtr<IVessaFitTypeSuite> suite = ActiveSuite();
+    InterfacePtr<IVessaFitTypeSuite> suite = ContextSuite();
     const bool16 textSelected = suite && suite->IsTextOrTextFrameSelected();
     const bool16 canFit = suite && suite->CanFitType();
     const bool16 highlighted = suite && suite->isTextHighlighted();

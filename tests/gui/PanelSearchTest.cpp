@@ -109,7 +109,7 @@ TEST_F(PanelSearchTest, TheCountSaysHowManyAndTheCircleTurnsRedForAny) {
 }
 
 // A found violation is brought into the front window: the window shows the spread of the frame that holds it,
-// with the frame's middle in the middle of the view, at the view's scale.
+// at the view's scale, and the selection then brings the line where the violation starts to the view's middle.
 TEST_F(PanelSearchTest, AFoundViolationIsBroughtIntoTheFrontWindow) {
     Load(R"({"page": {"width": 300, "height": 300, "margins": 20}, "pages": 2,
              "frames": [{"page": 1, "bounds": [0, 0, 260, 260], "story": "clean"},
@@ -129,8 +129,18 @@ TEST_F(PanelSearchTest, AFoundViolationIsBroughtIntoTheFrontWindow) {
     ASSERT_TRUE(Click(W::kFindNext));
     InterfacePtr<ISpreadList> spreads(fBuilt.document, UseDefaultIID());
     EXPECT_EQ(shown->GetShownSpread(), spreads->GetNthSpreadUID(1));
-    EXPECT_EQ(shown->GetCenter(), PMPoint(130, 120));  // the frame is [x, y, width, height] = [0, 20, 260, 200]
     EXPECT_EQ(scale->GetXScale(), PMReal(1.25));
+    // The frame is [x, y, width, height] = [0, 20, 260, 200]: the line is in its column, not at its middle.
+    const PMPoint found = shown->GetCenter();
+    EXPECT_EQ(found.X(), PMReal(130));
+    EXPECT_GT(found.Y(), PMReal(20));
+    EXPECT_LT(found.Y(), PMReal(120));
+    // It is where the selection itself scrolls the view to.
+    InterfacePtr<ITextSelectionSuite> text(Selection(), UseDefaultIID());
+    ASSERT_TRUE(text);
+    ASSERT_TRUE(shown->ShowPoint(spreads->GetNthSpreadUID(0), PMPoint(0, 0)));
+    ASSERT_TRUE(text->ScrollSelectionIntoView(view.get()));
+    EXPECT_EQ(shown->GetCenter(), found);
 }
 
 TEST_F(PanelSearchTest, NoAtTheEndOfTheScopeLeavesTheSelectionWhereItWas) {
