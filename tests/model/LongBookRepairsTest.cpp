@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <set>
+#include <tuple>
 
 namespace {
 
@@ -144,6 +146,57 @@ TEST_F(LongBookRepairs, FixAllHoldsEveryRunWithinItsStyleAndRemovalGivesItBack) 
     InterfacePtr<IDocument> document(fBuilt.document, UseDefaultIID());
     ASSERT_EQ(Utils<IPellixPrivateUtils>()->RemovePellixChangesFromDoc(document), kSuccess);
     EXPECT_EQ(OverrideBytes(), before);
+}
+
+// A fix-all with every kind that repairs paragraphs, columns and the story (widows and orphans, keeps, runts,
+// column holes, overset) does in one run all that can be done: what it reports as not fixed is exactly what a
+// check then finds, and a second fix-all fixes nothing.
+TEST_F(LongBookRepairs, OneFixAllLeavesNothingASecondWouldFix) {
+    std::vector<ClassID> kinds = kWidowOrphanAndKeepKinds;
+    kinds.insert(kinds.end(),
+                 {kPellixRuleFixParagraphWidowsBoss, kPellixRuleFillColumnHolesBoss, kPellixRuleFixStoryOversetsBoss});
+    InterfacePtr<IVessaStyle> style = Style(kinds);
+    using Place = std::tuple<UID, TextIndex, ClassID>;
+    const auto placeOf = [](ClassID kind, const Host::TextRange& range) {
+        return Place{::GetUID(range.GetModel()), range.Start(), kind};
+    };
+    ASSERT_EQ(Runner()->FindAndFixAllRuleViolationsInDocument(style, kFalse), kSuccess);
+    std::multiset<Place> notFixed;
+    int32 fixed = 0;
+    for (int32 i = 0; i < Runner()->GetFixResultCount(); ++i) {
+        ClassID kind;
+        PMString violation, recommendation;
+        Host::TextRange range;
+        int16 done = 0;
+        Runner()->GetFixResultInfo(i, kind, violation, recommendation, range, done);
+        if (done)
+            ++fixed;
+        else
+            notFixed.insert(placeOf(kind, range));
+    }
+    EXPECT_GT(fixed, 5);
+    ASSERT_EQ(Runner()->FindAllRuleViolationsInDocument(style, kFalse), kSuccess);
+    std::multiset<Place> left;
+    for (int32 i = 0; i < Runner()->GetAllRuleViolationCount(); ++i) {
+        ClassID kind;
+        PMString violation, recommendation;
+        Host::TextRange range;
+        Runner()->GetRuleViolationInfo(i, kind, violation, recommendation, range);
+        left.insert(placeOf(kind, range));
+    }
+    EXPECT_EQ(left, notFixed);
+    EXPECT_GT(left.size(), 0u) << "the book keeps some violations no step removes";
+
+    ASSERT_EQ(Runner()->FindAndFixAllRuleViolationsInDocument(style, kFalse), kSuccess);
+    for (int32 i = 0; i < Runner()->GetFixResultCount(); ++i) {
+        ClassID kind;
+        PMString violation, recommendation;
+        Host::TextRange range;
+        int16 done = 0;
+        Runner()->GetFixResultInfo(i, kind, violation, recommendation, range, done);
+        EXPECT_FALSE(done) << "a second fix-all fixed " << std::hex << kind.Get() << std::dec << " at "
+                           << range.Start() << ": " << violation.GetPlatformString();
+    }
 }
 
 }  // namespace

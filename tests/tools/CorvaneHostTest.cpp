@@ -3,10 +3,12 @@
 #include "app/IApplication.h"
 #include "db/IDocument.h"
 #include "desc/DocumentDescription.h"
+#include "support/GeneratedDocument.h"
 #include "support/HostSession.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -19,6 +21,8 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <sstream>
+#include <vector>
 
 namespace {
 
@@ -333,6 +337,69 @@ TEST_F(CorvaneHost, FixSavesRendersAndReportsWhatItFoundFixedAndLeft) {
     const Result after = Run({"check", saved});
     EXPECT_EQ(after.exit, left == 0 ? 0 : 3) << after.err;
     EXPECT_THAT(after.out, HasSubstr(std::to_string(left) + " violation"));
+}
+
+// The lines of `out` from the one after `heading` to the next line that is not indented, without the indent.
+std::vector<std::string> Section(const std::string& out, const std::string& heading) {
+    std::vector<std::string> lines;
+    std::istringstream in(out);
+    bool inside = false;
+    for (std::string line; std::getline(in, line);) {
+        if (inside && line.rfind("  ", 0) != 0) break;
+        if (inside) lines.push_back(line.substr(2));
+        inside = inside || line == heading;
+    }
+    return lines;
+}
+
+// On a generated book (two columns, footnotes, tables, headings kept with what follows, quotations kept whole,
+// a story too long for its frame) with a style of widow, orphan, keep, runt, column-hole and overset rules:
+// `check` after `fix` lists exactly what `fix` left, an overset story is one line, and `fix` on its own output
+// fixes nothing.
+TEST_F(CorvaneHost, FixDoesInOneRunAllThatASecondWould) {
+    nlohmann::json book = nlohmann::json::parse(corvane::test::GeneratedDocument(5, 30).Description());
+    const std::vector<std::string> spacing = {"wordSpacing", "letterSpacing", "tracking"};
+    nlohmann::json rules = nlohmann::json::array();
+    for (const char* kind : {"paragraphWidowsOrphans", "keepViolations", "runts", "columnHoles", "storyOverset"})
+        rules.push_back({{"kind", kind}, {"attributes", spacing}});
+    rules.push_back({{"kind", "tableWidowsOrphans"}, {"attributes", {"spaceBefore", "spaceAfter"}}});
+    book["fittingStyles"] = {{"Book", {{"rules", rules}}}};
+    const std::string doc = File("book.json", book.dump());
+    const std::string once = (fDir / "once.cvd").string(), twice = (fDir / "twice.cvd").string();
+
+    const Result first = Run({"fix", doc, "--style", "Book", "-o", once});
+    ASSERT_EQ(first.exit, 0) << first.err;
+    int found = -1, fixed = -1, left = -1;
+    ASSERT_EQ(std::sscanf(first.out.c_str(), "%*s with \"Book\": found %d violations, fixed %d, left %d", &found,
+                          &fixed, &left),
+              3)
+        << first.out;
+    EXPECT_GT(fixed, 0);
+    const std::vector<std::string> leftLines = Section(first.out, "left:");
+    ASSERT_EQ(static_cast<int>(leftLines.size()), left) << first.out;
+    // "page N, story S, rule R (...): The story does not fit its frames." once a story.
+    std::vector<std::string> overset;
+    for (const std::string& line : leftLines)
+        if (line.find("does not fit") != std::string::npos) overset.push_back(line.substr(0, line.find(", rule")));
+    EXPECT_FALSE(overset.empty()) << first.out;
+    std::vector<std::string> stories;
+    for (const std::string& place : overset) stories.push_back(place.substr(place.find("story")));
+    std::sort(stories.begin(), stories.end());
+    EXPECT_EQ(std::unique(stories.begin(), stories.end()), stories.end()) << "an overset story listed twice\n"
+                                                                          << first.out;
+
+    const Result check = Run({"check", once, "--style", "Book"});
+    EXPECT_EQ(check.exit, left == 0 ? 0 : 3) << check.err;
+    std::vector<std::string> checkLines;
+    std::istringstream in(check.out);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("page ", 0) == 0 || line.rfind("overset", 0) == 0) checkLines.push_back(line);
+    EXPECT_EQ(checkLines, leftLines);
+
+    const Result second = Run({"fix", once, "--style", "Book", "-o", twice});
+    ASSERT_EQ(second.exit, 0) << second.err;
+    EXPECT_THAT(second.out, HasSubstr(": found " + std::to_string(left) + " violation"));
+    EXPECT_THAT(second.out, HasSubstr(", fixed 0, left " + std::to_string(left) + "\n")) << second.out;
 }
 
 // Writing to a disk that fills up (here: a file size limit, which fails writes as a full disk does) is
