@@ -177,3 +177,5 @@ constexpr ErrorCode kPellixHoleSizeRangeError{kCorvaneModelPrefix + 0x1D};
 constexpr ErrorCode kPellixRemoveChangesFailedError{kCorvaneModelPrefix + 0x1E};
 constexpr ErrorCode kPellixFinishedSearchingSelection{kCorvaneModelPrefix + 0x1F};
 constexpr ErrorCode kPellixFinishedSearchingEndOfStory{kCorvaneModelPrefix + 0x20};
+// A keep-violation repair found the kept lines longer than a column: no step lets them stand together.
+constexpr ErrorCode kPellixKeepLongerThanAColumnError{kCorvaneModelPrefix + 0x21};

@@ -135,6 +135,7 @@ PluginResources ModelResources() {
             {"0xBA400kRepairLeftTheViolationReasonKey", "the repair did not remove it"},
             {"0xBA400kRepairMadeNewViolationsReasonKey", "every repair made a new violation nearby"},
             {"0xBA400kRuleCouldNotRunReasonKey", "the rule could not run on this text"},
+            {"0xBA400kKeepLongerThanAColumnReasonKey", "the kept lines are longer than a column"},
             // Copy-fit
             {"0xBA400kVessaTrackingValueErrorKey", "Tracking must lie between -1000 and 10000 thousandths of an em."},
             {"0xBA400kVessaAttrWordKey", "Word spacing"},
@@ -177,6 +178,8 @@ PluginResources ModelResources() {
             {"0xBA400kFinishedSearchingSelectionErrorStringKey", "The end of the selection was reached."},
             {"0xBA400kFinishedSearchingEndOfStoryErrorStringKey",
              "The end of the story was reached from the insertion point."},
+            {"0xBA400kKeepLongerThanAColumnErrorStringKey",
+             "The kept lines are longer than a column: their keep cannot be honoured."},
         },
         kModelDataVersion,
         // Error codes and the keys of their texts
@@ -206,6 +209,7 @@ PluginResources ModelResources() {
             {kPellixRemoveChangesFailedError, "0xBA400kRemoveChangesFailedErrorStringKey"},
             {kPellixFinishedSearchingSelection, "0xBA400kFinishedSearchingSelectionErrorStringKey"},
             {kPellixFinishedSearchingEndOfStory, "0xBA400kFinishedSearchingEndOfStoryErrorStringKey"},
+            {kPellixKeepLongerThanAColumnError, "0xBA400kKeepLongerThanAColumnErrorStringKey"},
         },
     };
     const auto descriptionStrings = corvane::model::RuleDescriptionStrings();

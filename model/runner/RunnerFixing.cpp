@@ -37,6 +37,7 @@ constexpr const char* kNoStepLeftReason = "0xBA400kNoStepWithinTheLimitsReasonKe
 constexpr const char* kStillThereReason = "0xBA400kRepairLeftTheViolationReasonKey";
 constexpr const char* kNewViolationsReason = "0xBA400kRepairMadeNewViolationsReasonKey";
 constexpr const char* kCouldNotRunReason = "0xBA400kRuleCouldNotRunReasonKey";
+constexpr const char* kKeepLongerThanAColumnReason = "0xBA400kKeepLongerThanAColumnReasonKey";
 
 // Runs `fix` (a search that fixes what it finds) as one undo step, kept whatever the search returns; an
 // exception rolls every fix of it back.
@@ -194,6 +195,7 @@ bool AnyRecordActs(const IPellixRule* rule) {
 
 // Why the rule's attempt left the violation, as far as the runner can tell from outside the rule.
 PMString ReasonRuleFailed(const IPellixRule* rule, const Host::TextRange& range, ErrorCode ran) {
+    if (ran == kPellixKeepLongerThanAColumnError) return PMString(kKeepLongerThanAColumnReason);
     if (!AnyRecordActs(rule)) return PMString(kNoRecordActsReason);
     bool ruleParagraph = rule->IsAllParaSelected() != 0;
     if (!ruleParagraph)

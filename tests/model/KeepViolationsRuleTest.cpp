@@ -2,6 +2,8 @@
 // paragraphs before it are loosened until the kept lines can move on together.
 #include "RuleKindTestSupport.h"
 
+#include "model/interfaces/IPellixRuleRunner.h"
+
 namespace {
 
 using namespace corvane::test;
@@ -108,6 +110,40 @@ TEST_F(KeepViolationsRule, EmptyColumnsAndFootnotesAreNotChecked) {
     Load(MonoBook(R"("frames": [{"story": "s"}], "stories": {"s": [""]})"));
     rule = NewRule(kPellixRuleFixKeepViolationsBoss);
     EXPECT_TRUE(Ask(rule, Range(0, 1)).fixed);
+}
+
+
+// A fix-all that cannot repair a keep violation says why: kept lines longer than any column they could stand
+// in, apart from kept lines that a taller column would hold but that no step within the limits moves there.
+// Tracking moves no line of these one-word lines.
+TEST_F(KeepViolationsRule, AFailedRepairSaysWhetherTheKeptLinesAreLongerThanAColumn) {
+    struct Case {
+        const char* name;
+        std::string book;
+        const char* reason;
+    };
+    // The heading kept with the next two lines and the paragraph of eight lines kept together open the story,
+    // in two frames of five lines each: the nine lines tied together stand in neither.
+    const std::string longer = MonoBook(
+        R"("pages": 2, "frames": [{"page": 1, "bounds": [20, 20, 61, 64], "story": "s"},
+                                 {"page": 2, "bounds": [20, 20, 61, 64], "story": "s"}],
+           "stories": {"s": [{"text": "heading", "attrs": {"keepWithNext": 2}},
+             {"text": "keptlines keptlines keptlines keptlines keptlines keptlines keptlines keptlines",
+              "attrs": {"keepLines": "all"}}, "tail"]})");
+    for (const Case& c : {Case{"longer_than_every_column", longer, "0xBA400kKeepLongerThanAColumnReasonKey"},
+                          Case{"held_by_the_taller_next_column", KeptPairInAShortFrame(),
+                               "0xBA400kNoStepWithinTheLimitsReasonKey"}}) {
+        SCOPED_TRACE(c.name);
+        fStyle = UIDRef();
+        Load(c.book);
+        auto rule = NewRule(kPellixRuleFixKeepViolationsBoss, {Record(IPellixRule::Tracking, 2, -10, 10)});
+        InterfacePtr<IVessaStyle> style(fStyle, UseDefaultIID());
+        ASSERT_EQ(style->AddPellixRule(rule), kSuccess);
+        InterfacePtr<IPellixRuleRunner> runner(fBuilt.document, UseDefaultIID());
+        ASSERT_EQ(runner->FindAndFixAllRuleViolationsInDocument(style, kFalse), kSuccess);
+        ASSERT_EQ(runner->GetFixResultCount(), 1);
+        EXPECT_EQ(runner->GetFixResultReason(0).GetKey(), c.reason);
+    }
 }
 
 }  // namespace

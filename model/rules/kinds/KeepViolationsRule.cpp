@@ -18,6 +18,8 @@
 #include "text/IComposeScanner.h"
 #include "text/ITextModel.h"
 
+#include <algorithm>
+
 namespace corvane::model {
 
 namespace {
@@ -45,6 +47,31 @@ bool TrimToLastGridParagraph(Paragraphs& paragraphs, bool keepAligned) {
         return true;
     }
     return true;
+}
+
+// True when the kept lines that the column of `at` starts with cannot stand in one column. The composer breaks
+// a keep only where the column before holds nothing but lines tied to each other and to the first line of the
+// next column; when those lines, with that first one, reach past the bottom of the taller of the two columns,
+// no step before them lets them move on together.
+bool KeptLinesLongerThanAColumn(ITextParcelList* list, IWaxStrand* wax, TextIndex at) {
+    InterfacePtr<IParcelList> parcels(list, UseDefaultIID());
+    InterfacePtr<IWaxLine> first(wax->QueryWaxLine(at));
+    if (!parcels || !first) return false;
+    const ParcelKey column = first->GetParcelKey();
+    const ParcelKey before = list->GetPreviousParcelKey(column);
+    const RangeData held = before.IsValid() ? list->GetParcelTextRange(before) : RangeData(-1, -1);
+    if (held.Start() < 0 || held.End() <= held.Start()) return false;
+    InterfacePtr<IWaxLine> last(wax->QueryWaxLine(held.End() - 1));
+    InterfacePtr<IParcel> heldParcel(parcels->QueryParcel(before));
+    InterfacePtr<IParcel> nextParcel(parcels->QueryParcel(column));
+    if (!last || !heldParcel || !nextParcel) return false;
+    const PMRect heldBounds = heldParcel->GetBounds();
+    // The depth of the kept lines from the column's top to the first line's descent, that line taken at no
+    // more than the distance it now stands below the top of its own column.
+    const double depth = (last->GetYPosition() - heldBounds.Top()).Get() + first->GetLeading().Get() +
+                         first->GetDescent().Get();
+    const double room = std::max(heldBounds.Height().Get(), nextParcel->GetBounds().Height().Get());
+    return depth > room + PMReal::kTolerance;
 }
 
 class PellixRuleFixKeepViolations final : public ColumnRuleKind {
@@ -93,7 +120,11 @@ public:
                                   isFixed);
             },
             isFixed);
-        return kSuccess;
+        if (fixed) return kSuccess;
+        InterfacePtr<ITextParcelList> list(LayoutUtils::QueryTextParcelList(model, range.Start()));
+        InterfacePtr<IWaxStrand> wax(list ? list->QueryWaxStrand() : nullptr);
+        return wax && KeptLinesLongerThanAColumn(list, wax, range.Start()) ? kPellixKeepLongerThanAColumnError
+                                                                            : kSuccess;
     }
 };
 
