@@ -42,3 +42,9 @@ constexpr WidgetID kFindText{kCorvaneGUIPrefix + 0x16B};
 constexpr WidgetID kFixLabel{kCorvaneGUIPrefix + 0x16C};
 constexpr WidgetID kFixText{kCorvaneGUIPrefix + 0x16D};
 }  // namespace RulesPanelWidgets
+
+namespace EditRuleWidgets {
+constexpr WidgetID kDialog{kCorvaneGUIPrefix + 0x4D};
+constexpr WidgetID kInRuleDialog{kCorvaneGUIPrefix + 0x50};  // tells the style lists they are in this dialog
+constexpr WidgetID kRuleKind{kCorvaneGUIPrefix + 0x4F};
+}  // namespace EditRuleWidgets

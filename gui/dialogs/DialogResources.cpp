@@ -177,14 +177,18 @@ std::vector<ClassDecl> DialogClasses() {
          "kCopyfitSliderSettingsPanelBoss"},
         {kRulesPanelBoss,
          kGenericPanelWidgetBoss,
-         {{IID_IPANELCREATOR, kRulesPanelCreatorImpl}},
+         {{IID_IPANELCREATOR, kRulesPanelCreatorImpl}, {IID_IOBSERVER, kEditPellixStyleRulesObserverImpl}},
          "kRulesPanelBoss"},
         {kRuleLimitsPanelBoss,
          kGenericPanelWidgetBoss,
          {{IID_IPANELCREATOR, kRuleLimitsPanelCreatorImpl}, {IID_IOBSERVER, kEditPellixStyleRuleLimitsObserverImpl}},
          "kRuleLimitsPanelBoss"},
-        {kPellixRuleListTreeBoss, kTreeViewWidgetBoss, {}, "kPellixRuleListTreeBoss"},
-        {kPellixRuleNodeBoss, kTreeNodeWidgetBoss, {}, "kPellixRuleNodeBoss"},
+        {kPellixRuleListTreeBoss,
+         kTreeViewWidgetBoss,
+         {{IID_ITREEVIEWHIERARCHYADAPTER, kPellixRuleListTreeViewAdapterImpl},
+          {IID_ITREEVIEWWIDGETMGR, kPellixRuleListTreeViewWidgetMgrImpl}},
+         "kPellixRuleListTreeBoss"},
+        {kPellixRuleNodeBoss, kTreeNodeWidgetBoss, {{IID_IEVENTHANDLER, kVessaRuleNodeEHImpl}}, "kPellixRuleNodeBoss"},
     };
 }
 
@@ -236,6 +240,25 @@ std::vector<StringTableEntry> DialogStrings() {
         {"0x10BA00kNewPellixRuleFixUsingTextKey", "Fix using:"},
         {"0x10BA00kNoRuleSelectedErrorStringKey", "Select a rule first."},
         {"0x10BA00kRuleCategorySelectedErrorStringKey", "Select a rule, not a category."},
+        // The rule kinds, as the rule lists name them.
+        {"0xBA400kFixParagraphWidowsStringKey", "Runts"},
+        {"0xBA400kFitParagraphsToMinStringKey", "Paragraphs with too few lines"},
+        {"0xBA400kFitParagraphsToMaxStringKey", "Paragraphs with too many lines"},
+        {"0xBA400kFitParagraphsToExactStringKey", "Paragraphs with the wrong number of lines"},
+        {"0xBA400kFixLastColInStoryStringKey", "Short last columns"},
+        {"0xBA400tfpkFillColumnHolesStringKey", "Holes at column bottoms"},
+        {"0xBA400kFixParagraphWidowsOrOrphansStringKey", "Widows and orphans of every kind"},
+        {"0xBA400kFixIndexWidowsOrOrphansStringKey", "Widows and orphans in indexes"},
+        {"0xBA400kFixParagraphsWidowsOrOrphansStringKey", "Widows and orphans in paragraphs"},
+        {"0xBA400kFixListWidowsOrOrphansStringKey", "Widows and orphans in numbered lists"},
+        {"0xBA400kFixTableWidowsOrOrphansStringKey", "Widows and orphans in tables"},
+        {"0xBA400kFixTocWidowsOrOrphansStringKey", "Widows and orphans in tables of contents"},
+        {"0xBA400kFitColumnsStringKey", "Unbalanced columns"},
+        {"0xBA400kFixOversetsStringKey", "Overset stories"},
+        {"0xBA400kFixStoriesKeepViolationsStringKey", "Keep violations"},
+        {"0xBA400kRuleAlreadyExistsErrorKey", "The style has a rule like this already."},
+        {"0x10BA00kPellixStyleCreateRuleDlgStringKey", "New Rule"},
+        {"0x10BA00kPellixStyleEditRuleDlgStringKey", "Edit Rule"},
     };
 }
 

@@ -3,6 +3,7 @@
 // the style when it is new or a duplicate, then copies the working copy onto it with one modify-style command;
 // cancelling drops the working copy and leaves the model as it was.
 #include "gui/dialogs/DialogIDs.h"
+#include "gui/dialogs/DialogWidgets.h"
 #include "gui/dialogs/IEditPellixStyleData.h"
 #include "gui/helper/VessaGUIHelper.h"
 #include "gui/widgets/UIHelper.h"
@@ -34,23 +35,7 @@ using larchmoss::Key;
 // The host's code for an empty name, which has no text of its own.
 constexpr ErrorCode kEmptyNameError{523};
 
-// The dialog a widget belongs to (with a reference); nil outside one.
-InterfacePtr<IDialog> DialogOf(const IPMUnknown* widget) {
-    InterfacePtr<IWidgetParent> up(widget, IID_IWIDGETPARENT);
-    return InterfacePtr<IDialog>(up ? static_cast<IDialog*>(up->QueryParentFor(IID_IDIALOG)) : nullptr);
-}
 
-// The dialog panel above (or at) a widget, without a reference.
-IPanelControlData* DialogPanelOf(const IPMUnknown* widget) {
-    InterfacePtr<IDialog> dialog = DialogOf(widget);
-    return dialog ? dialog->GetDialogPanel() : nullptr;  // the dialog holds its panel
-}
-
-template <class I>
-InterfacePtr<I> QueryOnDialogWidget(const IPMUnknown* anyWidget, WidgetID widget) {
-    IPanelControlData* panel = DialogPanelOf(anyWidget);
-    return InterfacePtr<I>(panel ? panel->FindWidget(widget) : nullptr, UseDefaultIID());
-}
 
 // ---- Dialog data ----------------------------------------------------------------------------------------------
 

@@ -1,5 +1,6 @@
 // Opening the edit-style dialog, and finding the working copy of the style it edits.
 #include "gui/dialogs/DialogIDs.h"
+#include "gui/dialogs/IEditAttributesDlgData.h"
 #include "gui/dialogs/IEditPellixStyleData.h"
 #include "gui/helper/VessaGUIHelper.h"
 
@@ -7,12 +8,20 @@
 #include "model/interfaces/IVessaStyle.h"
 
 #include "app/ISession.h"
+#include "cmd/CommandData.h"
+#include "cmd/ICommand.h"
+#include "gui/widgets/UIHelper.h"
+#include "ui/CAlert.h"
+#include "ui/ITreeView.h"
+#include "ui/IWidgetData.h"
 #include "objmodel/ObjectModel.h"
 #include "objmodel/Utils.h"
 #include "ui/CDialogController.h"
 #include "ui/IControlView.h"
 #include "ui/IServiceRegistry.h"
 #include "ui/SelectableDialogs.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -60,4 +69,80 @@ IVessaStyle* VessaGUIHelper::QueryPellixStyleFromDialogWidget(const IPMUnknown* 
     if (InterfacePtr<IVessaStyle> own(widget, UseDefaultIID()); own) return own.forget();
     InterfacePtr<IWidgetParent> up(widget, IID_IWIDGETPARENT);
     return up ? static_cast<IVessaStyle*>(up->QueryParentFor(IID_IVESSASTYLE)) : nullptr;
+}
+
+ErrorCode VessaGUIHelper::OpenEditRuleDialog(EditRuleMode mode, IPMUnknown* widget) const {
+    using Info = IPellixRule::PellixAttributeInfo;
+    InterfacePtr<IVessaStyle> working(QueryPellixStyleFromDialogWidget(widget));
+    Utils<IPellixPrivateUtils> utils;
+    if (!working || !utils) return kFailure;
+    InterfacePtr<IDialog> dialog(
+        larchmoss::UIHelper().CreateIDDialog(kEditPellixRuleDialogLayoutID, kCorvaneGUIPluginID, IDialog::kModal, 1));
+    IPanelControlData* panel = dialog ? dialog->GetDialogPanel() : nullptr;
+    InterfacePtr<IPMUnknownData> holderData(panel, UseDefaultIID());
+    InterfacePtr<IEditAttributesDlgData> attributes(panel, UseDefaultIID());
+    InterfacePtr<IUIDListData> styles(panel, UseDefaultIID());
+    InterfacePtr<IUIDListData> stylesCopy(panel, IID_IRULESTYLELISTCOPY);
+    InterfacePtr<IVessaStyle> panelStyle(panel, UseDefaultIID());
+    InterfacePtr<IIntData> editedIndex(panel, UseDefaultIID());
+    if (!holderData || !attributes || !styles || !stylesCopy || !panelStyle || !editedIndex) return kFailure;
+    if (utils->CopyPellixStyle(working.get(), panelStyle.get(), ICorvaneFacade::kOverwriteExisting) != kSuccess)
+        return kFailure;
+
+    InterfacePtr<IPellixRule> rule;    // the rule edited, in the working copy
+    InterfacePtr<IPellixRule> holder;  // what the dialog edits
+    std::vector<Info> available, selected;
+    UIDList ruleStyles;
+    PMString title;
+    if (mode == kCreateRule) {
+        title.SetKey("0x10BA00kPellixStyleCreateRuleDlgStringKey");
+        holder.reset(CreateObject2<IPellixRule>(kPellixRuleDataHolderBoss));
+        if (!holder) return kFailure;
+        available = utils->GetPossibleAttributes(kPellixRuleFixParagraphWidowsBoss, working.get());
+        holder->SetStyles(UIDList());
+        editedIndex->Set(-1);
+    } else {
+        int32 index = -1;
+        NodeID node;
+        if (GetSelectedRuleNode(widget, index, node) != kSuccess || index < 0) return kFailure;
+        rule.reset(working->QueryNthPellixRule(index));
+        if (!rule) return kFailure;
+        const ClassID kind = utils->GetRuleClassID(rule.get());
+        const auto& adjusted = rule->GetAttributesToAdjust();
+        holder.reset(utils->CreatePellixRuleDataHolder(kind, rule->GetPellixStyle(),
+                                                       std::vector<Info>(adjusted.begin(), adjusted.end()),
+                                                       rule->GetStyles(), rule->IsAllParaSelected(), rule.get()));
+        if (!holder) return kFailure;
+        available = utils->GetPossibleAttributes(kind, working.get());
+        for (const Info& used : adjusted) {
+            auto same = std::find_if(available.begin(), available.end(),
+                                     [&](const Info& a) { return a.IsSameKind(used); });
+            if (same != available.end()) available.erase(same);
+        }
+        selected.assign(adjusted.begin(), adjusted.end());
+        ruleStyles = rule->GetStyles();
+        title.SetKey("0x10BA00kPellixStyleEditRuleDlgStringKey");
+        editedIndex->Set(index);
+    }
+    holderData->SetPMUnknown(holder.get());
+    attributes->SetAttributeList(available, IEditAttributesDlgData::kAvailableAttributes);
+    attributes->SetAttributeList(selected, IEditAttributesDlgData::kSelectedAttributes);
+    styles->Set(ruleStyles);
+    stylesCopy->Set(ruleStyles);
+    dialog->SetTitle(title);
+    (void)dialog->Open();
+
+    InterfacePtr<IPellixRule> edited(holderData->GetPMUnknown(), UseDefaultIID());
+    if (!edited) return kSuccess;  // cancelled
+    if (mode == kEditRule) {
+        utils->CopyPellixRuleDataHolder(edited.get(), rule.get());
+        return kSuccess;
+    }
+    const ErrorCode added = working->AddPellixRule(edited.get());
+    if (added == kPellixDuplicateRuleError) {
+        CAlert::ErrorAlert(larchmoss::Key("0xBA400kRuleAlreadyExistsErrorKey"));
+        return kFailure;
+    }
+    if (added != kSuccess) CAlert::ErrorAlert(ErrorUtils::PMGetErrorString(added));
+    return added == kSuccess ? kSuccess : kFailure;
 }

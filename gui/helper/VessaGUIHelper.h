@@ -64,6 +64,16 @@ public:
     // The working copy of the style that the edit-style dialog edits, found from any widget of the dialog or of
     // the dialogs opened from it (with a reference); nil outside them.
     IVessaStyle* QueryPellixStyleFromDialogWidget(const IPMUnknown* widget) const;
+    // Opens the edit-rule dialog from a widget of the edit-style dialog, for a new rule (mode 1) or the rule
+    // chosen in the rules panel (mode 2), and puts what it made into the working copy. 0 when applied or
+    // cancelled, 1 when it could not be done (the alerts are shown).
+    enum EditRuleMode : int32 { kCreateRule = 1, kEditRule = 2 };
+    ErrorCode OpenEditRuleDialog(EditRuleMode mode, IPMUnknown* widget) const;
+    // The rule chosen in the rules panel's list (found from `widget`): its node and its index. 1 with an alert
+    // when none is chosen or a node of no rule is; 1 without an alert when the list cannot be found.
+    ErrorCode GetSelectedRuleNode(IPMUnknown* widget, int32& index, NodeID& node) const;
+    // The index of the rule a node of the rules panel stands for in `style`; 1 for any other node.
+    ErrorCode GetRuleInfoFromNodeID(const NodeID* node, IVessaStyle* style, int32& index) const;
 
     PMString GetRuleStringFromType(ClassID ruleClass) const;
     ClassID GetRuleTypeFromString(const PMString& key) const;
