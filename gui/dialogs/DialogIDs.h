@@ -43,8 +43,48 @@ constexpr WidgetID kFixLabel{kCorvaneGUIPrefix + 0x16C};
 constexpr WidgetID kFixText{kCorvaneGUIPrefix + 0x16D};
 }  // namespace RulesPanelWidgets
 
+constexpr int32 kAttributeRowLayoutID = 1250;
+constexpr int32 kAttributeRowStyle = 1260;
+constexpr int32 kRuleStyleRowLayoutID = 1310;
+constexpr int32 kRuleStyleRowStyle = 1320;
+
 namespace EditRuleWidgets {
-constexpr WidgetID kDialog{kCorvaneGUIPrefix + 0x4D};
-constexpr WidgetID kInRuleDialog{kCorvaneGUIPrefix + 0x50};  // tells the style lists they are in this dialog
-constexpr WidgetID kRuleKind{kCorvaneGUIPrefix + 0x4F};
+constexpr WidgetID W(uint32 offset) { return WidgetID(kCorvaneGUIPrefix + offset); }
+constexpr WidgetID kDialog = W(0x4D);
+constexpr WidgetID kInRuleDialog = W(0x50);  // tells the style lists they are in this dialog
+constexpr WidgetID kRuleKind = W(0x4F);
+constexpr WidgetID kScope = W(0x254);       // all paragraph styles, or the chosen ones
+constexpr WidgetID kStyleGroup = W(0x255);  // the two style lists with their buttons
+constexpr WidgetID kSummary = W(0x5E);
+// The paragraph styles: the rule's (specified) and the others, and the buttons between them.
+constexpr WidgetID kSpecifiedStyles = W(0x161);
+constexpr WidgetID kOtherStyles = W(0xAD);
+constexpr WidgetID kAddStyle = W(0x165);
+constexpr WidgetID kRemoveStyle = W(0x166);
+constexpr WidgetID kStyleRowName = W(0xAF);
+// The attributes: those the kind may still adjust and those the rule adjusts, the buttons between them.
+constexpr WidgetID kAvailable = W(0xA1);
+constexpr WidgetID kSelected = W(0xA2);
+constexpr WidgetID kAddAttribute = W(0x9F);
+constexpr WidgetID kRemoveAttribute = W(0xA0);
+constexpr WidgetID kAttributeRowName = W(0x9E);
+// The chosen attribute's details.
+constexpr WidgetID kDetailHeading = W(0x14A);
+constexpr WidgetID kDetailSpare = W(0x15C);  // stays hidden
+constexpr WidgetID kKeepLinesGroup = W(0x23F), kKeepLinesFirst = W(0x241), kKeepLinesSecond = W(0x243);
+constexpr WidgetID kKeepOptionsGroup = W(0x244), kKeepOptionsFirstFlag = W(0x245), kKeepOptionsSecondFlag = W(0x246),
+                   kKeepOptionsCount = W(0x247);
+constexpr WidgetID kKeepRowsGroup = W(0x248), kKeepRowsFirstFlag = W(0x24A), kKeepRowsSecondFlag = W(0x24B),
+                   kKeepRowsFirstCount = W(0x24C), kKeepRowsSecondCount = W(0x24D);
+// The options of the kinds, each on its panel.
+constexpr WidgetID kRuntPanel = W(0x16F), kRuntByCharacters = W(0x170), kRuntCharacters = W(0x172),
+                   kRuntByLength = W(0x173), kRuntLength = W(0x175);
+constexpr WidgetID kLineCountPanel = W(0x5C), kLineCount = W(0x5A);
+constexpr WidgetID kHolesPanel = W(0xBE), kMaxDistance = W(0xBD), kIgnoreHoles = W(0xBF);
+constexpr WidgetID kLastColumnPanel = W(0xC1), kLastColumnLines = W(0xC3);
+constexpr WidgetID kKindsPanel = W(0x21A);
+constexpr WidgetID kKindParagraphs = W(0x21B), kKindLists = W(0x21C), kKindContents = W(0x21D), kKindIndexes = W(0x21E),
+                   kKindTables = W(0x21F);
+constexpr WidgetID kLevelPanel = W(0x24E), kLevelOn = W(0x24F), kLevel = W(0x250), kLevelLines = W(0x252);
+constexpr WidgetID kTablePanel = W(0x249);
 }  // namespace EditRuleWidgets

@@ -145,12 +145,14 @@ LayoutDecl RuleRowLayout() {
 }  // namespace
 
 std::vector<LayoutDecl> DialogLayouts() {
-    return {EditStyleDialogLayout(), PanelRowLayout(),   CopyfitSettingsPanelLayout(),
-            RuleLimitsPanelLayout(), RulesPanelLayout(), RuleRowLayout()};
+    std::vector<LayoutDecl> layouts{EditStyleDialogLayout(), PanelRowLayout(),   CopyfitSettingsPanelLayout(),
+                                    RuleLimitsPanelLayout(), RulesPanelLayout(), RuleRowLayout()};
+    for (LayoutDecl& l : RuleDialogLayouts()) layouts.push_back(std::move(l));
+    return layouts;
 }
 
 std::vector<ClassDecl> DialogClasses() {
-    return {
+    std::vector<ClassDecl> classes{
         {kEditPellixStyleDialogBoss,
          kDialogPanelBoss,
          {{IID_ISERVICEPROVIDER, kDialogServiceProviderImpl},
@@ -190,13 +192,15 @@ std::vector<ClassDecl> DialogClasses() {
          "kPellixRuleListTreeBoss"},
         {kPellixRuleNodeBoss, kTreeNodeWidgetBoss, {{IID_IEVENTHANDLER, kVessaRuleNodeEHImpl}}, "kPellixRuleNodeBoss"},
     };
+    for (ClassDecl& c : RuleDialogClasses()) classes.push_back(std::move(c));
+    return classes;
 }
 
 std::vector<StringTableEntry> DialogStrings() {
-    return {
+    std::vector<StringTableEntry> strings{
         {"0x10BA00kVessaGuiProfileOptionsPanelTitleKey", "Fitting Style Options"},
         {"0x10BA00kEditStyleNameLabelKey", "Name"},
-        {"0x10BA00kEditStyleValuesNoteKey", "Spacing and scaling in percent, tracking in thousandths of an em."},
+        {"0x10BA00kEditStyleValuesNoteKey", "Spacing and scaling in %, tracking in 1/1000 em."},
         {"0x10BA00kEditStyleApplyKey", "Apply"},
         {"0x10BA00kDialogOKKey", "OK"},
         {"0x10BA00kDialogCancelKey", "Cancel"},
@@ -260,6 +264,8 @@ std::vector<StringTableEntry> DialogStrings() {
         {"0x10BA00kPellixStyleCreateRuleDlgStringKey", "New Rule"},
         {"0x10BA00kPellixStyleEditRuleDlgStringKey", "Edit Rule"},
     };
+    for (StringTableEntry& e : RuleDialogStrings()) strings.push_back(std::move(e));
+    return strings;
 }
 
 }  // namespace corvane::gui

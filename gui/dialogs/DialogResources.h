@@ -12,5 +12,9 @@ namespace corvane::gui {
 std::vector<LayoutDecl> DialogLayouts();
 std::vector<ClassDecl> DialogClasses();
 std::vector<StringTableEntry> DialogStrings();
+// The edit-rule dialog's part of them.
+std::vector<LayoutDecl> RuleDialogLayouts();
+std::vector<ClassDecl> RuleDialogClasses();
+std::vector<StringTableEntry> RuleDialogStrings();
 
 }  // namespace corvane::gui

@@ -230,6 +230,7 @@ public:
     void InitializeDialogFields(IActiveContext* context) override {
         CSelectableDialogController::InitializeDialogFields(context);
         fApplied = false;
+        StartBare();
         EditTarget target(this);
         Utils<IPellixPrivateUtils> utils;
         if (!target.Complete() || !utils) return;
@@ -307,6 +308,20 @@ public:
     }
 
 private:
+    // Opened by the host itself rather than by the opener (a snapshot of the dialog): it edits the current style
+    // of the active workspace.
+    void StartBare() {
+        auto data = QueryOnDialogWidget<IEditPellixStyleData>(this, kSwitcher);
+        if (!data || data->GetDialogMode() != IEditPellixStyleData::kNoMode) return;
+        Utils<IFrontViewUtils> front;
+        InterfacePtr<IWorkspace> active(front ? front->QueryActiveWorkspace() : nullptr);
+        InterfacePtr<IVessaStyleNameTable> names(active, UseDefaultIID());
+        if (!names || names->GetCurrentStyle() == kInvalidUID) return;
+        data->SetTargetWorkspace(active.get());
+        data->SetDialogMode(IEditPellixStyleData::kEditStyle);
+        data->SetStyleToModify(UIDRef(::GetDataBase(active.get()), names->GetCurrentStyle()));
+    }
+
     bool fApplied = false;  // validation applied the dialog already
 };
 

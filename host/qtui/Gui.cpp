@@ -137,13 +137,16 @@ InterfacePtr<IDialog> OpenPreferencesOn(WidgetID id) {
     return InterfacePtr<IDialog>();
 }
 
-// The dialog whose layout holds the widget `id` (the panel it opens with), opened without waiting for it; else
-// the preferences dialog on the panel `id`; nil when neither holds it.
+// The dialog whose layout holds the widget `id` (the panel it opens with), else the preferences dialog on the
+// panel `id`, else the selectable dialog one of whose panels has that ID, showing that panel; opened without
+// waiting for it; nil when none holds it.
 InterfacePtr<IDialog> OpenDialogWith(WidgetID id) {
+    std::vector<std::pair<PluginID, int32>> dialogLayouts;
     for (const auto& [plugin, resources] : host::ui::Layouts::All())
         for (const LayoutDecl& layout : resources->layouts) {
             if (layout.widgets.empty() || !ObjectModel::IsClassDerivedFrom(layout.widgets.front().kind, kDialogPanelBoss))
                 continue;
+            dialogLayouts.emplace_back(plugin, layout.resourceID);
             for (const WidgetDecl& widget : layout.widgets) {
                 if (widget.id != id) continue;
                 InterfacePtr<IDialog> dialog = MakeDialog(plugin, layout.resourceID);
@@ -151,7 +154,18 @@ InterfacePtr<IDialog> OpenDialogWith(WidgetID id) {
                 return dialog;
             }
         }
-    return OpenPreferencesOn(id);
+    if (InterfacePtr<IDialog> preferences = OpenPreferencesOn(id); preferences) return preferences;
+    for (const auto& [plugin, resourceID] : dialogLayouts) {
+        InterfacePtr<IDialog> dialog = MakeDialog(plugin, resourceID);
+        if (!dialog) continue;
+        (void)dialog->Open();
+        InterfacePtr<IWidgetParent> up(dialog->GetDialogPanel()->FindWidget(id), IID_IWIDGETPARENT);
+        InterfacePtr<ISelectableDialogSwitcher> switcher(
+            up ? static_cast<ISelectableDialogSwitcher*>(up->QueryParentFor(IID_ISELECTABLEDIALOGSWITCHER)) : nullptr);
+        if (switcher && switcher->SwitchDialogPanelByID(id)) return dialog;
+        dialog->CloseWithCancel();
+    }
+    return InterfacePtr<IDialog>();
 }
 
 // Draws the panel or the dialog that `run` names into the snapshot.

@@ -1,0 +1,788 @@
+// The edit-rule dialog: a rule placeholder edited for the edit-style dialog's working copy. The kind (fixed
+// once a rule exists), the paragraph styles it applies to, the attributes it adjusts with their limits, and the
+// options of its kind. The lists are written through to the placeholder as they are edited; the options, the
+// scope and the kind are written by OK. Nothing here touches the document.
+#include "gui/dialogs/DialogIDs.h"
+#include "gui/dialogs/DialogWidgets.h"
+#include "gui/dialogs/IEditAttributesDlgData.h"
+#include "gui/dialogs/TypedValues.h"
+#include "gui/helper/VessaGUIHelper.h"
+#include "gui/widgets/UIHelper.h"
+
+#include "model/interfaces/IPellixPrivateUtils.h"
+#include "model/interfaces/IPellixRuleData.h"
+#include "model/interfaces/IVessaStyle.h"
+
+#include "cmd/CommandData.h"
+#include "objmodel/ObjectModel.h"
+#include "objmodel/Utils.h"
+#include "text/IStyles.h"
+#include "ui/CAlert.h"
+#include "ui/CDialogController.h"
+#include "ui/CObserver.h"
+#include "ui/IDropDownList.h"
+#include "ui/ITreeView.h"
+#include "ui/IWidgetData.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace corvane::gui {
+namespace {
+
+using namespace EditRuleWidgets;
+using larchmoss::Key;
+using Info = IPellixRule::PellixAttributeInfo;
+
+constexpr double kTolerance = 1e-8;
+constexpr const char* kAllStyles = "0x10BA00kPellixStyleAlldParaStylesTextKey";
+constexpr const char* kChosenStyles = "0x10BA00kPellixStyleSelectedParaStylesNoColonTextKey";
+constexpr const char* kAnyLevel = "0x10BA00kWidowOrphanAnyParaLevelStringKey";
+
+// ---- What the dialog carries ------------------------------------------------------------------------------------
+
+struct RuleDialogData {
+    InterfacePtr<IPMUnknownData> holderData;
+    InterfacePtr<IPellixRule> holder;
+    InterfacePtr<IPellixRuleData> options;
+    InterfacePtr<IClassIDData> kind;
+    InterfacePtr<IEditAttributesDlgData> attributes;
+    InterfacePtr<IUIDListData> styles;
+    IPanelControlData* panel;
+
+    explicit RuleDialogData(const IPMUnknown* anyWidget)
+        : panel(DialogPanelOf(anyWidget) ? DialogPanelOf(anyWidget) : nullptr) {
+        holderData = InterfacePtr<IPMUnknownData>(panel, UseDefaultIID());
+        holder = InterfacePtr<IPellixRule>(
+            holderData ? static_cast<IPellixRule*>(holderData->QueryPMUnknown(IID_IPELLIXRULE)) : nullptr);
+        options = InterfacePtr<IPellixRuleData>(holder, UseDefaultIID());
+        kind = InterfacePtr<IClassIDData>(holder, UseDefaultIID());
+        attributes = InterfacePtr<IEditAttributesDlgData>(panel, UseDefaultIID());
+        styles = InterfacePtr<IUIDListData>(panel, UseDefaultIID());
+    }
+};
+
+PMString ChosenText(IPanelControlData* panel, WidgetID dropDown) {
+    PMString chosen;
+    if (larchmoss::UIHelper().GetSelectedDropDownListString(panel, dropDown, chosen) != 0) return PMString();
+    return PMString(chosen.GetKey().c_str());
+}
+
+bool IsShown(IPanelControlData* panel, WidgetID widget) {
+    IControlView* view = panel ? panel->FindWidget(widget) : nullptr;
+    for (IControlView* v = view; v;) {
+        if (!v->IsVisible()) return false;
+        InterfacePtr<IWidgetParent> up(v, IID_IWIDGETPARENT);
+        InterfacePtr<IControlView> parent(up ? up->GetParent() : nullptr, UseDefaultIID());
+        v = parent.get() == v ? nullptr : parent.get();
+    }
+    return view != nullptr;
+}
+
+// ---- The option panels of the kinds -----------------------------------------------------------------------------
+
+struct OptionPanel {
+    WidgetID panel;
+    std::vector<const char*> kinds;  // the rule-kind keys that show it
+};
+const std::array<OptionPanel, 7>& OptionPanels() {
+    static const std::array<OptionPanel, 7> panels{{
+        {kRuntPanel, {"0xBA400kFixParagraphWidowsStringKey"}},
+        {kLineCountPanel,
+         {"0xBA400kFitParagraphsToMinStringKey", "0xBA400kFitParagraphsToMaxStringKey",
+          "0xBA400kFitParagraphsToExactStringKey"}},
+        {kHolesPanel, {"0xBA400tfpkFillColumnHolesStringKey"}},
+        {kLastColumnPanel, {"0xBA400kFixLastColInStoryStringKey"}},
+        {kKindsPanel, {"0xBA400kFixParagraphWidowsOrOrphansStringKey"}},
+        {kLevelPanel,
+         {"0xBA400kFixTocWidowsOrOrphansStringKey", "0xBA400kFixListWidowsOrOrphansStringKey",
+          "0xBA400kFixIndexWidowsOrOrphansStringKey"}},
+        {kTablePanel, {"0xBA400kFixTableWidowsOrOrphansStringKey"}},
+    }};
+    return panels;
+}
+
+void ShowOptionPanels(IPanelControlData* panel, const PMString& kindKey) {
+    VessaGUIHelper helper;
+    for (const OptionPanel& p : OptionPanels()) {
+        const bool shown = std::any_of(p.kinds.begin(), p.kinds.end(),
+                                       [&](const char* k) { return kindKey.GetString() == k; });
+        helper.SetWidgetVisibility(panel, p.panel, shown ? 1 : 0);
+    }
+}
+
+// The options the dialog shows and writes: key, field, how it is stored, its default.
+enum class OptionType { kReal, kInt32, kBoolean, kLevel };
+struct OptionField {
+    const char* key;
+    WidgetID field;
+    OptionType type;
+    double fallback;
+};
+constexpr OptionField kOptionFields[] = {
+    {"runts_characters", kRuntCharacters, OptionType::kReal, 6},
+    {"runts_line_length", kRuntLength, OptionType::kReal, 15},
+    {"line_count", kLineCount, OptionType::kInt32, 4},
+    {"min_line_count_in_last_column", kLastColumnLines, OptionType::kInt32, 6},
+    {"max_distance_to_bottom", kMaxDistance, OptionType::kReal, 12},
+    {"ignore_holes_greater_than", kIgnoreHoles, OptionType::kReal, 48},
+    {"widow_orphan_paragraphs", kKindParagraphs, OptionType::kBoolean, 1},
+    {"widow_orphan_numbered_ist", kKindLists, OptionType::kBoolean, 1},
+    {"widow_orphan_table_of_content", kKindContents, OptionType::kBoolean, 1},
+    {"widow_orphan_indexes", kKindIndexes, OptionType::kBoolean, 1},
+    {"widow_orphan_tables", kKindTables, OptionType::kBoolean, 1},
+    {"widow_orphan_option", kLevelOn, OptionType::kBoolean, 0},
+    {"widow_orphan_para_level", kLevel, OptionType::kLevel, 0},
+    {"widow_orphan_para_line", kLevelLines, OptionType::kReal, 2},
+};
+constexpr const char* kRuntsByCharactersKey = "runts_based_on_characters";
+
+void ShowOption(IPanelControlData* panel, const OptionField& o, const ScriptData* stored) {
+    larchmoss::UIHelper ui;
+    switch (o.type) {
+    case OptionType::kBoolean: {
+        bool16 on = o.fallback != 0;
+        if (stored && stored->GetBoolean(&on) != kSuccess) on = kFalse;
+        (void)ui.SetCheckBoxState(panel, o.field, on ? 1 : 0, kTrue, kFalse);
+        break;
+    }
+    case OptionType::kLevel: {
+        PMString level(kAnyLevel);
+        if (stored && stored->GetPMString(level) != kSuccess) level = PMString(kAnyLevel);
+        (void)ui.SetDropDownText(panel, o.field, level, kTrue, kFalse);
+        break;
+    }
+    case OptionType::kReal:
+    case OptionType::kInt32: {
+        // Read as what it is stored as: a count written as a whole number shows as that number.
+        PMReal value = o.fallback;
+        int32 whole = 0;
+        if (stored && stored->GetType() == ScriptData::s_int32 && stored->GetInt32(&whole) == kSuccess) value = whole;
+        else if (stored && stored->GetPMReal(&value) != kSuccess) value = o.fallback;
+        (void)ui.SetPMRealValue(panel, o.field, value, kTrue, kFalse);
+        break;
+    }
+    }
+}
+
+// ---- The attribute details --------------------------------------------------------------------------------------
+
+struct NumericGroup {
+    WidgetID group, steps, minimum, maximum, increment;
+};
+constexpr NumericGroup kNumericGroups[] = {
+    {W(0x14E), W(0x213), W(0x157), W(0x158), W(0x156)},  // percent
+    {W(0x14D), W(0x216), W(0x154), W(0x155), W(0x153)},  // distance
+    {W(0x14C), W(0x215), W(0x151), W(0x152), W(0x150)},  // type size
+    {W(0x14F), W(0x214), W(0x15A), W(0x15B), W(0x159)},  // tracking
+};
+constexpr WidgetID kKeepGroups[] = {kKeepLinesGroup, kKeepOptionsGroup, kKeepRowsGroup};
+
+PMReal IncrementOf(const Info& a) { return a.steps.Get() == 0 ? PMReal(0) : (a.maximum - a.minimum) / a.steps; }
+
+void HideDetails(IPanelControlData* panel) {
+    VessaGUIHelper helper;
+    for (const NumericGroup& g : kNumericGroups) helper.SetWidgetVisibility(panel, g.group, 0);
+    for (WidgetID g : kKeepGroups) helper.SetWidgetVisibility(panel, g, 0);
+    helper.SetWidgetVisibility(panel, kDetailSpare, 0);
+    (void)larchmoss::UIHelper().SetTextWidget(panel, kDetailHeading, Key("0x10BA00kNewPellixStyleAttributeTextKey"),
+                                              kTrue, kFalse);
+}
+
+int32 FirstSelectedRow(IPanelControlData* panel, WidgetID tree) {
+    const std::vector<int32> rows = larchmoss::UIHelper().GetSelectedItemsOfRoot(panel ? panel->FindWidget(tree) : nullptr);
+    return rows.empty() ? -1 : rows.front();
+}
+
+void RebuildTree(IPanelControlData* panel, WidgetID tree) {
+    InterfacePtr<ITreeViewMgr> manager(panel ? panel->FindWidget(tree) : nullptr, UseDefaultIID());
+    if (manager) manager->ChangeRoot(kFalse);
+}
+
+// ---- Controller ---------------------------------------------------------------------------------------------------
+
+class EditPellixRuleDlgController final : public CDialogController {
+public:
+    explicit EditPellixRuleDlgController(IPMUnknown* boss) : CDialogController(boss) {}
+
+    void InitializeDialogFields(IActiveContext* context) override {
+        CDialogController::InitializeDialogFields(context);
+        StartBare();
+        RuleDialogData d(this);
+        IPanelControlData* panel = GetPanelControlData();
+        if (!d.holder || !d.options || !d.kind || !panel || !panel->FindWidget(kScope)) return;
+        larchmoss::UIHelper ui;
+        VessaGUIHelper helper;
+        if (d.kind->GetClassID() != kInvalidClass) {
+            if (ui.SetDropDownText(panel, kRuleKind, helper.GetRuleStringFromType(d.kind->GetClassID()), kTrue,
+                                   kFalse) == 0)
+                (void)ui.SetWidgetEnabling(panel, kRuleKind, 0);
+            const bool all = d.holder->IsAllParaSelected() != 0;
+            (void)ui.SetDropDownText(panel, kScope, PMString(all ? kAllStyles : kChosenStyles), kTrue, kFalse);
+            (void)ui.SetWidgetEnabling(panel, kStyleGroup, all ? 0 : 1);
+            (void)ui.SetWidgetEnabling(panel, kScope, 1);
+        } else {
+            InterfacePtr<IStringListControlData> kinds(panel->FindWidget(kRuleKind), UseDefaultIID());
+            const PMString first = kinds && kinds->Length() > 0 ? PMString(kinds->GetString(0).GetKey().c_str()) : PMString();
+            if (helper.GetRuleTypeFromString(first) == kInvalidClass) return;
+            (void)ui.SetDropDownText(panel, kRuleKind, first, kTrue, kFalse);
+            (void)ui.SetWidgetEnabling(panel, kRuleKind, 1);
+            d.holder->SetAllParaSelected(1);
+            (void)ui.SetDropDownText(panel, kScope, PMString(kAllStyles), kTrue, kFalse);
+            (void)ui.SetWidgetEnabling(panel, kScope, 1);
+            (void)ui.SetWidgetEnabling(panel, kStyleGroup, 0);
+        }
+        bool16 byCharacters = kTrue;
+        ScriptData stored;
+        bool found = false;
+        d.options->GetData(PMString(kRuntsByCharactersKey), ScriptData(), stored, &found);
+        if (found && stored.GetBoolean(&byCharacters) != kSuccess) byCharacters = kTrue;
+        (void)ui.SetCheckBoxState(panel, kRuntByCharacters, byCharacters ? 1 : 0, kTrue, kFalse);
+        (void)ui.SetCheckBoxState(panel, kRuntByLength, byCharacters ? 0 : 1, kTrue, kFalse);
+        for (const OptionField& o : kOptionFields) {
+            d.options->GetData(PMString(o.key), ScriptData(), stored, &found);
+            ShowOption(panel, o, found ? &stored : nullptr);
+        }
+    }
+
+    WidgetID ValidateDialogFields(IActiveContext* context) override {
+        (void)CDialogController::ValidateDialogFields(context);
+        IPanelControlData* panel = GetPanelControlData();
+        const PMString kindKey = ChosenText(panel, kRuleKind);
+        if (kindKey.IsEmpty()) {
+            CAlert::ErrorAlert(Key("0x10BA00kNoRuleSelectedStringKey"));
+            return kStyleGroup;
+        }
+        RuleDialogData d(this);
+        if (!d.holder) return kInvalidWidgetID;
+        if (ChosenText(panel, kScope).GetString() == kChosenStyles && d.holder->GetStyles().IsEmpty()) {
+            CAlert::WarningAlert(Key("0x10BA00kPellixSelectParaStylesStringKey"));
+            return kSpecifiedStyles;
+        }
+        // Kinds that repair by stepping attributes need at least one.
+        const ClassID kind = VessaGUIHelper().GetRuleTypeFromString(kindKey);
+        const bool reportsOnly = kind == kPellixRuleBalanceColumnsBoss || kind == kPellixRuleFixListWidowsOrphansBoss;
+        if (!reportsOnly && d.attributes &&
+            d.attributes->GetAttributeList(IEditAttributesDlgData::kSelectedAttributes).empty()) {
+            CAlert::ErrorAlert(Key("0x10BA00kNoAttributesSetErrorStringKey"));
+            return kSummary;
+        }
+        PMReal distance = 0, ignore = 1, unused;
+        if (WidgetID w = CheckPositive(kRuntCharacters, "0x10BA00kNoRuntCharactersSelected", unused); w.IsValid())
+            return w;
+        if (WidgetID w = CheckPositive(kRuntLength, "0x10BA00kNoRuntLineLengthSelected", unused); w.IsValid()) return w;
+        if (WidgetID w = CheckPositive(kLineCount, "0x10BA00kNoLineCountSelected", unused); w.IsValid()) return w;
+        if (WidgetID w = CheckPositive(kMaxDistance, "0x10BA00kNoMaxHoleSizeSelected", distance); w.IsValid()) return w;
+        if (WidgetID w = CheckPositive(kIgnoreHoles, "0x10BA00kNoIgnoreHoleSizeSelected", ignore); w.IsValid()) return w;
+        if (distance.Get() >= ignore.Get() - kTolerance) {
+            CAlert::ErrorAlert(Key("0xBA400kIgnoreSizeLessThanMinHoleSizeErrorKey"));
+            return kMaxDistance;
+        }
+        if (WidgetID w = CheckPositive(kLastColumnLines, "0x10BA00kNoLastColLineCountSelected", unused); w.IsValid())
+            return w;
+        if (WidgetID w = CheckPositive(kLevelLines, "0x10BA00kNoParagraphLinesSelected", unused); w.IsValid())
+            return w;
+        return RefuseEqualRule(d, kind);
+    }
+
+    void ApplyDialogFields(IActiveContext* context, const WidgetID& widgetID) override {
+        CDialogController::ApplyDialogFields(context, widgetID);
+        RuleDialogData d(this);
+        IPanelControlData* panel = GetPanelControlData();
+        if (d.holder && d.options && d.kind && panel && panel->FindWidget(kScope)) WriteFields(panel, d.holder.get());
+    }
+
+    void UserCancelled() override {
+        if (InterfacePtr<IPMUnknownData> holder(GetPanelControlData(), UseDefaultIID()); holder)
+            holder->SetPMUnknown(nullptr);
+    }
+
+private:
+    // Opened by the host itself rather than by the rules panel (a snapshot of the dialog): it edits a new rule of
+    // its own, which nobody takes.
+    void StartBare() {
+        InterfacePtr<IPMUnknownData> holderData(GetPanelControlData(), UseDefaultIID());
+        InterfacePtr<IEditAttributesDlgData> attributes(GetPanelControlData(), UseDefaultIID());
+        InterfacePtr<IVessaStyle> style(GetPanelControlData(), UseDefaultIID());
+        Utils<IPellixPrivateUtils> utils;
+        if (!holderData || holderData->GetPMUnknown() || !attributes || !style || !utils) return;
+        InterfacePtr<IPellixRule> rule(CreateObject2<IPellixRule>(kPellixRuleDataHolderBoss));
+        if (!rule) return;
+        holderData->SetPMUnknown(rule.get());
+        auto offered = utils->GetPossibleAttributes(kPellixRuleFixParagraphWidowsBoss, style.get());
+        std::vector<Info> chosen;
+        if (!offered.empty()) {
+            chosen.push_back(offered.front());
+            offered.erase(offered.begin());
+        }
+        attributes->SetAttributeList(offered, IEditAttributesDlgData::kAvailableAttributes);
+        attributes->SetAttributeList(chosen, IEditAttributesDlgData::kSelectedAttributes);
+        rule->SetAttributesToAdjust(IPellixRule::AttributeList(chosen));
+    }
+
+    // The scope, the options of the shown panels and the kind, into `rule` (the placeholder or a trial copy).
+    static void WriteFields(IPanelControlData* panel, IPellixRule* rule) {
+        InterfacePtr<IPellixRuleData> options(rule, UseDefaultIID());
+        InterfacePtr<IClassIDData> kind(rule, UseDefaultIID());
+        if (!options || !kind) return;
+        if (ChosenText(panel, kScope).GetString() == kAllStyles) rule->SetAllParaSelected(1);
+        else if (!rule->GetStyles().IsEmpty()) rule->SetAllParaSelected(0);
+        larchmoss::UIHelper ui;
+        if (IsShown(panel, kRuntByCharacters)) {
+            int16 state = 0;
+            (void)ui.GetCheckBoxState(panel, kRuntByCharacters, state);
+            options->SetData(PMString(kRuntsByCharactersKey), ScriptData::FromBoolean(state == 1));
+        }
+        for (const OptionField& o : kOptionFields) {
+            if (!IsShown(panel, o.field)) continue;
+            PMReal value;
+            int16 state = 0;
+            switch (o.type) {
+            case OptionType::kBoolean:
+                (void)ui.GetCheckBoxState(panel, o.field, state);
+                options->SetData(PMString(o.key), ScriptData::FromBoolean(state == 1));
+                break;
+            case OptionType::kLevel:
+                options->SetData(PMString(o.key), ScriptData::FromString(ChosenText(panel, o.field)));
+                break;
+            case OptionType::kInt32:
+                (void)ui.GetPMRealValue(panel, o.field, value);
+                options->SetData(PMString(o.key), ScriptData::FromInt32(static_cast<int32>(std::trunc(value.Get()))));
+                break;
+            case OptionType::kReal:
+                (void)ui.GetPMRealValue(panel, o.field, value);
+                options->SetData(PMString(o.key), ScriptData::FromReal(value));
+                break;
+            }
+        }
+        const ClassID chosen = VessaGUIHelper().GetRuleTypeFromString(ChosenText(panel, kRuleKind));
+        if (chosen != kInvalidClass) kind->Set(chosen);
+    }
+
+    // A shown number field must hold a number above 0; a missing or hidden one passes.
+    WidgetID CheckPositive(WidgetID field, const char* message, PMReal& value) {
+        IPanelControlData* panel = GetPanelControlData();
+        if (!IsShown(panel, field)) return kInvalidWidgetID;
+        PMReal typed = 0;
+        const Typed read = ReadTypedValue(panel, field, typed);
+        if (read == Typed::kValue) value = typed;
+        if (read == Typed::kValue && typed.Get() > kTolerance) return kInvalidWidgetID;
+        CAlert::ErrorAlert(Key(message));
+        return field;
+    }
+
+    // The rule as OK would leave it must not equal another rule of the style: the model keeps rules unique.
+    WidgetID RefuseEqualRule(const RuleDialogData& d, ClassID kind) {
+        InterfacePtr<IVessaStyle> style(GetPanelControlData(), UseDefaultIID());
+        InterfacePtr<IIntData> edited(GetPanelControlData(), UseDefaultIID());
+        Utils<IPellixPrivateUtils> utils;
+        if (!style || !utils || kind == kInvalidClass) return kInvalidWidgetID;
+        const auto& adjusted = d.holder->GetAttributesToAdjust();
+        InterfacePtr<IPellixRule> trial(utils->CreatePellixRuleDataHolder(
+            kind, d.holder->GetPellixStyle(), std::vector<Info>(adjusted.begin(), adjusted.end()),
+            d.holder->GetStyles(), d.holder->IsAllParaSelected(), d.holder.get()));
+        if (!trial) return kInvalidWidgetID;
+        WriteFields(GetPanelControlData(), trial.get());
+        for (int32 i = 0; i < style->GetPellixRuleCount(); ++i) {
+            if (edited && edited->Get() == i) continue;
+            InterfacePtr<IPellixRule> other(style->QueryNthPellixRule(i));
+            if (other && trial->IsEqual(other.get())) {
+                CAlert::ErrorAlert(Key("0xBA400kRuleAlreadyExistsErrorKey"));
+                return kRuleKind;
+            }
+        }
+        return kInvalidWidgetID;
+    }
+};
+
+// ---- Observer -----------------------------------------------------------------------------------------------------
+
+class EditPellixRuleDlgObserver final : public CDialogObserver {
+public:
+    explicit EditPellixRuleDlgObserver(IPMUnknown* boss) : CDialogObserver(boss) {}
+
+    void AutoAttach() override {
+        CDialogObserver::AutoAttach();
+        bool all = true;
+        for (const auto& [widget, protocol] : Watched()) all = AttachToWidget(widget, protocol) && all;
+        if (!all) return;
+        IPanelControlData* panel = GetPanelControlData();
+        ShowOptionPanels(panel, ChosenText(panel, kRuleKind));
+        fKindShown = PMString();
+        ResetDetails();
+        ShowChosenAttribute();
+    }
+    void AutoDetach() override {
+        CDialogObserver::AutoDetach();
+        for (const auto& [widget, protocol] : Watched()) (void)DetachFromWidget(widget, protocol);
+    }
+
+    void Update(const ClassID& theChange, ISubject* theSubject, const PMIID& protocol, void* changedBy) override {
+        CDialogObserver::Update(theChange, theSubject, protocol, changedBy);
+        IDialog* dialog = GetDialog();
+        if (!dialog || !dialog->IsOpen()) return;
+        const WidgetID widget = WidgetIDOf(theSubject);
+        if (protocol == IID_IBUTTONSTATE && (theChange == kTrueStateMessage || theChange == kPressedMessage)) {
+            if (widget == kAddStyle || widget == kRemoveStyle) MoveStyle(widget);
+            else if (widget == kAddAttribute || widget == kRemoveAttribute) MoveAttributes(widget);
+        } else if (protocol == IID_ISTRINGLISTCONTROLDATA && theChange == kPopupChangeStateMessage) {
+            if (widget == kScope) ScopeChanged();
+            else if (widget == kRuleKind) KindChanged();
+        } else if (protocol == IID_ITREEVIEWCONTROLLER && widget == kSelected) {
+            ShowChosenAttribute();
+        }
+        if (protocol == IID_ITEXTCONTROLDATA && theChange == kTextChangedMessage) DetailTyped(widget);
+        if (protocol == IID_ITRISTATECONTROLDATA) {
+            if (IsKeepField(widget)) DetailTyped(widget);
+            // The two runt measures exclude each other.
+            larchmoss::UIHelper ui;
+            if (widget == kRuntByCharacters && theChange == kTrueStateMessage)
+                (void)ui.SetCheckBoxState(GetPanelControlData(), kRuntByLength, 0, kTrue, kFalse);
+            if (widget == kRuntByLength && theChange == kTrueStateMessage)
+                (void)ui.SetCheckBoxState(GetPanelControlData(), kRuntByCharacters, 0, kTrue, kFalse);
+        }
+    }
+
+private:
+    static const std::vector<std::pair<WidgetID, PMIID>>& Watched() {
+        static const std::vector<std::pair<WidgetID, PMIID>> watched = [] {
+            std::vector<std::pair<WidgetID, PMIID>> w{
+                {kRuleKind, IID_ISTRINGLISTCONTROLDATA}, {kScope, IID_ISTRINGLISTCONTROLDATA},
+                {kAddAttribute, IID_IBUTTONSTATE},       {kRemoveAttribute, IID_IBUTTONSTATE},
+                {kAddStyle, IID_IBUTTONSTATE},           {kRemoveStyle, IID_IBUTTONSTATE},
+                {kSelected, IID_ITREEVIEWCONTROLLER}};
+            for (const NumericGroup& g : kNumericGroups)
+                for (WidgetID f : {g.steps, g.minimum, g.maximum}) w.push_back({f, IID_ITEXTCONTROLDATA});
+            for (WidgetID f : {kKeepLinesFirst, kKeepLinesSecond, kKeepOptionsCount, kKeepRowsFirstCount,
+                               kKeepRowsSecondCount})
+                w.push_back({f, IID_ITEXTCONTROLDATA});
+            for (WidgetID f : {kKeepOptionsFirstFlag, kKeepOptionsSecondFlag, kKeepRowsFirstFlag, kKeepRowsSecondFlag,
+                               kRuntByCharacters, kRuntByLength})
+                w.push_back({f, IID_ITRISTATECONTROLDATA});
+            return w;
+        }();
+        return watched;
+    }
+    static bool IsKeepField(WidgetID w) {
+        return w == kKeepOptionsFirstFlag || w == kKeepOptionsSecondFlag || w == kKeepRowsFirstFlag ||
+               w == kKeepRowsSecondFlag;
+    }
+
+    // A new kind offers its own attributes and none chosen; the style lists show the styles it works on.
+    void KindChanged() {
+        IPanelControlData* panel = GetPanelControlData();
+        const PMString kindKey = ChosenText(panel, kRuleKind);
+        if (kindKey.IsEmpty() || kindKey == fKindShown) return;
+        fKindShown = kindKey;
+        ShowOptionPanels(panel, kindKey);
+        const ClassID kind = VessaGUIHelper().GetRuleTypeFromString(kindKey);
+        for (WidgetID tree : {kSpecifiedStyles, kOtherStyles}) RebuildTree(panel, tree);
+        RuleDialogData d(this);
+        InterfacePtr<IVessaStyle> style(panel, UseDefaultIID());
+        Utils<IPellixPrivateUtils> utils;
+        if (!d.attributes || !style || !utils) return;
+        d.attributes->SetAttributeList(utils->GetPossibleAttributes(kind, style.get()),
+                                       IEditAttributesDlgData::kAvailableAttributes);
+        d.attributes->SetAttributeList({}, IEditAttributesDlgData::kSelectedAttributes);
+        if (d.holder) d.holder->SetAttributesToAdjust({});
+        RebuildTree(panel, kAvailable);
+        RebuildTree(panel, kSelected);
+        HideDetails(panel);
+    }
+
+    void ScopeChanged() {
+        IPanelControlData* panel = GetPanelControlData();
+        const PMString scope = ChosenText(panel, kScope);
+        larchmoss::UIHelper ui;
+        if (scope.GetString() == kAllStyles) (void)ui.SetWidgetEnabling(panel, kStyleGroup, 0);
+        else if (scope.GetString() == kChosenStyles) (void)ui.SetWidgetEnabling(panel, kStyleGroup, 1);
+    }
+
+    // ---- Attributes ----
+
+    void ResetDetails() {
+        IPanelControlData* panel = GetPanelControlData();
+        HideDetails(panel);
+        larchmoss::UIHelper ui;
+        for (const NumericGroup& g : kNumericGroups)
+            for (WidgetID f : {g.minimum, g.maximum, g.increment}) (void)ui.SetPMRealValue(panel, f, 0, kTrue, kFalse);
+        for (WidgetID f : {kKeepLinesFirst, kKeepLinesSecond, kKeepOptionsCount, kKeepRowsFirstCount, kKeepRowsSecondCount})
+            (void)ui.SetPMRealValue(panel, f, 2, kTrue, kFalse);
+        for (WidgetID f : {kKeepOptionsFirstFlag, kKeepOptionsSecondFlag, kKeepRowsFirstFlag, kKeepRowsSecondFlag})
+            (void)ui.SetCheckBoxState(panel, f, 0, kTrue, kFalse);
+        for (WidgetID tree : {kSelected, kAvailable}) {
+            IControlView* view = panel ? panel->FindWidget(tree) : nullptr;
+            InterfacePtr<ITreeViewController> controller(view, UseDefaultIID());
+            InterfacePtr<ITreeViewHierarchyAdapter> adapter(view, UseDefaultIID());
+            if (!controller || !adapter) continue;
+            RebuildTree(panel, tree);
+            controller->DeselectAll(kTrue, kFalse);
+            if (tree == kSelected && adapter->GetNumChildren(adapter->GetRootNode()) > 0)
+                controller->Select(adapter->GetNthChild(adapter->GetRootNode(), 0), kTrue, kFalse);
+        }
+    }
+
+    void ShowChosenAttribute() {
+        IPanelControlData* panel = GetPanelControlData();
+        RuleDialogData d(this);
+        Utils<IPellixPrivateUtils> utils;
+        const int32 row = FirstSelectedRow(panel, kSelected);
+        if (row < 0 || !d.attributes || !utils) return;
+        const std::vector<Info> selected = d.attributes->GetAttributeList(IEditAttributesDlgData::kSelectedAttributes);
+        if (row >= static_cast<int32>(selected.size())) return;
+        const Info& a = selected[static_cast<size_t>(row)];
+        HideDetails(panel);
+        PMString heading("0x10BA00kNewPellixStyleAttributeTextKey", PMString::kTranslateDuringCall);
+        heading.Append(": ");
+        PMString name = utils->GetAttributeName(static_cast<IPellixRule::PellixAttribute>(a.kind));
+        name.Translate();
+        heading.Append(name);
+        heading.SetTranslatable(kFalse);
+        larchmoss::UIHelper ui;
+        VessaGUIHelper helper;
+        (void)ui.SetTextWidget(panel, kDetailHeading, heading, kTrue, kFalse);
+        const int32 unit = utils->GetAttributeMeasuringUnit(static_cast<IPellixRule::PellixAttribute>(a.kind));
+        if (unit >= 0 && unit <= 3) {
+            const NumericGroup& g = kNumericGroups[unit];
+            helper.SetWidgetVisibility(panel, g.group, 1);
+            (void)ui.SetPMRealValue(panel, g.steps, a.steps, kTrue, kFalse);
+            (void)ui.SetPMRealValue(panel, g.minimum, a.minimum, kTrue, kFalse);
+            (void)ui.SetPMRealValue(panel, g.maximum, a.maximum, kTrue, kFalse);
+            (void)ui.SetPMRealValue(panel, g.increment, IncrementOf(a), kTrue, kFalse);
+        } else if (unit >= 4 && unit <= 6) {
+            helper.SetWidgetVisibility(panel, kKeepGroups[unit - 4], 1);
+            ShowKeepValues(panel, a);
+        }
+    }
+
+    static void ShowKeepValues(IPanelControlData* panel, const Info& a) {
+        larchmoss::UIHelper ui;
+        (void)ui.SetPMRealValue(panel, kKeepLinesFirst, a.keepLinesStart, kTrue, kFalse);
+        (void)ui.SetPMRealValue(panel, kKeepLinesSecond, a.keepLinesEnd, kTrue, kFalse);
+        (void)ui.SetPMRealValue(panel, kKeepOptionsCount, a.keepOptionsValue, kTrue, kFalse);
+        (void)ui.SetCheckBoxState(panel, kKeepOptionsFirstFlag, a.keepOptionsFirst ? 1 : 0, kTrue, kFalse);
+        (void)ui.SetCheckBoxState(panel, kKeepOptionsSecondFlag, a.keepOptionsSecond ? 1 : 0, kTrue, kFalse);
+        (void)ui.SetCheckBoxState(panel, kKeepRowsFirstFlag, a.keepRowsFirst ? 1 : 0, kTrue, kFalse);
+        (void)ui.SetPMRealValue(panel, kKeepRowsFirstCount, a.keepRowsFirstValue, kTrue, kFalse);
+        (void)ui.SetCheckBoxState(panel, kKeepRowsSecondFlag, a.keepRowsSecond ? 1 : 0, kTrue, kFalse);
+        (void)ui.SetPMRealValue(panel, kKeepRowsSecondCount, a.keepRowsSecondValue, kTrue, kFalse);
+    }
+
+    // An edited detail goes into the chosen entry at once, and the placeholder follows the selected list. Steps
+    // below 1 would divide by zero and are refused; a count below 0 means nothing and is refused.
+    void DetailTyped(WidgetID widget) {
+        IPanelControlData* panel = GetPanelControlData();
+        RuleDialogData d(this);
+        if (!d.attributes) return;
+        std::vector<Info> selected = d.attributes->GetAttributeList(IEditAttributesDlgData::kSelectedAttributes);
+        const int32 row = FirstSelectedRow(panel, kSelected);
+        Info* a = row >= 0 && row < static_cast<int32>(selected.size()) ? &selected[static_cast<size_t>(row)] : nullptr;
+        larchmoss::UIHelper ui;
+        bool known = false;
+        for (const NumericGroup& g : kNumericGroups) {
+            if (widget != g.steps && widget != g.minimum && widget != g.maximum) continue;
+            known = true;
+            PMReal steps, minimum, maximum;
+            const Typed read[] = {ReadTypedValue(panel, g.steps, steps), ReadTypedValue(panel, g.minimum, minimum),
+                                  ReadTypedValue(panel, g.maximum, maximum)};
+            if (std::any_of(std::begin(read), std::end(read), [](Typed t) { return t == Typed::kIncomplete; })) return;
+            const bool refused = std::any_of(std::begin(read), std::end(read), [](Typed t) { return t == Typed::kRefused; });
+            if (a && (refused || steps.Get() < 1 - kTolerance)) {
+                (void)ui.SetPMRealValue(panel, g.steps, a->steps, kTrue, kFalse);
+                (void)ui.SetPMRealValue(panel, g.minimum, a->minimum, kTrue, kFalse);
+                (void)ui.SetPMRealValue(panel, g.maximum, a->maximum, kTrue, kFalse);
+                CAlert::ErrorAlert(Key(refused ? "0x10BA00kNotANumberAlertStringKey" : "0x10BA00kStepsAlertStringKey"));
+                return;
+            }
+            if (a) {
+                a->steps = steps;
+                a->minimum = minimum;
+                a->maximum = maximum;
+                (void)ui.SetPMRealValue(panel, g.increment, IncrementOf(*a), kTrue, kFalse);
+            }
+        }
+        const auto count = [&](WidgetID field, int32& out) {
+            PMReal v;
+            const Typed t = ReadTypedValue(panel, field, v);
+            if (t == Typed::kValue && v.Get() >= 0) out = static_cast<int32>(std::trunc(v.Get()));
+            return t;
+        };
+        const auto flag = [&](WidgetID field) {
+            int16 state = 0;
+            (void)ui.GetCheckBoxState(panel, field, state);
+            return state == 1 ? kTrue : kFalse;
+        };
+        if (widget == kKeepLinesFirst || widget == kKeepLinesSecond) {
+            known = true;
+            if (a && (count(kKeepLinesFirst, a->keepLinesStart) == Typed::kIncomplete ||
+                      count(kKeepLinesSecond, a->keepLinesEnd) == Typed::kIncomplete))
+                return;
+        } else if (widget == kKeepOptionsCount || widget == kKeepOptionsFirstFlag || widget == kKeepOptionsSecondFlag) {
+            known = true;
+            if (a) {
+                if (count(kKeepOptionsCount, a->keepOptionsValue) == Typed::kIncomplete) return;
+                a->keepOptionsFirst = flag(kKeepOptionsFirstFlag);
+                a->keepOptionsSecond = flag(kKeepOptionsSecondFlag);
+            }
+        } else if (widget == kKeepRowsFirstFlag || widget == kKeepRowsSecondFlag || widget == kKeepRowsFirstCount ||
+                   widget == kKeepRowsSecondCount) {
+            known = true;
+            if (a) {
+                if (count(kKeepRowsFirstCount, a->keepRowsFirstValue) == Typed::kIncomplete ||
+                    count(kKeepRowsSecondCount, a->keepRowsSecondValue) == Typed::kIncomplete)
+                    return;
+                a->keepRowsFirst = flag(kKeepRowsFirstFlag);
+                a->keepRowsSecond = flag(kKeepRowsSecondFlag);
+            }
+        }
+        if (!known) return;
+        if (a) {
+            d.attributes->SetAttributeList(selected, IEditAttributesDlgData::kSelectedAttributes);
+            if (a->kind == IPellixRule::KeepLinesTogether || a->kind == IPellixRule::KeepOptions ||
+                a->kind == IPellixRule::KeepRowsTogether)
+                ShowKeepValues(panel, *a);
+        }
+        if (d.holder) d.holder->SetAttributesToAdjust(IPellixRule::AttributeList(selected));
+    }
+
+    void MoveAttributes(WidgetID button) {
+        IPanelControlData* panel = GetPanelControlData();
+        RuleDialogData d(this);
+        const bool adding = button == kAddAttribute;
+        if (!d.attributes || !panel->FindWidget(adding ? kAvailable : kSelected)) return;
+        std::vector<int32> rows =
+            larchmoss::UIHelper().GetSelectedItemsOfRoot(panel->FindWidget(adding ? kAvailable : kSelected));
+        std::sort(rows.begin(), rows.end());
+        d.attributes->MoveAttributesTo(K2Vector<int32>(rows),
+                                       adding ? IEditAttributesDlgData::kAvailableAttributes
+                                              : IEditAttributesDlgData::kSelectedAttributes,
+                                       adding ? IEditAttributesDlgData::kSelectedAttributes
+                                              : IEditAttributesDlgData::kAvailableAttributes);
+        RebuildTree(panel, kAvailable);
+        RebuildTree(panel, kSelected);
+        const std::vector<Info> selected = d.attributes->GetAttributeList(IEditAttributesDlgData::kSelectedAttributes);
+        if (d.holder) d.holder->SetAttributesToAdjust(IPellixRule::AttributeList(selected));
+        if (!adding) HideDetails(panel);
+    }
+
+    // ---- Paragraph styles ----
+
+    // Moves the first style chosen in one list to the other; the rule's list and the dialog's stay equal.
+    void MoveStyle(WidgetID button) {
+        IPanelControlData* panel = GetPanelControlData();
+        RuleDialogData d(this);
+        const bool adding = button == kAddStyle;
+        IControlView* source = panel ? panel->FindWidget(adding ? kOtherStyles : kSpecifiedStyles) : nullptr;
+        InterfacePtr<ITreeViewController> controller(source, UseDefaultIID());
+        if (!controller || !d.styles || !d.holder) return;
+        NodeIDList chosen;
+        controller->GetSelectedItems(chosen);
+        const UIDNodeID* node = chosen.empty() ? nullptr : NodeCast<UIDNodeID>(chosen[0]);
+        const UIDList* current = d.styles->GetRef();
+        if (!node || !current) return;
+        const UID moved = node->GetUID();
+        UIDList list(current->GetDataBase());
+        for (UID uid : current->GetUIDs())
+            if (adding || uid != moved) (void)list.Append(uid);
+        if (adding && !list.Contains(moved)) (void)list.Append(moved);
+        d.styles->Set(list);
+        d.holder->SetStyles(list);
+        RebuildTree(panel, kSpecifiedStyles);
+        RebuildTree(panel, kOtherStyles);
+    }
+
+    PMString fKindShown;
+};
+
+// ---- The style lists ----------------------------------------------------------------------------------------------
+
+// The styles the dialog's rule kind works on, split into those of the rule (0x10BB61) and the others (0x10BAAD).
+UIDList StylesOfTree(const IPMUnknown* tree) {
+    InterfacePtr<IControlView> view(tree, UseDefaultIID());
+    IPanelControlData* panel = DialogPanelOf(tree);
+    InterfacePtr<IUIDListData> chosen(panel, UseDefaultIID());
+    Utils<IPellixPrivateUtils> utils;
+    UIDList shown;
+    if (!view || !panel || !chosen || !utils || !panel->FindWidget(kInRuleDialog)) return shown;
+    const ClassID kind = VessaGUIHelper().GetRuleTypeFromString(ChosenText(panel, kRuleKind));
+    UIDList all;
+    if (kind == kInvalidClass || utils->GetPossibleStyles(kind, all) != kSuccess) return shown;
+    shown.SetDataBase(all.GetDataBase());
+    const bool specified = view->GetWidgetID() == kSpecifiedStyles;
+    if (!specified && view->GetWidgetID() != kOtherStyles) return shown;
+    for (UID uid : all.GetUIDs())
+        if (chosen->GetRef()->Contains(uid) == specified) (void)shown.Append(uid);
+    return shown;
+}
+
+class PellixRuleStylesTreeViewAdapter final : public CPMUnknown<ITreeViewHierarchyAdapter> {
+public:
+    explicit PellixRuleStylesTreeViewAdapter(IPMUnknown* boss) : CPMUnknown<ITreeViewHierarchyAdapter>(boss) {}
+    NodeID GetRootNode() const override { return UIDNodeID::Create(UID(UIDNodeID::kRootUID)); }
+    NodeID GetParentNode(const NodeID&) const override { return NodeID(); }
+    int32 GetNumChildren(const NodeID& node) const override {
+        return node == GetRootNode() ? StylesOfTree(this).Length() : 0;
+    }
+    NodeID GetNthChild(const NodeID& node, const int32& nth) const override {
+        const UIDList styles = StylesOfTree(this);
+        return node == GetRootNode() && nth >= 0 && nth < styles.Length() ? UIDNodeID::Create(styles[nth]) : NodeID();
+    }
+    int32 GetChildIndex(const NodeID& parent, const NodeID& node) const override {
+        const UIDNodeID* n = NodeCast<UIDNodeID>(node);
+        return parent == GetRootNode() && n ? StylesOfTree(this).Location(n->GetUID()) : -1;
+    }
+    NodeID GetGenericNodeID() const override { return UIDNodeID::Create(UID(UIDNodeID::kGenericUID)); }
+    bool16 ShouldAddNthChild(const NodeID&, const int32&) const override { return kTrue; }
+};
+
+// A style's name, with the groups it lies in ("Quote (Body:Inset)"); a style at the root reads its name alone.
+class PellixRuleStylesTreeViewMgr final : public CTreeViewWidgetMgr {
+public:
+    explicit PellixRuleStylesTreeViewMgr(IPMUnknown* boss) : CTreeViewWidgetMgr(boss) {}
+    bool16 RegisterStyles() override {
+        RegisterStyleWidget(kRuleStyleRowStyle, kRuleStyleRowLayoutID, kCorvaneGUIPluginID);
+        return kTrue;
+    }
+    PMReal GetIndentForNode(const NodeID&) const override { return 0; }
+    bool16 ApplyDataToWidget(const NodeID& node, IPanelControlData* row, int32) const override {
+        const UIDNodeID* n = NodeCast<UIDNodeID>(node);
+        const UIDList styles = StylesOfTree(this);
+        PMString name;
+        if (n && styles.Contains(n->GetUID())) {
+            InterfacePtr<IStyleGroupHierarchy> style(styles.GetDataBase(), n->GetUID(), UseDefaultIID());
+            if (style) {
+                name = style->GetName();
+                PMString path;
+                for (UID parent = style->GetParentUID(); parent != kInvalidUID && parent != style->GetRootUID();) {
+                    InterfacePtr<IStyleGroupHierarchy> group(styles.GetDataBase(), parent, UseDefaultIID());
+                    if (!group) break;
+                    PMString outer = group->GetName();
+                    if (!path.IsEmpty()) {
+                        outer.Append(":");
+                        outer.Append(path);
+                    }
+                    path = outer;
+                    parent = group->GetParentUID();
+                }
+                if (!path.IsEmpty()) {
+                    name.Append(" (");
+                    name.Append(path);
+                    name.Append(")");
+                }
+            }
+        }
+        name.SetTranslatable(kFalse);
+        SetNodeName(row, name, kStyleRowName);
+        return kTrue;
+    }
+};
+
+}  // namespace
+}  // namespace corvane::gui
+
+using namespace corvane::gui;
+CREATE_PMINTERFACE(EditPellixRuleDlgController, kEditPellixRuleDlgControllerImpl);
+CREATE_PMINTERFACE(EditPellixRuleDlgObserver, kEditPellixRuleDialogObserverImpl);
+CREATE_PMINTERFACE(PellixRuleStylesTreeViewAdapter, kPellixRuleStylesTreeViewAdapterImpl);
+CREATE_PMINTERFACE(PellixRuleStylesTreeViewMgr, kPellixRuleStylesTreeViewMgrImpl);
