@@ -35,7 +35,6 @@ using namespace EditRuleWidgets;
 using larchmoss::Key;
 using Info = IPellixRule::PellixAttributeInfo;
 
-constexpr double kTolerance = 1e-8;
 constexpr const char* kAllStyles = "0x10BA00kPellixStyleAlldParaStylesTextKey";
 constexpr const char* kChosenStyles = "0x10BA00kPellixStyleSelectedParaStylesNoColonTextKey";
 constexpr const char* kAnyLevel = "0x10BA00kWidowOrphanAnyParaLevelStringKey";
@@ -275,7 +274,7 @@ public:
         if (WidgetID w = CheckPositive(kLineCount, "0x10BA00kNoLineCountSelected", unused); w.IsValid()) return w;
         if (WidgetID w = CheckPositive(kMaxDistance, "0x10BA00kNoMaxHoleSizeSelected", distance); w.IsValid()) return w;
         if (WidgetID w = CheckPositive(kIgnoreHoles, "0x10BA00kNoIgnoreHoleSizeSelected", ignore); w.IsValid()) return w;
-        if (distance.Get() >= ignore.Get() - kTolerance) {
+        if (distance.Get() >= ignore.Get() - PMReal::kTolerance) {
             CAlert::ErrorAlert(Key("0xBA400kIgnoreSizeLessThanMinHoleSizeErrorKey"));
             return kMaxDistance;
         }
@@ -367,7 +366,7 @@ private:
         PMReal typed = 0;
         const Typed read = ReadTypedValue(panel, field, typed);
         if (read == Typed::kValue) value = typed;
-        if (read == Typed::kValue && typed.Get() > kTolerance) return kInvalidWidgetID;
+        if (read == Typed::kValue && typed.Get() > PMReal::kTolerance) return kInvalidWidgetID;
         CAlert::ErrorAlert(Key(message));
         return field;
     }
@@ -588,7 +587,7 @@ private:
                                   ReadTypedValue(panel, g.maximum, maximum)};
             if (std::any_of(std::begin(read), std::end(read), [](Typed t) { return t == Typed::kIncomplete; })) return;
             const bool refused = std::any_of(std::begin(read), std::end(read), [](Typed t) { return t == Typed::kRefused; });
-            if (a && (refused || steps.Get() < 1 - kTolerance)) {
+            if (a && (refused || steps.Get() < 1 - PMReal::kTolerance)) {
                 (void)ui.SetPMRealValue(panel, g.steps, a->steps, kTrue, kFalse);
                 (void)ui.SetPMRealValue(panel, g.minimum, a->minimum, kTrue, kFalse);
                 (void)ui.SetPMRealValue(panel, g.maximum, a->maximum, kTrue, kFalse);

@@ -20,7 +20,6 @@
 namespace corvane::gui {
 namespace {
 
-constexpr double kTolerance = 1e-8;
 using larchmoss::Key;
 
 void Write(IPanelControlData* panel, WidgetID field, const PMReal& value) {
@@ -80,9 +79,9 @@ private:
         PMString refusal;
         for (Typed t : read)
             if (t == Typed::kRefused) refusal = Key("0x10BA00kNotANumberAlertStringKey");
-        if (refusal.IsEmpty() && minimum.Get() > maximum.Get() + kTolerance)
+        if (refusal.IsEmpty() && minimum.Get() > maximum.Get() + PMReal::kTolerance)
             refusal = PMString("Minimum value greater than maximum value");
-        if (refusal.IsEmpty() && steps.Get() < 1 - kTolerance) refusal = Key("0x10BA00kStepsAlertStringKey");
+        if (refusal.IsEmpty() && steps.Get() < 1 - PMReal::kTolerance) refusal = Key("0x10BA00kStepsAlertStringKey");
         if (refusal.IsEmpty()) {
             (working.get()->*row.setMinimum)(minimum);
             (working.get()->*row.setMaximum)(maximum);
@@ -168,8 +167,8 @@ private:
             return;
         case Typed::kValue: break;
         }
-        const bool crossed = isMinimum ? typed.Get() > (working->*row.getMaximum)().Get() + kTolerance
-                                       : (working->*row.getMinimum)().Get() - kTolerance > typed.Get();
+        const bool crossed = isMinimum ? typed.Get() > (working->*row.getMaximum)().Get() + PMReal::kTolerance
+                                       : (working->*row.getMinimum)().Get() - PMReal::kTolerance > typed.Get();
         if (crossed) {
             Write(panel, field, stored);
             CAlert::InformationAlert(Key(row.alertKey));
@@ -188,7 +187,7 @@ private:
         const Typed read = ReadTypedValue(panel, kCopyfitSliderLimitField, typed);
         if (read == Typed::kIncomplete || (read == Typed::kValue && HoldsOnlyZeros(panel, kCopyfitSliderLimitField)))
             return;
-        if (read == Typed::kValue && typed.Get() > kTolerance) {
+        if (read == Typed::kValue && typed.Get() > PMReal::kTolerance) {
             working->SetCopyfitSliderLimit(typed);
         } else {
             Write(panel, kCopyfitSliderLimitField, working->GetCopyfitSliderLimit());
@@ -207,7 +206,7 @@ public:
         IPanelControlData* panel = GetPanelControlData();
         PMReal typed;
         if (!panel || !panel->FindWidget(kCopyfitSliderLimitField)) return kInvalidWidgetID;
-        if (ReadTypedValue(panel, kCopyfitSliderLimitField, typed) == Typed::kValue && typed.Get() > kTolerance)
+        if (ReadTypedValue(panel, kCopyfitSliderLimitField, typed) == Typed::kValue && typed.Get() > PMReal::kTolerance)
             return kInvalidWidgetID;
         InterfacePtr<IVessaStyle> working(VessaGUIHelper().QueryPellixStyleFromDialogWidget(this));
         if (working) Write(panel, kCopyfitSliderLimitField, working->GetCopyfitSliderLimit());
