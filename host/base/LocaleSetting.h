@@ -1,6 +1,6 @@
 // The host's locale: the language (and region) of the user interface, as one identifier whose upper 16 bits are
 // the language and whose lower 16 bits the region. Plug-ins read it to choose layouts for a language (a label that
-// is longer in one language moves its neighbours) and pass it in the resource specifications of their dialogs.
+// is longer in one language moves its neighbours) and pass it in the resource descriptions of their dialogs.
 //
 // Numbers are written and read the same way in every locale (a point before the decimals, no grouping), so a
 // value typed in one locale means the same in another.
