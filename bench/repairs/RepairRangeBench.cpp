@@ -7,6 +7,7 @@
 //                               afterwards (the goal: 0)
 // Arg 0: the book (0 the sample, 1 300 pages); arg 1: the style (0 the widow, orphan and keep rules, 1 the
 // default style "[Default]").
+#include "bench/common/CpuTime.h"
 #include "desc/DocumentDescription.h"
 #include "model/interfaces/ICorvaneFacade.h"
 #include "model/interfaces/IPellixChangesTracker.h"
@@ -20,6 +21,7 @@
 #include "objmodel/IDataBase.h"
 #include "objmodel/Utils.h"
 #include "support/HostSession.h"
+#include "support/RuleRecords.h"
 #include "text/IComposeScanner.h"
 #include "text/IStyles.h"
 #include "text/ITOCStyles.h"
@@ -31,7 +33,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,20 +41,8 @@ namespace {
 
 const char* const kBooks[] = {CORVANE_SOURCE_DIR "/examples/sample-book.json", CORVANE_BOOK_300};
 
-double CpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-IPellixRule::PellixAttributeInfo Record(int32 kind, double steps, double minimum, double maximum) {
-    IPellixRule::PellixAttributeInfo info;
-    info.kind = kind;
-    info.steps = steps;
-    info.minimum = minimum;
-    info.maximum = maximum;
-    return info;
-}
+using bench_common::CpuSeconds;
+using corvane::test::Record;
 
 // The limit of a style that bounds the summed change of a host attribute, in the attribute's unit.
 struct Limit {

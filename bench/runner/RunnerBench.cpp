@@ -8,6 +8,7 @@
 //   BM_FixAllColumnHoles: the same for a style holding the column-hole rule (a column rule: the batch measures
 //     and repairs column by column).
 // Arg 0: the sample book (42 pages); arg 1: the same book made 300 pages long.
+#include "bench/common/CpuTime.h"
 #include "desc/DocumentDescription.h"
 #include "layout/StoryLayout.h"
 #include "model/interfaces/IPellixRule.h"
@@ -21,7 +22,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <memory>
 #include <string>
 
@@ -29,12 +29,7 @@ namespace {
 
 const char* const kBooks[] = {CORVANE_SOURCE_DIR "/examples/sample-book.json", CORVANE_BOOK_300};
 
-// Seconds of processor time this process has used: ratios between runs stay true on a busy machine.
-double CpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
+using bench_common::CpuSeconds;
 
 // A book read into a session with the plug-ins, and a style of its own holding the widow and orphan rule.
 struct Book {

@@ -15,7 +15,9 @@
 #include <algorithm>
 #include <limits>
 #include <set>
+#include <string>
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -160,19 +162,31 @@ TEST_F(LongBookRepairs, OneFixAllLeavesNothingASecondWouldFix) {
     const auto placeOf = [](ClassID kind, const Host::TextRange& range) {
         return Place{::GetUID(range.GetModel()), range.Start(), kind};
     };
+    struct Result {
+        Place place;
+        bool fixed;
+        std::string violation;
+    };
+    const auto fixResults = [&] {
+        std::vector<Result> results;
+        for (int32 i = 0; i < Runner()->GetFixResultCount(); ++i) {
+            ClassID kind;
+            PMString violation, recommendation;
+            Host::TextRange range;
+            int16 done = 0;
+            Runner()->GetFixResultInfo(i, kind, violation, recommendation, range, done);
+            results.push_back({placeOf(kind, range), done != 0, violation.GetPlatformString()});
+        }
+        return results;
+    };
     ASSERT_EQ(Runner()->FindAndFixAllRuleViolationsInDocument(style, kFalse), kSuccess);
     std::multiset<Place> notFixed;
     int32 fixed = 0;
-    for (int32 i = 0; i < Runner()->GetFixResultCount(); ++i) {
-        ClassID kind;
-        PMString violation, recommendation;
-        Host::TextRange range;
-        int16 done = 0;
-        Runner()->GetFixResultInfo(i, kind, violation, recommendation, range, done);
-        if (done)
+    for (const Result& result : fixResults()) {
+        if (result.fixed)
             ++fixed;
         else
-            notFixed.insert(placeOf(kind, range));
+            notFixed.insert(result.place);
     }
     EXPECT_GT(fixed, 5);
     ASSERT_EQ(Runner()->FindAllRuleViolationsInDocument(style, kFalse), kSuccess);
@@ -188,14 +202,9 @@ TEST_F(LongBookRepairs, OneFixAllLeavesNothingASecondWouldFix) {
     EXPECT_GT(left.size(), 0u) << "the book keeps some violations no step removes";
 
     ASSERT_EQ(Runner()->FindAndFixAllRuleViolationsInDocument(style, kFalse), kSuccess);
-    for (int32 i = 0; i < Runner()->GetFixResultCount(); ++i) {
-        ClassID kind;
-        PMString violation, recommendation;
-        Host::TextRange range;
-        int16 done = 0;
-        Runner()->GetFixResultInfo(i, kind, violation, recommendation, range, done);
-        EXPECT_FALSE(done) << "a second fix-all fixed " << std::hex << kind.Get() << std::dec << " at "
-                           << range.Start() << ": " << violation.GetPlatformString();
+    for (const Result& result : fixResults()) {
+        EXPECT_FALSE(result.fixed) << "a second fix-all fixed " << std::hex << std::get<2>(result.place).Get()
+                                   << std::dec << " at " << std::get<1>(result.place) << ": " << result.violation;
     }
 }
 

@@ -14,6 +14,7 @@
 #include "larchmoss/TextAttributeHelper.h"
 #include "layout/ITableModel.h"
 #include "support/DescribedDocumentTest.h"
+#include "support/RuleRecords.h"
 #include "support/TextFixtures.h"
 #include "text/AttrStream.h"
 #include "text/IComposeScanner.h"
@@ -39,16 +40,6 @@ using Change = VessaTextStyleHelper::AttributeChangeInfo;
 using Entries = std::map<uint32, double>;
 // Layout entries of a tracker: (kind, object, index) -> delta.
 using LayoutEntries = std::map<std::tuple<int32, uint32, int32>, double>;
-
-// An adjustable-attribute record of a rule.
-inline IPellixRule::PellixAttributeInfo Record(int32 kind, double steps, double minimum, double maximum) {
-    IPellixRule::PellixAttributeInfo info;
-    info.kind = kind;
-    info.steps = steps;
-    info.minimum = minimum;
-    info.maximum = maximum;
-    return info;
-}
 
 // Widens the style's limits for the kind of each record to the record's own, so that the style allows what
 // the records may change (a style holds every rule's changes within its limits).
