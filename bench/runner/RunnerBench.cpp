@@ -4,7 +4,8 @@
 //     (the text composes as the search asks about it), and on a book composed already; the counter
 //     "compositions" is the time in units of BM_Compose's (the goal: below 1.5).
 //   BM_FixAll: finding and fixing all of them on a fresh copy of the book; counters: violations fixed, time per
-//     fixed violation, and compositions per fixed violation.
+//     fixed violation, compositions per fixed violation, and columns composed per fixed violation (a count that
+//     a busy machine does not blur: flat with the book's length when no repair recomposes the story's tail).
 //   BM_FixAllColumnHoles: the same for a style holding the column-hole rule (a column rule: the batch measures
 //     and repairs column by column).
 // Arg 0: the sample book (42 pages); arg 1: the same book made 300 pages long.
@@ -78,6 +79,15 @@ struct Book {
             if (auto* layout = host::layout::GetStoryLayout(model)) layout->DamageAll();
         }
     }
+    // Columns composed so far by every story of the book.
+    uint64 ComposedParcels() const {
+        uint64 count = 0;
+        for (const auto& [name, uid] : built.stories) {
+            InterfacePtr<ITextModel> model(db, uid, UseDefaultIID());
+            if (auto* layout = host::layout::GetStoryLayout(model)) count += layout->ComposedParcelCount();
+        }
+        return count;
+    }
     void ComposeAll() {
         DamageAll();
         for (const auto& [name, uid] : built.stories) {
@@ -150,7 +160,7 @@ void FixAll(benchmark::State& state, ClassID kind) {
     Book& book = TheBook(state.range(0));
     const double compose = book.ComposeSeconds();
     int64 fixed = 0, attempts = 0;
-    double seconds = 0;
+    double seconds = 0, parcels = 0;
     for (auto _ : state) {
         state.PauseTiming();
         book.Read(kBooks[state.range(0)], kind);
@@ -158,10 +168,12 @@ void FixAll(benchmark::State& state, ClassID kind) {
         auto runner = book.Runner();
         auto style = book.Style();
         state.ResumeTiming();
+        const uint64 parcelsBefore = book.ComposedParcels();
         const double start = CpuSeconds();
         if (runner->FindAndFixAllRuleViolationsInDocument(style, kFalse) != kSuccess)
             state.SkipWithError("the fix failed");
         seconds += CpuSeconds() - start;
+        parcels += static_cast<double>(book.ComposedParcels() - parcelsBefore);
         for (int32 i = 0; i < runner->GetFixResultCount(); ++i) {
             ClassID ruleClass;
             PMString violation, recommendation;
@@ -177,6 +189,7 @@ void FixAll(benchmark::State& state, ClassID kind) {
     state.counters["attempts"] = static_cast<double>(attempts) / static_cast<double>(state.iterations());
     state.counters["ms_per_fixed"] = perFix * 1000;
     state.counters["compositions_per_fixed"] = perFix / compose;
+    state.counters["parcels_per_fixed"] = fixed > 0 ? parcels / static_cast<double>(fixed) : 0;
     Label(state);
 }
 void BM_FixAll(benchmark::State& state) { FixAll(state, kPellixRuleFixParagraphWidowsOrphansBoss); }

@@ -1,9 +1,10 @@
 // Sliding: when a change moves the lines after it (a paragraph gained or lost a line), the paragraphs that follow
-// keep their line breaks. Recomposition offers the lines it lets go of; a later line that starts at the same text
-// index, in a paragraph that starts after the changed text (unchanged since they were composed), at the same width and with no wrap in either column,
-// takes one of them as it is, moved to its new place, instead of being broken again (lines holding an inline
-// object or a footnote reference are set anew: their sizes may have changed). Everything that depends on
-// the column (stacking, the baseline grid, keeps, footnotes) is worked out for it as for a new line.
+// keep their line breaks. Recomposition offers the lines it lets go of, and those of the next column (text that the
+// change pulls back); a later line that starts at the same text index, in a paragraph that starts after the changed
+// text (unchanged since they were composed), at the same width and with no wrap in either column, takes one of them
+// as it is, moved to its new place, instead of being broken again (lines holding an inline object or a footnote
+// reference are set anew: their sizes may have changed). Everything that depends on the column (stacking, the
+// baseline grid, keeps, footnotes) is worked out for it as for a new line.
 #include "layout/Composer.h"
 
 #include <algorithm>
@@ -69,6 +70,11 @@ bool Impl::Slide(const FillState& f, const std::shared_ptr<ParaInfo>& para, cons
 void Impl::PlaceSlidLines(Parcel* p, const std::vector<Unit>& units) {
     for (const Unit& u : units) {
         if (!u.slid) continue;
+        // A line pulled back from the next column belongs to this one alone from now on.
+        if (Parcel* from = u.kept->GetParcel(); from && from != p) {
+            auto& lines = from->lines;
+            lines.erase(std::remove(lines.begin(), lines.end(), u.kept), lines.end());
+        }
         u.kept->MoveTo(p, u.line.first, u.x + u.line.origin, u.baseline, u.leading);
         const auto offered = sliding.find(u.line.first);
         if (offered != sliding.end() && offered->second.line.get() == u.kept.get()) sliding.erase(offered);

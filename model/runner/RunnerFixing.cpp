@@ -117,20 +117,17 @@ public:
             if (!other || other.get() == rule || other->GetCategory() == IPellixRule::kStoryRule) continue;
             fRules.push_back(std::move(other));
         }
-        fBefore = Violations();
+        (void)AnyViolationBehind([this](const Place& place) {
+            fBefore.insert(place);
+            return false;
+        });
     }
 
-    // True when a rule now finds a violation there that it did not find before, up to the repaired violation's
-    // own paragraph or column. One past them is left to the search, which reaches it next in reading order and
+    // True when a rule now finds a violation that it did not find before, up to the repaired violation's own
+    // paragraph or column. One past them is left to the search, which reaches it next in reading order and
     // repairs it on the text as it then stands.
     bool HasNewViolations() const {
-        const std::set<Place> now = Violations();
-        return std::any_of(now.begin(), now.end(), [&](const Place& place) {
-            const auto& [rule, at] = place;
-            const bool behind = fRules[rule]->GetCategory() == IPellixRule::kColumnRule ? at <= fOwnColumn
-                                                                                          : at <= fOwnText;
-            return behind && fBefore.count(place) == 0;
-        });
+        return AnyViolationBehind([this](const Place& place) { return fBefore.count(place) == 0; });
     }
 
 private:
@@ -138,34 +135,37 @@ private:
     // fColumns.
     using Place = std::pair<size_t, TextIndex>;
 
-    // Where the rules find violations, but for the one being repaired.
-    std::set<Place> Violations() const {
-        std::set<Place> found;
+    // Calls `found` with each place up to the repaired violation's own where a rule, but for the one being
+    // repaired there, finds a violation, in reading order, until `found` answers true; whether it did. Places
+    // past the violation are never asked about: a rule's question can compose far ahead.
+    template <class Found>
+    bool AnyViolationBehind(Found&& found) const {
         InterfacePtr<ITextModel> model = ModelOf(fRange);
-        if (!model || fColumns.empty()) return found;
+        if (!model || fColumns.empty()) return false;
         const auto repaired = [&](size_t rule, const Host::TextRange& range) {
             return rule == 0 && (range == fRange || range.Start() == fRange.Start());
         };
         for (TextIndex at = fStart; at >= 0 && at < fEnd;) {
             const Host::TextRange paragraph = ParagraphAt(model, at);
-            if (!paragraph.IsValid() || paragraph.End() <= at) break;
+            if (!paragraph.IsValid() || paragraph.End() <= at || paragraph.Start() > fOwnText) break;
             for (size_t rule = 0; rule < fRules.size(); ++rule)
                 if (fRules[rule]->GetCategory() == IPellixRule::kParagraphRule && !repaired(rule, paragraph) &&
-                    !HoldsAt(fRules[rule], paragraph))
-                    found.emplace(rule, paragraph.Start());
+                    !HoldsAt(fRules[rule], paragraph) && found(Place(rule, paragraph.Start())))
+                    return true;
             at = paragraph.End();
         }
         InterfacePtr<ITextParcelList> list(LayoutUtils::QueryTextParcelList(model, fRange.Start()));
-        for (size_t place = 0; list && place < fColumns.size(); ++place) {
+        for (size_t place = 0; list && place < fColumns.size() && static_cast<TextIndex>(place) <= fOwnColumn;
+             ++place) {
             const RangeData text = list->GetParcelTextRange(fColumns[place]);
             if (text.Start() < 0 || text.End() <= text.Start()) continue;
             const Host::TextRange column(model, text);
             for (size_t rule = 0; rule < fRules.size(); ++rule)
                 if (fRules[rule]->GetCategory() == IPellixRule::kColumnRule && !repaired(rule, column) &&
-                    !HoldsAt(fRules[rule], column))
-                    found.emplace(rule, static_cast<TextIndex>(place));
+                    !HoldsAt(fRules[rule], column) && found(Place(rule, static_cast<TextIndex>(place))))
+                    return true;
         }
-        return found;
+        return false;
     }
 
     Host::TextRange fRange;

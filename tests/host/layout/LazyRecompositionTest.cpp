@@ -249,6 +249,33 @@ TEST_F(LazyRecomposition, AChangeInAColumnThatGrewPastTheNextOnesOldStart) {
     ExpectSameAsFromScratch("tracking in the grown column");
 }
 
+// Tightened text pulls the first lines of the columns after it back into the column before: those lines slide
+// (the same lines, moved) instead of being broken again, and the layout is the one a fresh composition gives.
+TEST_F(LazyRecomposition, LinesPulledBackIntoTheColumnBeforeSlide) {
+    Load(Columns(4, 40));
+    GetStoryLayout(Model())->ComposeEverything();
+    InterfacePtr<IWaxStrand> wax(LayoutUtils::QueryWaxStrand(Model()));
+    struct Held {
+        InterfacePtr<IWaxLine> line;
+        TextIndex origin;
+        int32 column;
+    };
+    std::vector<Held> held;
+    for (int32 column : {2, 3}) {
+        InterfacePtr<IWaxLine> line(wax->QueryWaxLine(ColumnStart(column)));
+        ASSERT_TRUE(line);
+        held.push_back({line, ColumnStart(column), column});
+    }
+    for (TextIndex at = 0; at < ColumnStart(1); at = Paragraph(at).second) ASSERT_EQ(Track(at, -0.05), kSuccess);
+    GetStoryLayout(Model())->ComposeEverything();
+    for (const Held& h : held) {
+        ASSERT_GT(ColumnStart(h.column), h.origin) << "the line moved back into column " << h.column - 1;
+        InterfacePtr<IWaxLine> now(wax->QueryWaxLine(h.origin));
+        EXPECT_EQ(now.get(), h.line.get()) << "the line that started at " << h.origin << " was set again";
+    }
+    ExpectSameAsFromScratch("after the tightening");
+}
+
 // Removing a footnote renumbers the ones after it: the marks that lose a figure are set again, far past the
 // change, and so are the notes' first lines.
 TEST_F(LazyRecomposition, RenumberedFootnoteMarksAreSetAgain) {
