@@ -3,6 +3,8 @@
 #include "PanelTestSupport.h"
 
 #include "app/IApplication.h"
+#include "app/IFrontViewUtils.h"
+#include "ui/IDocumentPresentation.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -42,6 +44,38 @@ TEST_F(PanelRefreshTest, AnOpenedDocumentListsItsOwnStyles) {
     ASSERT_EQ(app->CloseDocument(document), kSuccess);
     ShowPanel();
     EXPECT_FALSE(Lists(Items(W::kStyleDropDown), "Saved With It"));
+    std::remove(path.c_str());
+}
+
+// A document opened behind the front window is not the active one: the list still shows the opened document's
+// own styles, not those of the document in front.
+TEST_F(PanelRefreshTest, ADocumentOpenedBehindTheFrontWindowListsItsOwnStyles) {
+    Load(kOneRunt);
+    UIDRef made;
+    ASSERT_EQ(Facade()->CreatePellixStyle(PMString("Saved With It"), DocWorkspace().get(), &made), kSuccess);
+    const std::string path = ::testing::TempDir() + "/behind.cvd";
+    InterfacePtr<IApplication> app = fSession.Application();
+    {
+        InterfacePtr<IDocument> document(fBuilt.document, UseDefaultIID());
+        ASSERT_EQ(app->SaveDocumentAs(document, path), kSuccess);
+        ASSERT_EQ(app->CloseDocument(document), kSuccess);
+    }
+    Load(kOneRunt);
+    ASSERT_EQ(Facade()->CreatePellixStyle(PMString("In Front"), DocWorkspace().get(), &made), kSuccess);
+    Utils<IDocumentPresentationUtils> windows;
+    ASSERT_TRUE(windows->OpenPresentation(fBuilt.document));
+    ShowPanel();
+    ASSERT_TRUE(Lists(Items(W::kStyleDropDown), "In Front"));
+
+    UIDRef opened;
+    std::string message;
+    ASSERT_EQ(app->OpenDocument(path, &opened, &message), kSuccess) << message;
+    Utils<IFrontViewUtils> front;
+    ASSERT_EQ(::GetDataBase(front->GetFrontDocument()), fDB);  // the window keeps its document in front
+    EXPECT_TRUE(Lists(Items(W::kStyleDropDown), "Saved With It"));
+    EXPECT_FALSE(Lists(Items(W::kStyleDropDown), "In Front"));
+    InterfacePtr<IDocument> document(opened, UseDefaultIID());
+    ASSERT_EQ(app->CloseDocument(document), kSuccess);
     std::remove(path.c_str());
 }
 

@@ -4,6 +4,7 @@
 #include "PanelTestSupport.h"
 
 #include "model/interfaces/IPellixChangesTracker.h"
+#include "model/interfaces/IVessaFitTypeSuite.h"
 
 #include "app/IFrontViewUtils.h"
 #include "cmd/ICommand.h"
@@ -11,6 +12,7 @@
 #include "select/SelectIDs.h"
 #include "text/ITextModel.h"
 #include "ui/IDocumentPresentation.h"
+#include "ui/Robot.h"
 #include "ui/SavedSettings.h"
 
 #include <algorithm>
@@ -108,6 +110,38 @@ TEST_F(PanelSearchTest, TheCountSaysHowManyAndTheCircleTurnsRedForAny) {
     }
 }
 
+// The panel's own search takes its scope from the scope drop-down's item; with no item chosen it searches the
+// document.
+TEST_F(PanelSearchTest, FindAllSearchesTheScopeOfTheChosenItem) {
+    const std::string runt =
+        "[\"The quick brown fox jumps over the lazy dog and keeps running far away from the hunters who follow dog.\"]";
+    Load(R"({"page": {"width": 300, "height": 300, "margins": 20}, "pages": 2,
+             "frames": [{"page": 1, "bounds": [0, 0, 260, 260], "story": "s"},
+                        {"page": 2, "bounds": [0, 0, 260, 260], "story": "t"}],
+             "stories": {"s": )" + runt + R"(, "t": )" + runt + "}}");
+    ShowPanel();
+    struct Case {
+        const char* name;
+        int32 item;   // kNoSelection: none chosen
+        int32 found;  // the violations the search collects
+    };
+    const Case cases[] = {{"story", 1, 1},
+                          {"none chosen", IDropDownListController::kNoSelection, 2},
+                          {"end of story", 2, 1},
+                          {"document", 0, 2}};
+    InterfacePtr<IDropDownListController> scopes(Widget(W::kScopeDropDown), UseDefaultIID());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SelectText(RangeData(0));
+        if (c.item == IDropDownListController::kNoSelection)
+            scopes->Select(c.item, kTrue, kFalse);
+        else
+            ASSERT_TRUE(Choose(W::kScopeDropDown, c.item));
+        ASSERT_TRUE(Click(W::kFindAll));
+        EXPECT_EQ(Runner()->GetAllRuleViolationCount(), c.found);
+    }
+}
+
 // A found violation is brought into the front window: the window shows the spread of the frame that holds it,
 // at the view's scale, and the selection then brings the line where the violation starts to the view's middle.
 TEST_F(PanelSearchTest, AFoundViolationIsBroughtIntoTheFrontWindow) {
@@ -190,16 +224,41 @@ TEST_F(PanelSearchTest, FixingWithNothingFoundWarnsOfNothing) {
     EXPECT_EQ(Text(W::kErrorCount), "No errors");
 }
 
+// Every button that carries the style buttons' observer needs a chosen style: without one, the press says so in
+// the alert's own words and does nothing else (no command, no dialog, no search, no step of the runner).
 TEST_F(PanelSearchTest, TheStyleButtonsNeedAChosenStyle) {
     Load(kOneRunt);
     ShowPanel();
+    SelectText(RangeData(0));
+    // A violation found enables the buttons that fix it.
+    InterfacePtr<IVessaFitTypeSuite> suite(Selection(), UseDefaultIID());
+    int32 result = -1;
+    (void)suite->SelectNextRuleViolation(CurrentStyle().get(), UIDRef(), IPellixRuleRunner::kForward,
+                                         IPellixRuleRunner::kStoryScope, result);
+    ASSERT_EQ(result, kSuccess);
     InterfacePtr<IDropDownListController> styles(Widget(W::kStyleDropDown), UseDefaultIID());
     styles->Select(IDropDownListController::kNoSelection, kTrue, kFalse);
-    ScriptedAlerts alerts;
-    for (WidgetID button : {W::kRemoveChanges, W::kDeleteStyle, W::kNextOverset}) {
-        alerts.Expect(CAlert::kInformation, "0x10BA00kVessaGuiNoStyleSelectedWarningKey");
-        ASSERT_TRUE(Click(button));
+    InterfacePtr<ISubject> document(fBuilt.document, UseDefaultIID());
+    InterfacePtr<CountingObserver> counter = MakeCountingObserver();
+    document->AttachObserver(counter.get(), IID_IPELLIXRULERUNNER);
+    host::ui::Robot robot([](const std::string& problem) { ADD_FAILURE() << problem; });  // reports any dialog
+    const std::pair<WidgetID, const char*> buttons[] = {
+        {W::kNewStyle, "new style"},         {W::kEditStyle, "edit style"},
+        {W::kDeleteStyle, "delete style"},   {W::kFixFindPrevious, "fix and find previous"},
+        {W::kFixFound, "fix found"},         {W::kNextOverset, "next overset"},
+        {W::kRemoveChanges, "remove changes"}};
+    for (auto [button, name] : buttons) {
+        SCOPED_TRACE(name);
+        robot.ExpectAlert(CAlert::kInformation, "0x10BA00kVessaGuiNoStyleSelectedWarningKey");
+        const int32 depth = CmdUtils::GetUndoDepth();
+        ASSERT_TRUE(robot.Click(button));
+        ASSERT_FALSE(robot.ShownAlerts().empty());
+        EXPECT_EQ(robot.ShownAlerts().back().message, PMString("Choose a fitting style first."));
+        EXPECT_EQ(CmdUtils::GetUndoDepth(), depth);
     }
+    EXPECT_EQ(robot.ShownAlerts().size(), std::size(buttons));
+    document->DetachObserver(counter.get(), IID_IPELLIXRULERUNNER);
+    EXPECT_EQ(counter->heard, 0);
     EXPECT_EQ(CurrentStyle()->GetName(), PMString("[Default]"));
 }
 
