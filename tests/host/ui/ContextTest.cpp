@@ -153,7 +153,7 @@ TEST_F(ContextTest, AttributeChangesUnderTheSelectionAreHeardAfterTheOutermostSe
     EXPECT_TRUE(Heard().empty()) << "text outside the selection";
 }
 
-TEST_F(ContextTest, TheHostCallsWithoutMeaningAreAnsweredHarmlessly) {
+TEST_F(ContextTest, TheHostCallsWithoutMeaningAreAnsweredHarmlesslyAndRemembered) {
     const UIDRef doc = fSession.NewDocument();
     InterfacePtr<IDocumentSignalQuery> query(doc, IID_IDOCUMENTSIGNALQUERY);
     ASSERT_TRUE(query);
@@ -161,9 +161,12 @@ TEST_F(ContextTest, TheHostCallsWithoutMeaningAreAnsweredHarmlessly) {
     Utils<IViewHostRequests> views;
     ASSERT_TRUE(views);
     views->ViewAttached(nullptr);
+    EXPECT_TRUE(views->GetAttachedViews().empty()) << "no view, nothing remembered";
     InterfacePtr<IPanelHostRequests> panel(CreateObject2<IPanelHostRequests>(kDialogPanelBoss));
     ASSERT_TRUE(panel);
     panel->Request(0xCA0C);
+    panel->Request(7);
+    EXPECT_EQ(panel->GetRequests(), (K2Vector<uint32>{0xCA0C, 7}));
 }
 
 // ---- The order of document responders ----------------------------------------------------------------------
