@@ -13,6 +13,7 @@ constexpr int32 kCopyfitSliderSettingsPanelLayoutID = 1180;
 constexpr int32 kPellixRuleRowLayoutID = 1220;
 constexpr int32 kPellixRuleRowStyle = 1230;
 constexpr int32 kEditPellixRuleDialogLayoutID = 0x50A;
+constexpr int32 kEditAttributesDialogLayoutID = 1200;
 
 namespace EditStyleWidgets {
 constexpr WidgetID kDialog{kCorvaneGUIPrefix + 0x45};        // the dialog panel
@@ -62,6 +63,7 @@ constexpr WidgetID kOtherStyles = W(0xAD);
 constexpr WidgetID kAddStyle = W(0x165);
 constexpr WidgetID kRemoveStyle = W(0x166);
 constexpr WidgetID kStyleRowName = W(0xAF);
+constexpr WidgetID kStyleRowCheck = W(0xAE);  // in a row: the rule applies to the row's style
 // The attributes: those the kind may still adjust and those the rule adjusts, the buttons between them.
 constexpr WidgetID kAvailable = W(0xA1);
 constexpr WidgetID kSelected = W(0xA2);

@@ -17,6 +17,7 @@
 #include "objmodel/ObjectModel.h"
 #include "objmodel/Utils.h"
 #include "text/IStyles.h"
+#include "text/ITOCStyles.h"
 #include "ui/CAlert.h"
 #include "ui/CDialogController.h"
 #include "ui/CObserver.h"
@@ -197,6 +198,66 @@ int32 FirstSelectedRow(IPanelControlData* panel, WidgetID tree) {
 void RebuildTree(IPanelControlData* panel, WidgetID tree) {
     InterfacePtr<ITreeViewMgr> manager(panel ? panel->FindWidget(tree) : nullptr, UseDefaultIID());
     if (manager) manager->ChangeRoot(kFalse);
+}
+
+// ---- The rule's paragraph styles -------------------------------------------------------------------------------
+
+// A group of styles, the root group included.
+bool IsStyleGroup(const IStyleGroupHierarchy* node) {
+    return node && (node->GetHierarchyType() == IStyleGroupHierarchy::kGroupNode ||
+                    node->GetHierarchyType() == IStyleGroupHierarchy::kRootGroup);
+}
+
+// The styles a rule's list stands for: a list whose one entry is a style group stands for the styles in the
+// group (as the rules read it); any other list for its entries.
+UIDList CoveredStyles(const UIDList& listed) {
+    if (listed.Length() != 1) return listed;
+    InterfacePtr<IStyleGroupHierarchy> entry(listed.GetDataBase(), listed[0], UseDefaultIID());
+    if (!IsStyleGroup(entry.get())) return listed;
+    UIDList styles(listed.GetDataBase());
+    entry->GetDescendants(&styles, IID_ISTYLEINFO);
+    return styles;
+}
+
+// A list whose one entry is a style group, spelt out so that single styles can be taken from it: each child
+// with everything below it, the root style ("[No paragraph style]") left out. Any other list as it is.
+UIDList ExpandedStyles(const UIDList& listed) {
+    if (listed.Length() != 1) return listed;
+    IDataBase* db = listed.GetDataBase();
+    InterfacePtr<IStyleGroupHierarchy> group(db, listed[0], UseDefaultIID());
+    if (!IsStyleGroup(group.get())) return listed;
+    InterfacePtr<IStyleGroupManager> manager(StyleUtils::QueryStyleManager(db, IStyleInfo::kParagraphStyle));
+    const UID rootStyle = manager ? manager->GetRootStyleUID() : kInvalidUID;
+    UIDList expanded(db);
+    for (int32 i = 0; i < group->GetChildCount(); ++i) {
+        const UID child = group->GetChildUID(i);
+        InterfacePtr<IStyleGroupHierarchy> node(db, child, UseDefaultIID());
+        if (child == rootStyle || !node) continue;
+        node->GetDescendants(&expanded, kInvalidInterfaceID, kTrue);
+    }
+    return expanded;
+}
+
+// `listed` with `styles` added (each once) or taken out (every occurrence): the rule's list is a set.
+UIDList WithStyles(const UIDList& listed, const std::vector<UID>& styles, bool adding) {
+    const UIDList current = ExpandedStyles(listed);
+    UIDList changed(current.GetDataBase());
+    for (UID uid : current.GetUIDs())
+        if (!changed.Contains(uid) && (adding || std::find(styles.begin(), styles.end(), uid) == styles.end()))
+            (void)changed.Append(uid);
+    if (adding)
+        for (UID uid : styles)
+            if (!changed.Contains(uid)) (void)changed.Append(uid);
+    return changed;
+}
+
+// The dialog's list and the placeholder's become `styles`, and both style lists show them.
+void StoreRuleStyles(const RuleDialogData& d, const UIDList& styles) {
+    if (!d.styles || !d.holder) return;
+    d.styles->Set(styles);
+    d.holder->SetStyles(styles);
+    RebuildTree(d.panel, kSpecifiedStyles);
+    RebuildTree(d.panel, kOtherStyles);
 }
 
 // ---- Controller ---------------------------------------------------------------------------------------------------
@@ -648,21 +709,10 @@ private:
     void MoveAttributes(WidgetID button) {
         IPanelControlData* panel = GetPanelControlData();
         RuleDialogData d(this);
-        const bool adding = button == kAddAttribute;
-        if (!d.attributes || !panel->FindWidget(adding ? kAvailable : kSelected)) return;
-        std::vector<int32> rows =
-            larchmoss::UIHelper().GetSelectedItemsOfRoot(panel->FindWidget(adding ? kAvailable : kSelected));
-        std::sort(rows.begin(), rows.end());
-        d.attributes->MoveAttributesTo(K2Vector<int32>(rows),
-                                       adding ? IEditAttributesDlgData::kAvailableAttributes
-                                              : IEditAttributesDlgData::kSelectedAttributes,
-                                       adding ? IEditAttributesDlgData::kSelectedAttributes
-                                              : IEditAttributesDlgData::kAvailableAttributes);
-        RebuildTree(panel, kAvailable);
-        RebuildTree(panel, kSelected);
+        if (!MoveChosenAttributes(panel, button)) return;
         const std::vector<Info> selected = d.attributes->GetAttributeList(IEditAttributesDlgData::kSelectedAttributes);
         if (d.holder) d.holder->SetAttributesToAdjust(IPellixRule::AttributeList(selected));
-        if (!adding) HideDetails(panel);
+        if (button == kRemoveAttribute) HideDetails(panel);
     }
 
     // ---- Paragraph styles ----
@@ -674,21 +724,12 @@ private:
         const bool adding = button == kAddStyle;
         IControlView* source = panel ? panel->FindWidget(adding ? kOtherStyles : kSpecifiedStyles) : nullptr;
         InterfacePtr<ITreeViewController> controller(source, UseDefaultIID());
-        if (!controller || !d.styles || !d.holder) return;
+        if (!controller || !d.styles || !d.holder || !d.styles->GetRef()) return;
         NodeIDList chosen;
         controller->GetSelectedItems(chosen);
         const UIDNodeID* node = chosen.empty() ? nullptr : NodeCast<UIDNodeID>(chosen[0]);
-        const UIDList* current = d.styles->GetRef();
-        if (!node || !current) return;
-        const UID moved = node->GetUID();
-        UIDList list(current->GetDataBase());
-        for (UID uid : current->GetUIDs())
-            if (adding || uid != moved) (void)list.Append(uid);
-        if (adding && !list.Contains(moved)) (void)list.Append(moved);
-        d.styles->Set(list);
-        d.holder->SetStyles(list);
-        RebuildTree(panel, kSpecifiedStyles);
-        RebuildTree(panel, kOtherStyles);
+        if (!node) return;
+        StoreRuleStyles(d, WithStyles(*d.styles->GetRef(), {node->GetUID()}, adding));
     }
 
     PMString fKindShown;
@@ -703,15 +744,16 @@ UIDList StylesOfTree(const IPMUnknown* tree) {
     InterfacePtr<IUIDListData> chosen(panel, UseDefaultIID());
     Utils<IPellixPrivateUtils> utils;
     UIDList shown;
-    if (!view || !panel || !chosen || !utils || !panel->FindWidget(kInRuleDialog)) return shown;
+    if (!view || !panel || !chosen || !chosen->GetRef() || !utils || !panel->FindWidget(kInRuleDialog)) return shown;
     const ClassID kind = VessaGUIHelper().GetRuleTypeFromString(ChosenText(panel, kRuleKind));
     UIDList all;
     if (kind == kInvalidClass || utils->GetPossibleStyles(kind, all) != kSuccess) return shown;
     shown.SetDataBase(all.GetDataBase());
     const bool specified = view->GetWidgetID() == kSpecifiedStyles;
     if (!specified && view->GetWidgetID() != kOtherStyles) return shown;
+    const UIDList covered = CoveredStyles(*chosen->GetRef());
     for (UID uid : all.GetUIDs())
-        if (chosen->GetRef()->Contains(uid) == specified) (void)shown.Append(uid);
+        if (covered.Contains(uid) == specified) (void)shown.Append(uid);
     return shown;
 }
 
@@ -735,7 +777,8 @@ public:
     bool16 ShouldAddNthChild(const NodeID&, const int32&) const override { return kTrue; }
 };
 
-// A style's name, with the groups it lies in ("Quote (Body:Inset)"); a style at the root reads its name alone.
+// A style's name, with the groups it lies in ("Quote (Body:Inset)"); a style at the root reads its name alone, and a
+// contents style its own name. The check box says whether the style is the rule's.
 class PellixRuleStylesTreeViewMgr final : public CTreeViewWidgetMgr {
 public:
     explicit PellixRuleStylesTreeViewMgr(IPMUnknown* boss) : CTreeViewWidgetMgr(boss) {}
@@ -748,7 +791,12 @@ public:
         const UIDNodeID* n = NodeCast<UIDNodeID>(node);
         const UIDList styles = StylesOfTree(this);
         PMString name;
-        if (n && styles.Contains(n->GetUID())) {
+        const ClassID kind = VessaGUIHelper().GetRuleTypeFromString(ChosenText(DialogPanelOf(this), kRuleKind));
+        if (n && styles.Contains(n->GetUID()) && kind == kPellixRuleFixTocWidowsOrphansBoss) {
+            // Contents styles stand in no group: their own name.
+            InterfacePtr<ITOCStyleInfo> contents(styles.GetDataBase(), n->GetUID(), UseDefaultIID());
+            if (contents) name = contents->GetName();
+        } else if (n && styles.Contains(n->GetUID())) {
             InterfacePtr<IStyleGroupHierarchy> style(styles.GetDataBase(), n->GetUID(), UseDefaultIID());
             if (style) {
                 name = style->GetName();
@@ -773,7 +821,42 @@ public:
         }
         name.SetTranslatable(kFalse);
         SetNodeName(row, name, kStyleRowName);
+        InterfacePtr<IControlView> tree(this, UseDefaultIID());
+        InterfacePtr<ITriStateControlData> check(row ? row->FindWidget(kStyleRowCheck) : nullptr, UseDefaultIID());
+        if (check && tree) {
+            if (tree->GetWidgetID() == kSpecifiedStyles) check->Select(kTrue, kFalse);
+            else check->Deselect(kTrue, kFalse);
+        }
         return kTrue;
+    }
+};
+
+// The check box of a row: checking it puts the row's style (every style of a group) into the rule's list,
+// unchecking takes it out. The list stays a set, so checking twice adds once.
+class EditPellixRuleStyleWidgetObserver final : public CObserver {
+public:
+    explicit EditPellixRuleStyleWidgetObserver(IPMUnknown* boss) : CObserver(boss) {}
+    void AutoAttach() override { (void)AttachToWidget(kStyleRowCheck, IID_ITRISTATECONTROLDATA); }
+    void AutoDetach() override { (void)DetachFromWidget(kStyleRowCheck, IID_ITRISTATECONTROLDATA); }
+
+    void Update(const ClassID& theChange, ISubject* theSubject, const PMIID& protocol, void*) override {
+        if (protocol != IID_ITRISTATECONTROLDATA || WidgetIDOf(theSubject) != kStyleRowCheck) return;
+        if (theChange != kTrueStateMessage && theChange != kFalseStateMessage) return;
+        InterfacePtr<ITreeNodeIDData> nodeData(this, UseDefaultIID());
+        const UIDNodeID* node = nodeData ? NodeCast<UIDNodeID>(nodeData->Get()) : nullptr;
+        RuleDialogData d(this);
+        if (!node || !d.styles || !d.styles->GetRef() || !d.holder) return;
+        const UIDList& listed = *d.styles->GetRef();
+        std::vector<UID> styles{node->GetUID()};
+        InterfacePtr<IStyleGroupHierarchy> entry(listed.GetDataBase(), node->GetUID(), UseDefaultIID());
+        if (IsStyleGroup(entry.get())) {
+            UIDList inGroup(listed.GetDataBase());
+            entry->GetDescendants(&inGroup, IID_ISTYLEINFO);
+            styles.assign(inGroup.GetUIDs().begin(), inGroup.GetUIDs().end());
+        }
+        const UIDList changed = WithStyles(listed, styles, theChange == kTrueStateMessage);
+        if (changed == listed) return;
+        StoreRuleStyles(d, changed);
     }
 };
 
@@ -785,3 +868,4 @@ CREATE_PMINTERFACE(EditPellixRuleDlgController, kEditPellixRuleDlgControllerImpl
 CREATE_PMINTERFACE(EditPellixRuleDlgObserver, kEditPellixRuleDialogObserverImpl);
 CREATE_PMINTERFACE(PellixRuleStylesTreeViewAdapter, kPellixRuleStylesTreeViewAdapterImpl);
 CREATE_PMINTERFACE(PellixRuleStylesTreeViewMgr, kPellixRuleStylesTreeViewMgrImpl);
+CREATE_PMINTERFACE(EditPellixRuleStyleWidgetObserver, kEditPellixRuleStyleWidgetObserverImpl);

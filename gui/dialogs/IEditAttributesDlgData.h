@@ -7,6 +7,7 @@
 #include "base/K2Vector.h"
 #include "model/interfaces/IPellixRule.h"
 #include "objmodel/IPMUnknown.h"
+#include "ui/IControlView.h"
 
 #include <vector>
 
@@ -25,3 +26,10 @@ public:
     // position is negative, `to` is beyond the list's size or `from` is not within it.
     virtual ErrorCode MoveAttributeInList(AttributeList list, int32 from, int32 to) = 0;
 };
+
+namespace corvane::gui {
+// Moves the rows chosen in one attribute tree of `panel` to the other list: the available list's rows for the add
+// button (0x10BA9F), the selected list's for the remove button (0x10BAA0), in list order; both trees are rebuilt.
+// False when the dialog lacks the data or the source tree.
+bool MoveChosenAttributes(IPanelControlData* panel, WidgetID button);
+}  // namespace corvane::gui

@@ -11,7 +11,9 @@
 #include "cmd/CommandData.h"
 #include "cmd/ICommand.h"
 #include "gui/widgets/UIHelper.h"
+#include "text/TextIDs.h"
 #include "ui/CAlert.h"
+#include "ui/HostRequests.h"
 #include "ui/ITreeView.h"
 #include "ui/IWidgetData.h"
 #include "objmodel/ObjectModel.h"
@@ -86,6 +88,9 @@ ErrorCode VessaGUIHelper::OpenEditRuleDialog(EditRuleMode mode, IPMUnknown* widg
     InterfacePtr<IVessaStyle> panelStyle(panel, UseDefaultIID());
     InterfacePtr<IIntData> editedIndex(panel, UseDefaultIID());
     if (!holderData || !attributes || !styles || !stylesCopy || !panelStyle || !editedIndex) return kFailure;
+    // The dialog's style lists show the workspace's paragraph styles: the panel asks the host for them.
+    if (InterfacePtr<IPanelHostRequests> requests(panel, UseDefaultIID()); requests)
+        requests->Request(IID_IPARASTYLEGROUPMANAGER.Get());
     if (utils->CopyPellixStyle(working.get(), panelStyle.get(), ICorvaneFacade::kOverwriteExisting) != kSuccess)
         return kFailure;
 

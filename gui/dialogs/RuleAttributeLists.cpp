@@ -1,13 +1,17 @@
-// The two attribute lists of the edit-rule dialog (the attributes the rule's kind may still adjust and those
-// the rule adjusts), and the two tree views that show them, one row per attribute named by the model.
+// The two attribute lists of the dialogs that edit a rule (the attributes the rule's kind may still adjust and
+// those the rule adjusts), the two tree views that show them, one row per attribute named by the model, and the
+// small dialog that edits only these lists.
 #include "gui/dialogs/DialogIDs.h"
 #include "gui/dialogs/IEditAttributesDlgData.h"
 
 #include "model/interfaces/IPellixPrivateUtils.h"
 
 #include "objmodel/Utils.h"
+#include "ui/CObserver.h"
 #include "ui/IControlView.h"
 #include "ui/ITreeView.h"
+#include "ui/IWidgetData.h"
+#include "gui/widgets/UIHelper.h"
 
 #include <algorithm>
 
@@ -119,10 +123,71 @@ public:
     }
 };
 
+// The dialog that edits only the two lists: moves between them, and Cancel puts both back as they were when
+// the dialog opened. What is done with the lists afterwards is its opener's.
+class EditAttributesDlgObserver final : public CDialogObserver {
+public:
+    explicit EditAttributesDlgObserver(IPMUnknown* boss) : CDialogObserver(boss) {}
+
+    void AutoAttach() override {
+        CDialogObserver::AutoAttach();
+        for (WidgetID button : {EditRuleWidgets::kAddAttribute, EditRuleWidgets::kRemoveAttribute})
+            (void)AttachToWidget(button, IID_IBUTTONSTATE);
+        InterfacePtr<IEditAttributesDlgData> data(this, UseDefaultIID());
+        if (!data) return;
+        fAvailable = data->GetAttributeList(IEditAttributesDlgData::kAvailableAttributes);
+        fSelected = data->GetAttributeList(IEditAttributesDlgData::kSelectedAttributes);
+    }
+    void AutoDetach() override {
+        CDialogObserver::AutoDetach();
+        for (WidgetID button : {EditRuleWidgets::kAddAttribute, EditRuleWidgets::kRemoveAttribute})
+            (void)DetachFromWidget(button, IID_IBUTTONSTATE);
+    }
+    void Update(const ClassID& theChange, ISubject* theSubject, const PMIID& protocol, void* changedBy) override {
+        const WidgetID widget = WidgetIDOf(theSubject);
+        if (protocol == IID_IBUTTONSTATE && (theChange == kTrueStateMessage || theChange == kPressedMessage)) {
+            if (widget == EditRuleWidgets::kAddAttribute || widget == EditRuleWidgets::kRemoveAttribute)
+                (void)MoveChosenAttributes(GetPanelControlData(), widget);
+            if (widget == kCancelButtonWidgetID) {
+                InterfacePtr<IEditAttributesDlgData> data(this, UseDefaultIID());
+                if (data) {
+                    data->SetAttributeList(fAvailable, IEditAttributesDlgData::kAvailableAttributes);
+                    data->SetAttributeList(fSelected, IEditAttributesDlgData::kSelectedAttributes);
+                }
+            }
+        }
+        CDialogObserver::Update(theChange, theSubject, protocol, changedBy);
+    }
+
+private:
+    std::vector<Info> fAvailable, fSelected;  // both lists as the dialog opened
+};
+
 }  // namespace
+
+bool MoveChosenAttributes(IPanelControlData* panel, WidgetID button) {
+    using namespace EditRuleWidgets;
+    const bool adding = button == kAddAttribute;
+    InterfacePtr<IEditAttributesDlgData> data(panel, UseDefaultIID());
+    IControlView* source = panel ? panel->FindWidget(adding ? kAvailable : kSelected) : nullptr;
+    if (!data || !source) return false;
+    std::vector<int32> rows = larchmoss::UIHelper().GetSelectedItemsOfRoot(source);
+    std::sort(rows.begin(), rows.end());
+    data->MoveAttributesTo(K2Vector<int32>(rows),
+                           adding ? IEditAttributesDlgData::kAvailableAttributes
+                                  : IEditAttributesDlgData::kSelectedAttributes,
+                           adding ? IEditAttributesDlgData::kSelectedAttributes
+                                  : IEditAttributesDlgData::kAvailableAttributes);
+    for (WidgetID tree : {kAvailable, kSelected})
+        if (InterfacePtr<ITreeViewMgr> manager(panel->FindWidget(tree), UseDefaultIID()); manager)
+            manager->ChangeRoot(kFalse);
+    return true;
+}
+
 }  // namespace corvane::gui
 
 using namespace corvane::gui;
+CREATE_PMINTERFACE(EditAttributesDlgObserver, kEditAttributesDlgObserverImpl);
 CREATE_PMINTERFACE(EditAttributesDlgData, kEditAttributesDlgDataImpl);
 CREATE_PMINTERFACE(PellixRuleAttributesTreeViewAdapter, kPellixRuleAttributesTreeViewAdapterImpl);
 CREATE_PMINTERFACE(PellixRuleAttributesTreeViewMgr, kPellixRuleAttributesTreeViewMgrImpl);

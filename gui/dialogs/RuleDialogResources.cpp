@@ -168,11 +168,39 @@ LayoutDecl TextRow(int32 resourceID, WidgetID root, WidgetID text, PMReal width)
                         {.id = text, .kind = kStaticTextWidgetBoss, .parent = root, .frame = {4, 1, width - 4, 19}}}};
 }
 
+// The dialog that edits only a rule's attribute lists: the two lists with the buttons between them.
+LayoutDecl EditAttributesDialogLayout() {
+    const WidgetID dialog = W(0x5A2);
+    LayoutDecl layout{.resourceID = kEditAttributesDialogLayoutID};
+    auto& w = layout.widgets;
+    w.push_back({.id = dialog, .kind = kEditAttributesDialogBoss, .frame = {0, 0, 590, 290},
+                 .text = "0x10BA00kEditAttributesDlgTitleKey"});
+    w.push_back(Text(dialog, {10, 10, 250, 28}, "0x10BA00kAvailableAttributesLabelKey"));
+    w.push_back(Text(dialog, {340, 10, 580, 28}, "0x10BA00kSelectedAttributesLabelKey"));
+    w.push_back({.id = kAvailable, .kind = kPellixRuleAttributesTreeBoss, .parent = dialog, .frame = {10, 30, 250, 240}});
+    w.push_back(Push(kAddAttribute, dialog, {260, 80, 330, 104}, ">>"));
+    w.push_back(Push(kRemoveAttribute, dialog, {260, 114, 330, 138}, "<<"));
+    w.push_back({.id = kSelected, .kind = kPellixRuleAttributesTreeBoss, .parent = dialog, .frame = {340, 30, 580, 240}});
+    w.push_back({.id = kCancelButtonWidgetID, .kind = kButtonWidgetBoss, .parent = dialog,
+                 .frame = {390, 252, 480, 280}, .text = "0x10BA00kDialogCancelKey"});
+    w.push_back({.id = kOKButtonWidgetID, .kind = kButtonWidgetBoss, .parent = dialog, .frame = {490, 252, 580, 280},
+                 .text = "0x10BA00kDialogOKKey"});
+    return layout;
+}
+
+// A row of a style list: a check box that says whether the rule applies to the style, then its name.
+LayoutDecl StyleRow() {
+    return {.resourceID = kRuleStyleRowLayoutID,
+            .widgets = {{.id = W(0x5A1), .kind = kPellixRuleStyleNodeBoss, .frame = {0, 0, 320, 20}},
+                        {.id = kStyleRowCheck, .kind = kCheckBoxWidgetBoss, .parent = W(0x5A1), .frame = {2, 1, 20, 19}},
+                        {.id = kStyleRowName, .kind = kStaticTextWidgetBoss, .parent = W(0x5A1), .frame = {22, 1, 316, 19}}}};
+}
+
 }  // namespace
 
 std::vector<LayoutDecl> RuleDialogLayouts() {
-    return {EditRuleDialogLayout(), TextRow(kAttributeRowLayoutID, W(0x5A0), kAttributeRowName, 230),
-            TextRow(kRuleStyleRowLayoutID, W(0x5A1), kStyleRowName, 320)};
+    return {EditRuleDialogLayout(), EditAttributesDialogLayout(),
+            TextRow(kAttributeRowLayoutID, W(0x5A0), kAttributeRowName, 230), StyleRow()};
 }
 
 std::vector<ClassDecl> RuleDialogClasses() {
@@ -188,6 +216,10 @@ std::vector<ClassDecl> RuleDialogClasses() {
           {IID_IINTDATA, kIntDataImpl},
           {IID_IVESSASTYLE, kVessaStyleImpl}},
          "kEditPellixRuleDialogBoss"},
+        {kEditAttributesDialogBoss,
+         kDialogPanelBoss,
+         {{IID_IOBSERVER, kEditAttributesDlgObserverImpl}, {IID_IEDITATTRIBUTESDLGDATA, kEditAttributesDlgDataImpl}},
+         "kEditAttributesDialogBoss"},
         {kPellixRuleAttributesTreeBoss,
          kTreeViewWidgetBoss,
          {{IID_ITREEVIEWHIERARCHYADAPTER, kPellixRuleAttributesTreeViewAdapterImpl},
@@ -198,12 +230,17 @@ std::vector<ClassDecl> RuleDialogClasses() {
          {{IID_ITREEVIEWHIERARCHYADAPTER, kPellixRuleStylesTreeViewAdapterImpl},
           {IID_ITREEVIEWWIDGETMGR, kPellixRuleStylesTreeViewMgrImpl}},
          "kPellixRuleStylesTreeBoss"},
+        {kPellixRuleStyleNodeBoss,
+         kTreeNodeWidgetBoss,
+         {{IID_IOBSERVER, kEditPellixRuleStyleWidgetObserverImpl}},
+         "kPellixRuleStyleNodeBoss"},
     };
 }
 
 std::vector<StringTableEntry> RuleDialogStrings() {
     return {
         {"0x10BA00kRuleKindLabelKey", "Find"},
+        {"0x10BA00kEditAttributesDlgTitleKey", "Attributes of the Rule"},
         {"0x10BA00kRuleScopeLabelKey", "Where"},
         {"0x10BA00kPellixStyleAlldParaStylesTextKey", "All paragraph styles"},
         {"0x10BA00kPellixStyleSelectedParaStylesNoColonTextKey", "Chosen paragraph styles"},

@@ -9,9 +9,11 @@
 #include "gui/helper/VessaGUIHelper.h"
 #include "gui/widgets/UIHelper.h"
 
+#include "objmodel/Utils.h"
 #include "ui/CAlert.h"
 #include "ui/CDialogController.h"
 #include "ui/CObserver.h"
+#include "ui/HostRequests.h"
 #include "ui/IControlView.h"
 #include "ui/IWidgetData.h"
 
@@ -122,6 +124,10 @@ public:
             (void)AttachToWidget(row.maximum, IID_ITEXTCONTROLDATA, panel);
         }
         (void)AttachToWidget(kCopyfitSliderLimitField, IID_ITEXTCONTROLDATA, panel);
+        // The host is told of the panel's view once the panel listens.
+        Utils<IViewHostRequests> views;
+        InterfacePtr<IControlView> view(this, UseDefaultIID());
+        if (views && view) views->ViewAttached(view.get());
     }
     void AutoDetach() override {
         for (const CopyfitFields& row : CopyfitSettingFields()) {

@@ -27,6 +27,7 @@ constexpr ClassID kEditPellixRuleDialogBoss{kCorvaneGUIPrefix + 0x10};      // t
 constexpr ClassID kPellixRuleAttributesTreeBoss{kCorvaneGUIPrefix + 0x11};  // edit-rule dialog: an attribute list
 constexpr ClassID kPellixRuleStylesTreeBoss{kCorvaneGUIPrefix + 0x12};      // edit-rule dialog: a style list
 constexpr ClassID kPellixRuleStyleNodeBoss{kCorvaneGUIPrefix + 0x13};       // edit-rule dialog: a style row
+constexpr ClassID kEditAttributesDialogBoss{kCorvaneGUIPrefix + 0x14};      // edits only a rule's attribute lists
 constexpr ClassID kVessaActionComponentBoss{kCorvaneGUIPrefix + 0x30};   // answers the menu actions
 constexpr ClassID kCorvanePrefsPanelBoss{kCorvaneGUIPrefix + 0x31};      // the panel of the preferences dialog
 constexpr ClassID kVessaLoadStyleDialogBoss{kCorvaneGUIPrefix + 0x32};   // asks how to load styles

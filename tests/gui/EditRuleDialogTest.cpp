@@ -7,6 +7,9 @@
 #include "gui/dialogs/IntNodeID.h"
 
 #include "cmd/CommandData.h"
+#include "text/IStyles.h"
+#include "ui/HostRequests.h"
+#include "ui/UserInput.h"
 
 #include <map>
 #include "ui/IDropDownList.h"
@@ -415,6 +418,199 @@ TEST_F(EditRuleDialogTest, ChosenStylesMoveBetweenTheListsAndBecomeTheRules) {
             ASSERT_EQ(rule->GetStyles().Length(), 1);
             EXPECT_EQ(rule->GetStyles()[0], quote);
         });
+}
+
+// The styles of the fixture below: two at the root, two in group "G".
+struct GroupedStyles {
+    UID body, quote, group, note, aside, rootGroup, rootStyle;
+};
+constexpr const char* kGroupedStylesDoc =
+    R"({"paragraphStyles": {"Body": {}, "Quote": {"basedOn": "Body"}}, "stories": {"s": ["One paragraph."]}})";
+
+class RuleStyleListsTest : public EditRuleDialogTest {
+public:
+    RuleStyleListsTest() {
+        Load(kGroupedStylesDoc);
+        InterfacePtr<IStyleGroupManager> styles(StyleUtils::QueryStyleManager(fDB, IStyleInfo::kParagraphStyle));
+        fStyles.body = styles->FindByName(PMString("Body"));
+        fStyles.quote = styles->FindByName(PMString("Quote"));
+        fStyles.rootGroup = styles->GetRootHierarchyUID();
+        fStyles.rootStyle = styles->GetRootStyleUID();
+        EXPECT_EQ(StyleCmdUtils::CreateStyleGroup(fDB, IStyleInfo::kParagraphStyle, PMString("G"), &fStyles.group),
+                  kSuccess);
+        for (auto [name, uid] : {std::pair{"Note", &fStyles.note}, std::pair{"Aside", &fStyles.aside}})
+            EXPECT_EQ(StyleCmdUtils::CreateStyle(fDB, IStyleInfo::kParagraphStyle, PMString(name), kInvalidUID,
+                                                 AttributeBossList(), uid, fStyles.group),
+                      kSuccess);
+    }
+    // Opens the dialog on a widow rule that applies to `styles` (all styles when empty).
+    void OnRuleWithStyles(const std::vector<UID>& styles, const std::function<void(IDialog*)>& steps,
+                          const std::function<void()>& after = {}) {
+        InRuleDialog(
+            0,
+            [&](IVessaStyle* working) {
+                ClearRules(working);
+                UIDList list(fDB);
+                for (UID uid : styles) list.Append(uid);
+                InterfacePtr<IPellixRule> rule(Utils<IPellixPrivateUtils>()->CreatePellixRuleDataHolder(
+                    kPellixRuleFixParagraphWidowsBoss, UIDRef(), {Attribute(IPellixRule::Tracking, 10, -5, 5)}, list,
+                    styles.empty() ? 1 : 0, nullptr));
+                ASSERT_EQ(working->AddPellixRule(rule.get()), kSuccess);
+            },
+            steps, after);
+    }
+    // The check box of a style's row in `tree`, clicked as the user would.
+    bool ClickRowCheck(WidgetID tree, UID style) {
+        InterfacePtr<ITreeViewMgr> manager(fRobot.Find(tree), UseDefaultIID());
+        InterfacePtr<IPanelControlData> row(manager ? manager->GetWidgetFromNode(UIDNodeID::Create(style)) : nullptr,
+                                            UseDefaultIID());
+        IControlView* check = row ? row->FindWidget(EW::kStyleRowCheck) : nullptr;
+        return check && host::ui::UserInput::Click(check);
+    }
+    // The dialog's list and the placeholder's, which must be equal.
+    std::vector<UID> ListedStyles() {
+        InterfacePtr<IUIDListData> listed(fRobot.TopDialog()->GetDialogPanel(), UseDefaultIID());
+        const UIDList& held = Holder()->GetStyles();
+        EXPECT_TRUE(listed && *listed->GetRef() == held) << "the dialog's list and the rule's differ";
+        return {held.GetUIDs().begin(), held.GetUIDs().end()};
+    }
+    GroupedStyles fStyles{};
+};
+
+TEST_F(RuleStyleListsTest, RowCheckBoxesPutStylesInAndOutOfTheRuleOnceEach) {
+    OnRuleWithStyles(
+        {},
+        [&](IDialog*) {
+            fRobot.ChooseKey(EW::kScope, "0x10BA00kPellixStyleSelectedParaStylesNoColonTextKey");
+            ASSERT_TRUE(ClickRowCheck(EW::kOtherStyles, fStyles.quote));
+            EXPECT_EQ(ListedStyles(), std::vector<UID>{fStyles.quote});
+            EXPECT_EQ(Rows(EW::kSpecifiedStyles).count("Quote"), 1u);
+            EXPECT_EQ(Rows(EW::kOtherStyles).count("Quote"), 0u);
+            // The host telling the check box it is on once more adds nothing.
+            InterfacePtr<ITreeViewMgr> specified(fRobot.Find(EW::kSpecifiedStyles), UseDefaultIID());
+            InterfacePtr<IPanelControlData> row(specified->GetWidgetFromNode(UIDNodeID::Create(fStyles.quote)),
+                                                UseDefaultIID());
+            InterfacePtr<ITriStateControlData> check(row->FindWidget(EW::kStyleRowCheck), UseDefaultIID());
+            ASSERT_TRUE(check && check->IsSelected()) << "rows of the rule's styles are checked";
+            check->Select();
+            EXPECT_EQ(ListedStyles(), std::vector<UID>{fStyles.quote});
+            // A move keeps the set, and unchecking takes out the one entry.
+            ASSERT_TRUE(fRobot.SelectRow(EW::kOtherStyles, UIDNodeID::Create(fStyles.note)));
+            fRobot.Click(EW::kAddStyle);
+            ASSERT_TRUE(ClickRowCheck(EW::kOtherStyles, fStyles.body));
+            EXPECT_EQ(ListedStyles(), (std::vector<UID>{fStyles.quote, fStyles.note, fStyles.body}));
+            ASSERT_TRUE(ClickRowCheck(EW::kSpecifiedStyles, fStyles.quote));
+            EXPECT_EQ(ListedStyles(), (std::vector<UID>{fStyles.note, fStyles.body}));
+            EXPECT_EQ(Rows(EW::kOtherStyles).count("Quote"), 1u);
+            fRobot.OK();
+        },
+        [&] {
+            InterfacePtr<IPellixRule> rule(Working()->QueryNthPellixRule(0));
+            EXPECT_EQ(rule->IsAllParaSelected(), 0);
+            const UIDList& styles = rule->GetStyles();
+            EXPECT_EQ(std::vector<UID>(styles.GetUIDs().begin(), styles.GetUIDs().end()),
+                      (std::vector<UID>{fStyles.note, fStyles.body}));
+        });
+}
+
+// A rule that applies to the root style group shows every style as its own; taking one out, by the button or
+// by its check box, leaves every other style and group in the list, without the root style.
+TEST_F(RuleStyleListsTest, TakingAStyleFromTheRootGroupSpellsTheGroupOut) {
+    for (const bool byCheckBox : {false, true}) {
+        SCOPED_TRACE(byCheckBox ? "check box" : "button");
+        OnRuleWithStyles({fStyles.rootGroup}, [&](IDialog*) {
+            const auto specified = Rows(EW::kSpecifiedStyles);
+            EXPECT_EQ(specified.size(), 4u);
+            EXPECT_EQ(specified.count("Note (G)"), 1u);
+            EXPECT_TRUE(Rows(EW::kOtherStyles).empty());
+            if (byCheckBox) {
+                ASSERT_TRUE(ClickRowCheck(EW::kSpecifiedStyles, fStyles.quote));
+            } else {
+                ASSERT_TRUE(fRobot.SelectRow(EW::kSpecifiedStyles, UIDNodeID::Create(fStyles.quote)));
+                fRobot.Click(EW::kRemoveStyle);
+            }
+            std::vector<UID> listed = ListedStyles(), expected{fStyles.body, fStyles.group, fStyles.note, fStyles.aside};
+            std::sort(listed.begin(), listed.end());
+            std::sort(expected.begin(), expected.end());
+            EXPECT_EQ(listed, expected);
+            EXPECT_EQ(Rows(EW::kOtherStyles).size(), 1u);
+            fRobot.Cancel();
+        });
+    }
+}
+
+// The dialog's panel asks the host for the workspace's paragraph styles before it is filled.
+TEST_F(EditRuleDialogTest, TheRulePanelAsksTheHostForTheParagraphStyles) {
+    InRuleDialog(-1, nullptr, [&](IDialog* dialog) {
+        InterfacePtr<IPanelHostRequests> requests(dialog->GetDialogPanel(), UseDefaultIID());
+        ASSERT_TRUE(requests);
+        EXPECT_EQ(requests->GetRequests(), K2Vector<uint32>{IID_IPARASTYLEGROUPMANAGER.Get()});
+        fRobot.Cancel();
+    });
+}
+
+// A contents rule chooses among contents styles, shown by their own names; going back to a paragraph kind
+// shows paragraph styles again and keeps what was chosen.
+TEST_F(EditRuleDialogTest, AContentsRuleListsTheContentsStylesByName) {
+    Load(R"({"paragraphStyles": {"Head": {}}, "stories": {"s": [{"style": "Head", "text": "Heading"}]},
+             "contents": {"name": "Main", "story": "toc", "entries": [{"style": "Head", "level": 1}]}})");
+    InRuleDialog(-1, nullptr, [&](IDialog*) {
+        fRobot.ChooseKey(EW::kRuleKind, "0xBA400kFixTocWidowsOrOrphansStringKey");
+        fRobot.ChooseKey(EW::kScope, "0x10BA00kPellixStyleSelectedParaStylesNoColonTextKey");
+        const auto other = Rows(EW::kOtherStyles);
+        ASSERT_EQ(other.size(), 1u);
+        ASSERT_EQ(other.count("Main"), 1u);
+        ASSERT_TRUE(fRobot.SelectRow(EW::kOtherStyles, UIDNodeID::Create(other.at("Main"))));
+        fRobot.Click(EW::kAddStyle);
+        EXPECT_EQ(Rows(EW::kSpecifiedStyles).count("Main"), 1u);
+        EXPECT_TRUE(Rows(EW::kOtherStyles).empty());
+        fRobot.ChooseKey(EW::kRuleKind, "0xBA400kFixParagraphWidowsStringKey");
+        EXPECT_EQ(Rows(EW::kOtherStyles).count("Head"), 1u);
+        EXPECT_TRUE(Rows(EW::kSpecifiedStyles).empty());
+        EXPECT_EQ(Holder()->GetStyles().Length(), 1) << "the chosen contents style stays chosen";
+        fRobot.Cancel();
+    });
+}
+
+// The dialog that edits only the two lists: the chosen rows move in list order, OK keeps the moves and Cancel
+// puts both lists back as they were when it opened.
+TEST_F(EditRuleDialogTest, TheAttributesDialogMovesRowsAndItsCancelRestoresBothLists) {
+    using A = IPellixRule::PellixAttribute;
+    for (const bool confirm : {true, false}) {
+        SCOPED_TRACE(confirm ? "OK" : "Cancel");
+        InterfacePtr<IDialogMgr> manager(GetExecutionContextSession(), UseDefaultIID());
+        RsrcSpec spec;
+        spec.plugin = kCorvaneGUIPluginID;
+        spec.resourceID = kEditAttributesDialogLayoutID;
+        InterfacePtr<IDialog> dialog(manager->CreateNewDialog(spec, IDialog::kModal));
+        ASSERT_TRUE(dialog);
+        InterfacePtr<IEditAttributesDlgData> data(dialog->GetDialogPanel(), UseDefaultIID());
+        ASSERT_TRUE(data);
+        const std::vector<Info> available{Attribute(A::Tracking, 4, -2, 2), Attribute(A::WordSpacing, 4, -8, 8),
+                                          Attribute(A::FontSize, 2, -1, 1)},
+            selected{Attribute(A::Leading, 2, -1, 1)};
+        data->SetAttributeList(available, IEditAttributesDlgData::kAvailableAttributes);
+        data->SetAttributeList(selected, IEditAttributesDlgData::kSelectedAttributes);
+        fRobot.ExpectDialog([&](IDialog*) {
+            ASSERT_TRUE(fRobot.SelectRow(EW::kAvailable, IntListNodeID::Create(A::FontSize)));
+            ASSERT_TRUE(fRobot.SelectRow(EW::kAvailable, IntListNodeID::Create(A::Tracking), true));
+            fRobot.Click(EW::kAddAttribute);
+            EXPECT_EQ(KindsOf(data->GetAttributeList(IEditAttributesDlgData::kSelectedAttributes)),
+                      (std::vector<int32>{A::Leading, A::Tracking, A::FontSize}));
+            ASSERT_TRUE(fRobot.SelectRow(EW::kSelected, IntListNodeID::Create(A::Leading)));
+            fRobot.Click(EW::kRemoveAttribute);
+            EXPECT_EQ(KindsOf(data->GetAttributeList(IEditAttributesDlgData::kAvailableAttributes)),
+                      (std::vector<int32>{A::WordSpacing, A::Leading}));
+            if (confirm) fRobot.OK();
+            else fRobot.Cancel();
+        });
+        (void)dialog->Open();
+        const std::vector<int32> availableAfter{A::WordSpacing, A::Leading}, selectedAfter{A::Tracking, A::FontSize};
+        EXPECT_EQ(KindsOf(data->GetAttributeList(IEditAttributesDlgData::kAvailableAttributes)),
+                  confirm ? availableAfter : KindsOf(available));
+        EXPECT_EQ(KindsOf(data->GetAttributeList(IEditAttributesDlgData::kSelectedAttributes)),
+                  confirm ? selectedAfter : KindsOf(selected));
+    }
 }
 
 // The lists' data, as the dialogs use it: moved entries keep their order and go to the end of the other list.

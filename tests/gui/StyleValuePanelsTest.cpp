@@ -7,6 +7,9 @@
 #include "model/interfaces/IPellixStyleCmdData.h"
 
 #include "cmd/ICommand.h"
+#include "ui/HostRequests.h"
+
+#include <algorithm>
 
 namespace corvane::test {
 namespace {
@@ -185,6 +188,24 @@ TEST_F(StyleValuePanelsTest, TheFittingPanelsSliderFollowsAnAppliedLimitOfTheCur
         EXPECT_DOUBLE_EQ(slider->GetMaximum().Get(), c.maximum);
         EXPECT_DOUBLE_EQ(slider->GetMinimum().Get(), -c.maximum);
     }
+}
+
+// The copy-fit settings panel tells the host of its view once it listens; the rule limits panel does not.
+TEST_F(StyleValuePanelsTest, TheCopyfitPanelTellsTheHostOfItsView) {
+    Utils<IViewHostRequests> views;
+    ASSERT_TRUE(views);
+    const auto told = [&](WidgetID panel) {
+        const K2Vector<WidgetID> attached = views->GetAttachedViews();
+        return std::count(attached.begin(), attached.end(), panel);
+    };
+    const auto copyfitBefore = told(SW::kCopyfitPanel), limitsBefore = told(SW::kLimitsPanel);
+    OpenStyleDialog(Mode::kEditStyle, StyleNamed("[Default]"), [&](IDialog*) {
+        ShowPanelRow(kLimitsRow);
+        ShowPanelRow(kCopyfitRow);
+        EXPECT_GT(told(SW::kCopyfitPanel), copyfitBefore);
+        EXPECT_EQ(told(SW::kLimitsPanel), limitsBefore);
+        fRobot.Cancel();
+    });
 }
 
 }  // namespace
