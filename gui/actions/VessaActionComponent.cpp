@@ -289,7 +289,7 @@ private:
     }
 
     // Find all steps to the first violation of the scope; fix all fixes the whole scope, as the panel's fix all
-    // does, through the selection's suite or, without one, the document's runner.
+    // does, through the selection's suite. Without a suite both act on the whole document through its runner.
     void DoFindFixAll(IActiveContext* context, const IPellixPreferences& prefs, bool fix) {
         InterfacePtr<IVessaStyle> style(VessaGUIHelper().QueryCurrentPellixStyle());
         if (!style || !context->GetContextDocument()) return;
@@ -299,9 +299,14 @@ private:
             return;
         }
         IVessaFitTypeSuite* suite = SuiteOf(context);
-        if (suite ? suite->CanFindAllRuleViolations(scope) : scope == IPellixRuleRunner::kDocumentScope)
-            (void)VessaGUIHelper().FindFixNextRuleViolation(context->GetContextSelection(), scope, style,
-                                                            IPellixRuleRunner::kForward, 0);
+        if (suite) {
+            if (suite->CanFindAllRuleViolations(scope))
+                (void)VessaGUIHelper().FindFixNextRuleViolation(context->GetContextSelection(), scope, style,
+                                                                IPellixRuleRunner::kForward, 0);
+            return;
+        }
+        // The find-next road goes through the suite; without one the document's runner finds them all.
+        VessaGUIHelper().FindFixAllRuleViolations(scope, style, 0);
     }
 
     void DoFindNext(ActionID action) {

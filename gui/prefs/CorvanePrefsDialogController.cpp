@@ -4,11 +4,13 @@
 #include "gui/plugin/GuiIDs.h"
 #include "gui/prefs/PreferenceValues.h"
 #include "gui/prefs/PrefsFields.h"
+#include "gui/helper/VessaGUIHelper.h"
 #include "gui/widgets/UIHelper.h"
 
 #include "model/interfaces/IPellixPreferences.h"
 
 #include "app/IFrontViewUtils.h"
+#include "base/LocaleSetting.h"
 #include "db/IWorkspace.h"
 #include "objmodel/Utils.h"
 #include "text/TextIDs.h"
@@ -102,6 +104,7 @@ public:
         SetTextValue(kRuntCharacters, values.findWhat.runtCharacters);
         SetTextValue(kRuntPercent, values.findWhat.runtLinePercent);
         SetTextValue(kMinimumRiverLength, values.minimumRiverLength);
+        ArrangeForLanguage(panel);
     }
 
     // The change is made here, once every field is valid, so that a change the model refuses keeps the dialog
@@ -135,6 +138,16 @@ public:
     }
 
 private:
+    // In Japanese the line is named before its part: "of the line" moves in front of the percentage, and the
+    // percent sign follows it.
+    static void ArrangeForLanguage(IPanelControlData* panel) {
+        if (MLocaleSetting::GetLanguage() != LocaleLanguage::kJapanese) return;
+        VessaGUIHelper helper;
+        helper.arrangeWidget(panel, kRuntPercentCaption, 464, 540);
+        helper.arrangeWidget(panel, kRuntPercent, 544, 594);
+        helper.arrangeWidget(panel, kRuntPercentLabel, 598, 612);
+    }
+
     static IColorListControlData* ColorListOf(IPanelControlData* panel, WidgetID widget) {
         InterfacePtr<IColorListControlData> list(panel ? panel->FindWidget(widget) : nullptr, UseDefaultIID());
         return list.get();  // the widget holds it

@@ -9,6 +9,8 @@
 
 #include "app/ISession.h"
 #include "cmd/ICommand.h"
+#include "objmodel/HostClasses.h"
+#include "select/SelectIDs.h"
 #include "ui/IActionComponent.h"
 #include "ui/IActiveContext.h"
 #include "ui/IDialog.h"
@@ -240,6 +242,49 @@ TEST_F(MenuActionsTest, FixAllFixesTheWholeScopeWithOrWithoutAnInsertionPoint) {
         ASSERT_EQ(ViolationsNow(), 1);
         ASSERT_TRUE(robot.MenuAction(kFixAllActionID));
         EXPECT_EQ(ViolationsNow(), 0);
+    }
+}
+
+// While it lives, selections are made without the model's suite: an interface whose implementation is not
+// registered is absent from the objects made.
+class WithoutSelectionSuite {
+public:
+    WithoutSelectionSuite() {
+        PluginResources resources;
+        resources.addIns.push_back({kAbstractSelectionBoss, {{IID_IVESSAFITTYPESUITE, kInvalidImpl}}});
+        host::objmodel::RegisterResources(resources, this);
+    }
+    ~WithoutSelectionSuite() { host::objmodel::UnregisterOwner(this); }
+    WithoutSelectionSuite(const WithoutSelectionSuite&) = delete;
+    WithoutSelectionSuite& operator=(const WithoutSelectionSuite&) = delete;
+};
+
+// Without a selection suite, find all and fix all act on the whole document through its runner in document
+// scope, and do nothing in the other scopes, where they are disabled.
+TEST_F(MenuActionsTest, FindAllAndFixAllWithoutASelectionSuite) {
+    struct Case {
+        const char* name;
+        IPellixRuleRunner::Scope scope;
+        ActionID action;
+        int16 state;
+        int32 foundAfter, leftAfter;  // what the runner's last pass found; the violations then left
+    } const cases[] = {
+        {"find all, document", IPellixRuleRunner::kDocumentScope, kFindAllActionID, kOn, 1, 1},
+        {"fix all, document", IPellixRuleRunner::kDocumentScope, kFixAllActionID, kOn, 1, 0},
+        {"find all, story", IPellixRuleRunner::kStoryScope, kFindAllActionID, kOff, 0, 1},
+        {"fix all, story", IPellixRuleRunner::kStoryScope, kFixAllActionID, kOff, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WithoutSelectionSuite hidden;
+        Load(kOneRunt);
+        ASSERT_FALSE(InterfacePtr<IVessaFitTypeSuite>(Selection(), UseDefaultIID())) << "the suite is hidden";
+        Prefs()->SetSearchScope(c.scope);
+        EXPECT_EQ(State(c.action), c.state);
+        Run(c.action);
+        EXPECT_EQ(Runner()->GetAllRuleViolationCount(), c.foundAfter);
+        EXPECT_EQ(ViolationsNow(), c.leftAfter);
+        EXPECT_TRUE(robot.ShownAlerts().empty());
     }
 }
 

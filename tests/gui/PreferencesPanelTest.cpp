@@ -2,6 +2,7 @@
 // types, the choices it enables, and what OK changes or refuses.
 #include "PanelTestSupport.h"
 
+#include "base/LocaleSetting.h"
 #include "cmd/ICommand.h"
 #include "text/TextIDs.h"
 #include "ui/IDialog.h"
@@ -241,6 +242,31 @@ TEST_F(PreferencesPanelTest, AChangeTheModelRefusesIsShownAndKeepsTheDialogOpen)
         robot.Cancel();
     });
     EXPECT_EQ(Prefs()->GetMinimumRiverLength(), 3);
+}
+
+// In Japanese the caption of the runt percentage stands before its field and the percent sign after it; other
+// languages keep the layout as it is.
+TEST_F(PreferencesPanelTest, TheRuntPercentageIsLaidOutForTheLanguage) {
+    struct Case {
+        int32 language;
+        PMReal caption, field, sign;  // left edges
+    } const cases[] = {
+        {LocaleLanguage::kJapanese, 464, 544, 598},
+        {LocaleLanguage::kEnglish, 534, 464, 518},
+        {LocaleLanguage::kGerman, 534, 464, 518},
+    };
+    const int32 before = MLocaleSetting::GetLocale();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        ASSERT_TRUE(MLocaleSetting::SetLocale(MLocaleSetting::Make(c.language, 0)));
+        InPreferences([&] {
+            EXPECT_EQ(robot.Find(P::kRuntPercentCaption)->GetFrame().Left(), c.caption);
+            EXPECT_EQ(robot.Find(P::kRuntPercent)->GetFrame().Left(), c.field);
+            EXPECT_EQ(robot.Find(P::kRuntPercentLabel)->GetFrame().Left(), c.sign);
+            robot.Cancel();
+        });
+    }
+    EXPECT_TRUE(MLocaleSetting::SetLocale(before));
 }
 
 }  // namespace
