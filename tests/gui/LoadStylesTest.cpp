@@ -11,6 +11,9 @@
 
 #include <cstdio>
 #include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 namespace corvane::test {
 namespace {
@@ -21,7 +24,8 @@ class LoadStylesTest : public PanelTest {
 public:
     // A saved document with the starter styles, "Fix Runts" with a slider limit of 7, and a style "Loose".
     void SetUp() override {
-        fPath = ::testing::TempDir() + "/load-styles-source.cvd";
+        // A file of this process alone: tests run in parallel, in several builds at once.
+        fPath = ::testing::TempDir() + "/load-styles-source-" + std::to_string(::getpid()) + ".cvd";
         host::desc::Built source;
         ASSERT_EQ(host::desc::Read(kOneRunt, &source), kSuccess);
         InterfacePtr<IDocument> document(source.document, UseDefaultIID());
@@ -119,7 +123,7 @@ TEST_F(LoadStylesTest, NoFileLoadsNothingAndAFileThatIsNoDocumentSaysSo) {
     LoadFrom("", nullptr);
     EXPECT_EQ(StyleCount(), fStylesBefore);
 
-    const std::string text = ::testing::TempDir() + "/load-styles-not-a-document.cvd";
+    const std::string text = ::testing::TempDir() + "/load-styles-not-a-document-" + std::to_string(::getpid()) + ".cvd";
     std::ofstream(text) << "not a document";
     robot.ExpectAlert(CAlert::kError, "");
     LoadFrom(text, nullptr);
