@@ -130,7 +130,17 @@ TEST_F(KeepViolationsRule, AFailedRepairSaysWhetherTheKeptLinesAreLongerThanACol
            "stories": {"s": [{"text": "heading", "attrs": {"keepWithNext": 2}},
              {"text": "keptlines keptlines keptlines keptlines keptlines keptlines keptlines keptlines",
               "attrs": {"keepLines": "all"}}, "tail"]})");
+    // The same lines with a tall frame after the two short ones: a repair could move them on into it.
+    const std::string tallerLater = MonoBook(
+        R"("pages": 3, "frames": [{"page": 1, "bounds": [20, 20, 61, 64], "story": "s"},
+                                 {"page": 2, "bounds": [20, 20, 61, 64], "story": "s"},
+                                 {"page": 3, "bounds": [20, 20, 61, 160], "story": "s"}],
+           "stories": {"s": [{"text": "heading", "attrs": {"keepWithNext": 2}},
+             {"text": "keptlines keptlines keptlines keptlines keptlines keptlines keptlines keptlines",
+              "attrs": {"keepLines": "all"}}, "tail"]})");
     for (const Case& c : {Case{"longer_than_every_column", longer, "0xBA400kKeepLongerThanAColumnReasonKey"},
+                          Case{"held_by_a_taller_column_further_on", tallerLater,
+                               "0xBA400kNoStepWithinTheLimitsReasonKey"},
                           Case{"held_by_the_taller_next_column", KeptPairInAShortFrame(),
                                "0xBA400kNoStepWithinTheLimitsReasonKey"}}) {
         SCOPED_TRACE(c.name);

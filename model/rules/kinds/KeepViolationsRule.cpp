@@ -51,8 +51,9 @@ bool TrimToLastGridParagraph(Paragraphs& paragraphs, bool keepAligned) {
 
 // True when the kept lines that the column of `at` starts with cannot stand in one column. The composer breaks
 // a keep only where the column before holds nothing but lines tied to each other and to the first line of the
-// next column; when those lines, with that first one, reach past the bottom of the taller of the two columns,
-// no step before them lets them move on together.
+// next column. A repair moves those lines on together, into any later column of the story: only when they, with
+// that first one, reach past the bottom of the tallest column from the one they start in onward does no step
+// before them let them stand together.
 bool KeptLinesLongerThanAColumn(ITextParcelList* list, IWaxStrand* wax, TextIndex at) {
     InterfacePtr<IParcelList> parcels(list, UseDefaultIID());
     InterfacePtr<IWaxLine> first(wax->QueryWaxLine(at));
@@ -63,14 +64,17 @@ bool KeptLinesLongerThanAColumn(ITextParcelList* list, IWaxStrand* wax, TextInde
     if (held.Start() < 0 || held.End() <= held.Start()) return false;
     InterfacePtr<IWaxLine> last(wax->QueryWaxLine(held.End() - 1));
     InterfacePtr<IParcel> heldParcel(parcels->QueryParcel(before));
-    InterfacePtr<IParcel> nextParcel(parcels->QueryParcel(column));
-    if (!last || !heldParcel || !nextParcel) return false;
+    if (!last || !heldParcel) return false;
     const PMRect heldBounds = heldParcel->GetBounds();
     // The depth of the kept lines from the column's top to the first line's descent, that line taken at no
     // more than the distance it now stands below the top of its own column.
     const double depth = (last->GetYPosition() - heldBounds.Top()).Get() + first->GetLeading().Get() +
                          first->GetDescent().Get();
-    const double room = std::max(heldBounds.Height().Get(), nextParcel->GetBounds().Height().Get());
+    double room = 0;
+    for (ParcelKey key = before; key.IsValid(); key = list->GetNextParcelKey(key)) {
+        InterfacePtr<IParcel> parcel(parcels->QueryParcel(key));
+        if (parcel) room = std::max(room, parcel->GetBounds().Height().Get());
+    }
     return depth > room + PMReal::kTolerance;
 }
 
