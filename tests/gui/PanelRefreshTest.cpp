@@ -12,24 +12,29 @@
 namespace corvane::test {
 namespace {
 
-using PanelRefreshTest = PanelTest;
+class PanelRefreshTest : public PanelTest {
+public:
+    // Saves a document with a style of its own, "Saved With It", to `path`, and closes it.
+    void SaveWithOwnStyle(const std::string& path) {
+        Load(kOneRunt);
+        UIDRef made;
+        ASSERT_EQ(Facade()->CreatePellixStyle(PMString("Saved With It"), DocWorkspace().get(), &made), kSuccess);
+        InterfacePtr<IApplication> app = fSession.Application();
+        InterfacePtr<IDocument> document(fBuilt.document, UseDefaultIID());
+        ASSERT_EQ(app->SaveDocumentAs(document, path), kSuccess);
+        ASSERT_EQ(app->CloseDocument(document), kSuccess);
+        fBuilt = {};
+    }
+};
 
 bool Lists(const std::vector<std::string>& items, const std::string& name) {
     return std::find(items.begin(), items.end(), name) != items.end();
 }
 
 TEST_F(PanelRefreshTest, AnOpenedDocumentListsItsOwnStyles) {
-    Load(kOneRunt);
-    UIDRef made;
-    ASSERT_EQ(Facade()->CreatePellixStyle(PMString("Saved With It"), DocWorkspace().get(), &made), kSuccess);
     const std::string path = ::testing::TempDir() + "/own-styles.cvd";
+    ASSERT_NO_FATAL_FAILURE(SaveWithOwnStyle(path));
     InterfacePtr<IApplication> app = fSession.Application();
-    {
-        InterfacePtr<IDocument> document(fBuilt.document, UseDefaultIID());
-        ASSERT_EQ(app->SaveDocumentAs(document, path), kSuccess);
-        ASSERT_EQ(app->CloseDocument(document), kSuccess);
-    }
-    fBuilt = {};
     ShowPanel();
     EXPECT_FALSE(Lists(Items(W::kStyleDropDown), "Saved With It"));
 
@@ -50,17 +55,11 @@ TEST_F(PanelRefreshTest, AnOpenedDocumentListsItsOwnStyles) {
 // A document opened behind the front window is not the active one: the list still shows the opened document's
 // own styles, not those of the document in front.
 TEST_F(PanelRefreshTest, ADocumentOpenedBehindTheFrontWindowListsItsOwnStyles) {
+    const std::string path = ::testing::TempDir() + "/behind.cvd";
+    ASSERT_NO_FATAL_FAILURE(SaveWithOwnStyle(path));
+    InterfacePtr<IApplication> app = fSession.Application();
     Load(kOneRunt);
     UIDRef made;
-    ASSERT_EQ(Facade()->CreatePellixStyle(PMString("Saved With It"), DocWorkspace().get(), &made), kSuccess);
-    const std::string path = ::testing::TempDir() + "/behind.cvd";
-    InterfacePtr<IApplication> app = fSession.Application();
-    {
-        InterfacePtr<IDocument> document(fBuilt.document, UseDefaultIID());
-        ASSERT_EQ(app->SaveDocumentAs(document, path), kSuccess);
-        ASSERT_EQ(app->CloseDocument(document), kSuccess);
-    }
-    Load(kOneRunt);
     ASSERT_EQ(Facade()->CreatePellixStyle(PMString("In Front"), DocWorkspace().get(), &made), kSuccess);
     Utils<IDocumentPresentationUtils> windows;
     ASSERT_TRUE(windows->OpenPresentation(fBuilt.document));
