@@ -92,6 +92,38 @@ TEST_F(PanelCopyfitTest, TheEditBoxAndTheSliderShowOneValue) {
     EXPECT_EQ(SelectionSteps(), -1);
 }
 
+// What the edit box shows is read back as the same value: a leading "+" is the box's own sign of a positive
+// value, and typed with it the value is applied as without it.
+TEST_F(PanelCopyfitTest, TheEditBoxReadsBackWhatItShows) {
+    SelectText(RangeData(2, 20));
+    IControlView* box = Widget(W::kSliderEditBox);
+    struct Case {
+        const char* typed;
+        const char* shown;
+        double value;
+    };
+    const Case cases[] = {{"+3", "+3", 3}, {"+0", "0", 0}, {"-2", "-2", -2}, {"+5", "+5", 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ASSERT_TRUE(host::ui::UserInput::Clear(box));
+        ASSERT_TRUE(host::ui::UserInput::Type(box, PMString(c.typed)));
+        EXPECT_EQ(SliderValue(), c.value);
+        if (c.value != 0) {
+            EXPECT_EQ(SelectionSteps(), c.value);  // at 0 the text carries no copy-fit at all
+        }
+        EXPECT_EQ(Text(W::kSliderEditBox), c.shown);
+        // Retyping what the box shows changes nothing.
+        const std::string shown = Text(W::kSliderEditBox);
+        ASSERT_TRUE(host::ui::UserInput::Clear(box));
+        ASSERT_TRUE(host::ui::UserInput::Type(box, PMString(shown.c_str())));
+        EXPECT_EQ(SliderValue(), c.value);
+        EXPECT_EQ(Text(W::kSliderEditBox), c.shown);
+        if (c.value != 0) {
+            EXPECT_EQ(SelectionSteps(), c.value);
+        }
+    }
+}
+
 TEST_F(PanelCopyfitTest, TheSliderNeverFitsBeyondTheStylesLimit) {
     SelectText(RangeData(2, 20));
     InterfacePtr<ISliderControlData> slider(Widget(W::kSlider), UseDefaultIID());
