@@ -103,5 +103,25 @@ TEST_F(PanelRefreshTest, ThePanelFollowsTheRunnerOfTheFrontDocumentOnly) {
     EXPECT_TRUE(follows(first));
 }
 
+// The panel hears the style commands of the active workspace alone: a new front document's styles are listed as
+// they are made, those made in the document behind it no more.
+TEST_F(PanelRefreshTest, ThePanelHearsTheStyleCommandsOfTheFrontDocumentOnly) {
+    Load(kOneRunt);
+    InterfacePtr<IWorkspace> behind = DocWorkspace();
+    ShowPanel();
+    InterfacePtr<IApplication> app = fSession.Application();
+    UIDRef second;
+    ASSERT_EQ(app->NewDocument(&second), kSuccess);
+    InterfacePtr<IDocument> front(second, UseDefaultIID());
+    InterfacePtr<IWorkspace> frontWorkspace(front->GetDocWorkSpace(), UseDefaultIID());
+    UIDRef made;
+    ASSERT_EQ(Facade()->CreatePellixStyle(PMString("Made In Front"), frontWorkspace.get(), &made), kSuccess);
+    EXPECT_TRUE(Lists(Items(W::kStyleDropDown), "Made In Front"));
+    ASSERT_EQ(Facade()->CreatePellixStyle(PMString("Made Behind"), behind.get(), &made), kSuccess);
+    EXPECT_FALSE(Lists(Items(W::kStyleDropDown), "Made Behind"));
+    ASSERT_EQ(app->CloseDocument(front), kSuccess);
+    EXPECT_TRUE(Lists(Items(W::kStyleDropDown), "Made Behind"));
+}
+
 }  // namespace
 }  // namespace corvane::test
