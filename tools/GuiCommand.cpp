@@ -39,6 +39,11 @@ std::string ParseGui(const std::vector<std::string>& args, host::qtui::GuiRun* r
             uint32 id = 0;
             if (!hasValue || !ParseWidgetID(args[++i], &id)) return "--click needs a widget ID, such as 0x10BA2D";
             run->clicks.push_back(id);
+        } else if (a == "--item") {
+            uint32 item = 0;
+            if (!hasValue || !ParseWidgetID(args[++i], &item) || item > 0x7FFFFFFF)
+                return "--item needs a number, such as 2";
+            run->item = int32(item);
         } else if (a == "--detail-level") {
             uint32 level = 0;
             if (!hasValue || !ParseWidgetID(args[++i], &level) || level > 0x7FFF)
@@ -54,6 +59,7 @@ std::string ParseGui(const std::vector<std::string>& args, host::qtui::GuiRun* r
     }
     if (run->panel && run->dialog) return "give --panel or --dialog, not both";
     if ((run->panel || run->dialog) && run->snapshot.empty()) return "--panel and --dialog are for --snapshot";
+    if (run->item && !run->dialog) return "--item is for --dialog";
     if ((run->detailLevel || !run->clicks.empty()) && !run->panel) return "--detail-level and --click are for --panel";
     if (!run->snapshot.empty() && run->document.empty()) return "--snapshot needs a document";
     return {};

@@ -7,7 +7,7 @@
 //   corvane-host [--plugins DIR] fix DOC -o OUT.cvd [--style NAME] [--pdf FILE [--highlight LIST]]
 //   corvane-host [--plugins DIR] remove-changes DOC -o OUT.cvd [--changes all|fixes|copyfit]
 //   corvane-host [--plugins DIR] gui [DOC] [--snapshot OUT.png
-//                                         [--panel ID [--detail-level N] [--click ID]... | --dialog ID]]
+//                                         [--panel ID [--detail-level N] [--click ID]... | --dialog ID [--item N]]]
 //   corvane-host [--plugins DIR] script FILE.js [DOC...] [-o OUT] [--scripting-version 5.0|6.0]
 //
 // DOC is a document description (JSON) or a saved document. Exit codes: 0 done (check: nothing found), 1 bad
@@ -62,7 +62,7 @@ const char kUsageText[] =
     "       corvane-host [--plugins DIR] fix DOC -o OUT.cvd [--style NAME] [--pdf FILE [--highlight LIST]]\n"
     "       corvane-host [--plugins DIR] remove-changes DOC -o OUT.cvd [--changes all|fixes|copyfit]\n"
     "       corvane-host [--plugins DIR] gui [DOC] [--snapshot OUT.png\n"
-    "                                         [--panel ID [--detail-level N] [--click ID]... | --dialog ID]]\n"
+    "                                         [--panel ID [--detail-level N] [--click ID]... | --dialog ID [--item N]]]\n"
     "       corvane-host [--plugins DIR] script FILE.js [DOC...] [-o OUT] [--scripting-version 5.0|6.0]\n"
     "DOC is a document description (.json) or a saved document. NAME is a fitting style of the document\n"
     "(\"[Default]\" when not given). check exits with 3 when it finds violations, 0 when it finds none.\n"

@@ -5,6 +5,7 @@
 #include "gui/dialogs/DialogIDs.h"
 #include "gui/dialogs/DialogWidgets.h"
 #include "gui/dialogs/IEditAttributesDlgData.h"
+#include "gui/dialogs/RuleDialogFilling.h"
 #include "gui/dialogs/TypedValues.h"
 #include "gui/helper/VessaGUIHelper.h"
 #include "gui/widgets/UIHelper.h"
@@ -359,14 +360,21 @@ public:
     }
 
 private:
-    // Opened by the host itself rather than by the rules panel (a snapshot of the dialog): it edits a new rule of
-    // its own, which nobody takes.
+    // Opened by the host itself rather than by the rules panel (a snapshot of the dialog): it edits what nobody
+    // takes, the rule the host names by its integer data (from 1) among the current style's rules, else a new
+    // rule of its own.
     void StartBare() {
         InterfacePtr<IPMUnknownData> holderData(GetPanelControlData(), UseDefaultIID());
         InterfacePtr<IEditAttributesDlgData> attributes(GetPanelControlData(), UseDefaultIID());
         InterfacePtr<IVessaStyle> style(GetPanelControlData(), UseDefaultIID());
+        InterfacePtr<IIntData> item(GetPanelControlData(), UseDefaultIID());
         Utils<IPellixPrivateUtils> utils;
         if (!holderData || holderData->GetPMUnknown() || !attributes || !style || !utils) return;
+        if (item && item->Get() > 0) {
+            InterfacePtr<IVessaStyle> current(VessaGUIHelper().QueryCurrentPellixStyle());
+            if (FillEditRuleDialog(DialogOf(GetPanelControlData()).get(), current.get(), item->Get() - 1) == kSuccess)
+                return;
+        }
         InterfacePtr<IPellixRule> rule(CreateObject2<IPellixRule>(kPellixRuleDataHolderBoss));
         if (!rule) return;
         holderData->SetPMUnknown(rule.get());

@@ -2,6 +2,7 @@
 #include "gui/dialogs/DialogIDs.h"
 #include "gui/dialogs/IEditAttributesDlgData.h"
 #include "gui/dialogs/IEditPellixStyleData.h"
+#include "gui/dialogs/RuleDialogFilling.h"
 #include "gui/helper/VessaGUIHelper.h"
 
 #include "model/interfaces/IPellixPrivateUtils.h"
@@ -73,13 +74,11 @@ IVessaStyle* VessaGUIHelper::QueryPellixStyleFromDialogWidget(const IPMUnknown* 
     return up ? static_cast<IVessaStyle*>(up->QueryParentFor(IID_IVESSASTYLE)) : nullptr;
 }
 
-ErrorCode VessaGUIHelper::OpenEditRuleDialog(EditRuleMode mode, IPMUnknown* widget) const {
+namespace corvane::gui {
+
+ErrorCode FillEditRuleDialog(IDialog* dialog, IVessaStyle* working, int32 index) {
     using Info = IPellixRule::PellixAttributeInfo;
-    InterfacePtr<IVessaStyle> working(QueryPellixStyleFromDialogWidget(widget));
     Utils<IPellixPrivateUtils> utils;
-    if (!working || !utils) return kFailure;
-    InterfacePtr<IDialog> dialog(
-        larchmoss::UIHelper().CreateIDDialog(kEditPellixRuleDialogLayoutID, kCorvaneGUIPluginID, IDialog::kModal, 1));
     IPanelControlData* panel = dialog ? dialog->GetDialogPanel() : nullptr;
     InterfacePtr<IPMUnknownData> holderData(panel, UseDefaultIID());
     InterfacePtr<IEditAttributesDlgData> attributes(panel, UseDefaultIID());
@@ -87,30 +86,27 @@ ErrorCode VessaGUIHelper::OpenEditRuleDialog(EditRuleMode mode, IPMUnknown* widg
     InterfacePtr<IUIDListData> stylesCopy(panel, IID_IRULESTYLELISTCOPY);
     InterfacePtr<IVessaStyle> panelStyle(panel, UseDefaultIID());
     InterfacePtr<IIntData> editedIndex(panel, UseDefaultIID());
-    if (!holderData || !attributes || !styles || !stylesCopy || !panelStyle || !editedIndex) return kFailure;
+    if (!working || !utils || !holderData || !attributes || !styles || !stylesCopy || !panelStyle || !editedIndex)
+        return kFailure;
     // The dialog's style lists show the workspace's paragraph styles: the panel asks the host for them.
     if (InterfacePtr<IPanelHostRequests> requests(panel, UseDefaultIID()); requests)
         requests->Request(IID_IPARASTYLEGROUPMANAGER.Get());
-    if (utils->CopyPellixStyle(working.get(), panelStyle.get(), ICorvaneFacade::kOverwriteExisting) != kSuccess)
+    if (utils->CopyPellixStyle(working, panelStyle.get(), ICorvaneFacade::kOverwriteExisting) != kSuccess)
         return kFailure;
 
-    InterfacePtr<IPellixRule> rule;    // the rule edited, in the working copy
     InterfacePtr<IPellixRule> holder;  // what the dialog edits
     std::vector<Info> available, selected;
     UIDList ruleStyles;
     PMString title;
-    if (mode == kCreateRule) {
+    if (index < 0) {
         title.SetKey("0x10BA00kPellixStyleCreateRuleDlgStringKey");
         holder.reset(CreateObject2<IPellixRule>(kPellixRuleDataHolderBoss));
         if (!holder) return kFailure;
-        available = utils->GetPossibleAttributes(kPellixRuleFixParagraphWidowsBoss, working.get());
+        available = utils->GetPossibleAttributes(kPellixRuleFixParagraphWidowsBoss, working);
         holder->SetStyles(UIDList());
-        editedIndex->Set(-1);
+        index = -1;
     } else {
-        int32 index = -1;
-        NodeID node;
-        if (GetSelectedRuleNode(widget, index, node) != kSuccess || index < 0) return kFailure;
-        rule.reset(working->QueryNthPellixRule(index));
+        InterfacePtr<IPellixRule> rule(working->QueryNthPellixRule(index));
         if (!rule) return kFailure;
         const ClassID kind = utils->GetRuleClassID(rule.get());
         const auto& adjusted = rule->GetAttributesToAdjust();
@@ -118,7 +114,7 @@ ErrorCode VessaGUIHelper::OpenEditRuleDialog(EditRuleMode mode, IPMUnknown* widg
                                                        std::vector<Info>(adjusted.begin(), adjusted.end()),
                                                        rule->GetStyles(), rule->IsAllParaSelected(), rule.get()));
         if (!holder) return kFailure;
-        available = utils->GetPossibleAttributes(kind, working.get());
+        available = utils->GetPossibleAttributes(kind, working);
         for (const Info& used : adjusted) {
             auto same = std::find_if(available.begin(), available.end(),
                                      [&](const Info& a) { return a.IsSameKind(used); });
@@ -127,20 +123,37 @@ ErrorCode VessaGUIHelper::OpenEditRuleDialog(EditRuleMode mode, IPMUnknown* widg
         selected.assign(adjusted.begin(), adjusted.end());
         ruleStyles = rule->GetStyles();
         title.SetKey("0x10BA00kPellixStyleEditRuleDlgStringKey");
-        editedIndex->Set(index);
     }
+    editedIndex->Set(index);
     holderData->SetPMUnknown(holder.get());
     attributes->SetAttributeList(available, IEditAttributesDlgData::kAvailableAttributes);
     attributes->SetAttributeList(selected, IEditAttributesDlgData::kSelectedAttributes);
     styles->Set(ruleStyles);
     stylesCopy->Set(ruleStyles);
     dialog->SetTitle(title);
+    return kSuccess;
+}
+
+}  // namespace corvane::gui
+
+ErrorCode VessaGUIHelper::OpenEditRuleDialog(EditRuleMode mode, IPMUnknown* widget) const {
+    InterfacePtr<IVessaStyle> working(QueryPellixStyleFromDialogWidget(widget));
+    Utils<IPellixPrivateUtils> utils;
+    if (!working || !utils) return kFailure;
+    int32 index = -1;
+    NodeID node;
+    if (mode == kEditRule && (GetSelectedRuleNode(widget, index, node) != kSuccess || index < 0)) return kFailure;
+    InterfacePtr<IDialog> dialog(
+        larchmoss::UIHelper().CreateIDDialog(kEditPellixRuleDialogLayoutID, kCorvaneGUIPluginID, IDialog::kModal, 1));
+    if (corvane::gui::FillEditRuleDialog(dialog.get(), working.get(), index) != kSuccess) return kFailure;
+    InterfacePtr<IPMUnknownData> holderData(dialog->GetDialogPanel(), UseDefaultIID());
     (void)dialog->Open();
 
     InterfacePtr<IPellixRule> edited(holderData->GetPMUnknown(), UseDefaultIID());
     if (!edited) return kSuccess;  // cancelled
     if (mode == kEditRule) {
-        utils->CopyPellixRuleDataHolder(edited.get(), rule.get());
+        InterfacePtr<IPellixRule> rule(working->QueryNthPellixRule(index));
+        if (rule) utils->CopyPellixRuleDataHolder(edited.get(), rule.get());
         return kSuccess;
     }
     const ErrorCode added = working->AddPellixRule(edited.get());

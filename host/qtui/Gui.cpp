@@ -2,6 +2,7 @@
 
 #include "app/IApplication.h"
 #include "app/ISession.h"
+#include "cmd/CommandData.h"
 #include "objmodel/ObjectModel.h"
 #include "objmodel/Utils.h"
 #include "qtui/PageView.h"
@@ -137,10 +138,22 @@ InterfacePtr<IDialog> OpenPreferencesOn(WidgetID id) {
     return InterfacePtr<IDialog>();
 }
 
+// Opens `dialog` without waiting for it, its panel's integer data set to `item` first when one is given; false
+// when an item is given and the panel holds no integer.
+bool OpenWithItem(IDialog* dialog, std::optional<int32> item) {
+    if (item) {
+        InterfacePtr<IIntData> data(dialog->GetDialogPanel(), IID_IINTDATA);
+        if (!data) return false;
+        data->Set(*item);
+    }
+    (void)dialog->Open();
+    return true;
+}
+
 // The dialog whose layout holds the widget `id` (the panel it opens with), else the preferences dialog on the
 // panel `id`, else the selectable dialog one of whose panels has that ID, showing that panel; opened without
-// waiting for it; nil when none holds it.
-InterfacePtr<IDialog> OpenDialogWith(WidgetID id) {
+// waiting for it, on `item` when one is given; nil when none holds it (or it takes no item).
+InterfacePtr<IDialog> OpenDialogWith(WidgetID id, std::optional<int32> item) {
     std::vector<std::pair<PluginID, int32>> dialogLayouts;
     for (const auto& [plugin, resources] : host::ui::Layouts::All())
         for (const LayoutDecl& layout : resources->layouts) {
@@ -150,10 +163,10 @@ InterfacePtr<IDialog> OpenDialogWith(WidgetID id) {
             for (const WidgetDecl& widget : layout.widgets) {
                 if (widget.id != id) continue;
                 InterfacePtr<IDialog> dialog = MakeDialog(plugin, layout.resourceID);
-                if (dialog) (void)dialog->Open();
-                return dialog;
+                return dialog && OpenWithItem(dialog.get(), item) ? dialog : InterfacePtr<IDialog>();
             }
         }
+    if (item) return InterfacePtr<IDialog>();  // the dialogs below open on no item
     if (InterfacePtr<IDialog> preferences = OpenPreferencesOn(id); preferences) return preferences;
     for (const auto& [plugin, resourceID] : dialogLayouts) {
         InterfacePtr<IDialog> dialog = MakeDialog(plugin, resourceID);
@@ -198,10 +211,10 @@ bool SnapshotPart(const GuiRun& run, Presentation& presentation, std::string* er
         QApplication::processEvents();
         return SaveSnapshot(panel, run.snapshot, error);
     }
-    InterfacePtr<IDialog> dialog(OpenDialogWith(WidgetID(*run.dialog)));
+    InterfacePtr<IDialog> dialog(OpenDialogWith(WidgetID(*run.dialog), run.item));
     QDialog* window = dialog ? presentation.DialogWindow(dialog) : nullptr;
     if (!window) {
-        *error = "no dialog opens with the widget ID " + Hex(*run.dialog);
+        *error = "no dialog opens with the widget ID " + Hex(*run.dialog) + (run.item ? " on an item" : "");
         return false;
     }
     QApplication::processEvents();

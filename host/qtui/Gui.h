@@ -21,6 +21,9 @@ struct GuiRun {
     // it is drawn (alerts they raise take their default answers).
     std::optional<int16> detailLevel;
     std::vector<uint32> clicks;
+    // With `dialog`: set as the integer data (IIntData) of the dialog's panel before it opens, for a dialog that
+    // opens on one of several things (the plug-in's edit-rule dialog: the rule of the current style, from 1).
+    std::optional<int32> item;
     DocumentOpener open;
 };
 

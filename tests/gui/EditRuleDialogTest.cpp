@@ -572,6 +572,45 @@ TEST_F(EditRuleDialogTest, AContentsRuleListsTheContentsStylesByName) {
     });
 }
 
+// Opened by the host alone (a snapshot), the dialog edits the current style's rule that the host names by its
+// integer data, counted from 1, and a new rule when there is no such rule.
+TEST_F(EditRuleDialogTest, OpenedByTheHostOnAnItemItShowsThatRuleOfTheCurrentStyle) {
+    Utils<IPellixPrivateUtils> utils;
+    const InterfacePtr<IVessaStyle> current = CurrentStyle();
+    ASSERT_GE(current->GetPellixRuleCount(), 2);
+    InterfacePtr<IPellixRule> second(current->QueryNthPellixRule(1));
+    struct Case {
+        int32 item;
+        IPellixRule* rule;  // the rule shown; nil for a new one
+    } const cases[] = {{0, nullptr}, {2, second.get()}, {current->GetPellixRuleCount() + 1, nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        InterfacePtr<IDialogMgr> manager(GetExecutionContextSession(), UseDefaultIID());
+        RsrcSpec spec;
+        spec.plugin = kCorvaneGUIPluginID;
+        spec.resourceID = kEditPellixRuleDialogLayoutID;
+        InterfacePtr<IDialog> dialog(manager->CreateNewDialog(spec, IDialog::kModal));
+        ASSERT_TRUE(dialog);
+        InterfacePtr<IIntData> item(dialog->GetDialogPanel(), UseDefaultIID());
+        item->Set(c.item);
+        fRobot.ExpectDialog([&](IDialog*) {
+            InterfacePtr<IClassIDData> kind(Holder(), UseDefaultIID());
+            if (c.rule) {
+                EXPECT_EQ(kind->GetClassID(), utils->GetRuleClassID(c.rule));
+                EXPECT_FALSE(Enabled(EW::kRuleKind)) << "an existing rule keeps its kind";
+                std::vector<int32> adjusted;
+                for (const Info& a : c.rule->GetAttributesToAdjust()) adjusted.push_back(a.kind);
+                EXPECT_EQ(KindsOf(Lists()->GetAttributeList(IEditAttributesDlgData::kSelectedAttributes)), adjusted);
+            } else {
+                EXPECT_EQ(Chosen(EW::kRuleKind), "0xBA400kFixParagraphWidowsStringKey");
+                EXPECT_TRUE(Enabled(EW::kRuleKind));
+            }
+            fRobot.Cancel();
+        });
+        (void)dialog->Open();
+    }
+}
+
 // The dialog that edits only the two lists: the chosen rows move in list order, OK keeps the moves and Cancel
 // puts both lists back as they were when it opened.
 TEST_F(EditRuleDialogTest, TheAttributesDialogMovesRowsAndItsCancelRestoresBothLists) {

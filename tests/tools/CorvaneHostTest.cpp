@@ -469,6 +469,14 @@ TEST_F(CorvaneHost, GuiDrawsADialogOrAPreferencesPanelByWidget) {
     Result r = Run({"gui", doc, "--snapshot", png, "--dialog", "0x7F7F7F"}, noDisplay);
     EXPECT_EQ(r.exit, 1);
     EXPECT_THAT(r.err, HasSubstr("no dialog opens with the widget ID 0x7F7F7F"));
+    // The edit-rule dialog on a rule of the current style; a dialog that opens on nothing refuses an item.
+    fs::remove(png);
+    r = Run({"gui", doc, "--snapshot", png, "--dialog", "0x10BA4F", "--item", "2"}, noDisplay);
+    ASSERT_EQ(r.exit, 0) << r.err;
+    EXPECT_EQ(Read(png).substr(0, 4), "\x89PNG");
+    r = Run({"gui", doc, "--snapshot", png, "--dialog", "0x10BA32", "--item", "2"}, noDisplay);
+    EXPECT_EQ(r.exit, 1);
+    EXPECT_THAT(r.err, HasSubstr("no dialog opens with the widget ID 0x10BA32 on an item"));
 }
 
 // Every output is checked before any work: fix and render refuse a path that would destroy what the user did
@@ -576,6 +584,9 @@ TEST_F(CorvaneHost, WrongUsageExitsWithTwo) {
         {"gui", doc, "--snapshot", out, "--click", "0x10BA2D"},
         {"gui", doc, "--snapshot", out, "--panel", "0x10BA00", "--detail-level"},
         {"gui", doc, "--snapshot", out, "--panel", "0x10BA00", "--click", "-1"},
+        {"gui", doc, "--snapshot", out, "--panel", "0x10BA00", "--item", "2"},
+        {"gui", doc, "--snapshot", out, "--dialog", "0x10BA4F", "--item", "0"},
+        {"gui", doc, "--snapshot", out, "--dialog", "0x10BA4F", "--item"},
         // The fixed document is saved in the document format, never under another format's name.
         {"fix", doc, "-o", (fDir / "out.json").string()},
         {"fix", doc, "-o", (fDir / "out.pdf").string()},
