@@ -48,10 +48,7 @@ LayoutDecl EditStyleDialogLayout() {
                  .text = "0x10BA00kEditStyleValuesNoteKey"});
     w.push_back({.id = kApply, .kind = kButtonWidgetBoss, .parent = kDialog, .frame = {420, 496, 510, 526},
                  .text = "0x10BA00kEditStyleApplyKey", .clickMessage = kTrueStateMessage});
-    w.push_back({.id = kCancelButtonWidgetID, .kind = kButtonWidgetBoss, .parent = kDialog,
-                 .frame = {516, 496, 606, 526}, .text = "0x10BA00kDialogCancelKey"});
-    w.push_back({.id = kOKButtonWidgetID, .kind = kButtonWidgetBoss, .parent = kDialog, .frame = {612, 496, 702, 526},
-                 .text = "0x10BA00kDialogOKKey"});
+    AddCancelAndOK(w, kDialog, 702, 497);
     return layout;
 }
 
@@ -143,6 +140,13 @@ LayoutDecl RuleRowLayout() {
 }
 
 }  // namespace
+
+void AddCancelAndOK(std::vector<WidgetDecl>& widgets, WidgetID parent, PMReal right, PMReal top) {
+    widgets.push_back({.id = kCancelButtonWidgetID, .kind = kButtonWidgetBoss, .parent = parent,
+                       .frame = {right - 190, top, right - 100, top + 28}, .text = "0x10BA00kDialogCancelKey"});
+    widgets.push_back({.id = kOKButtonWidgetID, .kind = kButtonWidgetBoss, .parent = parent,
+                       .frame = {right - 90, top, right, top + 28}, .text = "0x10BA00kDialogOKKey"});
+}
 
 std::vector<LayoutDecl> DialogLayouts() {
     std::vector<LayoutDecl> layouts{EditStyleDialogLayout(), PanelRowLayout(),   CopyfitSettingsPanelLayout(),

@@ -16,5 +16,7 @@ std::vector<StringTableEntry> DialogStrings();
 std::vector<LayoutDecl> RuleDialogLayouts();
 std::vector<ClassDecl> RuleDialogClasses();
 std::vector<StringTableEntry> RuleDialogStrings();
+// A dialog's Cancel and OK buttons side by side, OK's right edge at `right`, both from `top` down 28 points.
+void AddCancelAndOK(std::vector<WidgetDecl>& widgets, WidgetID parent, PMReal right, PMReal top);
 
 }  // namespace corvane::gui

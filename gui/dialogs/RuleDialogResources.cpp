@@ -32,6 +32,18 @@ WidgetDecl Push(WidgetID id, WidgetID parent, PMRect frame, const char* text) {
             .clickMessage = kTrueStateMessage};
 }
 
+// The two attribute lists under their labels, from `top` to `bottom`, with the buttons that move rows between them.
+void AddAttributeLists(std::vector<WidgetDecl>& w, WidgetID parent, PMReal top, PMReal bottom) {
+    w.push_back(Text(parent, {10, top, 250, top + 18}, "0x10BA00kAvailableAttributesLabelKey"));
+    w.push_back(Text(parent, {340, top, 580, top + 18}, "0x10BA00kSelectedAttributesLabelKey"));
+    w.push_back(
+        {.id = kAvailable, .kind = kPellixRuleAttributesTreeBoss, .parent = parent, .frame = {10, top + 20, 250, bottom}});
+    w.push_back(Push(kAddAttribute, parent, {260, top + 62, 330, top + 86}, ">>"));
+    w.push_back(Push(kRemoveAttribute, parent, {260, top + 96, 330, top + 120}, "<<"));
+    w.push_back(
+        {.id = kSelected, .kind = kPellixRuleAttributesTreeBoss, .parent = parent, .frame = {340, top + 20, 580, bottom}});
+}
+
 LayoutDecl EditRuleDialogLayout() {
     LayoutDecl layout{.resourceID = kEditPellixRuleDialogLayoutID};
     auto& w = layout.widgets;
@@ -70,12 +82,7 @@ LayoutDecl EditRuleDialogLayout() {
     w.push_back(
         {.id = kSpecifiedStyles, .kind = kPellixRuleStylesTreeBoss, .parent = kStyleGroup, .frame = {430, 20, 760, 150}});
     // Attributes.
-    w.push_back(Text(kDialog, {10, 198, 250, 216}, "0x10BA00kAvailableAttributesLabelKey"));
-    w.push_back(Text(kDialog, {340, 198, 580, 216}, "0x10BA00kSelectedAttributesLabelKey"));
-    w.push_back({.id = kAvailable, .kind = kPellixRuleAttributesTreeBoss, .parent = kDialog, .frame = {10, 218, 250, 400}});
-    w.push_back(Push(kAddAttribute, kDialog, {260, 260, 330, 284}, ">>"));
-    w.push_back(Push(kRemoveAttribute, kDialog, {260, 294, 330, 318}, "<<"));
-    w.push_back({.id = kSelected, .kind = kPellixRuleAttributesTreeBoss, .parent = kDialog, .frame = {340, 218, 580, 400}});
+    AddAttributeLists(w, kDialog, 198, 400);
     w.push_back({.id = kSummary, .kind = kStaticTextWidgetBoss, .parent = kDialog, .frame = {10, 404, 580, 422}});
     // The chosen attribute.
     w.push_back({.id = kDetailHeading, .kind = kStaticTextWidgetBoss, .parent = kDialog, .frame = {590, 198, 770, 216},
@@ -155,10 +162,7 @@ LayoutDecl EditRuleDialogLayout() {
     w.push_back(Number(kLevelLines, kLevelPanel, {384, 32, 440, 54}));
     w.push_back(Group(kTablePanel, kDialog, options, false));
     w.push_back(Text(kTablePanel, {0, 4, 500, 22}, "0x10BA00kTableRuleNoOptionsKey"));
-    w.push_back({.id = kCancelButtonWidgetID, .kind = kButtonWidgetBoss, .parent = kDialog,
-                 .frame = {580, 580, 670, 608}, .text = "0x10BA00kDialogCancelKey"});
-    w.push_back({.id = kOKButtonWidgetID, .kind = kButtonWidgetBoss, .parent = kDialog, .frame = {680, 580, 770, 608},
-                 .text = "0x10BA00kDialogOKKey"});
+    AddCancelAndOK(w, kDialog, 770, 580);
     return layout;
 }
 
@@ -175,25 +179,18 @@ LayoutDecl EditAttributesDialogLayout() {
     auto& w = layout.widgets;
     w.push_back({.id = dialog, .kind = kEditAttributesDialogBoss, .frame = {0, 0, 590, 290},
                  .text = "0x10BA00kEditAttributesDlgTitleKey"});
-    w.push_back(Text(dialog, {10, 10, 250, 28}, "0x10BA00kAvailableAttributesLabelKey"));
-    w.push_back(Text(dialog, {340, 10, 580, 28}, "0x10BA00kSelectedAttributesLabelKey"));
-    w.push_back({.id = kAvailable, .kind = kPellixRuleAttributesTreeBoss, .parent = dialog, .frame = {10, 30, 250, 240}});
-    w.push_back(Push(kAddAttribute, dialog, {260, 80, 330, 104}, ">>"));
-    w.push_back(Push(kRemoveAttribute, dialog, {260, 114, 330, 138}, "<<"));
-    w.push_back({.id = kSelected, .kind = kPellixRuleAttributesTreeBoss, .parent = dialog, .frame = {340, 30, 580, 240}});
-    w.push_back({.id = kCancelButtonWidgetID, .kind = kButtonWidgetBoss, .parent = dialog,
-                 .frame = {390, 252, 480, 280}, .text = "0x10BA00kDialogCancelKey"});
-    w.push_back({.id = kOKButtonWidgetID, .kind = kButtonWidgetBoss, .parent = dialog, .frame = {490, 252, 580, 280},
-                 .text = "0x10BA00kDialogOKKey"});
+    AddAttributeLists(w, dialog, 10, 240);
+    AddCancelAndOK(w, dialog, 580, 252);
     return layout;
 }
 
 // A row of a style list: a check box that says whether the rule applies to the style, then its name.
 LayoutDecl StyleRow() {
+    const WidgetID row = W(0x5A1);
     return {.resourceID = kRuleStyleRowLayoutID,
-            .widgets = {{.id = W(0x5A1), .kind = kPellixRuleStyleNodeBoss, .frame = {0, 0, 320, 20}},
-                        {.id = kStyleRowCheck, .kind = kCheckBoxWidgetBoss, .parent = W(0x5A1), .frame = {2, 1, 20, 19}},
-                        {.id = kStyleRowName, .kind = kStaticTextWidgetBoss, .parent = W(0x5A1), .frame = {22, 1, 316, 19}}}};
+            .widgets = {{.id = row, .kind = kPellixRuleStyleNodeBoss, .frame = {0, 0, 320, 20}},
+                        {.id = kStyleRowCheck, .kind = kCheckBoxWidgetBoss, .parent = row, .frame = {2, 1, 20, 19}},
+                        {.id = kStyleRowName, .kind = kStaticTextWidgetBoss, .parent = row, .frame = {22, 1, 316, 19}}}};
 }
 
 }  // namespace

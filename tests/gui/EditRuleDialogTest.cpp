@@ -105,6 +105,14 @@ public:
         }
         return rows;
     }
+    // A modal dialog of the plug-in made as the host makes one it opens by itself, not yet open.
+    static InterfacePtr<IDialog> MakeDialog(int32 layout) {
+        InterfacePtr<IDialogMgr> manager(GetExecutionContextSession(), UseDefaultIID());
+        RsrcSpec spec;
+        spec.plugin = kCorvaneGUIPluginID;
+        spec.resourceID = layout;
+        return InterfacePtr<IDialog>(manager->CreateNewDialog(spec, IDialog::kModal));
+    }
     // The placeholder the open edit-rule dialog edits.
     InterfacePtr<IPellixRule> Holder() const {
         InterfacePtr<IPMUnknownData> data(fRobot.TopDialog()->GetDialogPanel(), UseDefaultIID());
@@ -585,11 +593,7 @@ TEST_F(EditRuleDialogTest, OpenedByTheHostOnAnItemItShowsThatRuleOfTheCurrentSty
     } const cases[] = {{0, nullptr}, {2, second.get()}, {current->GetPellixRuleCount() + 1, nullptr}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.item);
-        InterfacePtr<IDialogMgr> manager(GetExecutionContextSession(), UseDefaultIID());
-        RsrcSpec spec;
-        spec.plugin = kCorvaneGUIPluginID;
-        spec.resourceID = kEditPellixRuleDialogLayoutID;
-        InterfacePtr<IDialog> dialog(manager->CreateNewDialog(spec, IDialog::kModal));
+        InterfacePtr<IDialog> dialog = MakeDialog(kEditPellixRuleDialogLayoutID);
         ASSERT_TRUE(dialog);
         InterfacePtr<IIntData> item(dialog->GetDialogPanel(), UseDefaultIID());
         item->Set(c.item);
@@ -617,11 +621,7 @@ TEST_F(EditRuleDialogTest, TheAttributesDialogMovesRowsAndItsCancelRestoresBothL
     using A = IPellixRule::PellixAttribute;
     for (const bool confirm : {true, false}) {
         SCOPED_TRACE(confirm ? "OK" : "Cancel");
-        InterfacePtr<IDialogMgr> manager(GetExecutionContextSession(), UseDefaultIID());
-        RsrcSpec spec;
-        spec.plugin = kCorvaneGUIPluginID;
-        spec.resourceID = kEditAttributesDialogLayoutID;
-        InterfacePtr<IDialog> dialog(manager->CreateNewDialog(spec, IDialog::kModal));
+        InterfacePtr<IDialog> dialog = MakeDialog(kEditAttributesDialogLayoutID);
         ASSERT_TRUE(dialog);
         InterfacePtr<IEditAttributesDlgData> data(dialog->GetDialogPanel(), UseDefaultIID());
         ASSERT_TRUE(data);
