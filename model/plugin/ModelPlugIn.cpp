@@ -136,6 +136,7 @@ PluginResources ModelResources() {
             {"0xBA400kRepairMadeNewViolationsReasonKey", "every repair made a new violation nearby"},
             {"0xBA400kRuleCouldNotRunReasonKey", "the rule could not run on this text"},
             {"0xBA400kKeepLongerThanAColumnReasonKey", "the kept lines are longer than a column"},
+            {"0xBA400kRepairMadeTheStoryOversetReasonKey", "the repair pushed text out of the story's frames"},
             // Copy-fit
             {"0xBA400kVessaTrackingValueErrorKey", "Tracking must lie between -1000 and 10000 thousandths of an em."},
             {"0xBA400kVessaAttrWordKey", "Word spacing"},

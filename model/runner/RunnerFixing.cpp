@@ -4,7 +4,8 @@
 // when the rule reports the violation fixed, a fresh test of the rule finds it gone, and no paragraph or
 // column rule of the style finds a violation in the columns around it, up to the violation's own place, that
 // was not there before (a repair that only moves its problem next door, or trades it for another rule's, is
-// no repair). A violation that is gone when its turn comes (an earlier repair removed
+// no repair), nor pushes text out of a story that fitted its frames, as far as the composition tells without
+// composing the rest of the story. A violation that is gone when its turn comes (an earlier repair removed
 // it) is not attempted. A batch of attempts runs inside one named sequence, so that it is one undo step. No
 // exception leaves the runner's operations: one that reaches them (a failed allocation, the caller's progress
 // observer) has rolled back the attempt it interrupted, a whole fix-all with it, and becomes an error code.
@@ -38,6 +39,7 @@ constexpr const char* kStillThereReason = "0xBA400kRepairLeftTheViolationReasonK
 constexpr const char* kNewViolationsReason = "0xBA400kRepairMadeNewViolationsReasonKey";
 constexpr const char* kCouldNotRunReason = "0xBA400kRuleCouldNotRunReasonKey";
 constexpr const char* kKeepLongerThanAColumnReason = "0xBA400kKeepLongerThanAColumnReasonKey";
+constexpr const char* kMadeTheStoryOversetReason = "0xBA400kRepairMadeTheStoryOversetReasonKey";
 
 // Runs `fix` (a search that fixes what it finds) as one undo step, kept whatever the search returns; an
 // exception rolls every fix of it back.
@@ -180,6 +182,20 @@ private:
     std::set<Place> fBefore;
 };
 
+// Whether the story of `range` fits its frames, as far as its composition tells without composing more: unknown
+// while a column of its primary text waits to be composed again. A repair that changes the composition as far as
+// the story's end leaves it known wherever a test composed that far; one whose change the composer absorbed
+// before the end leaves the story as it was.
+enum class Fit { kUnknown, kFits, kOverset };
+Fit KnownFit(const Host::TextRange& range) {
+    InterfacePtr<ITextModel> model = ModelOf(range);
+    if (!model) return Fit::kUnknown;
+    const TextIndex last = std::max(model->GetPrimaryStoryThreadSpan() - 1, 0);
+    InterfacePtr<ITextParcelList> list(LayoutUtils::QueryTextParcelList(model, last));
+    if (!list || list->IsAnyDamaged()) return Fit::kUnknown;
+    return list->IsOverset() ? Fit::kOverset : Fit::kFits;
+}
+
 // True when a record of the rule can move the text: a keep record, or a numeric one with steps to take
 // between limits that are not both zero.
 bool AnyRecordActs(const IPellixRule* rule) {
@@ -229,6 +245,7 @@ bool PellixRuleRunner::executeFindResult(const PellixFindResult& result) {
         if (!rule->IsRangeValid(result.range)) continue;
         if (!outcome.rule.GetDataBase()) outcome.rule = ref;
         const Neighbourhood around(rule, result.range);
+        const Fit fitBefore = KnownFit(result.range);
         bool16 fixed = kFalse;
         const ErrorCode ran = rule->Execute(result.range, fixed);
         // A rule that could not run leaves the flag clear; a flag the text does not bear out is no fix.
@@ -238,6 +255,9 @@ bool PellixRuleRunner::executeFindResult(const PellixFindResult& result) {
             outcome.reason = PMString(kStillThereReason);
         else if (around.HasNewViolations())
             outcome.reason = PMString(kNewViolationsReason);
+        else if (fitBefore == Fit::kFits && KnownFit(result.range) == Fit::kOverset)
+            // Text pushed out of the story's frames is no repair (and an overset repair would only undo it).
+            outcome.reason = PMString(kMadeTheStoryOversetReason);
         else {
             outcome.fixed = static_cast<int16>(fixed);
             outcome.rule = ref;

@@ -12,8 +12,9 @@ using namespace corvane::test;
 // and a paragraph of eight lines kept together follow. Frame B holds five lines only, so the pair starts
 // there and cannot be kept: frame C's first line breaks the keep. Loosening the paragraphs of frame A pushes
 // a line into frame B, before the heading, and the pair moves on to frame C whole.
-// With `framesBefore`, that many full frames come first, on pages of their own.
-std::string KeptPairInAShortFrame(const std::string& fillerAttrs = "", int32 framesBefore = 0) {
+// With `framesBefore`, that many full frames come first, on pages of their own; `lastBottom` is frame C's bottom.
+std::string KeptPairInAShortFrame(const std::string& fillerAttrs = "", int32 framesBefore = 0,
+                                  int32 lastBottom = 160) {
     std::string paragraphs, frames;
     for (int32 i = 0; i < 13 * (framesBefore + 1); ++i)
         paragraphs +=
@@ -25,7 +26,7 @@ std::string KeptPairInAShortFrame(const std::string& fillerAttrs = "", int32 fra
     return MonoBook(R"("pages": )" + last + R"(, "baselineGrid": {"start": 28.33, "increment": 12}, "frames": [)" +
                     frames + R"({"page": )" + short_ + R"(, "bounds": [20, 20, 61, 64], "story": "s"},
                       {"page": )" +
-                    last + R"(, "bounds": [20, 20, 61, 160], "story": "s"}],
+                    last + R"(, "bounds": [20, 20, 61, )" + std::to_string(lastBottom) + R"(], "story": "s"}],
                      "stories": {"s": [)" +
                     paragraphs + R"({"text": "heading", "attrs": {"keepWithNext": 2}},
                      {"text": "keptlines keptlines keptlines keptlines keptlines keptlines keptlines keptlines", "attrs": {"keepLines": "all"}}, "tail"]})");
@@ -153,6 +154,40 @@ TEST_F(KeepViolationsRule, AFailedRepairSaysWhetherTheKeptLinesAreLongerThanACol
         ASSERT_EQ(runner->FindAndFixAllRuleViolationsInDocument(style, kFalse), kSuccess);
         ASSERT_EQ(runner->GetFixResultCount(), 1);
         EXPECT_EQ(runner->GetFixResultReason(0).GetKey(), c.reason);
+    }
+}
+
+// A repair that honours the keep by pushing the story's last lines out of its frames is refused, and the text
+// stays as it was; where the last frame holds the moved lines, the same repair is kept.
+TEST_F(KeepViolationsRule, ARepairThatMakesTheStoryOversetIsRefused) {
+    struct Case {
+        const char* name;
+        int32 lastBottom;  // frame C holds ten lines at 160, nine at 112
+        bool fixed;
+        const char* reason;
+    };
+    for (const Case& c : {Case{"the_last_frame_holds_the_moved_lines", 160, true, ""},
+                          Case{"the_moved_lines_overflow_the_last_frame", 112, false,
+                               "0xBA400kRepairMadeTheStoryOversetReasonKey"}}) {
+        SCOPED_TRACE(c.name);
+        fStyle = UIDRef();
+        Load(KeptPairInAShortFrame("", 0, c.lastBottom));
+        ASSERT_FALSE(Overset());
+        auto rule = NewRule(kPellixRuleFixKeepViolationsBoss, {Record(IPellixRule::Leading, 2, 0, 12)});
+        InterfacePtr<IVessaStyle> style(fStyle, UseDefaultIID());
+        ASSERT_EQ(style->AddPellixRule(rule), kSuccess);
+        InterfacePtr<IPellixRuleRunner> runner(fBuilt.document, UseDefaultIID());
+        ASSERT_EQ(runner->FindAndFixAllRuleViolationsInDocument(style, kFalse), kSuccess);
+        ASSERT_EQ(runner->GetFixResultCount(), 1);
+        ClassID kind;
+        PMString violation, recommendation;
+        Host::TextRange range;
+        int16 fixed = 0;
+        runner->GetFixResultInfo(0, kind, violation, recommendation, range, fixed);
+        EXPECT_EQ(fixed != 0, c.fixed);
+        EXPECT_EQ(runner->GetFixResultReason(0).GetKey(), c.reason);
+        EXPECT_FALSE(Overset());
+        EXPECT_NEAR(Value(ParagraphStart(1), kTextAttrLeadingBoss), c.fixed ? 18 : 12, 1e-9);
     }
 }
 
