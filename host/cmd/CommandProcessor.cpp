@@ -47,12 +47,24 @@ private:
 
 using Entries = std::vector<std::unique_ptr<host::db::JournalEntry>>;
 
+// A broadcast made on the subject of a persistent object while a recording level was open: undo and redo make it
+// again, so that observers hear of the objects the step changes back and forth as they heard of the change.
+struct Broadcast {
+    IDataBase* db;
+    UID uid;
+    ClassID change;
+    PMIID protocol;
+    InterfacePtr<ICommand> changer;  // the command that broadcast it, when it passed itself as the changer
+};
+using Broadcasts = std::vector<Broadcast>;
+
 struct Level {
     uint64 id = 0;
     ICommand* command = nullptr;         // the command being processed, or nil for a sequence
     std::unique_ptr<Sequence> sequence;  // the open sequence, or nil for a command
     bool recording = true;
     Entries entries;
+    Broadcasts broadcasts;
     std::set<std::pair<const IDataBase*, UID>> touched;
     PMString innerName;                         // the first name of a level that ended inside this one
     std::map<IDataBase*, bool> modifiedBefore;  // outermost level only
@@ -61,6 +73,7 @@ struct Level {
 struct UndoStep {
     PMString name;
     Entries entries;
+    Broadcasts broadcasts;
 };
 
 struct State {
@@ -70,6 +83,7 @@ struct State {
     uint64 nextID = 1;
     ErrorCode error = kSuccess;
     PMString errorMessage;  // what the code is about, when the one who set it said so
+    host::cmd::CommandProcessor::Rebroadcaster rebroadcaster = nullptr;
 };
 
 State& S() {
@@ -145,9 +159,11 @@ void FinishOutermost(Level& level, ICommand::Undoability undoability) {
         s.redo.clear();
         if (undoability == ICommand::kAutoUndo && !s.undo.empty()) {
             for (auto& e : kept) s.undo.back().entries.push_back(std::move(e));
+            for (auto& b : level.broadcasts) s.undo.back().broadcasts.push_back(std::move(b));
         } else {
             PMString name = OwnName(level);
-            s.undo.push_back(UndoStep{name.empty() ? level.innerName : name, std::move(kept)});
+            s.undo.push_back(
+                UndoStep{name.empty() ? level.innerName : name, std::move(kept), std::move(level.broadcasts)});
         }
     }
     for (host::cmd::CommandProcessor::EndHandler handler : EndHandlers()) handler();
@@ -168,6 +184,7 @@ void EndTop(ICommand::Undoability undoability) {
         if (uid.IsValid() && parent.touched.count({e->GetDataBase(), uid})) continue;  // the parent's image is older
         parent.entries.push_back(std::move(e));
     }
+    for (auto& b : level->broadcasts) parent.broadcasts.push_back(std::move(b));
     parent.touched.insert(level->touched.begin(), level->touched.end());
     if (parent.innerName.empty()) {
         PMString name = OwnName(*level);
@@ -180,6 +197,7 @@ void AbortTop() {
     auto& levels = S().levels;
     SwapBackwards(levels.back()->entries);
     levels.back()->entries.clear();
+    levels.back()->broadcasts.clear();
     levels.back()->touched.clear();
     if (levels.size() == 1) {
         EndTop(ICommand::kRegularUndo);
@@ -202,11 +220,26 @@ ErrorCode Undoable(bool undo) {
     for (const auto& e : step.entries)
         if (IDataBase* db = e->GetDataBase()) db->SetModified(kTrue);
     to.push_back(std::move(step));
+    // The step's broadcasts again, on the objects that still exist after the swap; an observer may undo or run
+    // commands meanwhile, so they are copied first.
+    const Broadcasts again = to.back().broadcasts;
+    if (s.rebroadcaster)
+        for (const Broadcast& b : again)
+            if (b.db && b.db->IsValidUID(b.uid)) s.rebroadcaster(b.db, b.uid, b.change, b.protocol, b.changer.get());
     return kSuccess;
 }
 
 void ForgetIn(Entries& entries, const IDataBase* db) {
     std::erase_if(entries, [db](const std::unique_ptr<host::db::JournalEntry>& e) { return e->GetDataBase() == db; });
+}
+
+// Drops the broadcasts on objects of `db`, and the changers whose targets lie in it (an observer would read them).
+void ForgetIn(Broadcasts& broadcasts, const IDataBase* db) {
+    std::erase_if(broadcasts, [db](const Broadcast& b) { return b.db == db; });
+    for (Broadcast& b : broadcasts) {
+        const UIDList* items = b.changer ? b.changer->GetItemList() : nullptr;
+        if (items && items->GetDataBase() == db) b.changer.reset();
+    }
 }
 
 }  // namespace
@@ -242,11 +275,15 @@ public:
         State& s = S();
         for (auto& level : s.levels) {
             ForgetIn(level->entries, db);
+            ForgetIn(level->broadcasts, db);
             std::erase_if(level->touched, [db](const auto& key) { return key.first == db; });
             std::erase_if(level->modifiedBefore, [db](const auto& kv) { return kv.first == db; });
         }
         for (auto* steps : {&s.undo, &s.redo}) {
-            for (auto& step : *steps) ForgetIn(step.entries, db);
+            for (auto& step : *steps) {
+                ForgetIn(step.entries, db);
+                ForgetIn(step.broadcasts, db);
+            }
             std::erase_if(*steps, [](const UndoStep& step) { return step.entries.empty(); });
         }
     }
@@ -380,6 +417,20 @@ void Reset() {
 
 void AddOutermostEndHandler(EndHandler handler) {
     if (handler) EndHandlers().push_back(handler);
+}
+
+void SetRebroadcaster(Rebroadcaster rebroadcaster) { S().rebroadcaster = rebroadcaster; }
+
+void RecordBroadcast(IDataBase* db, UID uid, ClassID change, PMIID protocol, void* changedBy) {
+    State& s = S();
+    if (s.levels.empty() || !s.levels.back()->recording || s.swapping > 0 || !db || !uid.IsValid()) return;
+    Broadcast b{db, uid, change, protocol, {}};
+    for (const auto& level : s.levels)
+        if (level->command && static_cast<void*>(level->command) == changedBy) {
+            level->command->AddRef();
+            b.changer = InterfacePtr<ICommand>(level->command);
+        }
+    s.levels.back()->broadcasts.push_back(std::move(b));
 }
 
 }  // namespace host::cmd::CommandProcessor

@@ -3,6 +3,8 @@
 
 #include "base/CoreTypes.h"
 
+class IDataBase;
+
 namespace host::cmd::CommandProcessor {
 // True while a command is being processed or a command sequence is open.
 bool IsOpen();
@@ -15,4 +17,13 @@ void Reset();
 // notification layer, above this one, registers its delivery of lazy notifications here.
 using EndHandler = void (*)();
 void AddOutermostEndHandler(EndHandler handler);
+
+// Broadcasts and undo. The notification layer records here each broadcast on the subject of a persistent object
+// (`db`, `uid`); one made while a recorded command or sequence is open becomes part of its undo step. Undo and
+// redo of the step make its broadcasts again, in the order they were made, on the objects that exist after the
+// step is undone or redone, through the rebroadcaster the notification layer sets. The changer passed again is
+// the command that made the broadcast when it passed itself, else nil.
+using Rebroadcaster = void (*)(IDataBase* db, UID uid, ClassID change, PMIID protocol, void* changedBy);
+void SetRebroadcaster(Rebroadcaster rebroadcaster);
+void RecordBroadcast(IDataBase* db, UID uid, ClassID change, PMIID protocol, void* changedBy);
 }  // namespace host::cmd::CommandProcessor

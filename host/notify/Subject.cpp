@@ -96,6 +96,8 @@ public:
     }
     void ModelChange(const ClassID& theChange, const PMIID& protocol, void* changedBy, void*) override {
         InterfacePtr<ISubject> self = Hold<ISubject>(this);  // a broadcast may release the subject's last holder
+        host::cmd::CommandProcessor::RecordBroadcast(::GetDataBase(this), ::GetUID(this), theChange, protocol,
+                                                     changedBy);
         // A copy, so attaching and detaching during the broadcast do not disturb it.
         std::vector<Attachment> snapshot;
         for (const Attachment& a : fAttachments)
@@ -151,9 +153,16 @@ private:
     std::vector<Attachment> fAttachments;
 };
 
-// Lazy notifications go out when the outermost command or sequence ends.
+void Rebroadcast(IDataBase* db, UID uid, ClassID change, PMIID protocol, void* changedBy) {
+    InterfacePtr<ISubject> subject(db, uid, IID_ISUBJECT);
+    if (subject) subject->ModelChange(change, protocol, changedBy);
+}
+
+// Lazy notifications go out when the outermost command or sequence ends; undo and redo broadcast again what the
+// commands they undo or redo broadcast.
 [[maybe_unused]] const bool gDeliversAtCommandEnd = [] {
     host::cmd::CommandProcessor::AddOutermostEndHandler(&host::notify::DeliverLazyNotifications);
+    host::cmd::CommandProcessor::SetRebroadcaster(&Rebroadcast);
     return true;
 }();
 

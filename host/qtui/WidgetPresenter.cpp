@@ -11,6 +11,7 @@
 #include "ui/IWidgetData.h"
 #include "ui/UserInput.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -20,6 +21,8 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QStandardItemModel>
 #include <QToolButton>
@@ -33,7 +36,7 @@ using host::ui::WidgetChange;
 namespace {
 
 enum class Kind { kContainer, kText, kEdit, kButton, kIconButton, kCheckBox, kRadio, kDropDown, kSlider, kColorView,
-                  kColorList };
+                  kColorList, kTree, kScroller };
 
 namespace VK = VirtualKeys;
 
@@ -51,8 +54,29 @@ Kind KindOf(const IControlView* widget) {
     if (is(kSliderWidgetBoss)) return Kind::kSlider;
     if (is(kColorViewWidgetBoss)) return Kind::kColorView;
     if (is(kColorListWidgetBoss)) return Kind::kColorList;
-    return Kind::kContainer;  // panels, groups, scrolling panels, tree views and their rows
+    if (is(kTreeViewWidgetBoss)) return Kind::kTree;
+    if (is(kScrollPanelWidgetBoss)) return Kind::kScroller;
+    return Kind::kContainer;  // panels, groups and the rows of tree views
 }
+
+IControlView* ParentOf(const IControlView* widget) {
+    InterfacePtr<IWidgetParent> up(widget, IID_IWIDGETPARENT);
+    InterfacePtr<IControlView> parent(up ? up->GetParent() : nullptr, IID_ICONTROLVIEW);
+    return parent.get();  // the widget's parent holds it
+}
+
+int Rounded(PMReal value) { return int(std::lround(value.Get())); }
+
+// How far the widget's parent shows its children scrolled up: a tree view's scroll position, else 0.
+int ScrolledUpBy(const IControlView* widget) {
+    IControlView* parent = ParentOf(widget);
+    if (!parent || KindOf(parent) != Kind::kTree) return 0;
+    InterfacePtr<IScrollBarData> scroll(parent, IID_ISCROLLBARDATA);
+    return scroll ? Rounded(scroll->GetScrollPosition()) : 0;
+}
+
+// A tree view's bar moves by a row of this height for each step of the wheel or an arrow of the bar.
+constexpr int kScrollStep = 20;
 
 QString TextOf(const IControlView* widget) {
     InterfacePtr<ITextControlData> data(widget, IID_ITEXTCONTROLDATA);
@@ -176,6 +200,12 @@ public:
                 return true;
             }
             case QEvent::Wheel:
+                if (QScrollBar* bar = slider ? nullptr : fPresenter->TreeBarOf(widget)) {
+                    // The tree's bar takes the wheel wherever it turns over the tree, and sets the model's
+                    // position.
+                    QApplication::sendEvent(bar, event);
+                    return true;
+                }
                 return slider;  // a slider moves only as its handler says
             default:
                 return false;
@@ -223,10 +253,18 @@ QWidget* WidgetPresenter::Build(IControlView* root, QWidget* parent) {
 
 QWidget* WidgetPresenter::Make(IControlView* widget, QWidget* parent) {
     QWidget* qt = nullptr;
+    QWidget* content = nullptr;
+    QScrollBar* bar = nullptr;
     switch (KindOf(widget)) {
     case Kind::kText: {
         auto* label = new QLabel(parent);
         label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        if (IControlView* above = ParentOf(widget); above && KindOf(above) == Kind::kScroller) {
+            // A text that scrolls is read, whatever its length: it wraps, and can be selected but not edited.
+            label->setWordWrap(true);
+            label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        }
         qt = label;
         break;
     }
@@ -291,11 +329,36 @@ QWidget* WidgetPresenter::Make(IControlView* widget, QWidget* parent) {
         qt->setAutoFillBackground(true);
         break;
     }
+    case Kind::kTree: {
+        // The rows lie in a widget of the tree's height that clips them; the bar beside it sets the position.
+        qt = new QWidget(parent);
+        content = new QWidget(qt);
+        bar = new QScrollBar(Qt::Vertical, qt);
+        bar->setFocusPolicy(Qt::NoFocus);
+        bar->setSingleStep(kScrollStep);
+        bar->hide();
+        QObject::connect(bar, &QScrollBar::valueChanged, fContext, [this, widget](int value) {
+            if (fWriting) return;
+            InterfacePtr<IScrollBarData> scroll(widget, IID_ISCROLLBARDATA);
+            if (scroll) scroll->SetScrollPosition(PMReal(value), kTrue);
+            ShowScroll(widget);  // where the model kept it
+        });
+        break;
+    }
+    case Kind::kScroller: {
+        auto* area = new QScrollArea(parent);
+        area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        area->setWidgetResizable(false);
+        content = new QWidget;
+        area->setWidget(content);
+        qt = area;
+        break;
+    }
     case Kind::kContainer:
         qt = new QWidget(parent);
         break;
     }
-    fWidgets[widget] = Presented{qt, InterfacePtr<IControlView>(widget, IID_ICONTROLVIEW)};
+    fWidgets[widget] = Presented{qt, InterfacePtr<IControlView>(widget, IID_ICONTROLVIEW), content, bar};
     fModels[qt] = widget;
     qt->installEventFilter(fInput);
     QObject::connect(qt, &QObject::destroyed, fContext, [this, qt, widget] {
@@ -306,8 +369,94 @@ QWidget* WidgetPresenter::Make(IControlView* widget, QWidget* parent) {
     Sync(widget, qt, true, WidgetChange::kRedraw);
     if (InterfacePtr<IPanelControlData> children(widget, IID_IPANELCONTROLDATA); children)
         for (int32 n = 0; n < children->Length(); ++n)
-            if (IControlView* child = children->GetWidget(n)) Make(child, qt);
+            if (IControlView* child = children->GetWidget(n)) Make(child, content ? content : qt);
+    if (bar) ShowScroll(widget);
+    if (KindOf(widget) == Kind::kScroller) FitScrolled(widget);
     return qt;
+}
+
+QWidget* WidgetPresenter::ContentOf(const IControlView* widget) const {
+    auto found = fWidgets.find(widget);
+    if (found == fWidgets.end()) return nullptr;
+    return found->second.content ? found->second.content : found->second.qt;
+}
+
+void WidgetPresenter::Place(const IControlView* widget, QWidget* qt) {
+    const PMRect f = widget->GetFrame();
+    qt->setGeometry(Rounded(f.Left()), Rounded(f.Top()) - ScrolledUpBy(widget), Rounded(f.Width()),
+                    Rounded(f.Height()));
+}
+
+void WidgetPresenter::ShowScroll(IControlView* tree) {
+    auto found = fWidgets.find(tree);
+    InterfacePtr<IScrollBarData> scroll(tree, IID_ISCROLLBARDATA);
+    if (found == fWidgets.end() || !found->second.bar || !scroll) return;
+    QScrollBar* bar = found->second.bar;
+    const PMRect f = tree->GetFrame();
+    const int width = Rounded(f.Width()), height = Rounded(f.Height());
+    const int maximum = int(std::ceil(scroll->GetMaximumScrollPosition().Get()));
+    const bool shown = maximum > 0 || scroll->GetScrollBarMode() == IScrollBarData::kAlwaysShown;
+    const int extent = shown ? std::min(width, bar->sizeHint().width()) : 0;
+    ++fWriting;
+    bar->setRange(0, maximum);
+    bar->setPageStep(std::max(1, height));
+    bar->setValue(Rounded(scroll->GetScrollPosition()));
+    bar->setGeometry(width - extent, 0, extent, height);
+    bar->setVisible(shown);
+    found->second.content->setGeometry(0, 0, width - extent, height);
+    if (InterfacePtr<IPanelControlData> rows(tree, IID_IPANELCONTROLDATA); rows)
+        for (int32 n = 0; n < rows->Length(); ++n)
+            if (QWidget* row = Find(rows->GetWidget(n))) Place(rows->GetWidget(n), row);
+    --fWriting;
+}
+
+void WidgetPresenter::FitScrolled(IControlView* scroller) {
+    auto* area = qobject_cast<QScrollArea*>(Find(scroller));
+    InterfacePtr<IPanelControlData> children(scroller, IID_IPANELCONTROLDATA);
+    InterfacePtr<IScrollBarData> scroll(scroller, IID_ISCROLLBARDATA);
+    if (!area || !area->widget() || !children) return;
+    const int32 mode = scroll ? scroll->GetScrollBarMode() : IScrollBarData::kNoScrollBar;
+    area->setVerticalScrollBarPolicy(mode == IScrollBarData::kAlwaysShown   ? Qt::ScrollBarAlwaysOn
+                                     : mode == IScrollBarData::kShownWhenNeeded ? Qt::ScrollBarAsNeeded
+                                                                                : Qt::ScrollBarAlwaysOff);
+    // Lays the children out in `width` and answers the bottom of the lowest visible one: a text as tall as its
+    // lines wrapped in its frame's width, cut at the area's right edge.
+    const auto layOut = [&](int width) {
+        int bottom = 0;
+        for (int32 n = 0; n < children->Length(); ++n) {
+            IControlView* child = children->GetWidget(n);
+            QWidget* qt = Find(child);
+            if (!qt) continue;
+            const PMRect f = child->GetFrame();
+            const int left = Rounded(f.Left()), top = Rounded(f.Top());
+            const int w = std::max(1, std::min(Rounded(f.Width()), width - left));
+            int h = Rounded(f.Height());
+            if (auto* label = qobject_cast<QLabel*>(qt); label && label->wordWrap())
+                h = std::max(h, label->heightForWidth(w));
+            qt->setGeometry(left, top, w, h);
+            if (child->IsVisible()) bottom = std::max(bottom, top + h);
+        }
+        return bottom;
+    };
+    const PMRect f = scroller->GetFrame();
+    const int frame = 2 * area->frameWidth();
+    int width = Rounded(f.Width()) - frame;
+    const int height = Rounded(f.Height()) - frame;
+    int bottom = layOut(width);
+    const int bar = area->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, area);
+    if (mode == IScrollBarData::kAlwaysShown || (mode == IScrollBarData::kShownWhenNeeded && bottom > height)) {
+        width -= bar;
+        bottom = layOut(width);
+    }
+    ++fWriting;
+    area->widget()->resize(std::max(1, width), std::max(bottom, 1));
+    --fWriting;
+}
+
+QScrollBar* WidgetPresenter::TreeBarOf(IControlView* widget) const {
+    for (IControlView* at = widget; at; at = ParentOf(at))
+        if (auto found = fWidgets.find(at); found != fWidgets.end() && found->second.bar) return found->second.bar;
+    return nullptr;
 }
 
 QWidget* WidgetPresenter::SendClicks(QAbstractButton* button, IControlView* widget) {
@@ -333,6 +482,17 @@ void WidgetPresenter::WidgetChanged(IControlView* widget, WidgetChange what, boo
     if (rows || what == WidgetChange::kSelection) ShowSelectedRows(widget);
     if (what != WidgetChange::kChildren)
         Sync(widget, qt, false, what);
+    const bool extent = what == WidgetChange::kChildren || what == WidgetChange::kItems ||
+                        what == WidgetChange::kFrame || what == WidgetChange::kVisibility ||
+                        what == WidgetChange::kScrollBar || what == WidgetChange::kText;
+    if (!extent) return;
+    // The room the children take (a text's wrapped lines too) decides how far a tree view scrolls and how tall a
+    // scrolling panel's content is.
+    for (IControlView* at : {widget, ParentOf(widget)}) {
+        if (!at) continue;
+        if (KindOf(at) == Kind::kTree) ShowScroll(at);
+        if (KindOf(at) == Kind::kScroller) FitScrolled(at);
+    }
 }
 
 void WidgetPresenter::ShowSelectedRows(IControlView* tree) {
@@ -354,25 +514,23 @@ void WidgetPresenter::ShowSelectedRows(IControlView* tree) {
 void WidgetPresenter::SyncChildren(IControlView* widget, QWidget* qt) {
     InterfacePtr<IPanelControlData> children(widget, IID_IPANELCONTROLDATA);
     if (!children) return;
+    QWidget* content = ContentOf(widget);
+    if (!content) content = qt;
     // Qt widgets of children that left go; children that came get theirs.
-    for (QWidget* child : qt->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    for (QWidget* child : content->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         auto model = fModels.find(child);
         if (model != fModels.end() && children->GetIndex(model->second) < 0) delete child;
     }
     for (int32 n = 0; n < children->Length(); ++n)
-        if (IControlView* child = children->GetWidget(n); child && !Find(child)) Make(child, qt)->show();
+        if (IControlView* child = children->GetWidget(n); child && !Find(child)) Make(child, content)->show();
 }
 
 void WidgetPresenter::Sync(IControlView* widget, QWidget* qt, bool everything, WidgetChange what) {
     ++fWriting;
     auto asked = [&](WidgetChange change) { return everything || what == change; };
-    const bool root = !fModels.count(qt->parentWidget());
+    const bool root = !ModelOf(qt->parentWidget());
     if (asked(WidgetChange::kEnabling)) qt->setEnabled(widget->IsEnabled());
-    if (asked(WidgetChange::kFrame) && !root) {
-        const PMRect f = widget->GetFrame();
-        qt->setGeometry(int(std::lround(f.Left().Get())), int(std::lround(f.Top().Get())),
-                        int(std::lround(f.Width().Get())), int(std::lround(f.Height().Get())));
-    }
+    if (asked(WidgetChange::kFrame) && !root) Place(widget, qt);
     if (asked(WidgetChange::kFrame) && root) {
         const PMRect f = widget->GetFrame();
         qt->setFixedSize(int(std::lround(f.Width().Get())), int(std::lround(f.Height().Get())));

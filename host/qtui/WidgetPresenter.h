@@ -4,7 +4,11 @@
 // hidden, enabled and filled as the model says, and kept in step when the model tells of a change. What the user
 // does to a Qt widget goes back to the model as the test driver sends it (host/ui/UserInput.h): a click, one
 // text change per keystroke, a choice; the mouse and arrow keys on a slider and clicks on a tree view's rows go
-// to the model's event handlers, and the mouse entering or leaving a widget sets the application cursor. The
+// to the model's event handlers, and the mouse entering or leaving a widget sets the application cursor. A tree
+// view shows its rows moved up by the scroll position its model holds, clipped to its frame, with a scroll bar
+// beside them while they overflow; the bar and the mouse wheel set that position. A scrolling panel is a scroll
+// area whose texts wrap at its width, scrolled by the window alone (the model cannot know a wrapped text's
+// height). The
 // model decides; the presenter then shows what it decided, so a Qt widget never keeps a state the model refused.
 #pragma once
 
@@ -16,6 +20,7 @@
 class IControlView;
 class QAbstractButton;
 class QObject;
+class QScrollBar;
 class QWidget;
 
 namespace host::qtui {
@@ -43,8 +48,20 @@ private:
     struct Presented {
         QWidget* qt = nullptr;
         InterfacePtr<IControlView> model;  // kept while its Qt widget shows it
+        QWidget* content = nullptr;        // where its children's Qt widgets are, when not in `qt` itself
+        QScrollBar* bar = nullptr;         // a tree view's scroll bar
     };
     QWidget* Make(IControlView* widget, QWidget* parent);
+    // The Qt widget that holds the Qt widgets of the widget's children.
+    QWidget* ContentOf(const IControlView* widget) const;
+    // Places a child's Qt widget at its frame, moved up by its tree view's scroll position.
+    void Place(const IControlView* widget, QWidget* qt);
+    // A tree view's scroll bar and rows as its scroll position and its rows' extent say.
+    void ShowScroll(IControlView* tree);
+    // The texts of a scrolling panel wrapped at its width, and its content as tall as they are.
+    void FitScrolled(IControlView* scroller);
+    // The scroll bar of the tree view that the widget is or lies in; nil outside tree views.
+    QScrollBar* TreeBarOf(IControlView* widget) const;
     // Sends the button's clicks to the model as the user's clicks.
     QWidget* SendClicks(QAbstractButton* button, IControlView* widget);
     // Shows the model's state again after the user's input: the model may have refused or changed it.

@@ -80,13 +80,21 @@ public:
     virtual PMReal GetMaximum() const = 0;
 };
 
-// The scroll bars of a scrolling panel (0x60E). Changes reach the presenter only.
+// The scroll bars of a scrolling panel or a tree view (0x60E), and how far its children are scrolled up: the
+// children keep their frames, and the widget shows them moved up by the scroll position. Changes reach the
+// presenter only.
 class IScrollBarData : public IPMUnknown {
 public:
     enum { kDefaultIID = 0x60E };
     enum Mode : int32 { kNoScrollBar = 0, kAlwaysShown = 1, kShownWhenNeeded = 2 };
     virtual void SetScrollBarMode(int32 mode, bool16 invalidate = kTrue) = 0;
     virtual int32 GetScrollBarMode() const = 0;
+    // The bottom of the lowest visible child less the widget's height, never below 0.
+    virtual PMReal GetMaximumScrollPosition() const = 0;
+    // Within [0, GetMaximumScrollPosition()]: a position set before the children shrank is brought down.
+    virtual PMReal GetScrollPosition() const = 0;
+    // Brought within [0, GetMaximumScrollPosition()]; a position that is no number is refused.
+    virtual void SetScrollPosition(const PMReal& position, bool16 invalidate = kTrue) = 0;
 };
 
 // Red, green and blue in per cent (0 to 100).

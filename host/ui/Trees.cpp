@@ -129,6 +129,7 @@ public:
     }
     void ClearTree(bool16 invalidate) override {
         RemoveRows();
+        KeepScrollWithinRows(invalidate);
         Changed(this, WidgetChange::kItems, invalidate);
     }
     void NodeChanged(const NodeID& node, bool16 includeChildren) override {
@@ -188,7 +189,15 @@ private:
             AddChildren(adapter, widgets, rows, adapter->GetRootNode(), 0);
         }
         KeepSelectionOfShownRows();
+        KeepScrollWithinRows(kTrue);
         Changed(this, WidgetChange::kItems, kTrue);
+    }
+
+    // Fewer rows may leave the tree scrolled past its last row: it scrolls back so that the last row is its
+    // lowest.
+    void KeepScrollWithinRows(bool16 invalidate) {
+        InterfacePtr<IScrollBarData> scroll(this, IID_ISCROLLBARDATA);
+        if (scroll) scroll->SetScrollPosition(scroll->GetScrollPosition(), invalidate);
     }
 
     void AddChildren(ITreeViewHierarchyAdapter* adapter, ITreeViewWidgetMgr* widgets, IPanelControlData* rows,
@@ -319,7 +328,8 @@ HOST_CLASS({kTreeViewWidgetBoss,
             kWidgetBoss,
             {{IID_IPANELCONTROLDATA, kPanelControlDataImpl},
              {IID_ITREEVIEWCONTROLLER, kTreeViewControllerImpl},
-             {IID_ITREEVIEWMGR, kTreeViewMgrImpl}},
+             {IID_ITREEVIEWMGR, kTreeViewMgrImpl},
+             {IID_ISCROLLBARDATA, kScrollBarDataImpl}},
             "kTreeViewWidgetBoss"});
 HOST_CLASS({kTreeNodeWidgetBoss,
             kGenericPanelWidgetBoss,

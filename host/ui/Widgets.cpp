@@ -8,6 +8,7 @@
 #include "ui/IWidgetData.h"
 #include "ui/WidgetSupport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -292,9 +293,30 @@ public:
         Changed(this, WidgetChange::kScrollBar, invalidate);
     }
     int32 GetScrollBarMode() const override { return fMode; }
+    PMReal GetMaximumScrollPosition() const override {
+        InterfacePtr<IControlView> view(this, IID_ICONTROLVIEW);
+        InterfacePtr<IPanelControlData> children(this, IID_IPANELCONTROLDATA);
+        if (!view || !children) return 0;
+        double bottom = 0;
+        for (int32 i = 0; i < children->Length(); ++i)
+            if (IControlView* child = children->GetWidget(i); child && child->IsVisible())
+                bottom = std::max(bottom, child->GetFrame().Bottom().Get());
+        return std::max(0.0, bottom - view->GetFrame().Height().Get());
+    }
+    PMReal GetScrollPosition() const override {
+        return std::min(fPosition.Get(), GetMaximumScrollPosition().Get());
+    }
+    void SetScrollPosition(const PMReal& position, bool16 invalidate) override {
+        if (!std::isfinite(position.Get())) return;
+        const double within = Within(position.Get(), 0.0, GetMaximumScrollPosition().Get());
+        if (within == fPosition.Get()) return;
+        fPosition = within;
+        Changed(this, WidgetChange::kScrollBar, invalidate);
+    }
 
 private:
     int32 fMode = kNoScrollBar;
+    PMReal fPosition = 0;
 };
 
 class ViewScale final : public CPMUnknown<IViewScale> {

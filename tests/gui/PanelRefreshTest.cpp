@@ -1,9 +1,10 @@
 // The style list follows the documents: an opened document lists its own workspace's styles, a closed one
-// gives the list back to the workspace that is active then.
+// gives the list back to the workspace that is active then; undo and redo of a style change show in it.
 #include "PanelTestSupport.h"
 
 #include "app/IApplication.h"
 #include "app/IFrontViewUtils.h"
+#include "cmd/ICommand.h"
 #include "ui/IDocumentPresentation.h"
 
 #include <algorithm>
@@ -76,6 +77,21 @@ TEST_F(PanelRefreshTest, ADocumentOpenedBehindTheFrontWindowListsItsOwnStyles) {
     InterfacePtr<IDocument> document(opened, UseDefaultIID());
     ASSERT_EQ(app->CloseDocument(document), kSuccess);
     std::remove(path.c_str());
+}
+
+// Undo and redo of a style's deletion give the list the style back and take it away again.
+TEST_F(PanelRefreshTest, UndoingAStylesDeletionListsItAgain) {
+    Load(kOneRunt);
+    UIDRef made;
+    ASSERT_EQ(Facade()->CreatePellixStyle(PMString("Short Lived"), DocWorkspace().get(), &made), kSuccess);
+    ShowPanel();
+    ASSERT_TRUE(Lists(Items(W::kStyleDropDown), "Short Lived"));
+    ASSERT_EQ(Facade()->DeletePellixStyle(made, DocWorkspace().get()), kSuccess);
+    EXPECT_FALSE(Lists(Items(W::kStyleDropDown), "Short Lived"));
+    ASSERT_EQ(CmdUtils::Undo(), kSuccess);
+    EXPECT_TRUE(Lists(Items(W::kStyleDropDown), "Short Lived"));
+    ASSERT_EQ(CmdUtils::Redo(), kSuccess);
+    EXPECT_FALSE(Lists(Items(W::kStyleDropDown), "Short Lived"));
 }
 
 // The panel hears the runner of the front document alone: a new front document takes the attachment from the

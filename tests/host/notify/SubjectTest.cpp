@@ -121,6 +121,58 @@ TEST_F(SubjectTest, LazyChangesOfOneSubjectAndProtocolArriveAsOneCall) {
     subject->DetachObserver(lazy, kProtocolB, ISubject::kLazyAttachment);
 }
 
+// Undo and redo broadcast again what the step's commands broadcast on persistent objects, with the command as the
+// changer when it passed itself; never what a failed command, a command that is not undone or a command that
+// changed nothing broadcast.
+TEST_F(SubjectTest, UndoAndRedoBroadcastAgainWhatTheStepsCommandsBroadcast) {
+    auto regular = NewObserver(), lazy = NewObserver();
+    subject->AttachObserver(regular, kProtocolA);
+    subject->AttachObserver(lazy, kProtocolA, ISubject::kLazyAttachment);
+    IDataBase* db = ::GetDataBase(subject);
+    ASSERT_NE(db, nullptr);
+    const UID item = TestObjects::NewItem(db, 0);
+    InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kTestCmdBoss));
+    InterfacePtr<ITestCmdData>(command, IID_ITESTCMDDATA)->edit = [&](const UIDList&) {
+        TestObjects::Item(db, item)->SetValue(1);
+        subject->ModelChange(kChange, kProtocolA, command.get());
+    };
+    command->SetItemList(UIDList(db, item));
+    ASSERT_EQ(CmdUtils::ProcessCommand(command), kSuccess);
+    int other = 0;
+    const ClassID ignoredChange{0x7F050004};
+    const struct {
+        ICommand::Undoability undoability;
+        bool changes, fails;
+    } ignored[] = {{ICommand::kRegularUndo, true, true},
+                   {ICommand::kNoUndo, false, false},
+                   {ICommand::kRegularUndo, false, false}};
+    for (const auto& c : ignored)
+        (void)TestObjects::RunCommand(
+            UIDRef(db, item),
+            [&](const UIDList&) {
+                if (c.changes) TestObjects::Item(db, item)->SetValue(5);
+                subject->ModelChange(ignoredChange, kProtocolA, &other);
+                if (c.fails) ErrorUtils::PMSetGlobalErrorCode(kFailure);
+            },
+            PMString("Ignored"), c.undoability);
+    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+
+    for (bool undo : {true, false}) {
+        Of(regular).heard.clear();
+        Of(lazy).heard.clear();
+        ASSERT_EQ(undo ? CmdUtils::Undo() : CmdUtils::Redo(), kSuccess);
+        EXPECT_EQ(TestObjects::ValueOf(db, item), undo ? 0 : 1);
+        ASSERT_EQ(Of(regular).heard.size(), 1u) << (undo ? "undo" : "redo");
+        EXPECT_EQ(Of(regular).heard[0].change, kChange);
+        EXPECT_EQ(Of(regular).heard[0].protocol, kProtocolA);
+        EXPECT_EQ(Of(regular).heard[0].changedBy, static_cast<void*>(command.get()));
+        ASSERT_EQ(Of(lazy).heard.size(), 1u);
+        EXPECT_EQ(Of(lazy).heard[0].lazyChanges, std::vector<ClassID>{kChange});
+    }
+    subject->DetachObserver(regular, kProtocolA);
+    subject->DetachObserver(lazy, kProtocolA, ISubject::kLazyAttachment);
+}
+
 // Collects what the attachment checks report.
 struct ReportedProblems {
     ReportedProblems() { previous = host::notify::SetProblemReporter(&Collect); }

@@ -1,6 +1,7 @@
 // The page view: a point on a page falls on the character composed there; pressing and dragging the mouse
 // selects text as the document's text selection; the view draws the selection, whoever made it.
 #include "qtui/Gui.h"
+#include "qtui/MainWindow.h"
 #include "qtui/PageText.h"
 #include "qtui/PageView.h"
 
@@ -159,6 +160,29 @@ TEST_F(PageViewTest, TheViewDrawsTheSelectionWhoeverMadeIt) {
     std::filesystem::create_directories(CORVANE_TEST_TMPDIR);
     std::string error;
     EXPECT_TRUE(host::qtui::SaveSnapshot(&view, CORVANE_TEST_TMPDIR "/page-view-selection.png", &error)) << error;
+}
+
+// A selection made before the window shows the document (by a script, or the command line, before the window is
+// up) shows as soon as the window does.
+TEST_F(PageViewTest, ASelectionMadeBeforeTheWindowShowsWithIt) {
+    host::qtui::MainWindow window([this](const std::string&, std::string*) {
+        InterfacePtr<IDocumentSelection> document(fDB, fDB->GetRootUID(), UseDefaultIID());
+        InterfacePtr<ISelectionManager> selection(document->QuerySelectionManager());
+        InterfacePtr<ITextSelectionSuite> suite(selection, UseDefaultIID());
+        EXPECT_TRUE(suite->SetTextSelection(UIDRef(fDB, Story()), RangeData(6, 11),
+                                            ITextSelectionSuite::kDontScroll, nullptr));
+        return fDB;
+    });
+    std::string error;
+    ASSERT_TRUE(window.OpenDocument("described", &error)) << error;
+    window.resize(900, 700);
+    window.show();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    PageView& view = *window.View();
+    EXPECT_TRUE(ShowsSelection(view, view.Text()->RangeAreas(0, Story(), 6, 11).front()));
+    std::filesystem::create_directories(CORVANE_TEST_TMPDIR);
+    EXPECT_TRUE(host::qtui::SaveSnapshot(&window, CORVANE_TEST_TMPDIR "/window-early-selection.png", &error)) << error;
 }
 
 }  // namespace

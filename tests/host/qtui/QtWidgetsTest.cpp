@@ -18,20 +18,26 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QtTest/QTest>
 
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <string>
 
 namespace {
 
@@ -183,6 +189,111 @@ TEST_F(QtWidgetsTest, ClickingATreeRowSelectsItsNodeAndShowsIt) {
                       Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(fourth, &twice);
     EXPECT_EQ(uitest::Log().back(), "row double click 3");
+}
+
+// The row of the test tree shown at a point of the tree's Qt widget; -1 for none.
+int RowAt(const host::qtui::WidgetPresenter& widgets, QWidget* tree, QPoint at) {
+    for (QWidget* hit = tree->childAt(at); hit && hit != tree; hit = hit->parentWidget()) {
+        InterfacePtr<ITreeNodeIDData> node(widgets.ModelOf(hit), IID_ITREENODEIDDATA);
+        if (const auto* n = node ? NodeCast<IntListNodeID>(node->Get()) : nullptr) return n->Get();
+    }
+    return -1;
+}
+
+void Wheel(QWidget* widget, int notches) {
+    const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
+    QWheelEvent event(at, widget->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(widget, &event);
+}
+
+// Twelve rows of 20 points in a tree 100 points high: the bar and the wheel scroll the model's position, the rows
+// follow it, and rows below the tree's bottom are reached by scrolling.
+TEST_F(QtWidgetsTest, ATreeViewScrollsItsRowsByTheModelsPositionWithItsBarAndTheWheel) {
+    uitest::TreeItems().clear();
+    for (int i = 0; i < 12; ++i) uitest::TreeItems().push_back("row " + std::to_string(i));
+    ShowPanel();
+    fWindow.show();
+    IControlView* tree = PanelWidget(uitest::kTree);
+    InterfacePtr<IScrollBarData> scroll(tree, IID_ISCROLLBARDATA);
+    InterfacePtr<ITreeViewMgr> rows(tree, IID_ITREEVIEWMGR);
+    InterfacePtr<ITreeViewController> controller(tree, IID_ITREEVIEWCONTROLLER);
+    QWidget* shown = fPresentation->Widgets().Find(tree);
+    ASSERT_NE(shown, nullptr);
+    QScrollBar* bar = shown->findChild<QScrollBar*>();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->maximum(), 140);
+    const QPoint bottomRow(40, 90);
+    EXPECT_EQ(RowAt(fPresentation->Widgets(), shown, bottomRow), 4);
+
+    // The wheel over a row scrolls (down by a row per notch turned towards the user).
+    QWidget* firstRow = fPresentation->Widgets().Find(rows->GetWidgetFromNode(IntListNodeID::Create(0)));
+    Wheel(firstRow->childAt(firstRow->width() / 2, 10) ? firstRow->childAt(firstRow->width() / 2, 10) : firstRow,
+          -1);
+    const PMReal afterWheel = scroll->GetScrollPosition();
+    EXPECT_GT(afterWheel, PMReal(0));
+    EXPECT_EQ(bar->value(), int(std::lround(afterWheel.Get())));
+
+    // The bar, dragged to its end: the last row is at the tree's bottom and takes a click there.
+    bar->setValue(bar->maximum());
+    EXPECT_EQ(scroll->GetScrollPosition(), PMReal(140));
+    EXPECT_EQ(RowAt(fPresentation->Widgets(), shown, bottomRow), 11);
+    QWidget* last = fPresentation->Widgets().Find(rows->GetWidgetFromNode(IntListNodeID::Create(11)));
+    Click(last);
+    EXPECT_TRUE(controller->IsSelected(IntListNodeID::Create(11)));
+
+    // The model moves the bar: code setting the position, and rows going so that less is left to scroll.
+    scroll->SetScrollPosition(20);
+    EXPECT_EQ(bar->value(), 20);
+    EXPECT_EQ(RowAt(fPresentation->Widgets(), shown, bottomRow), 5);
+    uitest::TreeItems().resize(6);
+    rows->ChangeRoot();
+    EXPECT_EQ(bar->maximum(), 20);
+    EXPECT_EQ(RowAt(fPresentation->Widgets(), shown, bottomRow), 5);
+    uitest::TreeItems().resize(4);
+    rows->ChangeRoot();
+    EXPECT_FALSE(bar->isVisible()) << "nothing left to scroll";
+    EXPECT_EQ(RowAt(fPresentation->Widgets(), shown, QPoint(40, 70)), 3);
+    Wheel(shown, -3);
+    EXPECT_EQ(scroll->GetScrollPosition(), PMReal(0));
+}
+
+// A scrolling panel holding a long text, as the fitting panel shows a violation's description: the text wraps
+// inside the panel's width and the panel scrolls to its last line.
+TEST_F(QtWidgetsTest, AScrollingPanelWrapsItsLongTextAndScrollsToItsEnd) {
+    InterfacePtr<IControlView> scroller(CreateObject2<IControlView>(kScrollPanelWidgetBoss));
+    InterfacePtr<IControlView> text(CreateObject2<IControlView>(kStaticTextWidgetBoss));
+    ASSERT_TRUE(scroller && text);
+    scroller->SetFrame(PMRect(0, 0, 200, 40));
+    text->SetFrame(PMRect(2, 0, 198, 24));
+    InterfacePtr<IPanelControlData>(scroller, IID_IPANELCONTROLDATA)->AddWidget(text);
+    InterfacePtr<IScrollBarData>(scroller, IID_ISCROLLBARDATA)->SetScrollBarMode(IScrollBarData::kShownWhenNeeded);
+    QWidget holder;
+    auto* area = qobject_cast<QScrollArea*>(fPresentation->Widgets().Build(scroller, &holder));
+    ASSERT_NE(area, nullptr);
+    auto* label = qobject_cast<QLabel*>(fPresentation->Widgets().Find(text));
+    ASSERT_NE(label, nullptr);
+    holder.show();
+
+    PMString words;
+    for (int i = 0; i < 40; ++i) words.Append(i ? " word" : "word");
+    words.Append(" END");
+    words.SetTranslatable(kFalse);
+    InterfacePtr<ITextControlData>(text, IID_ITEXTCONTROLDATA)->SetString(words);
+    EXPECT_EQ(label->text(), QString::fromStdString(words.GetString())) << "the model's text, kept in step";
+    EXPECT_LE(label->geometry().right(), area->viewport()->width()) << "no wider than the panel";
+    EXPECT_GT(label->height(), 3 * label->fontMetrics().height()) << "wrapped on several lines";
+    QScrollBar* bar = area->verticalScrollBar();
+    EXPECT_GT(bar->maximum(), 0);
+    EXPECT_GE(label->height(), label->heightForWidth(label->width())) << "every line has room";
+    bar->setValue(bar->maximum());
+    EXPECT_LE(label->geometry().bottom() - bar->value(), area->viewport()->height())
+        << "scrolled to its end, the last line shows";
+
+    // A short text again: nothing to scroll.
+    InterfacePtr<ITextControlData>(text, IID_ITEXTCONTROLDATA)->SetString(PMString("short"));
+    EXPECT_EQ(bar->maximum(), 0);
 }
 
 TEST_F(QtWidgetsTest, ThePlugInsMenusUpdateTheirStatesBeforeTheyShowAndDoTheirActions) {

@@ -9,6 +9,9 @@
 #include "ui/Menus.h"
 #include "ui/UserInput.h"
 
+#include <cmath>
+#include <string>
+
 namespace uitest {
 namespace {
 
@@ -70,6 +73,49 @@ TEST_F(TreeTest, ADoubleClickTheHostDoesNotHandleReachesTheRowsOwnHandler) {
     ShowPanel();
     ASSERT_TRUE(Input::DoubleClickRow(PanelWidget(kTree), IntListNodeID::Create(1)));
     EXPECT_EQ(Log().back(), "row double click 1");
+}
+
+// The test tree is 100 points high and its rows 20: twelve rows reach 240, so it scrolls by up to 140.
+TEST_F(TreeTest, ScrollingStaysBetweenTheTopAndTheLastRowAndFollowsRowsThatGo) {
+    TreeItems().clear();
+    for (int i = 0; i < 12; ++i) TreeItems().push_back("row " + std::to_string(i));
+    ShowPanel();
+    IControlView* tree = PanelWidget(kTree);
+    InterfacePtr<IScrollBarData> scroll(tree, IID_ISCROLLBARDATA);
+    ASSERT_TRUE(scroll);
+    EXPECT_EQ(scroll->GetMaximumScrollPosition(), PMReal(140));
+    EXPECT_EQ(scroll->GetScrollPosition(), PMReal(0));
+    const struct {
+        double asked, kept;
+    } cases[] = {{60, 60}, {140, 140}, {141, 140}, {1e9, 140}, {-5, 0}, {std::nan(""), 0}, {75.5, 75.5},
+                 {HUGE_VAL, 75.5}};
+    for (const auto& c : cases) {
+        scroll->SetScrollPosition(c.asked);
+        EXPECT_EQ(scroll->GetScrollPosition(), PMReal(c.kept)) << "asked " << c.asked;
+    }
+    EXPECT_EQ(Input::WindowFrame(InterfacePtr<ITreeViewMgr>(tree, IID_ITREEVIEWMGR)
+                                     ->GetWidgetFromNode(IntListNodeID::Create(11)))
+                  .Top(),
+              PMReal(200 + 220))
+        << "rows keep their frames; only the view moves";
+
+    // Rows going shrink the room to scroll: eight rows reach 160, the tree scrolls by 60 at most.
+    TreeItems().resize(8);
+    InterfacePtr<ITreeViewMgr>(tree, IID_ITREEVIEWMGR)->ChangeRoot();
+    EXPECT_EQ(scroll->GetMaximumScrollPosition(), PMReal(60));
+    EXPECT_EQ(scroll->GetScrollPosition(), PMReal(60));
+    TreeItems().resize(12, "again");
+    InterfacePtr<ITreeViewMgr>(tree, IID_ITREEVIEWMGR)->ChangeRoot();
+    EXPECT_EQ(scroll->GetScrollPosition(), PMReal(60)) << "rows coming back do not scroll the tree";
+    InterfacePtr<ITreeViewMgr>(tree, IID_ITREEVIEWMGR)->ClearTree();
+    EXPECT_EQ(scroll->GetMaximumScrollPosition(), PMReal(0));
+    EXPECT_EQ(scroll->GetScrollPosition(), PMReal(0));
+
+    // A tree taller than its rows never scrolls.
+    TreeItems().resize(3);
+    InterfacePtr<ITreeViewMgr>(tree, IID_ITREEVIEWMGR)->ChangeRoot();
+    scroll->SetScrollPosition(30);
+    EXPECT_EQ(scroll->GetScrollPosition(), PMReal(0));
 }
 
 TEST_F(TreeTest, NodesCompareByTypeThenValueAndCopyByCloning) {
