@@ -213,7 +213,8 @@ void MainWindow::FollowLayoutView() {
 
 void MainWindow::FitWidth(bool fromTop) {
     fView->SetZoom(fView->ZoomToFitWidth());
-    if (fromTop) fView->ShowPoint(0, PMPoint(0, 0));
+    // A document opened with text selected already (by a script, before the window showed it) shows that text.
+    if (fromTop && !fView->CenterOnSelection()) fView->ShowPoint(0, PMPoint(0, 0));
     ShowZoom();
 }
 

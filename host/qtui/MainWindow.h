@@ -61,7 +61,7 @@ private:
     // The layout view's scale and scroll position changed (by a plug-in or a command): the page view follows.
     void FollowLayoutView();
     class LayoutViewListener;
-    // `fromTop`: then show the first page's top.
+    // `fromTop`: then show the selected text, else the first page's top.
     void FitWidth(bool fromTop = false);
 
     DocumentOpener fOpen;

@@ -249,14 +249,35 @@ void PageView::paintEvent(QPaintEvent*) {
     DrawSelection(painter);
 }
 
-void PageView::DrawSelection(QPainter& painter) const {
+bool PageView::SelectedText(UID* story, RangeData* range) const {
     InterfacePtr<ISelectionManager> selection(Selection());
-    if (!fText || !selection || selection->GetSelectionKind() != ISelectionManager::kTextSelected) return;
+    if (!fText || !selection || selection->GetSelectionKind() != ISelectionManager::kTextSelected) return false;
     InterfacePtr<IPMUnknown> concrete(selection->QueryConcreteSelection(kTextSelectionBoss));
     InterfacePtr<ITextTarget> target(concrete, UseDefaultIID());
-    if (!target) return;
-    const RangeData range = target->GetRange();
-    const UID story = target->GetTextModelRef().GetUID();
+    if (!target) return false;
+    *range = target->GetRange();
+    *story = target->GetTextModelRef().GetUID();
+    return true;
+}
+
+bool PageView::CenterOnSelection() {
+    UID story;
+    RangeData range(0, 0);
+    if (!SelectedText(&story, &range)) return false;
+    for (int32 n = 0; n < int32(fPages.size()); ++n) {
+        const std::vector<PMRect> areas = fText->RangeAreas(n, story, range.Start(), range.End());
+        if (areas.empty()) continue;
+        const PMRect& first = areas.front();
+        CenterOn(n, PMPoint((first.Left() + first.Right()) / 2, (first.Top() + first.Bottom()) / 2));
+        return true;
+    }
+    return false;
+}
+
+void PageView::DrawSelection(QPainter& painter) const {
+    UID story;
+    RangeData range(0, 0);
+    if (!SelectedText(&story, &range)) return;
     const QRectF visible(QPointF(0, 0), QSizeF(viewport()->size()));
     for (int32 n = 0; n < int32(fPages.size()); ++n) {
         if (!PageArea(n).intersects(visible)) continue;

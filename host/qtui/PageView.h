@@ -14,6 +14,7 @@
 #include <memory>
 
 class IDataBase;
+class RangeData;
 class ISelectionManager;
 class IObserver;
 namespace host::draw {
@@ -54,6 +55,9 @@ public:
     void ShowPoint(int32 n, const PMPoint& point);
     // Scrolls so that the point of page n is in the middle of the viewport (as far as the scroll bars go).
     void CenterOn(int32 n, const PMPoint& point);
+    // Scrolls so that the start of the document's text selection is in the middle of the viewport; false, without
+    // scrolling, when no selected text lies on a page.
+    bool CenterOnSelection();
 
     // The page text under the view (for the selection's geometry); nil without a document.
     const DocumentText* Text() const;
@@ -78,6 +82,8 @@ private:
     InterfacePtr<ISelectionManager> Selection() const;
     void Observe(bool attach);
     void DrawSelection(QPainter& painter) const;
+    // The story and range of the document's text selection; false when text is not what is selected.
+    bool SelectedText(UID* story, RangeData* range) const;
 
     IDataBase* fDocument = nullptr;
     double fZoom = 1.0;

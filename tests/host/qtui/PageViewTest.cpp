@@ -12,6 +12,7 @@
 
 #include <QMouseEvent>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -130,11 +131,11 @@ TEST_F(PageViewTest, DraggingSelectsTheTextBetweenPressAndRelease) {
 }
 
 // Whether the area (page coordinates) of page 1 shows the selection's tint in the view.
-bool ShowsSelection(PageView& view, const PMRect& area) {
+bool ShowsSelection(PageView& view, const PMRect& area, int32 page = 0) {
     const QImage image = view.viewport()->grab().toImage();
-    const QPointF a = view.ToViewport(0, area.LeftTop()), b = view.ToViewport(0, area.RightBottom());
-    for (int x = int(a.x()) + 1; x < int(b.x()); ++x)
-        for (int y = int(a.y()) + 1; y < int(b.y()); ++y) {
+    const QPointF a = view.ToViewport(page, area.LeftTop()), b = view.ToViewport(page, area.RightBottom());
+    for (int x = std::max(int(a.x()) + 1, 0); x < std::min(int(b.x()), image.width()); ++x)
+        for (int y = std::max(int(a.y()) + 1, 0); y < std::min(int(b.y()), image.height()); ++y) {
             const QColor c = image.pixelColor(x, y);
             if (c.blue() > c.red() + 40) return true;
         }
@@ -163,13 +164,19 @@ TEST_F(PageViewTest, TheViewDrawsTheSelectionWhoeverMadeIt) {
 }
 
 // A selection made before the window shows the document (by a script, or the command line, before the window is
-// up) shows as soon as the window does.
+// up) shows as soon as the window does, on whichever page it lies.
 TEST_F(PageViewTest, ASelectionMadeBeforeTheWindowShowsWithIt) {
-    host::qtui::MainWindow window([this](const std::string&, std::string*) {
+    std::string paragraphs;
+    for (int i = 0; i < 24; ++i) paragraphs += std::string(i ? ", " : "") + "\"Paragraph " + std::to_string(i) + ".\"";
+    Load(R"({"page": {"width": 300, "height": 200, "margins": 20}, "pages": 2,
+     "paragraphStyles": {"Body": {"size": 10, "leading": 12}}, "defaultStyle": "Body",
+     "frames": [{"pages": [1, 2], "story": "s"}], "stories": {"s": [)" + paragraphs + "]}}");
+    const auto [start, end] = Paragraph(Model()->TotalLength() - 2);
+    host::qtui::MainWindow window([&](const std::string&, std::string*) {
         InterfacePtr<IDocumentSelection> document(fDB, fDB->GetRootUID(), UseDefaultIID());
         InterfacePtr<ISelectionManager> selection(document->QuerySelectionManager());
         InterfacePtr<ITextSelectionSuite> suite(selection, UseDefaultIID());
-        EXPECT_TRUE(suite->SetTextSelection(UIDRef(fDB, Story()), RangeData(6, 11),
+        EXPECT_TRUE(suite->SetTextSelection(UIDRef(fDB, Story()), RangeData(start, end - 1),
                                             ITextSelectionSuite::kDontScroll, nullptr));
         return fDB;
     });
@@ -180,7 +187,10 @@ TEST_F(PageViewTest, ASelectionMadeBeforeTheWindowShowsWithIt) {
     QApplication::processEvents();
     QApplication::processEvents();
     PageView& view = *window.View();
-    EXPECT_TRUE(ShowsSelection(view, view.Text()->RangeAreas(0, Story(), 6, 11).front()));
+    ASSERT_EQ(view.CountPages(), 2);
+    const std::vector<PMRect> selected = view.Text()->RangeAreas(1, Story(), start, end - 1);
+    ASSERT_FALSE(selected.empty()) << "the last paragraph is on the second page";
+    EXPECT_TRUE(ShowsSelection(view, selected.front(), 1));
     std::filesystem::create_directories(CORVANE_TEST_TMPDIR);
     EXPECT_TRUE(host::qtui::SaveSnapshot(&window, CORVANE_TEST_TMPDIR "/window-early-selection.png", &error)) << error;
 }
