@@ -64,7 +64,8 @@ bool16 CPellixRule::IsEqual(const IPellixRule* other) const {
     if (GetCategory() != other->GetCategory()) return kFalse;
     if (corvane::model::RuleClassOf(this) != corvane::model::RuleClassOf(other)) return kFalse;
     if (!(fStyle == other->GetPellixStyle())) return kFalse;
-    if (!(fStyles == other->GetStyles())) return kFalse;
+    // The same styles in the same order: a copy in memory names them without a database.
+    if (!(fStyles.GetUIDs() == other->GetStyles().GetUIDs())) return kFalse;
     if (fAllParaSelected != other->IsAllParaSelected()) return kFalse;
     if (!SameKinds(fAttributes, other->GetAttributesToAdjust())) return kFalse;
     InterfacePtr<const IPellixRuleData> mine(this, UseDefaultIID());
@@ -84,9 +85,13 @@ void CPellixRulePersist::SetAttributesToAdjust(const AttributeList& attributes) 
     CPellixRule::SetAttributesToAdjust(attributes);
 }
 
+// The styles of a stored rule are those of its own database, whatever list names them (an edited copy in
+// memory names no database).
 void CPellixRulePersist::SetStyles(const UIDList& styles) {
     PreDirty();
-    CPellixRule::SetStyles(styles);
+    UIDList own(::GetDataBase(this));
+    for (UID style : styles.GetUIDs()) (void)own.Append(style);
+    CPellixRule::SetStyles(own);
 }
 
 // The flag is streamed like the other settings, so changing it alone is saved and undone as well.

@@ -4,6 +4,8 @@
 #include "model/interfaces/IPellixRule.h"
 #include "model/interfaces/IPellixRuleData.h"
 #include "model/interfaces/IVessaStyle.h"
+#include "model/interfaces/IPellixPrivateUtils.h"
+#include "objmodel/Utils.h"
 #include "text/TextIDs.h"
 
 #include <gtest/gtest.h>
@@ -129,6 +131,32 @@ TEST(AttributeRecord, SameKindOrSameValues) {
     EXPECT_FALSE(IPellixRule::SameKinds({limits}, {limits, other}));
     EXPECT_FALSE(IPellixRule::SameValues({limits}, {limits, limits}));
     static_assert(!std::equality_comparable<Info>);
+}
+
+// An edited copy in memory may name its styles without a database: a stored rule takes them as its own
+// database's, and rules naming the same styles in the same order are equal whichever database their lists name.
+TEST_F(RuleTest, StylesAreTheRulesOwnDatabasesAndCompareByWhatTheyName) {
+    auto rule = NewRule(kPellixRuleFixParagraphWidowsBoss);
+    UIDList inMemory, inDocument(fDB.get()), reversed;
+    for (UID uid : {UID(7), UID(9)}) {
+        (void)inMemory.Append(uid);
+        (void)inDocument.Append(uid);
+    }
+    (void)reversed.Append(UID(9));
+    (void)reversed.Append(UID(7));
+    rule->SetStyles(inMemory);
+    EXPECT_EQ(rule->GetStyles().GetDataBase(), fDB.get());
+    EXPECT_EQ(rule->GetStyles().GetUIDs(), inMemory.GetUIDs());
+
+    const auto copy = [&](const UIDList& styles) {
+        const auto& adjusted = rule->GetAttributesToAdjust();
+        return InterfacePtr<IPellixRule>(Utils<IPellixPrivateUtils>()->CreatePellixRuleDataHolder(
+            kPellixRuleFixParagraphWidowsBoss, rule->GetPellixStyle(),
+            std::vector<Info>(adjusted.begin(), adjusted.end()), styles, rule->IsAllParaSelected(), rule.get()));
+    };
+    EXPECT_EQ(copy(inMemory)->GetStyles().GetDataBase(), nullptr);
+    EXPECT_TRUE(copy(inMemory)->IsEqual(copy(inDocument)));
+    EXPECT_FALSE(copy(inMemory)->IsEqual(copy(reversed)));
 }
 
 TEST_F(RuleTest, OtherKindsAndNilAreNotEqual) {
