@@ -387,6 +387,9 @@ private:
         attributes->SetAttributeList(offered, IEditAttributesDlgData::kAvailableAttributes);
         attributes->SetAttributeList(chosen, IEditAttributesDlgData::kSelectedAttributes);
         rule->SetAttributesToAdjust(IPellixRule::AttributeList(chosen));
+        const UIDList none(ParagraphStylesDataBase());
+        rule->SetStyles(none);
+        if (InterfacePtr<IUIDListData> styles(GetPanelControlData(), UseDefaultIID()); styles) styles->Set(none);
     }
 
     // The scope, the options of the shown panels and the kind, into `rule` (the placeholder or a trial copy).

@@ -8,7 +8,10 @@
 #include "model/interfaces/IPellixPrivateUtils.h"
 #include "model/interfaces/IVessaStyle.h"
 
+#include "app/IFrontViewUtils.h"
 #include "app/ISession.h"
+#include "db/IWorkspace.h"
+#include "text/IStyles.h"
 #include "cmd/CommandData.h"
 #include "cmd/ICommand.h"
 #include "gui/widgets/UIHelper.h"
@@ -76,6 +79,13 @@ IVessaStyle* VessaGUIHelper::QueryPellixStyleFromDialogWidget(const IPMUnknown* 
 
 namespace corvane::gui {
 
+IDataBase* ParagraphStylesDataBase() {
+    Utils<IFrontViewUtils> front;
+    InterfacePtr<IWorkspace> workspace(front ? front->QueryActiveWorkspace() : nullptr);
+    InterfacePtr<IStyleGroupManager> styles(workspace, IID_IPARASTYLEGROUPMANAGER);
+    return styles ? ::GetDataBase(styles.get()) : nullptr;
+}
+
 ErrorCode FillEditRuleDialog(IDialog* dialog, IVessaStyle* working, int32 index) {
     using Info = IPellixRule::PellixAttributeInfo;
     Utils<IPellixPrivateUtils> utils;
@@ -96,14 +106,13 @@ ErrorCode FillEditRuleDialog(IDialog* dialog, IVessaStyle* working, int32 index)
 
     InterfacePtr<IPellixRule> holder;  // what the dialog edits
     std::vector<Info> available, selected;
-    UIDList ruleStyles;
+    UIDList ruleStyles(ParagraphStylesDataBase());
     PMString title;
     if (index < 0) {
         title.SetKey("0x10BA00kPellixStyleCreateRuleDlgStringKey");
         holder.reset(CreateObject2<IPellixRule>(kPellixRuleDataHolderBoss));
         if (!holder) return kFailure;
         available = utils->GetPossibleAttributes(kPellixRuleFixParagraphWidowsBoss, working);
-        holder->SetStyles(UIDList());
         index = -1;
     } else {
         InterfacePtr<IPellixRule> rule(working->QueryNthPellixRule(index));
@@ -121,10 +130,11 @@ ErrorCode FillEditRuleDialog(IDialog* dialog, IVessaStyle* working, int32 index)
             if (same != available.end()) available.erase(same);
         }
         selected.assign(adjusted.begin(), adjusted.end());
-        ruleStyles = rule->GetStyles();
+        for (UID style : rule->GetStyles().GetUIDs()) (void)ruleStyles.Append(style);
         title.SetKey("0x10BA00kPellixStyleEditRuleDlgStringKey");
     }
     editedIndex->Set(index);
+    holder->SetStyles(ruleStyles);
     holderData->SetPMUnknown(holder.get());
     attributes->SetAttributeList(available, IEditAttributesDlgData::kAvailableAttributes);
     attributes->SetAttributeList(selected, IEditAttributesDlgData::kSelectedAttributes);

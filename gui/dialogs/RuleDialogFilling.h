@@ -4,6 +4,7 @@
 
 #include "base/CoreTypes.h"
 
+class IDataBase;
 class IDialog;
 class IVessaStyle;
 
@@ -14,5 +15,9 @@ namespace corvane::gui {
 // paragraph styles, its index, and the dialog's title. 1 when the dialog lacks one of its data or there is no
 // such rule.
 ErrorCode FillEditRuleDialog(IDialog* dialog, IVessaStyle* working, int32 index);
+
+// The database of the paragraph styles the dialog offers: that of the active workspace's paragraph style-group
+// manager; nil without one. A rule's list of styles names them in it.
+IDataBase* ParagraphStylesDataBase();
 
 }  // namespace corvane::gui

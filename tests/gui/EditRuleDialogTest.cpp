@@ -425,6 +425,7 @@ TEST_F(EditRuleDialogTest, ChosenStylesMoveBetweenTheListsAndBecomeTheRules) {
             EXPECT_EQ(rule->IsAllParaSelected(), 0);
             ASSERT_EQ(rule->GetStyles().Length(), 1);
             EXPECT_EQ(rule->GetStyles()[0], quote);
+            EXPECT_EQ(rule->GetStyles().GetDataBase(), fDB) << "the styles are the document's";
         });
 }
 
@@ -576,6 +577,7 @@ TEST_F(EditRuleDialogTest, AContentsRuleListsTheContentsStylesByName) {
         EXPECT_EQ(Rows(EW::kOtherStyles).count("Head"), 1u);
         EXPECT_TRUE(Rows(EW::kSpecifiedStyles).empty());
         EXPECT_EQ(Holder()->GetStyles().Length(), 1) << "the chosen contents style stays chosen";
+        EXPECT_EQ(Holder()->GetStyles().GetDataBase(), fDB) << "a new rule's styles are the document's";
         fRobot.Cancel();
     });
 }
