@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
 #include <QWheelEvent>
 
 #include <cairo.h>
@@ -112,7 +113,16 @@ double PageView::ZoomToFitWidth() const {
     double widest = 0;
     for (int32 n = 0; n < CountPages(); ++n) widest = std::max(widest, fText->GetPageSize(n).Width().Get());
     if (widest <= 0) return fZoom;
-    return std::clamp((viewport()->width() - 2 * kMargin) / (widest * 4.0 / 3.0), kMinimumZoom, kMaximumZoom);
+    const auto fitting = [&](double width) {
+        return std::clamp((width - 2 * kMargin) / (widest * 4.0 / 3.0), kMinimumZoom, kMaximumZoom);
+    };
+    const double zoom = fitting(viewport()->width());
+    if (verticalScrollBar()->isVisible()) return zoom;
+    // Pages that will not fit the height at that zoom bring the vertical bar, which takes its width from them.
+    double height = kMargin;
+    for (int32 n = 0; n < CountPages(); ++n) height += fText->GetPageSize(n).Height().Get() * zoom * 4.0 / 3.0 + kGap;
+    if (height - kGap + kMargin <= viewport()->height()) return zoom;
+    return fitting(viewport()->width() - style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this));
 }
 
 double PageView::ZoomToFitPage() const {

@@ -11,6 +11,7 @@
 #include "support/DescribedDocumentTest.h"
 
 #include <QMouseEvent>
+#include <QScrollBar>
 
 #include <algorithm>
 #include <filesystem>
@@ -191,6 +192,7 @@ TEST_F(PageViewTest, ASelectionMadeBeforeTheWindowShowsWithIt) {
     const std::vector<PMRect> selected = view.Text()->RangeAreas(1, Story(), start, end - 1);
     ASSERT_FALSE(selected.empty()) << "the last paragraph is on the second page";
     EXPECT_TRUE(ShowsSelection(view, selected.front(), 1));
+    EXPECT_EQ(view.horizontalScrollBar()->maximum(), 0) << "the pages fit the width beside the vertical bar";
     std::filesystem::create_directories(CORVANE_TEST_TMPDIR);
     EXPECT_TRUE(host::qtui::SaveSnapshot(&window, CORVANE_TEST_TMPDIR "/window-early-selection.png", &error)) << error;
 }
