@@ -8,6 +8,7 @@
 //     a busy machine does not blur: flat with the book's length when no repair recomposes the story's tail).
 //   BM_FixAllColumnHoles: the same for a style holding the column-hole rule (a column rule: the batch measures
 //     and repairs column by column).
+//   BM_FixAllByTurns: both books fixed by turns, with the ratios of their costs per fixed violation.
 // Arg 0: the sample book (42 pages); arg 1: the same book made 300 pages long.
 #include "bench/common/CpuTime.h"
 #include "desc/DocumentDescription.h"
@@ -155,47 +156,97 @@ void BM_FindAll(benchmark::State& state) {
 }
 BENCHMARK(BM_FindAll)->Args({0, 0})->Args({0, 1})->Args({1, 0})->Args({1, 1})->Unit(benchmark::kMillisecond);
 
+// What one fix-all did: processor seconds, violations fixed, attempts, columns composed.
+struct FixRun {
+    double seconds = 0;
+    int64 fixed = 0, attempts = 0;
+    double parcels = 0;
+    void Add(const FixRun& other) {
+        seconds += other.seconds, fixed += other.fixed, attempts += other.attempts, parcels += other.parcels;
+    }
+    double PerFixed(double amount) const { return fixed > 0 ? amount / static_cast<double>(fixed) : 0; }
+};
+
+// Reads a fresh copy of the book with a style holding one rule of `kind`, composed.
+void PrepareFix(Book& book, int64 which, ClassID kind) {
+    book.Read(kBooks[which], kind);
+    book.ComposeAll();
+}
+
+// Finds and fixes all violations of the book's style; false when the fix failed.
+bool FixOnce(Book& book, FixRun* run) {
+    auto runner = book.Runner();
+    auto style = book.Style();
+    const uint64 parcelsBefore = book.ComposedParcels();
+    const double start = CpuSeconds();
+    const bool ok = runner->FindAndFixAllRuleViolationsInDocument(style, kFalse) == kSuccess;
+    run->seconds += CpuSeconds() - start;
+    run->parcels += static_cast<double>(book.ComposedParcels() - parcelsBefore);
+    for (int32 i = 0; i < runner->GetFixResultCount(); ++i) {
+        ClassID ruleClass;
+        PMString violation, recommendation;
+        Host::TextRange range;
+        int16 fixed = 0;
+        runner->GetFixResultInfo(i, ruleClass, violation, recommendation, range, fixed);
+        run->fixed += fixed ? 1 : 0;
+        ++run->attempts;
+    }
+    return ok;
+}
+
 // Finds and fixes all violations of a style holding one rule of `kind` on a fresh copy of the book.
 void FixAll(benchmark::State& state, ClassID kind) {
     Book& book = TheBook(state.range(0));
     const double compose = book.ComposeSeconds();
-    int64 fixed = 0, attempts = 0;
-    double seconds = 0, parcels = 0;
+    FixRun run;
     for (auto _ : state) {
         state.PauseTiming();
-        book.Read(kBooks[state.range(0)], kind);
-        book.ComposeAll();
-        auto runner = book.Runner();
-        auto style = book.Style();
+        PrepareFix(book, state.range(0), kind);
         state.ResumeTiming();
-        const uint64 parcelsBefore = book.ComposedParcels();
-        const double start = CpuSeconds();
-        if (runner->FindAndFixAllRuleViolationsInDocument(style, kFalse) != kSuccess)
-            state.SkipWithError("the fix failed");
-        seconds += CpuSeconds() - start;
-        parcels += static_cast<double>(book.ComposedParcels() - parcelsBefore);
-        for (int32 i = 0; i < runner->GetFixResultCount(); ++i) {
-            ClassID ruleClass;
-            PMString violation, recommendation;
-            Host::TextRange range;
-            int16 ok = 0;
-            runner->GetFixResultInfo(i, ruleClass, violation, recommendation, range, ok);
-            fixed += ok ? 1 : 0;
-            ++attempts;
-        }
+        if (!FixOnce(book, &run)) state.SkipWithError("the fix failed");
     }
-    const double perFix = fixed > 0 ? seconds / static_cast<double>(fixed) : 0;
-    state.counters["fixed"] = static_cast<double>(fixed) / static_cast<double>(state.iterations());
-    state.counters["attempts"] = static_cast<double>(attempts) / static_cast<double>(state.iterations());
-    state.counters["ms_per_fixed"] = perFix * 1000;
-    state.counters["compositions_per_fixed"] = perFix / compose;
-    state.counters["parcels_per_fixed"] = fixed > 0 ? parcels / static_cast<double>(fixed) : 0;
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["fixed"] = static_cast<double>(run.fixed) / iterations;
+    state.counters["attempts"] = static_cast<double>(run.attempts) / iterations;
+    state.counters["ms_per_fixed"] = run.PerFixed(run.seconds) * 1000;
+    state.counters["compositions_per_fixed"] = run.PerFixed(run.seconds) / compose;
+    state.counters["parcels_per_fixed"] = run.PerFixed(run.parcels);
     Label(state);
 }
 void BM_FixAll(benchmark::State& state) { FixAll(state, kPellixRuleFixParagraphWidowsOrphansBoss); }
 void BM_FixAllColumnHoles(benchmark::State& state) { FixAll(state, kPellixRuleFillColumnHolesBoss); }
 BENCHMARK(BM_FixAll)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_FixAllColumnHoles)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The two books fixed by turns, three times each, so that a machine that gets busier or quieter meanwhile
+// weighs on both alike: the counters are the 300-page book's cost per fixed violation over the 42-page book's,
+// in processor time and in columns composed (the goal: both within 1.5), and each book's time per fixed
+// violation. Arg: 0 the widow and orphan rule, 1 the column-hole rule.
+void BM_FixAllByTurns(benchmark::State& state) {
+    const ClassID kind =
+        state.range(0) == 0 ? kPellixRuleFixParagraphWidowsOrphansBoss : kPellixRuleFillColumnHolesBoss;
+    constexpr int kTurns = 3;
+    FixRun runs[2];
+    for (auto _ : state) {
+        for (int turn = 0; turn < kTurns; ++turn) {
+            for (int64 which : {0, 1}) {
+                state.PauseTiming();
+                Book& book = TheBook(which);
+                PrepareFix(book, which, kind);
+                state.ResumeTiming();
+                if (!FixOnce(book, &runs[which])) state.SkipWithError("the fix failed");
+            }
+        }
+    }
+    const auto ratio = [](double longer, double shorter) { return shorter > 0 ? longer / shorter : 0; };
+    state.counters["time_ratio"] = ratio(runs[1].PerFixed(runs[1].seconds), runs[0].PerFixed(runs[0].seconds));
+    state.counters["parcels_ratio"] = ratio(runs[1].PerFixed(runs[1].parcels), runs[0].PerFixed(runs[0].parcels));
+    state.counters["ms_per_fixed_42"] = runs[0].PerFixed(runs[0].seconds) * 1000;
+    state.counters["ms_per_fixed_300"] = runs[1].PerFixed(runs[1].seconds) * 1000;
+    state.SetLabel(state.range(0) == 0 ? "widows and orphans, 300 against 42 pages"
+                                       : "column holes, 300 against 42 pages");
+}
+BENCHMARK(BM_FixAllByTurns)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
