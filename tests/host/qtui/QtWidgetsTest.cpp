@@ -251,6 +251,12 @@ TEST_F(QtWidgetsTest, ATreeViewScrollsItsRowsByTheModelsPositionWithItsBarAndThe
     rows->ChangeRoot();
     EXPECT_EQ(bar->maximum(), 20);
     EXPECT_EQ(RowAt(fPresentation->Widgets(), shown, bottomRow), 5);
+    IControlView* sixth = rows->GetWidgetFromNode(IntListNodeID::Create(5));
+    sixth->Hide();
+    EXPECT_FALSE(bar->isVisible()) << "five rows shown fit";
+    sixth->Show();
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->maximum(), 20);
     uitest::TreeItems().resize(4);
     rows->ChangeRoot();
     EXPECT_FALSE(bar->isVisible()) << "nothing left to scroll";
