@@ -277,8 +277,11 @@ def description():
         "Subtitle": {"font": serif, "fontStyle": "Italic", "size": 13, "leading": 18, "align": "center",
                      "spaceBefore": 6},
         "ContentsTitle": {"font": serif, "fontStyle": "Bold", "size": 13, "leading": 18, "spaceAfter": 6},
-        "TOC1": {"font": serif, "fontStyle": "Bold", "size": 9.5, "leading": 12, "spaceBefore": 4},
-        "TOC2": {"font": serif, "size": 9, "leading": 11, "leftIndent": 12},
+        # The page numbers stand against the right edge of the contents' frames (348 pt wide).
+        "TOC1": {"font": serif, "fontStyle": "Bold", "size": 9.5, "leading": 12, "spaceBefore": 4,
+                 "tabs": [{"position": 348, "align": "right"}]},
+        "TOC2": {"font": serif, "size": 9, "leading": 11, "leftIndent": 12,
+                 "tabs": [{"position": 348, "align": "right", "leader": "."}]},
         "IndexHead": {"font": serif, "fontStyle": "Bold", "size": 10, "leading": 13, "spaceBefore": 6},
         "Index1": {"font": serif, "size": 8.5, "leading": 10.5},
         "Index2": {"font": serif, "size": 8.5, "leading": 10.5, "leftIndent": 10},

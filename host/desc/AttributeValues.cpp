@@ -1,5 +1,6 @@
 #include "desc/AttributeValues.h"
 
+#include "base/Utf8.h"
 #include "text/ITextAttr.h"
 
 #include <algorithm>
@@ -45,8 +46,53 @@ const std::vector<AttrName>& AttrNames() {
         {"firstIndent", {kTextAttrFirstLineIndentBoss}},
         {"hyphenate", {kTextAttrHyphenationBoss}},
         {"start", {kTextAttrStartPositionBoss}},
+        {"tabs", {kTextAttrTabStopsBoss}},
     };
     return names;
+}
+
+// One printable character given as a string.
+int32 Character(const Json& j, const std::string& where) {
+    const std::u32string c = Utf8::ToUtf32(Text(j, where));
+    if (c.size() != 1 || c[0] < 0x20 || (c[0] >= 0x7F && c[0] < 0xA0))
+        Fail(where, "one printable character is expected");
+    return static_cast<int32>(c[0]);
+}
+
+// [{"position": 306, "align": "right", "leader": ".", "decimal": ","}, ...]
+void AddTabStops(AttributeBossList* list, const Json& v, const std::string& where) {
+    if (!v.is_array()) Fail(where, "a list of tab stops is expected");
+    if (v.size() > static_cast<size_t>(ITextAttrTabStops::kMaxStops))
+        Fail(where, "at most " + std::to_string(ITextAttrTabStops::kMaxStops) + " tab stops are allowed");
+    std::vector<TextTabStop> stops;
+    for (size_t i = 0; i < v.size(); ++i) {
+        const std::string at = where + "[" + std::to_string(i) + "]";
+        const Json& s = v[i];
+        if (!s.is_object()) Fail(at, "a tab stop {\"position\", \"align\", \"leader\", \"decimal\"} is expected");
+        CheckKeys(s, at, {"position", "align", "leader", "decimal"});
+        if (!s.contains("position")) Fail(at, "the position is missing");
+        TextTabStop stop;
+        stop.position = Distance(s["position"], at + ".position");
+        if (s.contains("align")) {
+            const std::string& a = Text(s["align"], at + ".align");
+            if (a == "left")
+                stop.alignment = TextTabStop::kLeft;
+            else if (a == "center")
+                stop.alignment = TextTabStop::kCentre;
+            else if (a == "right")
+                stop.alignment = TextTabStop::kRight;
+            else if (a == "decimal")
+                stop.alignment = TextTabStop::kDecimal;
+            else
+                Fail(at + ".align", "\"left\", \"center\", \"right\" or \"decimal\" is expected");
+        }
+        if (s.contains("leader")) stop.leader = Character(s["leader"], at + ".leader");
+        if (s.contains("decimal")) stop.decimal = Character(s["decimal"], at + ".decimal");
+        stops.push_back(stop);
+    }
+    InterfacePtr<IPMUnknown> attr(TextAttr::CreateTabStops(kTextAttrTabStopsBoss, stops));
+    if (!attr) Fail(where, "refused");
+    list->ApplyAttribute(attr);
 }
 
 }  // namespace
@@ -121,6 +167,8 @@ void ReadAttrs(const Json& j, const std::string& where, AttributeBossList* list)
                 if (v.contains("last"))
                     AddAttr(list, kTextAttrKeepLastLinesBoss, Number(v["last"], at + ".last"), at + ".last");
             }
+        } else if (key == "tabs") {
+            AddTabStops(list, v, at);
         } else if (key == "leading") {
             AddAttr(list, cls, Keyword(v, at, {{"auto", -1}}), at);
         } else if (key == "align") {

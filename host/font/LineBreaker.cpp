@@ -17,6 +17,8 @@ namespace host::font {
 namespace {
 
 constexpr double kTabInterval = 36.0;
+// Leader glyphs stand at least this far apart (a leader of a tiny size would otherwise need glyphs without end).
+constexpr double kLeaderMinStep = 1.0;
 // Slack when comparing a width with the column, for rounding in sums of advances.
 constexpr double kFitTolerance = 1e-7;
 // Wider columns are treated as this wide (an unbounded width cannot be justified).
@@ -55,7 +57,15 @@ Kind Classify(char32_t c) {
 // Spaces and breaks at the end of a line hang: they belong to the line but not to its width.
 bool Hangs(Kind k) { return k == Kind::Space || k == Kind::ForcedBreak || k == Kind::ParagraphMark; }
 
-double NextTabStop(double x) { return (std::floor(x / kTabInterval) + 1.0) * kTabInterval; }
+// The first stop past `x` (from the column's edge): the paragraph's own, else a default left stop.
+TabStop NextTabStop(std::span<const TabStop> stops, double x) {
+    const auto it = std::upper_bound(stops.begin(), stops.end(), x + kFitTolerance,
+                                     [](double v, const TabStop& s) { return v < s.position; });
+    if (it != stops.end()) return *it;
+    TabStop stop;
+    stop.position = (std::floor(x / kTabInterval) + 1.0) * kTabInterval;
+    return stop;
+}
 
 bool Finite(double v) { return std::isfinite(v); }
 
@@ -137,6 +147,11 @@ struct LineBreaker::Impl {
     Spacing fit, desired;
     std::string error;
     bool prepared = false;
+    bool hasLeaders = false;  // a tab stop of the paragraph has a leader
+    // The leader glyph last shaped, for the style it was shaped in.
+    mutable const Style* leaderStyle = nullptr;
+    mutable char32_t leaderChar = 0;
+    mutable ShapedGlyph leaderShape;
     // Hyphenation points of the segments looked up so far, all in one buffer (no allocation per line once the
     // buffers have grown): hyphenSpans[segment's first item] places them in hyphenPool; count -1: not looked up.
     struct PointSpan {
@@ -171,6 +186,8 @@ struct LineBreaker::Impl {
         pins.Clear();
         storyStart = 0;
         prepared = false;
+        hasLeaders = false;
+        leaderStyle = nullptr;
     }
 
     // ---- widths ---------------------------------------------------------------------------------------------
@@ -208,11 +225,20 @@ struct LineBreaker::Impl {
         return GlyphSpan{firstAt(from), firstAt(to)};
     }
 
+    // What a tab needs to know of its line, in the pen's coordinates: the column's edge lies `indent` left of the
+    // pen's origin, the line ends at `right`, and its text at `end` (paragraph-relative; the text after a tab is
+    // measured up to there at most).
+    struct LineBounds {
+        double indent = 0;
+        double right = std::numeric_limits<double>::infinity();
+        std::int32_t end = std::numeric_limits<std::int32_t>::max();
+    };
+
     // Pen position after characters [from, to) of an item, starting at x. `atFit` uses the precomputed widths.
-    // Tab stops are measured from the column's edge, `indent` left of the pen's origin. Once the pen passes
-    // `stopPast` the sum may stop there: no later glyph brings it back (advances are never negative).
+    // Once the pen passes `stopPast` the sum may stop there: no later glyph brings it back (advances are never
+    // negative).
     double Advance(const Item& it, std::int32_t from, std::int32_t to, double x, const Spacing& p, bool atFit,
-                   double indent, double stopPast = std::numeric_limits<double>::infinity()) const {
+                   const LineBounds& line, double stopPast = std::numeric_limits<double>::infinity()) const {
         switch (it.kind) {
         case Kind::Glyphs: {
             if (atFit && from == it.start && to == it.End()) return x + it.fitWidth;
@@ -226,10 +252,53 @@ struct LineBreaker::Impl {
             return x + sum;
         }
         case Kind::Space: return x + (atFit ? it.fitWidth : SpaceAdvance(styles[it.style], p));
-        case Kind::Tab: return NextTabStop(x + indent) - indent;
+        case Kind::Tab: return TabEnd(it, x, p, atFit, line).pen;
         case Kind::Object: return x + it.fitWidth;
         default: return x;
         }
+    }
+
+    struct TabPlace {
+        double pen = 0;  // after the tab
+        TabStop stop;    // the stop it went to
+    };
+
+    // Where the tab `tab` at pen x takes the pen: to its stop, less the part of the following text (up to the
+    // next tab, forced break or paragraph mark, or the line's text end) that the stop's alignment puts before it.
+    TabPlace TabEnd(const Item& tab, double x, const Spacing& p, bool atFit, const LineBounds& line) const {
+        TabPlace place{x, NextTabStop(para.tabStops, x + line.indent)};
+        const double target = place.stop.position - line.indent;
+        if (place.stop.alignment == TabAlignment::Left) {
+            place.pen = std::max(x, target);
+            return place;
+        }
+        // Past `room` the text goes no further right than x anyway: the tab is zero wide.
+        const double room = target - x;
+        double width = 0, content = 0, beforeDecimal = -1;
+        auto before = [&] {  // the part of the text set before the stop
+            switch (place.stop.alignment) {
+            case TabAlignment::Centre: return content / 2;
+            case TabAlignment::Decimal: return beforeDecimal >= 0 ? beforeDecimal : content;
+            default: return content;
+            }
+        };
+        const auto n = static_cast<std::int32_t>(items.size());
+        for (auto k = static_cast<std::int32_t>(&tab - items.data()) + 1; k < n && items[k].start < line.end; ++k) {
+            const Item& it = items[k];
+            if (it.kind == Kind::Tab || it.kind == Kind::ForcedBreak || it.kind == Kind::ParagraphMark) break;
+            const std::int32_t to = std::min(it.End(), line.end);
+            if (place.stop.alignment == TabAlignment::Decimal && beforeDecimal < 0 && it.kind == Kind::Glyphs) {
+                const std::u32string_view chars = std::u32string_view(text).substr(it.start, to - it.start);
+                if (const auto at = chars.find(place.stop.decimal); at != std::u32string_view::npos)
+                    beforeDecimal =
+                        Advance(it, it.start, it.start + static_cast<std::int32_t>(at), width, p, atFit, line);
+            }
+            width = Advance(it, it.start, to, width, p, atFit, line, line.right - x);
+            if (!Hangs(it.kind)) content = width;
+            if (content >= line.right - x || before() >= room) return place;
+        }
+        place.pen = std::max(x, std::min(target - before(), line.right - content));
+        return place;
     }
 
     std::int32_t ItemAt(std::int32_t rel) const {
@@ -282,7 +351,7 @@ struct LineBreaker::Impl {
     // hyphen or, when none does and the line has nothing yet (`anyPosition`), the furthest character position
     // that fits. A legal hyphenation point always wins over a break between any two letters.
     Candidate BreakInsideWord(std::int32_t segmentItem, std::int32_t wordStart, double x, double limit,
-                              bool anyPosition, double indent) const {
+                              bool anyPosition, const LineBounds& line) const {
         Candidate best, anywhere;
         if (!anyPosition && !para.hyphenation.enabled) return best;
         const std::int32_t wordEnd = WordEnd(segmentItem);
@@ -312,7 +381,7 @@ struct LineBreaker::Impl {
             const Item& it = items[k];
             if (it.start >= wordEnd) break;
             if (it.kind != Kind::Glyphs) {
-                x = Advance(it, std::max(it.start, wordStart), it.End(), x, fit, true, indent);
+                x = Advance(it, std::max(it.start, wordStart), it.End(), x, fit, true, line);
                 if (!consider(it.End(), x, styles[it.style])) return result();
                 continue;
             }
@@ -333,13 +402,14 @@ struct LineBreaker::Impl {
 
     // Where the line that starts at `rel` ends, at the fit spacing.
     Candidate FindEnd(std::int32_t rel, double limit, double indent) const {
+        const LineBounds line{indent, limit};
         Candidate best;
         std::int32_t segmentItem = SegmentStart(ItemAt(rel));
         std::int32_t segmentChar = rel, firstBreak = -1;
         double x = 0, content = 0, segmentX = 0;
         for (std::int32_t k = ItemAt(rel); k < static_cast<std::int32_t>(items.size()); ++k) {
             const Item& it = items[k];
-            x = Advance(it, std::max(it.start, rel), it.End(), x, fit, true, indent, limit);
+            x = Advance(it, std::max(it.start, rel), it.End(), x, fit, true, line, limit);
             if (!Hangs(it.kind)) content = x;
             if (content > limit) break;
             if (it.breakAfter == BreakAfter::None) continue;
@@ -355,7 +425,7 @@ struct LineBreaker::Impl {
         // The word of the current segment does not fit. When nothing could end the line before it, the first
         // segment ended in a soft hyphen that fits only without its hyphen: end there, showing none.
         if (best.end < 0 && firstBreak >= 0) return Candidate{firstBreak, false};
-        const Candidate inside = BreakInsideWord(segmentItem, segmentChar, segmentX, limit, best.end < 0, indent);
+        const Candidate inside = BreakInsideWord(segmentItem, segmentChar, segmentX, limit, best.end < 0, line);
         if (inside.end >= 0) return inside;
         if (best.end >= 0) return best;
         // Not even one character fits: take one anyway (with its hanging spaces if it is the whole word).
@@ -370,8 +440,8 @@ struct LineBreaker::Impl {
     // Entries (glyphs, and the characters drawn by none) of the glyph runs of [rel, end): the line's runs are made
     // at their number and its glyph block at its size once.
     GlyphArrays ReserveRuns(std::int32_t rel, std::int32_t end, std::int32_t contentEnd, bool hyphenated,
-                            Line* line) const {
-        std::size_t runs = 0, total = 0;
+                            std::size_t leaderGlyphs, Line* line) const {
+        std::size_t runs = 0, total = leaderGlyphs;
         std::int32_t runStyle = -1;
         for (std::int32_t k = ItemAt(rel); k < static_cast<std::int32_t>(items.size()) && items[k].start < end; ++k) {
             const Item& it = items[k];
@@ -397,12 +467,33 @@ struct LineBreaker::Impl {
         return a;
     }
 
+    // The leader glyph of a style: its id and advance at spacing p.
+    struct LeaderGlyph {
+        std::uint32_t id = kNoGlyph;
+        double advance = 0;
+    };
+    LeaderGlyph LeaderOf(const Style& s, char32_t leader, const Spacing& p) const {
+        if (leaderStyle != &s || leaderChar != leader) {
+            std::vector<ShapedGlyph> shaped;
+            s.face->Shape(std::u32string_view(&leader, 1), shaped);
+            leaderStyle = &s;
+            leaderChar = leader;
+            leaderShape = shaped.size() == 1 ? shaped.front() : ShapedGlyph{};
+            if (shaped.size() != 1) leaderShape.id = kNoGlyph;
+        }
+        return {leaderShape.id, GlyphAdvance(s, leaderShape.advance, 1, p)};
+    }
+
+    // Sets the line [rel, end) with its content ending at contentEnd at spacing p, filling `line`'s runs when
+    // given; returns the content width. `leaderGlyphs` (when given) counts the leader glyphs the tabs draw.
     double Layout(std::int32_t rel, std::int32_t end, std::int32_t contentEnd, bool hyphenated, const Spacing& p,
-                  double indent, Line* line) const {
+                  const LineBounds& bounds, Line* line, std::size_t* leaderGlyphs = nullptr) const {
         double pen = 0, width = 0;
         GlyphRun* run = nullptr;
         std::size_t runIndex = 0, filled = 0, runFirst = 0;
-        const GlyphArrays out = line ? ReserveRuns(rel, end, contentEnd, hyphenated, line) : GlyphArrays{};
+        std::size_t leaders = 0;
+        if (line && hasLeaders) Layout(rel, end, contentEnd, hyphenated, p, bounds, nullptr, &leaders);
+        const GlyphArrays out = line ? ReserveRuns(rel, end, contentEnd, hyphenated, leaders, line) : GlyphArrays{};
         auto emit = [&](std::uint32_t glyph, std::int32_t cluster, double x, double advance) {
             if (!run || filled >= out.size) return;
             out.glyphs[filled] = glyph;
@@ -450,10 +541,25 @@ struct LineBreaker::Impl {
                         pen += advance;
                     }
                 });
+            } else if (it.kind == Kind::Tab) {
+                const TabPlace place = TabEnd(it, pen, p, false, bounds);
+                emit(kNoGlyph, from, pen, place.pen - pen);
+                if (place.stop.leader != 0) {
+                    // Leader glyphs at multiples of their step from the column's edge, wholly inside the tab.
+                    const LeaderGlyph leader = LeaderOf(s, place.stop.leader, p);
+                    const double step = std::max(leader.advance, kLeaderMinStep);
+                    if (leader.id != kNoGlyph)
+                        for (double at = std::ceil((pen + bounds.indent) / step - 1e-9) * step - bounds.indent;
+                             at + leader.advance <= place.pen + kFitTolerance; at += step) {
+                            emit(leader.id, from, at, 0);
+                            if (leaderGlyphs) ++*leaderGlyphs;
+                        }
+                }
+                pen = place.pen;
             } else {
                 const bool drawnHyphen = it.kind == Kind::SoftHyphen && hyphenated && to == contentEnd;
                 const double before = pen;
-                pen = drawnHyphen ? pen + HyphenAdvance(it.start, p) : Advance(it, from, to, pen, p, false, indent);
+                pen = drawnHyphen ? pen + HyphenAdvance(it.start, p) : Advance(it, from, to, pen, p, false, bounds);
                 emit(drawnHyphen              ? s.face->HyphenGlyph()
                      : it.kind == Kind::Space ? s.face->SpaceGlyph()
                                               : kNoGlyph,
@@ -553,11 +659,12 @@ struct LineBreaker::Impl {
         }
 
         line.spacing = desired;
+        const LineBounds bounds{indentStart, avail + kFitTolerance, contentEnd};
         if (para.alignment == Alignment::JustifiedAll || para.alignment == Alignment::Justified) {
             // Widths at other spacings: from the line's affine width when it is exact, else by laying it out.
             const AffineWidth affine = Measure(rel, contentEnd, end.hyphenated);
             auto laidOut = [&](const Spacing& p) {
-                return Layout(rel, end.end, contentEnd, end.hyphenated, p, indentStart, nullptr);
+                return Layout(rel, end.end, contentEnd, end.hyphenated, p, bounds, nullptr);
             };
             auto solved = [&](const Spacing& p) { return affine.At(p); };
             line.naturalWidth = affine.exact ? solved(desired) : laidOut(desired);
@@ -566,10 +673,9 @@ struct LineBreaker::Impl {
                 line.naturalWidth > avail)
                 line.spacing = affine.exact ? Justify(solved, avail, line.naturalWidth, hasWordSpaces, desired, para)
                                             : Justify(laidOut, avail, line.naturalWidth, hasWordSpaces, desired, para);
-            line.width = Layout(rel, end.end, contentEnd, end.hyphenated, line.spacing, indentStart, &line);
+            line.width = Layout(rel, end.end, contentEnd, end.hyphenated, line.spacing, bounds, &line);
         } else {
-            line.width = line.naturalWidth =
-                Layout(rel, end.end, contentEnd, end.hyphenated, desired, indentStart, &line);
+            line.width = line.naturalWidth = Layout(rel, end.end, contentEnd, end.hyphenated, desired, bounds, &line);
         }
 
         const double slack = std::max(0.0, avail - line.width);
@@ -599,6 +705,10 @@ bool LineBreaker::Prepare(const Paragraph& paragraph) {
     d.text.assign(paragraph.text);
     d.storyStart = paragraph.storyStart;
     d.para = paragraph.style;
+    std::sort(d.para.tabStops.begin(), d.para.tabStops.end(),
+              [](const TabStop& a, const TabStop& b) { return a.position < b.position; });
+    d.hasLeaders =
+        std::any_of(d.para.tabStops.begin(), d.para.tabStops.end(), [](const TabStop& t) { return t.leader != 0; });
     const bool justified = d.para.alignment == Alignment::Justified || d.para.alignment == Alignment::JustifiedAll;
     d.desired = Spacing{d.para.wordSpacing.desired, d.para.letterSpacing.desired, d.para.glyphScaling.desired};
     d.fit = justified ? Spacing{d.para.wordSpacing.minimum, d.para.letterSpacing.minimum, d.para.glyphScaling.minimum}

@@ -19,8 +19,14 @@
 // Characters with a meaning of their own:
 //   U+000D paragraph mark: ends the paragraph; belongs to its last line; zero width.
 //   U+000A, U+2028 (and the other Unicode mandatory breaks): forced line break; zero width.
-//   U+0009 tab: advances to the next multiple of 36 pt from the column's left edge (the line's indents count, so
-//   that tabs of paragraphs with different indents line up).
+//   U+0009 tab: advances to the paragraph's next tab stop past the pen (ParaStyle::tabStops), or past the last of
+//   them to the next multiple of 36 pt (a left stop). Stops are measured from the column's left edge, so that
+//   tabs of paragraphs with different indents line up. The text after a tab, up to the next tab or the line's
+//   end, starts at a left stop, ends at a right stop, is centred on a centre stop and has its first decimal
+//   character at a decimal stop (none: it ends there). Text that does not fit before its stop follows the pen
+//   (the tab is then zero wide), and a right, centre or decimal stop never pushes text past the line's right
+//   end. A stop with a leader fills the tab's room with the leader's glyph, set at multiples of its advance from
+//   the column's left edge so that leaders of successive lines line up; those glyphs' cluster is the tab.
 //   U+0016, U+0017 table anchor and continuation: zero width; a line may end before and after them.
 //   U+FFFC inline object: its width comes from CharStyle::inlineObjectWidth (0 without one).
 //   U+00AD soft hyphen: a break opportunity that shows a hyphen when a line ends there; zero width otherwise.
@@ -96,6 +102,16 @@ struct HyphenationSettings {
     Hyphenator::Options options;  // minimum word length, letters before and after the hyphen
 };
 
+enum class TabAlignment : std::uint8_t { Left, Centre, Right, Decimal };
+
+struct TabStop {
+    double position = 0;  // from the column's left edge, >= 0
+    TabAlignment alignment = TabAlignment::Left;
+    char32_t leader = 0;      // drawn across the tab's room; 0: none
+    char32_t decimal = U'.';  // the character a decimal stop aligns on
+    bool operator==(const TabStop&) const = default;
+};
+
 // Paragraph attributes.
 struct ParaStyle {
     Alignment alignment = Alignment::Left;
@@ -106,6 +122,7 @@ struct ParaStyle {
     SpacingRange letterSpacing{0, 0, 0};       // any sign
     SpacingRange glyphScaling{1, 1, 1};        // > 0
     HyphenationSettings hyphenation;
+    std::vector<TabStop> tabStops;  // in ascending order of position
 };
 
 struct Paragraph {
@@ -134,7 +151,8 @@ enum class LineEnd : std::uint8_t {
 // paragraph mark, forced break, untaken soft hyphen, inline object, table characters) by kNoGlyph carrying
 // their width. With Latin text there is one glyph per character, in order; a line ended at a hyphenation
 // point has one extra glyph, the hyphen, at the end of its last run (its cluster is the last character's).
-// A soft hyphen that ends the line is drawn by the hyphen glyph.
+// A soft hyphen that ends the line is drawn by the hyphen glyph. A tab with a leader is drawn by kNoGlyph carrying
+// its width followed by the leader glyphs (zero advances, placed by their x), all of the tab's cluster.
 // The four arrays view the line's glyph block (Line::glyphData): they stay valid while the line, or a copy of it,
 // lives. Cutting a run in two only divides the views.
 struct GlyphRun {

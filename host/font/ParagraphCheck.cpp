@@ -49,6 +49,8 @@ std::string CheckParagraph(const Paragraph& p) {
         if (t.r.minimum > t.r.desired + 1e-8 || t.r.desired > t.r.maximum + 1e-8)
             return std::string(t.name) + ": minimum, desired and maximum out of order";
     }
+    for (const TabStop& t : st.tabStops)
+        if (!Finite(t.position) || t.position < 0 || t.position > 1e6) return "tab stop position out of range";
     const Hyphenator::Options& h = st.hyphenation.options;
     if (h.minWordLength < 1 || h.minBefore < 1 || h.minAfter < 1) return "hyphenation minimums must be at least 1";
     return {};

@@ -53,6 +53,7 @@ enum AttrIndex : int32 {
     kFirstIndent,
     kHyphenate,
     kStartPosition,
+    kTabStops,
     kAttrCount
 };
 
@@ -91,7 +92,8 @@ const K2Vector<ClassID>& ComposeClasses() {
                                               kTextAttrRightIndentBoss,
                                               kTextAttrFirstLineIndentBoss,
                                               kTextAttrHyphenationBoss,
-                                              kTextAttrStartPositionBoss};
+                                              kTextAttrStartPositionBoss,
+                                              kTextAttrTabStopsBoss};
     return classes;
 }
 
@@ -332,6 +334,20 @@ void ReadParagraphSettings(const TextAttributeRunIterator& it, ParaInfo* p) {
     s.letterSpacing = Triple(RealOf(it, kLetterMin, 0), RealOf(it, kLetterDesired, 0), RealOf(it, kLetterMax, 0), -1);
     s.glyphScaling = Triple(RealOf(it, kGlyphMin, 1), RealOf(it, kGlyphDesired, 1), RealOf(it, kGlyphMax, 1), 0.01);
     s.hyphenation.enabled = RealOf(it, kHyphenate, 0) != 0;
+    s.tabStops.clear();
+    if (InterfacePtr<ITextAttrTabStops> tabs(it.GetAttribute(kTabStops), UseDefaultIID()); tabs) {
+        for (const TextTabStop& t : tabs->GetTabStops()) {
+            host::font::TabStop stop;
+            stop.position = t.position.Get();
+            stop.alignment = t.alignment == TextTabStop::kCentre    ? host::font::TabAlignment::Centre
+                             : t.alignment == TextTabStop::kRight   ? host::font::TabAlignment::Right
+                             : t.alignment == TextTabStop::kDecimal ? host::font::TabAlignment::Decimal
+                                                                    : host::font::TabAlignment::Left;
+            stop.leader = static_cast<char32_t>(t.leader);
+            stop.decimal = static_cast<char32_t>(t.decimal);
+            s.tabStops.push_back(stop);
+        }
+    }
 }
 
 // The breaker's style of the run at the iterator.

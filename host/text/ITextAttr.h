@@ -76,6 +76,29 @@ public:
     virtual bool16 SetString(const PMString& value) = 0;
 };
 
+// A paragraph's tab stops, in ascending order of position (points from the column's left edge). Past the last
+// stop, tabs go to the composer's default stops.
+struct TextTabStop {
+    enum Alignment : int16 { kLeft = 0, kCentre = 1, kRight = 2, kDecimal = 3 };
+    PMReal position = 0;
+    Alignment alignment = kLeft;
+    int32 leader = 0;     // a code point drawn across the tab's room; 0: none
+    int32 decimal = '.';  // the code point a decimal stop aligns on
+    bool operator==(const TextTabStop&) const = default;
+};
+
+class ITextAttrTabStops : public IPMUnknown {
+public:
+    enum { kDefaultIID = 0x70040042 };
+    // The most stops a paragraph may have.
+    static constexpr int32 kMaxStops = 100;
+    virtual std::vector<TextTabStop> GetTabStops() const = 0;
+    // Keeps the stops sorted by position. False (and nothing changes) when the attribute is applied, there are
+    // more than kMaxStops, a position lies outside the class's limits, an alignment is unknown, or a leader or
+    // decimal character is not a printable code point (a leader may be 0).
+    virtual bool16 SetTabStops(const std::vector<TextTabStop>& stops) = 0;
+};
+
 // Optional on plug-in attribute classes: equality for merging runs. Without it two attributes of one class
 // are equal when their persistent implementations stream the same bytes.
 class IAttrCompare : public IPMUnknown {
@@ -86,11 +109,11 @@ public:
 
 // Registered facts about an attribute class.
 struct TextAttrClassInfo {
-    enum ValueKind { kNone, kReal, kBoolean, kInt16, kRowInt32, kGrid, kUID, kString };
+    enum ValueKind { kNone, kReal, kBoolean, kInt16, kRowInt32, kGrid, kUID, kString, kTabStops };
     ClassID cls;
     ClassID strand;  // kCharAttrStrandBoss or kParaAttrStrandBoss
     ValueKind kind = kNone;
-    double minimum = 0;  // limits of the value (booleans 0..1; strings and UIDs none)
+    double minimum = 0;  // limits of the value (booleans 0..1; tab stops: of their positions; strings and UIDs none)
     double maximum = 0;
     double defaultValue = 0;
     const char* defaultString = "";
@@ -115,6 +138,7 @@ IPMUnknown* CreateRowInt32(ClassID cls, int32 value);
 IPMUnknown* CreateGrid(ClassID cls, int32 value);
 IPMUnknown* CreateUID(ClassID cls, UID value);
 IPMUnknown* CreateString(ClassID cls, const PMString& value);
+IPMUnknown* CreateTabStops(ClassID cls, const std::vector<TextTabStop>& stops);
 // An attribute of any class (host or plug-in) with its initial value (host: the class default).
 IPMUnknown* Create(ClassID cls);
 

@@ -60,6 +60,7 @@ std::vector<TextAttrClassInfo> MakeTable() {
         {kTextAttrFirstLineIndentBoss, kPara, K::kReal, -big, big, 0, "", "first line indent"},
         {kTextAttrHyphenationBoss, kPara, K::kBoolean, 0, 1, 0, "", "hyphenation"},
         {kTextAttrStartPositionBoss, kPara, K::kInt16, 0, 3, 0, "", "start position"},
+        {kTextAttrTabStopsBoss, kPara, K::kTabStops, 0, big, 0, "", "tab stops"},
     };
     std::sort(t.begin(), t.end(), [](const K& a, const K& b) { return a.cls < b.cls; });
     return t;
@@ -228,6 +229,66 @@ public:
     }
 };
 
+// A printable code point: not a control character, a surrogate or past the last code point.
+bool Printable(int32 c) {
+    return c >= 0x20 && c <= 0x10FFFF && !(c >= 0x7F && c < 0xA0) && !(c >= 0xD800 && c < 0xE000);
+}
+
+bool TabStopsValid(const TextAttrClassInfo* info, const std::vector<TextTabStop>& stops) {
+    if (stops.size() > static_cast<size_t>(ITextAttrTabStops::kMaxStops)) return false;
+    for (const TextTabStop& t : stops) {
+        if (!RealInLimits(info, t.position.Get())) return false;
+        if (t.alignment < TextTabStop::kLeft || t.alignment > TextTabStop::kDecimal) return false;
+        if ((t.leader != 0 && !Printable(t.leader)) || !Printable(t.decimal)) return false;
+    }
+    return true;
+}
+
+class TextAttrTabStops final : public HostValue<ITextAttrTabStops, std::vector<TextTabStop>> {
+public:
+    using HostValue::HostValue;
+    std::vector<TextTabStop> GetTabStops() const override { return fValue; }
+    bool16 SetTabStops(const std::vector<TextTabStop>& stops) override {
+        if (!CanSet() || !TabStopsValid(fInfo, stops)) return kFalse;
+        fValue = stops;
+        std::stable_sort(fValue.begin(), fValue.end(),
+                         [](const TextTabStop& a, const TextTabStop& b) { return a.position < b.position; });
+        return kTrue;
+    }
+    // The count, then each stop's position, alignment, leader and decimal character. A count or a stop that
+    // could not have been written is damage: the document is refused.
+    void ReadWrite(IPMStream* s, ImplementationID) {
+        int32 count = static_cast<int32>(fValue.size());
+        s->XferInt32(count);
+        constexpr size_t kStopBytes = sizeof(double) + sizeof(int16) + 2 * sizeof(int32);
+        if (s->IsReading() && (!s->CheckCount(count, kStopBytes) || count > ITextAttrTabStops::kMaxStops)) {
+            s->SetError(kCorruptDataError);
+            fValue.clear();
+            return;
+        }
+        std::vector<TextTabStop> stops(static_cast<size_t>(count));
+        if (!s->IsReading()) stops = fValue;
+        for (TextTabStop& t : stops) {
+            int16 alignment = t.alignment;
+            s->XferReal(t.position);
+            s->XferInt16(alignment);
+            s->XferInt32(t.leader);
+            s->XferInt32(t.decimal);
+            t.alignment = static_cast<TextTabStop::Alignment>(alignment);
+        }
+        if (!s->IsReading()) return;
+        const bool sorted = std::is_sorted(stops.begin(), stops.end(), [](const TextTabStop& a, const TextTabStop& b) {
+            return a.position < b.position;
+        });
+        if (s->HasError() || !sorted || !TabStopsValid(fInfo, stops)) {
+            s->SetError(kCorruptDataError);
+            fValue.clear();
+            return;
+        }
+        fValue = std::move(stops);
+    }
+};
+
 // The report of every host attribute class.
 class HostAttrReport final : public CPMUnknown<IAttrReport> {
 public:
@@ -254,6 +315,7 @@ CREATE_PERSIST_PMINTERFACE(TextAttrRowInt32, kTextAttrRowInt32Impl);
 CREATE_PERSIST_PMINTERFACE(TextAttrGrid, kTextAttrGridImpl);
 CREATE_PERSIST_PMINTERFACE(TextAttrUID, kTextAttrUIDImpl);
 CREATE_PERSIST_PMINTERFACE(TextAttrString, kTextAttrStringImpl);
+CREATE_PERSIST_PMINTERFACE(TextAttrTabStops, kTextAttrTabStopsImpl);
 CREATE_PMINTERFACE(HostAttrReport, kHostAttrReportImpl);
 
 struct KindBinding {
@@ -270,6 +332,7 @@ KindBinding BindingOf(TextAttrClassInfo::ValueKind kind) {
     case K::kGrid: return {IID_ITEXTATTRGRIDALIGNMENT, kTextAttrGridImpl};
     case K::kUID: return {IID_ITEXTATTRUID, kTextAttrUIDImpl};
     case K::kString: return {IID_ITEXTATTRSTRING, kTextAttrStringImpl};
+    case K::kTabStops: return {IID_ITEXTATTRTABSTOPS, kTextAttrTabStopsImpl};
     case K::kNone: break;
     }
     return {kInvalidInterfaceID, kInvalidImpl};
@@ -346,6 +409,11 @@ IPMUnknown* CreateString(ClassID cls, const PMString& value) {
     return CreateAndSet<ITextAttrString>(cls, K::kString, [&](ITextAttrString* a) { return a->SetString(value); });
 }
 
+IPMUnknown* CreateTabStops(ClassID cls, const std::vector<TextTabStop>& stops) {
+    return CreateAndSet<ITextAttrTabStops>(cls, K::kTabStops,
+                                           [&](ITextAttrTabStops* a) { return a->SetTabStops(stops); });
+}
+
 IPMUnknown* Create(ClassID cls) { return CreateObject(cls, IID_IUNKNOWN); }
 
 bool GetAsReal(const IPMUnknown* attr, PMReal* value) {
@@ -388,6 +456,10 @@ bool AreEqual(const IPMUnknown* a, const IPMUnknown* b) {
         case K::kUID: {
             InterfacePtr<ITextAttrUID> ua(a, UseDefaultIID()), ub(b, UseDefaultIID());
             return ua && ub && ua->GetUIDData() == ub->GetUIDData();
+        }
+        case K::kTabStops: {
+            InterfacePtr<ITextAttrTabStops> ta(a, UseDefaultIID()), tb(b, UseDefaultIID());
+            return ta && tb && ta->GetTabStops() == tb->GetTabStops();
         }
         default: {
             PMReal va, vb;

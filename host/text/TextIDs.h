@@ -78,6 +78,7 @@ constexpr PMIID IID_ITEXTATTRINT16{0x1B07};
 constexpr PMIID IID_ITEXTATTRGRIDALIGNMENT{0x4218};
 constexpr PMIID IID_ITEXTATTRROWINT32{0xB602};
 constexpr PMIID IID_ITEXTATTRSTRING{0x70040040};
+constexpr PMIID IID_ITEXTATTRTABSTOPS{0x70040042};
 
 // ---- Attribute classes -------------------------------------------------------------------------------------
 // Character attributes (character strand 0x235).
@@ -120,6 +121,7 @@ constexpr ClassID kTextAttrRightIndentBoss{0x70040112};
 constexpr ClassID kTextAttrFirstLineIndentBoss{0x70040113};
 constexpr ClassID kTextAttrHyphenationBoss{0x70040114};    // boolean
 constexpr ClassID kTextAttrStartPositionBoss{0x70040115};  // int16: StartPosition below
+constexpr ClassID kTextAttrTabStopsBoss{0x70040116};       // the paragraph's tab stops
 
 enum class TextAlignment : int16 { kLeft = 0, kCenter = 1, kRight = 2, kJustifyLastLeft = 3, kJustifyAll = 4 };
 enum class StartPosition : int16 { kAnywhere = 0, kNextColumn = 1, kNextFrame = 2, kNextPage = 3 };
@@ -145,6 +147,7 @@ constexpr ImplementationID kTextAttrGridImpl{0x70040014};
 constexpr ImplementationID kTextAttrUIDImpl{0x70040015};
 constexpr ImplementationID kTextAttrStringImpl{0x70040016};
 constexpr ImplementationID kHostAttrReportImpl{0x70040017};
+constexpr ImplementationID kTextAttrTabStopsImpl{0x70040019};
 constexpr ImplementationID kTextAttributesImpl{0x70040020};  // persistent attribute list
 constexpr ImplementationID kStyleInfoImpl{0x70040021};
 constexpr ImplementationID kStyleGroupHierarchyImpl{0x70040022};

@@ -411,6 +411,157 @@ TEST(LineBreakerTest, TabStopsLineUpAcrossIndents) {
     }
 }
 
+// Where the glyphs drawing characters [from, to) of a paragraph stand, from the column's edge, on whichever line
+// holds them (leader glyphs, which have no advance, left out).
+struct Span {
+    double left = -1, right = -1;
+};
+Span SpanOf(const std::vector<Line>& lines, TextIndex from, TextIndex to) {
+    Span s;
+    for (const Line& l : lines)
+        for (const GlyphRun& r : l.runs)
+            for (std::size_t g = 0; g < r.glyphs.size(); ++g) {
+                const TextIndex c = r.clusters[g] - kStart;
+                if (c < from || c >= to || (r.advances[g] == 0 && r.glyphs[g] != kNoGlyph)) continue;
+                if (s.left < 0) s.left = l.origin + r.x[g];
+                s.right = l.origin + r.x[g] + r.advances[g];
+            }
+    return s;
+}
+
+// Each stop's alignment places the text after the tab (up to the next tab or the line's end) against the stop,
+// measured from the column's edge on every line whatever the indents; past the last stop a tab goes to the next
+// multiple of 36 pt.
+TEST(LineBreakerTest, TabStopsPlaceTheTextAfterTheTab) {
+    enum Edge { kLeft, kRight, kMiddle };
+    struct Check {
+        TextIndex from, to;  // characters of the text
+        Edge edge;
+        double at;  // from the column's edge; -1: where character from - 1 ends
+    };
+    struct Case {
+        const char* name;
+        std::u32string text;
+        std::vector<TabStop> stops;
+        double leftIndent, firstIndent, width;
+        std::vector<Check> checks;
+    };
+    using A = TabAlignment;
+    const std::vector<Case> cases = {
+        {"left", U"a\tb\r", {{100, A::Left}}, 0, 0, 300, {{2, 3, kLeft, 100}}},
+        {"right", U"a\tword\r", {{200, A::Right}}, 0, 0, 300, {{2, 6, kRight, 200}}},
+        {"centre", U"a\tmid\r", {{150, A::Centre}}, 0, 0, 300, {{2, 5, kMiddle, 150}}},
+        {"decimal", U"a\t12.50\r", {{120, A::Decimal}}, 0, 0, 300, {{4, 5, kLeft, 120}}},
+        {"decimal without its character ends at the stop",
+         U"a\t125\r",
+         {{120, A::Decimal}},
+         0,
+         0,
+         300,
+         {{2, 5, kRight, 120}}},
+        {"past the last stop", U"abcdefghijk\tx\r", {{20, A::Right}}, 0, 0, 300, {{12, 13, kLeft, 72}}},
+        {"left then right",
+         U"a\tb\t9\r",
+         {{50, A::Left}, {200, A::Right}},
+         0,
+         0,
+         300,
+         {{2, 3, kLeft, 50}, {4, 5, kRight, 200}}},
+        {"right stops given out of order",
+         U"a\tb\t9\r",
+         {{200, A::Right}, {50, A::Left}},
+         0,
+         0,
+         300,
+         {{2, 3, kLeft, 50}, {4, 5, kRight, 200}}},
+        {"indented first line", U"a\t9\r", {{200, A::Right}}, 12, 20, 300, {{2, 3, kRight, 200}}},
+        {"hanging indent", U"a\t9\r", {{60, A::Left}}, 30, -20, 300, {{2, 3, kLeft, 60}}},
+        {"on a later line", U"Several words wrap here\t42\r", {{110, A::Right}}, 12, -12, 110, {{24, 26, kRight, 110}}},
+        {"a right stop past the line's end ends at the line's end",
+         U"a\tb\r",
+         {{400, A::Right}},
+         10,
+         0,
+         150,
+         {{2, 3, kRight, 150}}},
+        {"text too wide for a right stop follows the pen",
+         U"abcdefghij\tklmnopqr\r",
+         {{60, A::Right}},
+         0,
+         0,
+         300,
+         {{11, 19, kLeft, -1}}},
+        {"a centred text too wide for the line ends at the line's end",
+         U"a\tmiddle\r",
+         {{95, A::Centre}},
+         0,
+         0,
+         100,
+         {{2, 8, kRight, 100}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ParaStyle ps;
+        ps.leftIndent = c.leftIndent;
+        ps.firstLineIndent = c.firstIndent;
+        ps.tabStops = c.stops;
+        const Para p(c.text, Style10(), ps);
+        const std::vector<Line> lines = BreakAll(p, c.width);
+        for (const Check& k : c.checks) {
+            const Span s = SpanOf(lines, k.from, k.to);
+            const double at = k.at >= 0 ? k.at : SpanOf(lines, k.from - 2, k.from - 1).right;
+            const double got = k.edge == kLeft ? s.left : k.edge == kRight ? s.right : (s.left + s.right) / 2;
+            EXPECT_NEAR(got, at, 1e-6) << "characters " << k.from << " to " << k.to;
+        }
+        for (const Line& l : lines) EXPECT_LE(l.width, c.width - l.origin + 1e-6);
+    }
+}
+
+// A leader fills the tab's room with its glyph, at multiples of its advance from the column's edge, so that the
+// leaders of lines of different lengths and indents line up.
+TEST(LineBreakerTest, LeadersFillTheTabAndLineUpAcrossLines) {
+    const std::uint32_t dot = Serif().GlyphFor(U'.');
+    for (const auto& [text, indent] : {std::pair<std::u32string, double>{U"Short\t7\r", 0},
+                                       {U"A longer entry\t123\r", 0},
+                                       {U"Indented\t45\r", 12}}) {
+        SCOPED_TRACE(std::string(text.begin(), text.end()));
+        ParaStyle ps;
+        ps.leftIndent = indent;
+        ps.tabStops = {{250, TabAlignment::Right, U'.'}};
+        const Para p(text, Style10(), ps);
+        const std::vector<Line> lines = BreakAll(p, 300);
+        ASSERT_EQ(lines.size(), 1u);
+        const Line& line = lines[0];
+        const TextIndex tab = static_cast<TextIndex>(text.find(U'\t'));
+        const Span before = SpanOf(lines, 0, tab),
+                   number = SpanOf(lines, tab + 1, static_cast<TextIndex>(text.size()) - 1);
+        EXPECT_NEAR(number.right, 250, 1e-6);
+        std::vector<double> dots;
+        for (const GlyphRun& r : line.runs)
+            for (std::size_t g = 0; g < r.glyphs.size(); ++g)
+                if (r.clusters[g] == kStart + tab && r.glyphs[g] != kNoGlyph) {
+                    EXPECT_EQ(r.glyphs[g], dot);
+                    EXPECT_EQ(r.advances[g], 0);
+                    dots.push_back(line.origin + r.x[g]);
+                }
+        // The tab's own entry carries the room.
+        for (const GlyphRun& r : line.runs)
+            for (std::size_t g = 0; g < r.glyphs.size(); ++g)
+                if (r.clusters[g] == kStart + tab && r.glyphs[g] == kNoGlyph) {
+                    EXPECT_NEAR(line.origin + r.x[g] + r.advances[g], number.left, 1e-6);
+                }
+        ASSERT_GE(dots.size(), 2u);
+        const double advance = dots[1] - dots[0];
+        EXPECT_GT(advance, 1);
+        EXPECT_GE(dots.front(), before.right - 1e-6);
+        EXPECT_LT(dots.front() - before.right, advance + 1e-6);
+        EXPECT_LE(dots.back() + advance, number.left + 1e-6);
+        EXPECT_GT(dots.back() + 2 * advance, number.left);
+        EXPECT_NEAR(std::remainder(dots.front(), advance), 0, 1e-6);  // on the same grid on every line
+        for (std::size_t i = 1; i < dots.size(); ++i) EXPECT_NEAR(dots[i] - dots[i - 1], advance, 1e-6);
+    }
+}
+
 TEST(LineBreakerTest, StyleRunsInsideAWordGiveOneGlyphRunEach) {
     Para p(U"Boldface text\r");
     CharStyle bold = Style10();

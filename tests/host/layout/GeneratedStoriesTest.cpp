@@ -67,4 +67,81 @@ TEST_F(LayoutTest, ContentsPageNumbersOfAllLevelsShareTabStops) {
     for (double x : numbers) EXPECT_DOUBLE_EQ(x, numbers[0]);
 }
 
+// Where the glyphs drawing characters [from, to) of a story's line stand, from the column's left edge (leader
+// glyphs, which have no advance, left out); {-1, -1} when none is composed.
+std::pair<double, double> TextSpan(const ITextModel* model, TextIndex from, TextIndex to) {
+    std::pair<double, double> span{-1, -1};
+    InterfacePtr<IWaxStrand> wax(LayoutUtils::QueryWaxStrand(model));
+    InterfacePtr<IWaxLine> line(wax ? wax->QueryWaxLine(from) : nullptr);
+    for (int32 r = 0; line && r < line->GetRunCount(); ++r) {
+        InterfacePtr<IWaxRun> run(line->QueryRun(r));
+        InterfacePtr<IWaxGlyphs> glyphs(run, UseDefaultIID());
+        for (int32 g = 0; glyphs && g < glyphs->GetGlyphCount(); ++g) {
+            const TextIndex c = run->TextOrigin() + glyphs->GetGlyphCluster(g);
+            const double width = glyphs->GetGlyphWidths()[g].Get();
+            if (c < from || c >= to || (width == 0 && glyphs->GetGlyphIDs()[g] != IWaxGlyphs::kNoGlyph)) continue;
+            const double x = (line->GetXPosition() + run->GetXPosition() + glyphs->GetGlyphXPositions()[g]).Get();
+            if (span.first < 0) span.first = x;
+            span.second = x + width;
+        }
+    }
+    return span;
+}
+
+// Tab stops of described styles place the text after their tabs, measured from the column's edge whatever the
+// indents, on every line, and keep doing so in a saved and reopened document.
+TEST_F(LayoutTest, DescribedTabStopsPlaceTheTextAfterTheirTabs) {
+    Load(R"({"page": {"width": 300, "height": 300, "margins": 20}, "pages": 1,
+             "paragraphStyles": {"Body": {"size": 10, "leading": 12},
+                                 "Right": {"size": 10, "leftIndent": 12, "firstIndent": 6,
+                                           "tabs": [{"position": 200, "align": "right", "leader": "."}]},
+                                 "Mixed": {"size": 10, "tabs": [{"position": 150, "align": "decimal"},
+                                                                {"position": 60, "align": "center"},
+                                                                {"position": 20}]}},
+             "defaultStyle": "Body",
+             "frames": [{"page": 1, "story": "s"}],
+             "stories": {"s": [{"style": "Right", "text": "Entry\t12"},
+                               {"style": "Right", "text": "An entry that is long enough to wrap onto a second line of the page\t345"},
+                               {"style": "Mixed", "text": "a\tb\tmid\t3.25\tz"}]}})");
+    struct Check {
+        int32 paragraph;
+        TextIndex from, to;  // from the paragraph's start
+        bool right;          // the span's right end, else its left
+        double at;           // from the column's edge
+    };
+    const Check checks[] = {
+        {0, 6, 8, true, 200},     // right stop, first line (indented 18)
+        {1, 68, 71, true, 200},   // right stop, second line (indented 12)
+        {2, 2, 3, false, 20},     // left stop
+        {2, 4, 7, false, -60},    // centred on 60 (checked through the middle below)
+        {2, 9, 10, false, 150},   // the decimal point at 150
+        {2, 13, 14, false, 180},  // past the last stop: the next multiple of 36
+    };
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass ? "reopened" : "described");
+        InterfacePtr<ITextModel> model = Model("s");
+        for (const Check& c : checks) {
+            SCOPED_TRACE(::testing::Message() << "paragraph " << c.paragraph << " characters " << c.from);
+            const TextIndex start = ParagraphStart(c.paragraph);
+            const auto [left, right] = TextSpan(model, start + c.from, start + c.to);
+            if (c.at < 0) {
+                EXPECT_NEAR((left + right) / 2, -c.at, 1e-6);
+            } else {
+                EXPECT_NEAR(c.right ? right : left, c.at, 1e-6);
+            }
+        }
+        // The leader's dots fill the first entry's tab.
+        InterfacePtr<IWaxStrand> wax(LayoutUtils::QueryWaxStrand(model));
+        InterfacePtr<IWaxLine> line(wax->QueryWaxLine(0));
+        int32 dots = 0;
+        for (int32 r = 0; r < line->GetRunCount(); ++r) {
+            InterfacePtr<IWaxGlyphs> glyphs(InterfacePtr<IWaxRun>(line->QueryRun(r)), UseDefaultIID());
+            for (int32 g = 0; g < glyphs->GetGlyphCount(); ++g)
+                if (glyphs->GetGlyphCluster(g) == 5 && glyphs->GetGlyphIDs()[g] != IWaxGlyphs::kNoGlyph) ++dots;
+        }
+        EXPECT_GT(dots, 50);
+        if (pass == 0) SaveAndReopen("tab-stops.crvn");
+    }
+}
+
 }  // namespace

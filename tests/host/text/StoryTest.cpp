@@ -11,6 +11,7 @@
 #include "text/ITextCommands.h"
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 
@@ -453,4 +454,59 @@ TEST(AttrStreamTest, AttributesOfAMissingPlugInRoundTripUnchanged) {
     host::db::MemoryReadStream bad(cut);
     EXPECT_EQ(host::text::AttrStream::ReadAttr(&bad), nullptr);
     EXPECT_TRUE(bad.HasError());
+}
+
+// Tab stops are checked when made, kept sorted, compared by value, and stream back as they were; stops read from
+// data that could not have been written (a count past its end or the limit, stops out of order or out of range)
+// are not taken.
+TEST(AttrStreamTest, TabStopsAreCheckedSortedAndRoundTrip) {
+    HostSession session;
+    using T = TextTabStop;
+    const std::vector<T> stops = {{200, T::kRight, '.', '.'}, {50, T::kLeft, 0, '.'}, {120, T::kDecimal, 0, ','}};
+    InterfacePtr<IPMUnknown> attr(TextAttr::CreateTabStops(kTextAttrTabStopsBoss, stops));
+    ASSERT_TRUE(attr);
+    InterfacePtr<ITextAttrTabStops> tabs(attr, UseDefaultIID());
+    const std::vector<T> sorted = {stops[1], stops[2], stops[0]};
+    EXPECT_EQ(tabs->GetTabStops(), sorted);
+    InterfacePtr<IPMUnknown> same(TextAttr::CreateTabStops(kTextAttrTabStopsBoss, sorted));
+    InterfacePtr<IPMUnknown> other(TextAttr::CreateTabStops(kTextAttrTabStopsBoss, {stops[0]}));
+    EXPECT_TRUE(TextAttr::AreEqual(attr, same));
+    EXPECT_FALSE(TextAttr::AreEqual(attr, other));
+
+    for (const std::vector<T>& bad : {std::vector<T>{{-1, T::kLeft, 0, '.'}}, std::vector<T>{{9000, T::kLeft, 0, '.'}},
+                                      std::vector<T>{{10, T::Alignment(4), 0, '.'}},
+                                      std::vector<T>{{10, T::kLeft, 9, '.'}}, std::vector<T>{{10, T::kLeft, 0, 0}},
+                                      std::vector<T>(ITextAttrTabStops::kMaxStops + 1, T{10, T::kLeft, 0, '.'})}) {
+        EXPECT_EQ(TextAttr::CreateTabStops(kTextAttrTabStopsBoss, bad), nullptr) << bad.size();
+    }
+
+    const std::vector<uint8> bytes = host::text::AttrStream::Bytes(attr);
+    {
+        host::db::MemoryReadStream r(bytes);
+        InterfacePtr<IPMUnknown> back(host::text::AttrStream::ReadAttr(&r));
+        ASSERT_TRUE(back);
+        EXPECT_FALSE(r.HasError());
+        EXPECT_TRUE(TextAttr::AreEqual(back, attr));
+    }
+    // The stops' data starts after the class, the frame count, the implementation and the frame's length.
+    const size_t data = 4 + 4 + 4 + 4;
+    auto damaged = [&](size_t at, const void* value, size_t n) {
+        std::vector<uint8> b = bytes;
+        std::memcpy(b.data() + at, value, n);
+        host::db::MemoryReadStream r(b);
+        InterfacePtr<IPMUnknown> back(host::text::AttrStream::ReadAttr(&r));
+        InterfacePtr<ITextAttrTabStops> read(back, UseDefaultIID());
+        return !read || r.HasError() || read->GetTabStops().empty();
+    };
+    const int32 huge = 1 << 30, tooMany = ITextAttrTabStops::kMaxStops + 1;
+    const double outOfOrder = 500, outOfRange = -4;
+    const int16 alignment = 9;
+    const size_t stop = 8 + 2 + 4 + 4;
+    EXPECT_TRUE(damaged(data, &huge, 4));
+    EXPECT_TRUE(damaged(data, &tooMany, 4));
+    EXPECT_TRUE(damaged(data + 4, &outOfOrder, 8));
+    EXPECT_TRUE(damaged(data + 4 + stop, &outOfRange, 8));
+    EXPECT_TRUE(damaged(data + 4 + 8, &alignment, 2));
+    const double fine = 40;
+    EXPECT_FALSE(damaged(data + 4, &fine, 8));
 }
