@@ -15,6 +15,7 @@
 #include "objmodel/IDataBase.h"
 #include "objmodel/ObjectModel.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace corvane::model {
@@ -44,10 +45,10 @@ bool SettingsInTarget(const IPellixRule* rule, bool sourcePersistent, IDataBase*
 // Whether the persistent style lists a rule equal to one of these settings with the options of `optionsFrom`:
 // rules that became equal on their way into the style (their paragraph styles mapped to the same ones) are one
 // rule. Compared as placeholders without owning style, which answer their kind from their class-ID data.
-bool HoldsEqualRule(const IVessaStyle* style, const RuleSettings& settings, const IPellixRule::AttributeList& attributes,
-                    const IPellixRule* optionsFrom) {
-    InterfacePtr<IPellixRule> probe(
-        CreateRuleDataHolder(settings.kind, UIDRef(), attributes, settings.styles, settings.allParaStyles, optionsFrom));
+bool HoldsEqualRule(const IVessaStyle* style, const RuleSettings& settings,
+                    const IPellixRule::AttributeList& attributes, const IPellixRule* optionsFrom) {
+    InterfacePtr<IPellixRule> probe(CreateRuleDataHolder(settings.kind, UIDRef(), attributes, settings.styles,
+                                                         settings.allParaStyles, optionsFrom));
     if (!probe) return false;
     for (const InterfacePtr<IPellixRule>& listed : RulesOf(style)) {
         InterfacePtr<IPellixRule> copy(CreateRuleDataHolder(RuleKindOf(listed, true), UIDRef(),
@@ -111,26 +112,115 @@ bool CanBecomeRules(const IPellixStyleCmdData* data) {
     return true;
 }
 
-// Makes a persistent rule of each placeholder, directly in the style's database. Placeholders that became
-// equal on their way into the style are merged into one rule.
-ErrorCode RulesFromPlaceholders(const IPellixStyleCmdData* data, IVessaStyle* style) {
-    const UIDRef styleRef = RefOf(style);
-    IDataBase* db = styleRef.GetDataBase();
+// A rule the command data asks of a persistent style: its kind and settings mapped into the style's database,
+// and the placeholder it comes from (which carries the attributes and options).
+struct WantedRule {
+    RuleSettings settings;
+    InterfacePtr<IPellixRule> holder;
+    int32 existing = -1;  // the index of the style's rule that will be it; -1: a new one
+};
+
+// Whether a rule object holds exactly what is wanted: every attribute record's values, not only its kinds.
+bool HoldsValues(const IPellixRule* rule, const WantedRule& wanted) {
+    if (RuleKindOf(rule, true) != wanted.settings.kind || !(rule->GetStyles() == wanted.settings.styles) ||
+        rule->IsAllParaSelected() != wanted.settings.allParaStyles)
+        return false;
+    const IPellixRule::AttributeList &have = rule->GetAttributesToAdjust(),
+                                     &want = wanted.holder->GetAttributesToAdjust();
+    if (!std::equal(have.begin(), have.end(), want.begin(), want.end(),
+                    [](const auto& a, const auto& b) { return a.HasSameValues(b); }))
+        return false;
+    InterfacePtr<const IPellixRuleData> mine(rule, UseDefaultIID()), theirs(wanted.holder, UseDefaultIID());
+    return !mine || !theirs || mine->IsEqual(theirs);
+}
+
+// Gives a rule object of the wanted kind the wanted settings and options, changing only what differs.
+void Update(IPellixRule* rule, const WantedRule& wanted) {
+    if (!(rule->GetStyles() == wanted.settings.styles)) rule->SetStyles(wanted.settings.styles);
+    if (rule->IsAllParaSelected() != wanted.settings.allParaStyles)
+        rule->SetAllParaSelected(wanted.settings.allParaStyles);
+    const IPellixRule::AttributeList& attributes = wanted.holder->GetAttributesToAdjust();
+    const IPellixRule::AttributeList& have = rule->GetAttributesToAdjust();
+    if (!std::equal(have.begin(), have.end(), attributes.begin(), attributes.end(),
+                    [](const auto& a, const auto& b) { return a.HasSameValues(b); }))
+        rule->SetAttributesToAdjust(attributes);
+    InterfacePtr<const IPellixRuleData> mine(rule, UseDefaultIID()), theirs(wanted.holder, UseDefaultIID());
+    if (mine && theirs && !mine->IsEqual(theirs)) CopyRuleData(wanted.holder, rule);
+}
+
+// The rules the data's placeholders become in the style, in order. Placeholders that became equal on their way
+// into the style (their paragraph styles mapped to the same ones) are one rule.
+std::vector<WantedRule> WantedRules(const IPellixStyleCmdData* data, IDataBase* db) {
+    std::vector<WantedRule> wanted;
+    std::vector<InterfacePtr<IPellixRule>> probes;
     for (const InterfacePtr<IPellixRule>& holder : data->GetPellixRules()) {
         // Placeholders made from a style of another workspace name that workspace's paragraph styles.
         const MappedParagraphStyles mapped =
             MapRuleParagraphStyles(holder, db, ICorvaneFacade::kOverwriteExisting, /*import*/ false);
-        const RuleSettings settings{RuleKindOf(holder, false), mapped.styles, mapped.allParaStyles};
-        if (HoldsEqualRule(style, settings, holder->GetAttributesToAdjust(), holder)) continue;
-        InterfacePtr<IPellixRule> rule = NewPersistent<IPellixRule>(db, settings.kind);
-        if (!rule) return kPellixCreateRuleFailedError;
-        rule->SetStyles(mapped.styles);
-        rule->SetAllParaSelected(mapped.allParaStyles);
-        rule->SetAttributesToAdjust(holder->GetAttributesToAdjust());
-        rule->SetPellixStyle(styleRef);
-        CopyRuleData(holder, rule);
-        if (ErrorCode e = style->AddPellixRule(rule); e != kSuccess) return e;
+        WantedRule w{{RuleKindOf(holder, false), mapped.styles, mapped.allParaStyles}, holder};
+        InterfacePtr<IPellixRule> probe(CreateRuleDataHolder(w.settings.kind, UIDRef(), holder->GetAttributesToAdjust(),
+                                                             w.settings.styles, w.settings.allParaStyles, holder));
+        if (!probe) continue;
+        if (std::any_of(probes.begin(), probes.end(), [&](const auto& p) { return p->IsEqual(probe); })) continue;
+        probes.push_back(probe);
+        wanted.push_back(std::move(w));
     }
+    return wanted;
+}
+
+// Makes the persistent style's rules those of the placeholders, keeping the rule objects (and so the UIDs that
+// scripts and the user interface hold) wherever it can: a rule that already holds what is wanted stays as it
+// is, one of the wanted kind that holds something else is changed, and only the wanted rules left are made
+// anew; rules no longer wanted are deleted. Every change is the current command's, undone with it.
+ErrorCode RulesFromPlaceholders(const IPellixStyleCmdData* data, IVessaStyle* style) {
+    const UIDRef styleRef = RefOf(style);
+    IDataBase* db = styleRef.GetDataBase();
+    std::vector<WantedRule> wanted = WantedRules(data, db);
+    const RuleList existing = RulesOf(style);
+    std::vector<bool> used(existing.size(), false);
+    auto take = [&](WantedRule& w, auto&& fits) {
+        for (size_t i = 0; i < existing.size() && w.existing < 0; ++i)
+            if (!used[i] && fits(existing[i])) {
+                used[i] = true;
+                w.existing = static_cast<int32>(i);
+            }
+    };
+    // Rules that hold what is wanted first, wherever they stand; then rules of the wanted kind, in order.
+    for (WantedRule& w : wanted) take(w, [&](const IPellixRule* r) { return HoldsValues(r, w); });
+    for (WantedRule& w : wanted) take(w, [&](const IPellixRule* r) { return RuleKindOf(r, true) == w.settings.kind; });
+
+    UIDList unused(db);
+    for (size_t i = 0; i < existing.size(); ++i)
+        if (!used[i]) unused.Append(::GetUID(existing[i]));
+    if (ErrorCode e = DeleteRules(styleRef, unused); e != kSuccess) return e;
+
+    std::vector<InterfacePtr<IPellixRule>> rules;
+    for (WantedRule& w : wanted) {
+        InterfacePtr<IPellixRule> rule;
+        if (w.existing >= 0) {
+            rule = existing[static_cast<size_t>(w.existing)];
+            Update(rule, w);
+        } else {
+            rule = NewPersistent<IPellixRule>(db, w.settings.kind);
+            if (!rule) return kPellixCreateRuleFailedError;
+            rule->SetStyles(w.settings.styles);
+            rule->SetAllParaSelected(w.settings.allParaStyles);
+            rule->SetAttributesToAdjust(w.holder->GetAttributesToAdjust());
+            rule->SetPellixStyle(styleRef);
+            CopyRuleData(w.holder, rule);
+        }
+        rules.push_back(std::move(rule));
+    }
+
+    // The list in the wanted order; left alone when it is already.
+    const RuleList listed = RulesOf(style);
+    const bool inOrder = std::equal(listed.begin(), listed.end(), rules.begin(), rules.end(),
+                                    [](const auto& a, const auto& b) { return ::GetUID(a) == ::GetUID(b); });
+    if (inOrder) return kSuccess;
+    for (const InterfacePtr<IPellixRule>& rule : listed)
+        if (ErrorCode e = style->RemovePellixRule(rule); e != kSuccess) return e;
+    for (const InterfacePtr<IPellixRule>& rule : rules)
+        if (ErrorCode e = style->AddPellixRule(rule); e != kSuccess) return e;
     return kSuccess;
 }
 
@@ -147,8 +237,8 @@ ErrorCode CopyCmdDataToStyle(const IPellixStyleCmdData* data, IVessaStyle* style
     if (!data || !style) return kFailure;
     if (!CanBecomeRules(data)) return kPellixDuplicateRuleError;
     CopyStyleFields(*data, *style);
-    if (ErrorCode e = DeleteStyleRules(style); e != kSuccess) return e;
     if (IsStylePersistent(style)) return RulesFromPlaceholders(data, style);
+    if (ErrorCode e = DeleteStyleRules(style); e != kSuccess) return e;
     for (const InterfacePtr<IPellixRule>& holder : data->GetPellixRules()) {
         InterfacePtr<IPellixRule> copy(CreateRuleDataHolder(RuleKindOf(holder, false), UIDRef(),
                                                             holder->GetAttributesToAdjust(), holder->GetStyles(),

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 using namespace corvane::test;
 
@@ -139,19 +141,178 @@ TEST_F(StyleCommandsTest, ModifyUnchangedLeavesTheStyleAsItWasAndIsHeardTwice) {
     const UIDRef style = AddStyleWithRule("Loose");
     InterfacePtr<IVessaStyle> before(style, UseDefaultIID());
     const UID oldRule = ::GetUID(NthRule(before, 0));
+    const size_t objects = ObjectCount(fDB);
     HeardChanges heard(fDoc, IID_IVESSASTYLE);
     ASSERT_EQ(Modify(style, [](IPellixStyleCmdData*) {}), kSuccess);
     EXPECT_EQ(heard.Heard(), std::vector<ClassID>(2, kVessaModifyStyleCmdBoss));
     EXPECT_EQ(before->GetName(), PMString("Loose"));
     ASSERT_EQ(before->GetPellixRuleCount(), 1);
-    // The rule was made again from the command data: a new object with the same settings.
+    // The rule that the command data holds unchanged is the same object: those who hold it keep it.
     InterfacePtr<IPellixRule> rule = NthRule(before, 0);
-    EXPECT_NE(::GetUID(rule), oldRule);
-    EXPECT_FALSE(fDB->IsValidUID(oldRule));
+    EXPECT_EQ(::GetUID(rule), oldRule);
+    EXPECT_EQ(ObjectCount(fDB), objects);
     EXPECT_EQ(::GetClass(rule), kPellixRuleFixParagraphWidowsBoss);
     EXPECT_EQ(rule->GetAttributesToAdjust().front().minimum, -5);
     EXPECT_EQ(rule->GetPellixStyle(), style);
 }
+
+// What a rule is: its object, kind, attribute records and options.
+struct RuleState {
+    UID uid;
+    ClassID kind;
+    IPellixRule::AttributeList attributes;
+    std::vector<std::pair<std::string, ScriptData>> options;
+    std::vector<UID> styles;  // of the rule's database
+    int16 all = 0;
+    bool SameValues(const RuleState& o) const {
+        return kind == o.kind && options == o.options && styles == o.styles && all == o.all &&
+               std::equal(attributes.begin(), attributes.end(), o.attributes.begin(), o.attributes.end(),
+                          [](const auto& a, const auto& b) { return a.HasSameValues(b); });
+    }
+};
+
+// The rules' states; placeholders (`objects` false) answer their kind from their class-ID data and no UID.
+std::vector<RuleState> StatesOf(const std::vector<InterfacePtr<IPellixRule>>& rules, bool objects) {
+    std::vector<RuleState> states;
+    for (const InterfacePtr<IPellixRule>& rule : rules) {
+        RuleState s;
+        s.uid = objects ? ::GetUID(rule) : kInvalidUID;
+        InterfacePtr<const IClassIDData> kind(rule, UseDefaultIID());
+        s.kind = objects ? ::GetClass(rule) : kind ? kind->GetClassID() : kInvalidClass;
+        s.attributes = rule->GetAttributesToAdjust();
+        InterfacePtr<const IPellixRuleData> data(rule, UseDefaultIID());
+        std::vector<PMString> keys;
+        if (data) data->GetAllKeys(keys);
+        for (const PMString& key : keys) s.options.emplace_back(key.GetString(), Option(rule, key.GetString().c_str()));
+        for (int32 i = 0; i < rule->GetStyles().Length(); ++i) s.styles.push_back(rule->GetStyles().At(i));
+        s.all = rule->IsAllParaSelected();
+        states.push_back(std::move(s));
+    }
+    return states;
+}
+std::vector<RuleState> StatesOf(const IVessaStyle* style) {
+    std::vector<InterfacePtr<IPellixRule>> rules;
+    for (int32 i = 0; i < style->GetPellixRuleCount(); ++i) rules.push_back(NthRule(style, i));
+    return StatesOf(rules, true);
+}
+
+struct KeepCase {
+    const char* name;
+    // Changes the command data's rules (placeholders of the style's three rules, in order).
+    std::function<void(IPellixStyleCmdData*)> edit;
+    // Per rule after the change: the index of the rule whose object it still is, or -1 for a new one.
+    std::vector<int32> objects;
+    bool changes = true;  // false: nothing changes, and nothing is left to undo
+};
+void PrintTo(const KeepCase& c, std::ostream* os) { *os << c.name; }
+
+class KeepRulesTest : public StyleCommandsTest, public ::testing::WithParamInterface<KeepCase> {};
+
+// Modifying a style keeps every rule object it can (a rule holding what is asked for stays, one of the asked
+// kind is changed), makes only what is new, deletes what is no longer asked for, and one undo brings every rule
+// back as it was, object and values; redo brings the change again.
+TEST_P(KeepRulesTest, ModifyKeepsTheRuleObjectsItCan) {
+    const KeepCase& c = GetParam();
+    const UIDRef style = AddStyleWithRule("Loose");
+    UIDRef made;
+    ASSERT_EQ(F()->CreatePellixRule(style, made, kPellixRuleFixStoryOversetsBoss, UIDList(fDB), 1,
+                                    {IPellixRule::PellixAttributeInfo{IPellixRule::Leading, 4, -2, 2}}),
+              kSuccess);
+    ASSERT_EQ(F()->CreatePellixRule(style, made, kPellixRuleFitParagraphToExactLineCountBoss, UIDList(fDB), 1,
+                                    {IPellixRule::PellixAttributeInfo{IPellixRule::FontSize, 5, -1, 1}}),
+              kSuccess);
+    InterfacePtr<IVessaStyle> target(style, UseDefaultIID());
+    const std::vector<RuleState> before = StatesOf(target);
+    ASSERT_EQ(before.size(), 3u);
+    const int32 depth = CmdUtils::GetUndoDepth();
+
+    std::vector<RuleState> wanted;
+    ASSERT_EQ(Modify(style,
+                     [&](IPellixStyleCmdData* d) {
+                         c.edit(d);
+                         wanted = StatesOf(d->GetPellixRules(), false);
+                     }),
+              kSuccess);
+    EXPECT_EQ(CmdUtils::GetUndoDepth(), depth + (c.changes ? 1 : 0));
+    const std::vector<RuleState> after = StatesOf(target);
+    ASSERT_EQ(after.size(), c.objects.size());
+    ASSERT_EQ(wanted.size(), c.objects.size());
+    for (size_t i = 0; i < after.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(after[i].SameValues(wanted[i]));
+        if (c.objects[i] >= 0) {
+            EXPECT_EQ(after[i].uid, before[static_cast<size_t>(c.objects[i])].uid);
+        } else {
+            for (const RuleState& b : before) EXPECT_NE(after[i].uid, b.uid);
+        }
+        InterfacePtr<IPellixRule> rule = NthRule(target, static_cast<int32>(i));
+        EXPECT_EQ(rule->GetPellixStyle(), style);
+    }
+    for (size_t b = 0; b < before.size(); ++b)
+        if (std::find(c.objects.begin(), c.objects.end(), static_cast<int32>(b)) == c.objects.end()) {
+            EXPECT_FALSE(fDB->IsValidUID(before[b].uid)) << b;
+        }
+
+    if (!c.changes) return;
+    ASSERT_EQ(CmdUtils::Undo(), kSuccess);
+    const std::vector<RuleState> undone = StatesOf(target);
+    ASSERT_EQ(undone.size(), before.size());
+    for (size_t i = 0; i < before.size(); ++i) {
+        EXPECT_EQ(undone[i].uid, before[i].uid) << i;
+        EXPECT_TRUE(undone[i].SameValues(before[i])) << i;
+    }
+    ASSERT_EQ(CmdUtils::Redo(), kSuccess);
+    const std::vector<RuleState> redone = StatesOf(target);
+    ASSERT_EQ(redone.size(), after.size());
+    for (size_t i = 0; i < after.size(); ++i) {
+        EXPECT_EQ(redone[i].uid, after[i].uid) << i;
+        EXPECT_TRUE(redone[i].SameValues(after[i])) << i;
+    }
+}
+
+// The nth placeholder of the command data.
+InterfacePtr<IPellixRule> NthPlaceholder(IPellixStyleCmdData* d, size_t n) { return d->GetPellixRules().at(n); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KeepRulesTest,
+    ::testing::Values(
+        KeepCase{"unchanged", [](IPellixStyleCmdData*) {}, {0, 1, 2}, false},
+        KeepCase{"limits",
+                 [](IPellixStyleCmdData* d) {
+                     NthPlaceholder(d, 1)->SetAttributesToAdjust(
+                         {IPellixRule::PellixAttributeInfo{IPellixRule::Leading, 8, -3, 1}});
+                 },
+                 {0, 1, 2}},
+        KeepCase{"option",
+                 [](IPellixStyleCmdData* d) {
+                     InterfacePtr<IPellixRuleData>(NthPlaceholder(d, 2), UseDefaultIID())
+                         ->SetData("line_count", ScriptData::FromInt32(7));
+                 },
+                 {0, 1, 2}},
+        KeepCase{"first_removed",
+                 [](IPellixStyleCmdData* d) {
+                     d->SetPellixRules({NthPlaceholder(d, 1), NthPlaceholder(d, 2)});
+                 },
+                 {1, 2}},
+        KeepCase{"reordered",
+                 [](IPellixStyleCmdData* d) {
+                     d->SetPellixRules({NthPlaceholder(d, 2), NthPlaceholder(d, 0), NthPlaceholder(d, 1)});
+                 },
+                 {2, 0, 1}},
+        KeepCase{"one_of_another_kind",
+                 [](IPellixStyleCmdData* d) {
+                     d->SetPellixRules({NthPlaceholder(d, 0),
+                                        Placeholder(kPellixRuleFillColumnHolesBoss, {IPellixRule::SpaceBefore}),
+                                        NthPlaceholder(d, 2)});
+                 },
+                 {0, -1, 2}},
+        KeepCase{"one_added_in_front",
+                 [](IPellixStyleCmdData* d) {
+                     d->SetPellixRules({Placeholder(kPellixRuleFillColumnHolesBoss, {IPellixRule::SpaceBefore}),
+                                        NthPlaceholder(d, 0), NthPlaceholder(d, 1), NthPlaceholder(d, 2)});
+                 },
+                 {-1, 0, 1, 2}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct RenameCase {
     const char* name;

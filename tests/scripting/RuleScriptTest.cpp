@@ -89,6 +89,21 @@ TEST_F(RuleScriptTest, TheLineCountIsAWholeNumberStoredAsOne) {
     EXPECT_EQ(rule.Get("trlc").value, ScriptData::FromInt32(5));
 }
 
+// Changing the style's fields rebuilds its rules from what the style holds; the rule objects a script holds go
+// on answering with their values.
+TEST_F(RuleScriptTest, RulesAScriptHoldsOutliveChangesToTheirStyle) {
+    ScriptObject overset = AddRule("tfOr");
+    ScriptObject lines = AddRule("tfNl");
+    ASSERT_TRUE(lines.Put("trlc", ScriptData::FromInt32(3)).Succeeded());
+    ASSERT_TRUE(fStyle.Put("maws", ScriptData::FromReal(25)).Succeeded());
+    ASSERT_TRUE(fStyle.Put("pnam", ScriptData::FromString("Loose")).Succeeded());
+    EXPECT_EQ(overset.Get("rltp").value, Enum("trfo"));
+    EXPECT_EQ(lines.Get("trlc").value, ScriptData::FromInt32(3));
+    EXPECT_EQ(fStyle.Element("tfRl", 1).Query().get(), lines.Query().get());
+    ASSERT_TRUE(lines.Put("trlc", ScriptData::FromInt32(5)).Succeeded());
+    EXPECT_EQ(lines.Get("trlc").value, ScriptData::FromInt32(5));
+}
+
 TEST_F(RuleScriptTest, DeletingARuleRemovesItFromItsStyle) {
     ScriptObject rule = AddRule("tfOr");
     ASSERT_EQ(fStyle.CountOf("tfRl"), 1);
