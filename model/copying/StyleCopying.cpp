@@ -120,32 +120,35 @@ struct WantedRule {
     int32 existing = -1;  // the index of the style's rule that will be it; -1: a new one
 };
 
-// Whether a rule object holds exactly what is wanted: every attribute record's values, not only its kinds.
-bool HoldsValues(const IPellixRule* rule, const WantedRule& wanted) {
-    if (RuleKindOf(rule, true) != wanted.settings.kind || !(rule->GetStyles() == wanted.settings.styles) ||
-        rule->IsAllParaSelected() != wanted.settings.allParaStyles)
-        return false;
+// What of a rule object differs from what is wanted: every attribute record's values count, not only its kinds.
+struct Differences {
+    bool styles = false, allParaStyles = false, attributes = false, options = false;
+    bool Any() const { return styles || allParaStyles || attributes || options; }
+};
+Differences DifferencesOf(const IPellixRule* rule, const WantedRule& wanted) {
+    Differences d;
+    d.styles = !(rule->GetStyles() == wanted.settings.styles);
+    d.allParaStyles = rule->IsAllParaSelected() != wanted.settings.allParaStyles;
     const IPellixRule::AttributeList &have = rule->GetAttributesToAdjust(),
                                      &want = wanted.holder->GetAttributesToAdjust();
-    if (!std::equal(have.begin(), have.end(), want.begin(), want.end(),
-                    [](const auto& a, const auto& b) { return a.HasSameValues(b); }))
-        return false;
+    d.attributes = !std::equal(have.begin(), have.end(), want.begin(), want.end(),
+                               [](const auto& a, const auto& b) { return a.HasSameValues(b); });
     InterfacePtr<const IPellixRuleData> mine(rule, UseDefaultIID()), theirs(wanted.holder, UseDefaultIID());
-    return !mine || !theirs || mine->IsEqual(theirs);
+    d.options = mine && theirs && !mine->IsEqual(theirs);
+    return d;
+}
+
+bool HoldsValues(const IPellixRule* rule, const WantedRule& wanted) {
+    return RuleKindOf(rule, true) == wanted.settings.kind && !DifferencesOf(rule, wanted).Any();
 }
 
 // Gives a rule object of the wanted kind the wanted settings and options, changing only what differs.
 void Update(IPellixRule* rule, const WantedRule& wanted) {
-    if (!(rule->GetStyles() == wanted.settings.styles)) rule->SetStyles(wanted.settings.styles);
-    if (rule->IsAllParaSelected() != wanted.settings.allParaStyles)
-        rule->SetAllParaSelected(wanted.settings.allParaStyles);
-    const IPellixRule::AttributeList& attributes = wanted.holder->GetAttributesToAdjust();
-    const IPellixRule::AttributeList& have = rule->GetAttributesToAdjust();
-    if (!std::equal(have.begin(), have.end(), attributes.begin(), attributes.end(),
-                    [](const auto& a, const auto& b) { return a.HasSameValues(b); }))
-        rule->SetAttributesToAdjust(attributes);
-    InterfacePtr<const IPellixRuleData> mine(rule, UseDefaultIID()), theirs(wanted.holder, UseDefaultIID());
-    if (mine && theirs && !mine->IsEqual(theirs)) CopyRuleData(wanted.holder, rule);
+    const Differences d = DifferencesOf(rule, wanted);
+    if (d.styles) rule->SetStyles(wanted.settings.styles);
+    if (d.allParaStyles) rule->SetAllParaSelected(wanted.settings.allParaStyles);
+    if (d.attributes) rule->SetAttributesToAdjust(wanted.holder->GetAttributesToAdjust());
+    if (d.options) CopyRuleData(wanted.holder, rule);
 }
 
 // The rules the data's placeholders become in the style, in order. Placeholders that became equal on their way

@@ -254,20 +254,19 @@ TEST_P(KeepRulesTest, ModifyKeepsTheRuleObjectsItCan) {
         }
 
     if (!c.changes) return;
+    // The style's rules are those objects with those values.
+    auto expectRules = [&](const std::vector<RuleState>& expected) {
+        const std::vector<RuleState> now = StatesOf(target);
+        ASSERT_EQ(now.size(), expected.size());
+        for (size_t i = 0; i < expected.size(); ++i) {
+            EXPECT_EQ(now[i].uid, expected[i].uid) << i;
+            EXPECT_TRUE(now[i].SameValues(expected[i])) << i;
+        }
+    };
     ASSERT_EQ(CmdUtils::Undo(), kSuccess);
-    const std::vector<RuleState> undone = StatesOf(target);
-    ASSERT_EQ(undone.size(), before.size());
-    for (size_t i = 0; i < before.size(); ++i) {
-        EXPECT_EQ(undone[i].uid, before[i].uid) << i;
-        EXPECT_TRUE(undone[i].SameValues(before[i])) << i;
-    }
+    expectRules(before);
     ASSERT_EQ(CmdUtils::Redo(), kSuccess);
-    const std::vector<RuleState> redone = StatesOf(target);
-    ASSERT_EQ(redone.size(), after.size());
-    for (size_t i = 0; i < after.size(); ++i) {
-        EXPECT_EQ(redone[i].uid, after[i].uid) << i;
-        EXPECT_TRUE(redone[i].SameValues(after[i])) << i;
-    }
+    expectRules(after);
 }
 
 // The nth placeholder of the command data.
