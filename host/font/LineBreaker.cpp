@@ -511,12 +511,24 @@ struct LineBreaker::Impl {
             run->x = {out.x + runFirst, n};
             run->advances = {out.advances + runFirst, n};
         };
+        // Leader glyphs follow the glyphs of their run's characters, so that glyph i still draws character i.
+        struct Leader {
+            std::uint32_t id;
+            std::int32_t cluster;
+            double x;
+        };
+        std::vector<Leader> leadersOfRun;
+        auto placeLeaders = [&] {
+            for (const Leader& l : leadersOfRun) emit(l.id, l.cluster, l.x, 0);
+            leadersOfRun.clear();
+        };
         std::int32_t runStyle = -1;
         for (std::int32_t k = ItemAt(rel); k < static_cast<std::int32_t>(items.size()) && items[k].start < end; ++k) {
             const Item& it = items[k];
             const std::int32_t from = std::max(it.start, rel), to = std::min(it.End(), end);
             const Style& s = styles[it.style];
             if (line && it.style != runStyle) {  // runs change with the style
+                placeLeaders();
                 close();
                 run = &line->runs[runIndex++];
                 runFirst = filled;
@@ -551,7 +563,7 @@ struct LineBreaker::Impl {
                     if (leader.id != kNoGlyph)
                         for (double at = std::ceil((pen + bounds.indent) / step - 1e-9) * step - bounds.indent;
                              at + leader.advance <= place.pen + kFitTolerance; at += step) {
-                            emit(leader.id, from, at, 0);
+                            if (line) leadersOfRun.push_back({leader.id, from, at});
                             if (leaderGlyphs) ++*leaderGlyphs;
                         }
                 }
@@ -567,6 +579,7 @@ struct LineBreaker::Impl {
             }
             if (to == contentEnd) {
                 if (hyphenated && it.kind != Kind::SoftHyphen) {
+                    placeLeaders();
                     const double advance = HyphenAdvance(contentEnd - 1, p);
                     emit(s.face->HyphenGlyph(), contentEnd - 1, pen, advance);
                     pen += advance;
@@ -575,6 +588,7 @@ struct LineBreaker::Impl {
             }
             if (run) run->charCount = storyStart + to - run->firstIndex;
         }
+        placeLeaders();
         close();
         return width;
     }

@@ -152,7 +152,8 @@ enum class LineEnd : std::uint8_t {
 // their width. With Latin text there is one glyph per character, in order; a line ended at a hyphenation
 // point has one extra glyph, the hyphen, at the end of its last run (its cluster is the last character's).
 // A soft hyphen that ends the line is drawn by the hyphen glyph. A tab with a leader is drawn by kNoGlyph carrying
-// its width followed by the leader glyphs (zero advances, placed by their x), all of the tab's cluster.
+// its width, and its leader glyphs (zero advances, placed by their x, of the tab's cluster) follow the glyphs of
+// the run's characters (before the hyphen of a hyphenated line), so that glyph i still draws character i.
 // The four arrays view the line's glyph block (Line::glyphData): they stay valid while the line, or a copy of it,
 // lives. Cutting a run in two only divides the views.
 struct GlyphRun {

@@ -88,7 +88,8 @@ public:
 };
 
 // On a wax run (0x24E): its glyphs. Characters and glyphs match by index (one glyph per character; a line
-// ended by a hyphen has one extra glyph at its end). Characters that draw nothing (tab, paragraph mark,
+// ended by a hyphen has one extra glyph at its end, and a tab with a leader has its leader glyphs, of no advance,
+// after the glyphs of the run's characters). Characters that draw nothing (tab, paragraph mark,
 // forced break, inline objects) have the glyph ID kNoGlyph (-1 as a signed number).
 class IWaxGlyphs : public IPMUnknown {
 public:

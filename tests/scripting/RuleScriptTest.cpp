@@ -1,7 +1,14 @@
 // The rules of fitting styles through scripting: collections by kind, kind, attributes, line count, new and
 // delete.
+#include "cmd/ICommand.h"
+#include "model/interfaces/ICorvaneFacade.h"
+#include "model/interfaces/IPellixPrivateUtils.h"
+#include "model/interfaces/IPellixRuleData.h"
+#include "model/interfaces/IPellixStyleCmdData.h"
+#include "model/interfaces/IVessaStyle.h"
 #include "model/interfaces/ModelIDs.h"
 #include "objmodel/IDataBase.h"
+#include "objmodel/Utils.h"
 #include "script/ScriptIDs.h"
 #include "support/DescribedDocumentTest.h"
 #include "support/ScriptRequests.h"
@@ -102,6 +109,33 @@ TEST_F(RuleScriptTest, RulesAScriptHoldsOutliveChangesToTheirStyle) {
     EXPECT_EQ(fStyle.Element("tfRl", 1).Query().get(), lines.Query().get());
     ASSERT_TRUE(lines.Put("trlc", ScriptData::FromInt32(5)).Succeeded());
     EXPECT_EQ(lines.Get("trlc").value, ScriptData::FromInt32(5));
+}
+
+// The edit-style dialog changes a style by copying a working copy of it (in memory, its rules placeholders) onto
+// it with one modify-style command: the rule objects a script holds go on answering, and the rule whose line
+// count the working copy changed answers with the new one.
+TEST_F(RuleScriptTest, RulesAScriptHoldsOutliveTheEditStyleDialogsChange) {
+    ScriptObject overset = AddRule("tfOr");
+    ScriptObject lines = AddRule("tfNl");
+    ASSERT_TRUE(lines.Put("trlc", ScriptData::FromInt32(3)).Succeeded());
+    InterfacePtr<IVessaStyle> style(fStyle.Query(), UseDefaultIID());
+    ASSERT_TRUE(style);
+    Utils<IPellixPrivateUtils> utils;
+    Utils<ICorvaneFacade> facade;
+    InterfacePtr<IVessaStyle> working(
+        static_cast<IVessaStyle*>(CreateObject(kVessaStyleInMemoryBoss, IID_IVESSASTYLE)));
+    ASSERT_EQ(utils->CopyPellixStyle(style, working, ICorvaneFacade::kOverwriteExisting), kSuccess);
+    working->SetMaximumWordSpacingAdjustment(25);
+    InterfacePtr<IPellixRule> second(working->QueryNthPellixRule(1));
+    InterfacePtr<IPellixRuleData>(second, UseDefaultIID())->SetData("line_count", ScriptData::FromInt32(6));
+    InterfacePtr<ICommand> cmd(facade->CreateModifyPellixStyleCmd(UIDRef(::GetDataBase(style), ::GetUID(style))));
+    InterfacePtr<IPellixStyleCmdData> data(cmd, UseDefaultIID());
+    ASSERT_EQ(utils->CopyPellixStyleToCmdData(working, data), kSuccess);
+    ASSERT_EQ(CmdUtils::ProcessCommand(cmd), kSuccess);
+    EXPECT_EQ(style->GetMaximumWordSpacingAdjustment(), 25);
+    EXPECT_EQ(overset.Get("rltp").value, Enum("trfo"));
+    EXPECT_EQ(lines.Get("trlc").value, ScriptData::FromInt32(6));
+    EXPECT_EQ(fStyle.Element("tfRl", 1).Query().get(), lines.Query().get());
 }
 
 TEST_F(RuleScriptTest, DeletingARuleRemovesItFromItsStyle) {

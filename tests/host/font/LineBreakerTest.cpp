@@ -544,6 +544,10 @@ TEST(LineBreakerTest, LeadersFillTheTabAndLineUpAcrossLines) {
                     EXPECT_EQ(r.advances[g], 0);
                     dots.push_back(line.origin + r.x[g]);
                 }
+        // The characters keep their glyphs by index; the leader glyphs come after them.
+        for (const GlyphRun& r : line.runs)
+            for (TextIndex g = 0; g < r.charCount; ++g)
+                EXPECT_EQ(r.clusters[static_cast<std::size_t>(g)], r.firstIndex + g);
         // The tab's own entry carries the room.
         for (const GlyphRun& r : line.runs)
             for (std::size_t g = 0; g < r.glyphs.size(); ++g)
