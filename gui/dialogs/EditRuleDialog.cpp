@@ -362,7 +362,7 @@ public:
 private:
     // Opened by the host itself rather than by the rules panel (a snapshot of the dialog): it edits what nobody
     // takes, the rule the host names by its integer data (from 1) among the current style's rules, else a new
-    // rule of its own.
+    // rule of its own (the integer data then reads -1, as for any new rule).
     void StartBare() {
         InterfacePtr<IPMUnknownData> holderData(GetPanelControlData(), UseDefaultIID());
         InterfacePtr<IEditAttributesDlgData> attributes(GetPanelControlData(), UseDefaultIID());
@@ -374,6 +374,7 @@ private:
             InterfacePtr<IVessaStyle> current(VessaGUIHelper().QueryCurrentPellixStyle());
             if (FillEditRuleDialog(DialogOf(GetPanelControlData()).get(), current.get(), item->Get() - 1) == kSuccess)
                 return;
+            item->Set(-1);  // no such rule: a new one, and the opener learns that the dialog does not show it
         }
         InterfacePtr<IPellixRule> rule(CreateObject2<IPellixRule>(kPellixRuleDataHolderBoss));
         if (!rule) return;

@@ -139,14 +139,19 @@ InterfacePtr<IDialog> OpenPreferencesOn(WidgetID id) {
 }
 
 // Opens `dialog` without waiting for it, its panel's integer data set to `item` first when one is given; false
-// when an item is given and the panel holds no integer.
+// when an item is given and the panel holds no integer, or the dialog, once open, says it has no such item by
+// making that integer negative (it is then closed again).
 bool OpenWithItem(IDialog* dialog, std::optional<int32> item) {
+    InterfacePtr<IIntData> data(dialog->GetDialogPanel(), IID_IINTDATA);
     if (item) {
-        InterfacePtr<IIntData> data(dialog->GetDialogPanel(), IID_IINTDATA);
         if (!data) return false;
         data->Set(*item);
     }
     (void)dialog->Open();
+    if (item && data->Get() < 0) {
+        dialog->CloseWithCancel();
+        return false;
+    }
     return true;
 }
 
@@ -214,7 +219,8 @@ bool SnapshotPart(const GuiRun& run, Presentation& presentation, std::string* er
     InterfacePtr<IDialog> dialog(OpenDialogWith(WidgetID(*run.dialog), run.item));
     QDialog* window = dialog ? presentation.DialogWindow(dialog) : nullptr;
     if (!window) {
-        *error = "no dialog opens with the widget ID " + Hex(*run.dialog) + (run.item ? " on an item" : "");
+        *error = "no dialog opens with the widget ID " + Hex(*run.dialog) +
+                 (run.item ? " on item " + std::to_string(*run.item) : std::string());
         return false;
     }
     QApplication::processEvents();

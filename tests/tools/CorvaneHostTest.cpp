@@ -469,14 +469,20 @@ TEST_F(CorvaneHost, GuiDrawsADialogOrAPreferencesPanelByWidget) {
     Result r = Run({"gui", doc, "--snapshot", png, "--dialog", "0x7F7F7F"}, noDisplay);
     EXPECT_EQ(r.exit, 1);
     EXPECT_THAT(r.err, HasSubstr("no dialog opens with the widget ID 0x7F7F7F"));
-    // The edit-rule dialog on a rule of the current style; a dialog that opens on nothing refuses an item.
+    // The edit-rule dialog on a rule of the current style; a rule past the style's last, and a dialog that
+    // opens on nothing, are refused with nothing drawn.
     fs::remove(png);
     r = Run({"gui", doc, "--snapshot", png, "--dialog", "0x10BA4F", "--item", "2"}, noDisplay);
     ASSERT_EQ(r.exit, 0) << r.err;
     EXPECT_EQ(Read(png).substr(0, 4), "\x89PNG");
+    fs::remove(png);
+    r = Run({"gui", doc, "--snapshot", png, "--dialog", "0x10BA4F", "--item", "99"}, noDisplay);
+    EXPECT_EQ(r.exit, 1);
+    EXPECT_THAT(r.err, HasSubstr("no dialog opens with the widget ID 0x10BA4F on item 99"));
+    EXPECT_FALSE(fs::exists(png));
     r = Run({"gui", doc, "--snapshot", png, "--dialog", "0x10BA32", "--item", "2"}, noDisplay);
     EXPECT_EQ(r.exit, 1);
-    EXPECT_THAT(r.err, HasSubstr("no dialog opens with the widget ID 0x10BA32 on an item"));
+    EXPECT_THAT(r.err, HasSubstr("no dialog opens with the widget ID 0x10BA32 on item 2"));
 }
 
 // Every output is checked before any work: fix and render refuse a path that would destroy what the user did
