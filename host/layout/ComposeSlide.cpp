@@ -1,5 +1,5 @@
 // Sliding: when a change moves the lines after it (a paragraph gained or lost a line), the paragraphs that follow
-// keep their line breaks. Recomposition offers the lines it lets go of, and those of the next column (text that the
+// keep their line breaks. Recomposition offers the lines it lets go of, and those of the next columns (text that the
 // change pulls back); a later line that starts at the same text index, in a paragraph that starts after the changed
 // text (unchanged since they were composed), at the same width and with no wrap in either column, takes one of them
 // as it is, moved to its new place, instead of being broken again (lines holding an inline object or a footnote
@@ -32,12 +32,22 @@ bool HoldsReference(const ParaInfo& para, TextIndex from, TextIndex to) {
 
 }  // namespace
 
+void Impl::OfferLinesThrough(TextIndex pos) {
+    if (!slideThread) return;
+    const auto& parcels = slideThread->parcels;
+    for (size_t n = offeredThrough + 1; n < parcels.size(); ++n) {
+        const Parcel& q = *parcels[n];
+        if (q.start < 0 || q.start > pos) break;
+        OfferLines(q);
+        offeredThrough = n;
+    }
+}
+
 bool Impl::Slide(const FillState& f, const std::shared_ptr<ParaInfo>& para, const Unit* prev, Unit* u) {
     // A paragraph that starts where the change ends may have lost its first characters to it.
-    if (sliding.empty() || slideFrom < 0 || para->start <= slideFrom || para->table.IsValid() ||
-        !f.col.exclusions->empty())
-        return false;
+    if (slideFrom < 0 || para->start <= slideFrom || para->table.IsValid() || !f.col.exclusions->empty()) return false;
     sliding.erase(sliding.begin(), sliding.lower_bound(f.pos));  // lines before the column's text are behind it
+    if (sliding.empty()) OfferLinesThrough(f.pos);
     const auto found = sliding.find(f.pos);
     if (found == sliding.end()) return false;
     const WaxLine& l = *found->second.line;

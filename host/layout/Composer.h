@@ -173,6 +173,10 @@ struct StoryLayout::Impl {
     };
     std::map<TextIndex, SlidingLine> sliding;
     TextIndex slideFrom = -1;  // paragraphs from here on are unchanged since those lines were set; -1: none
+    // The thread whose lines are offered and the last of its parcels offered: the parcels after it are offered
+    // when the text reaches past every line offered (a change that pulls back more than the next column holds).
+    const ThreadLayout* slideThread = nullptr;
+    size_t offeredThrough = 0;
 
     explicit Impl(StoryLayout& s) : story(s), reader(nullptr) {}
 
@@ -226,7 +230,12 @@ struct StoryLayout::Impl {
     void OfferLines(const Parcel& p);
     bool Slide(const FillState& f, const std::shared_ptr<ParaInfo>& para, const Unit* prev, Unit* u);
     void PlaceSlidLines(Parcel* p, const std::vector<Unit>& units);
-    void ForgetSlidingLines() { sliding.clear(); }
+    // Offers the lines of the parcels after those offered, as far as the one holding `pos`.
+    void OfferLinesThrough(TextIndex pos);
+    void ForgetSlidingLines() {
+        sliding.clear();
+        slideThread = nullptr;
+    }
 
     // Committing a column (ComposeCommit.cpp).
     void Commit(ThreadLayout* t, size_t index, const ParcelEnd& in, FillResult&& fill);

@@ -284,20 +284,102 @@ std::shared_ptr<ParaInfo> ParagraphReader::Get(TextIndex index) {
     TextIndex start = -1;
     int32 length = 0;
     if (!fModel->GetParagraph(index, &start, &length) || length <= 0) return nullptr;
-    auto it = fCache.find(start);
-    if (it != fCache.end() && it->second->end == start + length) return it->second;
-    if (fCache.size() > kKeptParagraphs) {
-        RecycleBreakers();
-        fCache.clear();
+    if (const auto kept = fKept.find(start); kept != fKept.end()) {
+        const std::shared_ptr<ParaInfo>& info = kept->second;
+        if (info->end == start + length) {
+            if (info->withoutBreaker && !fSpareBreakers.empty()) {
+                info->breaker = std::move(fSpareBreakers.back());
+                fSpareBreakers.pop_back();
+                info->withoutBreaker = false;
+            }
+            HandOut(info);
+            return info;
+        }
+        Forget(start, start);
     }
+    if (fCachedCharacters + static_cast<size_t>(length) > kKeptCharacters) DropAll();
     std::shared_ptr<ParaInfo> info = Read(start, length);
-    fCache[start] = info;
+    info->kept = true;
+    fKept.emplace(start, info);
+    fCachedCharacters += static_cast<size_t>(length);
+    fLongest = std::max(fLongest, static_cast<TextIndex>(length));
+    HandOut(info);
     return info;
 }
 
+void ParagraphReader::InvalidateInPlace(TextIndex start, int32 length) {
+    TextIndex first = -1, last = -1;
+    int32 firstLength = 0, lastLength = 0;
+    if (!fModel || !fModel->GetParagraph(start, &first, &firstLength) ||
+        !fModel->GetParagraph(std::max(start, start + length), &last, &lastLength)) {
+        Invalidate(start);
+        return;
+    }
+    const TextIndex from = std::min(first, start);
+    const TextIndex to = std::max(last + lastLength, start + length);
+    Forget(from - 1, to);
+}
+
+void ParagraphReader::Forget(TextIndex from, TextIndex to) {
+    // Kept paragraphs do not overlap but for stale ones: those that can reach `from` start at most the longest
+    // paragraph's length before it.
+    for (auto it = fKept.lower_bound(from > fLongest ? from - fLongest : 0); it != fKept.end() && it->first <= to;) {
+        ParaInfo& info = *it->second;
+        if (info.end <= from) {
+            ++it;
+            continue;
+        }
+        fCachedCharacters -= static_cast<size_t>(info.end - info.start);
+        info.kept = false;
+        it = fKept.erase(it);
+    }
+}
+
+void ParagraphReader::DropAll() {
+    RecycleBreakers();
+    for (auto& [start, info] : fKept) info->kept = false;
+    fKept.clear();
+    fCachedCharacters = 0;
+    fLongest = 0;
+    fHanded.clear();
+    fHeld.clear();
+}
+
+void ParagraphReader::HandOut(const std::shared_ptr<ParaInfo>& info) {
+    if (info->handedOut == fPeriod) return;
+    info->handedOut = fPeriod;
+    fHanded.push_back(info);
+    if (fHanded.size() >= kPreparedParagraphs) EndPeriod();
+}
+
+void ParagraphReader::EndPeriod() {
+    for (const auto& held : fHeld) {
+        const std::shared_ptr<ParaInfo> p = held.lock();
+        if (!p || p->handedOut == fPeriod || p->withoutBreaker) continue;
+        // Only the reader (and this lock) may hold it: a holder may be using its breaker.
+        if (p->kept && p.use_count() == 2)
+            TakeBreaker(*p);
+        else
+            fHanded.push_back(held);  // still in use: looked at again at the end of this period
+    }
+    fHeld = std::move(fHanded);
+    fHanded.clear();
+    ++fPeriod;
+}
+
+void ParagraphReader::TakeBreaker(ParaInfo& info) {
+    if (fSpareBreakers.size() < kPreparedParagraphs) {
+        fSpareBreakers.push_back(std::move(info.breaker));
+    } else {
+        host::font::LineBreaker gone(std::move(info.breaker));  // its buffers go with it
+    }
+    info.withoutBreaker = true;
+    info.prepared = info.ok = false;
+}
+
 void ParagraphReader::RecycleBreakers() {
-    for (auto& [start, info] : fCache)
-        if (info.use_count() == 1 && fSpareBreakers.size() < kKeptParagraphs)
+    for (auto& [start, info] : fKept)
+        if (info.use_count() == 1 && !info->withoutBreaker && fSpareBreakers.size() < kPreparedParagraphs)
             fSpareBreakers.push_back(std::move(info->breaker));
 }
 
@@ -422,6 +504,10 @@ void PrepareBreaker(const ParaInfo& p) {
 bool ParaInfo::Ready() const {
     if (!prepared) {
         prepared = true;
+        if (withoutBreaker) {
+            breaker = host::font::LineBreaker();
+            withoutBreaker = false;
+        }
         PrepareBreaker(*this);
     }
     return ok;

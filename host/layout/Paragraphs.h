@@ -11,6 +11,8 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include <limits>
+#include <map>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -54,6 +56,10 @@ struct ParaInfo {
     mutable host::font::LineBreaker breaker;
     mutable bool ok = false;        // the breaker is prepared
     mutable bool prepared = false;  // preparing it was tried
+    // The reader took the breaker back (`breaker` is empty until one is given again, or made when needed).
+    mutable bool withoutBreaker = false;
+    bool kept = false;     // the reader keeps it
+    uint64 handedOut = 0;  // the reader's period in which it last handed the paragraph out
 
     // Prepares the breaker unless that was tried already; whether it is prepared.
     bool Ready() const;
@@ -70,7 +76,10 @@ struct ParaInfo {
     double Descent() const;
 };
 
-// Reads paragraphs of one story, keeping the recent ones (a paragraph split over two columns is read once).
+// Reads paragraphs of one story and keeps what it read until a change reaches them, so that composing again after
+// a change reads only the paragraphs it touched. Only the paragraphs in use keep a prepared breaker (the breaker is
+// by far the largest part of a paragraph): one not handed out for a while gives its breaker up, and prepares one
+// again if it is broken again.
 class ParagraphReader {
 public:
     explicit ParagraphReader(ITextModel* model) : fModel(model) {}
@@ -83,15 +92,15 @@ public:
     std::shared_ptr<ParaInfo> Get(TextIndex index);
     void Clear() {
         fFootnotes.Clear();
-        RecycleBreakers();
-        fCache.clear();
+        DropAll();
         fInlineSizes.clear();
         fPluginClasses.clear();
     }
     // Forgets the paragraphs a change from `from` on can affect (those ending after it); earlier ones stay.
-    void Invalidate(TextIndex from) {
-        std::erase_if(fCache, [from](const auto& kv) { return kv.second->end > from; });
-    }
+    void Invalidate(TextIndex from) { Forget(from, std::numeric_limits<TextIndex>::max()); }
+    // Forgets the paragraphs a change of [start, start + length) that moved no text can affect: those that overlap
+    // the paragraphs holding it now (a changed paragraph mark also changes where paragraphs start and end).
+    void InvalidateInPlace(TextIndex start, int32 length);
 
     // The numbers of the story's footnotes (reference marks are as wide as their figures).
     FootnoteNumbers& Footnotes() { return fFootnotes; }
@@ -100,11 +109,25 @@ public:
     std::unordered_map<uint32, std::pair<double, double>>& InlineSizes() { return fInlineSizes; }
 
 private:
-    static constexpr size_t kKeptParagraphs = 64;
+    // Paragraphs handed out in a period keep their breakers through the next one.
+    static constexpr size_t kPreparedParagraphs = 64;
+    // The text the kept paragraphs may hold together (characters) before they are all read again.
+    static constexpr size_t kKeptCharacters = size_t(1) << 22;
     std::unique_ptr<ParaInfo> Read(TextIndex start, int32 length);
+    // Forgets the kept paragraphs that end after `from` and start at or before `to`.
+    void Forget(TextIndex from, TextIndex to);
+    // Forgets every kept paragraph (their breakers go to the spares first: see RecycleBreakers).
+    void DropAll();
+    // Notes that a paragraph was handed out; ends the period once enough paragraphs were.
+    void HandOut(const std::shared_ptr<ParaInfo>& info);
+    // The paragraphs handed out in the period before this one and not since give their breakers up (unless
+    // someone else still holds them).
+    void EndPeriod();
     // The breakers of the kept paragraphs nobody else holds go to the spares before the paragraphs are dropped:
     // a paragraph read later prepares one of them again, reusing its buffers instead of allocating new ones.
     void RecycleBreakers();
+    // Takes a paragraph's breaker for the spares (it prepares a new one if it is broken again).
+    void TakeBreaker(ParaInfo& info);
     void ReadOwnedItems(ParaInfo* p);
     void ReadStyleRuns(ParaInfo* p);
     // The plug-in attribute classes that may be in effect in [start, end) (see Paragraphs.cpp).
@@ -118,7 +141,12 @@ private:
     std::unordered_map<const AttributeBossList*,
                        std::pair<boost::shared_ptr<const AttributeBossList>, std::vector<ClassID>>>
         fPluginClasses;
-    std::unordered_map<TextIndex, std::shared_ptr<ParaInfo>> fCache;
+    std::map<TextIndex, std::shared_ptr<ParaInfo>> fKept;  // by start
+    size_t fCachedCharacters = 0;
+    TextIndex fLongest = 0;  // the longest paragraph kept (how far before a place one that holds it can start)
+    uint64 fPeriod = 1;
+    std::vector<std::weak_ptr<ParaInfo>> fHanded;  // handed out in this period
+    std::vector<std::weak_ptr<ParaInfo>> fHeld;    // handed out in the period before
     std::vector<host::font::LineBreaker> fSpareBreakers;
     std::unordered_map<uint32, std::pair<double, double>> fInlineSizes;  // anchored object UID -> (width, height)
 };

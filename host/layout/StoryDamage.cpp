@@ -140,7 +140,12 @@ void StoryLayout::TextChanged(const ITextModel* model, TextIndex start, int32 le
     if (!fModel || model != fModel.get()) return;
     ++fTextStamp;
     fImpl->ForgetSlidingLines();
-    fImpl->reader.Invalidate(start);
+    // A change that moved text moves every paragraph after it (they are kept by where they start); one that did
+    // not (attributes, or text replaced by as much) leaves those it does not reach as they were.
+    if (delta != 0)
+        fImpl->reader.Invalidate(start);
+    else
+        fImpl->reader.InvalidateInPlace(start, length);
     auto shift = [&](TextIndex& i) {
         if (i > start) i = std::max(start, i + delta);
     };
@@ -192,7 +197,10 @@ void StoryLayout::TextChanged(const ITextModel* model, TextIndex start, int32 le
     Damage(t, start, start + std::max(0, length));
     // References added or removed renumber the footnotes after them: marks that gain or lose a figure are set
     // again, as far as the last of them.
+    const size_t references = fImpl->reader.Footnotes().Count();
     const TextIndex renumbered = fImpl->reader.Footnotes().TextChanged(start, length, delta);
+    // The paragraphs read hold their marks' widths, which follow their numbers.
+    if (fImpl->reader.Footnotes().Count() != references) fImpl->reader.Invalidate(start);
     if (renumbered >= 0) {
         Damage(fPrimary.get(), start, renumbered + 1);
         fImpl->flowCache.clear();  // the notes' numbers take other room before their text

@@ -351,9 +351,15 @@ bool StoryLayout::ComposeNext(ThreadLayout* t) {
     const bool slide =
         t->kind == ThreadKind::kPrimary && t->changeEnd >= 0 && t->changeEnd != std::numeric_limits<TextIndex>::max();
     fImpl->slideFrom = slide ? t->changeEnd : -1;
+    fImpl->slideThread = slide ? t : nullptr;
+    fImpl->offeredThrough = i;
     if (slide && wasComposed) fImpl->OfferLines(*p);
-    // A change that shortens the text before pulls the next column's lines back into this one: they slide too.
-    if (slide && i + 1 < t->parcels.size() && t->parcels[i + 1]->start >= 0) fImpl->OfferLines(*t->parcels[i + 1]);
+    // A change that shortens the text before pulls the next column's lines back into this one: they slide too
+    // (and those of the columns after it, when it pulls back more: see OfferLinesThrough).
+    if (slide && i + 1 < t->parcels.size() && t->parcels[i + 1]->start >= 0) {
+        fImpl->OfferLines(*t->parcels[i + 1]);
+        fImpl->offeredThrough = i + 1;
+    }
     const TextIndex keepBefore = reuse && p->begin == in ? t->damageFrom : -1;
     std::vector<InterfacePtr<WaxLine>> old;
     if (reuse) old = p->lines;

@@ -129,6 +129,11 @@ public:
         InterfacePtr<ICommand> c(cmds->DeleteCmd(at, length));
         return CmdUtils::ProcessCommand(c);
     }
+    ErrorCode Replace(TextIndex at, const std::u32string& text) {
+        InterfacePtr<ITextModelCmds> cmds(Model(), UseDefaultIID());
+        InterfacePtr<ICommand> c(cmds->ReplaceCmd(at, static_cast<int32>(text.size()), text));
+        return CmdUtils::ProcessCommand(c);
+    }
     ErrorCode Track(TextIndex at, double tracking) {
         const auto [start, end] = Paragraph(at);
         return Apply(start, end, {{kTextAttrTrackingBoss, tracking}}, kCharAttrStrandBoss);
@@ -276,6 +281,53 @@ TEST_F(LazyRecomposition, LinesPulledBackIntoTheColumnBeforeSlide) {
     ExpectSameAsFromScratch("after the tightening");
 }
 
+// Text pulled back by more lines than the next column holds: the column takes lines from the columns after the
+// next too, and they slide as well.
+TEST_F(LazyRecomposition, LinesPulledBackPastTheNextColumnSlide) {
+    std::string paras;
+    for (int32 i = 0; i < 40; ++i) paras += std::string("\"") + kParagraph + "\",";
+    paras.pop_back();
+    // Page 2 holds two short columns of two lines each.
+    Load(R"({"page": {"width": 400, "height": 300, "margins": 20}, "pages": 4,
+             "paragraphStyles": {"Body": {"size": 10, "leading": 12, "align": "justify", "spaceAfter": 3}},
+             "defaultStyle": "Body",
+             "frames": [{"page": 1, "columns": 2, "story": "s"}, {"page": 2, "bounds": [20, 20, 360, 28],
+                         "columns": 2, "story": "s"}, {"pages": [3, 4], "columns": 2, "story": "s"}],
+             "stories": {"s": [)" +
+         paras + "]}}");
+    GetStoryLayout(Model())->ComposeEverything();
+    InterfacePtr<IWaxStrand> wax(LayoutUtils::QueryWaxStrand(Model()));
+    std::vector<std::pair<InterfacePtr<IWaxLine>, TextIndex>> held;
+    for (int32 column : {3, 4, 5}) {
+        InterfacePtr<IWaxLine> line(wax->QueryWaxLine(ColumnStart(column)));
+        ASSERT_TRUE(line);
+        held.emplace_back(line, ColumnStart(column));
+    }
+    const TextIndex oldThird = ColumnStart(3);
+    for (TextIndex at = 0; at < ColumnStart(1); at = Paragraph(at).second) ASSERT_EQ(Track(at, -0.06), kSuccess);
+    GetStoryLayout(Model())->ComposeEverything();
+    ASSERT_GT(ColumnStart(2), oldThird) << "the second column holds the line that opened the fourth";
+    for (const auto& [line, origin] : held) {
+        InterfacePtr<IWaxLine> now(wax->QueryWaxLine(origin));
+        EXPECT_EQ(now.get(), line.get()) << "the line that started at " << origin << " was set again";
+    }
+    ExpectSameAsFromScratch("after the tightening");
+}
+
+// A paragraph mark replaced by a letter and back moves no text, yet paragraphs merge and split again: what was
+// read of the paragraphs on either side is read again.
+TEST_F(LazyRecomposition, AParagraphMarkReplacedAndBroughtBack) {
+    Load(MixedColumns(false, false));
+    const auto [headStart, headEnd] = Paragraph(0);
+    ExpectSameAsFromScratch("before");
+    ASSERT_EQ(Replace(headEnd - 1, U"x"), kSuccess);
+    ExpectSameAsFromScratch("the head merged with the paragraph after it");
+    ASSERT_EQ(Replace(headEnd - 1, U"\r"), kSuccess);
+    ExpectSameAsFromScratch("split again");
+    ASSERT_EQ(CmdUtils::Undo(), kSuccess);
+    ExpectSameAsFromScratch("the split undone");
+}
+
 // Removing a footnote renumbers the ones after it: the marks that lose a figure are set again, far past the
 // change, and so are the notes' first lines.
 TEST_F(LazyRecomposition, RenumberedFootnoteMarksAreSetAgain) {
@@ -420,10 +472,10 @@ TEST_F(LazyRecomposition, LayoutOfADeletedStoryEndsAfterAnEdit) {
     layout.reset();
 }
 
-// A seeded random walk over a small document: single edits, aborted sequences and undos, with queries that
-// compose only part of the story in between. After every step the layout equals a fresh composition. Edits that
-// change a paragraph's line count move the lines after it into other columns, of other widths, past keeps and
-// footnotes.
+// A seeded random walk over a small document: single edits (replacements by as much text among them), aborted
+// sequences and undos, with queries that compose only part of the story in between. After every step the layout
+// equals a fresh composition. Edits that change a paragraph's line count move the lines after it into other
+// columns, of other widths, past keeps and footnotes.
 TEST_F(LazyRecomposition, RandomEditsEqualCompositionFromScratch) {
     const struct {
         const char* name;
@@ -448,7 +500,7 @@ TEST_F(LazyRecomposition, RandomEditsEqualCompositionFromScratch) {
             const TextIndex at = pick(0, span - 2);
             std::string what;
             ErrorCode e = kSuccess;
-            switch (pick(0, 5)) {
+            switch (pick(0, 6)) {
             case 0:
             case 1: {
                 const std::u32string& w = words[pick(0, 5)];
@@ -468,6 +520,16 @@ TEST_F(LazyRecomposition, RandomEditsEqualCompositionFromScratch) {
             case 3: {
                 e = Track(at, pick(-5, 5) / 100.0);
                 what = "tracking at " + std::to_string(at);
+                ++undoable;
+                break;
+            }
+            case 5: {
+                // As many characters again: paragraphs can merge or split while no text moves.
+                const std::u32string letters[] = {U"ab", U"\r", U"x\r", U"c", U"de "};
+                const std::u32string& w = letters[pick(0, 4)];
+                if (at + static_cast<int32>(w.size()) >= span) continue;
+                e = Replace(at, w);
+                what = "replace " + std::to_string(w.size()) + " at " + std::to_string(at);
                 ++undoable;
                 break;
             }
