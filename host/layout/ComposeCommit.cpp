@@ -166,6 +166,7 @@ void Impl::PlaceFlow(Parcel* p, const Flow& flow, const ParcelArea& columnArea, 
     p->placed = true;
     p->thread->firstDamaged = p->thread->parcels.size();
     p->thread->changeEnd = -1;
+    p->thread->changed.clear();
 }
 
 // The footnotes and cells placed in a column are no longer placed there.

@@ -1,10 +1,11 @@
 // Sliding: when a change moves the lines after it (a paragraph gained or lost a line), the paragraphs that follow
 // keep their line breaks. Recomposition offers the lines it lets go of, and those of the next columns (text that the
-// change pulls back); a later line that starts at the same text index, in a paragraph that starts after the changed
-// text (unchanged since they were composed), at the same width and with no wrap in either column, takes one of them
-// as it is, moved to its new place, instead of being broken again (lines holding an inline object or a footnote
-// reference are set anew: their sizes may have changed). Everything that depends on the column (stacking, the
-// baseline grid, keeps, footnotes) is worked out for it as for a new line.
+// change pulls back); a later line that starts at the same text index, in a paragraph that no change touched since
+// the lines were composed, at the same width and with no wrap in either column, takes one of them as it is, moved
+// to its new place, instead of being broken again. Lines holding an inline object are set anew (the object's size
+// may have changed); a footnote reference's mark keeps its width, since a change that renumbers references counts
+// as changed text as far as the last of them. Everything that depends on the column (stacking, the baseline grid,
+// keeps, footnotes) is worked out for a slid line as for a new one.
 #include "layout/Composer.h"
 
 #include <algorithm>
@@ -22,16 +23,6 @@ void Impl::OfferLines(const Parcel& p) {
         if (!l->IsTablePart()) sliding[l->TextOrigin()] = SlidingLine{l, l->GetXPosition().Get() - left};
 }
 
-namespace {
-
-// A footnote reference mark is as wide as its number, which changes with references added or removed before it.
-bool HoldsReference(const ParaInfo& para, TextIndex from, TextIndex to) {
-    return std::any_of(para.footnotes.begin(), para.footnotes.end(),
-                       [&](const auto& note) { return note.first >= from && note.first < to; });
-}
-
-}  // namespace
-
 void Impl::OfferLinesThrough(TextIndex pos) {
     if (!slideThread) return;
     const auto& parcels = slideThread->parcels;
@@ -44,8 +35,9 @@ void Impl::OfferLinesThrough(TextIndex pos) {
 }
 
 bool Impl::Slide(const FillState& f, const std::shared_ptr<ParaInfo>& para, const Unit* prev, Unit* u) {
-    // A paragraph that starts where the change ends may have lost its first characters to it.
-    if (slideFrom < 0 || para->start <= slideFrom || para->table.IsValid() || !f.col.exclusions->empty()) return false;
+    if (!slideThread || slideThread->Touches(para->start, para->end) || para->table.IsValid() ||
+        !f.col.exclusions->empty())
+        return false;
     sliding.erase(sliding.begin(), sliding.lower_bound(f.pos));  // lines before the column's text are behind it
     if (sliding.empty()) OfferLinesThrough(f.pos);
     const auto found = sliding.find(f.pos);
@@ -55,7 +47,7 @@ bool Impl::Slide(const FillState& f, const std::shared_ptr<ParaInfo>& para, cons
     const TextIndex end = f.pos + l.GetTextSpan();
     if (l.IsTablePart() || l.GetTextSpan() <= 0 || l.TextOrigin() != f.pos || end > para->end ||
         std::fabs(l.GetWidth(IWaxLine::kAvailableWidth).Get() - width) > 1e-9 || para->HoldsInline(f.pos, end) ||
-        HoldsReference(*para, f.pos, end) || (l.IsFirstLineOfParagraph() != 0) != (f.pos == para->start) ||
+        (l.IsFirstLineOfParagraph() != 0) != (f.pos == para->start) ||
         (l.IsLastLineOfParagraph() != 0) != (end >= para->end))
         return false;
     u->para = para;

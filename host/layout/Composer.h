@@ -172,9 +172,9 @@ struct StoryLayout::Impl {
         double offset = 0;  // its left edge from its column's
     };
     std::map<TextIndex, SlidingLine> sliding;
-    TextIndex slideFrom = -1;  // paragraphs from here on are unchanged since those lines were set; -1: none
-    // The thread whose lines are offered and the last of its parcels offered: the parcels after it are offered
-    // when the text reaches past every line offered (a change that pulls back more than the next column holds).
+    // The thread whose lines are offered (nil: none; its paragraphs that no change touched take them) and the last
+    // of its parcels offered: the parcels after it are offered when the text reaches past every line offered (a
+    // change that pulls back more than the next column holds).
     const ThreadLayout* slideThread = nullptr;
     size_t offeredThrough = 0;
 

@@ -7,19 +7,6 @@
 
 namespace host::layout {
 
-namespace {
-
-int32 Figures(int32 n) {
-    int32 count = 1;
-    while (n >= 10) {
-        n /= 10;
-        ++count;
-    }
-    return count;
-}
-
-}  // namespace
-
 void FootnoteNumbers::Build() {
     fBuilt = true;
     fPositions.clear();
@@ -59,15 +46,9 @@ TextIndex FootnoteNumbers::TextChanged(TextIndex start, int32 length, int32 delt
     Collect(start, start + std::max(0, length), &now);
     const auto at = fPositions.erase(first, after);
     fPositions.insert(at, now.begin(), now.end());
-    const int32 added = static_cast<int32>(fPositions.size()) - static_cast<int32>(before);
-    if (added == 0) return -1;
-    TextIndex last = -1;
-    for (size_t i = 0; i < fPositions.size(); ++i) {
-        const int32 number = static_cast<int32>(i) + 1;
-        if (fPositions[i] >= start && number - added > 0 && Figures(number) != Figures(number - added))
-            last = fPositions[i];
-    }
-    return last;
+    // As many references as before: the ones after the change keep their numbers.
+    if (fPositions.size() == before || fPositions.empty() || fPositions.back() < start) return -1;
+    return fPositions.back();
 }
 
 }  // namespace host::layout

@@ -21,11 +21,10 @@ public:
     }
     // The number of the footnote whose reference is the character at `at`; 0 when none is there.
     int32 NumberAt(TextIndex at);
-    // How many references are numbered (0 until numbers are first asked for).
-    size_t Count() const { return fPositions.size(); }
     // After a text change (the stretch from `start` for `length` characters is new, the story grew by `delta`):
-    // the text index of the last reference whose number is now written with another count of figures (the line
-    // holding it must be set again); -1 when there is none. Only the changed stretch is read again.
+    // the text index of the last reference whose number changed (every one from the change on, when references
+    // were added or removed), whose line must be set again since a mark is as wide as its figures; -1 when no
+    // number changed. Only the changed stretch is read again.
     TextIndex TextChanged(TextIndex start, int32 length, int32 delta);
 
 private:

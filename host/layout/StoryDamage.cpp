@@ -132,6 +132,7 @@ void StoryLayout::Damage(ThreadLayout* t, TextIndex start, TextIndex changeEnd) 
     if (idx > 0 && idx < t->parcels.size() && t->parcels[idx]->start == from) --idx;
     if (idx < t->firstDamaged) t->firstDamaged = idx;
     t->changeEnd = std::max(t->changeEnd, changeEnd);
+    t->NoteChange(from, changeEnd);
     t->damageFrom = t->damageFrom < 0 ? t->damageFrom : std::min(t->damageFrom, from);
     // Footnotes and cells placed in damaged parcels are damaged with them (ThreadLayout::Damaged).
 }
@@ -188,6 +189,10 @@ void StoryLayout::TextChanged(const ITextModel* model, TextIndex start, int32 le
         }
         if (t.changeEnd >= 0 && t.changeEnd != std::numeric_limits<TextIndex>::max()) shift(t.changeEnd);
         if (t.damageFrom >= 0 && t.damageFrom != std::numeric_limits<TextIndex>::max()) shift(t.damageFrom);
+        for (auto& [from, to] : t.changed) {
+            shift(from);
+            shift(to);
+        }
     };
     if (delta != 0) shiftThread(*fPrimary);  // a change of attributes moves nothing
     if (!t) {
@@ -195,13 +200,11 @@ void StoryLayout::TextChanged(const ITextModel* model, TextIndex start, int32 le
         return;
     }
     Damage(t, start, start + std::max(0, length));
-    // References added or removed renumber the footnotes after them: marks that gain or lose a figure are set
-    // again, as far as the last of them.
-    const size_t references = fImpl->reader.Footnotes().Count();
+    // References added or removed renumber the footnotes after them: their marks, as wide as their figures, are
+    // set again as far as the last of them (the paragraphs read hold the marks' widths too).
     const TextIndex renumbered = fImpl->reader.Footnotes().TextChanged(start, length, delta);
-    // The paragraphs read hold their marks' widths, which follow their numbers.
-    if (fImpl->reader.Footnotes().Count() != references) fImpl->reader.Invalidate(start);
     if (renumbered >= 0) {
+        fImpl->reader.Invalidate(start);
         Damage(fPrimary.get(), start, renumbered + 1);
         fImpl->flowCache.clear();  // the notes' numbers take other room before their text
     }

@@ -136,6 +136,26 @@ void ThreadLayout::NoteComposed(size_t index) {
     CheckChained(index + 1);
 }
 
+void ThreadLayout::NoteChange(TextIndex from, TextIndex to) {
+    // Stretches that meet the new one merge with it.
+    auto first = std::lower_bound(changed.begin(), changed.end(), from,
+                                  [](const auto& stretch, TextIndex at) { return stretch.second < at; });
+    auto last = first;
+    while (last != changed.end() && last->first <= to) {
+        from = std::min(from, last->first);
+        to = std::max(to, last->second);
+        ++last;
+    }
+    first = changed.erase(first, last);
+    changed.insert(first, {from, to});
+}
+
+bool ThreadLayout::Touches(TextIndex start, TextIndex end) const {
+    const auto stretch = std::lower_bound(changed.begin(), changed.end(), start,
+                                          [](const auto& s, TextIndex at) { return s.second < at; });
+    return stretch != changed.end() && stretch->first < end;
+}
+
 // ---- StoryLayout ---------------------------------------------------------------------------------------------------
 
 StoryLayout::StoryLayout(IDataBase* db, UID frameList)
@@ -350,7 +370,6 @@ bool StoryLayout::ComposeNext(ThreadLayout* t) {
     // Past a change, lines that only move keep their breaks (ComposeSlide.cpp).
     const bool slide =
         t->kind == ThreadKind::kPrimary && t->changeEnd >= 0 && t->changeEnd != std::numeric_limits<TextIndex>::max();
-    fImpl->slideFrom = slide ? t->changeEnd : -1;
     fImpl->slideThread = slide ? t : nullptr;
     fImpl->offeredThrough = i;
     if (slide && wasComposed) fImpl->OfferLines(*p);
@@ -379,6 +398,7 @@ bool StoryLayout::ComposeNext(ThreadLayout* t) {
     if (t->firstDamaged >= t->parcels.size()) {
         fImpl->ForgetSlidingLines();
         t->changeEnd = -1;
+        t->changed.clear();
         t->damageFrom = std::numeric_limits<TextIndex>::max();
     }
     return true;

@@ -133,7 +133,10 @@ struct ThreadLayout {
     std::vector<std::unique_ptr<Parcel>> parcels;  // after changing the list, Reindex()
     size_t firstDamaged = 0;                       // parcels from here on may be out of date (parcels.size(): none)
     TextIndex changeEnd = -1;                      // end of the text changed since the last composition (absolute)
-    TextIndex damageFrom = -1;          // the first paragraph whose lines may have changed (absolute); -1: all
+    TextIndex damageFrom = -1;  // the first paragraph whose lines may have changed (absolute); -1: all
+    // The stretches changed since the last composition, each from the changed paragraph's start to the change's
+    // end (absolute, both included), in text order and apart: the paragraphs outside them keep their line breaks.
+    std::vector<std::pair<TextIndex, TextIndex>> changed;
     InterfacePtr<IPMUnknown> listBoss;  // footnote and cell threads: the parcel list object in memory
     mutable int32 ordinal = 0;          // where the story last had the thread in its order (checked before use)
     // Footnote and cell threads are damaged when their own text changed or the column holding them is damaged
@@ -155,6 +158,11 @@ struct ThreadLayout {
     bool ChainedAfter(size_t index) const { return fUnchained.upper_bound(index) == fUnchained.end(); }
     // The parcel at `index` was composed (its start, beginning and end are new).
     void NoteComposed(size_t index);
+    // Adds the stretch [from, to] to those changed.
+    void NoteChange(TextIndex from, TextIndex to);
+    // Whether the paragraph [start, end) meets a changed stretch or starts where one ends (it may have lost its
+    // first characters to the change).
+    bool Touches(TextIndex start, TextIndex end) const;
     ~ThreadLayout();
 
 private:

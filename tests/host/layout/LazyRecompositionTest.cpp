@@ -281,6 +281,45 @@ TEST_F(LazyRecomposition, LinesPulledBackIntoTheColumnBeforeSlide) {
     ExpectSameAsFromScratch("after the tightening");
 }
 
+// Two changes far apart before the layout is asked again: the paragraphs between them, lines holding a footnote
+// reference among them, slide as the others do rather than being broken again.
+TEST_F(LazyRecomposition, LinesBetweenTwoChangesSlide) {
+    Load(Columns(4, 40, true));
+    GetStoryLayout(Model())->ComposeEverything();
+    InterfacePtr<IWaxStrand> wax(LayoutUtils::QueryWaxStrand(Model()));
+    // The first line of the third column, and the line holding the first reference after it.
+    std::vector<std::pair<InterfacePtr<IWaxLine>, TextIndex>> held;
+    const TextIndex third = ColumnStart(2);
+    held.emplace_back(InterfacePtr<IWaxLine>(wax->QueryWaxLine(third)), third);
+    const TextIndex noteLength = static_cast<TextIndex>(std::string(kParagraph).size());
+    TextIndex reference = -1;
+    for (TextIndex at = Paragraph(third).second; reference < 0 && at < ColumnStart(4); at = Paragraph(at).second) {
+        const auto [start, end] = Paragraph(at);
+        if (end - start > noteLength + 1) reference = start + noteLength;
+    }
+    ASSERT_GE(reference, 0);
+    InterfacePtr<IWaxLine> referenceLine(wax->QueryWaxLine(reference));
+    ASSERT_TRUE(referenceLine);
+    held.emplace_back(referenceLine, referenceLine->TextOrigin());
+    std::vector<std::pair<ParcelKey, double>> places;
+    for (const auto& [line, origin] : held) {
+        ASSERT_TRUE(line) << origin;
+        places.emplace_back(line->GetParcelKey(), line->GetYPosition().Get());
+    }
+
+    for (TextIndex at = 0; at < ColumnStart(1); at = Paragraph(at).second) ASSERT_EQ(Track(at, -0.05), kSuccess);
+    ASSERT_EQ(Track(Model()->GetPrimaryStoryThreadSpan() - 2, 0.05), kSuccess);
+    GetStoryLayout(Model())->ComposeEverything();
+    for (size_t i = 0; i < held.size(); ++i) {
+        const auto& [line, origin] = held[i];
+        InterfacePtr<IWaxLine> now(wax->QueryWaxLine(origin));
+        EXPECT_EQ(now.get(), line.get()) << "the line that starts at " << origin << " was set again";
+        EXPECT_NE(std::make_pair(line->GetParcelKey(), line->GetYPosition().Get()), places[i])
+            << "the line that starts at " << origin << " did not move";
+    }
+    ExpectSameAsFromScratch("after both changes");
+}
+
 // Text pulled back by more lines than the next column holds: the column takes lines from the columns after the
 // next too, and they slide as well.
 TEST_F(LazyRecomposition, LinesPulledBackPastTheNextColumnSlide) {
