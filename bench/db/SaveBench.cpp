@@ -1,4 +1,4 @@
-// Saving a book: the sample book (42 pages) and the same book made 300 pages long, read from their descriptions
+// Saving a book: the sample book (42 pages) and the same book made 318 pages long, read from their descriptions
 // with the plug-ins loaded, saved again and again to one file. The file's bytes go out through a fixed buffer as
 // each object's data is captured, so the time per byte stays flat with the book's size; the processor time
 // (the "CPU" column) leaves out the wait for the disk.
@@ -18,7 +18,7 @@
 
 namespace {
 
-const char* const kBooks[] = {CORVANE_SOURCE_DIR "/examples/sample-book.json", CORVANE_BOOK_300};
+const char* const kBooks[] = {CORVANE_SOURCE_DIR "/examples/sample-book.json", CORVANE_LONG_BOOK};
 
 void BM_SaveBook(benchmark::State& state) {
     HostSession session(HostSession::kPlugIns);
@@ -40,7 +40,7 @@ void BM_SaveBook(benchmark::State& state) {
     const auto bytes = std::filesystem::file_size(path, ignored);
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(ignored ? 0 : bytes));
     state.counters["file_bytes"] = static_cast<double>(ignored ? 0 : bytes);
-    state.SetLabel(state.range(0) == 0 ? "42 pages" : "300 pages");
+    state.SetLabel(state.range(0) == 0 ? "42 pages" : "318 pages");
     std::filesystem::remove(path, ignored);
 }
 BENCHMARK(BM_SaveBook)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -1,11 +1,11 @@
 // Fixing every violation of the widow and orphan kinds and the keep-violation rule, and of the default style,
-// on the sample book (42 pages) and on the same book made 300 pages long, with styles made through the
+// on the sample book (42 pages) and on the same book made 318 pages long, with styles made through the
 // model's facade as a user would make them. One fix-all on a fresh copy of the book per run.
 //   checked, left               violations a check finds before the fix-all, and after it
 //   found, fixed, share_fixed   violations the fix-all met and repaired, and the share repaired
 //   outside_limits              runs whose summed rule-fix change of an attribute leaves the style's limits
 //                               afterwards (the goal: 0)
-// Arg 0: the book (0 the sample, 1 300 pages); arg 1: the style (0 the widow, orphan and keep rules, 1 the
+// Arg 0: the book (0 the sample, 1 318 pages); arg 1: the style (0 the widow, orphan and keep rules, 1 the
 // default style "[Default]").
 #include "bench/common/CpuTime.h"
 #include "desc/DocumentDescription.h"
@@ -39,7 +39,7 @@
 
 namespace {
 
-const char* const kBooks[] = {CORVANE_SOURCE_DIR "/examples/sample-book.json", CORVANE_BOOK_300};
+const char* const kBooks[] = {CORVANE_SOURCE_DIR "/examples/sample-book.json", CORVANE_LONG_BOOK};
 
 using bench_common::CpuSeconds;
 using corvane::test::Record;
@@ -173,7 +173,7 @@ void BM_FixAllRepairs(benchmark::State& state) {
     state.counters["share_fixed"] = found > 0 ? static_cast<double>(fixed) / static_cast<double>(found) : 0;
     state.counters["outside_limits"] = static_cast<double>(outside);
     state.counters["fix_seconds"] = seconds / static_cast<double>(state.iterations());
-    state.SetLabel(std::string(state.range(0) == 0 ? "42 pages" : "300 pages") +
+    state.SetLabel(std::string(state.range(0) == 0 ? "42 pages" : "318 pages") +
                    (state.range(1) == 0 ? ", widows, orphans and keeps" : ", [Default]"));
 }
 BENCHMARK(BM_FixAllRepairs)

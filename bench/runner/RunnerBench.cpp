@@ -9,7 +9,7 @@
 //   BM_FixAllColumnHoles: the same for a style holding the column-hole rule (a column rule: the batch measures
 //     and repairs column by column).
 //   BM_FixAllByTurns: both books fixed by turns, with the ratios of their costs per fixed violation.
-// Arg 0: the sample book (42 pages); arg 1: the same book made 300 pages long.
+// Arg 0: the sample book (42 pages); arg 1: the same book made 318 pages long.
 #include "bench/common/CpuTime.h"
 #include "desc/DocumentDescription.h"
 #include "layout/StoryLayout.h"
@@ -29,7 +29,7 @@
 
 namespace {
 
-const char* const kBooks[] = {CORVANE_SOURCE_DIR "/examples/sample-book.json", CORVANE_BOOK_300};
+const char* const kBooks[] = {CORVANE_SOURCE_DIR "/examples/sample-book.json", CORVANE_LONG_BOOK};
 
 using bench_common::CpuSeconds;
 
@@ -119,7 +119,7 @@ Book& TheBook(int64 which) {
     return *books[which];
 }
 
-void Label(benchmark::State& state) { state.SetLabel(state.range(0) == 0 ? "42 pages" : "300 pages"); }
+void Label(benchmark::State& state) { state.SetLabel(state.range(0) == 0 ? "42 pages" : "318 pages"); }
 
 void BM_Compose(benchmark::State& state) {
     Book& book = TheBook(state.range(0));
@@ -151,7 +151,7 @@ void BM_FindAll(benchmark::State& state) {
     }
     state.counters["violations"] = found;
     state.counters["compositions"] = seconds / static_cast<double>(state.iterations()) / compose;
-    state.SetLabel(std::string(state.range(0) == 0 ? "42 pages" : "300 pages") +
+    state.SetLabel(std::string(state.range(0) == 0 ? "42 pages" : "318 pages") +
                    (composed ? ", composed" : ", from scratch"));
 }
 BENCHMARK(BM_FindAll)->Args({0, 0})->Args({0, 1})->Args({1, 0})->Args({1, 1})->Unit(benchmark::kMillisecond);
@@ -219,7 +219,7 @@ BENCHMARK(BM_FixAll)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(
 BENCHMARK(BM_FixAllColumnHoles)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The two books fixed by turns, three times each, so that a machine that gets busier or quieter meanwhile
-// weighs on both alike: the counters are the 300-page book's cost per fixed violation over the 42-page book's,
+// weighs on both alike: the counters are the 318-page book's cost per fixed violation over the 42-page book's,
 // in processor time and in columns composed (the goal: both within 1.5), and each book's time per fixed
 // violation. Arg: 0 the widow and orphan rule, 1 the column-hole rule.
 void BM_FixAllByTurns(benchmark::State& state) {
@@ -242,7 +242,7 @@ void BM_FixAllByTurns(benchmark::State& state) {
     state.counters["time_ratio"] = ratio(runs[1].PerFixed(runs[1].seconds), runs[0].PerFixed(runs[0].seconds));
     state.counters["parcels_ratio"] = ratio(runs[1].PerFixed(runs[1].parcels), runs[0].PerFixed(runs[0].parcels));
     state.counters["ms_per_fixed_42"] = runs[0].PerFixed(runs[0].seconds) * 1000;
-    state.counters["ms_per_fixed_300"] = runs[1].PerFixed(runs[1].seconds) * 1000;
+    state.counters["ms_per_fixed_318"] = runs[1].PerFixed(runs[1].seconds) * 1000;
     state.SetLabel(state.range(0) == 0 ? "widows and orphans, 300 against 42 pages"
                                        : "column holes, 300 against 42 pages");
 }
