@@ -45,8 +45,10 @@ Impl::FillResult Impl::Fill(ThreadLayout* t, size_t index, const ParcelEnd& in, 
     f.res.units.reserve(parcel->lines.size() + 8);
 
     KeepLinesBeforeDamage(f);
+    std::shared_ptr<ParaInfo> para;
     while (f.pos < threadEnd && !f.broke) {
-        std::shared_ptr<ParaInfo> para = reader.Get(f.pos);
+        // The paragraph of the line before, while the line is in it (nothing changes the text while a column fills).
+        if (!para || f.pos < para->start || f.pos >= para->end) para = reader.Get(f.pos);
         if (!para || para->end <= f.pos) break;
         if (StartsElsewhere(f, para)) {
             if (f.leftEmpty) return std::move(f.res);

@@ -18,9 +18,30 @@ using Impl = StoryLayout::Impl;
 void Impl::OfferLines(const Parcel& p) {
     // A parcel whose area changed holds lines set for the old one; lines beside a wrap may be narrowed or moved.
     if (p.begin.next == -2 || !p.area.exclusions.empty()) return;
+    sliding.erase(sliding.begin(), sliding.begin() + static_cast<std::ptrdiff_t>(slidingFrom));
+    slidingFrom = 0;
     const double left = p.area.bounds.Left();
-    for (const auto& l : p.lines)
-        if (!l->IsTablePart()) sliding[l->TextOrigin()] = SlidingLine{l, l->GetXPosition().Get() - left};
+    for (const auto& l : p.lines) {
+        if (l->IsTablePart()) continue;
+        SlidingLine offered{l->TextOrigin(), l, l->GetXPosition().Get() - left};
+        // Lines come in text order, mostly after those offered already (a parcel offered again holds the same).
+        if (sliding.empty() || sliding.back().origin < offered.origin) {
+            sliding.push_back(std::move(offered));
+            continue;
+        }
+        const auto at = std::lower_bound(sliding.begin(), sliding.end(), offered.origin,
+                                         [](const SlidingLine& s, TextIndex origin) { return s.origin < origin; });
+        if (at->origin == offered.origin)
+            *at = std::move(offered);
+        else
+            sliding.insert(at, std::move(offered));
+    }
+}
+
+Impl::SlidingLine* Impl::OfferedAt(TextIndex origin) {
+    const auto at = std::lower_bound(sliding.begin() + static_cast<std::ptrdiff_t>(slidingFrom), sliding.end(), origin,
+                                     [](const SlidingLine& s, TextIndex o) { return s.origin < o; });
+    return at != sliding.end() && at->origin == origin && at->line ? &*at : nullptr;
 }
 
 void Impl::OfferLinesThrough(TextIndex pos) {
@@ -38,11 +59,12 @@ bool Impl::Slide(const FillState& f, const std::shared_ptr<ParaInfo>& para, cons
     if (!slideThread || slideThread->Touches(para->start, para->end) || para->table.IsValid() ||
         !f.col.exclusions->empty())
         return false;
-    sliding.erase(sliding.begin(), sliding.lower_bound(f.pos));  // lines before the column's text are behind it
-    if (sliding.empty()) OfferLinesThrough(f.pos);
-    const auto found = sliding.find(f.pos);
-    if (found == sliding.end()) return false;
-    const WaxLine& l = *found->second.line;
+    // Lines before the column's text are behind it.
+    while (slidingFrom < sliding.size() && sliding[slidingFrom].origin < f.pos) ++slidingFrom;
+    if (slidingFrom == sliding.size()) OfferLinesThrough(f.pos);
+    const SlidingLine* found = OfferedAt(f.pos);
+    if (!found) return false;
+    const WaxLine& l = *found->line;
     const double width = std::max(1.0, f.col.right - f.col.left);
     const TextIndex end = f.pos + l.GetTextSpan();
     if (l.IsTablePart() || l.GetTextSpan() <= 0 || l.TextOrigin() != f.pos || end > para->end ||
@@ -51,11 +73,11 @@ bool Impl::Slide(const FillState& f, const std::shared_ptr<ParaInfo>& para, cons
         (l.IsLastLineOfParagraph() != 0) != (end >= para->end))
         return false;
     u->para = para;
-    u->kept = found->second.line;
+    u->kept = found->line;
     u->slid = true;
     u->line.first = f.pos;
     u->line.length = l.GetTextSpan();
-    u->line.origin = found->second.offset;
+    u->line.origin = found->offset;
     u->line.width = l.GetWidth(IWaxLine::kContentWidth).Get();
     u->line.ascent = l.GetAscent().Get();
     u->line.descent = l.GetDescent().Get();
@@ -78,8 +100,8 @@ void Impl::PlaceSlidLines(Parcel* p, const std::vector<Unit>& units) {
             lines.erase(std::remove(lines.begin(), lines.end(), u.kept), lines.end());
         }
         u.kept->MoveTo(p, u.line.first, u.x + u.line.origin, u.baseline, u.leading);
-        const auto offered = sliding.find(u.line.first);
-        if (offered != sliding.end() && offered->second.line.get() == u.kept.get()) sliding.erase(offered);
+        if (SlidingLine* offered = OfferedAt(u.line.first); offered && offered->line.get() == u.kept.get())
+            offered->line.reset();
     }
 }
 

@@ -168,10 +168,15 @@ struct StoryLayout::Impl {
     std::map<FlowKey, std::shared_ptr<Flow>> flowCache;  // kept until their thread's text changes
     // Lines recomposition let go of, by their first text index, while a recomposition runs (ComposeSlide.cpp).
     struct SlidingLine {
-        InterfacePtr<WaxLine> line;
-        double offset = 0;  // its left edge from its column's
+        TextIndex origin = -1;
+        InterfacePtr<WaxLine> line;  // nil once taken
+        double offset = 0;           // its left edge from its column's
     };
-    std::map<TextIndex, SlidingLine> sliding;
+    // By origin. A fill asks for ever later origins: those before `slidingFrom` are behind it.
+    std::vector<SlidingLine> sliding;
+    size_t slidingFrom = 0;
+    // The line offered at `origin`; nil when none is.
+    SlidingLine* OfferedAt(TextIndex origin);
     // The thread whose lines are offered (nil: none; its paragraphs that no change touched take them) and the last
     // of its parcels offered: the parcels after it are offered when the text reaches past every line offered (a
     // change that pulls back more than the next column holds).
@@ -234,6 +239,7 @@ struct StoryLayout::Impl {
     void OfferLinesThrough(TextIndex pos);
     void ForgetSlidingLines() {
         sliding.clear();
+        slidingFrom = 0;
         slideThread = nullptr;
     }
 
