@@ -595,6 +595,13 @@ TEST_F(LazyRecomposition, RandomEditsEqualCompositionFromScratch) {
                 QueryAt(q);
                 continue;
             }
+            // Where the overset text starts, asked before anything else composes the rest.
+            {
+                StoryLayout* lazy = GetStoryLayout(Model());
+                StoryLayout fresh(fDB, FrameList());
+                ASSERT_EQ(lazy->OversetStart(lazy->Primary()), fresh.OversetStart(fresh.Primary()))
+                    << document << ", step " << step << ": " << what;
+            }
             ExpectSameAsFromScratch(document + ", step " + std::to_string(step) + ": " + what);
             if (HasFatalFailure()) return;
         }
