@@ -81,10 +81,14 @@ bool Impl::Slide(const FillState& f, const std::shared_ptr<ParaInfo>& para, cons
     u->line.width = l.GetWidth(IWaxLine::kContentWidth).Get();
     u->line.ascent = l.GetAscent().Get();
     u->line.descent = l.GetDescent().Get();
-    for (const auto& r : l.Runs()) u->line.maxPointSize = std::max(u->line.maxPointSize, r.PointSize());
     u->ascent = u->line.ascent > 0 ? u->line.ascent : para->Ascent();
     u->descent = u->line.descent > 0 ? u->line.descent : para->Descent();
-    u->leading = para->LineLeading(u->line);
+    // The line's largest point size only counts when no run gives a leading (its runs are read only then).
+    u->leading = para->RunsLeading(f.pos, u->line.length);
+    if (u->leading <= 0) {
+        for (const auto& r : l.Runs()) u->line.maxPointSize = std::max(u->line.maxPointSize, r.PointSize());
+        u->leading = para->LineLeading(u->line);
+    }
     StackLine(f.col, *para, f.pos, prev, f.col.top, 0, u);
     u->x = f.col.left;
     u->available = width;
@@ -92,17 +96,19 @@ bool Impl::Slide(const FillState& f, const std::shared_ptr<ParaInfo>& para, cons
 }
 
 void Impl::PlaceSlidLines(Parcel* p, const std::vector<Unit>& units) {
+    std::vector<Parcel*> sources;  // the columns lines were pulled back from
     for (const Unit& u : units) {
         if (!u.slid) continue;
-        // A line pulled back from the next column belongs to this one alone from now on.
-        if (Parcel* from = u.kept->GetParcel(); from && from != p) {
-            auto& lines = from->lines;
-            lines.erase(std::remove(lines.begin(), lines.end(), u.kept), lines.end());
-        }
+        if (Parcel* from = u.kept->GetParcel();
+            from && from != p && std::find(sources.begin(), sources.end(), from) == sources.end())
+            sources.push_back(from);
         u.kept->MoveTo(p, u.line.first, u.x + u.line.origin, u.baseline, u.leading);
         if (SlidingLine* offered = OfferedAt(u.line.first); offered && offered->line.get() == u.kept.get())
             offered->line.reset();
     }
+    // A line pulled back from a later column belongs to this one alone from now on.
+    for (Parcel* from : sources)
+        std::erase_if(from->lines, [from](const InterfacePtr<WaxLine>& l) { return l->GetParcel() != from; });
 }
 
 }  // namespace host::layout

@@ -205,17 +205,21 @@ host::font::Line ParaInfo::NextLine(TextIndex pos, double width, bool firstOfPar
 }
 
 double ParaInfo::LineLeading(const host::font::Line& line) const {
+    const double leading = RunsLeading(line.first, line.length);
+    return leading > 0 ? leading : autoLeading * (line.maxPointSize > 0 ? line.maxPointSize : firstPointSize);
+}
+
+double ParaInfo::RunsLeading(TextIndex first, int32 length) const {
     double leading = 0;
-    const TextIndex lineEnd = line.first + std::max(line.length, 1);
+    const TextIndex lineEnd = first + std::max(length, 1);
     // Runs are few and in order: find the first that overlaps the line.
-    auto it = std::upper_bound(runs.begin(), runs.end(), line.first,
+    auto it = std::upper_bound(runs.begin(), runs.end(), first,
                                [](TextIndex i, const host::font::StyleRun& r) { return i < r.start; });
     size_t k = it == runs.begin() ? 0 : static_cast<size_t>(it - runs.begin() - 1);
     for (; k < runs.size() && runs[k].start < lineEnd; ++k) {
         const double lead = runLeading[k] < 0 ? autoLeading * runs[k].style.pointSize : runLeading[k];
         leading = std::max(leading, lead);
     }
-    if (leading <= 0) leading = autoLeading * (line.maxPointSize > 0 ? line.maxPointSize : firstPointSize);
     return leading;
 }
 

@@ -69,6 +69,8 @@ struct ParaInfo {
     host::font::Line NextLine(TextIndex pos, double width, bool firstOfParagraph, double* inlineHeight = nullptr) const;
     // Leading of a composed line: the largest leading of its runs, auto leading being factor x point size.
     double LineLeading(const host::font::Line& line) const;
+    // The largest leading of the runs over [first, first + length) (0: none gives one).
+    double RunsLeading(TextIndex first, int32 length) const;
     // Whether an inline object sits in [from, to).
     bool HoldsInline(TextIndex from, TextIndex to) const;
     // Ascent and descent of the paragraph's first character (for empty lines and tables).
