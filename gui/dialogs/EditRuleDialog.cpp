@@ -19,6 +19,7 @@
 #include "objmodel/Utils.h"
 #include "text/IStyles.h"
 #include "text/ITOCStyles.h"
+#include "text/ITextAttr.h"
 #include "ui/CAlert.h"
 #include "ui/CDialogController.h"
 #include "ui/CObserver.h"
@@ -29,6 +30,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 namespace corvane::gui {
 namespace {
@@ -182,6 +184,84 @@ constexpr WidgetID kKeepGroups[] = {kKeepLinesGroup, kKeepOptionsGroup, kKeepRow
 
 PMReal IncrementOf(const Info& a) { return a.steps.Get() == 0 ? PMReal(0) : (a.maximum - a.minimum) / a.steps; }
 
+const NumericGroup* NumericGroupOf(WidgetID field) {
+    for (const NumericGroup& g : kNumericGroups)
+        if (field == g.steps || field == g.minimum || field == g.maximum) return &g;
+    return nullptr;
+}
+
+void ShowNumericDetail(IPanelControlData* panel, const NumericGroup& g, const Info& a) {
+    larchmoss::UIHelper ui;
+    (void)ui.SetPMRealValue(panel, g.steps, a.steps, kTrue, kFalse);
+    (void)ui.SetPMRealValue(panel, g.minimum, a.minimum, kTrue, kFalse);
+    (void)ui.SetPMRealValue(panel, g.maximum, a.maximum, kTrue, kFalse);
+    (void)ui.SetPMRealValue(panel, g.increment, IncrementOf(a), kTrue, kFalse);
+}
+
+// The steps, minimum or maximum committed in `field` into the entry `a` of the attribute `name`; false, after
+// the alert, when the field does not take it.
+bool TakeNumericDetail(IPanelControlData* panel, const NumericGroup& g, WidgetID field, const PMString& name, Info& a) {
+    const bool steps = field == g.steps;
+    const FieldRange range = steps ? StepsRange() : FieldRange{};
+    const std::optional<PMReal> value = ReadFieldValue(panel, field, range);
+    if (!value) {
+        RefuseFieldValue(FieldName(name, steps                ? kStepsPart
+                                         : field == g.minimum ? kMinimumPart
+                                                              : kMaximumPart),
+                         range, steps ? "0x10BA00kStepsAlertStringKey" : "0x10BA00kFieldRangeAlertStringKey");
+        return false;
+    }
+    (steps ? a.steps : field == g.minimum ? a.minimum : a.maximum) = *value;
+    return true;
+}
+
+// The counts of the keep records, each with the text attribute that takes it, whose limits it keeps to.
+struct KeepCount {
+    WidgetID field;
+    int32 Info::*member;
+    ClassID attribute;
+    const char* label;
+};
+constexpr KeepCount kKeepCounts[] = {
+    {kKeepLinesFirst, &Info::keepLinesStart, kTextAttrKeepFirstLinesBoss, "0x10BA00kKeepLinesStartKey"},
+    {kKeepLinesSecond, &Info::keepLinesEnd, kTextAttrKeepLastLinesBoss, "0x10BA00kKeepLinesEndKey"},
+    {kKeepOptionsCount, &Info::keepOptionsValue, kTextAttrKeepWithNextBoss, "0x10BA00kKeepLinesCountKey"},
+    {kKeepRowsFirstCount, &Info::keepRowsFirstValue, kTextAttrKeepRowsTogetherBoss, "0x10BA00kKeepFirstRowsKey"},
+    {kKeepRowsSecondCount, &Info::keepRowsSecondValue, kTextAttrKeepRowsTogetherBoss, "0x10BA00kKeepLastRowsKey"},
+};
+
+const KeepCount* KeepCountOf(WidgetID field) {
+    for (const KeepCount& c : kKeepCounts)
+        if (field == c.field) return &c;
+    return nullptr;
+}
+
+// The counts the text's keep attribute takes; any count a field holds when the attribute tells none.
+FieldRange KeepCountRange(ClassID attribute) {
+    int16 lowest = 0, highest = 0;
+    InterfacePtr<ITextAttrInt16> lines(static_cast<ITextAttrInt16*>(CreateObject(attribute, IID_ITEXTATTRINT16)));
+    if (lines && lines->GetLimits(&lowest, &highest)) return {double(lowest), double(highest), true};
+    int32 fewest = 0, most = 0;
+    InterfacePtr<ITextAttrRowInt32> rows(
+        static_cast<ITextAttrRowInt32*>(CreateObject(attribute, IID_ITEXTATTRROWINT32)));
+    if (rows && rows->GetLimits(&fewest, &most)) return {double(fewest), double(most), true};
+    return {0, kLargestFieldValue, true};
+}
+
+// The count committed in its field into the entry `a`, its decimals cut toward zero (2.6 lines keep 2); false,
+// after the alert, when the keep attribute does not take it.
+bool TakeKeepCount(IPanelControlData* panel, const KeepCount& c, Info& a) {
+    const std::optional<PMReal> typed = ReadNumber(panel, c.field);
+    const FieldRange range = KeepCountRange(c.attribute);
+    const double count = typed ? std::trunc(typed->Get()) : std::nan("");
+    if (!range.Takes(count)) {
+        RefuseFieldValue(FieldName(c.label), range);
+        return false;
+    }
+    a.*c.member = static_cast<int32>(count);
+    return true;
+}
+
 void HideDetails(IPanelControlData* panel) {
     VessaGUIHelper helper;
     for (const NumericGroup& g : kNumericGroups) helper.SetWidgetVisibility(panel, g.group, 0);
@@ -333,15 +413,14 @@ public:
         if (WidgetID w = CheckPositive(kRuntCharacters, "0x10BA00kNoRuntCharactersSelected", unused); w.IsValid())
             return w;
         if (WidgetID w = CheckPositive(kRuntLength, "0x10BA00kNoRuntLineLengthSelected", unused); w.IsValid()) return w;
-        if (WidgetID w = CheckPositive(kLineCount, "0x10BA00kNoLineCountSelected", unused); w.IsValid()) return w;
+        if (WidgetID w = CheckCount(kLineCount, "0x10BA00kNoLineCountSelected"); w.IsValid()) return w;
         if (WidgetID w = CheckPositive(kMaxDistance, "0x10BA00kNoMaxHoleSizeSelected", distance); w.IsValid()) return w;
         if (WidgetID w = CheckPositive(kIgnoreHoles, "0x10BA00kNoIgnoreHoleSizeSelected", ignore); w.IsValid()) return w;
         if (distance.Get() >= ignore.Get() - PMReal::kTolerance) {
             CAlert::ErrorAlert(Key("0xBA400kIgnoreSizeLessThanMinHoleSizeErrorKey"));
             return kMaxDistance;
         }
-        if (WidgetID w = CheckPositive(kLastColumnLines, "0x10BA00kNoLastColLineCountSelected", unused); w.IsValid())
-            return w;
+        if (WidgetID w = CheckCount(kLastColumnLines, "0x10BA00kNoLastColLineCountSelected"); w.IsValid()) return w;
         if (WidgetID w = CheckPositive(kLevelLines, "0x10BA00kNoParagraphLinesSelected", unused); w.IsValid())
             return w;
         return RefuseEqualRule(d, kind);
@@ -434,12 +513,18 @@ private:
 
     // A shown number field must hold a number above 0; a missing or hidden one passes.
     WidgetID CheckPositive(WidgetID field, const char* message, PMReal& value) {
+        return Check(field, message, {0, kLargestFieldValue, false, true}, value);
+    }
+    // A shown count of lines must be a whole number of at least 1 (it is stored as one).
+    WidgetID CheckCount(WidgetID field, const char* message) {
+        PMReal unused;
+        return Check(field, message, {1, kLargestFieldValue, true}, unused);
+    }
+    WidgetID Check(WidgetID field, const char* message, const FieldRange& range, PMReal& value) {
         IPanelControlData* panel = GetPanelControlData();
         if (!IsShown(panel, field)) return kInvalidWidgetID;
-        PMReal typed = 0;
-        const Typed read = ReadTypedValue(panel, field, typed);
-        if (read == Typed::kValue) value = typed;
-        if (read == Typed::kValue && typed.Get() > PMReal::kTolerance) return kInvalidWidgetID;
+        if (const std::optional<PMReal> typed = ReadNumber(panel, field)) value = *typed;
+        if (ReadFieldValue(panel, field, range)) return kInvalidWidgetID;
         CAlert::ErrorAlert(Key(message));
         return field;
     }
@@ -618,10 +703,7 @@ private:
         if (unit >= 0 && unit <= 3) {
             const NumericGroup& g = kNumericGroups[unit];
             helper.SetWidgetVisibility(panel, g.group, 1);
-            (void)ui.SetPMRealValue(panel, g.steps, a.steps, kTrue, kFalse);
-            (void)ui.SetPMRealValue(panel, g.minimum, a.minimum, kTrue, kFalse);
-            (void)ui.SetPMRealValue(panel, g.maximum, a.maximum, kTrue, kFalse);
-            (void)ui.SetPMRealValue(panel, g.increment, IncrementOf(a), kTrue, kFalse);
+            ShowNumericDetail(panel, g, a);
         } else if (unit >= 4 && unit <= 6) {
             helper.SetWidgetVisibility(panel, kKeepGroups[unit - 4], 1);
             ShowKeepValues(panel, a);
@@ -641,78 +723,46 @@ private:
         (void)ui.SetPMRealValue(panel, kKeepRowsSecondCount, a.keepRowsSecondValue, kTrue, kFalse);
     }
 
-    // An edited detail goes into the chosen entry at once, and the placeholder follows the selected list. Steps
-    // below 1 would divide by zero and are refused; a count below 0 means nothing and is refused.
+    // A committed detail goes into the chosen entry at once, and the placeholder follows the selected list. A
+    // value the field does not take (steps below 1, which would divide by zero; a count its keep attribute does
+    // not take) is refused with the field and its range, and the details show the entry again.
     void DetailTyped(WidgetID widget) {
         IPanelControlData* panel = GetPanelControlData();
         RuleDialogData d(this);
-        if (!d.attributes) return;
+        Utils<IPellixPrivateUtils> utils;
+        if (!d.attributes || !utils) return;
         std::vector<Info> selected = d.attributes->GetAttributeList(IEditAttributesDlgData::kSelectedAttributes);
         const int32 row = FirstSelectedRow(panel, kSelected);
         Info* a = row >= 0 && row < static_cast<int32>(selected.size()) ? &selected[static_cast<size_t>(row)] : nullptr;
-        larchmoss::UIHelper ui;
-        bool known = false;
-        for (const NumericGroup& g : kNumericGroups) {
-            if (widget != g.steps && widget != g.minimum && widget != g.maximum) continue;
-            known = true;
-            PMReal steps, minimum, maximum;
-            const Typed read[] = {ReadTypedValue(panel, g.steps, steps), ReadTypedValue(panel, g.minimum, minimum),
-                                  ReadTypedValue(panel, g.maximum, maximum)};
-            if (std::any_of(std::begin(read), std::end(read), [](Typed t) { return t == Typed::kIncomplete; })) return;
-            const bool refused = std::any_of(std::begin(read), std::end(read), [](Typed t) { return t == Typed::kRefused; });
-            if (a && (refused || steps.Get() < 1 - PMReal::kTolerance)) {
-                (void)ui.SetPMRealValue(panel, g.steps, a->steps, kTrue, kFalse);
-                (void)ui.SetPMRealValue(panel, g.minimum, a->minimum, kTrue, kFalse);
-                (void)ui.SetPMRealValue(panel, g.maximum, a->maximum, kTrue, kFalse);
-                CAlert::ErrorAlert(Key(refused ? "0x10BA00kNotANumberAlertStringKey" : "0x10BA00kStepsAlertStringKey"));
-                return;
-            }
-            if (a) {
-                a->steps = steps;
-                a->minimum = minimum;
-                a->maximum = maximum;
-                (void)ui.SetPMRealValue(panel, g.increment, IncrementOf(*a), kTrue, kFalse);
-            }
+        const PMString name =
+            a ? utils->GetAttributeName(static_cast<IPellixRule::PellixAttribute>(a->kind)) : PMString();
+        const NumericGroup* group = NumericGroupOf(widget);
+        const KeepCount* count = KeepCountOf(widget);
+        if (!group && !count && !IsKeepField(widget)) return;
+        if (a && group && !TakeNumericDetail(panel, *group, widget, name, *a)) {
+            ShowNumericDetail(panel, *group, *a);
+            return;
         }
-        const auto count = [&](WidgetID field, int32& out) {
-            PMReal v;
-            const Typed t = ReadTypedValue(panel, field, v);
-            if (t == Typed::kValue && v.Get() >= 0) out = static_cast<int32>(std::trunc(v.Get()));
-            return t;
-        };
-        const auto flag = [&](WidgetID field) {
-            int16 state = 0;
-            (void)ui.GetCheckBoxState(panel, field, state);
-            return state == 1 ? kTrue : kFalse;
-        };
-        if (widget == kKeepLinesFirst || widget == kKeepLinesSecond) {
-            known = true;
-            if (a && (count(kKeepLinesFirst, a->keepLinesStart) == Typed::kIncomplete ||
-                      count(kKeepLinesSecond, a->keepLinesEnd) == Typed::kIncomplete))
-                return;
-        } else if (widget == kKeepOptionsCount || widget == kKeepOptionsFirstFlag || widget == kKeepOptionsSecondFlag) {
-            known = true;
-            if (a) {
-                if (count(kKeepOptionsCount, a->keepOptionsValue) == Typed::kIncomplete) return;
-                a->keepOptionsFirst = flag(kKeepOptionsFirstFlag);
-                a->keepOptionsSecond = flag(kKeepOptionsSecondFlag);
-            }
-        } else if (widget == kKeepRowsFirstFlag || widget == kKeepRowsSecondFlag || widget == kKeepRowsFirstCount ||
-                   widget == kKeepRowsSecondCount) {
-            known = true;
-            if (a) {
-                if (count(kKeepRowsFirstCount, a->keepRowsFirstValue) == Typed::kIncomplete ||
-                    count(kKeepRowsSecondCount, a->keepRowsSecondValue) == Typed::kIncomplete)
-                    return;
-                a->keepRowsFirst = flag(kKeepRowsFirstFlag);
-                a->keepRowsSecond = flag(kKeepRowsSecondFlag);
-            }
+        if (a && count && !TakeKeepCount(panel, *count, *a)) {
+            ShowKeepValues(panel, *a);
+            return;
         }
-        if (!known) return;
+        if (a && IsKeepField(widget)) {
+            const auto flag = [panel](WidgetID field) {
+                int16 state = 0;
+                (void)larchmoss::UIHelper().GetCheckBoxState(panel, field, state);
+                return state == 1 ? kTrue : kFalse;
+            };
+            a->keepOptionsFirst = flag(kKeepOptionsFirstFlag);
+            a->keepOptionsSecond = flag(kKeepOptionsSecondFlag);
+            a->keepRowsFirst = flag(kKeepRowsFirstFlag);
+            a->keepRowsSecond = flag(kKeepRowsSecondFlag);
+        }
         if (a) {
             d.attributes->SetAttributeList(selected, IEditAttributesDlgData::kSelectedAttributes);
-            if (a->kind == IPellixRule::KeepLinesTogether || a->kind == IPellixRule::KeepOptions ||
-                a->kind == IPellixRule::KeepRowsTogether)
+            if (group)
+                (void)larchmoss::UIHelper().SetPMRealValue(panel, group->increment, IncrementOf(*a), kTrue, kFalse);
+            else
                 ShowKeepValues(panel, *a);
         }
         if (d.holder) d.holder->SetAttributesToAdjust(IPellixRule::AttributeList(selected));

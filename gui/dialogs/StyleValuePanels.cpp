@@ -2,8 +2,8 @@
 // attributes rules step, with the step size they give) and the copy-fit slider settings (the range of four
 // elements and the slider limit, with the change one slider unit makes). Both work on the dialog's working copy
 // only. They fill their fields before they listen to them, so opening changes nothing and shows no alert.
-// Every keystroke is judged as it comes: a field still empty or holding only the start of a number waits, a
-// value that is refused shows why and the fields return to what the working copy holds.
+// A value is judged when the user commits it (TypedValues.h): one that is refused shows the field and the range it
+// takes, and the fields return to what the working copy holds.
 #include "gui/dialogs/StylePanelFields.h"
 #include "gui/dialogs/TypedValues.h"
 #include "gui/helper/VessaGUIHelper.h"
@@ -18,17 +18,14 @@
 #include "ui/IWidgetData.h"
 
 #include <cmath>
+#include <optional>
 
 namespace corvane::gui {
 namespace {
 
-using larchmoss::Key;
-
 void Write(IPanelControlData* panel, WidgetID field, const PMReal& value) {
     (void)larchmoss::UIHelper().SetPMRealValue(panel, field, value, kTrue, kFalse);
 }
-
-void RefuseNumber() { CAlert::ErrorAlert(Key("0x10BA00kNotANumberAlertStringKey")); }
 
 // ---- Rule limits --------------------------------------------------------------------------------------------
 
@@ -55,7 +52,7 @@ public:
         if (theChange != kTextChangedMessage || protocol != IID_ITEXTCONTROLDATA) return;
         const WidgetID field = WidgetIDOf(theSubject);
         for (const LimitFields& row : RuleLimitFields())
-            if (field == row.minimum || field == row.maximum || field == row.steps) Changed(row);
+            if (field == row.minimum || field == row.maximum || field == row.steps) Changed(row, field);
     }
 
 private:
@@ -67,34 +64,40 @@ private:
         Write(panel, row.increment, working ? (working->*row.getIncrement)() : PMReal(0));
     }
 
-    // The three fields of the row are taken together: a minimum above the maximum, or fewer than one step,
-    // is refused and the row shows the working copy's values again.
-    void Changed(const LimitFields& row) {
+    // The field committed is judged against the other two of its row: a minimum up to the maximum, a maximum
+    // from the minimum, at least one step. Taken, the three go into the working copy together; refused, the row
+    // shows the working copy's values again.
+    void Changed(const LimitFields& row, WidgetID field) {
         IPanelControlData* panel = GetPanelControlData();
         InterfacePtr<IVessaStyle> working(VessaGUIHelper().QueryPellixStyleFromDialogWidget(this));
         if (!panel || !working) return;
-        PMReal minimum, maximum, steps;
-        const Typed read[] = {ReadTypedValue(panel, row.minimum, minimum), ReadTypedValue(panel, row.maximum, maximum),
-                              ReadTypedValue(panel, row.steps, steps)};
-        for (Typed t : read)
-            if (t == Typed::kIncomplete) return;
-        PMString refusal;
-        for (Typed t : read)
-            if (t == Typed::kRefused) refusal = Key("0x10BA00kNotANumberAlertStringKey");
-        if (refusal.IsEmpty() && minimum.Get() > maximum.Get() + PMReal::kTolerance)
-            refusal = PMString("Minimum value greater than maximum value");
-        if (refusal.IsEmpty() && steps.Get() < 1 - PMReal::kTolerance) refusal = Key("0x10BA00kStepsAlertStringKey");
-        if (refusal.IsEmpty()) {
-            (working.get()->*row.setMinimum)(minimum);
-            (working.get()->*row.setMaximum)(maximum);
-            (working.get()->*row.setSteps)(steps);
+        const auto shown = [&](WidgetID f, const PMReal& (IVessaStyle::*stored)() const) {
+            return ReadNumber(panel, f).value_or((working.get()->*stored)());
+        };
+        const PMReal minimum = shown(row.minimum, row.getMinimum), maximum = shown(row.maximum, row.getMaximum);
+        const FieldRange range = field == row.steps     ? StepsRange()
+                                 : field == row.minimum ? MinimumRange(maximum)
+                                                        : MaximumRange(minimum);
+        const char* part = field == row.steps ? kStepsPart : field == row.minimum ? kMinimumPart : kMaximumPart;
+        if (!ReadFieldValue(panel, field, range)) {
+            Show(panel, row, working.get());
+            RefuseFieldValue(FieldName(row.label, part), range,
+                             field == row.steps ? "0x10BA00kStepsAlertStringKey" : "0x10BA00kFieldRangeAlertStringKey");
+            return;
         }
+        (working.get()->*row.setMinimum)(minimum);
+        (working.get()->*row.setMaximum)(maximum);
+        (working.get()->*row.setSteps)(shown(row.steps, row.getSteps));
         Show(panel, row, working.get());
-        if (!refusal.IsEmpty()) CAlert::ErrorAlert(refusal);
     }
 };
 
 // ---- Copy-fit slider settings ---------------------------------------------------------------------------------
+
+void RefuseSliderLimit() {
+    RefuseFieldValue(FieldName("0x10BA00kCopyfitSliderLimitKey"), SliderLimitRange(),
+                     "0x10BA00kCopyfitSliderLimitAlertStringKey", CAlert::kInformation);
+}
 
 // "±" and the step rounded half up to two decimals, in percent.
 PMString PlusMinus(const PMReal& value) {
@@ -163,60 +166,43 @@ private:
     static void RangeChanged(IPanelControlData* panel, IVessaStyle* working, const CopyfitFields& row,
                              WidgetID field) {
         const bool isMinimum = field == row.minimum;
-        const PMReal stored = isMinimum ? (working->*row.getMinimum)() : (working->*row.getMaximum)();
-        PMReal typed;
-        switch (ReadTypedValue(panel, field, typed)) {
-        case Typed::kIncomplete: return;
-        case Typed::kRefused:
-            Write(panel, field, stored);
-            RefuseNumber();
-            return;
-        case Typed::kValue: break;
-        }
-        const bool crossed = isMinimum ? typed.Get() > (working->*row.getMaximum)().Get() + PMReal::kTolerance
-                                       : (working->*row.getMinimum)().Get() - PMReal::kTolerance > typed.Get();
-        if (crossed) {
-            Write(panel, field, stored);
-            CAlert::InformationAlert(Key(row.alertKey));
+        const FieldRange range =
+            isMinimum ? MinimumRange((working->*row.getMaximum)()) : MaximumRange((working->*row.getMinimum)());
+        if (const std::optional<PMReal> typed = ReadFieldValue(panel, field, range); !typed) {
+            Write(panel, field, isMinimum ? (working->*row.getMinimum)() : (working->*row.getMaximum)());
+            RefuseFieldValue(FieldName(isMinimum ? kMinimumPart : kMaximumPart), range, row.alertKey,
+                             CAlert::kInformation);
         } else if (isMinimum) {
-            (working->*row.setMinimum)(typed);
+            (working->*row.setMinimum)(*typed);
         } else {
-            (working->*row.setMaximum)(typed);
+            (working->*row.setMaximum)(*typed);
         }
         ShowIncrements(panel, working);
     }
 
-    // A limit of 0 or less would make every step infinite: it is refused (a bare zero may still become 0.5:
-    // it waits, and OK refuses it if it stays).
+    // A limit too small for a whole step of the slider (every step divides by it) is refused.
     static void SliderLimitChanged(IPanelControlData* panel, IVessaStyle* working) {
-        PMReal typed;
-        const Typed read = ReadTypedValue(panel, kCopyfitSliderLimitField, typed);
-        if (read == Typed::kIncomplete || (read == Typed::kValue && HoldsOnlyZeros(panel, kCopyfitSliderLimitField)))
-            return;
-        if (read == Typed::kValue && typed.Get() > PMReal::kTolerance) {
-            working->SetCopyfitSliderLimit(typed);
+        if (const std::optional<PMReal> typed = ReadFieldValue(panel, kCopyfitSliderLimitField, SliderLimitRange())) {
+            working->SetCopyfitSliderLimit(*typed);
         } else {
             Write(panel, kCopyfitSliderLimitField, working->GetCopyfitSliderLimit());
-            if (read == Typed::kRefused) RefuseNumber();
-            else CAlert::InformationAlert(Key("0x10BA00kCopyfitSliderLimitAlertStringKey"));
+            RefuseSliderLimit();
         }
         ShowIncrements(panel, working);
     }
 };
 
-// OK with a slider limit left at zero: refused with the panel shown and the field focused.
+// OK with a slider limit the copy-fit panel does not take: refused with the panel shown and the field focused.
+// (Committing the field refuses it first; this holds for a field filled from a style that holds such a limit.)
 class CopyfitSliderSettingsPanelController final : public CDialogController {
 public:
     explicit CopyfitSliderSettingsPanelController(IPMUnknown* boss) : CDialogController(boss) {}
     WidgetID ValidateDialogFields(IActiveContext*) override {
         IPanelControlData* panel = GetPanelControlData();
-        PMReal typed;
-        if (!panel || !panel->FindWidget(kCopyfitSliderLimitField)) return kInvalidWidgetID;
-        if (ReadTypedValue(panel, kCopyfitSliderLimitField, typed) == Typed::kValue && typed.Get() > PMReal::kTolerance)
+        if (!panel || !panel->FindWidget(kCopyfitSliderLimitField) ||
+            ReadFieldValue(panel, kCopyfitSliderLimitField, SliderLimitRange()))
             return kInvalidWidgetID;
-        InterfacePtr<IVessaStyle> working(VessaGUIHelper().QueryPellixStyleFromDialogWidget(this));
-        if (working) Write(panel, kCopyfitSliderLimitField, working->GetCopyfitSliderLimit());
-        CAlert::InformationAlert(Key("0x10BA00kCopyfitSliderLimitAlertStringKey"));
+        RefuseSliderLimit();
         return kCopyfitSliderLimitField;
     }
 };

@@ -4,33 +4,63 @@
 #include "ui/IWidgetData.h"
 
 #include <cmath>
-#include <limits>
-#include <string>
+#include <utility>
 
 namespace corvane::gui {
+namespace {
 
-Typed ReadTypedValue(IPanelControlData* panel, WidgetID widget, PMReal& value) {
-    IControlView* view = panel ? panel->FindWidget(widget) : nullptr;
-    InterfacePtr<ITextControlData> text(view, UseDefaultIID());
-    InterfacePtr<ITextValue> number(view, UseDefaultIID());
-    if (!text || !number) return Typed::kRefused;
-    std::string typed = text->GetString().GetString();
-    typed.erase(0, typed.find_first_not_of(' '));
-    typed.erase(typed.find_last_not_of(' ') + 1);
-    if (typed.empty() || typed == "-" || typed == "+" || typed == "." || typed == "-." || typed == "+.")
-        return Typed::kIncomplete;
-    bool16 blank = kFalse, invalid = kFalse;
-    const PMReal read = number->GetTextAsValue(&blank, &invalid);
-    constexpr double kLargest = std::numeric_limits<int32>::max();
-    if (blank || invalid || !std::isfinite(read.Get()) || std::fabs(read.Get()) > kLargest) return Typed::kRefused;
-    value = read;
-    return Typed::kValue;
+PMString Number(double value) {
+    PMString text;
+    text.AppendNumber(PMReal(value), ITextValue::kDefaultPrecision);
+    text.SetTranslatable(kFalse);
+    return text;
 }
 
-bool HoldsOnlyZeros(IPanelControlData* panel, WidgetID widget) {
-    InterfacePtr<ITextControlData> text(panel ? panel->FindWidget(widget) : nullptr, UseDefaultIID());
-    const std::string typed = text ? text->GetString().GetString() : std::string();
-    return typed.find('0') != std::string::npos && typed.find_first_of("123456789") == std::string::npos;
+}  // namespace
+
+bool FieldRange::Takes(double value) const {
+    if (!std::isfinite(value) || value < lowest - PMReal::kTolerance || value > highest + PMReal::kTolerance)
+        return false;
+    if (aboveLowest && value <= lowest + PMReal::kTolerance) return false;
+    return !whole || value == std::trunc(value);
+}
+
+std::optional<PMReal> ReadNumber(IPanelControlData* panel, WidgetID field) {
+    InterfacePtr<ITextValue> number(panel ? panel->FindWidget(field) : nullptr, UseDefaultIID());
+    bool16 blank = kFalse, invalid = kFalse;
+    const PMReal read = number ? number->GetTextAsValue(&blank, &invalid) : PMReal(0);
+    if (!number || blank || invalid || !std::isfinite(read.Get())) return std::nullopt;
+    return read;
+}
+
+std::optional<PMReal> ReadFieldValue(IPanelControlData* panel, WidgetID field, const FieldRange& range) {
+    const std::optional<PMReal> read = ReadNumber(panel, field);
+    if (!read || !range.Takes(read->Get())) return std::nullopt;
+    return read;
+}
+
+PMString FieldName(PMString label, const char* part) {
+    PMString name = std::move(label);
+    name.Translate();
+    if (part) {
+        name.Append(", ");
+        name.Append(PMString(part, PMString::kTranslateDuringCall));
+    }
+    name.SetTranslatable(kFalse);
+    return name;
+}
+
+void RefuseFieldValue(const PMString& field, const FieldRange& range, const char* key, CAlert::AlertKind kind) {
+    PMString message;
+    message.SetKey(key);
+    message.Translate();
+    StringUtils::ReplaceStringParameters(&message, field, Number(range.lowest), Number(range.highest));
+    message.SetTranslatable(kFalse);
+    switch (kind) {
+    case CAlert::kInformation: CAlert::InformationAlert(message); break;
+    case CAlert::kWarning: CAlert::WarningAlert(message); break;
+    default: CAlert::ErrorAlert(message); break;
+    }
 }
 
 }  // namespace corvane::gui

@@ -1,22 +1,59 @@
-// Reading a number the user is typing into a field of the dialogs, one keystroke at a time.
+// Numbers the user commits in the fields of the dialogs (Return, Tab, leaving the field, OK): read, checked
+// against what the field takes, and refused with one alert that names the field and the range it takes. A field
+// is read only once its text is committed, so a number half typed ("-", "0.", "1e") is never judged.
 #pragma once
 
 #include "base/PMReal.h"
+#include "base/PMString.h"
+#include "ui/CAlert.h"
 #include "ui/UIIDs.h"
+
+#include <optional>
 
 class IPanelControlData;
 
 namespace corvane::gui {
 
-enum class Typed {
-    kValue,       // a finite number within the range of a 32-bit integer
-    kIncomplete,  // nothing yet, or only the start of a number ("-", ".")
-    kRefused      // not a number, not finite, or beyond a 32-bit integer: refused before any conversion
+// The largest magnitude a field takes: what a 32-bit integer holds. A value beyond it is refused rather than
+// stored as a number nobody could type back or read whole.
+constexpr double kLargestFieldValue = 2147483647;
+
+// What a field takes: a number from `lowest` to `highest` (PMReal's tolerance allowed at both ends), above
+// `lowest` when `aboveLowest`, a whole number when `whole`.
+struct FieldRange {
+    double lowest = -kLargestFieldValue;
+    double highest = kLargestFieldValue;
+    bool whole = false;
+    bool aboveLowest = false;
+
+    bool Takes(double value) const;
 };
 
-// What the field `widget` of `panel` holds; `value` is set only for kValue.
-Typed ReadTypedValue(IPanelControlData* panel, WidgetID widget, PMReal& value);
-// True while the field holds no digit but zeros ("0", "0.", "-0.0"): the start of a number such as 0.5.
-bool HoldsOnlyZeros(IPanelControlData* panel, WidgetID widget);
+// The copy-fit values, in the style panels and the preferences alike. The slider moves in whole steps between
+// -limit and limit: a limit below half a step leaves it no whole step to span.
+constexpr double kSmallestSliderLimit = 0.5;
+inline FieldRange SliderLimitRange() { return {kSmallestSliderLimit, kLargestFieldValue}; }
+// A minimum up to its maximum, a maximum from its minimum.
+inline FieldRange MinimumRange(const PMReal& maximum) { return {-kLargestFieldValue, maximum.Get()}; }
+inline FieldRange MaximumRange(const PMReal& minimum) { return {minimum.Get(), kLargestFieldValue}; }
+// Steps between a minimum and a maximum: at least one (fewer would divide by zero).
+inline FieldRange StepsRange() { return {1, kLargestFieldValue}; }
+
+// The number the field holds; nothing for a missing field, a blank text or one that is no finite number.
+std::optional<PMReal> ReadNumber(IPanelControlData* panel, WidgetID field);
+// The number the field holds when `range` takes it; nothing otherwise.
+std::optional<PMReal> ReadFieldValue(IPanelControlData* panel, WidgetID field, const FieldRange& range);
+
+// A field's name in alerts: the translation of `label` (a localisation key), then ", " and the translation of
+// `part` when there is one ("Word spacing, maximum").
+PMString FieldName(PMString label, const char* part = nullptr);
+// The keys of a field's part, for FieldName.
+constexpr const char* kMinimumPart = "0x10BA00kFieldMinimumKey";
+constexpr const char* kMaximumPart = "0x10BA00kFieldMaximumKey";
+constexpr const char* kStepsPart = "0x10BA00kFieldStepsKey";
+// The alert of a value refused: `key` (whose text holds ^1 for the field, ^2 and ^3 for the ends of the range)
+// as an alert of `kind`. The error alert of a number out of range is the default.
+void RefuseFieldValue(const PMString& field, const FieldRange& range,
+                      const char* key = "0x10BA00kFieldRangeAlertStringKey", CAlert::AlertKind kind = CAlert::kError);
 
 }  // namespace corvane::gui

@@ -20,6 +20,7 @@
 #include "ui/IWidgetData.h"
 
 #include <limits>
+#include <optional>
 
 namespace corvane::gui {
 namespace {
@@ -158,27 +159,24 @@ private:
         return true;
     }
 
-    // The copy-fit limits: numbers, a slider limit above 0 (every increment divides by it), each minimum at most
-    // its maximum. The field refused, after its alert, or none.
+    // The copy-fit limits, as the panel's observer takes them when they are committed. The field refused, after
+    // its alert, or none.
     static WidgetID ReadCopyfit(IPanelControlData* panel, IPellixPreferences::CopyFit& copyFit) {
+        const auto read = [panel](WidgetID field) { return ReadNumber(panel, field).value_or(PMReal(0)); };
         for (const CopyfitField& field : kCopyfitFields) {
-            bool ok = false;
-            copyFit.*field.member = ReadNumber(panel, field.widget, &ok);
-            if (!ok) {
-                CAlert::ErrorAlert(Key("0x10BA00kPrefsNotANumberAlertKey"));
+            PMReal minimum, maximum;
+            for (const CopyfitElementFields& element : kCopyfitElementFields)
+                if (field.widget == element.minimum || field.widget == element.maximum) {
+                    minimum = read(element.minimum);
+                    maximum = read(element.maximum);
+                }
+            const FieldRange range = PrefsCopyfitRange(field.widget, minimum, maximum);
+            const std::optional<PMReal> value = ReadFieldValue(panel, field.widget, range);
+            if (!value) {
+                RefusePrefsCopyfit(field.widget, range);
                 return field.widget;
             }
-        }
-        if (!(copyFit.sliderLimit.Get() > 0)) {
-            CAlert::ErrorAlert(Key("0x10BA00kPrefsSliderLimitAlertKey"));
-            return kSliderLimit;
-        }
-        for (const CopyfitElementFields& element : kCopyfitElementFields) {
-            bool ok = false;
-            if (ReadNumber(panel, element.minimum, &ok) > ReadNumber(panel, element.maximum, &ok)) {
-                CAlert::InformationAlert(Key(element.alertKey));
-                return element.minimum;
-            }
+            copyFit.*field.member = *value;
         }
         return kInvalidWidgetID;
     }
@@ -186,9 +184,8 @@ private:
     // A count: a number from 0 to the largest int32, typed decimals cut off. False, after the alert, for any
     // other text; `count` is then unchanged.
     static bool ReadCount(IPanelControlData* panel, WidgetID field, int32& count) {
-        bool ok = false;
-        const double typed = ReadNumber(panel, field, &ok).Get();
-        if (!ok || typed < 0 || typed >= static_cast<double>(std::numeric_limits<int32>::max()) + 1) {
+        const double typed = ReadNumber(panel, field).value_or(PMReal(-1)).Get();
+        if (typed < 0 || typed >= static_cast<double>(std::numeric_limits<int32>::max()) + 1) {
             CAlert::ErrorAlert(Key("0x10BA00kPrefsCountAlertKey"));
             return false;
         }

@@ -1,6 +1,7 @@
-// The preferences panel's observer: it keeps each copy-fit element's minimum at most its maximum while the user
-// types (a field that would break that returns to the value it had), rewrites the increments from the fields,
-// and enables the runt and widow-and-orphan choices with their check boxes.
+// The preferences panel's observer: it judges each copy-fit value the user commits as the style panels do (a
+// slider limit spanning a whole step, each minimum at most its maximum, nothing beyond what a field holds; a value
+// refused returns to the one the field had), rewrites the increments from the fields, and enables the runt and
+// widow-and-orphan choices with their check boxes.
 #include "gui/helper/VessaGUIHelper.h"
 #include "gui/plugin/GuiIDs.h"
 #include "gui/prefs/PrefsFields.h"
@@ -12,12 +13,12 @@
 #include "ui/IWidgetData.h"
 
 #include <map>
+#include <optional>
 
 namespace corvane::gui {
 namespace {
 
 using namespace PrefsWidgets;
-using larchmoss::Key;
 
 constexpr WidgetID kRuntChoices[] = {kRuntsInCharacters, kRuntCharacters, kRuntsInPercent, kRuntPercent};
 constexpr WidgetID kWidowOrphanChoices[] = {kWidowsOrphansParagraphs, kWidowsOrphansNumberedLists,
@@ -32,11 +33,14 @@ public:
         CDialogObserver::AutoAttach();
         ForEachWatched([this](WidgetID widget, PMIID protocol) { (void)AttachToWidget(widget, protocol); });
         fAccepted.clear();
-        for (const CopyfitElementFields& element : kCopyfitElementFields)
-            for (WidgetID field : {element.minimum, element.maximum}) {
-                bool ok = false;
-                fAccepted[field.Get()] = ReadNumber(GetPanelControlData(), field, &ok);
-            }
+        const auto accept = [this](WidgetID field) {
+            fAccepted[field.Get()] = ReadNumber(GetPanelControlData(), field).value_or(PMReal(0));
+        };
+        accept(kSliderLimit);
+        for (const CopyfitElementFields& element : kCopyfitElementFields) {
+            accept(element.minimum);
+            accept(element.maximum);
+        }
     }
 
     void AutoDetach() override {
@@ -48,9 +52,11 @@ public:
         CDialogObserver::Update(theChange, theSubject, protocol, changedBy);
         const WidgetID widget = WidgetIDOf(theSubject);
         if (widget == kSliderLimit) {
-            for (const CopyfitElementFields& element : kCopyfitElementFields) RewriteIncrement(element);
+            if (Judge(kSliderLimit, PMReal(0), PMReal(0)))
+                for (const CopyfitElementFields& element : kCopyfitElementFields) RewriteIncrement(element);
         } else if (const CopyfitElementFields* element = ElementOf(widget)) {
-            handleLimitChanged(*element, widget);
+            if (Judge(widget, fAccepted[element->minimum.Get()], fAccepted[element->maximum.Get()]))
+                RewriteIncrement(*element);
         } else if (widget == kShortLine) {
             EnableWithCheckBox(kShortLine, kRuntChoices);
         } else if (widget == kRuntsInCharacters || widget == kRuntsInPercent) {
@@ -78,32 +84,26 @@ private:
         return nullptr;
     }
 
-    // A minimum above its maximum is refused: the field changed returns to the value it had. Any other complete
-    // number becomes the value the field returns to; a text being typed that is no number yet waits.
-    void handleLimitChanged(const CopyfitElementFields& element, WidgetID changed) {
+    // The value committed in a copy-fit field becomes the one it returns to; one the panel does not take is
+    // refused and the field returns to the value it had. True when taken.
+    bool Judge(WidgetID field, const PMReal& minimum, const PMReal& maximum) {
         IPanelControlData* panel = GetPanelControlData();
-        bool minimumOk = false, maximumOk = false;
-        const PMReal minimum = ReadNumber(panel, element.minimum, &minimumOk);
-        const PMReal maximum = ReadNumber(panel, element.maximum, &maximumOk);
-        if (!minimumOk || !maximumOk) return;
-        if (minimum.Get() > maximum.Get()) {
-            CAlert::InformationAlert(Key(element.alertKey));
-            VessaGUIHelper().SetWidgetValue(panel, changed, fAccepted[changed.Get()]);
-            return;
+        const FieldRange range = PrefsCopyfitRange(field, minimum, maximum);
+        if (const std::optional<PMReal> value = ReadFieldValue(panel, field, range)) {
+            fAccepted[field.Get()] = *value;
+            return true;
         }
-        fAccepted[changed.Get()] = changed == element.minimum ? minimum : maximum;
-        RewriteIncrement(element);
+        // Unheard: the value it returns to was judged when it was taken.
+        (void)larchmoss::UIHelper().SetPMRealValue(panel, field, fAccepted[field.Get()], kTrue, kFalse);
+        RefusePrefsCopyfit(field, range);
+        return false;
     }
 
     void RewriteIncrement(const CopyfitElementFields& element) {
-        IPanelControlData* panel = GetPanelControlData();
-        bool ok = false;
-        const PMReal minimum = ReadNumber(panel, element.minimum, &ok);
-        const PMReal maximum = ReadNumber(panel, element.maximum, &ok);
-        const PMReal limit = ReadNumber(panel, kSliderLimit, &ok);
-        (void)larchmoss::UIHelper().SetTextWidget(panel, element.increment,
-                                                  IncrementText(CopyfitIncrement(minimum, maximum, limit), element.percent),
-                                                  kTrue, kFalse);
+        const PMReal increment = CopyfitIncrement(fAccepted[element.minimum.Get()], fAccepted[element.maximum.Get()],
+                                                  fAccepted[kSliderLimit.Get()]);
+        (void)larchmoss::UIHelper().SetTextWidget(GetPanelControlData(), element.increment,
+                                                  IncrementText(increment, element.percent), kTrue, kFalse);
     }
 
     // The two runt measures exclude each other while runts are looked for; a radio turned off changes nothing.
@@ -125,7 +125,7 @@ private:
         for (WidgetID widget : dependents) VessaGUIHelper().SetWidgetStatus(panel, widget, on == 1 ? 1 : 0);
     }
 
-    // The last accepted value of each minimum and maximum field, by widget ID.
+    // The last accepted value of the slider limit and of each minimum and maximum field, by widget ID.
     std::map<uint32, PMReal> fAccepted;
 };
 

@@ -1,6 +1,5 @@
 #include "gui/prefs/PrefsFields.h"
 
-#include "ui/IControlView.h"
 #include "ui/IWidgetData.h"
 
 #include <cmath>
@@ -21,12 +20,22 @@ PMString IncrementText(const PMReal& increment, bool percent) {
     return text;
 }
 
-PMReal ReadNumber(IPanelControlData* panel, WidgetID field, bool* ok) {
-    InterfacePtr<ITextValue> value(panel ? panel->FindWidget(field) : nullptr, UseDefaultIID());
-    bool16 blank = kFalse, invalid = kFalse;
-    const PMReal number = value ? value->GetTextAsValue(&blank, &invalid) : PMReal(0);
-    *ok = value && !blank && !invalid && std::isfinite(number.Get());
-    return number;
+FieldRange PrefsCopyfitRange(WidgetID field, const PMReal& minimum, const PMReal& maximum) {
+    if (field == PrefsWidgets::kSliderLimit) return SliderLimitRange();
+    for (const CopyfitElementFields& element : kCopyfitElementFields)
+        if (field == element.minimum) return MinimumRange(maximum);
+    return MaximumRange(minimum);
+}
+
+void RefusePrefsCopyfit(WidgetID field, const FieldRange& range) {
+    if (field == PrefsWidgets::kSliderLimit) {
+        RefuseFieldValue(FieldName("0x10BA00kPrefsSliderLimitKey"), range, "0x10BA00kPrefsSliderLimitAlertKey");
+        return;
+    }
+    for (const CopyfitElementFields& element : kCopyfitElementFields)
+        if (field == element.minimum || field == element.maximum)
+            RefuseFieldValue(FieldName(field == element.minimum ? kMinimumPart : kMaximumPart), range, element.alertKey,
+                             CAlert::kInformation);
 }
 
 }  // namespace corvane::gui

@@ -4,11 +4,13 @@
 #include "notify/Attachments.h"
 #include "notify/LazyNotifications.h"
 #include "notify/NotifyIDs.h"
+#include "notify/ObserverFailure.h"
 #include "objmodel/CPMUnknown.h"
 #include "objmodel/ObjectModel.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <exception>
 #include <map>
 #include <sstream>
 #include <tuple>
@@ -66,6 +68,29 @@ host::notify::ProblemReporter& Reporter() {
     return reporter;
 }
 
+void StandardFailureHandler(const host::notify::ObserverFailure& failure) {
+    std::fprintf(stderr, "an observer failed while handling change %#x on protocol %#x: %s\n",
+                 unsigned(failure.change.Get()), unsigned(failure.protocol.Get()), failure.error.c_str());
+}
+host::notify::ObserverFailureHandler& FailureHandler() {
+    static host::notify::ObserverFailureHandler handler = &StandardFailureHandler;
+    return handler;
+}
+
+// Calls an observer; an exception out of it goes to the failure handler instead of the broadcaster.
+template <class Call>
+void CallObserver(const IObserver* observer, ISubject* subject, ClassID change, PMIID protocol, Call&& call) noexcept {
+    try {
+        call();
+    } catch (...) {
+        try {
+            FailureHandler()({observer, subject, change, protocol, host::notify::DescribeCaughtException()});
+        } catch (...) {
+            // The handler could not tell anyone (out of memory): the broadcast goes on all the same.
+        }
+    }
+}
+
 std::string Describe(const IPMUnknown* object) {
     std::ostringstream os;
     os << "class " << GetClass(object);
@@ -104,13 +129,15 @@ public:
             if (a.protocol == protocol) snapshot.push_back(a);
         for (const Attachment& a : snapshot) {
             if (!IsAttached(a.observer, protocol, a.kind)) continue;
-            if (a.kind == kRegularAttachment)
-                a.observer->Update(theChange, this, protocol, changedBy);
-            else if (host::cmd::CommandProcessor::IsOpen())
+            if (a.kind == kRegularAttachment) {
+                CallObserver(a.observer, this, theChange, protocol,
+                             [&] { a.observer->Update(theChange, this, protocol, changedBy); });
+            } else if (host::cmd::CommandProcessor::IsOpen()) {
                 Queue(this, a.observer, protocol, theChange);
-            else {
+            } else {
                 const LazyNotificationData data({theChange});
-                a.observer->LazyUpdate(this, protocol, &data);
+                CallObserver(a.observer, this, theChange, protocol,
+                             [&] { a.observer->LazyUpdate(this, protocol, &data); });
             }
         }
     }
@@ -179,11 +206,28 @@ void DeliverLazyNotifications() {
         batch.swap(LazyQueue());
         for (const LazyNotification& n : batch)
             if (n.subject->IsAttached(n.observer, n.protocol, ISubject::kLazyAttachment))
-                n.observer->LazyUpdate(n.subject, n.protocol, &n.data);
+                CallObserver(n.observer, n.subject, n.data.GetChanges().back(), n.protocol,
+                             [&] { n.observer->LazyUpdate(n.subject, n.protocol, &n.data); });
     }
 }
 
 void DropLazyNotifications() { LazyQueue().clear(); }
+
+ObserverFailureHandler SetObserverFailureHandler(ObserverFailureHandler handler) {
+    ObserverFailureHandler previous = FailureHandler();
+    FailureHandler() = handler ? handler : &StandardFailureHandler;
+    return previous;
+}
+
+std::string DescribeCaughtException() {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "an exception that is no standard error";
+    }
+}
 
 ProblemReporter SetProblemReporter(ProblemReporter reporter) {
     ProblemReporter previous = Reporter();

@@ -3,6 +3,7 @@
 #include "app/ISession.h"
 #include "objmodel/ObjectModel.h"
 #include "qtui/Translated.h"
+#include "ui/Failures.h"
 #include "ui/IActiveContext.h"
 #include "ui/UserInput.h"
 
@@ -13,6 +14,7 @@
 #include <QTimer>
 
 #include <cctype>
+#include <string>
 #include <utility>
 
 namespace host::qtui {
@@ -114,7 +116,11 @@ QAction* ActionMenus::ItemOf(ActionID action) const {
 }
 
 void ActionMenus::Do(ActionID action) {
-    (void)host::ui::UserInput::DoAction(action);
+    const auto what = [&] {
+        const QAction* item = ItemOf(action);
+        return item ? "The menu item \"" + item->text().remove('&').toStdString() + "\"" : std::string("A shortcut");
+    };
+    host::ui::RunGuarded(what, [&] { (void)host::ui::UserInput::DoAction(action); });
     if (fDone) fDone();
 }
 

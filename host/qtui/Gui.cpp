@@ -5,15 +5,15 @@
 #include "cmd/CommandData.h"
 #include "objmodel/ObjectModel.h"
 #include "objmodel/Utils.h"
+#include "qtui/GuardedApplication.h"
 #include "qtui/PageView.h"
 #include "qtui/Presentation.h"
 #include "qtui/Translated.h"
 #include "ui/CAlert.h"
+#include "ui/IActionComponent.h"
 #include "ui/IControlView.h"
 #include "ui/IDialog.h"
 #include "ui/IPanelMgr.h"
-#include "ui/IActionComponent.h"
-#include "ui/IControlView.h"
 #include "ui/Layouts.h"
 #include "ui/SelectableDialogs.h"
 #include "ui/SystemServices.h"
@@ -257,7 +257,7 @@ int RunGui(const GuiRun& run, std::string* error) {
     static int argc = 1;
     static char name[] = "corvane-host";
     static char* argv[] = {name, nullptr};
-    QApplication application(argc, argv);
+    GuardedApplication application(argc, argv);
     // Off screen nobody could answer a message box or a file dialog, and nothing opens a browser.
     MessageBoxPresenter messageBoxes;
     DesktopServices desktop;

@@ -5,6 +5,7 @@
 #include "objmodel/ObjectModel.h"
 #include "qtui/Translated.h"
 #include "text/ISwatchList.h"
+#include "ui/Failures.h"
 #include "ui/IControlView.h"
 #include "ui/IDropDownList.h"
 #include "ui/ITreeView.h"
@@ -14,8 +15,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QLabel>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPixmap>
@@ -25,6 +26,7 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QStandardItemModel>
+#include <QTimer>
 #include <QToolButton>
 
 #include <cmath>
@@ -124,7 +126,25 @@ IControlView* RowOf(IControlView* widget) {
     return nullptr;
 }
 
+// Whether focus leaving an edit box for this reason is the user leaving the field: a window or a menu taking the
+// focus for a while is not.
+bool LeavesField(Qt::FocusReason reason) {
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && reason != Qt::NoFocusReason;
+}
+
 }  // namespace
+
+// The presenter writing into Qt widgets, for as long as it lives: their signals meanwhile are not the user's.
+class WidgetPresenter::Writing final {
+public:
+    explicit Writing(WidgetPresenter* presenter) : fCount(presenter->fWriting) { ++fCount; }
+    ~Writing() { --fCount; }
+    Writing(const Writing&) = delete;
+    Writing& operator=(const Writing&) = delete;
+
+private:
+    int& fCount;
+};
 
 // The mouse and keys on Qt widgets that do not turn them into a click, a text or a choice of their own: sliders
 // and the rows of tree views take them from the model's event handlers, as the test driver sends them; every
@@ -139,6 +159,14 @@ public:
         IControlView* widget = fPresenter->ModelOf(qt);
         if (!widget) return false;
         InterfacePtr<IControlView> hold(widget, IID_ICONTROLVIEW);  // what the event does may close its panel
+        bool taken = false;
+        host::ui::RunGuarded([&] { return "Handling the mouse or a key on " + host::ui::DescribeWidget(widget); },
+                             [&] { taken = Filter(qt, widget, event); });
+        return taken;
+    }
+
+private:
+    bool Filter(QWidget* qt, IControlView* widget, QEvent* event) {
         namespace Input = host::ui::UserInput;
         const auto at = [&](const QPointF& local) {
             // The Qt widget shows the model widget at its own frame: local points are the frame's.
@@ -147,7 +175,9 @@ public:
             return PMPoint(frame.Left() + inModel.x(), frame.Top() + inModel.y());
         };
         const bool slider = qobject_cast<QSlider*>(fPresenter->Find(widget)) != nullptr;
+        auto* edit = qobject_cast<QLineEdit*>(qt);
         IControlView* row = slider ? nullptr : RowOf(widget);
+        if (fPresenter->fDropPress && IsPress(event->type())) return true;
         switch (event->type()) {
             case QEvent::Enter:
                 (void)Input::MouseMove(widget, at(QPointF(qt->width() / 2.0, qt->height() / 2.0)));
@@ -189,8 +219,21 @@ public:
                 if (!row || qobject_cast<QAbstractButton*>(qt) || qobject_cast<QLineEdit*>(qt)) return false;
                 (void)Input::DoubleClick(row);
                 return true;
+            case QEvent::FocusOut:
+                // Leaving the field commits what was typed; a refused value keeps the user there, and the press
+                // that moved the focus away is dropped as the alert swallowed it.
+                if (edit && LeavesField(static_cast<QFocusEvent*>(event)->reason()) &&
+                    !Input::LeaveField(fPresenter->ModelOf(QApplication::focusWidget())))
+                    fPresenter->StayInField(edit);
+                return false;
             case QEvent::KeyPress: {
                 auto* key = static_cast<QKeyEvent*>(event);
+                if (edit && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+                    // Return commits the field, and only that: a dialog's default button does not take it too.
+                    (void)Input::KeyDown(widget, VirtualKeys::kReturn);
+                    fPresenter->Resync(widget);
+                    return true;
+                }
                 if (!slider || key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) return false;
                 // The slider's own keys (page up, home) would move it behind the model's back.
                 if (KeyOf(key->key())) {
@@ -212,7 +255,10 @@ public:
         }
     }
 
-private:
+    static bool IsPress(QEvent::Type type) {
+        return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
+               type == QEvent::MouseButtonDblClick;
+    }
     static PMPoint Middle(const IControlView* widget) {
         const PMRect f = host::ui::UserInput::WindowFrame(widget);
         return PMPoint((f.Left() + f.Right()) / 2, (f.Top() + f.Bottom()) / 2);
@@ -270,16 +316,12 @@ QWidget* WidgetPresenter::Make(IControlView* widget, QWidget* parent) {
     }
     case Kind::kEdit: {
         auto* edit = new QLineEdit(parent);
-        // Each keystroke is one change of the text, as the user made it.
+        // Each keystroke is one change of the text, as the user made it, not committed until the user leaves the
+        // field or presses Return (InputFilter).
         QObject::connect(edit, &QLineEdit::textEdited, fContext, [this, widget](const QString& text) {
             if (fWriting) return;
-            InterfacePtr<ITextControlData> data(widget, IID_ITEXTCONTROLDATA);
-            if (data && host::ui::UserInput::IsReachable(widget)) {
-                PMString typed(text.toStdString());
-                typed.SetTranslatable(kFalse);
-                data->SetString(typed, kTrue, kTrue);
-            }
-            Resync(widget);
+            Input(widget, "Typing into",
+                  [&] { (void)host::ui::UserInput::EditText(widget, PMString(text.toStdString())); });
         });
         qt = edit;
         break;
@@ -305,13 +347,14 @@ QWidget* WidgetPresenter::Make(IControlView* widget, QWidget* parent) {
         const bool swatches = KindOf(widget) == Kind::kColorList;
         QObject::connect(box, &QComboBox::activated, fContext, [this, widget, swatches](int index) {
             if (fWriting) return;
-            if (swatches) {
-                InterfacePtr<IColorListControlData> list(widget, IID_ICOLORLISTCONTROLDATA);
-                if (list) (void)host::ui::UserInput::ChooseSwatch(widget, list->GetSwatches().At(index));
-            } else {
-                (void)host::ui::UserInput::Choose(widget, index);
-            }
-            Resync(widget);
+            Input(widget, "A choice in", [&] {
+                if (swatches) {
+                    InterfacePtr<IColorListControlData> list(widget, IID_ICOLORLISTCONTROLDATA);
+                    if (list) (void)host::ui::UserInput::ChooseSwatch(widget, list->GetSwatches().At(index));
+                } else {
+                    (void)host::ui::UserInput::Choose(widget, index);
+                }
+            });
         });
         qt = box;
         break;
@@ -339,8 +382,11 @@ QWidget* WidgetPresenter::Make(IControlView* widget, QWidget* parent) {
         bar->hide();
         QObject::connect(bar, &QScrollBar::valueChanged, fContext, [this, widget](int value) {
             if (fWriting) return;
-            InterfacePtr<IScrollBarData> scroll(widget, IID_ISCROLLBARDATA);
-            if (scroll) scroll->SetScrollPosition(PMReal(value), kTrue);
+            host::ui::RunGuarded([&] { return "Scrolling " + host::ui::DescribeWidget(widget); },
+                                 [&] {
+                                     InterfacePtr<IScrollBarData> scroll(widget, IID_ISCROLLBARDATA);
+                                     if (scroll) scroll->SetScrollPosition(PMReal(value), kTrue);
+                                 });
             ShowScroll(widget);  // where the model kept it
         });
         break;
@@ -397,7 +443,7 @@ void WidgetPresenter::ShowScroll(IControlView* tree) {
     const int maximum = int(std::ceil(scroll->GetMaximumScrollPosition().Get()));
     const bool shown = maximum > 0 || scroll->GetScrollBarMode() == IScrollBarData::kAlwaysShown;
     const int extent = shown ? std::min(width, bar->sizeHint().width()) : 0;
-    ++fWriting;
+    const Writing writing(this);
     bar->setRange(0, maximum);
     bar->setPageStep(std::max(1, height));
     bar->setValue(Rounded(scroll->GetScrollPosition()));
@@ -407,7 +453,6 @@ void WidgetPresenter::ShowScroll(IControlView* tree) {
     if (InterfacePtr<IPanelControlData> rows(tree, IID_IPANELCONTROLDATA); rows)
         for (int32 n = 0; n < rows->Length(); ++n)
             if (QWidget* row = Find(rows->GetWidget(n))) Place(rows->GetWidget(n), row);
-    --fWriting;
 }
 
 void WidgetPresenter::FitScrolled(IControlView* scroller) {
@@ -448,9 +493,8 @@ void WidgetPresenter::FitScrolled(IControlView* scroller) {
         width -= bar;
         bottom = layOut(width);
     }
-    ++fWriting;
+    const Writing writing(this);
     area->widget()->resize(std::max(1, width), std::max(bottom, 1));
-    --fWriting;
 }
 
 QScrollBar* WidgetPresenter::TreeBarOf(IControlView* widget) const {
@@ -462,11 +506,24 @@ QScrollBar* WidgetPresenter::TreeBarOf(IControlView* widget) const {
 QWidget* WidgetPresenter::SendClicks(QAbstractButton* button, IControlView* widget) {
     QObject::connect(button, &QAbstractButton::clicked, fContext, [this, widget] {
         if (fWriting) return;
-        InterfacePtr<IControlView> hold(widget, IID_ICONTROLVIEW);  // the click may close what holds it
-        (void)host::ui::UserInput::Click(widget);
-        Resync(widget);
+        Input(widget, "A click on", [&] { (void)host::ui::UserInput::Click(widget); });
     });
     return button;
+}
+
+template <class Work>
+void WidgetPresenter::Input(IControlView* widget, const char* what, Work&& work) {
+    InterfacePtr<IControlView> hold(widget, IID_ICONTROLVIEW);  // the input may close what holds it
+    host::ui::RunGuarded([&] { return std::string(what) + " " + host::ui::DescribeWidget(widget); }, work);
+    Resync(widget);  // the model may have refused or changed what the user did, or failed half way
+}
+
+void WidgetPresenter::StayInField(QWidget* edit) {
+    fDropPress = true;
+    QTimer::singleShot(0, edit, [this, edit] {
+        fDropPress = false;
+        edit->setFocus(Qt::OtherFocusReason);
+    });
 }
 
 void WidgetPresenter::Resync(IControlView* widget) {
@@ -526,7 +583,7 @@ void WidgetPresenter::SyncChildren(IControlView* widget, QWidget* qt) {
 }
 
 void WidgetPresenter::Sync(IControlView* widget, QWidget* qt, bool everything, WidgetChange what) {
-    ++fWriting;
+    const Writing writing(this);
     auto asked = [&](WidgetChange change) { return everything || what == change; };
     const bool root = !ModelOf(qt->parentWidget());
     if (asked(WidgetChange::kEnabling)) qt->setEnabled(widget->IsEnabled());
@@ -593,7 +650,6 @@ void WidgetPresenter::Sync(IControlView* widget, QWidget* qt, bool everything, W
             qt->setPalette(palette);
         }
     if (what == WidgetChange::kRedraw || everything) qt->update();
-    --fWriting;
 }
 
 }  // namespace host::qtui

@@ -4,7 +4,11 @@
 // hidden, enabled and filled as the model says, and kept in step when the model tells of a change. What the user
 // does to a Qt widget goes back to the model as the test driver sends it (host/ui/UserInput.h): a click, one
 // text change per keystroke, a choice; the mouse and arrow keys on a slider and clicks on a tree view's rows go
-// to the model's event handlers, and the mouse entering or leaving a widget sets the application cursor. A tree
+// to the model's event handlers, and the mouse entering or leaving a widget sets the application cursor. Typed
+// text is committed when the user presses Return in the edit box (only that: no default button takes it too) or
+// the focus leaves it for another widget; when the model refuses it with an alert, the press that took the focus
+// away is dropped and the focus goes back to the field. An exception out of the model while it handles the
+// user's input is shown as an alert (host/ui/Failures.h) and the window goes on taking input. A tree
 // view shows its rows moved up by the scroll position its model holds, clipped to its frame, with a scroll bar
 // beside them while they overflow; the bar and the mouse wheel set that position. A scrolling panel is a scroll
 // area whose texts wrap at its width, scrolled by the window alone (the model cannot know a wrapped text's
@@ -64,6 +68,12 @@ private:
     QScrollBar* TreeBarOf(IControlView* widget) const;
     // Sends the button's clicks to the model as the user's clicks.
     QWidget* SendClicks(QAbstractButton* button, IControlView* widget);
+    // Runs the user's input to a widget (`what` and the widget name it if it fails), then shows the widget again.
+    template <class Work>
+    void Input(IControlView* widget, const char* what, Work&& work);
+    // After a typed value was refused on leaving its field: the press that left it is dropped and the focus
+    // returns to the field.
+    void StayInField(QWidget* edit);
     // Shows the model's state again after the user's input: the model may have refused or changed it.
     void Resync(IControlView* widget);
     // Writes the model's state into the Qt widget (what `what` names, or everything).
@@ -73,12 +83,14 @@ private:
     void ShowSelectedRows(IControlView* tree);
 
     class InputFilter;
+    class Writing;
 
     QObject* fContext;  // the connections to the Qt widgets' signals live as long as the presenter
     InputFilter* fInput;
     std::unordered_map<const IControlView*, Presented> fWidgets;
     std::unordered_map<const QWidget*, IControlView*> fModels;
-    int fWriting = 0;  // while the presenter writes into Qt widgets, their signals are not the user's
+    int fWriting = 0;         // while the presenter writes into Qt widgets (Writing), their signals are not the user's
+    bool fDropPress = false;  // a typed value was just refused: the press in hand is the alert's
 };
 
 }  // namespace host::qtui

@@ -37,9 +37,17 @@ int& ShownAlerts() {
     return shown;
 }
 
+uint64& AlertsEverShown() {
+    static uint64 shown = 0;
+    return shown;
+}
+
 // Counts the alert as shown while the presenter has it.
 struct Showing {
-    Showing() { ++ShownAlerts(); }
+    Showing() {
+        ++ShownAlerts();
+        ++AlertsEverShown();
+    }
     ~Showing() { --ShownAlerts(); }
 };
 
@@ -94,3 +102,5 @@ IAlertPresenter* AlertPresenter::Set(IAlertPresenter* presenter) {
 }
 
 IAlertPresenter* AlertPresenter::Get() { return Current() ? Current() : &Standard(); }
+
+uint64 AlertPresenter::ShownSoFar() { return AlertsEverShown(); }

@@ -64,4 +64,6 @@ namespace AlertPresenter {
 // button); returns the one it replaces. The presenter is not owned.
 IAlertPresenter* Set(IAlertPresenter* presenter);
 IAlertPresenter* Get();
+// How many alerts have been shown so far (by any presenter): what an operation showed is the difference.
+uint64 ShownSoFar();
 }  // namespace AlertPresenter

@@ -9,6 +9,7 @@
 #include "ui/ITreeView.h"
 #include "ui/IWidgetData.h"
 #include "ui/UIListener.h"
+#include "ui/UserInput.h"
 
 #include <cmath>
 
@@ -125,7 +126,12 @@ bool16 DVHostedWidgetEH::KeyDown(IEvent* e) {
         return kTrue;
     }
     InterfacePtr<ITextControlData> text(this, IID_ITEXTCONTROLDATA);
-    if (!text || !Is(this, kTextEditBoxWidgetBoss)) return kFalse;
+    InterfacePtr<IControlView> box(this, IID_ICONTROLVIEW);
+    if (!text || !box || !Is(this, kTextEditBoxWidgetBoss)) return kFalse;
+    if (key == VirtualKeys::kReturn || key == VirtualKeys::kTab) {
+        (void)UserInput::CommitTyped(box);  // a refused value has shown its alert; the key is taken either way
+        return kTrue;
+    }
     std::string s = text->GetString().GetString();
     if (key == VirtualKeys::kBackspace) {
         if (s.empty()) return kTrue;
@@ -139,9 +145,7 @@ bool16 DVHostedWidgetEH::KeyDown(IEvent* e) {
     } else {
         return kFalse;
     }
-    PMString typed(s);
-    typed.SetTranslatable(kFalse);
-    text->SetString(typed, kTrue, kTrue);
+    UserInput::TextTyped(box, PMString(s));
     return kTrue;
 }
 

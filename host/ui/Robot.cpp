@@ -72,7 +72,7 @@ IControlView* Robot::Reach(WidgetID id, const char* what) {
     if (!widget) Report(std::string("cannot ") + what + ": no open dialog or panel has widget " + Hex(id.Get()));
     else if (!UserInput::IsReachable(widget))
         Report(std::string("cannot ") + what + ": widget " + Hex(id.Get()) + " is hidden or disabled");
-    return widget && UserInput::IsReachable(widget) ? widget : nullptr;
+    return widget && UserInput::IsReachable(widget) && UserInput::LeaveField(widget) ? widget : nullptr;
 }
 
 bool Robot::Did(WidgetID id, const std::string& what, bool done) const {
@@ -114,7 +114,8 @@ bool Robot::Type(WidgetID id, const PMString& text) {
 bool Robot::Retype(WidgetID id, const PMString& text) {
     IControlView* w = Reach(id, "type");
     if (!w) return false;
-    return Did(id, "typing", UserInput::Clear(w) && UserInput::Type(w, text));
+    return Did(id, "typing",
+               UserInput::Clear(w) && UserInput::Type(w, text) && UserInput::KeyDown(w, VirtualKeys::kTab));
 }
 
 bool Robot::Choose(WidgetID id, int32 index) {
@@ -165,12 +166,14 @@ bool Robot::Key(WidgetID id, VirtualKey key, int16 modifiers) {
 }
 
 bool Robot::MenuAction(ActionID action) {
+    if (!UserInput::LeaveField(nullptr)) return false;
     if (UserInput::DoAction(action)) return true;
     Report("the action " + Hex(action.Get()) + " is unknown or disabled");
     return false;
 }
 
 bool Robot::Shortcut(VirtualKey key, int16 modifiers) {
+    if (!UserInput::LeaveField(nullptr)) return false;
     if (UserInput::PressShortcut(key, modifiers)) return true;
     Report("no enabled action has the shortcut " + Hex(static_cast<uint32>(key)) + " with modifiers " +
            Hex(static_cast<uint16>(modifiers)));
@@ -179,6 +182,8 @@ bool Robot::Shortcut(VirtualKey key, int16 modifiers) {
 
 bool Robot::OK() {
     IDialog* top = TopDialog();
+    IControlView* ok = top && top->GetDialogPanel() ? top->GetDialogPanel()->FindWidget(kOKButtonWidgetID) : nullptr;
+    if (ok && !UserInput::LeaveField(ok)) return false;
     if (top && UserInput::PressOK(top)) return true;
     Report(top ? "the top dialog's OK cannot be pressed" : "OK: no dialog is open");
     return false;

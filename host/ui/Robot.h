@@ -10,7 +10,9 @@
 //     robot.Click(0x10BA33);
 //
 // Widgets are found by ID in the top open dialog first, then in the open panels. Each action on a widget that is
-// missing, cannot be reached (hidden, disabled) or is of the wrong kind is reported and answers false. A modal
+// missing, cannot be reached (hidden, disabled) or is of the wrong kind is reported and answers false. An action
+// that leaves an edit box typed into commits its text first (UserInput.h); when that shows an alert (the script's
+// to expect) the action is dropped, as in the window, and answers false without a report. A modal
 // dialog, an alert or a file choice that the script does not expect is reported (the dialog is cancelled, the
 // alert takes its default button, no file is chosen); expectations left when the robot goes are reported.
 #pragma once
@@ -59,9 +61,9 @@ public:
     bool Click(WidgetID id);
     // Clicks a check box (or radio button) until it is in the state wanted; true when it is.
     bool SetChecked(WidgetID id, bool checked);
-    // Types into an edit box, one keystroke per character.
+    // Types into an edit box, one keystroke per character; the text is not committed yet.
     bool Type(WidgetID id, const PMString& text);
-    // Erases the edit box's text in one go, then types.
+    // Enters a value: erases the edit box's text in one go, types, and presses Tab, which commits it.
     bool Retype(WidgetID id, const PMString& text);
     bool Choose(WidgetID dropDown, int32 index);
     // Chooses the item whose key is `key`.
@@ -90,6 +92,8 @@ public:
     bool OpenURL(const std::string& address) override;
 
 private:
+    // The widget, reachable, with the edit box typed into left for it; nil (reported unless leaving the box
+    // showed an alert) otherwise.
     IControlView* Reach(WidgetID id, const char* what);
     // Reports an input that a widget refused; answers `done`.
     bool Did(WidgetID id, const std::string& what, bool done) const;

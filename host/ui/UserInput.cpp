@@ -3,6 +3,7 @@
 #include "app/ISession.h"
 #include "base/Utf8.h"
 #include "objmodel/ObjectModel.h"
+#include "ui/CAlert.h"
 #include "ui/IActionComponent.h"
 #include "ui/IActiveContext.h"
 #include "ui/IControlView.h"
@@ -14,11 +15,27 @@
 namespace host::ui::UserInput {
 namespace {
 
+// The text data of the edit box typed into and not committed yet (not held: its destructor forgets it).
+ITextControlData*& Typed() {
+    static ITextControlData* typed = nullptr;
+    return typed;
+}
+
+bool IsEditBox(const IControlView* widget) {
+    return widget && ObjectModel::IsClassDerivedFrom(GetClass(widget), kTextEditBoxWidgetBoss);
+}
+
+// Whether the event moves the user's attention to the widget: a press or a key leaves the box typed into.
+bool Leaves(IEvent::EventType type) {
+    return type == IEvent::kLButtonDn || type == IEvent::kButtonDblClk || type == IEvent::kKeyDown;
+}
+
 // Sends one event to the widget's handler.
 bool Send(IControlView* widget, IEvent::EventType type, const PMPoint& where, VirtualKey key, int16 modifiers) {
     InterfacePtr<IEventHandler> handler(widget, IID_IEVENTHANDLER);
     InterfacePtr<IEvent> event(CreateObject2<IEvent>(kEventBoss));
     if (!handler || !event || !IsReachable(widget)) return false;
+    if (Leaves(type) && !LeaveField(widget)) return false;
     event->Set(type, where, key, modifiers);
     switch (type) {
         case IEvent::kLButtonDn: return handler->LButtonDn(event);
@@ -65,7 +82,7 @@ PMRect WindowFrame(const IControlView* widget) {
 }
 
 bool Click(IControlView* widget) {
-    if (!IsReachable(widget)) return false;
+    if (!IsReachable(widget) || !LeaveField(widget)) return false;
     const PMPoint where = Middle(widget);
     const bool down = Send(widget, IEvent::kLButtonDn, where, 0, 0);
     const bool up = Send(widget, IEvent::kLButtonUp, where, 0, 0);
@@ -73,33 +90,68 @@ bool Click(IControlView* widget) {
 }
 
 bool Type(IControlView* widget, const PMString& text) {
-    if (!IsReachable(widget) || !ObjectModel::IsClassDerivedFrom(GetClass(widget), kTextEditBoxWidgetBoss))
-        return false;
+    if (!IsReachable(widget) || !IsEditBox(widget)) return false;
     for (char32_t c : Utf8::ToUtf32(text.GetString()))
         if (!Send(widget, IEvent::kKeyDown, PMPoint(), static_cast<VirtualKey>(c), 0)) return false;
     return true;
 }
 
-bool Clear(IControlView* widget) {
-    InterfacePtr<ITextControlData> data(widget, IID_ITEXTCONTROLDATA);
-    if (!data || !IsReachable(widget) || !ObjectModel::IsClassDerivedFrom(GetClass(widget), kTextEditBoxWidgetBoss))
-        return false;
-    PMString empty;
-    empty.SetTranslatable(kFalse);
-    data->SetString(empty, kTrue, kTrue);
+bool Clear(IControlView* widget) { return EditText(widget, PMString()); }
+
+bool EditText(IControlView* widget, const PMString& text) {
+    if (!IsReachable(widget) || !IsEditBox(widget) || !LeaveField(widget)) return false;
+    TextTyped(widget, text);
     return true;
+}
+
+void TextTyped(IControlView* box, const PMString& text) {
+    InterfacePtr<ITextControlData> data(box, IID_ITEXTCONTROLDATA);
+    if (!data || !LeaveField(box)) return;
+    PMString typed(text);
+    typed.SetTranslatable(kFalse);
+    data->SetString(typed, kTrue, kFalse);
+    Typed() = data.get();  // the box holds it
+}
+
+IControlView* TypingIn() {
+    InterfacePtr<IControlView> box(Typed(), IID_ICONTROLVIEW);
+    return box.get();  // held by its panel or dialog
+}
+
+bool CommitTyped(IControlView* box) {
+    InterfacePtr<ITextControlData> data(box, IID_ITEXTCONTROLDATA);
+    if (!data || data.get() != Typed()) return true;
+    Typed() = nullptr;  // what the observers do (an alert, a dialog) is no longer typing
+    const uint64 alerts = AlertPresenter::ShownSoFar();
+    data->SetString(data->GetString(), kFalse, kTrue);
+    return AlertPresenter::ShownSoFar() == alerts;
+}
+
+bool LeaveField(IControlView* next) {
+    IControlView* box = TypingIn();
+    if (!box || box == next) return true;
+    if (next && next->GetWidgetID() == kCancelButtonWidgetID) {
+        Typed() = nullptr;
+        return true;
+    }
+    InterfacePtr<IControlView> hold(box, IID_ICONTROLVIEW);  // committing may close what holds it
+    return CommitTyped(box);
+}
+
+void ForgetTyped(const IPMUnknown* textData) {
+    if (textData && static_cast<const IPMUnknown*>(Typed()) == textData) Typed() = nullptr;
 }
 
 bool Choose(IControlView* dropDown, int32 index) {
     InterfacePtr<IDropDownListController> list(dropDown, IID_IDROPDOWNLISTCONTROLLER);
-    if (!list || !IsReachable(dropDown) || !list->IsItemEnabled(index)) return false;
+    if (!list || !IsReachable(dropDown) || !list->IsItemEnabled(index) || !LeaveField(dropDown)) return false;
     list->Select(index, kTrue, kTrue);
     return true;
 }
 
 bool ChooseSwatch(IControlView* colorList, UID swatch) {
     InterfacePtr<IColorListControlData> list(colorList, IID_ICOLORLISTCONTROLDATA);
-    return list && IsReachable(colorList) && list->Select(swatch, kTrue, kTrue);
+    return list && IsReachable(colorList) && LeaveField(colorList) && list->Select(swatch, kTrue, kTrue);
 }
 
 bool MouseDown(IControlView* widget, const PMPoint& where, int16 modifiers) {
@@ -129,7 +181,7 @@ bool DoubleClickRow(IControlView* tree, const NodeID& node) {
 
 bool DoAction(ActionID action) {
     InterfacePtr<IActionManager> manager(GetExecutionContextSession(), IID_IACTIONMANAGER);
-    return manager && manager->PerformAction(Context(), action);
+    return manager && LeaveField(nullptr) && manager->PerformAction(Context(), action);
 }
 
 bool PressShortcut(VirtualKey key, int16 modifiers) {

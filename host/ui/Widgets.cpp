@@ -6,6 +6,7 @@
 #include "objmodel/ObjectModel.h"
 #include "ui/IControlView.h"
 #include "ui/IWidgetData.h"
+#include "ui/UserInput.h"
 #include "ui/WidgetSupport.h"
 
 #include <algorithm>
@@ -157,6 +158,7 @@ private:
 class TextControlData final : public CPMUnknown<ITextControlData> {
 public:
     explicit TextControlData(IPMUnknown* boss) : CPMUnknown<ITextControlData>(boss) {}
+    ~TextControlData() override { UserInput::ForgetTyped(this); }
     void SetString(const PMString& text, bool16 invalidate, bool16 notify) override {
         const bool changed = !(text == fText) || text.GetKey() != fText.GetKey();
         fText = text;

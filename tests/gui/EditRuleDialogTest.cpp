@@ -262,6 +262,14 @@ TEST_F(EditRuleDialogTest, OKChecksTheFieldsInOrder) {
          CAlert::kError, "0x10BA00kNoAttributesSetErrorStringKey", EW::kSummary},
         {"no lines", kPellixRuleFitParagraphToMinLineCountBoss, [](auto& t) { t.fRobot.Retype(EW::kLineCount, "0"); },
          CAlert::kError, "0x10BA00kNoLineCountSelected", EW::kLineCount},
+        {"half a line", kPellixRuleFitParagraphToMinLineCountBoss,
+         [](auto& t) { t.fRobot.Retype(EW::kLineCount, "0.5"); }, CAlert::kError, "0x10BA00kNoLineCountSelected",
+         EW::kLineCount},
+        {"lines and a part", kPellixRuleFitParagraphToMinLineCountBoss,
+         [](auto& t) { t.fRobot.Retype(EW::kLineCount, "4.7"); }, CAlert::kError, "whole number", EW::kLineCount},
+        {"half a line in the last column", kPellixRuleAdjustLastColumnBoss,
+         [](auto& t) { t.fRobot.Retype(EW::kLastColumnLines, "0.5"); }, CAlert::kError,
+         "0x10BA00kNoLastColLineCountSelected", EW::kLastColumnLines},
         {"a blank line count", kPellixRuleFitParagraphToMinLineCountBoss,
          [](auto& t) { t.fRobot.Retype(EW::kLineCount, ""); }, CAlert::kError, "0x10BA00kNoLineCountSelected",
          EW::kLineCount},
@@ -346,7 +354,7 @@ TEST_F(EditRuleDialogTest, TheChosenAttributesDetailsAreWrittenIntoTheRuleAsThey
             fRobot.Retype(maximum, "20");
             EXPECT_EQ(Value(increment), 3);
             EXPECT_EQ(Holder()->GetAttributesToAdjust()[0].maximum, PMReal(20));
-            fRobot.ExpectAlert(CAlert::kError, "0x10BA00kStepsAlertStringKey");
+            fRobot.ExpectAlert(CAlert::kError, "Word Spacing, steps: enter a number of steps from 1 to 2147483647.");
             fRobot.Retype(steps, "0");
             EXPECT_EQ(Holder()->GetAttributesToAdjust()[0].steps, PMReal(10)) << "no steps would divide by zero";
             EXPECT_EQ(Value(steps), 10);

@@ -31,6 +31,11 @@ public:
         suite->GetTextSelectionInformation(&hasText, nullptr, nullptr, nullptr, &steps);
         return steps;
     }
+    // A value entered in the edit box: erased, typed and committed with Return.
+    static bool Enter(IControlView* box, const char* text) {
+        return host::ui::UserInput::Clear(box) && host::ui::UserInput::Type(box, PMString(text)) &&
+               host::ui::UserInput::KeyDown(box, VirtualKeys::kReturn);
+    }
     static std::vector<std::string> ValueBoxes() {
         std::vector<std::string> texts;
         for (int32 i = 0; i < W::kValueBoxCount; ++i) texts.push_back(Text(W::ValueBox(i)));
@@ -71,22 +76,19 @@ TEST_F(PanelCopyfitTest, TheArrowKeysStepWithinTheRangeAndAreAlwaysTaken) {
 TEST_F(PanelCopyfitTest, TheEditBoxAndTheSliderShowOneValue) {
     SelectText(RangeData(2, 20));
     IControlView* box = Widget(W::kSliderEditBox);
-    ASSERT_TRUE(host::ui::UserInput::Clear(box));
-    ASSERT_TRUE(host::ui::UserInput::Type(box, PMString("2")));
+    ASSERT_TRUE(Enter(box, "2"));
     EXPECT_EQ(SliderValue(), 2);
     EXPECT_EQ(Text(W::kSliderEditBox), "+2");
     EXPECT_EQ(SelectionSteps(), 2);
 
-    ASSERT_TRUE(host::ui::UserInput::Clear(box));
-    ASSERT_TRUE(host::ui::UserInput::Type(box, PMString("-1")));  // "-" alone is no number and is passed over
+    ASSERT_TRUE(Enter(box, "-1"));
     EXPECT_EQ(SliderValue(), -1);
     EXPECT_EQ(Text(W::kSliderEditBox), "-1");
 
     // Beyond the limit: refused with the range, and the box shows the slider's value again.
     ScriptedAlerts alerts;
     alerts.Expect(CAlert::kWarning, "-5 and 5");
-    ASSERT_TRUE(host::ui::UserInput::Clear(box));
-    ASSERT_TRUE(host::ui::UserInput::Type(box, PMString("7")));
+    ASSERT_TRUE(Enter(box, "7"));
     EXPECT_EQ(SliderValue(), -1);
     EXPECT_EQ(Text(W::kSliderEditBox), "-1");
     EXPECT_EQ(SelectionSteps(), -1);
@@ -105,8 +107,7 @@ TEST_F(PanelCopyfitTest, TheEditBoxReadsBackWhatItShows) {
     const Case cases[] = {{"+3", "+3", 3}, {"+0", "0", 0}, {"-2", "-2", -2}, {"+5", "+5", 5}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        ASSERT_TRUE(host::ui::UserInput::Clear(box));
-        ASSERT_TRUE(host::ui::UserInput::Type(box, PMString(c.typed)));
+        ASSERT_TRUE(Enter(box, c.typed));
         EXPECT_EQ(SliderValue(), c.value);
         if (c.value != 0) {
             EXPECT_EQ(SelectionSteps(), c.value);  // at 0 the text carries no copy-fit at all
@@ -114,8 +115,7 @@ TEST_F(PanelCopyfitTest, TheEditBoxReadsBackWhatItShows) {
         EXPECT_EQ(Text(W::kSliderEditBox), c.shown);
         // Retyping what the box shows changes nothing.
         const std::string shown = Text(W::kSliderEditBox);
-        ASSERT_TRUE(host::ui::UserInput::Clear(box));
-        ASSERT_TRUE(host::ui::UserInput::Type(box, PMString(shown.c_str())));
+        ASSERT_TRUE(Enter(box, shown.c_str()));
         EXPECT_EQ(SliderValue(), c.value);
         EXPECT_EQ(Text(W::kSliderEditBox), c.shown);
         if (c.value != 0) {

@@ -1,5 +1,5 @@
-// The preferences panel in the host's preferences dialog: what it shows, the increments it writes while the user
-// types, the choices it enables, and what OK changes or refuses.
+// The preferences panel in the host's preferences dialog: what it shows, the increments it writes as values are
+// committed, the choices it enables, and what it and OK change or refuse.
 #include "PanelTestSupport.h"
 
 #include "base/LocaleSetting.h"
@@ -24,7 +24,7 @@ public:
         robot.ExpectDialog([&](IDialog*) { steps(); });
         ASSERT_TRUE(robot.MenuAction(kPreferencesActionID));
     }
-    // The whole text at once, as a paste would put it.
+    // The whole text at once, committed.
     void Enter(WidgetID field, const char* text) {
         InterfacePtr<ITextControlData> data(robot.Find(field), UseDefaultIID());
         ASSERT_TRUE(data);
@@ -73,10 +73,10 @@ TEST_F(PreferencesPanelTest, IncrementsFollowTheLimitsAndTheSliderLimit) {
         {P::kWordSpacingMaximum, "30", P::kWordSpacingIncrement, "\u00B12.5%"},
         {P::kWordSpacingMinimum, "20", P::kWordSpacingIncrement, "\u00B10%"},  // equal limits
         {P::kLetterSpacingMinimum, "-1", P::kLetterSpacingIncrement, "\u00B10.2%"},
-        {P::kTrackingMaximum, "7", P::kTrackingIncrement, "\u00B10.35"},       // no percent sign
+        {P::kTrackingMaximum, "7", P::kTrackingIncrement, "\u00B10.35"},  // no percent sign
         {P::kSliderLimit, "8", P::kWordSpacingIncrement, "\u00B12.5%"},
-        {P::kSliderLimit, "8", P::kGlyphScalingIncrement, "\u00B10.63%"},      // rounded to hundredths
-        {P::kSliderLimit, "0", P::kWordSpacingIncrement, "\u00B10%"},          // refused on OK, never divided by
+        {P::kSliderLimit, "8", P::kGlyphScalingIncrement, "\u00B10.63%"},  // rounded to hundredths
+        {P::kSliderLimit, "0.5", P::kWordSpacingIncrement, "\u00B140%"},   // the smallest limit
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.text) + " -> " + c.shown);
@@ -92,13 +92,13 @@ TEST_F(PreferencesPanelTest, AMinimumAboveItsMaximumReturnsToTheLastValueAccepte
     InPreferences([&] {
         Enter(P::kWordSpacingMaximum, "10");  // accepted: it is the value to return to from now on
         EXPECT_EQ(Shown(P::kWordSpacingIncrement), "\u00B11.5%");
-        robot.ExpectAlert(CAlert::kInformation, "0x10BA00kWordSpacingAlertKey");
+        robot.ExpectAlert(CAlert::kInformation, "Word spacing maximum: enter a number from -20 to 2147483647.");
         Enter(P::kWordSpacingMaximum, "-30");
         EXPECT_EQ(Shown(P::kWordSpacingMaximum), "10");
-        robot.ExpectAlert(CAlert::kInformation, "0x10BA00kWordSpacingAlertKey");
+        robot.ExpectAlert(CAlert::kInformation, "Word spacing minimum: enter a number from -2147483647 to 10.");
         Enter(P::kWordSpacingMinimum, "15");
         EXPECT_EQ(Shown(P::kWordSpacingMinimum), "-20");
-        robot.ExpectAlert(CAlert::kInformation, "0x10BA00kTrackingAlertKey");
+        robot.ExpectAlert(CAlert::kInformation, "Tracking minimum: enter a number from -2147483647 to 0.");
         Enter(P::kTrackingMinimum, "1");
         EXPECT_EQ(Shown(P::kTrackingMinimum), "0");
         EXPECT_TRUE(robot.OK());
@@ -196,27 +196,31 @@ TEST_F(PreferencesPanelTest, CountsAreCutTowardZeroAndWhatIsNoCountIsRefused) {
     }
 }
 
-TEST_F(PreferencesPanelTest, ASliderLimitOfZeroOrANonNumberIsRefused) {
+// Refused when committed, as the style panels refuse them: the field returns to the value it had and OK applies
+// that.
+TEST_F(PreferencesPanelTest, ASliderLimitTooSmallForAStepOrANonNumberIsRefused) {
     struct Case {
         WidgetID field;
         const char* text;
+        CAlert::AlertKind kind;
         const char* alert;
+        const char* shown;
     } const cases[] = {
-        {P::kSliderLimit, "0", "0x10BA00kPrefsSliderLimitAlertKey"},
-        {P::kSliderLimit, "-2", "0x10BA00kPrefsSliderLimitAlertKey"},
-        {P::kSliderLimit, "five", "0x10BA00kPrefsNotANumberAlertKey"},
-        {P::kTrackingMaximum, "", "0x10BA00kPrefsNotANumberAlertKey"},
+        {P::kSliderLimit, "0", CAlert::kError, "Slider limit: enter a number from 0.5 to 2147483647.", "10"},
+        {P::kSliderLimit, "-2", CAlert::kError, "Slider limit: enter a number from 0.5", "10"},
+        {P::kSliderLimit, "five", CAlert::kError, "Slider limit: enter a number from 0.5", "10"},
+        {P::kTrackingMaximum, "", CAlert::kInformation, "Tracking maximum: enter a number from 0 to 2147483647.", "0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         InPreferences([&] {
+            robot.ExpectAlert(c.kind, c.alert);
             Enter(c.field, c.text);
-            robot.ExpectAlert(CAlert::kError, c.alert);
+            EXPECT_EQ(Shown(c.field), c.shown);
             EXPECT_TRUE(robot.OK());
-            ASSERT_TRUE(robot.TopDialog());
-            robot.Cancel();
         });
         EXPECT_EQ(Prefs()->GetCopyfitSliderLimit(), 10);
+        EXPECT_EQ(Prefs()->GetCopyfitMaximumTracking(), 0);
     }
 }
 

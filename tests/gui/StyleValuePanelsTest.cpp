@@ -1,5 +1,5 @@
-// The edit-style dialog's panels of values: the rule limits and the copy-fit slider settings, typed into the
-// working copy key by key, with what they refuse.
+// The edit-style dialog's panels of values: the rule limits and the copy-fit slider settings, entered into the
+// working copy, with what they refuse.
 #include "DialogTestSupport.h"
 
 #include "gui/dialogs/StylePanelFields.h"
@@ -76,11 +76,14 @@ TEST_F(StyleValuePanelsTest, RuleLimitsTakeAValidRowAndRestoreARefusedOne) {
     const Case cases[] = {
         {"minimum raised", font.minimum, "1", "", 10, 1, 2, 0.1},
         {"minimum equal to the maximum", font.minimum, "2", "", 10, 2, 2, 0},
-        {"minimum above the maximum", font.minimum, "3", "Minimum value greater", 10, -2, 2, 0.4},
+        {"minimum above the maximum", font.minimum, "3", "Font size, minimum: enter a number from -2147483647 to 2.",
+         10, -2, 2, 0.4},
         {"only the steps", font.steps, "4", "", 4, -2, 2, 1},
-        {"no steps", font.steps, "0", "0x10BA00kStepsAlertStringKey", 10, -2, 2, 0.4},
-        {"negative steps", font.steps, "-3", "0x10BA00kStepsAlertStringKey", 10, -2, 2, 0.4},
-        {"not a number", font.maximum, "x", "0x10BA00kNotANumberAlertStringKey", 10, -2, 2, 0.4},
+        {"no steps", font.steps, "0", "Font size, steps: enter a number of steps from 1 to 2147483647.", 10, -2, 2,
+         0.4},
+        {"negative steps", font.steps, "-3", "Font size, steps: enter a number of steps from 1", 10, -2, 2, 0.4},
+        {"not a number", font.maximum, "x", "Font size, maximum: enter a number from -2 to 2147483647.", 10, -2, 2,
+         0.4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -126,7 +129,7 @@ TEST_F(StyleValuePanelsTest, CopyfitStepsAreShownRoundedHalfUpAndFollowEveryAcce
             EXPECT_EQ(fRobot.ShownText(word.increment), "\u00B10.5%");
             fRobot.Retype(word.minimum, "5");
             EXPECT_EQ(fRobot.ShownText(word.increment), "\u00B10%") << "a minimum equal to the maximum is taken";
-            fRobot.ExpectAlert(CAlert::kInformation, "0x10BA00kWordSpacingAlertKey");
+            fRobot.ExpectAlert(CAlert::kInformation, "Word spacing minimum: enter a number from -2147483647 to 5.");
             fRobot.Retype(word.minimum, "6");
             EXPECT_DOUBLE_EQ(Working()->GetCopyfitMinimumWordSpacing().Get(), 5);
             EXPECT_EQ(fRobot.ShownText(word.minimum), "5") << "the field returns to the working copy's minimum";
@@ -138,25 +141,34 @@ TEST_F(StyleValuePanelsTest, CopyfitStepsAreShownRoundedHalfUpAndFollowEveryAcce
         });
 }
 
-// A limit of 0 or less would divide by zero: refused as typed (negative) or on OK (a zero left in the field).
-TEST_F(StyleValuePanelsTest, ASliderLimitOfZeroOrLessIsRefused) {
+// A limit of 0 or less would divide by zero, one below half a step leaves the slider none: refused when committed,
+// and on OK when a style brings one to the field.
+TEST_F(StyleValuePanelsTest, ASliderLimitTooSmallForAStepIsRefused) {
     EditLoose([](IVessaStyle* s) { s->SetCopyfitSliderLimit(5); },
+              [&](IDialog*) {
+                  for (const char* typed : {"-2", "0", "0.4"}) {
+                      SCOPED_TRACE(typed);
+                      fRobot.ExpectAlert(CAlert::kInformation, "Slider limit: enter a number from 0.5 to 2147483647.");
+                      fRobot.Retype(kCopyfitSliderLimitField, typed);
+                      EXPECT_DOUBLE_EQ(Working()->GetCopyfitSliderLimit().Get(), 5);
+                      EXPECT_EQ(fRobot.ShownText(kCopyfitSliderLimitField), "5");
+                  }
+                  fRobot.OK();
+              });
+    EXPECT_DOUBLE_EQ(InterfacePtr<IVessaStyle>(StyleNamed("Loose"), UseDefaultIID())->GetCopyfitSliderLimit().Get(), 5);
+    Load(kOneRunt);
+    EditLoose([](IVessaStyle* s) { s->SetCopyfitSliderLimit(0); },
               [&](IDialog* dialog) {
-                  fRobot.ExpectAlert(CAlert::kInformation, "0x10BA00kCopyfitSliderLimitAlertStringKey");
-                  fRobot.Retype(kCopyfitSliderLimitField, "-2");
-                  EXPECT_DOUBLE_EQ(Working()->GetCopyfitSliderLimit().Get(), 5);
-                  EXPECT_EQ(fRobot.ShownText(kCopyfitSliderLimitField), "5");
-                  fRobot.Retype(kCopyfitSliderLimitField, "0");
                   ShowPanelRow(kLimitsRow);
-                  fRobot.ExpectAlert(CAlert::kInformation, "0x10BA00kCopyfitSliderLimitAlertStringKey");
+                  fRobot.ExpectAlert(CAlert::kInformation, "Slider limit: enter a number from 0.5 to 2147483647.");
                   fRobot.OK();
                   EXPECT_TRUE(dialog->IsOpen());
                   EXPECT_EQ(dialog->GetKeyFocus(), kCopyfitSliderLimitField);
                   EXPECT_TRUE(fRobot.Find(SW::kCopyfitPanel)->IsVisible()) << "the panel with the field is shown";
-                  EXPECT_EQ(fRobot.ShownText(kCopyfitSliderLimitField), "5");
+                  fRobot.Retype(kCopyfitSliderLimitField, "3");
                   fRobot.OK();
               });
-    EXPECT_DOUBLE_EQ(InterfacePtr<IVessaStyle>(StyleNamed("Loose"), UseDefaultIID())->GetCopyfitSliderLimit().Get(), 5);
+    EXPECT_DOUBLE_EQ(InterfacePtr<IVessaStyle>(StyleNamed("Loose"), UseDefaultIID())->GetCopyfitSliderLimit().Get(), 3);
 }
 
 // The fitting panel's slider follows the limit when the current style is applied, and only then.

@@ -1,15 +1,18 @@
 // Subjects and observers: dispatch by protocol, lazy observers after the command, detaching while a
-// broadcast runs.
+// broadcast runs, an observer that throws.
 #include "support/HostSession.h"
 #include "support/TestObjects.h"
 
 #include "cmd/ICommand.h"
 #include "notify/Attachments.h"
 #include "notify/ISubject.h"
+#include "notify/ObserverFailure.h"
 #include "objmodel/HostClasses.h"
 #include "objmodel/ObjectModel.h"
 
 #include <gtest/gtest.h>
+
+#include <stdexcept>
 
 namespace {
 
@@ -239,6 +242,48 @@ TEST_F(SubjectTest, DetachingDuringABroadcastIsSafe) {
     subject->ModelChange(kChange, kProtocolA);
     EXPECT_TRUE(Of(second).heard.empty());
     EXPECT_FALSE(subject->IsAttached(raw, kProtocolA));
+}
+
+// An observer that throws is one observer failing, not the broadcast: the others still hear, the failure goes
+// to the handler with what was being handled, and nothing reaches the broadcaster, regular or lazy.
+TEST_F(SubjectTest, AnObserverThatThrowsIsReportedAndTheOthersStillHear) {
+    static std::vector<host::notify::ObserverFailure> failures;
+    failures.clear();
+    const auto previous =
+        host::notify::SetObserverFailureHandler([](const host::notify::ObserverFailure& f) { failures.push_back(f); });
+    struct Case {
+        const char* name;
+        ISubject::AttachmentKind kind;
+        std::function<void()> raise;
+        const char* error;
+    } const cases[] = {
+        {"regular, a standard error", ISubject::kRegularAttachment, [] { throw std::runtime_error("stuck"); }, "stuck"},
+        {"regular, anything else", ISubject::kRegularAttachment, [] { throw 7; }, "no standard error"},
+        {"lazy, after the sequence", ISubject::kLazyAttachment, [] { throw std::logic_error("late"); }, "late"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        failures.clear();
+        auto throwing = NewObserver(), after = NewObserver();
+        Of(throwing).onUpdate = c.raise;
+        subject->AttachObserver(throwing, kProtocolA, c.kind);
+        subject->AttachObserver(after, kProtocolA, c.kind);
+        EXPECT_NO_THROW({
+            CmdUtils::SequenceContext sequence;
+            subject->ModelChange(kChange, kProtocolA);
+        });
+        EXPECT_EQ(Of(throwing).heard.size(), 1u);
+        EXPECT_EQ(Of(after).heard.size(), 1u) << "the observer after the one that threw";
+        ASSERT_EQ(failures.size(), 1u);
+        EXPECT_EQ(failures[0].observer, throwing.get());
+        EXPECT_EQ(failures[0].subject, subject.get());
+        EXPECT_EQ(failures[0].change, kChange);
+        EXPECT_EQ(failures[0].protocol, kProtocolA);
+        EXPECT_NE(failures[0].error.find(c.error), std::string::npos) << failures[0].error;
+        subject->DetachObserver(throwing, kProtocolA, c.kind);
+        subject->DetachObserver(after, kProtocolA, c.kind);
+    }
+    (void)host::notify::SetObserverFailureHandler(previous);
 }
 
 }  // namespace

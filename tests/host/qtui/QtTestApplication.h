@@ -1,7 +1,8 @@
-// The test program's one Qt application, on the offscreen platform: no test ever opens a window on a display.
+// The test program's one Qt application, the window's own, on the offscreen platform: no test ever opens a window
+// on a display.
 #pragma once
 
-#include <QApplication>
+#include "qtui/GuardedApplication.h"
 
 #include <cstdlib>
 
@@ -11,7 +12,7 @@ inline QApplication& QtTestApplication() {
     static char* argv[] = {name, nullptr};
     static QApplication* application = [] {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        return new QApplication(argc, argv);
+        return new host::qtui::GuardedApplication(argc, argv);
     }();
     return *application;
 }

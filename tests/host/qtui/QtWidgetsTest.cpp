@@ -1,7 +1,7 @@
 // The widget model presented as Qt widgets, driven the way a user drives them: a click on the real button and
-// typing in the real edit box reach the plug-in's observers as the test driver's input does; the Qt widgets
-// show what the model holds and keep the frames of the layout; a dialog is a real dialog whose OK and close
-// button are the model's OK and Cancel.
+// typing in the real edit box reach the plug-in's observers as the test driver's input does, the typed text when
+// it is committed; the Qt widgets show what the model holds and keep the frames of the layout; a dialog is a real
+// dialog whose OK and close button are the model's OK and Cancel; what a plug-in throws is an alert.
 #include "qtui/ActionMenus.h"
 #include "qtui/Gui.h"
 #include "qtui/MainWindow.h"
@@ -79,6 +79,13 @@ void Type(QWidget* widget, const QString& text) {
         }
 }
 
+void PressReturn(QWidget* widget) {
+    for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent event(type, Qt::Key_Return, Qt::NoModifier, QString("\r"));
+        QApplication::sendEvent(widget, &event);
+    }
+}
+
 TEST_F(QtWidgetsTest, AClickOnTheRealButtonReachesThePlugInsObserverOnce) {
     ShowPanel();
     QPushButton* button = Shown<QPushButton>(uitest::kPushButton);
@@ -100,20 +107,60 @@ TEST_F(QtWidgetsTest, AClickOnTheRealButtonReachesThePlugInsObserverOnce) {
     EXPECT_EQ(Heard("button 0x7f0b03 0x767"), 1u);
 }
 
-TEST_F(QtWidgetsTest, TypingInTheRealEditBoxSendsOneTextMessagePerKeystroke) {
+// Keystrokes in the real edit box change the model's text and tell no observer; Return commits it, one message,
+// and so does the focus leaving the box for another widget.
+TEST_F(QtWidgetsTest, TextTypedInTheRealEditBoxIsCommittedOnReturnOrWhenTheFocusLeaves) {
     ShowPanel();
     QLineEdit* edit = Shown<QLineEdit>(uitest::kEditBox);
-    ASSERT_NE(edit, nullptr);
-    edit->setFocus();
-    Type(edit, "abc");
-    EXPECT_EQ(Heard("panel 0x7f0b02 0x774"), 3u);
+    QCheckBox* box = Shown<QCheckBox>(uitest::kCheckBox);
+    ASSERT_TRUE(edit && box);
     InterfacePtr<ITextControlData> text(PanelWidget(uitest::kEditBox), IID_ITEXTCONTROLDATA);
-    EXPECT_EQ(text->GetString().GetString(), "abc");
+    edit->setFocus();
+    Type(edit, "-12");
+    EXPECT_EQ(text->GetString().GetString(), "-12");
+    EXPECT_EQ(Heard("panel 0x7f0b02 0x774"), 0u) << "half a number is nobody's business";
+    PressReturn(edit);
+    EXPECT_EQ(Heard("panel 0x7f0b02 0x774"), 1u);
+    PressReturn(edit);
+    EXPECT_EQ(Heard("panel 0x7f0b02 0x774"), 1u) << "nothing typed since";
+
+    Type(edit, "5");
+    QFocusEvent away(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(edit, &away);
+    EXPECT_EQ(Heard("panel 0x7f0b02 0x774"), 2u);
+    EXPECT_EQ(text->GetString().GetString(), "-125");
 
     // What the plug-in writes shows in the edit box, and is no keystroke.
     text->SetString(PMString("from the model"), kTrue, kFalse);
     EXPECT_EQ(edit->text(), "from the model");
-    EXPECT_EQ(Heard("panel 0x7f0b02 0x774"), 3u);
+    EXPECT_EQ(Heard("panel 0x7f0b02 0x774"), 2u);
+}
+
+// A plug-in's observer that throws on a click on the real button, and an action that throws from the real menu:
+// each is an alert saying what failed, and the window goes on taking input.
+TEST_F(QtWidgetsTest, WhatThePlugInThrowsDuringTheUsersInputIsAnAlertAndTheWindowGoesOn) {
+    host::qtui::MainWindow window(nullptr);
+    ShowPanel();
+    QPushButton* button = Shown<QPushButton>(uitest::kPushButton);
+    QCheckBox* box = Shown<QCheckBox>(uitest::kCheckBox);
+    QAction* item = window.PlugInMenus().ItemOf(uitest::kEnabledAction);
+    ASSERT_TRUE(button && box && item);
+    uitest::PlugInThrows() = "the plug-in broke";
+    {
+        ScriptedAlerts alerts;
+        alerts.Expect(CAlert::kError,
+                      "Handling a change of \"0x7F0B00kPushKey\" (widget 0x7f0b03) failed: the plug-in broke");
+        alerts.Expect(CAlert::kError, "The menu item \"0x7F0B00kEnabledKey\" failed: the plug-in broke");
+        Click(button);
+        item->trigger();
+    }
+    uitest::PlugInThrows().clear();
+    Click(button);
+    Click(box, 6);
+    EXPECT_EQ(Heard("button 0x7f0b03 0x767"), 2u);
+    EXPECT_EQ(Heard("action 0x7f0b40"), 1u);
+    EXPECT_TRUE(box->isChecked()) << "the window shows the model again";
+    EXPECT_EQ(Heard("panel 0x7f0b05 0x768"), 1u);
 }
 
 TEST_F(QtWidgetsTest, QtWidgetsKeepTheLayoutsFramesAndFollowTheModel) {
@@ -398,6 +445,32 @@ TEST_F(QtWidgetsTest, AModalDialogRunsAsARealDialogUntilOKOrItsCloseButton) {
     });
     EXPECT_EQ(dialog->Open(), IDialog::kClosedWithOK);
     EXPECT_EQ(uitest::AppliedName(), "Kept");
+
+    // A name the dialog refuses when it is committed: the click on OK that left the field is the alert's, and the
+    // focus is back in the field.
+    InterfacePtr<IDialog> refusing(dialogs->CreateNewDialog(spec, IDialog::kModal));
+    alerts.Expect(CAlert::kError, "0x7F0B00kNameWithDigitKey");
+    QTimer::singleShot(0, [&] {
+        QDialog* window = fPresentation->DialogWindow(refusing);
+        QLineEdit* name = qobject_cast<QLineEdit*>(
+            fPresentation->Widgets().Find(refusing->GetDialogPanel()->FindWidget(uitest::kNameField)));
+        QPushButton* ok = qobject_cast<QPushButton*>(
+            fPresentation->Widgets().Find(refusing->GetDialogPanel()->FindWidget(kOKButtonWidgetID)));
+        ASSERT_TRUE(window && name && ok);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        name->setFocus();
+        name->selectAll();
+        Type(name, "B2");
+        QTest::mouseClick(ok, Qt::LeftButton);
+        EXPECT_TRUE(refusing->IsOpen()) << "OK did not close the dialog";
+        EXPECT_EQ(name->text(), "initial");
+        QTest::qWait(1);
+        EXPECT_TRUE(name->hasFocus()) << "the focus is back in the field";
+        Type(name, "!");
+        QTest::mouseClick(ok, Qt::LeftButton);
+    });
+    EXPECT_EQ(refusing->Open(), IDialog::kClosedWithOK);
+    EXPECT_EQ(uitest::AppliedName(), "initial!");
 
     // Its window's close button is Cancel.
     InterfacePtr<IDialog> second(dialogs->CreateNewDialog(spec, IDialog::kModal));

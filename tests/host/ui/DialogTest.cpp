@@ -73,7 +73,29 @@ TEST_F(DialogTest, OKValidatesAndStaysOpenWithTheFocusOnTheNamedWidgetUntilTheFi
     EXPECT_EQ(Count("validate"), 2);
     EXPECT_EQ(Count("apply"), 1);
     EXPECT_EQ(Count("cancel"), 0);
-    EXPECT_EQ(Count("dialog 0x7f0b11 0x774"), 4) << "one change to clear the field, one per letter";
+    EXPECT_EQ(Count("dialog 0x7f0b11 0x774"), 2) << "what was typed is committed by each OK, once";
+}
+
+// OK after a typed value the dialog refuses when it is committed: the alert shows and OK is dropped, as the
+// alert swallows the click in the window; Cancel drops what was typed without committing it.
+TEST_F(DialogTest, ATypedValueRefusedOnLeavingItsFieldKeepsTheDialogOpenAndCancelDropsIt) {
+    ScriptedAlerts alerts;
+    alerts.Expect(CAlert::kError, "0x7F0B00kNameWithDigitKey");
+    ScriptedDialogs dialogs;
+    dialogs.Expect([](IDialog* dialog) {
+        IControlView* field = DialogWidget(dialog, kNameField);
+        EXPECT_TRUE(Clear(field));
+        EXPECT_TRUE(Type(field, "B2"));
+        EXPECT_FALSE(PressOK(dialog)) << "the commit's alert took the click";
+        ASSERT_TRUE(dialog->IsOpen());
+        EXPECT_EQ(InterfacePtr<ITextControlData>(field, IID_ITEXTCONTROLDATA)->GetString().GetString(), "initial");
+        EXPECT_TRUE(Type(field, "7"));
+        EXPECT_TRUE(PressCancel(dialog));
+    });
+    InterfacePtr<IDialog> dialog = MakeDialog();
+    EXPECT_EQ(dialog->Open(), IDialog::kClosedWithCancel);
+    EXPECT_EQ(Count("dialog 0x7f0b11 0x774"), 1) << "only the refused name was committed";
+    EXPECT_EQ(Count("validate"), 0);
 }
 
 TEST_F(DialogTest, AModalDialogNobodyRunsClosesAsCancelled) {

@@ -13,6 +13,7 @@
 #include "ui/UIResources.h"
 
 #include <sstream>
+#include <stdexcept>
 
 namespace uitest {
 namespace {
@@ -88,6 +89,7 @@ public:
     }
     void Update(const ClassID& change, ISubject* subject, const PMIID&, void*) override {
         Heard("button", change, subject);
+        if (!PlugInThrows().empty()) throw std::runtime_error(PlugInThrows());
     }
 };
 
@@ -133,7 +135,19 @@ public:
     void Update(const ClassID& change, ISubject* subject, const PMIID& protocol, void* changedBy) override {
         if (protocol == IID_ITEXTCONTROLDATA) Heard("dialog", change, subject);
         CDialogObserver::Update(change, subject, protocol, changedBy);
+        InterfacePtr<ITextControlData> name(subject, IID_ITEXTCONTROLDATA);
+        if (protocol != IID_ITEXTCONTROLDATA || change != kTextChangedMessage || !name) return;
+        const std::string typed = name->GetString().GetString();
+        if (typed.find_first_of("0123456789") == std::string::npos) {
+            fLastName = typed;
+            return;
+        }
+        name->SetString(PMString(fLastName), kTrue, kFalse);
+        CAlert::ErrorAlert(PMString("0x7F0B00kNameWithDigitKey"));
     }
+
+private:
+    std::string fLastName = "initial";
 };
 
 class PrefsCreator final : public CPanelCreator {
@@ -200,6 +214,7 @@ public:
     }
     void DoAction(IActiveContext*, ActionID action, const SysPoint&, IPMUnknown*) override {
         Log().push_back("action " + Hex(action.Get()));
+        if (!PlugInThrows().empty()) throw std::runtime_error(PlugInThrows());
     }
 };
 
@@ -274,6 +289,10 @@ std::string& AppliedName() {
 bool& PanelForgetsToDetach() {
     static bool forgets = false;
     return forgets;
+}
+std::string& PlugInThrows() {
+    static std::string error;
+    return error;
 }
 std::vector<std::string>& TreeItems() {
     static std::vector<std::string> items;

@@ -8,7 +8,8 @@
 // Actions: kEnabledAction (with a shortcut), kDisabledAction and kCheckedAction, in the menu kMenu.
 // The dialog (kDialog, layout kDialogLayout): a name field, OK and Cancel. Its controller logs each step, fills
 // the field in InitializeDialogFields, refuses an empty name (an error alert, focus on the field) and keeps the
-// name it applies. The preferences panel (kPrefsPanel) joins the host's preferences dialog.
+// name it applies; its observer refuses a name with a digit when it is committed (an error alert, the field back
+// to the name it held). The preferences panel (kPrefsPanel) joins the host's preferences dialog.
 #pragma once
 
 #include "support/InProcessPlugIn.h"
@@ -51,6 +52,9 @@ std::vector<std::string>& Log();
 std::string& AppliedName();
 // When set, the panel's observer forgets to detach from its edit box.
 bool& PanelForgetsToDetach();
+// When not empty, the push button's observer (on every click it hears) and the action component (on every action
+// it does) throw a standard error saying this, after logging what they heard.
+std::string& PlugInThrows();
 // The items the tree view (kTree) lists, one row each.
 std::vector<std::string>& TreeItems();
 

@@ -160,14 +160,16 @@ TEST_F(EventTest, TheCursorFollowsTheHandlerUnderTheMouse) {
     EXPECT_EQ(cursor->GetCursor(), ICursorMgr::kArrowCursor);
 }
 
-TEST_F(EventTest, BackspaceErasesOneCharacterWithOneMessage) {
+TEST_F(EventTest, BackspaceErasesOneWholeCharacterOfWhatIsTyped) {
     ShowPanel();
     IControlView* box = PanelWidget(kEditBox);
     ASSERT_TRUE(Input::Type(box, "ab\xC3\xA9"));
     const size_t before = Log().size();
     ASSERT_TRUE(Input::KeyDown(box, VirtualKeys::kBackspace));
-    EXPECT_EQ(LogSince(before).size(), 1u);
+    EXPECT_EQ(LogSince(before).size(), 0u) << "not committed yet";
     EXPECT_EQ(InterfacePtr<ITextControlData>(box, IID_ITEXTCONTROLDATA)->GetString().GetString(), "ab");
+    ASSERT_TRUE(Input::KeyDown(box, VirtualKeys::kReturn));
+    EXPECT_EQ(LogSince(before), std::vector<std::string>{"panel 0x7f0b02 0x774"});
 }
 
 TEST_F(ActionTest, AnActionRunsOnlyWhenItsComponentEnablesIt) {

@@ -24,6 +24,7 @@ protected:
     UITest() {
         Log().clear();
         PanelForgetsToDetach() = false;
+        PlugInThrows().clear();
         TreeItems() = {"alpha", "beta", "gamma"};
         EXPECT_EQ(corvane::test::AddPlugIn(&PlugIn()), &PlugIn());
     }

@@ -1,12 +1,16 @@
-// The widget model: what setters broadcast, buttons' messages, drop-downs' keys, finding widgets, panels opening
-// and closing with their observers, observers left attached.
+// The widget model: what setters broadcast, buttons' messages, drop-downs' keys, typed text and its commit, finding
+// widgets, panels opening and closing with their observers, observers left attached, an observer that throws.
 #include "UITestSupport.h"
 
 #include "base/StringTable.h"
+#include "cmd/CommandProcessor.h"
 #include "notify/ISubject.h"
+#include "support/ScriptedAlerts.h"
 #include "ui/IDropDownList.h"
 #include "ui/IWidgetData.h"
 #include "ui/UserInput.h"
+
+#include <algorithm>
 
 namespace uitest {
 namespace {
@@ -105,13 +109,67 @@ TEST_F(WidgetTest, DropDownItemsKeepAndReturnTheirUntranslatedKeys) {
     StringTables::RemoveOwner(&kOwner);
 }
 
-TEST_F(WidgetTest, TypingSendsOneTextMessagePerKeystroke) {
+// Typing tells the box's observers nothing; the text is committed, one text message, when the user presses Return
+// or Tab or turns to anything else, before that input reaches its own observers.
+TEST_F(WidgetTest, TypedTextIsCommittedOnceWhenTheUserPressesReturnOrLeavesTheBox) {
+    namespace Input = host::ui::UserInput;
+    struct Case {
+        const char* name;
+        std::function<bool()> leave;
+        std::vector<std::string> heard;
+    } const cases[] = {
+        {"Return",
+         [] { return Input::KeyDown(PanelWidget(kEditBox), VirtualKeys::kReturn); },
+         {"panel 0x7f0b02 0x774"}},
+        {"Tab", [] { return Input::KeyDown(PanelWidget(kEditBox), VirtualKeys::kTab); }, {"panel 0x7f0b02 0x774"}},
+        {"a click elsewhere",
+         [] { return Input::Click(PanelWidget(kCheckBox)); },
+         {"panel 0x7f0b02 0x774", "panel 0x7f0b05 0x768"}},
+        {"a key elsewhere",
+         [] { return Input::KeyDown(PanelWidget(kSlider), VirtualKeys::kUpArrow); },
+         {"panel 0x7f0b02 0x774", "panel 0x7f0b06 0x70090105"}},
+        {"a menu item", [] { return Input::DoAction(kEnabledAction); }, {"panel 0x7f0b02 0x774", "action 0x7f0b40"}},
+    };
     ShowPanel();
-    const size_t before = Log().size();
-    ASSERT_TRUE(host::ui::UserInput::Type(PanelWidget(kEditBox), "12.5"));
-    EXPECT_EQ(LogSince(before).size(), 4u);
-    InterfacePtr<ITextValue> value(PanelWidget(kEditBox), IID_ITEXTVALUE);
-    EXPECT_EQ(value->GetTextAsValue(), PMReal(12.5));
+    IControlView* box = PanelWidget(kEditBox);
+    InterfacePtr<ITextValue> value(box, IID_ITEXTVALUE);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t before = Log().size();
+        ASSERT_TRUE(Input::Clear(box));
+        ASSERT_TRUE(Input::Type(box, "-12.5"));
+        EXPECT_EQ(LogSince(before), std::vector<std::string>{}) << "typing is nobody's business yet";
+        EXPECT_EQ(value->GetTextAsValue(), PMReal(-12.5)) << "the box shows what was typed";
+        EXPECT_EQ(Input::TypingIn(), box);
+        EXPECT_TRUE(c.leave());
+        EXPECT_EQ(LogSince(before), c.heard);
+        EXPECT_EQ(Input::TypingIn(), nullptr);
+        EXPECT_TRUE(Input::KeyDown(box, VirtualKeys::kReturn));
+        EXPECT_EQ(LogSince(before), c.heard) << "nothing typed since: nothing to commit";
+    }
+}
+
+// A plug-in's observer that throws on a click: the user is told what failed, nothing of it reaches whoever sent
+// the click, and the panel goes on taking input.
+TEST_F(WidgetTest, AnObserverThatThrowsOnAClickBecomesAnAlertNamingWhatFailed) {
+    ShowPanel();
+    PlugInThrows() = "the plug-in broke";
+    {
+        ScriptedAlerts alerts;
+        alerts.Expect(CAlert::kError, "the plug-in broke");
+        EXPECT_NO_THROW(EXPECT_TRUE(host::ui::UserInput::Click(PanelWidget(kPushButton))));
+        ASSERT_EQ(alerts.Shown().size(), 1u);
+        const std::string said = alerts.Shown()[0].message.GetString();
+        EXPECT_NE(said.find("Handling a change of \"0x7F0B00kPushKey\" (widget 0x7f0b03) failed"), std::string::npos)
+            << said;
+        EXPECT_NE(said.find("The document stays open."), std::string::npos) << said;
+    }
+    PlugInThrows().clear();
+    EXPECT_TRUE(host::ui::UserInput::Click(PanelWidget(kPushButton)));
+    EXPECT_TRUE(host::ui::UserInput::Click(PanelWidget(kCheckBox)));
+    EXPECT_EQ(std::count(Log().begin(), Log().end(), "button 0x7f0b03 0x767"), 2);
+    EXPECT_EQ(Log().back(), "panel 0x7f0b05 0x768");
+    EXPECT_FALSE(host::cmd::CommandProcessor::IsOpen());
 }
 
 TEST_F(WidgetTest, TextValuesTellBlankAndInvalidTextsApart) {
