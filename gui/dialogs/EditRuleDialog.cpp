@@ -198,20 +198,22 @@ void ShowNumericDetail(IPanelControlData* panel, const NumericGroup& g, const In
     (void)ui.SetPMRealValue(panel, g.increment, IncrementOf(a), kTrue, kFalse);
 }
 
-// The steps, minimum or maximum committed in `field` into the entry `a` of the attribute `name`; false, after
-// the alert, when the field does not take it.
+// The steps, minimum or maximum committed in `field` into the entry `a` of the attribute `name`; false when the
+// field does not take it: the field shows the entry's value again and the alert says why.
 bool TakeNumericDetail(IPanelControlData* panel, const NumericGroup& g, WidgetID field, const PMString& name, Info& a) {
     const bool steps = field == g.steps;
+    PMReal& stored = steps ? a.steps : field == g.minimum ? a.minimum : a.maximum;
     const FieldRange range = steps ? StepsRange() : FieldRange{};
     const std::optional<PMReal> value = ReadFieldValue(panel, field, range);
     if (!value) {
+        (void)larchmoss::UIHelper().SetPMRealValue(panel, field, stored, kTrue, kFalse);
         RefuseFieldValue(FieldName(name, steps                ? kStepsPart
                                          : field == g.minimum ? kMinimumPart
                                                               : kMaximumPart),
                          range, steps ? "0x10BA00kStepsAlertStringKey" : "0x10BA00kFieldRangeAlertStringKey");
         return false;
     }
-    (steps ? a.steps : field == g.minimum ? a.minimum : a.maximum) = *value;
+    stored = *value;
     return true;
 }
 
@@ -248,13 +250,14 @@ FieldRange KeepCountRange(ClassID attribute) {
     return {0, kLargestFieldValue, true};
 }
 
-// The count committed in its field into the entry `a`, its decimals cut toward zero (2.6 lines keep 2); false,
-// after the alert, when the keep attribute does not take it.
+// The count committed in its field into the entry `a`, its decimals cut toward zero (2.6 lines keep 2); false
+// when the keep attribute does not take it: the field shows the entry's count again and the alert says why.
 bool TakeKeepCount(IPanelControlData* panel, const KeepCount& c, Info& a) {
     const std::optional<PMReal> typed = ReadNumber(panel, c.field);
     const FieldRange range = KeepCountRange(c.attribute);
     const double count = typed ? std::trunc(typed->Get()) : std::nan("");
     if (!range.Takes(count)) {
+        (void)larchmoss::UIHelper().SetPMRealValue(panel, c.field, a.*c.member, kTrue, kFalse);
         RefuseFieldValue(FieldName(c.label), range);
         return false;
     }
@@ -739,14 +742,8 @@ private:
         const NumericGroup* group = NumericGroupOf(widget);
         const KeepCount* count = KeepCountOf(widget);
         if (!group && !count && !IsKeepField(widget)) return;
-        if (a && group && !TakeNumericDetail(panel, *group, widget, name, *a)) {
-            ShowNumericDetail(panel, *group, *a);
-            return;
-        }
-        if (a && count && !TakeKeepCount(panel, *count, *a)) {
-            ShowKeepValues(panel, *a);
-            return;
-        }
+        if (a && group && !TakeNumericDetail(panel, *group, widget, name, *a)) return;
+        if (a && count && !TakeKeepCount(panel, *count, *a)) return;
         if (a && IsKeepField(widget)) {
             const auto flag = [panel](WidgetID field) {
                 int16 state = 0;
