@@ -4,12 +4,15 @@
 #include <string>
 #include <vector>
 
-void IPMStream::XferReal(PMReal& v) {
+void IPMStream::XferReal(PMReal& v, bool* notFinite) {
     double d = v.Get();
     XferBytes(&d, sizeof d);
     if (!IsReading()) return;
     if (!std::isfinite(d)) {
-        SetError(kCorruptDataError);
+        if (notFinite)
+            *notFinite = true;
+        else
+            SetError(kCorruptDataError);
         d = 0;
     }
     v = PMReal(d);
@@ -80,7 +83,7 @@ struct ScriptDataLevel {
 };
 }  // namespace
 
-void IPMStream::XferScriptData(ScriptData& d) {
+void IPMStream::XferScriptData(ScriptData& d, bool* notFinite) {
     const ScriptDataLevel level;
     if (gScriptDataDepth > kMaxScriptDataDepth) {
         SetError(kCorruptDataError);
@@ -178,7 +181,7 @@ void IPMStream::XferScriptData(ScriptData& d) {
     }
     case ScriptData::s_real: {
         PMReal r;
-        XferReal(r);
+        XferReal(r, notFinite);
         d.SetPMReal(r);
         break;
     }
@@ -207,7 +210,7 @@ void IPMStream::XferScriptData(ScriptData& d) {
         XferInt32(n);
         if (!CheckCount(n, 4)) break;
         std::vector<ScriptData> items(static_cast<size_t>(n));
-        for (auto& it : items) XferScriptData(it);
+        for (auto& it : items) XferScriptData(it, notFinite);
         d.SetList(items);
         break;
     }
@@ -220,6 +223,10 @@ void IPMStream::XferScriptData(ScriptData& d) {
     case ScriptData::s_float: {
         float f = 0;
         XferBytes(&f, sizeof f);
+        if (notFinite && !std::isfinite(f)) {
+            *notFinite = true;
+            f = 0;
+        }
         d.SetFloat(f);
         break;
     }

@@ -43,8 +43,10 @@ public:
     void XferInt32(int32& v) { XferBytes(&v, sizeof v); }
     void XferInt64(int64& v) { XferBytes(&v, sizeof v); }
     // A real number. A reading stream refuses one that is not finite (NaN, an infinity): the stream's error is
-    // set and the value becomes 0. Nothing the host or a plug-in keeps may be such a number.
-    void XferReal(PMReal& v);
+    // set and the value becomes 0. Nothing the host or a plug-in keeps may be such a number. A reader that
+    // repairs such a number itself passes `notFinite`: the value becomes 0, *notFinite true, and the stream
+    // goes on.
+    void XferReal(PMReal& v, bool* notFinite = nullptr);
     void XferString(PMString& s);
     void XferClassID(ClassID& c);
     void XferImplementationID(ImplementationID& id);
@@ -52,8 +54,9 @@ public:
     void XferReference(UID& uid);
     // A UID the object owns: the owned object is saved, loaded and deleted together with its owner.
     virtual void XferObject(UID& uid);
-    // A scripting value, with a leading format version (1).
-    void XferScriptData(ScriptData& d);
+    // A scripting value, with a leading format version (1). `notFinite` as for XferReal, for every number the
+    // value holds (a float as well).
+    void XferScriptData(ScriptData& d, bool* notFinite = nullptr);
 
     // For a reading stream: false (and the stream's error set) when `count` items of at least
     // `minBytesEach` bytes cannot be in what is left of the stream, or when count is negative.

@@ -164,6 +164,10 @@ ErrorCode ModifyRule(const UIDRef& owningStyle, const UIDRef& rule, const UIDLis
 
 ErrorCode SetRuleData(const UIDRef& rule, const PMString& key, const ScriptData& value) {
     if (!rule.GetDataBase() || !rule.GetUID().IsValid()) return kFailure;
+    if (!IsStorableOptionValue(value)) {
+        ErrorUtils::PMSetGlobalErrorCode(kPellixRuleOptionNotFiniteError);
+        return kPellixRuleOptionNotFiniteError;
+    }
     InterfacePtr<ICommand> cmd = NewCommand(kModifyPellixRuleDataCmdBoss, UIDList(rule));
     InterfacePtr<IPellixRuleData> data(cmd, UseDefaultIID());
     if (!data) return kFailure;

@@ -10,6 +10,7 @@
 #include "cmd/ICommand.h"
 #include "db/IDocument.h"
 #include "objmodel/IDataBase.h"
+#include "objmodel/ObjectModel.h"
 #include "text/AttributeBossList.h"
 #include "text/IComposeScanner.h"
 #include "text/IStrand.h"
@@ -58,23 +59,59 @@ std::vector<std::pair<ClassID, PMReal>> EntriesOf(const IPellixChangesTracker* t
 // same record in both parts; the object is set back once and the other copies are only taken out.
 using RevertedLayout = std::set<std::tuple<IPellixChangesTracker::LayoutTarget, double, double>>;
 
-// Sets back one run's recorded attributes of `type`.
-void RevertAttributes(ITextModel* model, const IComposeScanner* scanner, const RangeData& run,
-                      const IPellixChangesTracker* tracker, ChangesType type) {
+// Sets back one run's recorded attributes of `type`; gives the classes whose record cannot be set back: the
+// text has no such attribute, or the value set back would lie outside the attribute's limits (amounts that a
+// script wrote). Their value is left as it is; the other entries are still reverted.
+std::vector<ClassID> RevertAttributes(ITextModel* model, const IComposeScanner* scanner, const RangeData& run,
+                                      const IPellixChangesTracker* tracker, ChangesType type) {
     const VessaTextStyleHelper styleHelper;
     const larchmoss::TextAttributeHelper attributeHelper;
+    std::vector<ClassID> kept;
     for (const auto& [cls, delta] : EntriesOf(tracker, type)) {
         // The auto-leading record is no text attribute; reverting leading brings auto leading back itself.
         if (cls == kPellixAutoLeadingAttr) continue;
         InterfacePtr<IPMUnknown> current(scanner->QueryAttributeAt(run, cls, IID_IUNKNOWN));
-        if (!current) break;
         PMReal value;
         const ClassID strand = corvane::model::AttributeStrand(cls);
-        if (!TextAttr::GetAsReal(current, &value) || !strand.IsValid()) continue;
-        // A value that cannot be set back is left as it is; the other entries are still reverted.
-        (void)styleHelper.ApplyPMRealTextAttrAndAdornment(
-            attributeHelper, Change::Value(cls, strand, value.Get() - delta.Get()), model, run, type);
+        if (!current || !TextAttr::GetAsReal(current, &value) || !strand.IsValid() ||
+            styleHelper.ApplyPMRealTextAttrAndAdornment(
+                attributeHelper, Change::Value(cls, strand, value.Get() - delta.Get()), model, run, type) != kSuccess)
+            kept.push_back(cls);
     }
+    return kept;
+}
+
+// Takes the entries of `classes` under `type` out of the run's tracker, leaving the text as it is, so that no
+// record stays that removing changes can never take out. A class that then has no entry of either type
+// forgets what the text had before its first change.
+void ForgetEntries(ITextModel* model, const IComposeScanner* scanner, ClassID strand, ClassID trackerClass,
+                   const RangeData& run, const std::vector<ClassID>& classes, ChangesType type) {
+    AttributeBossList found;
+    if (classes.empty() || scanner->QueryAttributesInRange(run.Start(), run.End(), {trackerClass}, &found) < 1) return;
+    InterfacePtr<IPellixChangesTracker> old(
+        static_cast<IPellixChangesTracker*>(found.QueryBossN(0, IID_IPELLIXCHANGESTRACKER)));
+    InterfacePtr<IPellixChangesTracker> tracker(
+        static_cast<IPellixChangesTracker*>(CreateObject(trackerClass, IID_IPELLIXCHANGESTRACKER)));
+    if (!old || !tracker) return;
+    const auto forgotten = [&](ClassID cls) { return std::find(classes.begin(), classes.end(), cls) != classes.end(); };
+    for (ChangesType kept : {IPellixChangesTracker::kRuleFixChanges, IPellixChangesTracker::kCopyfitChanges}) {
+        for (const auto& [cls, delta] : EntriesOf(old, kept))
+            if (kept != type || !forgotten(cls)) tracker->IncrementAttributeChange(cls, delta, kept);
+        for (const IPellixChangesTracker::LayoutChange& c : old->GetLayoutChanges(kept))
+            tracker->IncrementLayoutChange(c.target, c.original, c.delta, kept, c.originalBottom);
+    }
+    const auto recorded = [&](ClassID cls) {
+        return tracker->GetAttributeChange(cls, IPellixChangesTracker::kRuleFixChanges).Get() != 0 ||
+               tracker->GetAttributeChange(cls, IPellixChangesTracker::kCopyfitChanges).Get() != 0;
+    };
+    for (const ClassID& cls : old->GetOriginalAttributes()) {
+        IPellixChangesTracker::Original original;
+        if ((recorded(cls) || !forgotten(cls)) && old->GetOriginal(cls, original)) tracker->SetOriginal(cls, original);
+    }
+    boost::shared_ptr<AttributeBossList> list(new AttributeBossList);
+    list->ApplyAttribute(tracker);
+    // A record that cannot be taken out either stays; the other runs are still handled.
+    (void)larchmoss::TextAttributeHelper().ApplyTextAttributes(list, strand, model, run);
 }
 
 // The value a layout record sets its target back to: the value it had before the first change, exactly (a
@@ -123,8 +160,9 @@ ErrorCode RemoveFromStrand(ITextModel* model, const IStrand* strand, const IComp
         if (!tracker) return kSuccess;
         // Read before anything changes: each application replaces the run's tracker.
         const std::vector<IPellixChangesTracker::LayoutChange> layout = tracker->GetLayoutChanges(type);
-        RevertAttributes(model, scanner, run, tracker, type);
+        const std::vector<ClassID> kept = RevertAttributes(model, scanner, run, tracker, type);
         RevertLayout(model, strandClass, run, layout, type, reverted);
+        ForgetEntries(model, scanner, strandClass, trackerClass, run, kept, type);
     }
     return kSuccess;
 }

@@ -6,6 +6,11 @@
 // "widow_orphan_option", "widow_orphan_para_level", "widow_orphan_para_line",
 // "widow_orphan_minimum_number_of_lines", "widow_orphan_paragraphs", "widow_orphan_numbered_ist",
 // "widow_orphan_table_of_content", "widow_orphan_indexes", "widow_orphan_tables". Any other key is kept too.
+//
+// No store holds a number that is not finite (NaN, an infinity), alone or in a list: a saved document could
+// not be read back with one. SetData and CopyFrom leave such a value out; the facade's SetPellixRuleData
+// refuses it with kPellixRuleOptionNotFiniteError, descriptions and the dialogs' fields with a message of their
+// own, and a stored one is left out when read.
 #pragma once
 
 #include "base/PMString.h"
@@ -13,6 +18,7 @@
 #include "model/interfaces/ModelIDs.h"
 #include "objmodel/IPMUnknown.h"
 
+#include <cmath>
 #include <vector>
 
 class IPellixRuleData : public IPMUnknown {
@@ -38,3 +44,16 @@ public:
     // Same keys with equal values; nil: false. Two empty stores are equal.
     virtual bool IsEqual(const IPellixRuleData* other) const = 0;
 };
+
+// Whether a rule may hold `value` as an option: any value but a number that is not finite, in the value itself
+// or in an item of a list.
+inline bool IsStorableOptionValue(const ScriptData& value) {
+    PMReal number;
+    if (value.GetType() == ScriptData::s_real || value.GetType() == ScriptData::s_float)
+        return value.GetPMReal(&number) == kSuccess && std::isfinite(number.Get());
+    std::vector<ScriptData> items;
+    if (value.GetList(items) != kSuccess) return true;
+    for (const ScriptData& item : items)
+        if (!IsStorableOptionValue(item)) return false;
+    return true;
+}

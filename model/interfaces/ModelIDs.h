@@ -179,3 +179,5 @@ constexpr ErrorCode kPellixFinishedSearchingSelection{kCorvaneModelPrefix + 0x1F
 constexpr ErrorCode kPellixFinishedSearchingEndOfStory{kCorvaneModelPrefix + 0x20};
 // A keep-violation repair found the kept lines longer than a column: no step lets them stand together.
 constexpr ErrorCode kPellixKeepLongerThanAColumnError{kCorvaneModelPrefix + 0x21};
+// A rule option was to be set to a number that is not finite (NaN, an infinity): no rule holds one.
+constexpr ErrorCode kPellixRuleOptionNotFiniteError{kCorvaneModelPrefix + 0x22};

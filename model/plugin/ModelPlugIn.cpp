@@ -181,6 +181,8 @@ PluginResources ModelResources() {
              "The end of the story was reached from the insertion point."},
             {"0xBA400kKeepLongerThanAColumnErrorStringKey",
              "The kept lines are longer than a column: their keep cannot be honoured."},
+            {"0xBA400kRuleOptionNotFiniteErrorStringKey",
+             "A rule option must be a finite number, not NaN or an infinity."},
         },
         kModelDataVersion,
         // Error codes and the keys of their texts
@@ -211,6 +213,7 @@ PluginResources ModelResources() {
             {kPellixFinishedSearchingSelection, "0xBA400kFinishedSearchingSelectionErrorStringKey"},
             {kPellixFinishedSearchingEndOfStory, "0xBA400kFinishedSearchingEndOfStoryErrorStringKey"},
             {kPellixKeepLongerThanAColumnError, "0xBA400kKeepLongerThanAColumnErrorStringKey"},
+            {kPellixRuleOptionNotFiniteError, "0xBA400kRuleOptionNotFiniteErrorStringKey"},
         },
     };
     const auto descriptionStrings = corvane::model::RuleDescriptionStrings();

@@ -31,6 +31,7 @@ public:
     }
     PMString GetKey() const override { return fEntries.empty() ? AnInvalidKey() : fEntries.begin()->first; }
     void SetData(const PMString& key, const ScriptData& value) override {
+        if (!IsStorableOptionValue(value)) return;
         WillChange();
         fEntries[key] = value;
     }
@@ -48,7 +49,11 @@ public:
         std::vector<PMString> keys;
         other->GetAllKeys(keys);
         fEntries.clear();
-        for (const PMString& key : keys) other->GetData(key, ScriptData(), fEntries[key], nullptr);
+        for (const PMString& key : keys) {
+            ScriptData value;
+            other->GetData(key, ScriptData(), value, nullptr);
+            if (IsStorableOptionValue(value)) fEntries.emplace(key, value);
+        }
     }
     bool IsEqual(const IPellixRuleData* other) const override {
         if (!other) return false;
@@ -81,6 +86,8 @@ public:
     explicit PellixRuleDataPersist(IPMUnknown* boss) : CPellixRuleData(boss) {}
 
     // Stream: the entry count, then each key and value in key order. A key read twice keeps its first value.
+    // An option holding a number that is not finite, as a document saved before such numbers were refused may,
+    // is left out when read: the rule then goes by its default for that option.
     void ReadWrite(IPMStream* s, ImplementationID) {
         if (s->IsWriting()) {
             int32 count = static_cast<int32>(fEntries.size());
@@ -99,9 +106,10 @@ public:
         for (int32 i = 0; i < count && !s->HasError(); ++i) {
             PMString key;
             ScriptData value;
+            bool notFinite = false;
             s->XferString(key);
-            s->XferScriptData(value);
-            if (!s->HasError()) fEntries.emplace(key, value);
+            s->XferScriptData(value, &notFinite);
+            if (!s->HasError() && !notFinite) fEntries.emplace(key, value);
         }
     }
 

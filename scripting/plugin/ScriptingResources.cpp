@@ -52,7 +52,7 @@ void DeclareRules(ScriptResources& r) {
                             true,
                             provider});
     r.properties.push_back(
-        {kRuleScriptType, MakeScriptID("trlc"), "lineCount", {ScriptValueKind::kInt32}, true, provider});
+        {kRuleScriptType, MakeScriptID("trlc"), "lineCount", {ScriptValueKind::kReal}, true, provider});
     r.properties.push_back({kRuleScriptType,
                             MakeScriptID("trsl"),
                             "paragraphStyles",

@@ -41,6 +41,23 @@ bool StoredValue(const ScriptData& value, const ScriptData& current, ScriptData*
     return ScriptDispatch::ConvertToKind(value, {held ? held->declared : kind->declared}, out);
 }
 
+// Sets option `key` of the rule whose options are `options` to `value` (given for `property`) through the
+// facade. A value of the wrong kind is refused here; a number that is not finite goes to the model as it is,
+// whatever the option's kind, and the model's refusal is reported as out of range.
+ErrorCode SetOption(IScriptRequestData* data, ScriptID property, const IPellixRuleData* options, const PMString& key,
+                    const ScriptData& value, ScriptData* stored) {
+    ScriptData current;
+    options->GetData(key, ScriptData(), current, nullptr);
+    if (!StoredValue(value, current, stored)) {
+        if (IsStorableOptionValue(value)) return ReportWrongKind(data, property);
+        *stored = value;
+    }
+    Utils<ICorvaneFacade> facade;
+    if (!facade) return kFailure;
+    const ErrorCode result = facade->SetPellixRuleData(RefOf(options), key, *stored);
+    return result == kPellixRuleOptionNotFiniteError ? ReportOutOfRange(data, property, value) : result;
+}
+
 class PellixScriptDataProxy final : public CPMUnknown<IPellixScriptDataProxy> {
 public:
     using CPMUnknown::CPMUnknown;
@@ -95,10 +112,8 @@ public:
         if (!data->IsPropertyPut() || property != kValueProperty) return kSuccess;  // the key and kind stay
         ScriptData value, stored;
         if (ErrorCode e = ExtractPutValue(property, data, &value); e != kSuccess) return e;
-        if (!StoredValue(value, current, &stored)) return ReportWrongKind(data, property);
-        Utils<ICorvaneFacade> facade;
-        if (!facade || !options) return kFailure;
-        const ErrorCode result = facade->SetPellixRuleData(RefOf(options), proxy->GetKey(), stored);
+        if (!options) return kFailure;
+        const ErrorCode result = SetOption(data, property, options, proxy->GetKey(), value, &stored);
         if (result == kSuccess) proxy->SetData(proxy->GetKey(), stored);
         return result;
     }
@@ -132,17 +147,13 @@ private:
     // Sets the option named by 'pnam' to 'ptrd' and returns its entry.
     ErrorCode CreateOption(IScriptRequestData* data, IScript* rule) {
         InterfacePtr<IPellixRuleData> options(rule, UseDefaultIID());
-        Utils<ICorvaneFacade> facade;
-        if (!options || !facade) return kFailure;
+        if (!options) return kFailure;
         ScriptData keyValue, value, stored;
         PMString key;
         if (ErrorCode e = ExtractPutValue(kNameProperty, data, &keyValue); e != kSuccess) return e;
         if (keyValue.GetPMString(key) != kSuccess || key.empty()) return ReportWrongKind(data, kNameProperty);
         if (ErrorCode e = ExtractPutValue(kValueProperty, data, &value); e != kSuccess) return e;
-        ScriptData current;
-        options->GetData(key, ScriptData(), current, nullptr);
-        if (!StoredValue(value, current, &stored)) return ReportWrongKind(data, kValueProperty);
-        if (ErrorCode e = facade->SetPellixRuleData(RefOf(options), key, stored); e != kSuccess) return e;
+        if (ErrorCode e = SetOption(data, kValueProperty, options, key, value, &stored); e != kSuccess) return e;
         const std::vector<PMString> keys = KeysOf(options);
         const auto at = std::find(keys.begin(), keys.end(), key);
         if (at == keys.end()) return kFailure;

@@ -58,16 +58,24 @@ InterfacePtr<Tracker> CopyWithout(const Tracker* old, ClassID cls, Tracker::Pell
     return tracker;
 }
 
+// The error of item `n` of a change-amount list that holds fewer than the two values of an item.
+ErrorCode ReportShortItem(IScriptRequestData* data, ScriptID property, size_t n, size_t size) {
+    return ReportError(
+        data, kScriptIndexOutOfRangeError, property,
+        PMString("Item " + std::to_string(n) + " of " + ScriptIDText(property) + " holds " + std::to_string(size) +
+                 (size == 1 ? " value" : " values") + "; an item holds two: an attribute class and an amount"));
+}
+
 // Adds the items of `value` to `tracker` as amounts of `type`, up to the first that is no list (reported as
 // the wrong kind). An item is [attribute class, finite amount].
 ErrorCode AddItems(IScriptRequestData* data, ScriptID property, const ScriptData& value, Tracker* tracker,
                    Tracker::PellixChangesType type) {
     std::vector<ScriptData> items;
     if (value.GetList(items) != kSuccess) return ReportWrongKind(data, property);
-    for (const ScriptData& item : items) {
+    for (size_t n = 0; n < items.size(); ++n) {
         std::vector<ScriptData> pair;
-        if (item.GetList(pair) != kSuccess) return ReportWrongKind(data, property);
-        if (pair.size() < 2) return ReportIndex(data, int32(pair.size()), 2);
+        if (items[n].GetList(pair) != kSuccess) return ReportWrongKind(data, property);
+        if (pair.size() < 2) return ReportShortItem(data, property, n, pair.size());
         int32 cls = -1;
         PMReal amount;
         if (pair[0].GetInt32(&cls) != kSuccess || pair[1].GetPMReal(&amount) != kSuccess)

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 
 namespace {
 using corvane::test::CreateInMemory;
@@ -128,6 +130,62 @@ TEST_F(PersistentRuleDataTest, TruncatedOrOverlongStreamIsRefused) {
     auto overlong = corvane::test::StreamBuilder().Int32(1000000).String("a").Value(ScriptData()).Bytes();
     EXPECT_EQ(corvane::test::ReadImpl(fData, kPellixRuleDataPersistImpl, overlong), kCorruptDataError);
     EXPECT_TRUE(Keys(fData).empty());
+}
+
+// Numbers that are not finite, alone or in a list, as a road might try to write them.
+std::vector<std::pair<const char*, ScriptData>> NotFinite() {
+    const double inf = std::numeric_limits<double>::infinity();
+    ScriptData list;
+    list.SetList({ScriptData::FromReal(1), ScriptData::FromReal(inf)});
+    ScriptData single;
+    single.SetFloat(std::numeric_limits<float>::quiet_NaN());
+    return {{"NaN", ScriptData::FromReal(std::nan(""))},
+            {"Infinity", ScriptData::FromReal(inf)},
+            {"-Infinity", ScriptData::FromReal(-inf)},
+            {"a float NaN", single},
+            {"a list holding Infinity", list}};
+}
+
+// No store takes a number that is not finite: the option keeps what it held, a missing one stays missing;
+// a copy leaves such an entry out.
+TEST_F(PersistentRuleDataTest, NumbersThatAreNotFiniteAreNotStored) {
+    for (const auto& [what, value] : NotFinite()) {
+        // A rule's own, a command's, and a rule placeholder's (the dialogs' and copies' road).
+        const auto command = MemoryStore();
+        const auto placeholder = CreateInMemory<IPellixRuleData>(kPellixRuleDataHolderBoss);
+        for (IPellixRuleData* store : {static_cast<IPellixRuleData*>(fData), command.get(), placeholder.get()}) {
+            store->SetData("runts_characters", ScriptData::FromReal(6));
+            store->SetData("runts_characters", value);
+            store->SetData("line_count", value);
+            ScriptData out;
+            store->GetData("runts_characters", ScriptData(), out, nullptr);
+            EXPECT_EQ(out, ScriptData::FromReal(6)) << what;
+            EXPECT_FALSE(store->KeyExists("line_count")) << what;
+            auto copy = MemoryStore();
+            copy->CopyFrom(store);
+            EXPECT_TRUE(copy->IsEqual(store)) << what;
+        }
+        EXPECT_TRUE(IsStorableOptionValue(ScriptData::FromReal(7))) << what;
+        EXPECT_FALSE(IsStorableOptionValue(value)) << what;
+    }
+}
+
+// A document saved before such numbers were refused opens: the option that holds one is left out when read,
+// the others are kept.
+TEST_F(PersistentRuleDataTest, AStoredNumberThatIsNotFiniteIsLeftOutWhenRead) {
+    for (const auto& [what, value] : NotFinite()) {
+        auto bytes = corvane::test::StreamBuilder()
+                         .Int32(3)
+                         .String("line_count")
+                         .Value(ScriptData::FromInt32(3))
+                         .String("runts_characters")
+                         .Value(value)
+                         .String("runts_line_length")
+                         .Value(ScriptData::FromReal(15))
+                         .Bytes();
+        ASSERT_EQ(corvane::test::ReadImpl(fData, kPellixRuleDataPersistImpl, bytes), kSuccess) << what;
+        EXPECT_EQ(Keys(fData), (std::vector<std::string>{"line_count", "runts_line_length"})) << what;
+    }
 }
 
 }  // namespace
