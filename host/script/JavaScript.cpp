@@ -1,9 +1,21 @@
-// Duktape reports errors by a long jump out of the C function that raised them. The functions called from
-// scripts therefore do their C++ work in an inner function (whose objects are gone when it returns) and throw
-// only afterwards, with nothing but the engine's own values alive.
+// Duktape reports errors by a long jump, which skips the destructors of every C++ object between the error and
+// the engine's frame that catches it. Every function called from a script is therefore made of two halves:
+//
+// - the reading half is plain code with no object that has a destructor: it turns the arguments into plain
+//   values (numbers, strings, arrays made here, script objects). This is where script code can run (a getter,
+//   `valueOf`, a proxy's trap) and raise an error: the long jump then skips nothing;
+// - the working half (Call) reads only those plain values and the engine's own objects, so no script code runs
+//   and the engine raises no error while its C++ objects live. An exception out of it is caught there and
+//   becomes the script's error, which is thrown once its objects are gone: no C++ exception crosses the
+//   engine's frames.
+//
+// Strings cross in both directions through EngineText.h: the host's text is UTF-8, the engine's UTF-16 code
+// units.
 #include "script/JavaScript.h"
 
 #include "base/ScriptData.h"
+#include "cmd/ICommand.h"
+#include "script/EngineText.h"
 #include "script/IScript.h"
 #include "script/ScriptCatalogue.h"
 #include "script/ScriptDispatch.h"
@@ -11,8 +23,10 @@
 
 #include <duktape.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <exception>
 
 namespace host::script {
 
@@ -30,6 +44,83 @@ constexpr const char* kTargetKey = DUK_HIDDEN_SYMBOL("target");  // a method's o
 constexpr const char* kIDKey = DUK_HIDDEN_SYMBOL("id");          // a method's ID, a collection's type
 constexpr const char* kLineKey = DUK_HIDDEN_SYMBOL("line");      // the script line of a request's failure
 
+// Lists deeper or longer than this are no value a script object takes.
+constexpr int kDeepestList = 32;
+constexpr duk_size_t kLongestList = 1u << 16;
+
+// ---- text -------------------------------------------------------------------------------------------------------
+
+void PushText(duk_context* ctx, const std::string& utf8) {
+    const std::string text = ToEngineText(utf8);
+    duk_push_lstring(ctx, text.data(), text.size());
+}
+
+// The string at `index` as UTF-8 (empty for anything else).
+std::string TextAt(duk_context* ctx, duk_idx_t index) {
+    duk_size_t length = 0;
+    const char* text = duk_get_lstring(ctx, index, &length);
+    return text ? FromEngineText(text, length) : std::string();
+}
+
+// ---- the reading half: plain values ---------------------------------------------------------------------------
+// No function of this part may hold an object with a destructor: script code runs in it.
+
+// Whether the value at `index` is a script object (a proxy made by PushObject). The value is read under a hidden
+// key, which no getter and no proxy trap sees.
+bool IsScriptObject(duk_context* ctx, duk_idx_t index) {
+    if (!duk_is_object(ctx, index)) return false;
+    duk_get_prop_string(ctx, index, kValueKey);
+    const bool held = duk_get_pointer(ctx, -1) != nullptr;
+    duk_pop(ctx);
+    return held;
+}
+
+// Replaces the value at `index` by a plain one: an array by a copy of its items made plain (reading them runs
+// their getters), a script object, a function and a primitive stay, and any other object, or a list too deep
+// or too long, becomes an empty object, which is no value.
+void MakePlain(duk_context* ctx, duk_idx_t index, int depth) {
+    index = duk_normalize_index(ctx, index);
+    if (!duk_is_object(ctx, index) || duk_is_function(ctx, index) || IsScriptObject(ctx, index)) return;
+    const duk_size_t length = duk_is_array(ctx, index) ? duk_get_length(ctx, index) : 0;
+    if (!duk_is_array(ctx, index) || depth >= kDeepestList || length > kLongestList) {
+        duk_push_object(ctx);
+        duk_replace(ctx, index);
+        return;
+    }
+    const duk_idx_t copy = duk_push_array(ctx);
+    for (duk_uarridx_t n = 0; n < length; ++n) {
+        duk_get_prop_index(ctx, index, n);
+        MakePlain(ctx, -1, depth + 1);
+        duk_put_prop_index(ctx, copy, n);
+    }
+    duk_replace(ctx, index);
+}
+
+// Whether the arguments are one object of named parameters.
+bool AreNamedParameters(duk_context* ctx) {
+    return duk_get_top(ctx) == 1 && duk_is_object(ctx, 0) && !duk_is_array(ctx, 0) && !duk_is_function(ctx, 0) &&
+           !IsScriptObject(ctx, 0);
+}
+
+// Makes the arguments of a method plain: each one, or each named parameter (an own property of the one object
+// given, copied into a plain object of its own).
+void MakeArgumentsPlain(duk_context* ctx) {
+    if (!AreNamedParameters(ctx)) {
+        for (duk_idx_t n = 0, count = duk_get_top(ctx); n < count; ++n) MakePlain(ctx, n, 0);
+        return;
+    }
+    const duk_idx_t copy = duk_push_object(ctx);
+    duk_enum(ctx, 0, DUK_ENUM_OWN_PROPERTIES_ONLY);
+    while (duk_next(ctx, -1, 1)) {
+        MakePlain(ctx, -1, 0);
+        duk_put_prop(ctx, copy);
+    }
+    duk_pop(ctx);
+    duk_replace(ctx, 0);
+}
+
+// ---- the working half ------------------------------------------------------------------------------------------
+
 // What a call from a script came to: values pushed (count), or an error to throw.
 struct Outcome {
     duk_ret_t pushed = 0;
@@ -43,19 +134,31 @@ struct Outcome {
         o.pushed = n;
         return o;
     }
-    static Outcome Failure(const ScriptResult& r) {
+    static Outcome Error(ErrorCode code, std::string message) {
         Outcome o;
         o.failed = true;
-        o.message = r.Message().GetString();
-        o.code = int32(r.code.Get());
+        o.message = std::move(message);
+        o.code = int32(code.Get());
         return o;
     }
+    static Outcome Failure(const ScriptResult& r) { return Error(r.code, r.Message().GetString()); }
     static Outcome Misuse(std::string message) {
         Outcome o;
         o.failed = true;
         o.typeError = true;
         o.message = std::move(message);
         return o;
+    }
+    // The exception being handled, as the script's error.
+    static Outcome Caught() {
+        const ErrorCode code = ErrorUtils::ErrorOfCaughtException();
+        try {
+            throw;
+        } catch (const std::exception& e) {
+            return Error(code, std::string("the host failed: ") + e.what());
+        } catch (...) {
+            return Error(code, "the host failed");
+        }
     }
 };
 
@@ -75,9 +178,11 @@ int32 CurrentScriptLine(duk_context* ctx) {
     return 0;
 }
 
-// Pushes the error of a failed outcome, with its code and script line.
+// Pushes the error of a failed outcome, with its code and script line. The error names no file of the host's
+// own: its stack shows the script's frames only.
 void PushError(duk_context* ctx, const Outcome& o) {
-    duk_push_error_object(ctx, o.typeError ? DUK_ERR_TYPE_ERROR : DUK_ERR_ERROR, "%s", o.message.c_str());
+    duk_push_error_object_raw(ctx, o.typeError ? DUK_ERR_TYPE_ERROR : DUK_ERR_ERROR, nullptr, 0, "%s",
+                              ToEngineText(o.message).c_str());
     if (!o.typeError) {
         duk_push_int(ctx, o.code);
         duk_put_prop_string(ctx, -2, "code");
@@ -86,11 +191,17 @@ void PushError(duk_context* ctx, const Outcome& o) {
     duk_put_prop_string(ctx, -2, kLineKey);
 }
 
-// Runs `work` and either returns what it pushed or throws its error (after its C++ objects are gone).
+// Runs the working half `work` and either returns what it pushed or throws its error (after its C++ objects
+// are gone). An exception out of `work` is its error.
 template <class Work>
 duk_ret_t Call(duk_context* ctx, Work work) {
     {
-        Outcome o = work();
+        Outcome o;
+        try {
+            o = work();
+        } catch (...) {
+            o = Outcome::Caught();
+        }
         if (!o.failed) return o.pushed;
         PushError(ctx, o);
     }
@@ -108,7 +219,6 @@ void PushValue(duk_context* ctx, const ScriptData& value) {
     PMString s;
     ScriptID e;
     std::vector<ScriptData> items;
-    ScriptData::ObjectRef ref;
     switch (value.GetType()) {
     case ScriptData::s_empty: duk_push_null(ctx); return;
     case ScriptData::s_boolean:
@@ -127,12 +237,12 @@ void PushValue(duk_context* ctx, const ScriptData& value) {
         return;
     case ScriptData::s_string:
         (void)value.GetPMString(s);
-        duk_push_lstring(ctx, s.c_str(), s.GetString().size());
+        PushText(ctx, s.GetString());
         return;
     case ScriptData::s_enum: {
         (void)value.GetEnumeration(&e);
         const ScriptEnumeratorDecl* d = ScriptCatalogue::FindEnumerator(e);
-        duk_push_string(ctx, d ? d->name : ScriptIDText(e).c_str());
+        PushText(ctx, d ? d->name : ScriptIDText(e));
         return;
     }
     case ScriptData::s_object: PushObject(ctx, value); return;
@@ -158,9 +268,9 @@ const ScriptData* HeldValue(duk_context* ctx, duk_idx_t index) {
     return held;
 }
 
-// A JavaScript value as a ScriptData: booleans, numbers (reals), strings, arrays, script objects, and null
-// or undefined as the empty value. False for anything else (a function, a plain object).
-bool ToScriptData(duk_context* ctx, duk_idx_t index, ScriptData* out, int depth = 0) {
+// A plain value (MakePlain) as a ScriptData: booleans, numbers (reals), strings, arrays, script objects, and null
+// or undefined as the empty value. False for anything else (a function, any other object).
+bool ToScriptData(duk_context* ctx, duk_idx_t index, ScriptData* out) {
     index = duk_normalize_index(ctx, index);
     if (duk_is_null_or_undefined(ctx, index)) {
         *out = ScriptData();
@@ -169,16 +279,14 @@ bool ToScriptData(duk_context* ctx, duk_idx_t index, ScriptData* out, int depth 
     } else if (duk_is_number(ctx, index)) {
         *out = ScriptData::FromReal(duk_get_number(ctx, index));
     } else if (duk_is_string(ctx, index)) {
-        duk_size_t length = 0;
-        const char* s = duk_get_lstring(ctx, index, &length);
-        *out = ScriptData::FromString(PMString(std::string(s, length)));
+        *out = ScriptData::FromString(PMString(TextAt(ctx, index)));
     } else if (const ScriptData* held = HeldValue(ctx, index)) {
         *out = *held;
-    } else if (duk_is_array(ctx, index) && depth < 32) {
+    } else if (duk_is_array(ctx, index)) {
         std::vector<ScriptData> items(duk_get_length(ctx, index));
         for (size_t n = 0; n < items.size(); ++n) {
             duk_get_prop_index(ctx, index, duk_uarridx_t(n));
-            const bool ok = ToScriptData(ctx, -1, &items[n], depth + 1);
+            const bool ok = ToScriptData(ctx, -1, &items[n]);
             duk_pop(ctx);
             if (!ok) return false;
         }
@@ -187,6 +295,14 @@ bool ToScriptData(duk_context* ctx, duk_idx_t index, ScriptData* out, int depth 
         return false;
     }
     return true;
+}
+
+// A number as the script writes it ("1.5", "1000000000000"). No script code runs for a number.
+std::string NumberText(duk_context* ctx, double n) {
+    duk_push_number(ctx, n);
+    std::string text = duk_to_string(ctx, -1);
+    duk_pop(ctx);
+    return text;
 }
 
 // ---- script objects -------------------------------------------------------------------------------------------------
@@ -216,29 +332,35 @@ duk_ret_t Finalize(duk_context* ctx) {
     return 0;
 }
 
-// The parameters of `method` from the arguments of a call: in declared order, or one plain object of named
-// parameters.
+const ScriptParameterDecl* FindParameter(const ScriptMethodDecl* method, const std::string& name) {
+    if (method)
+        for (const ScriptParameterDecl& p : method->parameters)
+            if (name == p.name) return &p;
+    return nullptr;
+}
+
+// The parameters of `method` from the plain arguments of a call: in declared order, or one object of named
+// parameters. A parameter the method does not declare is refused.
 bool Parameters(duk_context* ctx, const ScriptMethodDecl* method, ScriptParameters* out, std::string* problem) {
-    const duk_idx_t count = duk_get_top(ctx);
-    const bool named =
-        count == 1 && duk_is_object(ctx, 0) && !duk_is_array(ctx, 0) && !duk_is_function(ctx, 0) && !HeldValue(ctx, 0);
-    if (named) {
-        for (const ScriptParameterDecl& p : method ? method->parameters : std::vector<ScriptParameterDecl>()) {
-            if (!duk_get_prop_string(ctx, 0, p.name)) {
-                duk_pop(ctx);
-                continue;
-            }
+    if (AreNamedParameters(ctx)) {
+        duk_enum(ctx, 0, DUK_ENUM_OWN_PROPERTIES_ONLY);
+        while (duk_next(ctx, -1, 1)) {
+            const std::string name = TextAt(ctx, -2);
+            const ScriptParameterDecl* p = FindParameter(method, name);
             ScriptData v;
-            const bool ok = ToScriptData(ctx, -1, &v);
-            duk_pop(ctx);
+            const bool ok = p && ToScriptData(ctx, -1, &v);
+            duk_pop_2(ctx);
             if (!ok) {
-                *problem = std::string("the parameter ") + p.name + " is not a value";
+                duk_pop(ctx);
+                *problem = p ? "the parameter " + name + " is not a value" : "there is no parameter " + name;
                 return false;
             }
-            out->emplace_back(p.id, v);
+            out->emplace_back(p->id, v);
         }
+        duk_pop(ctx);
         return true;
     }
+    const duk_idx_t count = duk_get_top(ctx);
     const size_t declared = method ? method->parameters.size() : 0;
     if (size_t(count) > declared) {
         *problem = "too many parameters (" + std::to_string(declared) + " at most)";
@@ -258,6 +380,7 @@ bool Parameters(duk_context* ctx, const ScriptMethodDecl* method, ScriptParamete
 
 // A method of a script object: this function's target and method ID.
 duk_ret_t CallMethod(duk_context* ctx) {
+    MakeArgumentsPlain(ctx);
     return Call(ctx, [&] {
         duk_push_current_function(ctx);
         duk_get_prop_string(ctx, -1, kTargetKey);
@@ -304,16 +427,6 @@ Collection CurrentCollection(duk_context* ctx) {
     return c;
 }
 
-Outcome PushElement(duk_context* ctx, const Collection& c, double n) {
-    if (!c.parent) return Outcome::Failure(Gone());
-    const int32 index =
-        std::isfinite(n) && n >= -2147483648.0 && n <= 2147483647.0 && n == std::floor(n) ? int32(n) : -1;
-    const ScriptResult r = ScriptDispatch::GetObject(c.parent, c.type, index, gRun->context);
-    if (!r.Succeeded()) return Outcome::Failure(r);
-    PushValue(ctx, r.value);
-    return Outcome::Values(1);
-}
-
 Outcome CountOf(const Collection& c, int32* count) {
     if (!c.parent) return Outcome::Failure(Gone());
     const ScriptResult r = ScriptDispatch::CountObjects(c.parent, c.type, gRun->context);
@@ -321,8 +434,24 @@ Outcome CountOf(const Collection& c, int32* count) {
     return Outcome::Values(0);
 }
 
+// Pushes element `n` of the collection. An index that is no whole number of the collection's range, however
+// it was written, gets the index error.
+Outcome PushElement(duk_context* ctx, const Collection& c, double n) {
+    if (!c.parent) return Outcome::Failure(Gone());
+    if (!(n >= 0 && n <= 2147483647.0 && n == std::floor(n))) {
+        int32 count = 0;
+        if (Outcome o = CountOf(c, &count); o.failed) return o;
+        return Outcome::Error(kScriptIndexOutOfRangeError, ScriptDispatch::IndexErrorText(NumberText(ctx, n), count));
+    }
+    const ScriptResult r = ScriptDispatch::GetObject(c.parent, c.type, int32(n), gRun->context);
+    if (!r.Succeeded()) return Outcome::Failure(r);
+    PushValue(ctx, r.value);
+    return Outcome::Values(1);
+}
+
 duk_ret_t CollectionItem(duk_context* ctx) {
-    return Call(ctx, [&] { return PushElement(ctx, CurrentCollection(ctx), duk_to_number(ctx, 0)); });
+    duk_to_number(ctx, 0);  // runs the argument's valueOf, in the reading half
+    return Call(ctx, [&] { return PushElement(ctx, CurrentCollection(ctx), duk_get_number(ctx, 0)); });
 }
 
 duk_ret_t CollectionToArray(duk_context* ctx) {
@@ -343,6 +472,7 @@ duk_ret_t CollectionToArray(duk_context* ctx) {
 }
 
 duk_ret_t CollectionAdd(duk_context* ctx) {
+    MakeArgumentsPlain(ctx);
     return Call(ctx, [&] {
         const Collection c = CurrentCollection(ctx);
         if (!c.parent) return Outcome::Failure(Gone());
@@ -368,20 +498,33 @@ void PushBoundFunction(duk_context* ctx, duk_c_function f, duk_idx_t nargs, duk_
     duk_put_prop_string(ctx, -2, kIDKey);
 }
 
+// The key at `index` as an element index: a number, or a string that a number gives ("3", "1.5", "1e+21"),
+// as for an array; false for any other key ("01", "length").
+bool ElementIndex(duk_context* ctx, duk_idx_t index, double* n) {
+    if (duk_is_number(ctx, index)) {
+        *n = duk_get_number(ctx, index);
+        return true;
+    }
+    if (!duk_is_string(ctx, index)) return false;
+    duk_dup(ctx, index);
+    *n = duk_to_number(ctx, -1);
+    const bool numeric = NumberText(ctx, *n) == duk_get_string(ctx, index);
+    duk_pop(ctx);
+    return numeric;
+}
+
 // Proxy trap get(target, key) of a collection.
 duk_ret_t CollectionGet(duk_context* ctx) {
     return Call(ctx, [&] {
-        if (duk_is_number(ctx, 1)) return PushElement(ctx, CollectionOf(ctx, 0), duk_get_number(ctx, 1));
+        if (double n = 0; ElementIndex(ctx, 1, &n)) return PushElement(ctx, CollectionOf(ctx, 0), n);
         if (!duk_is_string(ctx, 1)) return Outcome::Values(0);
-        const std::string key = duk_get_string(ctx, 1);
+        const std::string key = TextAt(ctx, 1);
         if (key == "length") {
             int32 count = 0;
             if (Outcome o = CountOf(CollectionOf(ctx, 0), &count); o.failed) return o;
             duk_push_int(ctx, count);
             return Outcome::Values(1);
         }
-        if (!key.empty() && key.find_first_not_of("0123456789") == std::string::npos && key.size() < 11)
-            return PushElement(ctx, CollectionOf(ctx, 0), std::stod(key));
         struct {
             const char* name;
             duk_c_function f;
@@ -424,24 +567,17 @@ void PushCollection(duk_context* ctx, duk_idx_t parentTarget, ScriptID type) {
 // ---- objects ---------------------------------------------------------------------------------------------------------
 
 duk_ret_t ObjectEquals(duk_context* ctx) {
-    duk_push_current_function(ctx);
-    duk_get_prop_string(ctx, -1, kTargetKey);
-    const ScriptData* self = HeldValue(ctx, -1);
-    const ScriptData* other = HeldValue(ctx, 0);
-    bool same = false;
-    if (self && other) {
-        InterfacePtr<IScript> a(QueryScriptObject(*self)), b(QueryScriptObject(*other));
-        same = a && a.get() == b.get();
-        if (a && b && !same) {
-            // Objects in memory are made for each request: the same when they stand for the same thing.
-            ScriptData::ObjectRef ra, rb;
-            (void)self->GetObject(&ra);
-            (void)other->GetObject(&rb);
-            same = !ra.live && ra == rb;
-        }
-    }
-    duk_push_boolean(ctx, same);
-    return 1;
+    return Call(ctx, [&] {
+        duk_push_current_function(ctx);
+        duk_get_prop_string(ctx, -1, kTargetKey);
+        const ScriptData* self = HeldValue(ctx, -1);
+        const ScriptData* other = HeldValue(ctx, 0);
+        duk_pop_2(ctx);
+        InterfacePtr<IScript> a(self ? QueryScriptObject(*self) : nullptr);
+        InterfacePtr<IScript> b(other ? QueryScriptObject(*other) : nullptr);
+        duk_push_boolean(ctx, a && b && StandForTheSameThing(a, b));
+        return Outcome::Values(1);
+    });
 }
 
 duk_ret_t ObjectToString(duk_context* ctx) {
@@ -450,9 +586,7 @@ duk_ret_t ObjectToString(duk_context* ctx) {
         duk_get_prop_string(ctx, -1, kTargetKey);
         InterfacePtr<IScript> object = Target(ctx, -1);
         duk_pop_2(ctx);
-        const std::string text =
-            object ? "[object " + TypeName(object->GetObjectType(gRun->context)) + "]" : "[object (gone)]";
-        duk_push_string(ctx, text.c_str());
+        PushText(ctx, object ? "[object " + TypeName(object->GetObjectType(gRun->context)) + "]" : "[object (gone)]");
         return Outcome::Values(1);
     });
 }
@@ -461,7 +595,7 @@ duk_ret_t ObjectToString(duk_context* ctx) {
 duk_ret_t ObjectGet(duk_context* ctx) {
     return Call(ctx, [&] {
         if (!duk_is_string(ctx, 1)) return Outcome::Values(0);
-        const std::string key = duk_get_string(ctx, 1);
+        const std::string key = TextAt(ctx, 1);
         InterfacePtr<IScript> object = Target(ctx, 0);
         if (key == "isValid") {
             duk_push_boolean(ctx, object != nullptr);
@@ -475,7 +609,7 @@ duk_ret_t ObjectGet(duk_context* ctx) {
         const ScriptID type = object->GetObjectType(gRun->context);
         const ScriptVersion version = gRun->context.GetVersion();
         if (key == "objectType") {
-            duk_push_string(ctx, TypeName(type).c_str());
+            PushText(ctx, TypeName(type));
             return Outcome::Values(1);
         }
         if (const ScriptPropertyDecl* p = ScriptCatalogue::FindPropertyByName(type, key, version)) {
@@ -498,8 +632,9 @@ duk_ret_t ObjectGet(duk_context* ctx) {
 
 // Proxy trap set(target, key, value) of a script object.
 duk_ret_t ObjectSet(duk_context* ctx) {
+    MakePlain(ctx, 2, 0);
     return Call(ctx, [&] {
-        const std::string key = duk_is_string(ctx, 1) ? duk_get_string(ctx, 1) : "";
+        const std::string key = duk_is_string(ctx, 1) ? TextAt(ctx, 1) : "";
         InterfacePtr<IScript> object = Target(ctx, 0);
         if (!object) return Outcome::Failure(Gone());
         const ScriptID type = object->GetObjectType(gRun->context);
@@ -527,16 +662,18 @@ void PushObject(duk_context* ctx, const ScriptData& value) {
 
 duk_ret_t Print(duk_context* ctx) {
     const duk_idx_t n = duk_get_top(ctx);
-    for (duk_idx_t i = 0; i < n; ++i) duk_safe_to_string(ctx, i);
+    for (duk_idx_t i = 0; i < n; ++i) duk_safe_to_string(ctx, i);  // runs toString, in the reading half
     duk_push_string(ctx, " ");
     duk_insert(ctx, 0);
     duk_join(ctx, n);
-    const std::string line = duk_get_string(ctx, -1);
-    if (gRun->print)
-        gRun->print(line);
-    else
-        std::printf("%s\n", line.c_str());
-    return 0;
+    return Call(ctx, [&] {
+        const std::string line = TextAt(ctx, -1);
+        if (gRun->print)
+            gRun->print(line);
+        else
+            std::printf("%s\n", line.c_str());
+        return Outcome::Values(0);
+    });
 }
 
 void Fatal(void*, const char* message) {
@@ -547,7 +684,6 @@ void Fatal(void*, const char* message) {
 // "FILE:LINE: message" of the error on the stack top.
 std::string Describe(duk_context* ctx, const std::string& fileName) {
     int32 line = 0;
-    std::string message;
     if (duk_is_error(ctx, -1)) {
         duk_get_prop_string(ctx, -1, kLineKey);
         line = duk_is_number(ctx, -1) ? int32(duk_get_int(ctx, -1)) : 0;
@@ -558,8 +694,20 @@ std::string Describe(duk_context* ctx, const std::string& fileName) {
             duk_pop(ctx);
         }
     }
-    message = duk_safe_to_string(ctx, -1);
-    return fileName + (line > 0 ? ":" + std::to_string(line) : std::string()) + ": " + message;
+    duk_safe_to_string(ctx, -1);
+    return fileName + (line > 0 ? ":" + std::to_string(line) : std::string()) + ": " + TextAt(ctx, -1);
+}
+
+// Why `source` cannot be run as a script: empty when it is UTF-8 text; else "FILE:LINE: ..." naming the first
+// byte that is not.
+std::string NotUtf8(const std::string& source, const std::string& fileName) {
+    const size_t bad = FirstNonUtf8Byte(source);
+    if (bad == std::string::npos) return {};
+    const auto line = 1 + std::count(source.begin(), source.begin() + std::ptrdiff_t(bad), '\n');
+    char byte[8];
+    std::snprintf(byte, sizeof byte, "0x%02X", unsigned(static_cast<unsigned char>(source[bad])));
+    return fileName + ":" + std::to_string(line) + ": the script file " + fileName + " is not UTF-8 text (byte " +
+           byte + " on this line is no part of a UTF-8 character)";
 }
 
 }  // namespace
@@ -567,6 +715,10 @@ std::string Describe(duk_context* ctx, const std::string& fileName) {
 JavaScriptOutcome RunJavaScript(const std::string& source, const std::string& fileName, ScriptVersion version,
                                 const std::function<void(const std::string&)>& print) {
     JavaScriptOutcome outcome;
+    if (std::string problem = NotUtf8(source, fileName); !problem.empty()) {
+        outcome.error = std::move(problem);
+        return outcome;
+    }
     Run run{RequestContext(version), print};
     Run* const previous = std::exchange(gRun, &run);
     duk_context* ctx = duk_create_heap(nullptr, nullptr, nullptr, nullptr, Fatal);
@@ -585,7 +737,7 @@ JavaScriptOutcome RunJavaScript(const std::string& source, const std::string& fi
     duk_push_string(ctx, ScriptVersionText(version).c_str());
     duk_put_global_string(ctx, "scriptVersion");
 
-    duk_push_lstring(ctx, fileName.c_str(), fileName.size());
+    PushText(ctx, fileName);
     if (duk_pcompile_lstring_filename(ctx, 0, source.c_str(), source.size()) != 0) {
         outcome.error = Describe(ctx, fileName);
     } else if (duk_pcall(ctx, 0) != DUK_EXEC_SUCCESS) {

@@ -66,6 +66,10 @@ PMString ScriptResult::Message() const {
 
 namespace ScriptDispatch {
 
+std::string IndexErrorText(const std::string& index, int32 count) {
+    return "The index " + index + " is out of range (the collection holds " + std::to_string(std::max(count, 0)) + ")";
+}
+
 bool ConvertToKind(const ScriptData& value, ScriptValueDecl decl, ScriptData* out) {
     ScriptData d;
     switch (decl.kind) {

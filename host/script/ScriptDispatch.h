@@ -11,6 +11,7 @@
 #include "script/IScriptRequestData.h"
 #include "script/ScriptResources.h"
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -46,5 +47,8 @@ ScriptResult GetObject(IScript* parent, ScriptID type, int32 n, const RequestCon
 
 // `value` converted to a declared kind; none when it cannot be without losing anything.
 bool ConvertToKind(const ScriptData& value, ScriptValueDecl kind, ScriptData* out);
+
+// The text of the index error: `index` as the script wrote it, `count` the objects the collection holds.
+std::string IndexErrorText(const std::string& index, int32 count);
 
 }  // namespace ScriptDispatch

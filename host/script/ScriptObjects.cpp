@@ -61,6 +61,20 @@ bool StandsForSomething(const IScript* object) {
 
 }  // namespace
 
+bool StandForTheSameThing(const IScript* a, const IScript* b) {
+    if (a == b) return true;
+    if (!a || !b || GetClass(a) != GetClass(b)) return false;
+    InterfacePtr<ITextScriptData> textA(a, UseDefaultIID()), textB(b, UseDefaultIID());
+    if (textA && textB)
+        return textA->GetStory() == textB->GetStory() && textA->GetRange() == textB->GetRange() &&
+               textA->GetType() == textB->GetType();
+    InterfacePtr<IProxyScriptData> proxyA(a, UseDefaultIID()), proxyB(b, UseDefaultIID());
+    if (!proxyA || !proxyB || proxyA->GetType() != proxyB->GetType() || proxyA->GetIndex() != proxyB->GetIndex())
+        return false;
+    InterfacePtr<IScript> parentA(proxyA->QueryParent()), parentB(proxyB->QueryParent());
+    return parentA && StandForTheSameThing(parentA, parentB);
+}
+
 IScript* QueryScriptObject(const ScriptData& value) {
     ScriptData::ObjectRef ref;
     if (value.GetObject(&ref) != kSuccess) return nullptr;

@@ -40,3 +40,8 @@ constexpr ScriptID kSwatchScriptType = MakeScriptID("swat");
 
 // The application's script object (the session), with a reference; nil when no session runs.
 IScript* QueryApplicationScript();
+
+// Whether two script objects stand for the same thing: the same object; two text objects of the same story,
+// range and type; or two proxies of the same class, type and index under parents that stand for the same thing
+// (objects in memory are made anew for each request).
+bool StandForTheSameThing(const IScript* a, const IScript* b);

@@ -11,11 +11,13 @@
 #include "script/IScriptUtils.h"
 #include "script/ITextScriptUtils.h"
 #include "script/ScriptCatalogue.h"
+#include "script/ScriptDispatch.h"
 #include "script/ScriptObjects.h"
 #include "text/ITextModel.h"
 #include "text/TextIDs.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -79,7 +81,9 @@ public:
     ErrorCode SetOutOfRangeErrorData(IScriptRequestData* data, ScriptID id, const ScriptData& value) override {
         std::string text = "The value";
         PMReal r;
-        if (value.GetPMReal(&r) == kSuccess) {
+        if (value.GetPMReal(&r) == kSuccess && !std::isfinite(r.Get())) {
+            text += std::isnan(r.Get()) ? " NaN" : r.Get() > 0 ? " Infinity" : " -Infinity";  // as scripts write them
+        } else if (value.GetPMReal(&r) == kSuccess) {
             PMString number;
             number.AppendNumber(r, 9, false, true);
             text += " " + number.GetString();
@@ -89,8 +93,7 @@ public:
 
     ErrorCode SetIndexErrorData(IScriptRequestData* data, int32 n, int32 count) override {
         return Report(data, kScriptIndexOutOfRangeError, ScriptID(0),
-                      "The index " + std::to_string(n) + " is out of range (the collection holds " +
-                          std::to_string(std::max(count, 0)) + ")");
+                      ScriptDispatch::IndexErrorText(std::to_string(n), count));
     }
 
     ErrorCode SetErrorData(IScriptRequestData* data, ErrorCode code, ScriptID about, const PMString& message) override {

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 namespace {
 
 class JavaScriptTest : public DescribedDocumentTest<HostSession::kPlugIns> {
@@ -40,6 +43,27 @@ TEST_F(JavaScriptTest, ErrorsAreExceptionsWithTheLineThatMadeThem) {
                   "e.message); }\ns.stepsFontSize = 0;\n"),
               "30479 The value 1000000000 is out of range for 'maws'\n"
               "error: test.js:3: Error: The value 0 is out of range for 'safs'\n");
+}
+
+// A name with a character above U+FFFF, written either way, is saved as UTF-8 (never as the engine's surrogate
+// pairs) and reads back whole after the document is opened again.
+TEST_F(JavaScriptTest, CharactersAboveTheBasicPlaneAreSavedAsUtf8) {
+    ASSERT_EQ(Run("var s = app.documents[0].fittingStyles;\ns.add().name = 'E\xF0\x9F\x98\x80';\n"
+                  "s.add().name = 'F\\ud83d\\ude00';\n"),
+              "");
+    const std::string path = ::testing::TempDir() + "/above-the-plane.cvd";
+    InterfacePtr<IApplication> app = fSession.Application();
+    ASSERT_EQ(app->SaveDocumentAs(InterfacePtr<IDocument>(fBuilt.document, UseDefaultIID()), path), kSuccess);
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(bytes.find("E\xF0\x9F\x98\x80"), std::string::npos);
+    EXPECT_NE(bytes.find("F\xF0\x9F\x98\x80"), std::string::npos);
+    EXPECT_EQ(bytes.find("\xED\xA0\xBD"), std::string::npos) << "no surrogate written in three bytes";
+    SaveAndReopen("above-the-plane-again.cvd");
+    EXPECT_EQ(Run("var d = app.documents; var s = d[d.length - 1].fittingStyles.toArray().filter(function (s) { return "
+                  "/\\ude00$/.test(s.name); });\n"
+                  "print(s.length, s[0].name.length, s[1].name.charCodeAt(1), s[1].name.charCodeAt(2));\n"),
+              "2 3 55357 56832\n");
 }
 
 }  // namespace

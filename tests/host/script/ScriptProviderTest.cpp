@@ -4,11 +4,14 @@
 #include "objmodel/Utils.h"
 #include "script/IScriptProvider.h"
 #include "script/IScriptUtils.h"
+#include "script/JavaScript.h"
 #include "script/ScriptCatalogue.h"
 #include "support/DescribedDocumentTest.h"
 #include "support/ScriptRequests.h"
 
 #include <gtest/gtest.h>
+
+#include <stdexcept>
 
 namespace {
 
@@ -57,6 +60,7 @@ public:
         Log().value = v;
         PMReal r;
         (void)v.GetPMReal(&r);  // converted to a real by the dispatcher
+        if (r > 1000) throw std::runtime_error("the test value broke");
         if (r > 10) {
             Utils<IScriptErrorUtils> errors;
             (void)errors->SetOutOfRangeErrorData(data, property, v);
@@ -166,6 +170,34 @@ TEST_F(ScriptProviderTest, PreferenceObjectsAreMadeForEachRequest) {
               story.Query().get());
     EXPECT_NE(ScriptObject(story.Get("zprf").value).Query().get(), object.get());
     EXPECT_EQ(story.Put("zprf", ScriptData::FromInt32(1)).code, kScriptReadOnlyPropertyError);
+}
+
+// An exception reaches a script as an error it can catch, never through the engine: out of a provider, and out
+// of the host's own part of the front end (here the function that takes what the script prints).
+TEST_F(ScriptProviderTest, ExceptionsBecomeScriptErrors) {
+    std::string printed;
+    const auto out = [&](const std::string& line) { printed += line + "\n"; };
+    const auto run = host::script::RunJavaScript(R"(var story = app.documents[0].stories[0];
+try { story.testValue = 5000; } catch (e) { print("caught", e.code); }
+story.testValue = 4;
+print("then", story.testValue);
+)",
+                                                 "provider.js", kNewestScriptVersion, out);
+    EXPECT_TRUE(run.succeeded) << run.error;
+    EXPECT_EQ(printed, "caught 1\nthen 4\n");
+
+    const auto throwing = [](const std::string& line) {
+        if (line == "boom") throw std::runtime_error("the output is closed");
+    };
+    const auto caught =
+        host::script::RunJavaScript("try { print('boom'); } catch (e) { print(e.message); }\nprint('boom');\n",
+                                    "print.js", kNewestScriptVersion, [&](const std::string& line) {
+                                        printed += line + "\n";
+                                        throwing(line);
+                                    });
+    EXPECT_FALSE(caught.succeeded);
+    EXPECT_EQ(caught.error, "print.js:2: Error: the host failed: the output is closed");
+    EXPECT_EQ(printed, "caught 1\nthen 4\nboom\nthe host failed: the output is closed\nboom\n");
 }
 
 }  // namespace
