@@ -9,6 +9,8 @@
 //
 // When the wording of check's lines changes, CORVANE_UPDATE_CASES=1 in the environment writes each case's
 // output to its NAME.check instead of comparing (look at the differences before committing them).
+#include "HostProgramRun.h"
+
 #include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
@@ -29,16 +31,8 @@ namespace fs = std::filesystem;
 
 const fs::path kCases = fs::path(CORVANE_SOURCE_DIR) / "tests" / "tools" / "cases";
 
-std::string Read(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::string Quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
+using corvane::test::ReadFile;
+using Result = corvane::test::ProgramRun;
 
 // The cases by name: every NAME.json of the folder.
 std::vector<std::string> CaseNames() {
@@ -49,32 +43,21 @@ std::vector<std::string> CaseNames() {
     return names;
 }
 
-struct Result {
-    int exit = -1;
-    std::string out, err;
-};
-
 class RuleKindCase : public ::testing::TestWithParam<std::string> {
 protected:
     void SetUp() override {
         fDir = fs::path(::testing::TempDir()) / ("corvane-case-" + GetParam() + "-" + std::to_string(getpid()));
         fs::create_directories(fDir);
         fDoc = (kCases / (GetParam() + ".json")).string();
-        fExpected = Read(kCases / (GetParam() + ".check"));
-        const auto description = nlohmann::ordered_json::parse(Read(fDoc));
+        fExpected = ReadFile(kCases / (GetParam() + ".check"));
+        const auto description = nlohmann::ordered_json::parse(ReadFile(fDoc));
         ASSERT_TRUE(description.contains("fittingStyles") && !description["fittingStyles"].empty())
             << "a case declares its fitting style";
         fStyle = description["fittingStyles"].begin().key();
     }
     void TearDown() override { fs::remove_all(fDir); }
 
-    Result Run(const std::vector<std::string>& args) const {
-        std::string cmd = Quote(CORVANE_HOST_PROGRAM);
-        for (const std::string& a : args) cmd += " " + Quote(a);
-        cmd += " >" + Quote((fDir / "out.txt").string()) + " 2>" + Quote((fDir / "err.txt").string());
-        const int status = std::system(cmd.c_str());
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Read(fDir / "out.txt"), Read(fDir / "err.txt")};
-    }
+    Result Run(const std::vector<std::string>& args) const { return corvane::test::RunHostProgram(args, fDir); }
 
     // `check` of a document with the case's style, its path written as DOC; the exit code it ended with.
     std::string Check(const std::string& doc, int* exit = nullptr) const {
@@ -86,7 +69,9 @@ protected:
         return r.out;
     }
 
-    int ExpectedViolations() const { return static_cast<int>(std::count(fExpected.begin(), fExpected.end(), '\n')) - 1; }
+    int ExpectedViolations() const {
+        return static_cast<int>(std::count(fExpected.begin(), fExpected.end(), '\n')) - 1;
+    }
 
     std::string Path(const char* name) const { return (fDir / name).string(); }
 
@@ -98,7 +83,7 @@ TEST_P(RuleKindCase, FoundFixedCleanAfterFixAndBackAfterRemoval) {
     int exit = -1;
     if (std::getenv("CORVANE_UPDATE_CASES")) {
         std::ofstream(kCases / (GetParam() + ".check"), std::ios::binary) << Check(fDoc);
-        fExpected = Read(kCases / (GetParam() + ".check"));
+        fExpected = ReadFile(kCases / (GetParam() + ".check"));
     }
     EXPECT_EQ(Check(fDoc, &exit), fExpected);
     EXPECT_EQ(exit, ExpectedViolations() > 0 ? 3 : 0);
@@ -125,7 +110,8 @@ TEST_P(RuleKindCase, FoundFixedCleanAfterFixAndBackAfterRemoval) {
 INSTANTIATE_TEST_SUITE_P(Cases, RuleKindCase, ::testing::ValuesIn(CaseNames()),
                          [](const ::testing::TestParamInfo<std::string>& info) {
                              std::string name = info.param;
-                             std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
+                             std::replace_if(
+                                 name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
                              return name;
                          });
 
