@@ -12,15 +12,18 @@ namespace corvane::tools {
 namespace {
 
 // A widget ID: 0x... or decimal, above 0 and within 32 bits.
-bool ParseWidgetID(const std::string& text, uint32* id) {
+// A number written in decimal or, with 0x, in hexadecimal; `zero` says whether 0 is one.
+bool ParseNumber(const std::string& text, uint32* number, bool zero) {
     if (text.empty() || text[0] == '-') return false;
     char* end = nullptr;
     errno = 0;
     const unsigned long long value = std::strtoull(text.c_str(), &end, 0);
-    if (*end || errno != 0 || value == 0 || value > 0xFFFFFFFFull) return false;
-    *id = uint32(value);
+    if (*end || errno != 0 || (value == 0 && !zero) || value > 0xFFFFFFFFull) return false;
+    *number = uint32(value);
     return true;
 }
+
+bool ParseWidgetID(const std::string& text, uint32* id) { return ParseNumber(text, id, false); }
 
 }  // namespace
 
@@ -46,7 +49,7 @@ std::string ParseGui(const std::vector<std::string>& args, host::qtui::GuiRun* r
             run->item = int32(item);
         } else if (a == "--detail-level") {
             uint32 level = 0;
-            if (!hasValue || !ParseWidgetID(args[++i], &level) || level > 0x7FFF)
+            if (!hasValue || !ParseNumber(args[++i], &level, true) || level > 0x7FFF)
                 return "--detail-level needs a level, such as 1";
             run->detailLevel = int16(level);
         } else if (!a.empty() && a[0] == '-') {

@@ -285,7 +285,7 @@ private:
             CAlert::ErrorAlert(Key("0x10BA00kActionNotAvailableStringKey"));
             return;
         }
-        (void)suite->FixFoundRuleViolations(style);  // the runner's notification shows what is left
+        (void)VessaGUIHelper().FixFoundRuleViolations(suite, style);  // the runner's notification shows what is left
     }
 
     // Find all steps to the first violation of the scope; fix all fixes the whole scope, as the panel's fix all

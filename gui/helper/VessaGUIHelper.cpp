@@ -181,18 +181,59 @@ IVessaFitTypeSuite* VessaGUIHelper::QueryActiveSuite() {
     return suite.forget();
 }
 
+namespace {
+
+// What is said at an end of each scope: the question whether to go on from the other end, by direction, and
+// the message that the search is finished.
+struct ScopeEnd {
+    ErrorCode code;
+    const char* forwardQuestion;
+    const char* backwardQuestion;
+    const char* finished;
+};
+constexpr ScopeEnd kScopeEnds[] = {
+    {kPellixFinishedSearchingStory, "0x10BA00kContinueFromStoryStartKey", "0x10BA00kContinueFromStoryEndKey",
+     "0x10BA00kFinishedSearchingStoryStringKey"},
+    // The question the document-wide searches of overset text ask too.
+    {kPellixFinishedSearchingDocument, "0xBA400kVessaContinueSearchStringKey", "0x10BA00kContinueFromDocumentEndKey",
+     "0x10BA00kFinishedSearchingDocumentStringKey"},
+    {kPellixFinishedSearchingEndOfStory, "0x10BA00kContinueFromInsertionPointKey",
+     "0x10BA00kContinueFromEndOfStoryKey", "0x10BA00kFinishedSearchingEndOfStoryStringKey"},
+    {kPellixFinishedSearchingSelection, "0x10BA00kContinueFromSelectionStartKey",
+     "0x10BA00kContinueFromSelectionEndKey", "0x10BA00kFinishedSearchingSelectionStringKey"},
+};
+
+const ScopeEnd* ScopeEndOf(ErrorCode code) {
+    for (const ScopeEnd& end : kScopeEnds)
+        if (end.code == code) return &end;
+    return nullptr;
+}
+
+}  // namespace
+
 void VessaGUIHelper::ShowFinishedMessage(ErrorCode code) {
-    if (code == kPellixFinishedSearchingStory) CAlert::ErrorAlert(Key("0x10BA00kFinishedSearchingStoryStringKey"));
-    if (code == kPellixFinishedSearchingDocument)
-        CAlert::ErrorAlert(Key("0x10BA00kFinishedSearchingDocumentStringKey"));
-    if (code == kPellixFinishedSearchingSelection)
-        CAlert::ErrorAlert(Key("0x10BA00kFinishedSearchingSelectionStringKey"));
-    if (code == kPellixFinishedSearchingEndOfStory)
-        CAlert::ErrorAlert(Key("0x10BA00kFinishedSearchingEndOfStoryStringKey"));
+    // The end of a search is news, not a failure.
+    if (const ScopeEnd* end = ScopeEndOf(code)) CAlert::InformationAlert(Key(end->finished));
 }
 
 void VessaGUIHelper::ShowFinishedMessageOfScope(Scope scope) {
     ShowFinishedMessage(IPellixRuleRunner::FinishedCode(scope));
+}
+
+bool VessaGUIHelper::GoOnFromOtherEnd(ErrorCode code, ErrorCode previous, Direction direction,
+                                      int32 violationsInScope) const {
+    const ScopeEnd* end = ScopeEndOf(code);
+    if (!end) return false;
+    // Nothing to go on to: the scope holds no violation, or its other end was reached just before.
+    if (code == previous || violationsInScope == 0) {
+        ShowFinishedMessage(code);
+        return false;
+    }
+    const char* question = direction == IPellixRuleRunner::kBackward ? end->backwardQuestion : end->forwardQuestion;
+    if (CAlert::ModalAlert(Key(question), PMString("Yes"), PMString("No"), PMString(), 1, CAlert::kQuestion) == 1)
+        return true;
+    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    return false;
 }
 
 ErrorCode VessaGUIHelper::FindFixNextRuleViolation(ISelectionManager* selection, Scope scope, IVessaStyle* style,
@@ -217,16 +258,10 @@ ErrorCode VessaGUIHelper::FindFixNextRuleViolation(ISelectionManager* selection,
             (void)suite->SelectNextRuleViolation(style, spread, direction, scope, result);
         }
         if (IPellixRuleRunner::IsFinishedCode(result)) {
-            if (result == previous) {
-                ShowFinishedMessage(result);
+            // The step search has refilled the runner's list of the scope's violations.
+            InterfacePtr<IPellixRuleRunner> runner(FrontDocument(), UseDefaultIID());
+            if (!GoOnFromOtherEnd(result, previous, direction, runner ? runner->GetAllRuleViolationCount() : 1))
                 break;
-            }
-            const int16 answer = CAlert::ModalAlert(ErrorUtils::PMGetErrorString(result), PMString("Yes"),
-                                                    PMString("No"), PMString(), 1, CAlert::kQuestion);
-            if (answer != 1) {
-                ErrorUtils::PMSetGlobalErrorCode(kSuccess);
-                break;
-            }
             (void)suite->SelectBoundary(FrontDocument(), direction, scope);
             restarted = true;
             previous = result;
@@ -242,6 +277,30 @@ ErrorCode VessaGUIHelper::FindFixNextRuleViolation(ISelectionManager* selection,
         break;
     }
     return result;
+}
+
+ErrorCode VessaGUIHelper::FixFoundRuleViolations(IVessaFitTypeSuite* suite, IVessaStyle* style) const {
+    if (!suite || !style) return kFailure;
+    const ErrorCode result = suite->FixFoundRuleViolations(style);
+    InterfacePtr<IPellixRuleRunner> runner(FrontDocument(), UseDefaultIID());
+    if (runner) WarnOfUnfixed(runner.get());
+    return result;
+}
+
+void VessaGUIHelper::WarnOfUnfixed(const IPellixRuleRunner* runner) const {
+    // Something that was tried and could not be fixed; nothing tried, nothing to warn about.
+    bool unfixed = false;
+    for (int32 i = 0; i < runner->GetFixResultCount(); ++i) {
+        ClassID ruleClass;
+        PMString violation, recommended;
+        Host::TextRange range;
+        int16 fixed = 0;
+        runner->GetFixResultInfo(i, ruleClass, violation, recommended, range, fixed);
+        if (!fixed) unfixed = true;
+    }
+    if (unfixed)
+        (void)CAlert::WarningAlertWithDontShowAgain(Key("0xBA400kErrorCannotFixWarningStringKey"),
+                                                    kCannotFixAlertID);  // a warning: any answer goes on
 }
 
 void VessaGUIHelper::FindFixAllRuleViolations(Scope scope, IVessaStyle* style, int16 fix) const {

@@ -45,9 +45,20 @@ public:
     // searched, kVessaActionNotAvailable when the suite refused.
     ErrorCode FindFixNextRuleViolation(ISelectionManager* selection, Scope scope, IVessaStyle* style,
                                        Direction direction, int16 fix) const;
+    // Fixes the violations the runner holds to fix (those of the last search, or the one a step shows) through
+    // the selection's suite, warning when one could not be fixed: the suite's result.
+    ErrorCode FixFoundRuleViolations(IVessaFitTypeSuite* suite, IVessaStyle* style) const;
+    // The cannot-fix warning when the runner's last fix left a violation it tried unfixed.
+    void WarnOfUnfixed(const IPellixRuleRunner* runner) const;
     // Finds (with `fix`, fixes) every violation of the scope: through the active selection's suite when it allows
     // it, else, in document scope, through the front document's runner.
     void FindFixAllRuleViolations(Scope scope, IVessaStyle* style, int16 fix) const;
+    // At an end `code` of a search's scope: asks whether to go on from the other end, in the search's direction's
+    // words (true: the user said yes). When the scope holds no violation or its end was reached a second time in
+    // a row (`previous`), says instead that the search is finished (false).
+    bool GoOnFromOtherEnd(ErrorCode code, ErrorCode previous, Direction direction, int32 violationsInScope) const;
+    // Says that the search of the scope whose end is `code` is finished.
+    static void ShowFinishedMessage(ErrorCode code);
     // Scrolls the front view to the frame holding the end of the selected text.
     void CenterTextFrame() const;
     // Shows a violation a search selected: its frame centred, then the selection brings its line into view.
@@ -104,6 +115,5 @@ private:
     static IVessaFitTypeSuite* QuerySuiteOrAlert();
     // Brings found text into view, or says that nothing was found; 0.
     ErrorCode ShowWhatWasFound(bool16 found, const char* notFoundKey) const;
-    static void ShowFinishedMessage(ErrorCode code);
     static void ShowFinishedMessageOfScope(Scope scope);
 };

@@ -34,14 +34,6 @@ PMString Translated(const char* key) {
     return s;
 }
 
-const char* FinishedKey(ErrorCode code) {
-    if (code == kPellixFinishedSearchingStory) return "0x10BA00kFinishedSearchingStoryStringKey";
-    if (code == kPellixFinishedSearchingDocument) return "0x10BA00kFinishedSearchingDocumentStringKey";
-    if (code == kPellixFinishedSearchingEndOfStory) return "0x10BA00kFinishedSearchingEndOfStoryStringKey";
-    if (code == kPellixFinishedSearchingSelection) return "0x10BA00kFinishedSearchingSelectionStringKey";
-    return nullptr;
-}
-
 IDocument* FrontDocument() {
     Utils<IFrontViewUtils> front;
     return front ? front->GetFrontDocument() : nullptr;
@@ -51,20 +43,27 @@ IDocument* FrontDocument() {
 
 void VessaPanelObserver::updateRuleResults(ISubject* document, int16 showNoViolations) {
     PMString description;
+    bool counted = false;
     if (document) {
         InterfacePtr<IPellixRuleRunner> runner(document, UseDefaultIID());
         Utils<IPellixPrivateUtils> utils;
         if (!runner || !utils) return;
         description = getViolationsDescription(runner.get());
-        if (description.empty() && showNoViolations) description = Key("0xBA400kNoRuleViolationsFoundStringKey");
-        updateErrorCountStatement(runner->GetAllRuleViolationCount());
+        const int32 count = runner->GetAllRuleViolationCount();
+        // After a search the count shows, with the violation shown or, when there is none to show, that none
+        // was found; on a mere change of the selection both go.
+        counted = showNoViolations != 0;
+        if (counted && description.empty() && count == 0)
+            description = Key("0xBA400kNoRuleViolationsFoundStringKey");
+        updateErrorCountStatement(count);
     }
     IPanelControlData* panel = GetPanelControlData();
     larchmoss::UIHelper ui;
     (void)ui.SetTextWidget(panel, kDescription, description, kTrue, kTrue);  // a missing widget is skipped
+    const int16 shown = counted || !description.empty() ? 1 : 0;
     VessaGUIHelper helper;
-    helper.SetWidgetVisibility(panel, kStatusCircle, description.empty() ? 0 : 1);
-    helper.SetWidgetVisibility(panel, kErrorCount, description.empty() ? 0 : 1);
+    helper.SetWidgetVisibility(panel, kStatusCircle, shown);
+    helper.SetWidgetVisibility(panel, kErrorCount, shown);
     (void)ui.SetScrollBarEnabling(panel, kDescriptionScroller);
 }
 
@@ -121,79 +120,64 @@ void VessaPanelObserver::updateErrorStatusCircle(int32 status) {
     view->Invalidate();
 }
 
-void VessaPanelObserver::endOfBoundsReached(ErrorCode code) const {
-    if (const char* key = FinishedKey(code)) CAlert::ErrorAlert(Key(key));
-}
+void VessaPanelObserver::endOfBoundsReached(ErrorCode code) const { VessaGUIHelper::ShowFinishedMessage(code); }
 
-void VessaPanelObserver::handleVessaGraphicIssues(WidgetID widget) {
-    InterfacePtr<IVessaStyle> style(VessaGUIHelper().QueryCurrentPellixStyle());
-    if (!style) return;
-    const Scope scope = getSelectedSearchScope();
-    // The search's outcome is shown by the search itself and by the runner's notification.
-    if (widget == kFindNext || widget == kFindAll) {
-        (void)handleFindRuleViolations(style.get(), scope, IPellixRuleRunner::kForward, 0);
-    } else if (widget == kFindPrevious) {
-        (void)handleFindRuleViolations(style.get(), scope, IPellixRuleRunner::kBackward, 0);
-    } else if (widget == kFixFindNext) {
-        (void)handleFindRuleViolations(style.get(), scope, IPellixRuleRunner::kForward, 1);
-    } else if (widget == kFixAll) {
-        VessaGUIHelper().FindFixAllRuleViolations(scope, style.get(), 1);
-        (void)handleFindRuleViolations(style.get(), scope, IPellixRuleRunner::kForward, 0);
-    }
+void VessaPanelObserver::handleFindFixAllViolations(Scope scope, IVessaStyle* style, int16 fix) {
+    // A search of the whole scope starts over: what was shown before is no place to go on from.
+    InterfacePtr<IPellixRuleRunner> runner(FrontDocument(), UseDefaultIID());
+    if (runner) runner->ResetRuleViolationStates();
+    if (fix) VessaGUIHelper().FindFixAllRuleViolations(scope, style, fix);
+    // What is left is found again and the scope's first violation shown; the outcome shows itself.
+    (void)searchAndStep(style, scope, IPellixRuleRunner::kForward, 0, kFromFirst);
 }
 
 ErrorCode VessaPanelObserver::handleFindRuleViolations(IVessaStyle* style, Scope scope, Direction direction,
                                                        int16 fix) {
+    return searchAndStep(style, scope, direction, fix, kFromShown);
+}
+
+ErrorCode VessaPanelObserver::searchAndStep(IVessaStyle* style, Scope scope, Direction direction, int16 fix,
+                                            StepStart start) {
     InterfacePtr<IVessaFitTypeSuite> suite = ActiveSuite();
     IDocument* document = FrontDocument();
-    if (!suite || !document) return kFailure;
+    if (!suite || !document || !style) return kFailure;
     InterfacePtr<IStoryList> stories(document, UseDefaultIID());
     if (!stories || stories->GetUserAccessibleStoryCount() == 0) {
-        CAlert::WarningAlert(Key("0x10BA00kFinishedSearchingDocumentStringKey"));
+        VessaGUIHelper::ShowFinishedMessage(kPellixFinishedSearchingDocument);
         return kFailure;
     }
     Host::TextRange range;
     // With nothing found to fix, fixing and finding the next is finding the next.
     if (fix && !suite->CanFixCurrentAndSelectNextRuleViolation()) fix = 0;
-    (void)suite->FindAllViolatedRules(style, scope, range, fix);  // what it found is read from the runner
+    if (suite->FindAllViolatedRules(style, scope, range, fix) == kPellixStyleContainsNoRules) {
+        CAlert::ErrorAlert(Key("0xBA400kStyleContainsNoRulesErrorKey"));
+        return kPellixStyleContainsNoRules;
+    }
     InterfacePtr<IPellixRuleRunner> runner(document, UseDefaultIID());
     if (!runner || runner->ArrangeFoundViolationsOrderly() != kSuccess) return kFailure;
-
-    if (fix) {
-        // Warn when something that was tried could not be fixed; nothing tried, nothing to warn about.
-        bool unfixed = false;
-        for (int32 i = 0; i < runner->GetFixResultCount(); ++i) {
-            ClassID ruleClass;
-            PMString violation, recommended;
-            Host::TextRange fixedRange;
-            int16 fixed = 0;
-            runner->GetFixResultInfo(i, ruleClass, violation, recommended, fixedRange, fixed);
-            if (!fixed) unfixed = true;
-        }
-        if (unfixed)
-            (void)CAlert::WarningAlertWithDontShowAgain(Key("0xBA400kErrorCannotFixWarningStringKey"),
-                                                        kCannotFixAlertID);  // a warning: any answer goes on
-    }
+    if (fix) VessaGUIHelper().WarnOfUnfixed(runner.get());
     if (scope != IPellixRuleRunner::kDocumentScope) range = runner->GetSelectedRange();
+    if (start == kFromFirst && runner->GetAllRuleViolationCount() > 0) {
+        ClassID ruleClass;
+        PMString violation, recommended;
+        runner->GetRuleViolationInfo(0, ruleClass, violation, recommended, range);
+    }
+    return stepTo(runner.get(), scope, range, direction);
+}
 
+ErrorCode VessaPanelObserver::stepTo(IPellixRuleRunner* runner, Scope scope, Host::TextRange& range,
+                                     Direction direction) {
     ErrorCode previous = kFailure;
     for (;;) {
         const ErrorCode code = runner->SetTextSelectionForViolations(scope, range, direction);
         if (IPellixRuleRunner::IsFinishedCode(code)) {
-            if (code == previous) {
-                endOfBoundsReached(code);
-                return code;
+            if (VessaGUIHelper().GoOnFromOtherEnd(code, previous, direction, runner->GetAllRuleViolationCount())) {
+                previous = code;
+                continue;
             }
-            const int16 answer = CAlert::ModalAlert(ErrorUtils::PMGetErrorString(code), PMString("Yes"),
-                                                    PMString("No"), PMString(), 1, CAlert::kQuestion);
-            previous = code;
-            if (answer == 1) continue;
-            ErrorUtils::PMSetGlobalErrorCode(kSuccess);
             return code;
         }
-        if (code == kPellixStyleContainsNoRules) {
-            CAlert::ErrorAlert(Key("0xBA400kStyleContainsNoRulesErrorKey"));
-        } else if (code == kSuccess) {
+        if (code == kSuccess) {
             InterfacePtr<ISelectionManager> selection = ActiveSelection();
             VessaGUIHelper().ShowFoundViolation(selection.get());
         }

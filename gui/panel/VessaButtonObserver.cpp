@@ -1,9 +1,10 @@
 // The observer of each panel button that manages styles or works on what was found: it reads the current style
-// and the scope and hands the press on. Each button carries one road: the presses these buttons send
-// (kPressedMessage) reach this observer alone, and the panel's own search buttons send kTrueStateMessage, which
-// this observer ignores.
+// and the scope and hands the press on. Each button has one road: the presses these buttons send
+// (kPressedMessage) reach this observer alone, and the panel's own buttons send other messages, which this
+// observer ignores; which button does what is the panel's wiring table (PanelWiring.def).
 #include "gui/helper/FrontView.h"
 #include "gui/helper/VessaGUIHelper.h"
+#include "gui/panel/PanelWiring.h"
 #include "gui/widgets/UIHelper.h"
 #include "gui/plugin/GuiIDs.h"
 
@@ -55,47 +56,57 @@ public:
         if (helper.GetSelection(kPanel, kScopeDropDown, scopeItem) != 0) return;
         // The buttons work on the story or on the document.
         const bool story = scopeItem.GetKey() == "0x10BA00kVessaGuiStoryWidgetKey";
-        const IPellixRuleRunner::Scope scope = story ? IPellixRuleRunner::kStoryScope : IPellixRuleRunner::kDocumentScope;
-        Run(widget, scope, style.get());
+        const PanelPress press{widget, theSubject, style.get(),
+                               story ? IPellixRuleRunner::kStoryScope : IPellixRuleRunner::kDocumentScope};
+        (void)DispatchPress(*this, theChange, press);  // a widget of no row does nothing
     }
 
-private:
-    // What the facade, the suite or the runner answers is not shown here; the road shows its own alerts.
-    void Run(WidgetID widget, IPellixRuleRunner::Scope scope, IVessaStyle* style) {
-        VessaGUIHelper helper;
-        if (widget == kFixFindPrevious) {
-            FindNext(scope, style, IPellixRuleRunner::kBackward, 1);
-        } else if (widget == kFixFound) {
-            InterfacePtr<ISelectionManager> selection = ActiveSelection();
-            InterfacePtr<IVessaFitTypeSuite> suite(selection.get(), UseDefaultIID());
-            if (suite && suite->CanFixFoundRuleViolations()) (void)suite->FixFoundRuleViolations(style);
-        } else if (widget == kNextOverset) {
-            (void)(scope == IPellixRuleRunner::kDocumentScope ? helper.SelectNextOversetInDocument()
-                                                                : helper.SelectNextOverset());
-        } else if (widget == kRemoveChanges) {
-            (void)helper.RemovePellixChanges(scope);
-        } else if (widget == kDeleteStyle) {
-            Utils<IFrontViewUtils> front;
-            InterfacePtr<IWorkspace> workspace(front ? front->QueryActiveWorkspace() : nullptr);
-            Utils<ICorvaneFacade> facade;
-            // Without asking: the style list follows through the panel's notification, and undo brings it back.
-            if (facade && workspace)
-                (void)facade->DeletePellixStyle(UIDRef(::GetDataBase(style), ::GetUID(style)), workspace.get());
-        } else if (widget == kNewStyle || widget == kEditStyle) {
-            Utils<IFrontViewUtils> front;
-            InterfacePtr<IWorkspace> workspace(front ? front->QueryActiveWorkspace() : nullptr);
-            const UIDRef edited(::GetDataBase(style), ::GetUID(style));
-            (void)helper.OpenEditPellixStyleDialog(kEditStyleFirstPanel, workspace.get(), widget == kNewStyle ? 0 : 1,
-                                                   widget == kNewStyle ? nullptr : &edited);
-        }
-    }
+    // ---- The buttons' handlers; what the facade, the suite or the runner answers is shown by the road itself
+    // (VessaGUIHelper's alerts) or not at all. notStory is 0 for the story, 1 for the document. ----
 
-    void FindNext(IPellixRuleRunner::Scope scope, IVessaStyle* style, IPellixRuleRunner::Direction direction,
-                  int16 fix) {
+    void handleFindNextRuleViolation(const int16& notStory, IVessaStyle* style, IPellixRuleRunner::Direction direction,
+                                     int16 fix) {
         InterfacePtr<ISelectionManager> selection = ActiveSelection();
         // Only where text operations can act: a found violation is selected text.
         if (!selection || !OffersTextSuite(selection.get())) return;
+        const auto scope = notStory ? IPellixRuleRunner::kDocumentScope : IPellixRuleRunner::kStoryScope;
         (void)VessaGUIHelper().FindFixNextRuleViolation(selection.get(), scope, style, direction, fix);
+    }
+
+    void handleAutofitCurrentSelection(IVessaStyle* style) {
+        InterfacePtr<IVessaFitTypeSuite> suite = ActiveSuite();
+        if (suite && suite->CanFixFoundRuleViolations()) (void)VessaGUIHelper().FixFoundRuleViolations(suite, style);
+    }
+
+    void handleFindNextOverset(const int16& notStory) {
+        VessaGUIHelper helper;
+        (void)(notStory ? helper.SelectNextOversetInDocument() : helper.SelectNextOverset());
+    }
+
+    void handleNewPellixStyle() { openStyleDialog(0, nullptr); }
+
+    void handleEditPellixStyle(IVessaStyle* style) {
+        const UIDRef edited(::GetDataBase(style), ::GetUID(style));
+        openStyleDialog(1, &edited);
+    }
+
+    void handleDeletePellixStyle(IVessaStyle* style) {
+        Utils<IFrontViewUtils> front;
+        InterfacePtr<IWorkspace> workspace(front ? front->QueryActiveWorkspace() : nullptr);
+        Utils<ICorvaneFacade> facade;
+        // Without asking: the style list follows through the panel's notification, and undo brings it back.
+        if (facade && workspace)
+            (void)facade->DeletePellixStyle(UIDRef(::GetDataBase(style), ::GetUID(style)), workspace.get());
+    }
+
+    static constexpr bool kIsButtonObserver = true;
+
+private:
+
+    void openStyleDialog(int32 mode, const UIDRef* style) {
+        Utils<IFrontViewUtils> front;
+        InterfacePtr<IWorkspace> workspace(front ? front->QueryActiveWorkspace() : nullptr);
+        (void)VessaGUIHelper().OpenEditPellixStyleDialog(kEditStyleFirstPanel, workspace.get(), mode, style);
     }
 };
 

@@ -1,6 +1,6 @@
-// The fitting panel's two detail levels: level 2 shows the sections at the height 281, level 1 hides them and
-// moves the groups below them up (height 206). The section toggles of the panel's observer keep their own
-// state.
+// The fitting panel's detail levels: level 2 shows both sections, with the groups below each moved down by its
+// height as the section's toggle does; level 1 hides them and moves the groups up; level 0 folds the panel
+// away. The section toggles show what the level shows, so that the next click on one folds what it shows.
 #include "gui/panel/VessaPanelObserver.h"
 #include "gui/plugin/GuiIDs.h"
 
@@ -23,7 +23,7 @@ public:
         resizeDialog();
     }
     void ShowDetailLevel(int16 level) override {
-        if (level < 1 || level > kLevels) return;
+        if (level < 0 || level > kLevels) return;
         fLevel = level;
         resizeDialog();
     }
@@ -44,26 +44,24 @@ private:
         IControlView* search = panel->FindWidget(kSearchGroup);
         IControlView* results = panel->FindWidget(kResultsGroup);
         if (!upper || !values || !lower || !search || !results) return;
-        PMReal height = 0;
-        if (fLevel == 2) {
-            height = 281;
-        } else if (fLevel == 1) {
-            MoveGroupTop(search, 122);
-            MoveGroupTop(results, 162);
-            height = 206;
-        }
-        self->Resize(PMPoint(254, height), kTrue);
         const bool shown = fLevel == 2;
+        // Level 2 lays the panel out as both sections expanded, level 1 as both collapsed.
+        const PanelGeometry geometry = PanelGeometryFor(!shown, !shown);
+        if (fLevel > 0) {
+            MoveGroupTop(search, geometry.searchTop);
+            MoveGroupTop(results, geometry.resultsTop);
+        }
+        self->Resize(PMPoint(kPanelWidth, fLevel > 0 ? geometry.height : PMReal(0)), kTrue);
         for (IControlView* section : {upper, values, lower}) section->Show(shown);
         IControlView* upperCollapse = panel->FindWidget(kUpperCollapse);
         IControlView* upperExpand = panel->FindWidget(kUpperExpand);
         IControlView* lowerCollapse = panel->FindWidget(kLowerCollapse);
         IControlView* lowerExpand = panel->FindWidget(kLowerExpand);
         if (!upperCollapse || !upperExpand || !lowerCollapse || !lowerExpand) return;
-        upperExpand->Show(kTrue);
-        upperCollapse->Hide();
-        lowerExpand->Show(!shown);
+        upperCollapse->Show(shown);
+        upperExpand->Show(!shown);
         lowerCollapse->Show(shown);
+        lowerExpand->Show(!shown);
     }
 
     int16 fLevel = kLevels;

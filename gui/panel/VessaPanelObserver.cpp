@@ -3,6 +3,7 @@
 #include "gui/panel/VessaPanelObserver.h"
 
 #include "gui/helper/VessaGUIHelper.h"
+#include "gui/panel/PanelWiring.h"
 #include "gui/plugin/GuiIDs.h"
 #include "gui/widgets/UIHelper.h"
 
@@ -29,28 +30,6 @@ namespace corvane::gui {
 namespace {
 
 using namespace VessaWidgets;
-
-// The widgets the observer hears, with their protocols.
-struct Watched {
-    WidgetID widget;
-    PMIID protocol;
-};
-const std::vector<Watched>& WatchedWidgets() {
-    static const std::vector<Watched> watched = [] {
-        std::vector<Watched> w = {{kStyleDropDown, IID_ISTRINGLISTCONTROLDATA}, {kFindAll, IID_IBUTTONSTATE},
-                                  {kFixFindNext, IID_IBUTTONSTATE},          {kFixAll, IID_IBUTTONSTATE},
-                                  {kSliderEditBox, IID_ITEXTCONTROLDATA},    {kSlider, IID_ISLIDERCONTROLDATA},
-                                  {kUpperExpand, IID_ITRISTATECONTROLDATA},  {kUpperCollapse, IID_ITRISTATECONTROLDATA}};
-        for (int32 i = 0; i < kValueBoxCount; ++i) w.push_back({ValueBox(i), IID_ITEXTCONTROLDATA});
-        w.insert(w.end(), {{kLowerCollapse, IID_ITRISTATECONTROLDATA},
-                           {kLowerExpand, IID_ITRISTATECONTROLDATA},
-                           {kFindNext, IID_ITRISTATECONTROLDATA},
-                           {kFindPrevious, IID_ITRISTATECONTROLDATA},
-                           {kScopeDropDown, IID_ISTRINGLISTCONTROLDATA}});
-        return w;
-    }();
-    return watched;
-}
 
 IActiveContext* ActiveContext() {
     ISession* session = GetExecutionContextSession();
@@ -132,17 +111,20 @@ void VessaPanelObserver::AutoDetach() {
     LeaveFollowed();
 }
 
-// Each widget is attached on its own: a missing one does not keep the others from being heard.
+// The widgets of the wiring table that this observer hears, each attached on its own: a missing one does not
+// keep the others from being heard.
 void VessaPanelObserver::attachWidgets() {
     IPanelControlData* panel = GetPanelControlData();
-    for (const Watched& w : WatchedWidgets())
-        (void)larchmoss::UIHelper().AttachObserverToWidget(panel, w.widget, this, w.protocol);
+    for (const PanelWidget& row : PanelWidgets())
+        if (!HeardByButtonObserver(row.message))
+            (void)larchmoss::UIHelper().AttachObserverToWidget(panel, row.widget, this, ProtocolOf(row.kind));
 }
 
 void VessaPanelObserver::detachWidgets() {
     IPanelControlData* panel = GetPanelControlData();
-    for (const Watched& w : WatchedWidgets())
-        (void)larchmoss::UIHelper().DetachObserverFromWidget(panel, w.widget, this, w.protocol);
+    for (const PanelWidget& row : PanelWidgets())
+        if (!HeardByButtonObserver(row.message))
+            (void)larchmoss::UIHelper().DetachObserverFromWidget(panel, row.widget, this, ProtocolOf(row.kind));
 }
 
 void VessaPanelObserver::FollowActiveContext() {
@@ -176,42 +158,15 @@ void VessaPanelObserver::Update(const ClassID& theChange, ISubject* theSubject, 
         InterfacePtr<IPellixPreferences> prefs(workspace, UseDefaultIID());
         InterfacePtr<IVessaFitTypeSuite> suite = ContextSuite();
         if (!prefs || !GetPanelControlData() || !suite) return;
-        const WidgetID widget = WidgetIDOf(theSubject);
-
-        if (protocol == IID_ISLIDERCONTROLDATA && widget == kSlider) {
-            if (theChange == kRealChangeStateMessage) HandleSliderMoved(suite.get());
-            return;
-        }
-        if (protocol == IID_ISTRINGLISTCONTROLDATA) {
-            // Only a choice counts: refilling the style list broadcasts item changes too.
-            if (theChange != kPopupChangeStateMessage) return;
-            if (widget == kStyleDropDown && HandleStyleChosen(theSubject)) return;
-            if (widget == kScopeDropDown && HandleScopeChosen()) return;
-        }
-        if (protocol == IID_ITEXTCONTROLDATA) {
-            if (widget == kSliderEditBox) {
-                if (theChange != kTextChangedMessage) return;
-                HandleValueTyped(suite.get());
-            }
+        InterfacePtr<IVessaStyle> style(VessaGUIHelper().QueryCurrentPellixStyle());
+        const PanelPress press{WidgetIDOf(theSubject), theSubject, style.get(), getSelectedSearchScope(), suite.get()};
+        // Only what the user did counts: refilling the style list broadcasts item changes too, and the slider's
+        // range its own changes.
+        if (DispatchPress(*this, theChange, press) && protocol == IID_ISLIDERCONTROLDATA) return;
+        if (protocol == IID_ITEXTCONTROLDATA && theChange == kTextChangedMessage) {
             bool16 hasText = kFalse;
             suite->GetTextSelectionInformation(&hasText, nullptr, nullptr, nullptr, nullptr);
             if (!hasText) VessaGUIHelper().DoSliderAndDisclosureBoxValuesDefault();
-        }
-        if (theChange == kTrueStateMessage) {
-            if (widget == kFindNext || widget == kFindPrevious || widget == kFixFindNext || widget == kFixAll ||
-                widget == kFindAll) {
-                handleVessaGraphicIssues(widget);
-            } else if (widget == kUpperCollapse || widget == kUpperExpand) {
-                IControlView* collapse = GetPanelControlData()->FindWidget(kUpperCollapse);
-                if (!collapse) return;
-                fUpperSectionCollapsed = collapse->IsVisible() ? 1 : 0;
-                ResizePanel();
-            } else if (widget == kLowerCollapse || widget == kLowerExpand) {
-                IControlView* collapse = GetPanelControlData()->FindWidget(kLowerCollapse);
-                if (!collapse) return;
-                fLowerSectionCollapsed = collapse->IsVisible() ? 1 : 0;
-                ResizePanel();
-            }
         }
         if (protocol == IID_ISELECTIONATTRIBUTES) HandleSelectionAttributes(suite.get());
     }
@@ -221,27 +176,41 @@ void VessaPanelObserver::Update(const ClassID& theChange, ISubject* theSubject, 
     setKeyboardShortcutKey(kToggleShowRiversActionID, '-', 0x111);
 }
 
-bool VessaPanelObserver::HandleStyleChosen(ISubject* dropDown) {
+void VessaPanelObserver::HandleStyleChosen(ISubject* dropDown) {
     PMString name;
-    if (VessaGUIHelper().GetSelectedStyle(dropDown, name) != 0) return true;
+    if (VessaGUIHelper().GetSelectedStyle(dropDown, name) != 0) return;
     IActiveContext* context = ActiveContext();
     IWorkspace* workspace = context ? context->GetContextWorkspace() : nullptr;
     InterfacePtr<IVessaStyleNameTable> table(workspace, UseDefaultIID());
     Utils<ICorvaneFacade> facade;
-    if (!table || !facade) return true;
+    if (!table || !facade) return;
     const UID style = table->FindByName(name);
-    if (style == kInvalidUID) return true;
-    return facade->SetCurrentStyle(UIDRef(::GetDataBase(workspace), ::GetUID(workspace)), style) != kSuccess;
+    // A failed choice leaves the current style as it was; the style list shows it through the notification.
+    if (style != kInvalidUID) (void)facade->SetCurrentStyle(UIDRef(::GetDataBase(workspace), ::GetUID(workspace)), style);
 }
 
-bool VessaPanelObserver::HandleScopeChosen() {
+void VessaPanelObserver::ToggleUpperSection() {
+    IControlView* collapse = GetPanelControlData() ? GetPanelControlData()->FindWidget(kUpperCollapse) : nullptr;
+    if (!collapse) return;
+    fUpperSectionCollapsed = collapse->IsVisible() ? 1 : 0;
+    ResizePanel();
+}
+
+void VessaPanelObserver::ToggleLowerSection() {
+    IControlView* collapse = GetPanelControlData() ? GetPanelControlData()->FindWidget(kLowerCollapse) : nullptr;
+    if (!collapse) return;
+    fLowerSectionCollapsed = collapse->IsVisible() ? 1 : 0;
+    ResizePanel();
+}
+
+void VessaPanelObserver::HandleScopeChosen() {
     IActiveContext* context = ActiveContext();
     IWorkspace* workspace = context ? context->GetContextWorkspace() : nullptr;
     InterfacePtr<IPellixPreferences> prefs(workspace, UseDefaultIID());
     Utils<ICorvaneFacade> facade;
-    if (!prefs || !facade) return true;
+    if (!prefs || !facade) return;
     const Scope chosen = getSelectedSearchScope();
-    if (chosen == prefs->GetSearchScope()) return false;
+    if (chosen == prefs->GetSearchScope()) return;
     // The other preferences are handed back as they are, with the new scope.
     const IPellixPreferences::CopyFit copyFit{
         prefs->GetCopyfitSliderLimit(),          prefs->GetCopyfitMinimumWordSpacing(),
@@ -262,19 +231,18 @@ bool VessaPanelObserver::HandleScopeChosen() {
                                         prefs->GetHighlightKeepViolationColor(), prefs->GetMinimumRiverLength(),
                                         copyFit, findWhat, include, chosen) != kSuccess) {
         selectSearchScope(prefs->GetSearchScope());
-        return true;
+        return;
     }
     updateButtons();
     IPanelControlData* panel = GetPanelControlData();
     InterfacePtr<ITextControlData> description(panel->FindWidget(kDescription), UseDefaultIID());
     IDocument* document = context->GetContextDocument();
     InterfacePtr<IPellixRuleRunner> runner(document, UseDefaultIID());
-    if (!description || !runner) return true;
+    if (!description || !runner) return;
     description->SetString(PMString(), kTrue, kTrue);
     runner->ResetRuleViolationStates();
     VessaGUIHelper().SetWidgetVisibility(panel, kStatusCircle, 0);
     VessaGUIHelper().SetWidgetVisibility(panel, kErrorCount, 0);
-    return false;
 }
 
 void VessaPanelObserver::HandleContextChanged() {
@@ -346,19 +314,16 @@ void VessaPanelObserver::updateButtons() {
     bool16 canFind = suite && suite->CanSelectNextRuleViolation(getSelectedSearchScope());
 
     VessaGUIHelper helper;
-    helper.SetWidgetStatus(panel, kSlider, textSelected);
-    helper.SetWidgetStatus(panel, kSliderEditBox, textSelected);
+    EnableGroup(panel, kWhenTextSelected, textSelected);
     helper.setDropDownListStatus(scopes.get(), canFit, VessaScopeItems::kEndOfStory);
     helper.setDropDownListStatus(scopes.get(), highlighted, VessaScopeItems::kSelection);
     if (!textSelected) {
         scopes->Select(VessaScopeItems::kDocument, kTrue, kTrue);
         canFind = suite && suite->CanSelectNextRuleViolation(getSelectedSearchScope());
     }
-    for (WidgetID w : {kStyleDropDown, kFixAll, kFixFindNext, kFindAll, kRemoveChanges, kFindNext, kFindPrevious,
-                       kScopeDropDown})
-        helper.SetWidgetStatus(panel, w, canFind);
-    for (WidgetID w : {kFixFindPrevious, kFixFound}) helper.SetWidgetStatus(panel, w, canFixFound);
-    for (WidgetID w : {kNewStyle, kDeleteStyle, kEditStyle}) helper.SetWidgetStatus(panel, w, 1);
+    EnableGroup(panel, kWhenSearchable, canFind);
+    EnableGroup(panel, kWhenFoundToFix, canFixFound);
+    EnableGroup(panel, kAlways, 1);
 }
 
 void VessaPanelObserver::ResizePanel() {

@@ -21,6 +21,8 @@ class IVessaStyle;
 
 namespace corvane::gui {
 
+struct PanelPress;
+
 class VessaPanelObserver final : public CObserver {
 public:
     using Scope = IPellixRuleRunner::Scope;
@@ -46,8 +48,11 @@ public:
     void updateErrorCountStatement(int32 count);
     void updateErrorStatusCircle(int32 status);
     void endOfBoundsReached(ErrorCode code) const;
-    void handleVessaGraphicIssues(WidgetID widget);
+    // Find next or previous, fix and find next: the scope's violations found again (the one shown fixed first,
+    // with `fix`), then the next one in the direction from the one shown.
     ErrorCode handleFindRuleViolations(IVessaStyle* style, Scope scope, Direction direction, int16 fix);
+    // Find all and fix all: the scope's violations found (and fixed, with `fix`), then the first one shown.
+    void handleFindFixAllViolations(Scope scope, IVessaStyle* style, int16 fix);
 
     // ---- The copy-fit slider, its edit box and the value boxes ----
     void setSliderValue(const PMReal& value, uint8 noAlert);
@@ -60,13 +65,22 @@ public:
     void setDefaultValues();
 
 private:
+    enum StepStart { kFromShown, kFromFirst };
+    ErrorCode searchAndStep(IVessaStyle* style, Scope scope, Direction direction, int16 fix, StepStart start);
+    // Steps to the next violation, asking at an end of the scope whether to go on from the other end.
+    ErrorCode stepTo(IPellixRuleRunner* runner, Scope scope, Host::TextRange& range, Direction direction);
     void HandleSelectionChanged();
     void HandleSliderMoved(IVessaFitTypeSuite* suite);
     void HandleValueTyped(IVessaFitTypeSuite* suite);
     void HandleSelectionAttributes(IVessaFitTypeSuite* suite);
-    // Answers whether the notification ends there.
-    bool HandleStyleChosen(ISubject* dropDown);
-    bool HandleScopeChosen();
+    template <class Observer>
+    friend bool DispatchPress(Observer& o, ClassID message, const PanelPress& p);
+    static constexpr bool kIsButtonObserver = false;
+
+    void HandleStyleChosen(ISubject* dropDown);
+    void HandleScopeChosen();
+    void ToggleUpperSection();
+    void ToggleLowerSection();
     void HandleContextChanged();
     void attachWidgets();
     void detachWidgets();

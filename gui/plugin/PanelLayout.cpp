@@ -5,6 +5,7 @@
 
 #include "gui/actions/ActionResources.h"
 #include "gui/dialogs/DialogResources.h"
+#include "gui/panel/PanelWiring.h"
 #include "gui/plugin/GuiIDs.h"
 #include "gui/prefs/PrefsResources.h"
 
@@ -22,27 +23,13 @@ WidgetDecl Label(WidgetID parent, PMRect frame, const char* text) {
     return {.id = WidgetID(next++), .kind = kStaticTextWidgetBoss, .parent = parent, .frame = frame, .text = text};
 }
 
-// The search widgets start disabled: the panel enables them when the front document's selection allows a search.
-bool StartsEnabled(WidgetID id) {
-    for (WidgetID searching : {kFindNext, kFindPrevious, kFixFindNext, kFixFindPrevious, kFixAll, kFindAll, kFixFound,
-                               kRemoveChanges, kStyleDropDown, kScopeDropDown, kSlider, kSliderEditBox})
-        if (id == searching) return false;
-    return true;
-}
-
-WidgetDecl PanelButton(WidgetID id, WidgetID parent, PMRect frame, const char* text) {
-    return {.id = id, .kind = kButtonWidgetBoss, .parent = parent, .frame = frame, .text = text,
-            .enabled = StartsEnabled(id), .clickMessage = kTrueStateMessage};
-}
-
-WidgetDecl PanelIconButton(WidgetID id, WidgetID parent, PMRect frame, const char* text) {
-    return {.id = id, .kind = kTriStateButtonWidgetBoss, .parent = parent, .frame = frame, .text = text,
-            .enabled = StartsEnabled(id), .clickMessage = kTrueStateMessage};
-}
-
-WidgetDecl StyleButton(WidgetID id, WidgetID parent, PMRect frame, const char* text) {
-    return {.id = id, .kind = kVessaButtonWidgetBoss, .parent = parent, .frame = frame, .text = text,
-            .enabled = StartsEnabled(id), .clickMessage = kPressedMessage};
+// A widget of the panel's wiring table: its frame and text are the layout's, what it is and sends the table's.
+WidgetDecl Wired(WidgetID id, WidgetID parent, PMRect frame, const char* text = "") {
+    const PanelWidget* row = FindPanelWidget(id);
+    WidgetDecl decl{.id = id, .kind = row->kind, .parent = parent, .frame = frame, .text = text,
+                    .enabled = row->startsEnabled};
+    if (row->message == kPressedMessage || row->message == kTrueStateMessage) decl.clickMessage = row->message;
+    return decl;
 }
 
 WidgetDecl Group(WidgetID id, PMRect frame) {
@@ -56,28 +43,25 @@ LayoutDecl PanelLayout() {
                  .text = "0x10BA00kVessaPanelTitleKey"});
     // Style and scope.
     w.push_back(Label(kPanel, {8, 10, 56, 28}, "0x10BA00kVessaGuiStyleLabelKey"));
-    w.push_back({.id = kStyleDropDown, .kind = kDropDownListWidgetBoss, .parent = kPanel, .frame = {58, 8, 246, 30},
-                 .enabled = false});
+    w.push_back(Wired(kStyleDropDown, kPanel, {58, 8, 246, 30}));
     w.push_back(Label(kPanel, {8, 38, 56, 56}, "0x10BA00kVessaGuiScopeLabelKey"));
-    w.push_back({.id = kScopeDropDown,
-                 .kind = kDropDownListWidgetBoss,
-                 .parent = kPanel,
-                 .frame = {58, 36, 246, 58},
-                 .enabled = false,
-                 .items = {"0x10BA00kVessaGuiDocumentWidgetKey", "0x10BA00kVessaGuiStoryWidgetKey",
-                           "0x10BA00kVessaGuiEndOfStoryWidgetKey", "0x10BA00kVessaGuiSelectionWidgetKey"}});
-    w.push_back(StyleButton(kNewStyle, kPanel, {8, 66, 84, 88}, "0x10BA00kVessaGuiNewStyleKey"));
-    w.push_back(StyleButton(kEditStyle, kPanel, {88, 66, 164, 88}, "0x10BA00kVessaGuiEditStyleKey"));
-    w.push_back(StyleButton(kDeleteStyle, kPanel, {168, 66, 246, 88}, "0x10BA00kVessaGuiDeleteStyleKey"));
+    WidgetDecl scope = Wired(kScopeDropDown, kPanel, {58, 36, 246, 58});
+    scope.items = {"0x10BA00kVessaGuiDocumentWidgetKey", "0x10BA00kVessaGuiStoryWidgetKey",
+                   "0x10BA00kVessaGuiEndOfStoryWidgetKey", "0x10BA00kVessaGuiSelectionWidgetKey"};
+    w.push_back(scope);
+    w.push_back(Wired(kNewStyle, kPanel, {8, 66, 84, 88}, "0x10BA00kVessaGuiNewStyleKey"));
+    w.push_back(Wired(kEditStyle, kPanel, {88, 66, 164, 88}, "0x10BA00kVessaGuiEditStyleKey"));
+    w.push_back(Wired(kDeleteStyle, kPanel, {168, 66, 246, 88}, "0x10BA00kVessaGuiDeleteStyleKey"));
     // The copy-fit section: its toggles and title, then the slider and the values.
-    w.push_back(PanelIconButton(kUpperCollapse, kPanel, {8, 98, 24, 114}, "v"));
-    w.push_back(PanelIconButton(kUpperExpand, kPanel, {8, 98, 24, 114}, ">"));
+    w.push_back(Wired(kUpperCollapse, kPanel, {8, 98, 24, 114}, "v"));
+    w.push_back(Wired(kUpperExpand, kPanel, {8, 98, 24, 114}, ">"));
     w.push_back(Label(kPanel, {28, 97, 246, 115}, "0x10BA00kVessaGuiCopyfitSectionKey"));
     w.push_back(Group(kUpperContent, {0, 122, 254, 162}));
-    w.push_back({.id = kSlider, .kind = kVessaSliderWidgetBoss, .parent = kUpperContent, .frame = {8, 10, 186, 30},
-                 .enabled = false, .minimum = -5, .maximum = 5});
-    w.push_back({.id = kSliderEditBox, .kind = kTextEditBoxWidgetBoss, .parent = kUpperContent,
-                 .frame = {192, 8, 246, 30}, .text = "0", .enabled = false});
+    WidgetDecl slider = Wired(kSlider, kUpperContent, {8, 10, 186, 30});
+    slider.minimum = -5;
+    slider.maximum = 5;
+    w.push_back(slider);
+    w.push_back(Wired(kSliderEditBox, kUpperContent, {192, 8, 246, 30}, "0"));
     w.push_back(Group(kUpperValues, {0, 162, 254, 308}));
     constexpr const char* kColumns[] = {"0x10BA00kVessaGuiMinimumKey", "0x10BA00kVessaGuiDesiredKey",
                                         "0x10BA00kVessaGuiMaximumKey"};
@@ -89,28 +73,27 @@ LayoutDecl PanelLayout() {
         const PMReal top = 24 + 28 * r;
         w.push_back(Label(kUpperValues, {8, top + 2, 92, top + 20}, kRows[r]));
         for (int32 c = 0; c < 3; ++c)
-            w.push_back({.id = ValueBox(3 * r + c), .kind = kStaticTextWidgetBoss, .parent = kUpperValues,
-                         .frame = {PMReal(94 + 52 * c), top, PMReal(144 + 52 * c), top + 22}, .text = "0"});
+            w.push_back(Wired(ValueBox(3 * r + c), kUpperValues,
+                              {PMReal(94 + 52 * c), top, PMReal(144 + 52 * c), top + 22}, "0"));
     }
     w.push_back(Label(kUpperValues, {8, 112, 92, 130}, "0x10BA00kVessaGuiTrackingKey"));
-    w.push_back({.id = kTrackingBox, .kind = kStaticTextWidgetBoss, .parent = kUpperValues,
-                 .frame = {94, 110, 144, 132}, .text = "0"});
+    w.push_back(Wired(kTrackingBox, kUpperValues, {94, 110, 144, 132}, "0"));
     // The search group: the step buttons, the batch section's toggles, then the batch buttons.
     w.push_back(Group(kSearchGroup, {0, 312, 254, 427}));
-    w.push_back(PanelIconButton(kFindPrevious, kSearchGroup, {8, 2, 54, 22}, "0x10BA00kVessaGuiFindPreviousKey"));
-    w.push_back(PanelIconButton(kFindNext, kSearchGroup, {56, 2, 102, 22}, "0x10BA00kVessaGuiFindNextKey"));
-    w.push_back(StyleButton(kFixFindPrevious, kSearchGroup, {104, 2, 150, 22}, "0x10BA00kVessaGuiFixPreviousKey"));
-    w.push_back(PanelButton(kFixFindNext, kSearchGroup, {152, 2, 198, 22}, "0x10BA00kVessaGuiFixNextKey"));
-    w.push_back(StyleButton(kFixFound, kSearchGroup, {200, 2, 246, 22}, "0x10BA00kVessaGuiFixFoundKey"));
-    w.push_back(PanelIconButton(kLowerCollapse, kSearchGroup, {8, 24, 24, 40}, "v"));
-    w.push_back(PanelIconButton(kLowerExpand, kSearchGroup, {8, 24, 24, 40}, ">"));
+    w.push_back(Wired(kFindPrevious, kSearchGroup, {8, 2, 54, 22}, "0x10BA00kVessaGuiFindPreviousKey"));
+    w.push_back(Wired(kFindNext, kSearchGroup, {56, 2, 102, 22}, "0x10BA00kVessaGuiFindNextKey"));
+    w.push_back(Wired(kFixFindPrevious, kSearchGroup, {104, 2, 150, 22}, "0x10BA00kVessaGuiFixPreviousKey"));
+    w.push_back(Wired(kFixFindNext, kSearchGroup, {152, 2, 198, 22}, "0x10BA00kVessaGuiFixNextKey"));
+    w.push_back(Wired(kFixFound, kSearchGroup, {200, 2, 246, 22}, "0x10BA00kVessaGuiFixFoundKey"));
+    w.push_back(Wired(kLowerCollapse, kSearchGroup, {8, 24, 24, 40}, "v"));
+    w.push_back(Wired(kLowerExpand, kSearchGroup, {8, 24, 24, 40}, ">"));
     w.push_back(Label(kSearchGroup, {28, 23, 246, 41}, "0x10BA00kVessaGuiBatchSectionKey"));
     w.push_back({.id = kLowerContent, .kind = kGenericPanelWidgetBoss, .parent = kSearchGroup,
                  .frame = {0, 40, 254, 115}});
-    w.push_back(PanelButton(kFindAll, kLowerContent, {8, 6, 124, 28}, "0x10BA00kVessaGuiFindAllKey"));
-    w.push_back(PanelButton(kFixAll, kLowerContent, {130, 6, 246, 28}, "0x10BA00kVessaGuiFixAllKey"));
-    w.push_back(StyleButton(kNextOverset, kLowerContent, {8, 34, 124, 56}, "0x10BA00kVessaGuiNextOversetKey"));
-    w.push_back(StyleButton(kRemoveChanges, kLowerContent, {130, 34, 246, 56}, "0x10BA00kVessaGuiRemoveChangesKey"));
+    w.push_back(Wired(kFindAll, kLowerContent, {8, 6, 124, 28}, "0x10BA00kVessaGuiFindAllKey"));
+    w.push_back(Wired(kFixAll, kLowerContent, {130, 6, 246, 28}, "0x10BA00kVessaGuiFixAllKey"));
+    w.push_back(Wired(kNextOverset, kLowerContent, {8, 34, 124, 56}, "0x10BA00kVessaGuiNextOversetKey"));
+    w.push_back(Wired(kRemoveChanges, kLowerContent, {130, 34, 246, 56}, "0x10BA00kVessaGuiRemoveChangesKey"));
     // The results.
     w.push_back(Group(kResultsGroup, {0, 427, 254, 471}));
     w.push_back({.id = kStatusCircle, .kind = kColorViewWidgetBoss, .parent = kResultsGroup, .frame = {8, 4, 20, 16},

@@ -24,6 +24,7 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
+#include <QDockWidget>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
@@ -199,7 +200,8 @@ bool SnapshotPart(const GuiRun& run, Presentation& presentation, std::string* er
         IControlView* root = panels->GetPanelFromWidgetID(id);
         if (run.detailLevel) {
             InterfacePtr<IPanelDetailController> levels(root, IID_IPANELDETAILCONTROLLER);
-            if (!levels || *run.detailLevel < 1 || *run.detailLevel > levels->GetNumDetailLevels()) {
+            // Level 0, the panel folded away, is one of its levels too.
+            if (!levels || *run.detailLevel < 0 || *run.detailLevel > levels->GetNumDetailLevels()) {
                 *error = "the panel " + Hex(*run.panel) + " has no detail level " + std::to_string(*run.detailLevel);
                 return false;
             }
@@ -214,7 +216,11 @@ bool SnapshotPart(const GuiRun& run, Presentation& presentation, std::string* er
             }
         }
         QApplication::processEvents();
-        return SaveSnapshot(panel, run.snapshot, error);
+        // A panel folded away shows as the title of its place in the window.
+        QWidget* shown = panel;
+        for (QWidget* up = panel; panel->height() == 0 && up; up = up->parentWidget())
+            if (qobject_cast<QDockWidget*>(up)) shown = up;
+        return SaveSnapshot(shown, run.snapshot, error);
     }
     InterfacePtr<IDialog> dialog(OpenDialogWith(WidgetID(*run.dialog), run.item));
     QDialog* window = dialog ? presentation.DialogWindow(dialog) : nullptr;

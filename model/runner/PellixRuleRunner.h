@@ -11,11 +11,13 @@
 
 #include "model/interfaces/IPellixRule.h"
 #include "model/interfaces/IPellixRuleRunner.h"
+#include "model/storytext/ReadingOrder.h"
 
 #include "base/UIDRef.h"
 #include "objmodel/CPMUnknown.h"
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class IPellixPreferences;
@@ -38,6 +40,10 @@ public:
         // The category of the rules that reported it (their own answer; the catalogue's for a rule that
         // cannot be had any more).
         RuleCategory Category() const;
+        // The same violation: the same kind on the same range.
+        bool Same(const PellixFindResult& other) const {
+            return ruleClass == other.ruleClass && range == other.range;
+        }
     };
     // What became of a found violation that was attempted; `fixed` is the value the fixing rule set (0: none
     // fixed it). `rule` is the rule that fixed it, or the first that tried; `reason` says why none fixed it.
@@ -158,15 +164,26 @@ private:
     void forgetFailuresGoneSince(size_t first);
 
     // ---- Navigation (RunnerNavigation.cpp) ----
-    ErrorCode positionFirstStep(Scope scope, Host::TextRange& range, Direction direction, ErrorCode result);
-    void compareInsertionPointToSetViolationIndex(Scope scope, Host::TextRange& ip, const Host::TextRange& ref,
-                                                  Direction direction, ErrorCode& result);
-    Host::TextRange getFirstViolatedRangeInTextModel(int32 storyIndex) const;
-    Host::TextRange getLastViolatedRangeInTextModel(int32 storyIndex) const;
-    bool16 textModelHasViolations(const Host::TextRange& range) const;
+    // The first step after a search: the nearest violation in the direction from the user's selection.
+    ErrorCode positionFirstStep(Scope scope, Host::TextRange& range, Direction direction);
+    // A step from the violation shown last: the next one in the direction, also when that one is gone.
+    ErrorCode stepFromCurrent(Scope scope, Host::TextRange& range, Direction direction);
     ErrorCode finishStep(Scope scope, ErrorCode result);
     bool widenLastCheckedRange(const PellixFindResult& entry);
     void selectLastCheckedRange();
+    // Keeps the all-violations list in reading order and the violation index on the violation shown; a shown
+    // violation that the list no longer holds is shown no more (the next step goes on from where it stood).
+    void keepInReadingOrder();
+    // Makes the entry of the all-violations list at `index` the violation shown, the one a fix acts on.
+    void showViolation(int32 index);
+    // Makes what a step search found the violation shown, as the refilled list holds it; the to-fix list stays
+    // what the search found.
+    void showFound(const FindResults& found);
+    // Takes a violation that was fixed out of the all-violations list.
+    void forgetFixed(const PellixFindResult& fixed);
+    // Where an entry stands in reading order.
+    corvane::model::ReadingPlace placeOf(const corvane::model::ReadingOrder& order,
+                                         const PellixFindResult& entry) const;
 
     // ---- Notification (RunnerNotification.cpp) ----
     ErrorCode notifyRuleRunnerChange();
@@ -181,7 +198,11 @@ private:
     Host::TextRange fLastChecked;
     Host::TextRange fSelected;
     int16 fClearFixResults = kTrue;
-    int16 fLastFixSucceeded = kFalse;
+    // The violation shown last (the one the caller stepped to), kept after it is fixed: the next step goes on
+    // from where it stood. Empty before the first step and after the ends of the list were passed.
+    std::optional<PellixFindResult> fCurrent;
+    // A step passed an end of the list: the next step goes to the other end it gave.
+    bool fPassedEnd = false;
     // Repairs kept since the count was last reset (by a pass of fixUntilSettled).
     int32 fKeptRepairs = 0;
     int32 fViolationIndex = 0;

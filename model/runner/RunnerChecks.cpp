@@ -181,6 +181,7 @@ ErrorCode PellixRuleRunner::findRuleViolationsInDocument(IVessaStyle* style, int
         if (result == kSuccess) result = story;
         if (progress) progress->Report(++done, total);
     }
+    keepInReadingOrder();
     if (notify == 1 && result == kSuccess) result = notifyRuleRunnerChange();
     return result;
 }
@@ -223,6 +224,7 @@ ErrorCode PellixRuleRunner::findRuleViolationsInRange(Host::TextRange range, IVe
     }
     ErrorCode result = checkAllRuleViolations(style, range, fix);
     SetLastCheckedRange(range);
+    keepInReadingOrder();
     if (notify == 1 && result == kSuccess) result = notifyRuleRunnerChange();
     return result;
 }
@@ -253,7 +255,9 @@ ErrorCode PellixRuleRunner::FindRuleViolationsInRange(IVessaStyle* style, Scope 
         const TextIndex end = thread.end - 1;
         range = Host::TextRange(model, RangeData(start, std::max(start, end)));
     }
-    return checkAllRuleViolations(style, range, kFalse);
+    const ErrorCode result = checkAllRuleViolations(style, range, kFalse);
+    keepInReadingOrder();
+    return result;
 }
 
 void PellixRuleRunner::refreshStoryFrom(IVessaStyle* style, const Host::TextRange& range, TextIndex start) {

@@ -265,11 +265,7 @@ bool PellixRuleRunner::executeFindResult(const PellixFindResult& result) {
         }
     }
     const bool fixed = outcome.fixed != 0;
-    if (fixed) {
-        if (!fViewed.empty()) fViewed.pop_back();
-        fLastFixSucceeded = outcome.fixed;
-        ++fKeptRepairs;
-    }
+    if (fixed) ++fKeptRepairs;
     recordFixResult(std::move(outcome));
     if (fixed) (void)sequence.End();  // ending a sequence keeps its changes whatever it returns
     return fixed;
@@ -302,7 +298,8 @@ void PellixRuleRunner::executeViolatedRules() {
     CmdUtils::SequenceContext sequence(PMString("0xBA400kFixPellixRuleViolationsStringKey"));
     // A copy: a rule's repair may reach the runner again (a notification observer), never this list.
     const FindResults toFix = fToFix;
-    for (const PellixFindResult& result : toFix) executeFindResult(result);
+    for (const PellixFindResult& result : toFix)
+        if (executeFindResult(result)) forgetFixed(result);
 }
 
 ErrorCode PellixRuleRunner::FixFoundRuleViolations() {
@@ -335,7 +332,7 @@ void PellixRuleRunner::FixCurrentViolation() {
     clearFixResultsIfDue();
     if (fViolationIndex >= 0 && fViolationIndex < Count(fAll)) {
         const PellixFindResult current = fAll[static_cast<size_t>(fViolationIndex)];
-        executeFindResult(current);
+        if (executeFindResult(current)) forgetFixed(current);
     }
     fClearFixResults = kTrue;
 }

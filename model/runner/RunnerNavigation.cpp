@@ -15,19 +15,11 @@
 #include "text/IStrand.h"
 
 #include <algorithm>
+#include <utility>
 
 using namespace corvane::model;
 
 namespace {
-
-// The index of the range's story in the document's story list; -1 when it is none of them.
-int32 StoryIndexOf(const IStoryList* stories, const Host::TextRange& range) {
-    InterfacePtr<ITextModel> model = ModelOf(range);
-    if (!stories || !model) return -1;
-    for (int32 k = 0; k < stories->GetUserAccessibleStoryCount(); ++k)
-        if (stories->GetNthUserAccessibleStoryUID(k) == ::GetUID(model)) return k;
-    return -1;
-}
 
 // Whether a table split over several parts leaves one row alone in a part after the first, in the order in
 // which composition places the parts.
@@ -70,187 +62,148 @@ void PellixRuleRunner::SelectionChanged(const Host::TextRange& selection) {
     resetLastViolationState();
     fAll.clear();
     fViewed.clear();
+    fCurrent.reset();
+    fPassedEnd = false;
     SetViolationIndex(0);
 }
 
 ErrorCode PellixRuleRunner::SetTextSelectionForViolations(Scope scope, Host::TextRange& range, Direction direction) {
     if (!IsUsable(range) || scope < kStoryScope || scope > kSelectionScope) return kFailure;
-    const int32 n = Count(fAll);
-    if (n == 0) {
+    if (fAll.empty()) {
         // The observers hear of the end; the finished code stays the result.
         (void)notifyRuleRunnerChange();
         return FinishedCode(scope);
     }
-    if (fViolationIndex < 0 || fViolationIndex >= n) return kFailure;
-    ErrorCode result = kFailure;
-    const bool forward = direction == kForward;
-    if (!fViewed.empty()) {
-        if (forward ? fViolationIndex == n - 1 : fViolationIndex == 0) {
-            fViewed.clear();
-            range = forward ? fAll.front().range : fAll.back().range;
-            result = FinishedCode(scope);
-        } else {
-            fViolationIndex += forward ? 1 : (direction == kBackward ? -1 : 0);
-            result = kSuccess;
-        }
-    } else {
-        InterfacePtr<IStoryList> stories(this, UseDefaultIID());
-        if (!stories) return result;
-        result = positionFirstStep(scope, range, direction, result);
-    }
+    // After an end was passed, the step goes to the other end that it gave in `range`.
+    const bool fromShown = fCurrent && !std::exchange(fPassedEnd, false);
+    const ErrorCode result =
+        fromShown ? stepFromCurrent(scope, range, direction) : positionFirstStep(scope, range, direction);
     return finishStep(scope, result);
 }
 
-ErrorCode PellixRuleRunner::positionFirstStep(Scope scope, Host::TextRange& range, Direction direction,
-                                              ErrorCode result) {
-    InterfacePtr<IStoryList> stories(this, UseDefaultIID());
-    const int32 n = Count(fAll), count = stories->GetUserAccessibleStoryCount();
+namespace {
+
+// The index of the first (last) entry of `list` for which `pred` holds; -1 when there is none.
+template <class Entries, class Pred>
+int32 FirstWhere(const Entries& list, Pred&& pred) {
+    const auto found = std::find_if(list.begin(), list.end(), pred);
+    return found == list.end() ? -1 : static_cast<int32>(found - list.begin());
+}
+template <class Entries, class Pred>
+int32 LastWhere(const Entries& list, Pred&& pred) {
+    const auto found = std::find_if(list.rbegin(), list.rend(), pred);
+    return found == list.rend() ? -1 : static_cast<int32>(list.rend() - found) - 1;
+}
+
+}  // namespace
+
+ReadingPlace PellixRuleRunner::placeOf(const ReadingOrder& order, const PellixFindResult& entry) const {
+    return order.PlaceOf(entry.range, entry.Category());
+}
+
+ErrorCode PellixRuleRunner::positionFirstStep(Scope scope, Host::TextRange& range, Direction direction) {
+    InterfacePtr<IDocument> document(this, UseDefaultIID());
+    const ReadingOrder order(document);
+    const ReadingPlace from = order.PlaceOfSelection(range);
     const bool forward = direction == kForward;
-    const int32 first = StoryIndexOf(stories, fAll.front().range), last = StoryIndexOf(stories, fAll.back().range);
-    int32 current = StoryIndexOf(stories, range);
-    if (count == 1) {
-        compareInsertionPointToSetViolationIndex(scope, range, fAll.front().range, direction, result);
-    } else if (count < 1) {
-        // nothing to position against
-    } else if (current < first) {
-        if (forward) {
-            SetViolationIndex(0);
-            result = kSuccess;
-        } else {
-            range = fAll.back().range;
-            result = FinishedCode(scope);
-        }
-    } else if (current > last) {
-        if (forward) {
-            range = fAll.front().range;
-            result = FinishedCode(scope);
-        } else {
-            SetViolationIndex(n - 1);
-            result = kSuccess;
-        }
+    // The selection on a violation makes it the one shown; otherwise, forward, the first violation that does
+    // not end before the selection (one that holds the insertion point included), backward the last one that
+    // starts at or before it.
+    int32 index = FirstWhere(fAll, [&](const PellixFindResult& e) { return e.range == range && SameStory(e.range, range); });
+    if (index < 0 && forward)
+        index = FirstWhere(fAll, [&](const PellixFindResult& e) {
+            const ReadingPlace at = placeOf(order, e);
+            return at.story > from.story || (at.story == from.story && (at.wholeStory || EndOf(e.range) > from.at));
+        });
+    if (index < 0 && !forward)
+        index = LastWhere(fAll, [&](const PellixFindResult& e) {
+            const ReadingPlace at = placeOf(order, e);
+            return at.story < from.story || (at.story == from.story && !at.wholeStory && at.at <= from.at);
+        });
+    if (index < 0) {
+        // Nothing in the direction: the other end of the list, from which the caller may go on.
+        range = forward ? fAll.front().range : fAll.back().range;
+        return FinishedCode(scope);
+    }
+    SetViolationIndex(index);
+    return kSuccess;
+}
+
+ErrorCode PellixRuleRunner::stepFromCurrent(Scope scope, Host::TextRange& range, Direction direction) {
+    const bool forward = direction == kForward;
+    int32 next = -1;
+    const int32 at = FirstWhere(fAll, [&](const PellixFindResult& e) { return e.Same(*fCurrent); });
+    if (at >= 0) {
+        next = at + (forward ? 1 : -1);
     } else {
-        const Host::TextRange firstIn = getFirstViolatedRangeInTextModel(current);
-        const Host::TextRange lastIn = getLastViolatedRangeInTextModel(current);
-        const bool onAnEntry = std::any_of(fAll.begin(), fAll.end(), [&](const PellixFindResult& r) {
-            return r.range == range && SameStory(r.range, range);
-        });
-        if (onAnEntry) {
-            compareInsertionPointToSetViolationIndex(scope, range, firstIn, direction, result);
-            return result;
-        }
-        bool moved = false;
-        if (scope == kDocumentScope) {
-            const bool has = textModelHasViolations(range);
-            const bool beyond = forward ? StartOf(range) > EndOf(lastIn) : StartOf(range) < StartOf(firstIn);
-            if (!has || beyond) {
-                if (has && current == (forward ? last : first)) {
-                    range = forward ? fAll.front().range : fAll.back().range;
-                    return kPellixFinishedSearchingDocument;
-                }
-                current += forward ? 1 : -1;
-                moved = true;
-            }
-        }
-        if (!moved) {
-            compareInsertionPointToSetViolationIndex(scope, range, firstIn, direction, result);
-            return result;
-        }
-        // The nearest story in the direction that holds entries.
-        for (int32 k = current; k >= 0 && k < count; k += forward ? 1 : -1) {
-            const Host::TextRange entry =
-                forward ? getFirstViolatedRangeInTextModel(k) : getLastViolatedRangeInTextModel(k);
-            if (!entry.IsValid()) continue;
-            range = entry;
-            compareInsertionPointToSetViolationIndex(scope, range, getFirstViolatedRangeInTextModel(k), direction,
-                                                     result);
-            break;
-        }
+        // The violation shown is gone (fixed): the nearest one from where it stood.
+        InterfacePtr<IDocument> document(this, UseDefaultIID());
+        const ReadingOrder order(document);
+        const ReadingPlace stood = placeOf(order, *fCurrent);
+        next = forward ? FirstWhere(fAll, [&](const PellixFindResult& e) { return placeOf(order, e) >= stood; })
+                       : LastWhere(fAll, [&](const PellixFindResult& e) { return placeOf(order, e) < stood; });
     }
-    return result;
+    if (next < 0 || next >= Count(fAll)) {
+        // Past the end of the list in the direction: the violation shown stays shown, and the other end is
+        // where the next step goes, when the caller goes on at once.
+        fPassedEnd = true;
+        range = forward ? fAll.front().range : fAll.back().range;
+        return FinishedCode(scope);
+    }
+    SetViolationIndex(next);
+    return kSuccess;
 }
 
-void PellixRuleRunner::compareInsertionPointToSetViolationIndex(Scope scope, Host::TextRange& ip,
-                                                                const Host::TextRange& ref, Direction direction,
-                                                                ErrorCode& result) {
-    const int32 n = Count(fAll);
-    if (n < 1) return;
-    const bool forward = direction == kForward;
-    auto equalsIp = [&](const PellixFindResult& r) { return r.range == ip && SameStory(r.range, ip); };
-    auto firstEqual = std::find_if(fAll.begin(), fAll.end(), equalsIp);
-    if (StartOf(ip) < StartOf(ref)) {
-        // Before every entry of its story: forward, the first of them (the list's first for a story without
-        // entries), not the document's first violation.
-        auto firstInStory =
-            std::find_if(fAll.begin(), fAll.end(), [&](const PellixFindResult& r) { return SameStory(r.range, ip); });
-        if (firstEqual != fAll.end()) {
-            SetViolationIndex(static_cast<int32>(firstEqual - fAll.begin()));
-            result = kSuccess;
-        } else if (forward) {
-            SetViolationIndex(firstInStory == fAll.end() ? 0 : static_cast<int32>(firstInStory - fAll.begin()));
-            result = kSuccess;
-        } else {
-            ip = fAll.back().range;
-            result = FinishedCode(scope);
-        }
+void PellixRuleRunner::showViolation(int32 index) {
+    if (index < 0 || index >= Count(fAll)) return;
+    SetViolationIndex(index);
+    const PellixFindResult& entry = fAll[static_cast<size_t>(index)];
+    fViewed.push_back(entry);
+    fCurrent = entry;
+    // The violation shown is the one the next fix acts on.
+    fToFix = {entry};
+}
+
+void PellixRuleRunner::showFound(const FindResults& found) {
+    for (const PellixFindResult& f : found) {
+        const int32 at = FirstWhere(fAll, [&](const PellixFindResult& e) { return e.Same(f); });
+        if (at < 0) continue;
+        showViolation(at);
+        fToFix = found;
         return;
-    }
-    if (StartOf(ip) > EndOf(fAll.back().range) && SameStory(fAll.back().range, ip)) {
-        if (forward) {
-            ip = fAll.front().range;
-            result = FinishedCode(scope);
-        } else {
-            SetViolationIndex(n - 1);
-            result = kSuccess;
-        }
-        return;
-    }
-    if (forward) {
-        auto it = firstEqual != fAll.end() ? firstEqual : std::find_if(fAll.begin(), fAll.end(), [&](const auto& r) {
-            return SameStory(r.range, ip) && EndOf(r.range) >= StartOf(ip);
-        });
-        if (it != fAll.end()) {
-            SetViolationIndex(static_cast<int32>(it - fAll.begin()));
-            result = kSuccess;
-        }
-        return;
-    }
-    auto lastEqual = std::find_if(fAll.rbegin(), fAll.rend(), equalsIp);
-    if (lastEqual != fAll.rend()) {
-        SetViolationIndex(static_cast<int32>(fAll.rend() - lastEqual) - 1);
-        result = kSuccess;
-        return;
-    }
-    // The nearest entry at or before the insertion point: paragraph entries first, then column, then story.
-    for (RuleCategory category : {IPellixRule::kParagraphRule, IPellixRule::kColumnRule, IPellixRule::kStoryRule}) {
-        auto it = std::find_if(fAll.rbegin(), fAll.rend(), [&](const PellixFindResult& r) {
-            return SameStory(r.range, ip) && StartOf(r.range) <= StartOf(ip) && r.Category() == category;
-        });
-        if (it != fAll.rend()) {
-            SetViolationIndex(static_cast<int32>(fAll.rend() - it) - 1);
-            result = kSuccess;
-            return;
-        }
     }
 }
 
-Host::TextRange PellixRuleRunner::getFirstViolatedRangeInTextModel(int32 storyIndex) const {
-    InterfacePtr<IStoryList> stories(this, UseDefaultIID());
-    for (const PellixFindResult& r : fAll)
-        if (StoryIndexOf(stories, r.range) == storyIndex) return r.range;
-    return {};
+void PellixRuleRunner::keepInReadingOrder() {
+    // A list found again is stepped through from the violation shown, whatever end was passed before.
+    fPassedEnd = false;
+    InterfacePtr<IDocument> document(this, UseDefaultIID());
+    const ReadingOrder order(document);
+    std::vector<std::pair<ReadingPlace, size_t>> places;
+    places.reserve(fAll.size());
+    for (size_t i = 0; i < fAll.size(); ++i) places.emplace_back(placeOf(order, fAll[i]), i);
+    std::stable_sort(places.begin(), places.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    FindResults arranged;
+    arranged.reserve(fAll.size());
+    for (const auto& [place, i] : places) arranged.push_back(std::move(fAll[i]));
+    fAll = std::move(arranged);
+    const int32 shown = fCurrent && !fViewed.empty()
+                            ? FirstWhere(fAll, [&](const PellixFindResult& e) { return e.Same(*fCurrent); })
+                            : -1;
+    if (shown >= 0)
+        SetViolationIndex(shown);
+    else
+        fViewed.clear();
 }
 
-Host::TextRange PellixRuleRunner::getLastViolatedRangeInTextModel(int32 storyIndex) const {
-    InterfacePtr<IStoryList> stories(this, UseDefaultIID());
-    for (auto it = fAll.rbegin(); it != fAll.rend(); ++it)
-        if (StoryIndexOf(stories, it->range) == storyIndex) return it->range;
-    return {};
-}
-
-bool16 PellixRuleRunner::textModelHasViolations(const Host::TextRange& range) const {
-    return std::any_of(fAll.begin(), fAll.end(), [&](const PellixFindResult& r) { return SameStory(r.range, range); })
-               ? kTrue
-               : kFalse;
+void PellixRuleRunner::forgetFixed(const PellixFindResult& fixed) {
+    const int32 at = FirstWhere(fAll, [&](const PellixFindResult& e) { return e.Same(fixed); });
+    if (at < 0) return;
+    fAll.erase(fAll.begin() + at);
+    if (fCurrent && fCurrent->Same(fixed)) fViewed.clear();
+    if (at < fViolationIndex) SetViolationIndex(fViolationIndex - 1);
+    std::erase_if(fToFix, [&](const PellixFindResult& e) { return e.Same(fixed); });
 }
 
 ErrorCode PellixRuleRunner::finishStep(Scope scope, ErrorCode result) {
@@ -259,8 +212,8 @@ ErrorCode PellixRuleRunner::finishStep(Scope scope, ErrorCode result) {
         return result;
     }
     if (result == kSuccess && fViolationIndex >= 0 && fViolationIndex < Count(fAll)) {
+        showViolation(fViolationIndex);
         const PellixFindResult& entry = fAll[static_cast<size_t>(fViolationIndex)];
-        fViewed.push_back(entry);
         SetLastCheckedRange(entry.range);
         if ((scope == kEndOfStoryScope || scope == kSelectionScope) && !widenLastCheckedRange(entry)) return kSuccess;
         result = notifyRuleRunnerChange();

@@ -100,67 +100,18 @@ void PellixRuleRunner::GetParagraphBoundary(const Host::TextRange& range, Host::
 void PellixRuleRunner::ResetRuleViolationStates() {
     fAll.clear();
     fViewed.clear();
+    fCurrent.reset();
+    fPassedEnd = false;
     clearFixResultsIfDue();
     resetLastViolationState();
     SetViolationIndex(0);
 }
 
-namespace {
-
-// Where an entry stands in reading order: its story's place in the document, then its column, then the
-// order in which it was found. Story-rule entries follow the column entries of their story; entries that
-// lie in no column of their story's primary text (overset text, footnotes, table cells) stand between the
-// two; entries of a story the document does not list come last.
-struct ReadingPlace {
-    int32 story = std::numeric_limits<int32>::max();
-    int32 group = 0;  // 0 in a column, 1 in no column, 2 a story-rule entry
-    int32 column = 0;
-};
-
-ReadingPlace PlaceOf(const PellixRuleRunner::PellixFindResult& entry, IDataBase* db, IStoryList* stories) {
-    ReadingPlace place;
-    InterfacePtr<ITextModel> model = ModelOf(entry.range);
-    if (!model || ::GetDataBase(model) != db) return place;
-    const UID story = ::GetUID(model);
-    for (int32 k = 0; k < stories->GetUserAccessibleStoryCount(); ++k)
-        if (stories->GetNthUserAccessibleStoryUID(k) == story) place.story = k;
-    if (place.story == std::numeric_limits<int32>::max()) return place;
-    if (entry.Category() == IPellixRule::kStoryRule) {
-        place.group = 2;
-        return place;
-    }
-    // The entry's own story, looked up in its own parcel list.
-    InterfacePtr<ITextParcelList> textParcels(LayoutUtils::QueryTextParcelList(model, 0));
-    InterfacePtr<IParcelList> parcels(textParcels, UseDefaultIID());
-    const ParcelKey key = textParcels ? textParcels->GetParcelContaining(StartOf(entry.range)) : kInvalidParcelKey;
-    place.column = key.IsValid() && parcels ? parcels->GetParcelIndex(key) : -1;
-    if (place.column < 0) place.group = 1;
-    return place;
-}
-
-}  // namespace
-
 ErrorCode PellixRuleRunner::ArrangeFoundViolationsOrderly() {
     InterfacePtr<IDocument> document(this, UseDefaultIID());
     InterfacePtr<IStoryList> stories(document, UseDefaultIID());
     if (!document || !stories) return kFailure;
-    if (fLastFixSucceeded && fViolationIndex > 0) {
-        SetViolationIndex(Count(fAll) - 1);
-        fLastFixSucceeded = kFalse;
-    }
-    std::vector<std::pair<ReadingPlace, size_t>> order;
-    order.reserve(fAll.size());
-    for (size_t i = 0; i < fAll.size(); ++i) order.emplace_back(PlaceOf(fAll[i], DataBase(), stories), i);
-    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
-        const ReadingPlace &x = a.first, &y = b.first;
-        if (x.story != y.story) return x.story < y.story;
-        if (x.group != y.group) return x.group < y.group;
-        return x.column < y.column;
-    });
-    FindResults arranged;
-    arranged.reserve(fAll.size());
-    for (const auto& [place, i] : order) arranged.push_back(std::move(fAll[i]));
-    fAll = std::move(arranged);
+    keepInReadingOrder();
     return kSuccess;
 }
 

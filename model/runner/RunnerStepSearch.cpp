@@ -50,8 +50,11 @@ ErrorCode PellixRuleRunner::FindNextRuleViolation(Host::TextRange& range, IVessa
         // The observers hear of what was found and of the end alike.
         notify = result == kSuccess || IsFinishedCode(result);
     }
-    // The observers read the all-violations list when they hear of the search: it is refilled first.
+    // The observers read the all-violations list when they hear of the search: it is refilled first, with
+    // what was found as the violation shown.
+    const FindResults found = fToFix;
     refreshAllViolations(style, range, scope);
+    if (result == kSuccess) showFound(found);
     if (notify) {
         const ErrorCode notified = notifyRuleRunnerChange();
         if (result == kSuccess) result = notified;  // a finished code stays the result
@@ -286,4 +289,5 @@ void PellixRuleRunner::refreshAllViolations(IVessaStyle* style, const Host::Text
     } else {
         (void)FindAllRuleViolationsInDocument(style, kFalse);
     }
+    keepInReadingOrder();
 }

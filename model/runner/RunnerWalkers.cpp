@@ -1,6 +1,6 @@
 // Moving the step search from paragraph to paragraph: within a story (its primary text, then its footnotes
 // and tables in the story's thread order), across the document's stories, or within the selection. Each
-// walker moves strictly forward or backward and skips overset text in both directions; at the end of its
+// walker moves strictly forward or backward (across stories in reading order) and skips overset text in both directions; at the end of its
 // scope it leaves an invalid range.
 #include "model/runner/PellixRuleRunner.h"
 
@@ -89,17 +89,18 @@ ErrorCode PellixRuleRunner::findNextParagraphInDocument(Host::TextRange& range, 
     if (!story) return kFailure;
     if (ErrorCode result = findNextParagraphInStory(range, direction, kStoryScope); result != kSuccess) return result;
     if (IsUsable(range)) return kSuccess;
+    // The neighbouring story in reading order; one that cannot be read is passed over. Past the last, the
+    // document's end.
     InterfacePtr<IDocument> document(this, UseDefaultIID());
-    InterfacePtr<IStoryList> stories(document, UseDefaultIID());
-    if (!stories) return kFailure;
-    const int32 count = stories->GetUserAccessibleStoryCount();
-    int32 index = -1;
-    for (int32 k = 0; k < count && index < 0; ++k)
-        if (stories->GetNthUserAccessibleStoryUID(k) == ::GetUID(story)) index = k;
-    if (index < 0) return kFailure;
-    // The neighbouring story; one that cannot be read is passed over. Past the last, the document's end.
-    for (index += direction == kForward ? 1 : -1; index >= 0 && index < count; index += direction == kForward ? 1 : -1) {
-        InterfacePtr<ITextModel> next(stories->GetNthTextModelUID(index), UseDefaultIID());
+    if (!document) return kFailure;
+    const ReadingOrder order(document);
+    const std::vector<UID>& stories = order.Stories();
+    const auto at = std::find(stories.begin(), stories.end(), ::GetUID(story));
+    if (at == stories.end()) return kFailure;
+    const int32 count = static_cast<int32>(stories.size());
+    const int32 step = direction == kForward ? 1 : -1;
+    for (int32 index = static_cast<int32>(at - stories.begin()) + step; index >= 0 && index < count; index += step) {
+        InterfacePtr<ITextModel> next(::GetDataBase(document), stories[static_cast<size_t>(index)], UseDefaultIID());
         if (!next) continue;
         range = ParagraphAt(next, direction == kForward ? 0 : next->TotalLength() - 1);
         if (range.IsValid()) return kSuccess;

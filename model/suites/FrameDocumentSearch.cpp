@@ -125,8 +125,9 @@ bool16 DocumentWalk::Walk(IDocument* document, IPageItemTypeUtils* types) {
 // search selected nothing.
 bool16 DocumentWalk::GoOnFromStart() {
     if (remembered.empty()) return kFalse;
-    const int16 answer = CAlert::ModalAlert(PMString("0xBA400kVessaContinueSearchStringKey"), PMString("OK"),
-                                            PMString("Cancel"), PMString(), 1);
+    // Asked as every search asks at an end of its scope: a question, answered yes or no.
+    const int16 answer = CAlert::ModalAlert(PMString("0xBA400kVessaContinueSearchStringKey"), PMString("Yes"),
+                                            PMString("No"), PMString(), 1, CAlert::kQuestion);
     if (answer != 1) return kFalse;
     for (const UIDRef& story : remembered) {
         // A story searched whole already has nothing more to give; the selected one is searched again from

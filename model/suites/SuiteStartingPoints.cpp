@@ -3,6 +3,7 @@
 #include "model/suites/VessaSuiteCSB.h"
 
 #include "model/interfaces/IPellixPrivateUtils.h"
+#include "model/storytext/ReadingOrder.h"
 #include "model/storytext/StoryText.h"
 #include "model/suites/SuiteSelection.h"
 
@@ -28,10 +29,11 @@ using Runner = IPellixRuleRunner;
 UIDRef BoundaryStory(IDocument* document, const UIDRef& selected, IPellixRuleRunner::Direction direction,
                      IPellixRuleRunner::Scope scope) {
     if (scope != Runner::kDocumentScope) return selected;
-    InterfacePtr<IStoryList> stories(document, UseDefaultIID());
-    if (!stories || stories->GetUserAccessibleStoryCount() < 1) return UIDRef();
-    const int32 n = direction == Runner::kBackward ? stories->GetUserAccessibleStoryCount() - 1 : 0;
-    return stories->GetNthTextModelUID(n);
+    // The document's first or last story as a reader meets them, as the runner walks them.
+    const ReadingOrder order(document);
+    if (order.Stories().empty()) return UIDRef();
+    return UIDRef(::GetDataBase(document),
+                  direction == Runner::kBackward ? order.Stories().back() : order.Stories().front());
 }
 
 // The text of the story's last thread dictionary, [start, end).

@@ -108,7 +108,8 @@ bool16 VessaSuiteCSB::CanFixFoundRuleViolations() const {
     const UIDRef story = getSelectedTextModel();
     if (!story.GetDataBase() || !story.GetUID().IsValid()) return kFalse;
     InterfacePtr<Runner> runner(QueryRunnerOfDataBase(story.GetDataBase()));
-    return runner ? runner->HasRuleViolations() : kFalse;
+    // Something waits to be fixed: what the last step search found, or the violation a step shows.
+    return runner && runner->GetRuleViolationCount() > 0 ? kTrue : kFalse;
 }
 
 bool16 VessaSuiteCSB::CanFixCurrentAndSelectNextRuleViolation() const { return CanFixFoundRuleViolations(); }

@@ -90,13 +90,15 @@ TEST_F(PanelButtonsTest, EachPressTakesOneRoad) {
         int32 notifications; // the runner's notifications during the press
     };
     constexpr int32 kEnd = 170;  // behind the story's text
+    // With the one violation fixed, nothing is left to go on to: the search says it is finished.
+    constexpr const char* kFinishedStory = "0x10BA00kFinishedSearchingStoryStringKey";
     const Case cases[] = {
         {W::kFindNext, "find next", 0, false, CAlert::kQuestion, nullptr, 1, 0, 1},
         {W::kFindPrevious, "find previous", kEnd, false, CAlert::kQuestion, nullptr, 1, 0, 1},
         {W::kFindAll, "find all", 0, false, CAlert::kQuestion, nullptr, 1, 0, 1},
-        {W::kFixFindNext, "fix and find next", 0, true, CAlert::kQuestion, "end of the story", 2, 1, 1},
-        {W::kFixAll, "fix all", 0, false, CAlert::kQuestion, "end of the story", 2, 1, 2},
-        {W::kFixFindPrevious, "fix and find previous", 0, true, CAlert::kQuestion, "end of the story", 2, 1, 1},
+        {W::kFixFindNext, "fix and find next", 0, true, CAlert::kInformation, kFinishedStory, 1, 1, 1},
+        {W::kFixAll, "fix all", 0, false, CAlert::kInformation, kFinishedStory, 1, 1, 2},
+        {W::kFixFindPrevious, "fix and find previous", 0, true, CAlert::kInformation, kFinishedStory, 1, 1, 1},
         {W::kFixFound, "fix found", 0, true, CAlert::kQuestion, nullptr, 1, 1, 1},
         {W::kNextOverset, "next overset", 0, false, CAlert::kInformation, "0x10BA00kVessaGuiEndOfStoryReachedStringKey", 1, 0, 0},
         {W::kRemoveChanges, "remove changes", 0, false, CAlert::kWarning, "0x10BA00kShouldRemovePellixChangesFromStoryKey", 1, 0, 0},

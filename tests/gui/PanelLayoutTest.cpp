@@ -2,7 +2,10 @@
 // drop-down's mapping to the runner's scopes.
 #include "PanelTestSupport.h"
 
+#include "ui/UserInput.h"
+
 #include <algorithm>
+#include <functional>
 
 namespace corvane::test {
 namespace {
@@ -72,20 +75,78 @@ TEST_F(PanelLayoutTest, DetailLevelsRotateBetweenTwoAndOne) {
     EXPECT_TRUE(Visible(W::kLowerExpand));
     EXPECT_FALSE(Visible(W::kLowerCollapse));
 
-    // Level 2 shows the sections at the height 281 and leaves the groups where they are.
+    // Level 2 shows both sections as their toggles expand them: the groups below move down by their heights,
+    // and each section's toggle is the one that folds it.
     levels->RotateDetailLevel();
     EXPECT_EQ(levels->GetDetailLevel(), 2);
-    EXPECT_EQ(Height(W::kPanel), 281);
-    EXPECT_EQ(Top(W::kSearchGroup), 122);
+    EXPECT_EQ(Height(W::kPanel), 471);
+    EXPECT_EQ(Top(W::kSearchGroup), 312);
+    EXPECT_EQ(Top(W::kResultsGroup), 427);
     EXPECT_TRUE(Visible(W::kUpperContent) && Visible(W::kUpperValues) && Visible(W::kLowerContent));
-    EXPECT_TRUE(Visible(W::kUpperExpand));
-    EXPECT_FALSE(Visible(W::kUpperCollapse));
-    EXPECT_TRUE(Visible(W::kLowerCollapse));
+    EXPECT_TRUE(Visible(W::kUpperCollapse) && Visible(W::kLowerCollapse));
+    EXPECT_FALSE(Visible(W::kUpperExpand) || Visible(W::kLowerExpand));
 
-    for (int16 ignored : {0, 3, -1}) {
+    for (int16 ignored : {3, -1}) {
         levels->ShowDetailLevel(ignored);
         EXPECT_EQ(levels->GetDetailLevel(), 2);
-        EXPECT_EQ(Height(W::kPanel), 281);
+        EXPECT_EQ(Height(W::kPanel), 471);
+    }
+    // Level 0 folds the panel away.
+    levels->ShowDetailLevel(0);
+    EXPECT_EQ(levels->GetDetailLevel(), 0);
+    EXPECT_EQ(Height(W::kPanel), 0);
+}
+
+// No two widgets that show overlap, at any detail level and in any state of the section toggles: the groups below
+// a section that shows always stand below it.
+TEST_F(PanelLayoutTest, NoTwoVisibleWidgetsOverlap) {
+    // The widgets that show, each a leaf of the widget tree (a group's frame holds its children).
+    const auto shownLeaves = [] {
+        std::vector<IControlView*> leaves;
+        std::function<void(IPanelControlData*)> walk = [&](IPanelControlData* panel) {
+            for (int32 i = 0; i < panel->Length(); ++i) {
+                IControlView* widget = panel->GetWidget(i);
+                if (!widget || !widget->IsVisible()) continue;
+                InterfacePtr<IPanelControlData> children(widget, UseDefaultIID());
+                if (children && children->Length() > 0 && !InterfacePtr<IDropDownListController>(widget, UseDefaultIID()))
+                    walk(children.get());
+                else
+                    leaves.push_back(widget);
+            }
+        };
+        InterfacePtr<IPanelControlData> root(Widget(W::kPanel), UseDefaultIID());
+        walk(root.get());
+        return leaves;
+    };
+    const auto expectNoOverlap = [&](const std::string& state) {
+        SCOPED_TRACE(state);
+        const std::vector<IControlView*> leaves = shownLeaves();
+        ASSERT_GT(leaves.size(), 10u);
+        const PMReal bottom = Height(W::kPanel);
+        for (size_t a = 0; a < leaves.size(); ++a) {
+            const PMRect fa = host::ui::UserInput::WindowFrame(leaves[a]);
+            const PMRect panel = host::ui::UserInput::WindowFrame(Widget(W::kPanel));
+            EXPECT_LE(fa.Bottom() - panel.Top(), bottom) << leaves[a]->GetWidgetID().Get() << " below the panel";
+            for (size_t b = a + 1; b < leaves.size(); ++b) {
+                const PMRect fb = host::ui::UserInput::WindowFrame(leaves[b]);
+                const bool apart = fa.Right() <= fb.Left() || fb.Right() <= fa.Left() || fa.Bottom() <= fb.Top() ||
+                                   fb.Bottom() <= fa.Top();
+                EXPECT_TRUE(apart) << std::hex << leaves[a]->GetWidgetID().Get() << " and "
+                                   << leaves[b]->GetWidgetID().Get();
+            }
+        }
+    };
+    InterfacePtr<IPanelDetailController> levels(Widget(W::kPanel), UseDefaultIID());
+    expectNoOverlap("as the panel opens");
+    for (int16 level : {2, 1, 2}) {
+        levels->ShowDetailLevel(level);
+        expectNoOverlap("detail level " + std::to_string(level));
+        for (WidgetID toggle : {W::kUpperCollapse, W::kUpperExpand, W::kLowerCollapse, W::kLowerExpand,
+                                W::kUpperCollapse, W::kUpperExpand}) {
+            if (!Visible(toggle)) continue;
+            ASSERT_TRUE(Click(toggle));
+            expectNoOverlap("detail level " + std::to_string(level) + ", then toggle " + std::to_string(toggle.Get()));
+        }
     }
 }
 

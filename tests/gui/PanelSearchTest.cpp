@@ -57,9 +57,8 @@ TEST_F(PanelSearchTest, FindFixTheEndOfTheScopeAndRemoveTheChanges) {
     // The violation's paragraph is selected.
     EXPECT_EQ(Selection()->GetSelectionKind(), ISelectionManager::kTextSelected);
 
-    // Fixing leaves none in the story: the question at its end, "Yes" goes round once, then the finished message.
-    alerts.Expect(CAlert::kQuestion, "end of the story", 1);
-    alerts.Expect(CAlert::kError, "0x10BA00kFinishedSearchingStoryStringKey");
+    // Fixing leaves none in the story: nothing to go on to, the search is finished.
+    alerts.Expect(CAlert::kInformation, "0x10BA00kFinishedSearchingStoryStringKey");
     ASSERT_TRUE(Click(W::kFixFindNext));
     EXPECT_EQ(Text(W::kErrorCount), "No errors");
     EXPECT_EQ(circle->GetRGBColor(IColorViewData::kFill), (RGBColor{0, 100, 0}));
@@ -95,7 +94,8 @@ TEST_F(PanelSearchTest, TheCountSaysHowManyAndTheCircleTurnsRedForAny) {
         ShowPanel();
         ScriptedAlerts alerts;
         SelectText(RangeData(0));
-        if (std::string(c.statement) == "No errors") alerts.Expect(CAlert::kQuestion, "end of the document", 2);
+        if (std::string(c.statement) == "No errors")
+            alerts.Expect(CAlert::kInformation, "0x10BA00kFinishedSearchingDocumentStringKey");
         ASSERT_TRUE(Click(W::kFindAll));
         EXPECT_EQ(Text(W::kErrorCount), c.statement);
         EXPECT_TRUE(Visible(W::kErrorCount) && Visible(W::kStatusCircle));
@@ -218,8 +218,7 @@ TEST_F(PanelSearchTest, FixingWithNothingFoundWarnsOfNothing) {
              "stories": {"s": ["Short and clean."]}})");
     ShowPanel();
     ScriptedAlerts alerts;
-    alerts.Expect(CAlert::kQuestion, "end of the document", 1);
-    alerts.Expect(CAlert::kError, "0x10BA00kFinishedSearchingDocumentStringKey");
+    alerts.Expect(CAlert::kInformation, "0x10BA00kFinishedSearchingDocumentStringKey");
     ASSERT_TRUE(Click(W::kFixFindNext));
     EXPECT_EQ(Text(W::kErrorCount), "No errors");
 }

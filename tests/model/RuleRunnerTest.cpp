@@ -630,22 +630,29 @@ TEST_F(RuleRunnerTest, ReadingOrderPutsStoriesAndColumnsInPlaceAndKeepsWhatCanno
         << "columns in order, the overset paragraph after them, the story entry last, then story b";
 }
 
-TEST_F(RuleRunnerTest, AfterASuccessfulFixTheIndexMovesToTheLastEntry) {
+// A fixed violation leaves the list, and the next step goes on from where it stood: forward to the violation
+// after it, backward to the one before it, never to an end of the list while violations remain in between.
+TEST_F(RuleRunnerTest, AfterAFixTheStepsGoOnFromWhereTheFixedViolationStood) {
     Load(Doc({{"s", {1, 1, 1, 1}}}));
     auto style = ProbeStyle({IPellixRule::kParagraphRule});
     Probe().failing = {0, 22, 44, 66};
-    auto runner = GetRunner();
-    ASSERT_EQ(runner->FindAllRuleViolationsInDocument(style, kFalse), kSuccess);
-    runner->SetViolationIndex(0);
-    runner->FixCurrentViolation();
-    ASSERT_EQ(runner->ArrangeFoundViolationsOrderly(), kSuccess);
-    EXPECT_EQ(runner->GetViolationIndex(), 0) << "at index 0 the flag waits";
-    runner->SetViolationIndex(2);
-    ASSERT_EQ(runner->ArrangeFoundViolationsOrderly(), kSuccess);
-    EXPECT_EQ(runner->GetViolationIndex(), 3);
-    runner->SetViolationIndex(1);
-    ASSERT_EQ(runner->ArrangeFoundViolationsOrderly(), kSuccess);
-    EXPECT_EQ(runner->GetViolationIndex(), 1) << "the flag was consumed";
+    for (Runner::Direction direction : {Runner::kForward, Runner::kBackward}) {
+        SCOPED_TRACE(direction);
+        auto runner = GetRunner();
+        runner->SelectionChanged(Range());
+        ASSERT_EQ(runner->FindAllRuleViolationsInDocument(style, kFalse), kSuccess);
+        Range range = Span(0, 0);
+        for (int32 step = 0; step < 2; ++step)
+            ASSERT_EQ(runner->SetTextSelectionForViolations(Runner::kStoryScope, range, Runner::kForward), kSuccess);
+        ASSERT_EQ(Violation(runner->GetViolationIndex()).range.Start(), 22);
+        runner->FixCurrentViolation();
+        ASSERT_EQ(runner->ArrangeFoundViolationsOrderly(), kSuccess);
+        EXPECT_EQ(runner->GetAllRuleViolationCount(), 3) << "the fixed violation left the list";
+        EXPECT_EQ(runner->GetViewedRuleViolationCount(), 0) << "nothing is shown until the next step";
+        ASSERT_EQ(runner->SetTextSelectionForViolations(Runner::kStoryScope, range, direction), kSuccess);
+        EXPECT_EQ(Violation(runner->GetViolationIndex()).range.Start(), direction == Runner::kForward ? 44 : 0);
+        Probe().failing = {0, 22, 44, 66};
+    }
 }
 
 // ---- Fixing ----
@@ -802,11 +809,11 @@ TEST_F(RuleRunnerTest, StepsThroughTheViolationsSelectingEachAndWrapsAtTheEnds) 
     EXPECT_EQ(runner->GetViolationIndex(), 1);
     EXPECT_EQ(text->GetRange(), RangeData(At(story, 2), At(story, 3) - 1)) << "the entry: the story's mark left out";
     EXPECT_EQ(runner->GetViewedRuleViolationCount(), 2);
-    // Past the last entry: the first entry's range, the finished code, the viewed list emptied.
+    // Past the last entry: the first entry's range and the finished code; the last entry stays the one shown.
     EXPECT_EQ(runner->SetTextSelectionForViolations(Runner::kStoryScope, range, Runner::kForward),
               kPellixFinishedSearchingStory);
     EXPECT_EQ(range, ParagraphRange(0));
-    EXPECT_EQ(runner->GetViewedRuleViolationCount(), 0);
+    EXPECT_EQ(runner->GetViewedRuleViolationCount(), 2);
     EXPECT_EQ(runner->GetViolationIndex(), 1);
     // Starting again from the first entry's range makes it current.
     ASSERT_EQ(runner->SetTextSelectionForViolations(Runner::kStoryScope, range, Runner::kForward), kSuccess);
@@ -900,7 +907,8 @@ TEST_F(RuleRunnerTest, TheSelectionOfAStepKeepsTheResultsInEveryScope) {
             Range range = Span(0, scope == Runner::kSelectionScope ? At(story, 3) - 1 : 0);
             ASSERT_EQ(runner->FindNextRuleViolation(range, style, Runner::kForward, scope), kSuccess);
             ASSERT_EQ(runner->GetAllRuleViolationCount(), 3);
-            for (int32 step = 0; step < 3; ++step) {
+            // The search shows the first violation; the steps go on to the other two.
+            for (int32 step = 0; step < 2; ++step) {
                 ASSERT_EQ(runner->SetTextSelectionForViolations(scope, range, Runner::kForward), kSuccess);
                 range = Span(text->GetRange().Start(), text->GetRange().End());
                 runner->SelectionChanged(range);

@@ -448,6 +448,11 @@ TEST_F(CorvaneHost, GuiDrawsTheWindowOffScreen) {
             noDisplay);
     EXPECT_EQ(r.exit, 1);
     EXPECT_THAT(r.err, HasSubstr("no detail level 3"));
+    // Level 0 folds the panel away: what shows is its title.
+    const std::string folded = (fDir / "folded.png").string();
+    r = Run({"gui", doc, "--snapshot", folded, "--panel", "0x10BA00", "--detail-level", "0"}, noDisplay);
+    ASSERT_EQ(r.exit, 0) << r.err;
+    EXPECT_EQ(Read(folded).substr(0, 4), "\x89PNG");
     r = Run({"gui", doc, "--snapshot", (fDir / "other.png").string(), "--panel", "0x10BA00", "--click", "0x10BFFF"},
             noDisplay);
     EXPECT_EQ(r.exit, 1);

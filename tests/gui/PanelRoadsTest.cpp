@@ -1,0 +1,249 @@
+// The roads a person walks with the panel's search buttons, in a document open in its window as the desktop
+// window opens it: each step goes to the next violation in its direction from the one shown, after a fix as
+// after a search of the whole scope; the end question comes only when none is left in that direction; the
+// description always describes the violation selected. Every road is checked against the runner's own list.
+#include "PanelTestSupport.h"
+
+#include "ui/IDocumentPresentation.h"
+
+#include <optional>
+
+namespace corvane::test {
+namespace {
+
+constexpr const char* kRunt =
+    "\"The quick brown fox jumps over the lazy dog and keeps running far away from the hunters who follow dog.\"";
+
+// Two stories made in the other order than a reader meets them: "front" on page 1, "body" on page 2. In reading
+// order the runts are the front's (entry 0), then the body's first, third and fourth paragraphs (entries 1 to 3).
+const std::string kTwoStories = std::string(R"({"page": {"width": 300, "height": 300, "margins": 20}, "pages": 2,
+ "frames": [{"page": 1, "bounds": [0, 0, 260, 260], "story": "front"},
+            {"page": 2, "bounds": [0, 0, 260, 260], "story": "body"}],
+ "stories": {"body": [)") + kRunt + R"(, "A short clean paragraph.", )" + kRunt + ", " + kRunt + R"(],
+             "front": ["Short and clean opening.", )" + kRunt + "]}}";
+
+class PanelRoadsTest : public PanelTest {
+public:
+    // The document in its window, as the desktop window opens it, with the panel shown.
+    void OpenInWindow(const std::string& description) {
+        Load(description);
+        Utils<IDocumentPresentationUtils> windows;
+        ASSERT_TRUE(windows->OpenPresentation(fBuilt.document));
+        ShowPanel();
+    }
+    RangeData Selected() const {
+        InterfacePtr<IPMUnknown> concrete(Selection()->QueryConcreteSelection(kTextSelectionBoss));
+        InterfacePtr<ITextTarget> text(concrete.get(), UseDefaultIID());
+        return Selection()->GetSelectionKind() == ISelectionManager::kTextSelected ? text->GetRange() : RangeData(-1, -1);
+    }
+    // The description the panel gives of entry `index` of the runner's list.
+    std::string DescriptionOf(int32 index) const {
+        ClassID kind;
+        PMString violation, recommended;
+        Host::TextRange range;
+        Runner()->GetRuleViolationInfo(index, kind, violation, recommended, range);
+        return "Violation: " + violation.GetString() + "\nRecommended fix: " + recommended.GetString();
+    }
+    RangeData RangeOf(int32 index) const {
+        ClassID kind;
+        PMString violation, recommended;
+        Host::TextRange range;
+        Runner()->GetRuleViolationInfo(index, kind, violation, recommended, range);
+        return range.GetRange();
+    }
+    // The panel shows entry `index` of the runner's list (-1: none), selected in the text, and counts `count`.
+    void ExpectShown(int32 index, int32 count) const {
+        EXPECT_EQ(Runner()->GetAllRuleViolationCount(), count);
+        EXPECT_EQ(Text(W::kErrorCount), count == 0   ? std::string("No errors")
+                                        : count == 1 ? std::string("1 error")
+                                                     : std::to_string(count) + " errors");
+        if (index < 0) {
+            EXPECT_EQ(Text(W::kDescription), count == 0 ? "No rule violations were found." : "");
+            return;
+        }
+        EXPECT_EQ(Runner()->GetViolationIndex(), index);
+        EXPECT_EQ(Selected(), RangeOf(index));
+        EXPECT_EQ(Text(W::kDescription), DescriptionOf(index));
+    }
+};
+
+struct Step {
+    WidgetID button;
+    // The one alert the press shows (its kind and a part of its text) and the answer; none when nullptr.
+    const char* alert = nullptr;
+    CAlert::AlertKind kind = CAlert::kQuestion;
+    int16 answer = 1;
+};
+
+TEST_F(PanelRoadsTest, EachStepGoesToTheNextViolationInItsDirection) {
+    constexpr const char* kFinished = "0x10BA00kFinishedSearchingDocumentStringKey";
+    struct Road {
+        const char* name;
+        const char* caretStory;  // nullptr: nothing selected, the window shows page 1
+        TextIndex caret;
+        std::vector<Step> steps;
+        int32 shown;  // the entry of the runner's list shown at the end; -1 none
+        int32 count;
+    };
+    const Road roads[] = {
+        {"find all then find next", nullptr, 0, {{W::kFindAll}, {W::kFindNext}}, 1, 4},
+        {"find all from the middle of the book starts at its first", "body", 120,
+         {{W::kFindAll}, {W::kFindNext}, {W::kFindNext}}, 2, 4},
+        {"find next from the front goes on in the body", "front", 0, {{W::kFindNext}, {W::kFindNext}}, 1, 4},
+        {"find next twice then fix next", nullptr, 0, {{W::kFindNext}, {W::kFindNext}, {W::kFixFindNext}}, 1, 3},
+        {"find next twice then fix previous", nullptr, 0,
+         {{W::kFindNext}, {W::kFindNext}, {W::kFixFindPrevious}}, 0, 3},
+        {"find next, fix, then find next", nullptr, 0, {{W::kFindNext}, {W::kFixFound}, {W::kFindNext}}, 0, 3},
+        {"fix all then fix next", nullptr, 0,
+         {{W::kFixAll, kFinished, CAlert::kInformation}, {W::kFixFindNext, kFinished, CAlert::kInformation}}, -1, 0},
+        {"a backward walk from the end asks at the beginning", "body", 300,
+         {{W::kFindPrevious},
+          {W::kFindPrevious},
+          {W::kFindPrevious},
+          {W::kFindPrevious},
+          {W::kFindPrevious, "The beginning of the document was reached", CAlert::kQuestion, 2}},
+         0, 4},
+        {"no at the beginning, then fix previous asks again and yes goes to the end", nullptr, 0,
+         {{W::kFindNext},
+          {W::kFindPrevious, "The beginning of the document was reached", CAlert::kQuestion, 2},
+          {W::kFixFindPrevious, "The beginning of the document was reached", CAlert::kQuestion, 1}},
+         2, 3},
+        {"yes at the end goes on from the beginning", nullptr, 0,
+         {{W::kFindAll},
+          {W::kFindNext},
+          {W::kFindNext},
+          {W::kFindNext},
+          {W::kFindNext, "The end of the document was reached. Continue from the beginning?", CAlert::kQuestion, 1}},
+         0, 4},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        OpenInWindow(kTwoStories);
+        ScriptedAlerts alerts;
+        if (road.caretStory) SelectText(RangeData(road.caret), road.caretStory);
+        for (const Step& step : road.steps) {
+            if (step.alert) alerts.Expect(step.kind, step.alert, step.answer);
+            ASSERT_TRUE(Click(step.button)) << "button " << step.button.Get();
+        }
+        ExpectShown(road.shown, road.count);
+        Utils<IPanelMgr>()->HidePanelByWidgetID(W::kPanel);
+    }
+}
+
+// Each button's handler passes its direction and its fix flag on: with the body's first runt shown (entry 1), a
+// button steps forward or backward, fixing the violation shown first or not, as the panel's wiring says.
+TEST_F(PanelRoadsTest, EachButtonStepsInItsDirectionAndFixesWhenItSays) {
+    struct Case {
+        WidgetID button;
+        const char* name;
+        int32 shown;  // the entry shown after the press, in the runner's list as it then stands
+        int32 count;  // 3 when the press fixed the violation shown
+    };
+    const Case cases[] = {{W::kFindNext, "find next", 2, 4},          {W::kFindPrevious, "find previous", 0, 4},
+                          {W::kFixFindNext, "fix and find next", 1, 3}, {W::kFixFindPrevious, "fix and find previous", 0, 3},
+                          {W::kFindAll, "find all", 0, 4},             {W::kFixFound, "fix found", -1, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenInWindow(kTwoStories);
+        ASSERT_TRUE(Click(W::kFindNext));
+        ASSERT_TRUE(Click(W::kFindNext));
+        ASSERT_EQ(Runner()->GetViolationIndex(), 1);
+        const RangeData shown = Selected();
+        const int32 depth = CmdUtils::GetUndoDepth();
+        ASSERT_TRUE(Click(c.button));
+        const bool fixed = c.count == 3;
+        EXPECT_EQ(CmdUtils::GetUndoDepth() - depth, fixed ? 1 : 0);
+        if (c.shown >= 0) {
+            ExpectShown(c.shown, c.count);
+        } else {
+            // Fixing the one shown leaves the selection on it, described no more.
+            EXPECT_EQ(Selected(), shown);
+            EXPECT_EQ(Text(W::kDescription), "");
+            EXPECT_EQ(Text(W::kErrorCount), "3 errors");
+        }
+        Utils<IPanelMgr>()->HidePanelByWidgetID(W::kPanel);
+    }
+}
+
+// "Fix" after the panel's own searches fixes the violation shown, as one undo step; with nothing left to fix
+// it is disabled, never a press that does nothing.
+TEST_F(PanelRoadsTest, FixAfterTheSearchesFixesTheViolationShown) {
+    struct Case {
+        const char* name;
+        std::vector<WidgetID> search;
+        const char* caretStory;
+        TextIndex caret;
+    };
+    const Case cases[] = {{"find next", {W::kFindNext}, nullptr, 0},
+                          {"find previous", {W::kFindPrevious}, "body", 300},
+                          {"find all", {W::kFindAll}, nullptr, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenInWindow(kTwoStories);
+        if (c.caretStory) SelectText(RangeData(c.caret), c.caretStory);
+        for (WidgetID button : c.search) ASSERT_TRUE(Click(button));
+        const RangeData shown = Selected();
+        ASSERT_TRUE(Enabled(W::kFixFound));
+        const int32 depth = CmdUtils::GetUndoDepth();
+        ASSERT_TRUE(Click(W::kFixFound));
+        EXPECT_EQ(CmdUtils::GetUndoDepth(), depth + 1);
+        EXPECT_EQ(CmdUtils::GetUndoName().GetKey(), "0xBA400kFixPellixRuleViolationsStringKey");
+        EXPECT_EQ(Runner()->GetAllRuleViolationCount(), 3);
+        // The fixed paragraph is no violation any more: a search of the document finds the three others.
+        InterfacePtr<IPellixRuleRunner> check(fBuilt.document, UseDefaultIID());
+        ASSERT_EQ(check->FindAllRuleViolationsInDocument(CurrentStyle().get(), 0), kSuccess);
+        for (int32 i = 0; i < check->GetAllRuleViolationCount(); ++i) EXPECT_NE(RangeOf(i), shown) << i;
+        EXPECT_FALSE(Enabled(W::kFixFound)) << "nothing is left to fix until the next search";
+        Utils<IPanelMgr>()->HidePanelByWidgetID(W::kPanel);
+    }
+}
+
+// At the end of the document, Find > and Next Overset ask alike: a question, with "Yes" and "No"; and the end of
+// a search is news, not an error.
+TEST_F(PanelRoadsTest, TheEndsOfFindAndNextOversetAskAlike) {
+    OpenInWindow(kOneRunt);
+    ScriptedAlerts alerts;
+    SelectText(RangeData(170));
+    alerts.Expect(CAlert::kQuestion, "The end of the document was reached", 2);
+    ASSERT_TRUE(Click(W::kFindNext));
+    // Nothing is overset: the search goes round to the document's start, asking first.
+    SelectText(RangeData(0));
+    alerts.Expect(CAlert::kQuestion, "The end of the document was reached", 1);
+    alerts.Expect(CAlert::kInformation, "0x10BA00kNoMoreOversetsStringKey");
+    ASSERT_TRUE(Click(W::kNextOverset));
+    ASSERT_EQ(alerts.Shown().size(), 3u);
+    const AlertRequest &find = alerts.Shown()[0], &overset = alerts.Shown()[1];
+    EXPECT_EQ(find.message, overset.message);
+    EXPECT_EQ(find.buttons, (std::vector<PMString>{PMString("Yes"), PMString("No")}));
+    EXPECT_EQ(overset.buttons, find.buttons);
+    EXPECT_EQ(overset.defaultButton, find.defaultButton);
+    // With every violation fixed there is nothing to go on to: the finished message, as information.
+    alerts.Expect(CAlert::kInformation, "Finished searching the document.");
+    ASSERT_TRUE(Click(W::kFixAll));
+    EXPECT_EQ(alerts.Shown().back().kind, CAlert::kInformation);
+}
+
+// A freshly opened document, nothing selected, the window on its first page: the first Find > of every style
+// the document offers shows the first violation of the style's own list, or says at once that there is none.
+TEST_F(PanelRoadsTest, EachStylesFirstFindNextShowsItsFirstViolation) {
+    OpenInWindow(kTwoStories);
+    const std::vector<std::string> styles = Items(W::kStyleDropDown);
+    ASSERT_GT(styles.size(), 3u);
+    for (const std::string& name : styles) {
+        SCOPED_TRACE(name);
+        OpenInWindow(kTwoStories);
+        ASSERT_TRUE(Choose(W::kStyleDropDown, ItemIndex(W::kStyleDropDown, name)));
+        // The style's own list, as the runner finds it.
+        ASSERT_EQ(Runner()->FindAllRuleViolationsInDocument(CurrentStyle().get(), 0), kSuccess);
+        const int32 count = Runner()->GetAllRuleViolationCount();
+        Runner()->ResetRuleViolationStates();
+        ScriptedAlerts alerts;
+        if (count == 0) alerts.Expect(CAlert::kInformation, "0x10BA00kFinishedSearchingDocumentStringKey");
+        ASSERT_TRUE(Click(W::kFindNext));
+        ExpectShown(count == 0 ? -1 : 0, count);
+        Utils<IPanelMgr>()->HidePanelByWidgetID(W::kPanel);
+    }
+}
+
+}  // namespace
+}  // namespace corvane::test
