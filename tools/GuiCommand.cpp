@@ -32,7 +32,7 @@ std::string ParseGui(const std::vector<std::string>& args, host::qtui::GuiRun* r
         const std::string& a = args[i];
         const bool hasValue = i + 1 < args.size();
         if (a == "--snapshot") {
-            if (!hasValue) return "--snapshot needs a file name";
+            if (!hasValue || args[i + 1].empty()) return "--snapshot needs a file name";
             run->snapshot = args[++i];
         } else if (a == "--panel" || a == "--dialog") {
             uint32 id = 0;

@@ -11,16 +11,34 @@
 
 namespace corvane::tools {
 
-std::string CheckOutputFile(const std::string& output, const std::string& input) {
+namespace {
+
+// Why writing over the existing regular file `output` (`st`, its status) is refused; empty when it may be.
+std::string CheckReplacing(const std::string& output, const struct stat& st, const std::vector<CommandInput>& inputs) {
+    for (const CommandInput& input : inputs) {
+        struct stat in {};
+        if (::stat(input.path.c_str(), &in) == 0 && in.st_dev == st.st_dev && in.st_ino == st.st_ino)
+            return output + " is " + input.role + ": the output would replace it; name another file";
+    }
+    // The new file is renamed over the old one, which the folder's permissions allow even for a file its owner
+    // may not write; a file marked read-only is kept as the user marked it. That holds for the superuser too,
+    // whom the permission check below lets through: a file without any write permission is left alone.
+    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+        return output + " is read-only: it is not replaced; make it writable or name another file";
+    if (::access(output.c_str(), W_OK) != 0) return "cannot write " + output + ": " + std::strerror(errno);
+    return {};
+}
+
+}  // namespace
+
+std::string CheckOutputFile(const std::string& output, const std::vector<CommandInput>& inputs) {
     struct stat out {};
     if (::lstat(output.c_str(), &out) == 0) {
         if (S_ISLNK(out.st_mode))
             return output + " is a symbolic link: writing would replace the link by a file; name the file itself";
         if (S_ISDIR(out.st_mode)) return output + " is a folder";
         if (!S_ISREG(out.st_mode)) return output + " is not a regular file (a device or a pipe)";
-        struct stat in {};
-        if (::stat(input.c_str(), &in) == 0 && in.st_dev == out.st_dev && in.st_ino == out.st_ino)
-            return output + " is the input document: the output would replace it; name another file";
+        if (std::string problem = CheckReplacing(output, out, inputs); !problem.empty()) return problem;
     } else if (errno != ENOENT) {
         return "cannot write " + output + ": " + std::strerror(errno);
     }

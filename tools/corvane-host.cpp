@@ -68,8 +68,8 @@ const char kUsageText[] =
     "(\"[Default]\" when not given). check exits with 3 when it finds violations, 0 when it finds none.\n"
     "fix saves the fixed document in the document format (OUT ends in .cvd). remove-changes takes the tracked\n"
     "changes back out (all of them, those of rule fixes or those of copy-fit) and saves the document so.\n"
-    "Every output is checked before any work: it must not be the input document, a folder, a device or a\n"
-    "symbolic link, and its folder must exist.\n"
+    "Every output is checked before any work: it must not be an input (a document or the script), a folder,\n"
+    "a device, a pipe, a symbolic link or a read-only file, and its folder must exist.\n"
     "A rendering shows the highlights the document's preferences switch on; --highlight switches them for this\n"
     "rendering only: a comma-separated list of changes (tightened and loosened text), rivers, keeps (keep-option\n"
     "overrides), all or none.\n"
@@ -85,13 +85,13 @@ int Usage(const std::string& why) {
 
 using corvane::tools::RunSession;
 
-// Checks every file a command will write before any work is done; false, with each reason on stderr, when one
-// of them must not be written.
-bool CheckOutputs(const std::string& input, const std::vector<std::string>& outputs) {
+// Checks every file a command will write, against every file it reads, before any work is done; false, with
+// each reason on stderr, when one of them must not be written.
+bool CheckOutputs(const std::vector<corvane::tools::CommandInput>& inputs, const std::vector<std::string>& outputs) {
     bool fine = true;
     for (const std::string& out : outputs) {
         if (out.empty()) continue;
-        if (const std::string problem = corvane::tools::CheckOutputFile(out, input); !problem.empty()) {
+        if (const std::string problem = corvane::tools::CheckOutputFile(out, inputs); !problem.empty()) {
             std::fprintf(stderr, "corvane-host: %s\n", problem.c_str());
             fine = false;
         }
@@ -171,7 +171,7 @@ int Render(const std::string& pluginDir, const std::vector<std::string>& args) {
     if (doc.empty()) return Usage("render needs a document");
     if (out.empty()) return Usage("render needs an output file: -o OUT.pdf or -o OUT.png");
     if (!host::draw::CairoOutput::FormatOf(out)) return Usage("the output must end in .pdf or .png: " + out);
-    if (!CheckOutputs(doc, {out})) return kBadInput;
+    if (!CheckOutputs({{doc}}, {out})) return kBadInput;
 
     RunSession session(pluginDir);
     IDataBase* db = OpenForCommand(session, doc);
@@ -220,7 +220,7 @@ std::string ParseJob(const char* command, bool fix, const std::vector<std::strin
             if (!hasValue) return "-o needs a file name";
             o->out = args[++i];
         } else if (a == "--pdf" && fix) {
-            if (!hasValue) return "--pdf needs a file name";
+            if (!hasValue || args[i + 1].empty()) return "--pdf needs a file name";
             o->pdf = args[++i];
         } else if (a == "--highlight" && fix) {
             std::string problem = "--highlight needs a list";
@@ -326,7 +326,7 @@ bool RenderChanged(IDataBase* db, const std::string& pdf,
 int Fix(const std::string& pluginDir, const std::vector<std::string>& args) {
     JobOptions o;
     if (std::string problem = ParseJob("fix", true, args, &o); !problem.empty()) return Usage(problem);
-    if (!CheckOutputs(o.doc, {o.out, o.pdf})) return kBadInput;
+    if (!CheckOutputs({{o.doc}}, {o.out, o.pdf})) return kBadInput;
     RunSession session(pluginDir);
     IDataBase* db = nullptr;
     InterfacePtr<IVessaStyle> style(OpenJob(session, o, &db));
@@ -375,7 +375,7 @@ int RemoveChanges(const std::string& pluginDir, const std::vector<std::string>& 
     if (out.empty()) return Usage("remove-changes needs an output file: -o OUT.cvd");
     if (!corvane::tools::HasExtension(out, kSavedDocumentExtension))
         return Usage("the document is saved as a document (.cvd): -o needs a file ending in .cvd, not " + out);
-    if (!CheckOutputs(doc, {out})) return kBadInput;
+    if (!CheckOutputs({{doc}}, {out})) return kBadInput;
     RunSession session(pluginDir);
     IDataBase* db = OpenForCommand(session, doc);
     if (!db) return kBadInput;
@@ -390,7 +390,8 @@ int RemoveChanges(const std::string& pluginDir, const std::vector<std::string>& 
 
 // The options of script.
 struct ScriptOptions {
-    std::string file, out;
+    std::string file;
+    std::optional<std::string> out;
     std::vector<std::string> docs;
     ScriptVersion version = kNewestScriptVersion;
 };
@@ -400,7 +401,7 @@ std::string ParseScript(const std::vector<std::string>& args, ScriptOptions* o) 
         const std::string& a = args[i];
         const bool hasValue = i + 1 < args.size();
         if (a == "-o" || a == "--output") {
-            if (!hasValue) return "-o needs a file name";
+            if (!hasValue || args[i + 1].empty()) return "-o needs a file name";
             o->out = args[++i];
         } else if (a == "--scripting-version") {
             if (!hasValue) return "--scripting-version needs a version";
@@ -418,16 +419,21 @@ std::string ParseScript(const std::vector<std::string>& args, ScriptOptions* o) 
         }
     }
     if (o->file.empty()) return "script needs a JavaScript file";
-    if (!o->out.empty() && o->docs.empty()) return "-o saves the first document: give one";
-    if (!o->out.empty() && !corvane::tools::HasExtension(o->out, kSavedDocumentExtension))
-        return "the document is saved as a document (.cvd): -o needs a file ending in .cvd, not " + o->out;
+    if (o->out && o->docs.empty()) return "-o saves the first document: give one";
+    if (o->out && !corvane::tools::HasExtension(*o->out, kSavedDocumentExtension))
+        return "the document is saved as a document (.cvd): -o needs a file ending in .cvd, not " + *o->out;
     return {};
 }
 
 int Script(const std::string& pluginDir, const std::vector<std::string>& args) {
     ScriptOptions o;
     if (std::string problem = ParseScript(args, &o); !problem.empty()) return Usage(problem);
-    if (!o.out.empty() && !CheckOutputs(o.docs.front(), {o.out})) return kBadInput;
+    if (o.out) {
+        // The script may have come from anywhere, a document among others: -o replaces none of them.
+        std::vector<corvane::tools::CommandInput> inputs = {{o.file, "the script"}};
+        for (const std::string& doc : o.docs) inputs.push_back({doc});
+        if (!CheckOutputs(inputs, {*o.out})) return kBadInput;
+    }
     std::string source, error;
     // A script is text: a few megabytes at most.
     constexpr size_t kLargestScript = 16u << 20;
@@ -452,7 +458,7 @@ int Script(const std::string& pluginDir, const std::vector<std::string>& args) {
         std::fprintf(stderr, "%s\n", run.error.c_str());
         return kScriptFailed;
     }
-    if (!o.out.empty() && !SaveDocument(dbs.front(), o.out)) return kBadInput;
+    if (o.out && !SaveDocument(dbs.front(), *o.out)) return kBadInput;
     return kOk;
 }
 
@@ -484,6 +490,7 @@ int main(int argc, char** argv) {
     if (command == "gui") {
         host::qtui::GuiRun run;
         if (std::string problem = corvane::tools::ParseGui(args, &run); !problem.empty()) return Usage(problem);
+        if (!CheckOutputs({{run.document}}, {run.snapshot})) return kBadInput;
         return corvane::tools::RunGui(pluginDir, std::move(run));
     }
     return Usage("unknown command '" + command + "'");

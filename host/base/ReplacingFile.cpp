@@ -26,7 +26,13 @@ ReplacingFile::ReplacingFile(std::string path) : fPath(std::move(path)) {
         return;
     }
     fTemp = name.data();
-    // mkstemp makes the file private; give it the permissions a newly created file gets.
+    // mkstemp makes the file private. A file that replaces another keeps the permissions the user gave that
+    // one (a private file stays private); a new one gets those a newly created file gets.
+    struct stat target {};
+    if (::stat(fPath.c_str(), &target) == 0 && S_ISREG(target.st_mode)) {
+        ::fchmod(fFD, target.st_mode & 07777);
+        return;
+    }
     const mode_t mask = ::umask(0);
     ::umask(mask);
     ::fchmod(fFD, 0666 & ~mask);

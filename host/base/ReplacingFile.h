@@ -6,7 +6,8 @@
 //     out.Write(data, size);            // as often as needed; a failure sticks and later writes do nothing
 //     if (!out.Commit()) report(out.Error());
 //
-// Without a successful Commit, the destructor removes the new file.
+// Without a successful Commit, the destructor removes the new file. A file that replaces another takes its
+// permissions.
 #pragma once
 
 #include <cstddef>

@@ -2,6 +2,7 @@
 
 #include "app/IApplication.h"
 #include "app/ISession.h"
+#include "base/ReplacingFile.h"
 #include "cmd/CommandData.h"
 #include "objmodel/ObjectModel.h"
 #include "objmodel/Utils.h"
@@ -20,6 +21,7 @@
 #include "ui/UserInput.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QDialog>
@@ -244,9 +246,18 @@ bool HasDisplay() {
 }  // namespace
 
 bool SaveSnapshot(QWidget* widget, const std::string& path, std::string* error) {
+    // Encoded whole first, then written beside the file and renamed over it: a failed write (a full disk)
+    // leaves the file that was there as it was.
     const QPixmap pixmap = widget->grab();
-    if (pixmap.isNull() || !pixmap.save(QString::fromStdString(path), "PNG")) {
-        *error = "cannot write the snapshot " + path;
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (pixmap.isNull() || !buffer.open(QIODevice::WriteOnly) || !pixmap.save(&buffer, "PNG")) {
+        *error = "cannot draw the snapshot " + path;
+        return false;
+    }
+    base::ReplacingFile file(path);
+    if (!file.Write(png.constData(), static_cast<size_t>(png.size())) || !file.Commit()) {
+        *error = file.Error();
         return false;
     }
     return true;

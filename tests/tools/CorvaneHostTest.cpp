@@ -59,7 +59,13 @@ protected:
 
     // `limits`: shell commands run before the program (ulimit, trap).
     Result Run(const std::vector<std::string>& args, const std::string& limits = "") const {
-        std::string cmd = limits + Quote(CORVANE_HOST_PROGRAM);
+        return RunProgram({CORVANE_HOST_PROGRAM}, args, limits);
+    }
+    // `program`: the program and the arguments before `args`.
+    Result RunProgram(const std::vector<std::string>& program, const std::vector<std::string>& args,
+                      const std::string& limits = "") const {
+        std::string cmd = limits;
+        for (const std::string& a : program) cmd += Quote(a) + " ";
         for (const std::string& a : args) cmd += " " + Quote(a);
         cmd += " >" + Quote((fDir / "out.txt").string()) + " 2>" + Quote((fDir / "err.txt").string());
         const int status = std::system(cmd.c_str());
@@ -403,14 +409,16 @@ TEST_F(CorvaneHost, FixDoesInOneRunAllThatASecondWould) {
 }
 
 // Writing to a disk that fills up (here: a file size limit, which fails writes as a full disk does) is
-// reported, and the file that was there before stays as it was; no partial or temporary file is left.
+// reported, for a rendering and for the window's snapshot alike, and the file that was there before stays as
+// it was; no partial or temporary file is left.
 TEST_F(CorvaneHost, RenderingToAFullDiskFailsAndKeepsTheOldFile) {
     const std::string doc = File("doc.json", kFixture);
-    for (const char* name : {"out.pdf", "out.png", "page.png"}) {
+    for (const char* name : {"out.pdf", "out.png", "page.png", "window.png"}) {
         SCOPED_TRACE(name);
         File(name, "the old file");
         std::vector<std::string> args = {"render", doc, "-o", (fDir / name).string()};
         if (std::string(name) == "page.png") args.insert(args.end(), {"--page", "2"});
+        if (std::string(name) == "window.png") args = {"gui", doc, "--snapshot", (fDir / name).string()};
         const Result r = Run(args, "trap '' XFSZ; ulimit -f 1; ");
         EXPECT_EQ(r.exit, 1);
         EXPECT_THAT(r.err, HasSubstr("cannot write"));
@@ -419,7 +427,8 @@ TEST_F(CorvaneHost, RenderingToAFullDiskFailsAndKeepsTheOldFile) {
     std::vector<std::string> left;
     for (const auto& entry : fs::directory_iterator(fDir)) left.push_back(entry.path().filename().string());
     std::sort(left.begin(), left.end());
-    EXPECT_EQ(left, (std::vector<std::string>{"doc.json", "err.txt", "out.pdf", "out.png", "out.txt", "page.png"}));
+    EXPECT_EQ(left, (std::vector<std::string>{"doc.json", "err.txt", "out.pdf", "out.png", "out.txt", "page.png",
+                                              "window.png"}));
 }
 
 // The window drawn off screen into a PNG; a document that cannot be opened, or no display for the window, fails
@@ -543,6 +552,119 @@ TEST_F(CorvaneHost, RefusesOutputsThatWouldDestroyOrCannotBeWritten) {
     EXPECT_NE(Read(fDir / "target.cvd"), "the old file");
 }
 
+// Every command that writes a file holds its output to the same checks, before any work: the input however it
+// is named (the same name, "./", "../folder/", a hard link), a symbolic link (to the input, to another file, or
+// to nothing, whose target would be made), a pipe (which must not block the command) and a read-only file are
+// refused with exit 1 and a message naming the file, and nothing is written or changed.
+TEST_F(CorvaneHost, EveryCommandRefusesOutputsThatWouldDestroyAFile) {
+    struct Command {
+        const char* name;
+        const char* extension;  // of the output, which the input also takes so that it can be named as the output
+        std::vector<std::string> (*args)(const std::string& in, const std::string& out);
+    };
+    const Command commands[] = {
+        {"fix", ".cvd",
+         [](auto& in, auto& out) {
+             return std::vector<std::string>{"fix", in, "-o", out};
+         }},
+        {"fix --pdf", ".pdf",
+         [](auto& in, auto& out) { return std::vector<std::string>{"fix", in, "-o", "fixed.cvd", "--pdf", out}; }},
+        {"remove-changes", ".cvd",
+         [](auto& in, auto& out) {
+             return std::vector<std::string>{"remove-changes", in, "-o", out};
+         }},
+        {"render", ".png",
+         [](auto& in, auto& out) {
+             return std::vector<std::string>{"render", in, "-o", out};
+         }},
+        {"script -o", ".cvd",
+         [](auto& in, auto& out) {
+             return std::vector<std::string>{"script", "../print.js", in, "-o", out};
+         }},
+        {"gui --snapshot", ".png",
+         [](auto& in, auto& out) {
+             return std::vector<std::string>{"gui", in, "--snapshot", out};
+         }},
+    };
+    struct Target {
+        const char* name;  // run from the folder work/, which holds the input in.EXT
+        const char* message;
+    };
+    std::vector<Target> targets = {
+        {"in", "is the input document"},    {"./in", "is the input document"}, {"../work/in", "is the input document"},
+        {"hard", "is the input document"},  {"link-in", "is a symbolic link"}, {"link-other", "is a symbolic link"},
+        {"dangling", "is a symbolic link"}, {"pipe", "is not a regular file"}, {"read-only", "is read-only"},
+    };
+    // Write permission for others but not for its owner: the superuser may write it, anyone else may not.
+    if (::geteuid() != 0) targets.push_back({"others-only", "cannot write others-only"});
+    File("print.js", "print('ran');\n");
+    const fs::path work = fDir / "work";
+    for (const Command& command : commands) {
+        const std::string ext = command.extension;
+        SCOPED_TRACE(command.name);
+        fs::remove_all(work);
+        fs::create_directories(work);
+        const std::string in = "in" + ext, input = File("work/" + in, kFixture);
+        fs::create_hard_link(input, work / ("hard" + ext));
+        fs::create_symlink(in, work / ("link-in" + ext));
+        File("work/other" + ext, "the other file");
+        fs::create_symlink("other" + ext, work / ("link-other" + ext));
+        fs::create_symlink("nothing" + ext, work / ("dangling" + ext));
+        ASSERT_EQ(::mkfifo((work / ("pipe" + ext)).c_str(), 0600), 0);
+        File("work/read-only" + ext, "the read-only file");
+        fs::permissions(work / ("read-only" + ext),
+                        fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        File("work/others-only" + ext, "the file others may write");
+        fs::permissions(work / ("others-only" + ext), fs::perms::group_all | fs::perms::others_all);
+        for (const Target& target : targets) {
+            const std::string out = target.name + ext;
+            SCOPED_TRACE(out);
+            // A command that opened the pipe would wait for a reader: the time limit ends it.
+            const Result r = Run(command.args(in, out), "cd " + Quote(work.string()) + " && timeout 60 ");
+            EXPECT_EQ(r.exit, 1);
+            EXPECT_THAT(r.err, HasSubstr(out));
+            EXPECT_THAT(r.err, HasSubstr(target.message));
+            EXPECT_TRUE(r.out.empty()) << r.out;
+        }
+        EXPECT_EQ(Read(input), kFixture);
+        EXPECT_EQ(Read(work / ("other" + ext)), "the other file");
+        EXPECT_EQ(Read(work / ("read-only" + ext)), "the read-only file");
+        EXPECT_EQ(fs::status(work / ("read-only" + ext)).permissions() & fs::perms::all,
+                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        EXPECT_EQ(Read(work / ("others-only" + ext)), "the file others may write");
+        EXPECT_TRUE(fs::is_symlink(work / ("link-in" + ext)));
+        EXPECT_TRUE(fs::is_symlink(work / ("link-other" + ext)));
+        EXPECT_FALSE(fs::exists(work / ("nothing" + ext)));
+        EXPECT_TRUE(fs::is_fifo(work / ("pipe" + ext)));
+        EXPECT_FALSE(fs::exists(work / "fixed.cvd"));
+    }
+}
+
+// script -o names one output for several inputs: it replaces none of the documents, nor the script itself.
+TEST_F(CorvaneHost, ScriptOutputIsCheckedAgainstEveryInput) {
+    const std::string first = File("a.json", kFixture);
+    const std::string second = File("b.cvd", "");
+    ASSERT_EQ(Run({"fix", first, "-o", second}).exit, 0);
+    const std::string secondBytes = Read(second);
+    const std::string script = File("s.cvd", "print('ran');\n");
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"script", File("s.js", "print('ran');\n"), first, second, "-o", second}, second + " is the input document"},
+        {{"script", script, first, "-o", script}, script + " is the script"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        const Result r = Run(c.args);
+        EXPECT_EQ(r.exit, 1);
+        EXPECT_THAT(r.err, HasSubstr(c.message));
+        EXPECT_TRUE(r.out.empty()) << r.out;
+    }
+    EXPECT_EQ(Read(second), secondBytes);
+    EXPECT_EQ(Read(script), "print('ran');\n");
+}
+
 // The work done is reported even when writing its outputs fails: the summary, then each output's outcome
 // (here a file size limit fails both writes as a full disk would).
 TEST_F(CorvaneHost, FixReportsEachOutputAfterTheWork) {
@@ -555,6 +677,41 @@ TEST_F(CorvaneHost, FixReportsEachOutputAfterTheWork) {
     EXPECT_THAT(r.err, HasSubstr(pdf));
     EXPECT_FALSE(fs::exists(out));
     EXPECT_FALSE(fs::exists(pdf));
+}
+
+// The sample book's maker takes --help, --pages and the output's name, and refuses anything else without
+// writing a file; what it writes is a book of the pages asked for.
+TEST_F(CorvaneHost, SampleBookMakerTakesItsOptionsAndRefusesOthers) {
+    const std::vector<std::string> maker = {"python3", CORVANE_SOURCE_DIR "/examples/make-sample-book.py"};
+    const std::string inFolder = "cd " + Quote(fDir.string()) + " && ";
+    struct Case {
+        std::vector<std::string> args;
+        int exit;
+        std::string said;  // on stdout for --help, else on stderr
+    } cases[] = {
+        {{"--help"}, 0, "usage: make-sample-book.py [-h] [--pages N] [OUT.json]"},
+        {{"-h"}, 0, "--pages N"},
+        {{"--frobnicate"}, 2, "unrecognized arguments: --frobnicate"},
+        {{"--pages"}, 2, "argument --pages: expected one argument"},
+        {{"--pages", "3", "book.json"}, 2, "the book has 4 to 10000 pages, not '3'"},
+        {{"--pages", "many", "book.json"}, 2, "not 'many'"},
+        {{"one.json", "two.json"}, 2, "unrecognized arguments: two.json"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.front());
+        const Result r = RunProgram(maker, c.args, inFolder);
+        EXPECT_EQ(r.exit, c.exit) << r.err;
+        EXPECT_THAT(c.exit == 0 ? r.out : r.err, HasSubstr(c.said));
+        std::vector<std::string> written;
+        for (const auto& entry : fs::directory_iterator(fDir)) written.push_back(entry.path().filename().string());
+        std::sort(written.begin(), written.end());
+        EXPECT_EQ(written, (std::vector<std::string>{"err.txt", "out.txt"}));
+    }
+    const Result made = RunProgram(maker, {"--pages", "4", "book.json"}, inFolder);
+    ASSERT_EQ(made.exit, 0) << made.err;
+    const Result info = Run({"info", (fDir / "book.json").string()});
+    ASSERT_EQ(info.exit, 0) << info.err;
+    EXPECT_THAT(info.out, ::testing::StartsWith("pages: 4\n"));
 }
 
 TEST_F(CorvaneHost, WrongUsageExitsWithTwo) {
@@ -587,6 +744,9 @@ TEST_F(CorvaneHost, WrongUsageExitsWithTwo) {
         {"fix", doc, "-o", (fDir / "out.cvd").string(), "--highlight", "all"},
         {"gui", doc, doc},
         {"gui", doc, "--snapshot"},
+        {"gui", doc, "--snapshot", ""},
+        {"fix", doc, "-o", (fDir / "out.cvd").string(), "--pdf", ""},
+        {"script", File("print.js", "print('ran');"), doc, "-o", ""},
         {"gui", "--snapshot", out},
         {"gui", doc, "--panel", "0x10BA00"},
         {"gui", doc, "--snapshot", out, "--panel", "zero"},
@@ -708,8 +868,10 @@ print("removed", story.removeChanges(), amounts(), story.findViolations(style).l
     const std::string saved = (fDir / "after.cvd").string();
     const Result r = Run({"script", script, doc, "-o", saved});
     ASSERT_EQ(r.exit, 0) << r.err;
-    EXPECT_EQ(r.out, "found 1 widowsAndOrphans 0 nest deep\nbefore 0,0\nfixed 1 1 0\ntracked true 2 number\n"
-                     "removed true 0,0 1\nsaved " + saved + "\n");
+    EXPECT_EQ(r.out,
+              "found 1 widowsAndOrphans 0 nest deep\nbefore 0,0\nfixed 1 1 0\ntracked true 2 number\n"
+              "removed true 0,0 1\nsaved " +
+                  saved + "\n");
     // The lines of every column, and every run as it is drawn, are as they were.
     EXPECT_EQ(Run({"info", saved}).out, before.out);
     const std::string first = (fDir / "before.png").string(), second = (fDir / "after.png").string();
