@@ -15,10 +15,12 @@ two lines.
     python3 examples/make-sample-book.py            # writes examples/sample-book.json
     python3 examples/make-sample-book.py OUT.json
     python3 examples/make-sample-book.py --pages 318 OUT.json   # a longer book: the chapters told again
+    python3 examples/make-sample-book.py --help
 
 With --pages N the book has N pages: its chapters are repeated (numbered on, with new prose) as often as it
 takes to fill them, about 39 pages each time; the 42-page book holds them once.
 """
+import argparse
 import json
 import os
 import random
@@ -328,16 +330,31 @@ def set_pages(pages):
     REPEATS = max(1, round((pages - 3) / PAGES_PER_REPEAT))
 
 
+def parse_arguments(args):
+    parser = argparse.ArgumentParser(
+        prog="make-sample-book.py",
+        description="Writes the sample book, a document description for the host program: the same book every time.")
+    parser.add_argument("--pages", type=page_count, default=PAGES, metavar="N",
+                        help=f"pages of the book, 4 to 10000 (default {PAGES}); its chapters are told again, about "
+                             f"{PAGES_PER_REPEAT} pages each time, until they fill them")
+    parser.add_argument("out", nargs="?", metavar="OUT.json",
+                        default=os.path.join(os.path.dirname(os.path.abspath(__file__)), "sample-book.json"),
+                        help="the file to write (default: sample-book.json beside this script); "
+                             "a name that starts with '-' follows '--'")
+    return parser.parse_args(args)
+
+
+def page_count(text):
+    if not text.isdigit() or not 4 <= int(text) <= 10000:
+        raise argparse.ArgumentTypeError(f"the book has 4 to 10000 pages, not '{text}'")
+    return int(text)
+
+
 def main():
-    args = sys.argv[1:]
-    if args[:1] == ["--pages"]:
-        if len(args) < 2 or not args[1].isdigit() or not 4 <= int(args[1]) <= 10000:
-            sys.exit("usage: make-sample-book.py [--pages N (4 to 10000)] [OUT.json]")
-        set_pages(int(args[1]))
-        args = args[2:]
-    out = args[0] if args else os.path.join(os.path.dirname(os.path.abspath(__file__)), "sample-book.json")
+    options = parse_arguments(sys.argv[1:])
+    set_pages(options.pages)
     text = json.dumps(description(), indent=1, ensure_ascii=False)
-    with open(out, "w", encoding="utf-8") as f:
+    with open(options.out, "w", encoding="utf-8") as f:
         f.write(text + "\n")
 
 
