@@ -1,12 +1,12 @@
 // Hashing the identifier types (base/CoreTypes.h), for unordered containers keyed by them. Apart from
 // CoreTypes.h, which nearly every file includes, so that only the files that hash identifiers read what
-// std::hash needs. <typeindex> is the smallest standard header that declares std::hash with its integer
-// specializations.
+// std::hash needs. <functional> is the header the standard names for std::hash of the integer types; any other
+// that happens to declare it with one library may not with the next.
 #pragma once
 
 #include "base/CoreTypes.h"
 
-#include <typeindex>
+#include <functional>
 
 namespace std {
 template <class Tag>

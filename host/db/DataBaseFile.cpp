@@ -53,6 +53,7 @@ public:
         Append(reinterpret_cast<const uint8*>(&v), sizeof v);
     }
     void Append(const uint8* data, size_t n) {
+        if (n == 0) return;  // an empty frame's data may be no pointer at all, which memcpy must not be given
         fChecksum = Checksum(data, n, fChecksum);
         if (fUsed + n > kBufferSize) Flush();
         if (n >= kBufferSize) {

@@ -8,7 +8,8 @@ namespace host::desc {
 namespace {
 
 const Json& Null() {
-    static const Json null;
+    // A const object of a class without a user-provided constructor needs an initialiser.
+    static const Json null{};
     return null;
 }
 

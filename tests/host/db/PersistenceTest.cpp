@@ -239,10 +239,12 @@ TEST_F(PersistenceTest, MissingFileIsNotFound) {
 constexpr PluginID kTestPlugInID{0x7F0200};
 constexpr ClassID kPlugInThingBoss{0x7F0201};
 constexpr ClassID kConverterBoss{0x7F0202};
+constexpr ClassID kPlugInMarkBoss{0x7F0203};
 constexpr PMIID IID_IPLUGINTHING{0x7F0201};
 constexpr ImplementationID kPlugInThingImpl{0x7F0201};
 constexpr ImplementationID kPlugInAddInImpl{0x7F0202};
 constexpr ImplementationID kConverterImpl{0x7F0203};
+constexpr ImplementationID kPlugInMarkImpl{0x7F0204};
 
 // The plug-in's data: version 2.3 streams `b`; version 2.2 streamed `a` first.
 class IPlugInThing : public IPMUnknown {
@@ -267,6 +269,13 @@ public:
         if (s->IsWriting() && gState.writeOldLayout) s->XferInt32(a);
         s->XferInt32(b);
     }
+};
+
+// Persistent data that is no data at all: its frame in a saved file is empty.
+class PlugInMark final : public CPMUnknown<IPlugInThing> {
+public:
+    explicit PlugInMark(IPMUnknown* boss) : CPMUnknown<IPlugInThing>(boss) {}
+    void ReadWrite(IPMStream*, ImplementationID) {}
 };
 
 // Converts 2.2 to 2.3: drops the leading `a`.
@@ -296,8 +305,10 @@ InProcessPlugIn MakeTestPlugIn() {
     InProcessPlugIn p(kTestPlugInID, "TestPlugIn");
     p.factories = {InProcessPlugIn::PersistFactory<PlugInThing>(kPlugInThingImpl),
                    InProcessPlugIn::PersistFactory<PlugInThing>(kPlugInAddInImpl),
-                   InProcessPlugIn::Factory<Converter>(kConverterImpl)};
+                   InProcessPlugIn::Factory<Converter>(kConverterImpl),
+                   InProcessPlugIn::PersistFactory<PlugInMark>(kPlugInMarkImpl)};
     p.resources.classes = {{kPlugInThingBoss, kInvalidClass, {{IID_IPLUGINTHING, kPlugInThingImpl}}, "thing"},
+                           {kPlugInMarkBoss, kInvalidClass, {{IID_IPLUGINTHING, kPlugInMarkImpl}}, "mark"},
                            {kConverterBoss, kInvalidClass, {{IID_ICONVERSIONPROVIDER, kConverterImpl}}, "converter"}};
     p.resources.addIns = {{kTestItemBoss, {{IID_IPLUGINTHING, kPlugInAddInImpl}}}};
     p.resources.dataVersion = {2, 3};
@@ -334,6 +345,35 @@ protected:
     InProcessPlugIn plugIn = MakeTestPlugIn();
     UID thing;
 };
+
+// Objects whose data is empty save (an empty frame each, written without touching any data) and open again,
+// with the file they are saved to again the same.
+TEST_F(PlugInDataTest, ObjectsWithEmptyDataSaveAndOpenAgain) {
+    const std::string first = Temp("marks.db"), second = Temp("marks-again.db");
+    std::vector<UID> marks;
+    {
+        host::db::DataBase db{PMString("doc")};
+        const UID root = db.CreateRoot(kTestItemBoss);
+        Item(&db, root)->SetValue(5);
+        for (int i = 0; i < 3; ++i) {
+            marks.push_back(db.NewUID(kPlugInMarkBoss));
+            InterfacePtr<IPlugInThing> mark(&db, marks.back(), IID_IPLUGINTHING);
+            ASSERT_TRUE(mark);
+        }
+        ASSERT_EQ(db.SaveAs(first), kSuccess);
+    }
+    ErrorCode error = kFailure;
+    std::string message;
+    auto reopened = Open(first, &error, &message);
+    ASSERT_TRUE(reopened) << message;
+    EXPECT_EQ(ValueOf(reopened.get(), reopened->GetRootUID()), 5);
+    for (UID mark : marks) {
+        EXPECT_EQ(reopened->GetClass(mark), kPlugInMarkBoss);
+        EXPECT_TRUE(InterfacePtr<IPlugInThing>(reopened.get(), mark, IID_IPLUGINTHING));
+    }
+    ASSERT_EQ(reopened->SaveAs(second), kSuccess);
+    EXPECT_EQ(ReadFile(second), ReadFile(first));
+}
 
 TEST_F(PlugInDataTest, DataOfAMissingPlugInIsKeptAndSavedUnchanged) {
     Save(Temp("with-plugin.db"), 0, 42);
