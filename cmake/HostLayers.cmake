@@ -23,6 +23,8 @@ set(CORVANE_PUBLIC_ROOT ${CMAKE_BINARY_DIR}/include/public)
 set(CORVANE_HEADER_CHECKS ${CMAKE_BINARY_DIR}/include/checks)
 set(CORVANE_INCLUDE_RULES ${CMAKE_BINARY_DIR}/include/rules.cmake)
 set_property(GLOBAL PROPERTY CORVANE_HOST_LAYERS "")
+# The layers as declared, bottom-up, each with the layers it names: "base objmodel=base ... layout=text,font ...".
+set_property(GLOBAL PROPERTY CORVANE_HOST_LAYER_DECLARATIONS "")
 set_property(GLOBAL PROPERTY CORVANE_INCLUDE_RULES_TEXT
              "# Generated: the host's layers and public headers, read by CheckIncludes.cmake.\n")
 
@@ -92,6 +94,17 @@ function(corvane_host_layer name)
   corvane_layer_closure(closure ${name} host_${name} "${L_DEPENDS}" "${dep_targets}" "host layer" "layer"
                         host/CMakeLists.txt)
   set_property(GLOBAL APPEND PROPERTY CORVANE_HOST_LAYERS ${name})
+  string(REPLACE ";" "," named "${L_DEPENDS}")
+  get_property(declared GLOBAL PROPERTY CORVANE_HOST_LAYER_DECLARATIONS)
+  if(declared)
+    string(APPEND declared " ")
+  endif()
+  if(named)
+    string(APPEND declared "${name}=${named}")
+  else()
+    string(APPEND declared "${name}")
+  endif()
+  set_property(GLOBAL PROPERTY CORVANE_HOST_LAYER_DECLARATIONS "${declared}")
 
   # The include root: this layer and the layers below it.
   set(targets "")
