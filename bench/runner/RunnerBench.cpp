@@ -12,6 +12,7 @@
 // Arg 0: the sample book (42 pages); arg 1: the same book made 318 pages long.
 #include "bench/common/CpuTime.h"
 #include "desc/DocumentDescription.h"
+#include "draw/LayoutWalk.h"
 #include "layout/StoryLayout.h"
 #include "model/interfaces/IPellixRule.h"
 #include "model/interfaces/IPellixRuleRunner.h"
@@ -39,6 +40,7 @@ struct Book {
     host::desc::Built built;
     IDataBase* db = nullptr;
     UIDRef style;
+    size_t pages = 0;
 
     explicit Book(const char* path) : session(std::make_unique<HostSession>(HostSession::kPlugIns)) { Read(path); }
 
@@ -50,6 +52,7 @@ struct Book {
             std::abort();
         }
         db = built.document.GetDataBase();
+        pages = host::draw::CollectPages(db).size();
         style = UIDRef(db, db->NewUID(kVessaStyleBoss));
         InterfacePtr<IVessaStyle> vessa(style, UseDefaultIID());
         InterfacePtr<IPellixRule> rule(db, db->NewUID(kind), UseDefaultIID());
@@ -119,7 +122,10 @@ Book& TheBook(int64 which) {
     return *books[which];
 }
 
-void Label(benchmark::State& state) { state.SetLabel(state.range(0) == 0 ? "42 pages" : "318 pages"); }
+// "318 pages": the length of the book as read.
+std::string Pages(int64 which) { return std::to_string(TheBook(which).pages) + " pages"; }
+
+void Label(benchmark::State& state) { state.SetLabel(Pages(state.range(0))); }
 
 void BM_Compose(benchmark::State& state) {
     Book& book = TheBook(state.range(0));
@@ -151,13 +157,13 @@ void BM_FindAll(benchmark::State& state) {
     }
     state.counters["violations"] = found;
     state.counters["compositions"] = seconds / static_cast<double>(state.iterations()) / compose;
-    state.SetLabel(std::string(state.range(0) == 0 ? "42 pages" : "318 pages") +
-                   (composed ? ", composed" : ", from scratch"));
+    state.SetLabel(Pages(state.range(0)) + (composed ? ", composed" : ", from scratch"));
 }
 BENCHMARK(BM_FindAll)->Args({0, 0})->Args({0, 1})->Args({1, 0})->Args({1, 1})->Unit(benchmark::kMillisecond);
 
 // What one fix-all did: processor seconds, violations fixed, attempts, columns composed.
 struct FixRun {
+    size_t pages = 0;  // of the book fixed
     double seconds = 0;
     int64 fixed = 0, attempts = 0;
     double parcels = 0;
@@ -235,16 +241,17 @@ void BM_FixAllByTurns(benchmark::State& state) {
                 PrepareFix(book, which, kind);
                 state.ResumeTiming();
                 if (!FixOnce(book, &runs[which])) state.SkipWithError("the fix failed");
+                runs[which].pages = book.pages;
             }
         }
     }
     const auto ratio = [](double longer, double shorter) { return shorter > 0 ? longer / shorter : 0; };
     state.counters["time_ratio"] = ratio(runs[1].PerFixed(runs[1].seconds), runs[0].PerFixed(runs[0].seconds));
     state.counters["parcels_ratio"] = ratio(runs[1].PerFixed(runs[1].parcels), runs[0].PerFixed(runs[0].parcels));
-    state.counters["ms_per_fixed_42"] = runs[0].PerFixed(runs[0].seconds) * 1000;
-    state.counters["ms_per_fixed_318"] = runs[1].PerFixed(runs[1].seconds) * 1000;
-    state.SetLabel(state.range(0) == 0 ? "widows and orphans, 300 against 42 pages"
-                                       : "column holes, 300 against 42 pages");
+    state.counters["ms_per_fixed_short"] = runs[0].PerFixed(runs[0].seconds) * 1000;
+    state.counters["ms_per_fixed_long"] = runs[1].PerFixed(runs[1].seconds) * 1000;
+    state.SetLabel(std::string(state.range(0) == 0 ? "widows and orphans, " : "column holes, ") +
+                   std::to_string(runs[1].pages) + " against " + std::to_string(runs[0].pages) + " pages");
 }
 BENCHMARK(BM_FixAllByTurns)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
