@@ -11,6 +11,8 @@
 // observer) has rolled back the attempt it interrupted, a whole fix-all with it, and becomes an error code.
 #include "model/runner/PellixRuleRunner.h"
 
+#include "model/catalogue/PossibleAttributes.h"
+#include "model/catalogue/RuleCatalogue.h"
 #include "model/interfaces/IVessaStyle.h"
 #include "model/storytext/StoryText.h"
 
@@ -213,7 +215,11 @@ bool AnyRecordActs(const IPellixRule* rule) {
 PMString ReasonRuleFailed(const IPellixRule* rule, const Host::TextRange& range, ErrorCode ran) {
     if (ran == kPellixKeepLongerThanAColumnError) return PMString(kKeepLongerThanAColumnReason);
     if (!AnyRecordActs(rule)) return PMString(kNoRecordActsReason);
-    bool ruleParagraph = rule->IsAllParaSelected() != 0;
+    // Only a kind restricted to paragraph styles can have been asked where none of its paragraphs is: a
+    // contents rule's styles are contents styles (it found the violation in a story one of them generated), and
+    // an index or list rule reads no styles.
+    bool ruleParagraph =
+        rule->IsAllParaSelected() != 0 || StylesOfRuleKind(RuleClassOf(rule)) != RuleStyles::kParagraphStyles;
     if (!ruleParagraph)
         (void)larchmoss::Accessors().getParagraphsInRange(range, [&](const Host::TextRange&, UID style) {
             ruleParagraph = ruleParagraph || rule->IsContainInStyles(style);

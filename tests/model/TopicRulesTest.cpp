@@ -5,6 +5,7 @@
 
 #include "support/CaseName.h"
 
+#include "model/interfaces/IPellixRuleRunner.h"
 #include "text/ITOCStyles.h"
 
 namespace {
@@ -122,6 +123,20 @@ TEST_F(TopicRules, TighteningPullsTheGroupUpToItsHeading) {
     EXPECT_NEAR(Value(ParagraphStart(1, "toc"), kTextAttrLeadingBoss, "toc"), 4, 1e-9);
     EXPECT_NEAR(Value(ParagraphStart(2, "toc"), kTextAttrLeadingBoss, "toc"), 12, 1e-9) << "past the entry";
     EXPECT_EQ(Value(ParagraphStart(1, "toc"), kTextAttrKeepWithNextBoss, "toc"), 0);
+}
+
+// A contents rule's styles are contents styles: a repair that fails in the contents story it found the entry in
+// says so by its limits, never that no paragraph there has one of the rule's paragraph styles.
+TEST_F(TopicRules, AFailedContentsRepairGivesItsTrueReason) {
+    Load(ContentsBook(kOneTwoTwo, 2));
+    auto rule = ContentsRule({Record(IPellixRule::Leading, 1, -0.01, 0.01)});
+    InterfacePtr<IVessaStyle> style(fStyle, UseDefaultIID());
+    ASSERT_EQ(style->AddPellixRule(rule), kSuccess);
+    InterfacePtr<IPellixRuleRunner> runner(fBuilt.document, UseDefaultIID());
+    ASSERT_EQ(runner->FindAndFixAllRuleViolationsInDocument(style, kFalse), kSuccess);
+    ASSERT_GT(runner->GetFixResultCount(), 0);
+    for (int32 i = 0; i < runner->GetFixResultCount(); ++i)
+        EXPECT_EQ(runner->GetFixResultReason(i).GetKey(), "0xBA400kNoStepWithinTheLimitsReasonKey") << i;
 }
 
 struct IndexCase {
