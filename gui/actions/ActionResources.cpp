@@ -112,7 +112,7 @@ std::vector<StringTableEntry> VessaActionStrings() {
         {"0x10BA00kVessaGuiFindAllInStoryMenuItemKey", "Find All in Story"},
         {"0x10BA00kVessaGuiFixAllInStoryMenuItemKey", "Fix All in Story"},
         {"0x10BA00kVessaGuiStyleNameErrorKey", "The chosen fitting style cannot be found."},
-        {"0xBA400kVessaSelectedStyleNotFoundWarningKey", "The chosen fitting style cannot be found."},
+        {"0xBA400kVessaSelectedStyleNotFoundWarningKey", "The fitting style cannot be found."},
         {"0xBA400kErrorFailedDeleteVessaCmdKey", "The fitting style could not be deleted."},
     };
     for (const MenuAction& a : kMenuActions) strings.push_back({a.key, a.text});

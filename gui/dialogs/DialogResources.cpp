@@ -210,7 +210,6 @@ std::vector<StringTableEntry> DialogStrings() {
         {"0x10BA00kDialogCancelKey", "Cancel"},
         {"0x10BA00kPellixFailedToEditStyleStringKey", "The fitting style could not be changed."},
         {"0x10BA00kEmptyStyleNameStringKey", "Enter a name for the fitting style."},
-        {"0xBA400kVessaSelectedStyleNotFoundWarningKey", "The new fitting style could not be found."},
         {"0x10BA00kCopyfitSliderSettingsPanelKey", "Copy-Fit Slider"},
         {"0x10BA00kRulesPanelKey", "Rules"},
         {"0x10BA00kRuleLimitsPanelKey", "Rule Limits"},
