@@ -3,6 +3,7 @@
 #include "draw/LayoutWalk.h"
 #include "layout/ILayoutUtils.h"
 #include "layout/IParcel.h"
+#include "model/interfaces/IPellixPrivateUtils.h"
 #include "model/interfaces/IPellixRule.h"
 #include "model/interfaces/IPellixRuleRunner.h"
 #include "model/interfaces/IPellixRunnerProgress.h"
@@ -15,6 +16,8 @@
 #include "text/IStoryList.h"
 #include "text/ITextModel.h"
 
+#include <algorithm>
+#include <cctype>
 #include <unordered_map>
 
 namespace corvane::tools {
@@ -23,6 +26,12 @@ namespace {
 std::string Translated(PMString text) {
     text.Translate();
     return text.GetString();
+}
+
+bool SameIgnoringCase(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
 }
 
 InterfacePtr<IVessaStyleNameTable> StyleTableOf(IDataBase* db) {
@@ -170,15 +179,21 @@ IVessaStyle* QueryDocumentStyle(IDataBase* db, const std::string& name, std::str
         *error = "the document has no fitting styles (is the model plug-in loaded?)";
         return nullptr;
     }
-    std::string names;
+    // The model's look-up: by the name a style is stored under or the name it shows.
+    if (const UID found = table->FindByName(PMString(name)); found.IsValid())
+        return static_cast<IVessaStyle*>(::InstantiateObject(::GetDataBase(table), found, IID_IVESSASTYLE));
+    Utils<IPellixPrivateUtils> utils;
+    std::string names, sameButCase;
     for (int32 i = 0; i < table->GetNumStyles(); ++i) {
         InterfacePtr<IVessaStyle> style(::GetDataBase(table), table->GetNthStyle(i), UseDefaultIID());
         if (!style) continue;
-        const std::string stored = style->GetName().GetString(), shown = Translated(style->GetName());
-        if (name == stored || name == shown) return style.forget();
+        const std::string shown = (utils ? utils->GetShownStyleName(style->GetName()) : style->GetName()).GetString();
         names += (names.empty() ? "" : ", ") + ("\"" + shown + "\"");
+        if (SameIgnoringCase(shown, name)) sameButCase = shown;
     }
-    *error = "no fitting style named \"" + name + "\"; the document has " + (names.empty() ? "none" : names);
+    *error = "no fitting style named \"" + name + "\"";
+    if (!sameButCase.empty()) *error += " (names are case-sensitive: did you mean \"" + sameButCase + "\"?)";
+    *error += "; the document has " + (names.empty() ? "none" : names);
     return nullptr;
 }
 

@@ -111,7 +111,8 @@ void DoLoad(IActiveContext* context) {
 namespace {
 
 // The load-styles dialog's observer: the two radio buttons exclude each other, and the choice is kept on the
-// dialog itself (unknown until the user clicks one), where GetLoadOption reads it once the dialog has closed.
+// dialog itself, where GetLoadOption reads it once the dialog has closed. The dialog opens with "keep both"
+// chosen, the choice that overwrites nothing, so that OK always loads what the dialog shows.
 class VessaLoadStyleDialogObserver final : public CDialogObserver {
 public:
     explicit VessaLoadStyleDialogObserver(IPMUnknown* boss) : CDialogObserver(boss) {}
@@ -119,7 +120,9 @@ public:
     void AutoAttach() override {
         CDialogObserver::AutoAttach();
         InterfacePtr<ITriStateControlData> choice(this, UseDefaultIID());
-        if (choice) choice->SetUnknown(kFalse, kFalse);
+        if (choice) choice->SetState(ITriStateControlData::kSelected, kFalse, kFalse);
+        BrqGUIUtils().SetBooleanValue(kKeepBoth, GetPanelControlData(), ITriStateControlData::kSelected);
+        BrqGUIUtils().SetBooleanValue(kOverwrite, GetPanelControlData(), ITriStateControlData::kUnselected);
         for (WidgetID radio : {kOverwrite, kKeepBoth}) (void)AttachToWidget(radio, IID_ITRISTATECONTROLDATA);
     }
     void AutoDetach() override {

@@ -144,10 +144,15 @@ void VessaGUIHelper::UpdatePaletteStyleList(IWorkspace* workspace, IPMUnknown* p
     InterfacePtr<IVessaStyleNameTable> table(workspace, UseDefaultIID());
     if (!table) return;
     IDataBase* db = ::GetDataBase(workspace);
+    // The names as the user sees them (a starter style's key translated), which find their styles again.
+    Utils<IPellixPrivateUtils> utils;
+    const auto shown = [&utils](const IVessaStyle* style) {
+        return utils ? utils->GetShownStyleName(style->GetName()) : style->GetName();
+    };
     std::vector<PMString> names;
     for (int32 i = 0; i < table->GetNumStyles(); ++i) {
         InterfacePtr<IVessaStyle> style(db, table->GetNthStyle(i), UseDefaultIID());
-        if (style) names.push_back(style->GetName());
+        if (style) names.push_back(shown(style));
     }
     if (names.empty()) return;
     std::sort(names.begin(), names.end(), StyleNameComesBefore);
@@ -157,7 +162,7 @@ void VessaGUIHelper::UpdatePaletteStyleList(IWorkspace* workspace, IPMUnknown* p
     if (current != kInvalidUID) {
         InterfacePtr<IVessaStyle> style(db, current, UseDefaultIID());
         if (!style) return;
-        BrqGUIUtils().SelectItemFromDropdown(dropDown, style->GetName());
+        BrqGUIUtils().SelectItemFromDropdown(dropDown, shown(style));
     } else {
         controller->Select(0, kTrue, kFalse);
     }

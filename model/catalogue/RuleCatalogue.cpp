@@ -49,6 +49,11 @@ ClassID RuleClassOfScriptID(ScriptID scriptID) {
     return kInvalidClass;
 }
 
+bool RuleKindRepairs(ClassID ruleKind) {
+    return FindKind(ruleKind) && ruleKind != kPellixRuleFixListWidowsOrphansBoss &&
+           ruleKind != kPellixRuleBalanceColumnsBoss;
+}
+
 PMString RuleCategoryName(IPellixRule::RuleCategory category) {
     switch (category) {
     case IPellixRule::kParagraphRule: return "0xBA400kParagraphRulesStringKey";

@@ -28,6 +28,9 @@ ClassID RuleClassOfScriptID(ScriptID scriptID);
 // The rule kind of a rule object (its class, when it lies in a persistent style) or of a placeholder (the
 // class in its class-ID data); 0 when it cannot be told.
 ClassID RuleClassOf(const IPellixRule* rule);
+// False for the two kinds that can be chosen but find and repair nothing (numbered-list widows and orphans,
+// column balancing) and for a class that is no rule kind: they adjust no attribute.
+bool RuleKindRepairs(ClassID ruleKind);
 // The untranslated name key of a category; empty for anything but 0, 1 and 2.
 PMString RuleCategoryName(IPellixRule::RuleCategory category);
 

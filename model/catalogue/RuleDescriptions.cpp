@@ -4,6 +4,7 @@
 #include "model/catalogue/PossibleAttributes.h"
 #include "model/catalogue/RuleKindTexts.h"
 #include "model/catalogue/RuleOptions.h"
+#include "model/catalogue/ShownNames.h"
 #include "model/interfaces/IPellixPreferences.h"
 #include "model/interfaces/ModelIDs.h"
 
@@ -59,12 +60,6 @@ PMString Translated(const char* key) {
 PMString Untranslatable(PMString text) {
     text.SetTranslatable(kFalse);
     return text;
-}
-
-// A style's name as a list shows it: translated when it is a key, then kept as it is.
-PMString ShownName(PMString name) {
-    if (name.IsTranslatable()) name.Translate();
-    return Untranslatable(name);
 }
 
 // The names of the rule's paragraph styles that can be found, in list order (`fullNames`: with the groups

@@ -108,8 +108,10 @@ ErrorCode GetStyleUID(const PMString& name, UID& style, IWorkspace* workspace) {
 
 ErrorCode LoadStyles(IWorkspace* source, IWorkspace* target, ICorvaneFacade::LoadOptions option) {
     CmdUtils::SequenceContext sequence;
-    // Loading a workspace into itself would overwrite every style with itself and lose its rules.
-    if (!source || !target || RefOf(source) == RefOf(target)) return kFailure;
+    if (!source || !target) return kFailure;
+    // A workspace's own styles, loaded into it (the user chose the front document's own file): replacing each by
+    // itself leaves them as they are (and the command would lose the rules it copies); keeping both adds copies.
+    if (RefOf(source) == RefOf(target) && option == ICorvaneFacade::kOverwriteExisting) return kSuccess;
     InterfacePtr<ICommand> cmd = NewCommand(kVessaLoadStylesCmdBoss, UIDList(RefOf(target)));
     InterfacePtr<IUIDData> from(cmd, UseDefaultIID());
     InterfacePtr<IIntData> how(cmd, UseDefaultIID());

@@ -113,4 +113,10 @@ public:
     virtual PMString GetRuleViolationDescription(const ClassID& ruleKind, IWorkspace* workspace, const PMReal& first,
                                                  const PMReal& second) const = 0;
     virtual PMString GetRecommendedFixMessage(const ClassID& ruleKind) const = 0;
+
+    // ---- Names shown ----
+    // A style's name as every list, title and message shows it: the translation of a stored key, not
+    // translatable again. Styles are found by this name as well as by the stored one
+    // (IVessaStyleNameTable::FindByName), so that what a list shows finds its style.
+    virtual PMString GetShownStyleName(const PMString& name) const = 0;
 };

@@ -21,8 +21,9 @@ public:
     // Always kInvalidUID: the table has no root style.
     virtual UID GetRootStyle() const = 0;
     virtual bool16 IsStyleInTable(UID style) const = 0;
-    // The first style (in table order) whose name equals `name` (case-sensitive); kInvalidUID when none or
-    // when the table lies in no database. Styles that cannot be instantiated are passed over.
+    // The style `name` names: the first (in table order) whose stored name it is, else the first whose name as
+    // the user sees it (a key's translation) it is, both case-sensitive; kInvalidUID when none or when the
+    // table lies in no database. Styles that cannot be instantiated are passed over.
     virtual UID FindByName(const PMString& name) const = 0;
     // Appends the style and makes it current; an invalid UID changes nothing.
     virtual void AddStyle(UID style) = 0;

@@ -48,11 +48,14 @@
         return limits.AdjustmentIncrement(corvane::model::kAdjust##Element);        \
     }
 
+// A name is kept as it is saved: its text, and whether that text is a key to translate. A key the string was
+// once made from (the new-style text with a number appended) is not kept, or lists would show that key.
 #define VESSA_NAME_AND_SLIDER_ACCESSORS(limits, changeHook)          \
     const PMString& GetName() const override { return limits.name; } \
     void SetName(const PMString& name) override {                    \
         if (&name == &limits.name) return;                           \
         changeHook();                                                \
-        limits.name = name;                                          \
+        limits.name = PMString(name.GetString());                    \
+        limits.name.SetTranslatable(name.IsTranslatable());          \
     }                                                                \
     VESSA_SLIDER_ACCESSORS(limits, changeHook)

@@ -12,6 +12,7 @@
 #include "model/interfaces/ScriptObjectIDs.h"
 #include "model/plugin/StyleResources.h"
 #include "model/plugin/SuiteResources.h"
+#include "model/styles/StyleNames.h"
 
 #include "app/AppIDs.h"
 #include "cmd/ICommand.h"
@@ -130,7 +131,8 @@ PluginResources ModelResources() {
             {"0xBA400kFindAllPellixRuleViolationsSequenceKey", "Find All Rule Violations"},
             // Why a violation could not be fixed
             {"0xBA400kNoAttributeRecordActsReasonKey", "none of the rule's attributes can change the text"},
-            {"0xBA400kNoParagraphOfTheRuleStylesReasonKey", "no paragraph there has one of the rule's paragraph styles"},
+            {"0xBA400kNoParagraphOfTheRuleStylesReasonKey",
+             "no paragraph there has one of the rule's paragraph styles"},
             {"0xBA400kNoStepWithinTheLimitsReasonKey", "no step within the style's limits removes it"},
             {"0xBA400kRepairLeftTheViolationReasonKey", "the repair did not remove it"},
             {"0xBA400kRepairMadeNewViolationsReasonKey", "every repair made a new violation nearby"},
@@ -152,6 +154,7 @@ PluginResources ModelResources() {
             // Texts of the error codes
             {"0xBA400kNoTextSelectionErrorStringKey", "No text is selected."},
             {"0xBA400kStyleNameExistsErrorStringKey", "A fitting style of that name already exists."},
+            {"0xBA400kEmptyStyleNameErrorStringKey", "A fitting style needs a name."},
             {"0xBA400kCopyStyleFailedErrorStringKey", "The fitting style could not be copied."},
             {"0xBA400kDeleteStyleFailedErrorStringKey", "The fitting style could not be deleted."},
             {"0xBA400kModifyStyleFailedErrorStringKey", "The fitting style could not be changed."},
@@ -189,6 +192,8 @@ PluginResources ModelResources() {
         {
             {kPellixNoTextSelectionError, "0xBA400kNoTextSelectionErrorStringKey"},
             {kPellixStyleNameExistsError, "0xBA400kStyleNameExistsErrorStringKey"},
+            // The host's code for an empty name, which only style names give here.
+            {corvane::model::kEmptyStyleNameError, "0xBA400kEmptyStyleNameErrorStringKey"},
             {kPellixCopyStyleFailedError, "0xBA400kCopyStyleFailedErrorStringKey"},
             {kPellixDeleteStyleFailedError, "0xBA400kDeleteStyleFailedErrorStringKey"},
             {kPellixModifyStyleFailedError, "0xBA400kModifyStyleFailedErrorStringKey"},

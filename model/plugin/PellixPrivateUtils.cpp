@@ -3,6 +3,7 @@
 #include "model/catalogue/PossibleAttributes.h"
 #include "model/catalogue/RuleCatalogue.h"
 #include "model/catalogue/RuleDescriptions.h"
+#include "model/catalogue/ShownNames.h"
 #include "model/commands/RulePlaceholders.h"
 #include "model/commands/StyleRules.h"
 #include "model/copying/StyleCopying.h"
@@ -116,6 +117,7 @@ public:
     PMString GetRecommendedFixMessage(const ClassID& ruleKind) const override {
         return model::RecommendedFixMessage(ruleKind);
     }
+    PMString GetShownStyleName(const PMString& name) const override { return model::ShownName(name); }
 };
 
 }  // namespace

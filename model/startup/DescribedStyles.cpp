@@ -11,12 +11,13 @@
 #include "larchmoss/Accessors.h"
 #include "model/catalogue/AttributeCatalogue.h"
 #include "model/catalogue/PossibleAttributes.h"
+#include "model/catalogue/RuleCatalogue.h"
 #include "model/commands/FacadeOperations.h"
+#include "model/commands/StyleRules.h"
 #include "model/interfaces/IPellixRuleData.h"
 #include "model/interfaces/IVessaStyle.h"
 #include "model/interfaces/IVessaStyleNameTable.h"
 #include "model/interfaces/ModelIDs.h"
-#include "model/commands/StyleRules.h"
 
 #include "cmd/ICommand.h"
 #include "db/IDocument.h"
@@ -34,6 +35,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace corvane::model {
@@ -272,6 +274,7 @@ public:
 
 private:
     void ReadStyle(const std::string& name, const DescriptionValue& value) {
+        if (name.empty()) Refuse(value, "a fitting style needs a name");
         ExpectObject(value, {"rules"});
         const DescriptionValue rules = value.Member("rules");
         ExpectList(rules);
@@ -279,19 +282,25 @@ private:
         for (int32 i = 0; i < rules.Count(); ++i) ReadRule(style, rules.At(i));
     }
 
-    // The style of that name without rules: a style the document has (from the session, or "[Default]")
-    // gives up its rules to the described ones; any other is made.
+    // The style of that name without rules: a style the document has (from the session, or "[Default]"), found
+    // by the name it is stored under or the name it shows ("Fix Runts"), gives up its rules to the described
+    // ones; any other is made. One style declared twice (by both its names) would lose the first rules.
     UIDRef EmptyStyle(const std::string& name, const DescriptionValue& at) {
         if (InterfacePtr<IVessaStyle> existing(QueryStyleByName(PMString(name), fWorkspace)); existing) {
             const UIDRef ref(fDB, ::GetUID(existing));
+            for (const auto& [earlier, declaredAs] : fDeclared)
+                if (earlier == ref.GetUID())
+                    Refuse(at, "the fitting style \"" + declaredAs + "\" is declared here a second time");
             UIDList rules;
             if (GetRulesInStyle(ref, rules) != kSuccess || DeleteRules(ref, rules) != kSuccess)
                 Refuse(at, "the rules of the document's style of that name could not be replaced");
+            fDeclared.emplace_back(ref.GetUID(), name);
             return ref;
         }
         UIDRef made;
         if (ErrorCode e = CreateStyle(PMString(name), fWorkspace, &made); e != kSuccess || !made.GetDataBase())
             Refuse(at, "the style cannot be made: " + ErrorText(e));
+        fDeclared.emplace_back(made.GetUID(), name);
         return made;
     }
 
@@ -299,8 +308,7 @@ private:
         ExpectObject(rule, {"kind", "styles", "attributes", "options"});
         const ClassID kind = RuleKind(rule.Member("kind"));
         InterfacePtr<IVessaStyle> owner(style, UseDefaultIID());
-        const DescriptionValue attributes = rule.Member("attributes");
-        ExpectList(attributes);
+        const DescriptionValue attributes = Attributes(rule, kind);
         ICorvaneFacade::AttributeVector records;
         for (int32 i = 0; i < attributes.Count(); ++i) {
             const Info record = AttributeRecord(attributes.At(i), kind, owner);
@@ -321,6 +329,17 @@ private:
         if (e == kPellixDuplicateRuleError)
             Refuse(rule, "the rule equals an earlier rule of the style (the same kind, styles, attributes and options)");
         if (e != kSuccess) Refuse(rule, "the rule cannot be made: " + ErrorText(e));
+    }
+
+    // The attribute records of a rule: at least one for a kind that repairs; none needed by the two kinds that
+    // repair nothing, which may still list some (or an empty list).
+    static DescriptionValue Attributes(const DescriptionValue& rule, ClassID kind) {
+        const DescriptionValue attributes = rule.Member("attributes");
+        if (RuleKindRepairs(kind))
+            ExpectList(attributes);
+        else if (attributes.GetKind() != DescriptionValue::kMissing)
+            Expect(attributes, DescriptionValue::kList);
+        return attributes;
     }
 
     // The styles a rule is restricted to, by name: paragraph styles, or a contents rule's contents styles.
@@ -375,6 +394,7 @@ private:
 
     IDataBase* fDB;
     IWorkspace* fWorkspace;
+    std::vector<std::pair<UID, std::string>> fDeclared;  // the styles read so far, by the names declared
 };
 
 class DescribedFittingStyles final : public CPMUnknown<IDescriptionSection> {

@@ -71,7 +71,7 @@ protected:
 };
 
 // Gives the style of item 0 the contents of the command data. Renaming refuses the default style, the
-// default name and a name another style has.
+// default name and a name another style has or shows.
 class VessaModifyStyleCmd final : public StyleCommand {
 public:
     explicit VessaModifyStyleCmd(IPMUnknown* boss)
@@ -85,20 +85,20 @@ protected:
         InterfacePtr<const IPellixStyleCmdData> data(this, UseDefaultIID());
         InterfacePtr<IVessaStyle> style(styleRef, UseDefaultIID());
         if (!table || !data || !style) return Fail(kFailure);
-        if (ErrorCode e = CheckRename(style->GetName(), data->GetName(), RefOf(workspace)); e != kSuccess)
-            return Fail(e);
+        if (ErrorCode e = CheckRename(style, data->GetName(), RefOf(workspace)); e != kSuccess) return Fail(e);
         if (CopyCmdDataToStyle(data, style) != kSuccess) return Fail(kPellixModifyStyleFailedError);
         // Observers hear of the change from inside the command as well as after it.
         DoNotify();
     }
 
 private:
-    static ErrorCode CheckRename(const PMString& current, PMString wanted, const UIDRef& workspace) {
-        wanted.SetTranslatable(kFalse);
+    // A style may take its own name again (as stored or as shown), never a name another style has or shows.
+    static ErrorCode CheckRename(const IVessaStyle* style, const PMString& wanted, const UIDRef& workspace) {
+        const PMString& current = style->GetName();
         if (wanted == current) return kSuccess;
         if (IsDefaultStyleName(current)) return kPellixRenameDefaultStyleError;
         if (IsDefaultStyleName(wanted)) return kPellixBracketedStyleNameError;
-        return ValidateStyleName(wanted, workspace, 1);
+        return ValidateStyleName(wanted, workspace, 1, ::GetUID(style));
     }
 };
 

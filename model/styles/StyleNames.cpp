@@ -1,7 +1,12 @@
 #include "model/styles/StyleNames.h"
 
+#include "model/catalogue/ShownNames.h"
+
+#include "model/interfaces/IVessaStyle.h"
 #include "model/interfaces/IVessaStyleNameTable.h"
 #include "model/interfaces/ModelIDs.h"
+
+#include "objmodel/IDataBase.h"
 
 #include <string>
 
@@ -59,11 +64,49 @@ int16 IsDefaultStyleName(const PMString& name) {
     return name == defaultName ? 1 : 0;
 }
 
-ErrorCode ValidateStyleName(const PMString& name, const UIDRef& workspace, int16 checkExisting) {
+NameMatch MatchStyleName(const PMString& name, const PMString& stored) {
+    if (name == stored) return NameMatch::kStored;
+    return ShownName(name) == ShownName(stored) ? NameMatch::kShown : NameMatch::kNone;
+}
+
+namespace {
+
+// Calls `visit(uid, match)` for each style of the table that `name` names, in table order, until it returns
+// true.
+template <class Visit>
+void VisitStylesNamed(const IVessaStyleNameTable& table, const PMString& name, Visit&& visit) {
+    IDataBase* db = ::GetDataBase(&table);
+    if (!db) return;
+    for (int32 i = 0; i < table.GetNumStyles(); ++i) {
+        const UID uid = table.GetNthStyle(i);
+        InterfacePtr<const IVessaStyle> style(db, uid, UseDefaultIID());
+        if (!style) continue;
+        const NameMatch match = MatchStyleName(name, style->GetName());
+        if (match != NameMatch::kNone && visit(uid, match)) return;
+    }
+}
+
+}  // namespace
+
+UID FindStyleByName(const IVessaStyleNameTable& table, const PMString& name) {
+    UID stored, shown;
+    VisitStylesNamed(table, name, [&](UID uid, NameMatch match) {
+        if (match == NameMatch::kStored)
+            stored = uid;
+        else if (!shown.IsValid())
+            shown = uid;
+        return stored.IsValid();
+    });
+    return stored.IsValid() ? stored : shown;
+}
+
+ErrorCode ValidateStyleName(const PMString& name, const UIDRef& workspace, int16 checkExisting, UID renamed) {
     if (name.IsEmpty()) return kEmptyStyleNameError;
     InterfacePtr<const IVessaStyleNameTable> table(workspace, UseDefaultIID());
     if (!workspace.GetDataBase() || !table) return kFailure;
-    if (checkExisting && table->FindByName(name).IsValid()) return kPellixStyleNameExistsError;
+    bool held = false;
+    if (checkExisting) VisitStylesNamed(*table, name, [&](UID uid, NameMatch) { return held = uid != renamed; });
+    if (held) return kPellixStyleNameExistsError;
     if (IsDefaultStyleName(name)) return kSuccess;
     const std::string& text = name.GetString();
     if (name.CharCount() >= 2 && text.front() == '[' && text.back() == ']') return kPellixBracketedStyleNameError;

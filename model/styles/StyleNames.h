@@ -5,6 +5,8 @@
 #include "base/PMString.h"
 #include "base/UIDRef.h"
 
+class IVessaStyleNameTable;
+
 namespace corvane::model {
 
 // The default style's name, used as it stands.
@@ -23,11 +25,24 @@ void GenerateName(PMString& name, PMString key);
 // default name), else 0.
 int16 IsDefaultStyleName(const PMString& name);
 
+// How a name given by a user, a script or a description names a style whose stored name is `stored`: by that
+// very stored name (a key finds the style stored as that key), by the name the style shows ("Fix Runts" finds
+// the style stored as its key), or not at all. Both compare case-sensitively: "fix runts" is another name.
+enum class NameMatch { kNone, kShown, kStored };
+NameMatch MatchStyleName(const PMString& name, const PMString& stored);
+
+// The style of the table that `name` names: the first whose stored name it is, else the first whose shown
+// name it is; the invalid UID when none. Every look-up of a style by name comes here (through the table's
+// FindByName), so that scripts, descriptions, the dialogs and the host program find the same style.
+UID FindStyleByName(const IVessaStyleNameTable& table, const PMString& name);
+
 // Whether `name` may be given to a style of the workspace `workspace` (the object carrying the name table):
 // 523 for an empty name, 1 without a database or name table, kPellixStyleNameExistsError when `checkExisting`
-// and the table has a style of that name, kPellixBracketedStyleNameError for a name of two or more characters
-// in square brackets other than the default name; else 0.
-ErrorCode ValidateStyleName(const PMString& name, const UIDRef& workspace, int16 checkExisting);
+// and `name` names a style of the table other than `renamed` (by its stored or its shown name),
+// kPellixBracketedStyleNameError for a name of two or more characters in square brackets other than the
+// default name; else 0.
+ErrorCode ValidateStyleName(const PMString& name, const UIDRef& workspace, int16 checkExisting,
+                            UID renamed = kInvalidUID);
 
 // The host's code for an empty name.
 inline constexpr ErrorCode kEmptyStyleNameError{523};

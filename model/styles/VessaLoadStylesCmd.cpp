@@ -1,6 +1,9 @@
 // Loads every style of a source workspace (the UID data) into the target workspace of item 0, in the order
-// of their names. A style whose name the target has is overwritten (load option 0) or added under a new name
-// made with the copy suffix (option 1); the others are added. A workspace cannot load its own styles.
+// of their names. A style whose name the target has (as the user sees it: a starter style's key and its
+// translation are one name) is overwritten (load option 0) or added under a new name made with the copy suffix
+// (option 1); the others are added. A workspace adds copies of its own styles (option 1); it cannot overwrite
+// its styles with themselves (option 0), which would lose the rules it copies.
+#include "model/catalogue/ShownNames.h"
 #include "model/commands/FacadeOperations.h"
 #include "model/copying/StyleCopying.h"
 #include "model/interfaces/ICorvaneFacade.h"
@@ -17,15 +20,17 @@
 namespace corvane::model {
 namespace {
 
+// The styles of a table by the names they show.
 using NameMap = std::map<PMString, UID>;
 
-// Every style of the table by name (the first of two of one name); false when a style cannot be had.
+// Every style of the table by the name it shows (the first of two of one name); false when a style cannot be
+// had.
 bool StylesByName(const IVessaStyleNameTable* table, NameMap& out) {
     IDataBase* db = ::GetDataBase(table);
     for (int32 i = 0; i < table->GetNumStyles(); ++i) {
         InterfacePtr<IVessaStyle> style(db, table->GetNthStyle(i), UseDefaultIID());
         if (!style) return false;
-        out.emplace(style->GetName(), table->GetNthStyle(i));
+        out.emplace(ShownName(style->GetName()), table->GetNthStyle(i));
     }
     return true;
 }
@@ -41,11 +46,11 @@ protected:
         InterfacePtr<const IUIDData> from(this, UseDefaultIID());
         InterfacePtr<const IIntData> how(this, UseDefaultIID());
         const UIDRef sourceRef = from ? from->GetRef() : UIDRef();
-        if (!how || !targetRef.GetDataBase() || !sourceRef.GetDataBase() || sourceRef == targetRef)
-            return Fail(kFailure);
+        if (!how || !targetRef.GetDataBase() || !sourceRef.GetDataBase()) return Fail(kFailure);
         const auto option = static_cast<ICorvaneFacade::LoadOptions>(how->Get());
         if (option != ICorvaneFacade::kOverwriteExisting && option != ICorvaneFacade::kAddWithNewName)
             return Fail(kFailure);
+        if (sourceRef == targetRef && option == ICorvaneFacade::kOverwriteExisting) return Fail(kFailure);
         InterfacePtr<IWorkspace> target(targetRef, UseDefaultIID());
         InterfacePtr<const IVessaStyleNameTable> sourceTable(sourceRef, UseDefaultIID());
         InterfacePtr<const IVessaStyleNameTable> targetTable(targetRef, UseDefaultIID());
@@ -53,20 +58,22 @@ protected:
         if (!target || !sourceTable || !targetTable || !StylesByName(sourceTable, sources) ||
             !StylesByName(targetTable, targets))
             return Fail(kFailure);
-        for (const auto& [name, uid] : sources) {
+        for (const auto& [shown, uid] : sources) {
             InterfacePtr<const IVessaStyle> source(sourceRef.GetDataBase(), uid, UseDefaultIID());
-            if (ErrorCode e = Load(source, name, option, target, targets); e != kSuccess) return Fail(e);
+            if (ErrorCode e = Load(source, option, target, targets); e != kSuccess) return Fail(e);
         }
     }
 
 private:
-    // Loads one style, keeping the target's name map up to date.
-    static ErrorCode Load(const IVessaStyle* source, PMString name, ICorvaneFacade::LoadOptions option,
-                          IWorkspace* target, NameMap& targets) {
+    // Loads one style, keeping the target's name map up to date. A style added as it is keeps its stored name (a
+    // starter style stays its key); one renamed takes the new name as it shows.
+    static ErrorCode Load(const IVessaStyle* source, ICorvaneFacade::LoadOptions option, IWorkspace* target,
+                          NameMap& targets) {
         if (!source) return kFailure;
+        PMString name = source->GetName();
         if (option == ICorvaneFacade::kAddWithNewName)
-            while (targets.count(name)) GenerateName(name, kCopyStyleNameKey);
-        if (auto clash = targets.find(name); clash != targets.end()) {
+            while (targets.count(ShownName(name))) GenerateName(name, kCopyStyleNameKey);
+        if (auto clash = targets.find(ShownName(name)); clash != targets.end()) {
             InterfacePtr<IVessaStyle> existing(::GetDataBase(target), clash->second, UseDefaultIID());
             return existing ? CopyStyle(source, existing, option) : kFailure;
         }
@@ -77,7 +84,7 @@ private:
         if (ErrorCode e = CopyStyle(source, style, option); e != kSuccess) return e;
         // The copy gave it the source's name.
         style->SetName(name);
-        targets.emplace(name, created.GetUID());
+        targets.emplace(ShownName(name), created.GetUID());
         return kSuccess;
     }
 };

@@ -2,6 +2,7 @@
 // that is carried through the stream, and the current style.
 #include "model/interfaces/IVessaStyle.h"
 #include "model/interfaces/IVessaStyleNameTable.h"
+#include "model/styles/StyleNames.h"
 
 #include "db/IPMStream.h"
 #include "objmodel/CPMUnknown.h"
@@ -32,15 +33,8 @@ public:
 
     bool16 IsStyleInTable(UID style) const override { return Find(style) != fEntries.end() ? kTrue : kFalse; }
 
-    UID FindByName(const PMString& name) const override {
-        IDataBase* db = ::GetDataBase(this);
-        if (!db) return kInvalidUID;
-        for (const StyleData& entry : fEntries) {
-            InterfacePtr<IVessaStyle> style(db, entry.style, UseDefaultIID());
-            if (style && style->GetName() == name) return entry.style;
-        }
-        return kInvalidUID;
-    }
+    // By the stored or the shown name (model/styles/StyleNames.h).
+    UID FindByName(const PMString& name) const override { return FindStyleByName(*this, name); }
 
     void AddStyle(UID style) override {
         if (!style.IsValid()) return;

@@ -27,11 +27,10 @@ InterfacePtr<IVessaStyleNameTable> NameTableOf(const IWorkspace* workspace) {
     return InterfacePtr<IVessaStyleNameTable>(workspace, UseDefaultIID());
 }
 
-// The name a style shows: its stored name, translated when it is a key not yet translated.
+// The name a style shows: its stored name, translated when it is a key (the model's one rule for names).
 PMString ShownName(const IVessaStyle* style) {
-    PMString name = style->GetName();
-    if (name.IsTranslatable() && !name.IsTranslated()) name.Translate();
-    return name;
+    Utils<IPellixPrivateUtils> utils;
+    return utils ? utils->GetShownStyleName(style->GetName()) : style->GetName();
 }
 
 // The text of `key` as a name to store (not a key to translate again).

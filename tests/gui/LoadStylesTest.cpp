@@ -9,6 +9,7 @@
 #include "ui/IDialog.h"
 #include "ui/Robot.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -91,17 +92,50 @@ TEST_F(LoadStylesTest, OverwritingReplacesTheStylesOfTheSameName) {
     EXPECT_EQ(App()->CountDocuments(), 1);
 }
 
-TEST_F(LoadStylesTest, CancelOrOKWithoutAChoiceLoadsNothingAndClosesTheDocument) {
-    const std::function<void()> endings[] = {[this] {
-                                                 EXPECT_TRUE(robot.SetChecked(L::kKeepBoth, true));
-                                                 EXPECT_TRUE(robot.Cancel());
-                                             },
-                                             [this] { EXPECT_TRUE(robot.OK()); }};
-    for (const auto& ending : endings) {
-        LoadFrom(fPath, ending);
-        EXPECT_EQ(StyleCount(), fStylesBefore);
-        EXPECT_EQ(App()->CountDocuments(), 1);
-    }
+TEST_F(LoadStylesTest, CancelLoadsNothingAndClosesTheDocument) {
+    LoadFrom(fPath, [this] {
+        EXPECT_TRUE(robot.SetChecked(L::kKeepBoth, true));
+        EXPECT_TRUE(robot.Cancel());
+    });
+    EXPECT_EQ(StyleCount(), fStylesBefore);
+    EXPECT_EQ(App()->CountDocuments(), 1);
+}
+
+// The question opens with a choice made, the one that overwrites nothing: OK at once keeps both.
+TEST_F(LoadStylesTest, TheQuestionOpensWithKeepingBothChosen) {
+    LoadFrom(fPath, [this] {
+        InterfacePtr<ITriStateControlData> keepBoth(robot.Find(L::kKeepBoth), UseDefaultIID()),
+            overwrite(robot.Find(L::kOverwrite), UseDefaultIID());
+        EXPECT_TRUE(keepBoth->IsSelected());
+        EXPECT_FALSE(overwrite->IsSelected());
+        EXPECT_TRUE(robot.OK());
+    });
+    EXPECT_EQ(StyleCount(), fStylesBefore + 5);
+    EXPECT_EQ(SliderLimitOf(kFixRunts), 5) << "the existing style stays as it was";
+    EXPECT_EQ(App()->CountDocuments(), 1);
+}
+
+// Loading from the front document's own file: keeping both adds a copy of each style, listed in the panel under
+// the name it shows; replacing leaves the styles as they are. Neither says the operation failed.
+TEST_F(LoadStylesTest, TheFrontDocumentsOwnFileGivesCopiesOrLeavesTheStyles) {
+    ShowPanel();
+    const std::string own = ::testing::TempDir() + "/load-styles-own-" + std::to_string(::getpid()) + ".cvd";
+    InterfacePtr<IDocument> front(fBuilt.document, UseDefaultIID());
+    ASSERT_EQ(App()->SaveDocumentAs(front, own), kSuccess);
+    LoadFrom(own, [this] {
+        EXPECT_TRUE(robot.SetChecked(L::kOverwrite, true));
+        EXPECT_TRUE(robot.OK());
+    });
+    EXPECT_EQ(StyleCount(), fStylesBefore);
+    LoadFrom(own, [this] { EXPECT_TRUE(robot.OK()); });
+    EXPECT_EQ(StyleCount(), 2 * fStylesBefore);
+    EXPECT_EQ(SliderLimitOf("Fix Runts copy"), 5);
+    const std::vector<std::string> items = Items(W::kStyleDropDown);
+    for (const char* name :
+         {"[Default]", "[Default] copy", "Fill Column Holes", "Fill Column Holes copy", "Fix Runts", "Fix Runts copy"})
+        EXPECT_EQ(std::count(items.begin(), items.end(), name), 1) << name;
+    EXPECT_EQ(App()->CountDocuments(), 1);
+    std::remove(own.c_str());
 }
 
 TEST_F(LoadStylesTest, ADocumentTheUserHasOpenStaysOpen) {

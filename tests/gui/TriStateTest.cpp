@@ -71,7 +71,7 @@ TEST_F(TriStateTest, EveryPlaceWritesUnselectedZeroSelectedOneAndMixedTwo) {
              return t.State(P::kRuntsInPercent);
          },
          1},
-        {"the load choice before any click", kLoadStyles, [](auto& t) { return t.Choice(); }, 2},
+        {"the load choice before any click: keeping both", kLoadStyles, [](auto& t) { return t.Choice(); }, 1},
         {"the load choice keeping both", kLoadStyles,
          [](auto& t) {
              EXPECT_TRUE(t.robot.SetChecked(L::kKeepBoth, true));

@@ -116,6 +116,40 @@ TEST_F(DescribedStylesTest, ReplacesTheRulesOfAStyleOfTheSameName) {
     EXPECT_EQ(StyleNames(ws).size(), 4u);
 }
 
+// A style of the document is found by the name it shows as well as by the name it is stored under: declaring
+// the starter style "Fix Runts" by either gives it the described rules; a name that differs in case is another
+// style's.
+TEST_F(DescribedStylesTest, ReplacesTheRulesOfAStarterStyleNamedAsItShowsOrAsStored) {
+    struct Case {
+        const char* declared;
+        size_t styles;  // in the document afterwards
+    };
+    for (const Case& c :
+         {Case{"Fix Runts", 4}, Case{"0xBA400kFixWidowsPellixStyleStringKey", 4}, Case{"fix runts", 5}}) {
+        SCOPED_TRACE(c.declared);
+        InterfacePtr<IWorkspace> ws = Read(Describe(std::string(R"({")") + c.declared + R"(": {"rules": [
+            {"kind": "keepViolations", "attributes": ["leading"]}]}})"));
+        ASSERT_TRUE(ws);
+        EXPECT_EQ(StyleNames(ws).size(), c.styles);
+        InterfacePtr<IVessaStyle> declared = StyleNamed(ws, c.declared);
+        ASSERT_EQ(declared->GetPellixRuleCount(), 1);
+        EXPECT_EQ(::GetClass(NthRule(declared, 0)), kPellixRuleFixKeepViolationsBoss);
+    }
+}
+
+// The two kinds that repair nothing need no attributes; every other kind needs at least one.
+TEST_F(DescribedStylesTest, AttributesAreNeededOnlyByKindsThatRepair) {
+    InterfacePtr<IWorkspace> ws = Read(Describe(R"({"Inert": {"rules": [{"kind": "balanceColumns"},
+        {"kind": "listWidowsOrphans", "attributes": []}]}})"));
+    ASSERT_TRUE(ws);
+    EXPECT_EQ(StyleNamed(ws, "Inert")->GetPellixRuleCount(), 2);
+    for (const char* kind : {"storyOverset", "columnHoles", "paragraphWidowsOrphans", "contentsWidowsOrphans"}) {
+        std::string message;
+        EXPECT_FALSE(Read(Describe(std::string(R"({"S": {"rules": [{"kind": ")") + kind + R"("}]}})"), &message));
+        EXPECT_EQ(message, "fittingStyles.S.rules[0].attributes: a list of at least one element is expected") << kind;
+    }
+}
+
 // A wrong section refuses the whole description with a message naming the place; no document stays open.
 TEST_F(DescribedStylesTest, RefusesWrongSectionsNamingThePlace) {
     struct Case {
@@ -162,6 +196,15 @@ TEST_F(DescribedStylesTest, RefusesWrongSectionsNamingThePlace) {
          "fittingStyles.S.rules[1]: the rule equals an earlier rule of the style"},
         {R"({"[Mine]": {"rules": [{"kind": "runts", "attributes": ["tracking"]}]}})",
          "fittingStyles.[Mine]: the style cannot be made"},
+        {R"({"": {"rules": [{"kind": "runts", "attributes": ["tracking"]}]}})",
+         "fittingStyles.: a fitting style needs a name"},
+        // The starter style "Fix Runts" by the name it shows and by its stored key.
+        {R"({"Fix Runts": {"rules": [{"kind": "runts", "attributes": ["tracking"]}]},
+             "0xBA400kFixWidowsPellixStyleStringKey": {"rules": [{"kind": "runts", "attributes": ["leading"]}]}})",
+         "fittingStyles.0xBA400kFixWidowsPellixStyleStringKey: the fitting style \"Fix Runts\" is declared here a "
+         "second time"},
+        {R"({"S": {"rules": [{"kind": "balanceColumns", "attributes": "leading"}]}})",
+         "fittingStyles.S.rules[0].attributes: a list is expected"},
     };
     auto app = fSession.Application();
     const int32 open = app->CountDocuments();

@@ -1,5 +1,6 @@
 #include "StyleLifeSupport.h"
 
+#include "model/interfaces/IPellixPrivateUtils.h"
 #include "model/interfaces/IPellixStyleCmdData.h"
 
 #include <gtest/gtest.h>
@@ -67,18 +68,36 @@ TEST_F(LoadStylesTest, AddingUnderNewNamesGivesEveryIncomingStyleItsOwnName) {
     EXPECT_EQ(StyleNamed(fTarget, "A copy 1")->GetMaximumFontSizeAdjustment(), 5);
 }
 
-// Loading a workspace into itself would delete every rule it has: it is refused.
-TEST_F(LoadStylesTest, AWorkspaceCannotLoadItsOwnStyles) {
+// A workspace's own styles (the user chose the front document's own file): replacing them by themselves leaves
+// them as they are, every rule kept; keeping both adds a copy of each, with its rules, under the copy name.
+TEST_F(LoadStylesTest, AWorkspaceLoadsItsOwnStylesAsCopiesAndLosesNoRule) {
     InterfacePtr<IVessaStyle> def = StyleNamed(fTarget, "[Default]");
-    for (auto option : {ICorvaneFacade::kOverwriteExisting, ICorvaneFacade::kAddWithNewName})
-        EXPECT_EQ(F()->LoadVessaStylesFromWorkspaceToWorkspace(fTarget, fTarget, option), kFailure);
+    const auto names = StyleNames(fTarget);
+    ASSERT_EQ(names.size(), 4u);
+    EXPECT_EQ(F()->LoadVessaStylesFromWorkspaceToWorkspace(fTarget, fTarget, ICorvaneFacade::kOverwriteExisting),
+              kSuccess);
     EXPECT_EQ(def->GetPellixRuleCount(), 2);
-    EXPECT_EQ(StyleNames(fTarget).size(), 4u);
+    EXPECT_EQ(StyleNames(fTarget), names);
+    EXPECT_FALSE(CmdUtils::CanUndo());
+
+    ASSERT_EQ(F()->LoadVessaStylesFromWorkspaceToWorkspace(fTarget, fTarget, ICorvaneFacade::kAddWithNewName),
+              kSuccess);
+    EXPECT_EQ(StyleNames(fTarget).size(), 8u);
+    Utils<IPellixPrivateUtils> utils;
+    for (const std::string& name : names) {
+        PMString copy(name);
+        utils->GenerateName(copy, "0xBA400kVessaCopyStyleNameKey");  // "Fix Runts copy" for the key of "Fix Runts"
+        InterfacePtr<IVessaStyle> original = StyleNamed(fTarget, name.c_str()),
+                                  copied = StyleNamed(fTarget, copy.c_str());
+        ASSERT_TRUE(copied) << copy.GetString();
+        EXPECT_EQ(copied->GetPellixRuleCount(), original->GetPellixRuleCount()) << name;
+        EXPECT_GT(original->GetPellixRuleCount(), 0) << name;
+    }
+
     EXPECT_EQ(F()->LoadVessaStylesFromWorkspaceToWorkspace(nullptr, fTarget, ICorvaneFacade::kAddWithNewName),
               kFailure);
     EXPECT_EQ(F()->LoadVessaStylesFromWorkspaceToWorkspace(fSource, nullptr, ICorvaneFacade::kAddWithNewName),
               kFailure);
-    EXPECT_FALSE(CmdUtils::CanUndo());
 }
 
 TEST_F(LoadStylesTest, DuplicateNamesAreFoundAcrossWorkspaces) {

@@ -70,6 +70,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, AddStyleNameTest,
                          ::testing::Values(NameCase{"empty", "", ErrorCode(523)},
                                            NameCase{"existing", "[Default]", kPellixStyleNameExistsError},
                                            NameCase{"bracketed", "[x]", kPellixBracketedStyleNameError},
+                                           // The starter style stored as its key shows this name.
+                                           NameCase{"shown_by_another", "Fix Runts", kPellixStyleNameExistsError},
+                                           NameCase{"differs_in_case", "fix runts", kSuccess},
                                            NameCase{"one_bracket", "[", kSuccess},
                                            NameCase{"unbalanced", "]x[", kSuccess},
                                            NameCase{"plain", "Loose", kSuccess}),
@@ -335,13 +338,16 @@ TEST_P(RenameTest, RenamingIsChecked) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RenameTest,
-    ::testing::Values(RenameCase{"free_name", "Loose", "Looser", kSuccess},
-                      RenameCase{"onto_another_style", "Loose", "0xBA400kFixWidowsPellixStyleStringKey",
-                                 kPellixStyleNameExistsError},
-                      RenameCase{"to_default", "Loose", "[Default]", kPellixBracketedStyleNameError},
-                      RenameCase{"bracketed", "Loose", "[x]", kPellixBracketedStyleNameError},
-                      RenameCase{"the_default", "[Default]", "Mine", kPellixRenameDefaultStyleError},
-                      RenameCase{"empty", "Loose", "", ErrorCode(523)}),
+    ::testing::Values(
+        RenameCase{"free_name", "Loose", "Looser", kSuccess},
+        RenameCase{"onto_another_style", "Loose", "0xBA400kFixWidowsPellixStyleStringKey", kPellixStyleNameExistsError},
+        RenameCase{"to_default", "Loose", "[Default]", kPellixBracketedStyleNameError},
+        RenameCase{"bracketed", "Loose", "[x]", kPellixBracketedStyleNameError},
+        RenameCase{"onto_a_shown_name", "Loose", "Fix Runts", kPellixStyleNameExistsError},
+        RenameCase{"differs_in_case", "Loose", "fix runts", kSuccess},
+        RenameCase{"to_its_own_shown_name", "0xBA400kFixWidowsPellixStyleStringKey", "Fix Runts", kSuccess},
+        RenameCase{"the_default", "[Default]", "Mine", kPellixRenameDefaultStyleError},
+        RenameCase{"empty", "Loose", "", ErrorCode(523)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StyleCommandsTest, DefaultStyleLimitsChangeWithoutRenaming) {

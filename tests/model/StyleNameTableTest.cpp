@@ -96,6 +96,25 @@ TEST_F(StyleNameTableTest, FindsByNameCaseSensitivelyTheFirstAdded) {
     EXPECT_FALSE(fTable->FindByName("Z").IsValid());
 }
 
+// A style stored as a localisation key (as the starter styles are) is found by that key and by the name it shows;
+// a style stored under the very name asked for comes first, wherever it stands; case still counts.
+TEST_F(StyleNameTableTest, FindsByTheStoredNameFirstThenByTheNameAStyleShows) {
+    constexpr const char* kKey = "0xBA400kFixWidowsPellixStyleStringKey";
+    PMString shown(kKey);
+    shown.Translate();
+    ASSERT_NE(shown.GetString(), kKey) << "the model's string table gives the key its text";
+    AddAll();
+    InterfacePtr<IVessaStyle> a(fDB.get(), A(), UseDefaultIID()), c(fDB.get(), C(), UseDefaultIID());
+    a->SetName(kKey);
+    EXPECT_EQ(fTable->FindByName(kKey), A());
+    EXPECT_EQ(fTable->FindByName(shown), A());
+    EXPECT_EQ(fTable->FindByName(PMString(shown.GetString())), A()) << "a plain text, as typed";
+    EXPECT_FALSE(fTable->FindByName("fix runts").IsValid());
+    c->SetName(shown.GetString());  // a style stored under the shown text, after the one stored as the key
+    EXPECT_EQ(fTable->FindByName(shown), C());
+    EXPECT_EQ(fTable->FindByName(kKey), A());
+}
+
 // The layout: count, then each entry's style (owned) and number, then the current style.
 TEST_F(StyleNameTableTest, StreamLayoutIsPinned) {
     fTable->AddStyle(A());

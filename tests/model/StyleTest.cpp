@@ -206,6 +206,23 @@ TEST_F(PersistentStyleTest, StreamRoundTripsEveryFieldAndTheRules) {
     EXPECT_EQ(RuleUIDs(copy), (std::vector<UID>{::GetUID(r1), ::GetUID(r2)}));
 }
 
+// A name holds what is saved of it, its text and whether it is a key: a text made from a key and extended
+// ("New Style" and a number) is that text for every list, before it is saved as after.
+TEST_F(PersistentStyleTest, KeepsItsNameAsItIsSaved) {
+    auto working = CreateInMemory<IVessaStyle>(kVessaStyleInMemoryBoss);
+    for (IVessaStyle* style : {static_cast<IVessaStyle*>(fStyle.get()), static_cast<IVessaStyle*>(working.get())}) {
+        PMString offered("0xBA400kVessaNewStyleNameKey", PMString::kTranslateDuringCall);
+        offered.SetTranslatable(kFalse);
+        offered.AppendNumber(1);
+        style->SetName(offered);
+        EXPECT_EQ(style->GetName().GetKey(), offered.GetString());
+        EXPECT_FALSE(style->GetName().IsTranslatable());
+        style->SetName("0xBA400kFixWidowsPellixStyleStringKey");
+        EXPECT_EQ(style->GetName().GetString(), "0xBA400kFixWidowsPellixStyleStringKey");
+        EXPECT_TRUE(style->GetName().IsTranslatable()) << "a key stays a key";
+    }
+}
+
 TEST_F(PersistentStyleTest, OlderStreamWithoutSpaceBetweenAndKeepLinesStillReads) {
     fStyle->SetName("Old");
     fStyle->SetMaximumLeadingAdjustment(3);

@@ -165,6 +165,19 @@ TEST_F(StyleScriptTest, NamesTheModelOrAnotherStyleHoldsAreRefused) {
     EXPECT_EQ(NameOf(style), "Loose");
 }
 
+// A name the style cannot have says why: an empty one that a style needs a name, not the host's bare code.
+TEST_F(StyleScriptTest, AnEmptyNameIsRefusedSayingThatAStyleNeedsAName) {
+    ScriptObject style = NewStyle();
+    const int32 count = Document().CountOf("tfsy");
+    const ScriptResult renamed = style.Put("pnam", ScriptData::FromString(""));
+    const ScriptResult copied = style.Call("dupe", Parameters({{"pnam", ScriptData::FromString("")}}));
+    for (const ScriptResult& r : {renamed, copied}) {
+        EXPECT_FALSE(r.Succeeded());
+        EXPECT_EQ(r.Message().GetString(), "A fitting style needs a name.");
+    }
+    EXPECT_EQ(Document().CountOf("tfsy"), count);
+}
+
 TEST_F(StyleScriptTest, NewStylesTakeTheNextFreeNameAndBecomeCurrent) {
     const std::string t = Text("0xBA400kVessaNewStyleNameKey").GetString();
     EXPECT_EQ(NameOf(NewStyle()), t);

@@ -295,6 +295,50 @@ TEST_F(CorvaneHost, CheckListsViolationsAndExitsWithItsOwnCode) {
     EXPECT_TRUE(unknown.out.empty());
 }
 
+// A style is found by the name it is stored under or the name it shows, on both roads a name reaches the host
+// program by: a description declaring a style, and --style. A description that names the starter style "Fix
+// Runts" (stored as its key) by either name gives it the described rule, which --style then runs by either
+// name; a name that differs only in case is another style's, and --style says which name it may have meant.
+TEST_F(CorvaneHost, DescriptionsAndStyleOptionFindAStyleByItsStoredAndItsShownName) {
+    constexpr const char* kKey = "0xBA400kFixWidowsPellixStyleStringKey";
+    const std::string overset = "rule 1 (Story Rules): The story does not fit its frames.";
+    struct Case {
+        const char* label;
+        const char* declared;
+        std::vector<const char*> runs;  // --style names that run the declared rule
+    };
+    const Case cases[] = {{"shown", "Fix Runts", {"Fix Runts", kKey}},
+                          {"stored", kKey, {"Fix Runts", kKey}},
+                          {"case", "fix runts", {"fix runts"}},
+                          {"free", "Loose", {"Loose"}}};
+    std::string fixture = kFixture;
+    fixture.insert(fixture.rfind('}'), R"(, "fittingStyles": {"NAME": {"rules": [
+        {"kind": "storyOverset", "attributes": ["tracking"]}]}})");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::string text = fixture;
+        text.replace(text.find("NAME"), 4, c.declared);
+        const std::string doc = File(std::string(c.label) + ".json", text);
+        for (const char* name : c.runs) {
+            const Result r = Run({"check", doc, "--style", name});
+            EXPECT_EQ(r.exit, 3) << name << r.err;
+            EXPECT_THAT(r.out, HasSubstr(overset)) << name;
+        }
+    }
+    // Without a declaration the starter style keeps its runt rule, and a name that differs from it only in case
+    // names no style.
+    const std::string doc = File("doc.json", kFixture);
+    for (const char* name : {"Fix Runts", kKey}) {
+        const Result r = Run({"check", doc, "--style", name});
+        EXPECT_NE(r.exit, 1) << name << r.err;
+        EXPECT_THAT(r.out, ::testing::Not(HasSubstr(overset))) << name;
+    }
+    const Result other = Run({"check", doc, "--style", "fix runts"});
+    EXPECT_EQ(other.exit, 1);
+    EXPECT_THAT(other.err, HasSubstr("no fitting style named \"fix runts\" (names are case-sensitive: did you mean "
+                                     "\"Fix Runts\"?)"));
+}
+
 // A valid document with nothing to check, in either scope: no stories at all, or only empty ones (shown in a
 // frame or not). Nothing is found, and fix has nothing to do.
 TEST_F(CorvaneHost, ChecksDocumentsWithoutTextToCheck) {
