@@ -13,7 +13,6 @@
 #include "db/IWorkspace.h"
 #include "objmodel/Utils.h"
 
-#include <set>
 
 namespace corvane::model {
 namespace {
@@ -132,16 +131,11 @@ ErrorCode SetCurrentStyle(const UIDRef& workspace, UID style) {
 bool16 DuplicateNamesExist(IWorkspace* first, IWorkspace* second) {
     InterfacePtr<IVessaStyleNameTable> a = TableOf(first), b = TableOf(second);
     if (!a || !b || a->GetNumStyles() < 1 || b->GetNumStyles() < 1) return kFalse;
-    std::set<PMString> names;
-    for (int32 i = 0; i < a->GetNumStyles(); ++i) {
-        InterfacePtr<IVessaStyle> style(::GetDataBase(a), a->GetNthStyle(i), UseDefaultIID());
-        if (!style) return kFalse;
-        names.insert(style->GetName());
-    }
+    // By the first table's look-up: a name stored or shown in both (a starter style's key and its text) is one.
     for (int32 i = 0; i < b->GetNumStyles(); ++i) {
         InterfacePtr<IVessaStyle> style(::GetDataBase(b), b->GetNthStyle(i), UseDefaultIID());
         if (!style) return kFalse;
-        if (names.count(style->GetName())) return kTrue;
+        if (a->FindByName(style->GetName()).IsValid()) return kTrue;
     }
     return kFalse;
 }

@@ -61,6 +61,19 @@ public:
         }
         return texts;
     }
+    // Types `name` into the style dialog (a new style's, or `style`'s) and confirms; true when OK closed it, a
+    // refusal as taken expected when `taken`.
+    bool NameInDialog(Mode mode, const UIDRef& style, const char* name, bool taken) {
+        bool closed = false;
+        OpenStyleDialog(mode, style, [&](IDialog* dialog) {
+            fRobot.Retype(SW::kName, PMString(name));
+            if (taken) fRobot.ExpectAlert(CAlert::kError, "NameExists");
+            fRobot.OK();
+            closed = !dialog->IsOpen();
+            if (!closed) fRobot.Cancel();
+        });
+        return closed;
+    }
     // The items of a drop-down as the window shows them.
     std::vector<std::string> ShownItems(WidgetID dropDown) const {
         InterfacePtr<IStringListControlData> items(fRobot.Find(dropDown), UseDefaultIID());
@@ -171,27 +184,11 @@ TEST_F(ShownNamesTest, EveryRoadFindsAStyleByItsStoredAndItsShownName) {
          }},
         {"dialog new",
          [](ShownNamesTest& t, const char* name, bool taken) {
-             bool made = false;
-             t.OpenStyleDialog(Mode::kNewStyle, UIDRef(), [&](IDialog* dialog) {
-                 t.fRobot.Retype(SW::kName, PMString(name));
-                 if (taken) t.fRobot.ExpectAlert(CAlert::kError, "NameExists");
-                 t.fRobot.OK();
-                 made = !dialog->IsOpen();
-                 if (!made) t.fRobot.Cancel();
-             });
-             return made;
+             return t.NameInDialog(Mode::kNewStyle, UIDRef(), name, taken);
          }},
         {"dialog rename",
          [](ShownNamesTest& t, const char* name, bool taken) {
-             bool renamed = false;
-             t.OpenStyleDialog(Mode::kEditStyle, t.AddStyle("Mine"), [&](IDialog* dialog) {
-                 t.fRobot.Retype(SW::kName, PMString(name));
-                 if (taken) t.fRobot.ExpectAlert(CAlert::kError, "NameExists");
-                 t.fRobot.OK();
-                 renamed = !dialog->IsOpen();
-                 if (!renamed) t.fRobot.Cancel();
-             });
-             return renamed;
+             return t.NameInDialog(Mode::kEditStyle, t.AddStyle("Mine"), name, taken);
          }},
     };
     for (const Road& road : roads)
