@@ -475,10 +475,19 @@ ErrorCode VessaGUIHelper::RemovePellixChanges(Scope scope) const {
     }
     DoSliderAndDisclosureBoxValuesDefault();
     if (result == kSuccess) {
+        // What was found describes the text before the removal: it goes, from the runner and the panel.
         InterfacePtr<IPellixRuleRunner> runner(document, UseDefaultIID());
         if (runner) runner->SelectionChanged(Host::TextRange());
+        ShowNoResults(GetPanelControlData(VessaWidgets::kPanel));
     }
     return result;
+}
+
+void VessaGUIHelper::ShowNoResults(IPanelControlData* panel) const {
+    larchmoss::UIHelper ui;
+    (void)ui.SetTextWidget(panel, VessaWidgets::kDescription, PMString(), kTrue, kTrue);  // none without the panel
+    SetWidgetVisibility(panel, VessaWidgets::kStatusCircle, 0);
+    SetWidgetVisibility(panel, VessaWidgets::kErrorCount, 0);
 }
 
 void VessaGUIHelper::DoSliderAndDisclosureBoxValuesDefault() const {

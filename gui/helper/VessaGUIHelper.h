@@ -98,6 +98,8 @@ public:
     // Asks, then removes the tracked changes of the story (1), the document (2), the rest of the story (3) or
     // the selection (4); refreshes the value display. 0 when removed or declined, 1 when nothing could be done.
     ErrorCode RemovePellixChanges(Scope scope) const;
+    // The fitting panel's results as before a search: no description, no count.
+    void ShowNoResults(IPanelControlData* panel) const;
     // Resets the slider to 0 and shows the values of the selected text (the defaults without one).
     void DoSliderAndDisclosureBoxValuesDefault() const;
     // One default text attribute of the front document (the session's without one); 0 when missing.

@@ -10,6 +10,7 @@
 #include "model/interfaces/IVessaFitTypeSuite.h"
 #include "model/interfaces/IVessaStyle.h"
 
+#include "cmd/ICommand.h"
 #include "objmodel/Utils.h"
 #include "select/ISelection.h"
 #include "ui/IControlView.h"
@@ -110,16 +111,23 @@ ErrorCode VessaPanelObserver::updateTightenORLoosenessBySilderValue(IVessaFitTyp
     return suite->FitType(style.get(), element, steps);
 }
 
+ErrorCode VessaPanelObserver::applyCopyfit(IVessaFitTypeSuite* suite, const PMReal& value, const char* undoName) {
+    // Taking the old copy-fit off and putting the new one on are one change of the user's, one undo step; a
+    // failure rolls both back, so that the text keeps the value it had.
+    CmdUtils::AbortableSequence sequence{PMString(undoName)};
+    if (updateTightenORLoosenessBySilderValue(suite, value) == kFailure) return kFailure;
+    return sequence.End();
+}
+
 void VessaPanelObserver::HandleSliderMoved(IVessaFitTypeSuite* suite) {
     PMReal limit;
     if (!CurrentSliderLimit(limit)) return;
     const PMReal value = WithinLimit(getSliderValue(), limit);
     const SelectionInfo info = ReadSelection(suite);
     if (info.slider == value) return;
-    if (updateTightenORLoosenessBySilderValue(suite, value) == kFailure) {
-        // Back to the value shown before the move, in the text as on the slider.
+    if (applyCopyfit(suite, value, "0x10BA00kCopyfitBySliderUndoKey") == kFailure) {
+        // Back to the value shown before the move, which the text kept.
         setSliderValue(getSliderValueInEditBox(), 0);
-        (void)updateTightenORLoosenessBySilderValue(suite, getSliderValueInEditBox());  // restoring what was there
         return;
     }
     setSliderValueInEditBox(value, 0);
@@ -142,9 +150,9 @@ void VessaPanelObserver::HandleValueTyped(IVessaFitTypeSuite* suite) {
         setSliderValueInEditBox(getSliderValue(), 0);
         return;
     }
-    if (updateTightenORLoosenessBySilderValue(suite, value) == kFailure) {
+    if (applyCopyfit(suite, value, "0x10BA00kCopyfitByValueUndoKey") == kFailure) {
+        // Back to the value shown before, which the text kept.
         setSliderValueInEditBox(getSliderValue(), 0);
-        (void)updateTightenORLoosenessBySilderValue(suite, getSliderValue());  // restoring what was there
         return;
     }
     setSliderValue(value, 0);

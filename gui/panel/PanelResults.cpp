@@ -59,11 +59,14 @@ void VessaPanelObserver::updateRuleResults(ISubject* document, int16 showNoViola
     }
     IPanelControlData* panel = GetPanelControlData();
     larchmoss::UIHelper ui;
-    (void)ui.SetTextWidget(panel, kDescription, description, kTrue, kTrue);  // a missing widget is skipped
-    const int16 shown = counted || !description.empty() ? 1 : 0;
     VessaGUIHelper helper;
-    helper.SetWidgetVisibility(panel, kStatusCircle, shown);
-    helper.SetWidgetVisibility(panel, kErrorCount, shown);
+    if (!counted && description.empty()) {
+        helper.ShowNoResults(panel);
+    } else {
+        (void)ui.SetTextWidget(panel, kDescription, description, kTrue, kTrue);  // a missing widget is skipped
+        helper.SetWidgetVisibility(panel, kStatusCircle, 1);
+        helper.SetWidgetVisibility(panel, kErrorCount, 1);
+    }
     (void)ui.SetScrollBarEnabling(panel, kDescriptionScroller);
 }
 

@@ -129,7 +129,7 @@ void VessaPanelObserver::detachWidgets() {
 
 void VessaPanelObserver::FollowActiveContext() {
     ISession* session = GetExecutionContextSession();
-    Follow(fContext, session, this, {IID_IACTIVECONTEXT}, ISubject::kRegularAttachment);
+    Follow(fContext, session, this, {IID_IACTIVECONTEXT, IID_ICOMMANDHISTORY}, ISubject::kRegularAttachment);
     IActiveContext* context = ActiveContext();
     Follow(fSelection, context ? context->GetContextSelection() : nullptr, this,
            {IID_ISELECTIONMANAGER, IID_ISELECTIONATTRIBUTES}, ISubject::kRegularAttachment);
@@ -141,7 +141,7 @@ void VessaPanelObserver::FollowActiveContext() {
 
 void VessaPanelObserver::LeaveFollowed() {
     Leave(fSelection, this, {IID_ISELECTIONMANAGER, IID_ISELECTIONATTRIBUTES}, ISubject::kRegularAttachment);
-    Leave(fContext, this, {IID_IACTIVECONTEXT}, ISubject::kRegularAttachment);
+    Leave(fContext, this, {IID_IACTIVECONTEXT, IID_ICOMMANDHISTORY}, ISubject::kRegularAttachment);
     Leave(fWorkspace, this, {IID_IVESSASTYLE}, ISubject::kLazyAttachment);
     Leave(fDocument, this, {IID_IPELLIXRULERUNNER}, ISubject::kLazyAttachment);
 }
@@ -150,6 +150,9 @@ void VessaPanelObserver::Update(const ClassID& theChange, ISubject* theSubject, 
                                 void* changedBy) {
     if (protocol == IID_IACTIVECONTEXT) {
         HandleContextChanged();
+    } else if (protocol == IID_ICOMMANDHISTORY) {
+        // Undo or redo changed the text under the results: they are put away, as before a search.
+        clearResults();
     } else if (protocol == IID_ISELECTIONMANAGER) {
         HandleSelectionChanged();
     } else {
@@ -245,6 +248,11 @@ void VessaPanelObserver::HandleScopeChosen() {
     VessaGUIHelper().SetWidgetVisibility(panel, kErrorCount, 0);
 }
 
+UID VessaPanelObserver::CurrentStyleUID() {
+    InterfacePtr<IVessaStyle> style(VessaGUIHelper().QueryCurrentPellixStyle());
+    return style ? ::GetUID(style) : kInvalidUID;
+}
+
 void VessaPanelObserver::HandleContextChanged() {
     IActiveContext* context = ActiveContext();
     IWorkspace* workspace = context ? context->GetContextWorkspace() : nullptr;
@@ -258,17 +266,36 @@ void VessaPanelObserver::HandleContextChanged() {
 
 void VessaPanelObserver::LazyUpdate(ISubject* theSubject, const PMIID& protocol, const LazyNotificationData*) {
     if (protocol == IID_IPELLIXRULERUNNER) {
+        // The results are the current style's.
+        fResultsStyle = CurrentStyleUID();
         updateRuleResults(theSubject, 1);
         updateButtons();
     } else if (protocol == IID_IVESSASTYLE) {
         IActiveContext* context = ActiveContext();
         VessaGUIHelper().UpdatePaletteStyleList(context ? context->GetContextWorkspace() : nullptr, this);
+        // The results go with the style they were found with, when it is deleted or another is chosen.
+        if (fResultsStyle.IsValid() && fResultsStyle != CurrentStyleUID()) clearResults();
     }
+}
+
+void VessaPanelObserver::clearResults() {
+    fResultsStyle = kInvalidUID;
+    IActiveContext* context = ActiveContext();
+    InterfacePtr<IPellixRuleRunner> runner(context ? context->GetContextDocument() : nullptr, UseDefaultIID());
+    if (runner) runner->SelectionChanged(Host::TextRange());
+    updateRuleResults(nullptr, 0);
+    updateButtons();
 }
 
 void VessaPanelObserver::HandleSelectionChanged() {
     IActiveContext* context = ActiveContext();
-    if (!context || !context->GetContextSelection()) return;
+    if (!context) return;
+    if (!context->GetContextSelection()) {
+        // No document: the panel as it opens without one.
+        updateRuleResults(nullptr, 0);
+        updateButtons();
+        return;
+    }
     InterfacePtr<IVessaFitTypeSuite> suite = ContextSuite();
     InterfacePtr<IVessaStyle> style(VessaGUIHelper().QueryCurrentPellixStyle());
     if (suite && style) (void)suite->SelectionChanged(style.get());  // the runner keeps or resets its results
@@ -305,8 +332,10 @@ void VessaPanelObserver::updateButtons() {
     IPanelControlData* panel = GetPanelControlData();
     IControlView* scopeView = panel ? panel->FindWidget(kScopeDropDown) : nullptr;
     InterfacePtr<IDropDownListController> scopes(scopeView, UseDefaultIID());
-    if (!context || !context->GetContextSelection() || !scopes) return;
-    InterfacePtr<IVessaFitTypeSuite> suite = ContextSuite();
+    if (!context || !scopes) return;
+    // Without a document nothing can be searched: every search widget is disabled.
+    InterfacePtr<IVessaFitTypeSuite> suite =
+        context->GetContextSelection() ? ContextSuite() : InterfacePtr<IVessaFitTypeSuite>();
     const bool16 textSelected = suite && suite->IsTextOrTextFrameSelected();
     const bool16 canFit = suite && suite->CanFitType();
     const bool16 highlighted = suite && suite->isTextHighlighted();

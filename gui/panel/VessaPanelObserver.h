@@ -70,6 +70,11 @@ private:
     // Steps to the next violation, asking at an end of the scope whether to go on from the other end.
     ErrorCode stepTo(IPellixRuleRunner* runner, Scope scope, Host::TextRange& range, Direction direction);
     void HandleSelectionChanged();
+    // Puts the runner's results away and shows the panel as before a search.
+    void clearResults();
+    static UID CurrentStyleUID();
+    // Copy-fits the selection to `value` as one undo step named `undoName`.
+    ErrorCode applyCopyfit(IVessaFitTypeSuite* suite, const PMReal& value, const char* undoName);
     void HandleSliderMoved(IVessaFitTypeSuite* suite);
     void HandleValueTyped(IVessaFitTypeSuite* suite);
     void HandleSelectionAttributes(IVessaFitTypeSuite* suite);
@@ -98,6 +103,7 @@ private:
     InterfacePtr<ISubject> fSelection;  // the active selection, followed at once
     InterfacePtr<ISubject> fWorkspace;  // the active workspace, followed lazily for its styles
     InterfacePtr<ISubject> fDocument;   // the front document, followed lazily for its runner
+    UID fResultsStyle;                  // the style whose results the panel shows
 };
 
 // The panel layout of the two section states: the tops of the two groups below the sections and the panel's

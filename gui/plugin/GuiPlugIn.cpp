@@ -50,6 +50,8 @@ PluginResources MakeResources() {
             {"0x10BA00kVessaGuiEditStyleKey", "Edit"},
             {"0x10BA00kVessaGuiDeleteStyleKey", "Delete"},
             {"0x10BA00kVessaGuiCopyfitSectionKey", "Copy-Fit"},
+            {"0x10BA00kCopyfitBySliderUndoKey", "Copy-Fit with the Slider"},
+            {"0x10BA00kCopyfitByValueUndoKey", "Copy-Fit to a Typed Value"},
             {"0x10BA00kVessaGuiMinimumKey", "Min"},
             {"0x10BA00kVessaGuiDesiredKey", "Desired"},
             {"0x10BA00kVessaGuiMaximumKey", "Max"},

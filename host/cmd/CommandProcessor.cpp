@@ -28,6 +28,11 @@
 
 namespace {
 
+std::vector<host::cmd::CommandProcessor::HistoryHandler>& HistoryHandlers() {
+    static std::vector<host::cmd::CommandProcessor::HistoryHandler> handlers;
+    return handlers;
+}
+
 std::vector<host::cmd::CommandProcessor::EndHandler>& EndHandlers() {
     static std::vector<host::cmd::CommandProcessor::EndHandler> handlers;
     return handlers;
@@ -226,6 +231,7 @@ ErrorCode Undoable(bool undo) {
     if (s.rebroadcaster)
         for (const Broadcast& b : again)
             if (b.db && b.db->IsValidUID(b.uid)) s.rebroadcaster(b.db, b.uid, b.change, b.protocol, b.changer.get());
+    for (host::cmd::CommandProcessor::HistoryHandler handler : HistoryHandlers()) handler(undo);
     return kSuccess;
 }
 
@@ -413,6 +419,10 @@ void Reset() {
     ClearHistory();
     s.error = kSuccess;
     s.errorMessage = PMString();
+}
+
+void AddHistoryHandler(HistoryHandler handler) {
+    if (handler) HistoryHandlers().push_back(handler);
 }
 
 void AddOutermostEndHandler(EndHandler handler) {

@@ -18,6 +18,10 @@ void Reset();
 using EndHandler = void (*)();
 void AddOutermostEndHandler(EndHandler handler);
 
+// Called after each undo (`undone` true) or redo, once the step's broadcasts were made again.
+using HistoryHandler = void (*)(bool undone);
+void AddHistoryHandler(HistoryHandler handler);
+
 // Broadcasts and undo. The notification layer records here each broadcast on the subject of a persistent object
 // (`db`, `uid`); one made while a recorded command or sequence is open becomes part of its undo step. Undo and
 // redo of the step make its broadcasts again, in the order they were made, on the objects that exist after the

@@ -1,6 +1,7 @@
 // The active context on the session.
 #include "app/IFrontViewUtils.h"
 #include "app/ISession.h"
+#include "cmd/CommandProcessor.h"
 #include "db/IDocument.h"
 #include "db/IWorkspace.h"
 #include "notify/ISubject.h"
@@ -39,6 +40,17 @@ public:
         return view.get();  // its window holds it
     }
 };
+
+// Undo and redo are told on the session's subject, where the user interface hears the active context.
+void TellHistoryMoved(bool undone) {
+    InterfacePtr<ISubject> session(GetExecutionContextSession(), IID_ISUBJECT);
+    if (session) session->ModelChange(undone ? kHistoryUndoneMessage : kHistoryRedoneMessage, IID_ICOMMANDHISTORY);
+}
+
+[[maybe_unused]] const bool gTellsHistoryMoves = [] {
+    host::cmd::CommandProcessor::AddHistoryHandler(&TellHistoryMoved);
+    return true;
+}();
 
 }  // namespace
 }  // namespace host::ui

@@ -58,6 +58,8 @@ constexpr ClassID kRealChangeStateMessage{0x70090105};    // a slider's value ch
 constexpr ClassID kListSelectionChangedMessage{0x70090106};  // a tree view's selected rows changed
 constexpr ClassID kColorChangedMessage{0x70090107};          // a colour list's chosen swatch changed
 constexpr ClassID kActiveContextChangedMessage{0x70090108};  // on 0x122; changedBy points to the PMIID that changed
+constexpr ClassID kHistoryUndoneMessage{0x70090109};  // on IID_ICOMMANDHISTORY: an undo step was undone
+constexpr ClassID kHistoryRedoneMessage{0x7009010A};  // on IID_ICOMMANDHISTORY: an undo step was redone
 
 // ---- Interfaces with the host's numbers -------------------------------------------------------------------------
 constexpr PMIID IID_ICURSORMGR{0x10B};
@@ -106,6 +108,9 @@ constexpr PMIID IID_IACTIONSTATELIST{0x7009000D};
 constexpr PMIID IID_ISERVICEREGISTRY{0x7009000E};
 constexpr PMIID IID_ILAYOUTVIEWDATA{0x7009000F};
 constexpr PMIID IID_IDOCUMENTPRESENTATION{0x70090010};
+// The protocol on which the session's subject tells that undo or redo took a step back or brought it again, once
+// the step's own broadcasts were made again: what was worked out from the documents before may hold no longer.
+constexpr PMIID IID_ICOMMANDHISTORY{0x70090011};
 
 // ---- Services ----------------------------------------------------------------------------------------------------
 // Dialog creators: classes carrying IDialogCreator serve this ID; the service registry finds one by its class.

@@ -5,6 +5,8 @@
 
 #include "ui/IActionComponent.h"
 
+#include <functional>
+
 namespace corvane::test {
 namespace {
 
@@ -155,6 +157,37 @@ TEST_F(PanelCopyfitTest, TheValueBoxesShowTheSelectedParagraphAndTheDefaultsWith
     ASSERT_TRUE(Click(W::kRemoveChanges));
     EXPECT_EQ(ValueBoxes(), (std::vector<std::string>{"80.0%", "100.0%", "133.0%", "0.0%", "0.0%", "0.0%", "100.0%",
                                                       "100.0%", "100.0%", "0"}));
+}
+
+// One slider move or one typed value is one undo step, named for what the user did: taking the old copy-fit off
+// and putting the new one on are one change. Undoing it gives the text back its copy-fit value as it was.
+TEST_F(PanelCopyfitTest, OneMoveOrOneTypedValueIsOneUndoStep) {
+    struct Case {
+        const char* name;
+        std::function<bool()> act;
+        const char* undoName;
+        double steps;
+    };
+    const Case cases[] = {
+        {"a slider move",
+         [] { return host::ui::UserInput::KeyDown(Widget(W::kSlider), VirtualKeys::kUpArrow); },
+         "0x10BA00kCopyfitBySliderUndoKey", 2},
+        {"a typed value", [] { return Enter(Widget(W::kSliderEditBox), "-3"); }, "0x10BA00kCopyfitByValueUndoKey",
+         -3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SelectText(RangeData(2, 20));
+        ASSERT_TRUE(Enter(Widget(W::kSliderEditBox), "1"));
+        ASSERT_EQ(SelectionSteps(), 1);
+        const int32 depth = CmdUtils::GetUndoDepth();
+        ASSERT_TRUE(c.act());
+        EXPECT_EQ(SelectionSteps(), c.steps);
+        EXPECT_EQ(CmdUtils::GetUndoDepth(), depth + 1);
+        EXPECT_EQ(CmdUtils::GetUndoName().GetKey(), c.undoName);
+        ASSERT_EQ(CmdUtils::Undo(), kSuccess);
+        EXPECT_EQ(SelectionSteps(), 1);
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "ui/IDocumentPresentation.h"
 
+#include <functional>
 #include <optional>
 
 namespace corvane::test {
@@ -221,6 +222,74 @@ TEST_F(PanelRoadsTest, TheEndsOfFindAndNextOversetAskAlike) {
     alerts.Expect(CAlert::kInformation, "Finished searching the document.");
     ASSERT_TRUE(Click(W::kFixAll));
     EXPECT_EQ(alerts.Shown().back().kind, CAlert::kInformation);
+}
+
+// Results that no longer describe the document go: after closing the last document, undo or redo of a fix, of
+// fix all or of removing the changes, and deleting the style they were found with, the panel shows no
+// description and no count, as before a search, and its next search starts afresh.
+TEST_F(PanelRoadsTest, ResultsThatNoLongerHoldGo) {
+    using Act = std::function<void(PanelRoadsTest&, ScriptedAlerts&)>;
+    const Act findNext = [](PanelRoadsTest& t, ScriptedAlerts&) { ASSERT_TRUE(t.Click(W::kFindNext)); };
+    const Act fixAll = [](PanelRoadsTest& t, ScriptedAlerts& alerts) {
+        alerts.Expect(CAlert::kInformation, "0x10BA00kFinishedSearchingDocumentStringKey");
+        ASSERT_TRUE(t.Click(W::kFixAll));
+    };
+    const Act removeChanges = [](PanelRoadsTest& t, ScriptedAlerts& alerts) {
+        alerts.Expect(CAlert::kWarning, "0x10BA00kShouldRemovePellixChangesFromDocKey", CAlert::kConfirmed);
+        ASSERT_TRUE(t.Click(W::kRemoveChanges));
+    };
+    const Act fix = [](PanelRoadsTest& t, ScriptedAlerts&) {
+        ASSERT_TRUE(t.Click(W::kFindNext));
+        ASSERT_TRUE(t.Click(W::kFixFound));
+    };
+    const Act undo = [](PanelRoadsTest&, ScriptedAlerts&) { ASSERT_EQ(CmdUtils::Undo(), kSuccess); };
+    struct Case {
+        const char* name;
+        std::vector<Act> before;  // what shows the results
+        Act act;
+        int32 left;  // the violations a search finds afterwards; -1: no search can be made
+    };
+    const Case cases[] = {
+        {"closing the last document", {findNext},
+         [](PanelRoadsTest& t, ScriptedAlerts&) {
+             InterfacePtr<IDocument> document(t.fBuilt.document, UseDefaultIID());
+             ASSERT_EQ(t.fSession.Application()->CloseDocument(document), kSuccess);
+         },
+         -1},
+        {"undo of a fix", {fix}, undo, 4},
+        {"redo of a fix", {fix, undo, findNext},
+         [](PanelRoadsTest&, ScriptedAlerts&) { ASSERT_EQ(CmdUtils::Redo(), kSuccess); }, 3},
+        {"undo of fix all", {fixAll}, undo, 4},
+        {"removing the changes", {fixAll}, removeChanges, 4},
+        {"undo of removing the changes", {fixAll, removeChanges, findNext}, undo, 0},
+        {"deleting the style of the results",
+         {[](PanelRoadsTest& t, ScriptedAlerts&) {
+              UIDRef copy;
+              ASSERT_EQ(t.Facade()->CreatePellixDuplicate(t.CurrentStyle().get(), t.DocWorkspace().get(), &copy),
+                        kSuccess);
+              ASSERT_TRUE(t.Click(W::kFindNext));
+          }},
+         [](PanelRoadsTest& t, ScriptedAlerts&) { ASSERT_TRUE(t.Click(W::kDeleteStyle)); }, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenInWindow(kTwoStories);
+        ScriptedAlerts alerts;
+        for (const Act& step : c.before) step(*this, alerts);
+        ASSERT_TRUE(Visible(W::kErrorCount));
+        c.act(*this, alerts);
+        EXPECT_EQ(Text(W::kDescription), "");
+        EXPECT_FALSE(Visible(W::kErrorCount) || Visible(W::kStatusCircle));
+        EXPECT_EQ(Enabled(W::kFindNext), c.left >= 0);
+        EXPECT_FALSE(Enabled(W::kFixFound)) << "nothing is left to fix";
+        if (c.left >= 0) {
+            // The next search starts afresh, with the current style, on the text as it now stands.
+            if (c.left == 0) alerts.Expect(CAlert::kInformation, "0x10BA00kFinishedSearchingDocumentStringKey");
+            ASSERT_TRUE(Click(W::kFindAll));
+            ExpectShown(c.left > 0 ? 0 : -1, c.left);
+        }
+        Utils<IPanelMgr>()->HidePanelByWidgetID(W::kPanel);
+    }
 }
 
 // A freshly opened document, nothing selected, the window on its first page: the first Find > of every style
