@@ -517,6 +517,23 @@ bool ParaInfo::Ready() const {
     return ok;
 }
 
+TextIndex KeptChainStart(ITextModel* model, TextIndex start) {
+    static const K2Vector<ClassID> keeps = {kTextAttrKeepWithNextBoss, kTextAttrKeepBoss};
+    const auto keepsOf = [&](TextIndex at) {
+        TextAttributeRunIterator it(model, at, at + 1, keeps);
+        return it ? std::make_pair(RealOf(it, 0, 0) >= 0.5, RealOf(it, 1, 0) != 0) : std::make_pair(false, false);
+    };
+    // A chain longer than a column is broken within it anyway: a few dozen paragraphs are enough.
+    for (int32 n = 0; n < 64 && start > 0; ++n) {
+        TextIndex previous = -1;
+        int32 length = 0;
+        if (!model->GetParagraph(start - 1, &previous, &length) || previous >= start) break;
+        if (!keepsOf(previous).first && !keepsOf(start).second) break;
+        start = previous;
+    }
+    return start;
+}
+
 std::unique_ptr<ParaInfo> ParagraphReader::Read(TextIndex start, int32 length) {
     auto p = std::make_unique<ParaInfo>();
     if (!fSpareBreakers.empty()) {

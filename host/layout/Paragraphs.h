@@ -78,6 +78,10 @@ struct ParaInfo {
     double Descent() const;
 };
 
+// The start of the first paragraph kept with the one starting at `start` by keep with next or keep with previous
+// (`start` when none is): where the column break that a change of that paragraph can move lies.
+TextIndex KeptChainStart(ITextModel* model, TextIndex start);
+
 // Reads paragraphs of one story and keeps what it read until a change reaches them, so that composing again after
 // a change reads only the paragraphs it touched. Only the paragraphs in use keep a prepared breaker (the breaker is
 // by far the largest part of a paragraph): one not handed out for a while gives its breaker up, and prepares one

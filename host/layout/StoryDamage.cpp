@@ -113,6 +113,8 @@ void StoryLayout::Damage(ThreadLayout* t, TextIndex start, TextIndex changeEnd) 
     TextIndex ps = -1;
     int32 plen = 0;
     if (model->GetParagraph(start, &ps, &plen)) from = ps;
+    // Paragraphs kept with the changed one go where it goes: the break before the first of them is decided again.
+    from = KeptChainStart(model, from);
     // The parcels before the first damaged one are composed and in text order: the one holding `from` is found by
     // a binary search. One at or after the first damaged parcel changes nothing, unless that parcel starts with
     // the changed paragraph.

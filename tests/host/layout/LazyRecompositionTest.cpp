@@ -367,6 +367,28 @@ TEST_F(LazyRecomposition, AParagraphMarkReplacedAndBroughtBack) {
     ExpectSameAsFromScratch("the split undone");
 }
 
+// A head keeps with the first lines of the paragraph after it. When that paragraph grows, the head goes with it
+// to the next column; when it shrinks back, the head comes back: the column break before the head is decided
+// again, though the change lies in the paragraph after it, in the next column.
+TEST_F(LazyRecomposition, AHeadComesBackWithTheParagraphItKeepsWith) {
+    Load(MixedColumns(false, false));
+    GetStoryLayout(Model())->ComposeEverything();
+    int32 moved = 0;
+    for (TextIndex head = Paragraph(0).second; head < Model()->GetPrimaryStoryThreadSpan();
+         head = Paragraph(head).second) {
+        if (Paragraph(head).second - head > 30) continue;  // the heads are short
+        const auto [start, end] = Paragraph(Paragraph(head).second);
+        SCOPED_TRACE(::testing::Message() << "the paragraph after the head at " << head);
+        const ParcelKey column = Parcels()->GetParcelContaining(head);
+        ASSERT_EQ(Apply(start, end, {{kTextAttrSpaceBeforeBoss, 150}}, kParaAttrStrandBoss), kSuccess);
+        GetStoryLayout(Model())->ComposeEverything();
+        moved += Parcels()->GetParcelContaining(head) != column ? 1 : 0;
+        ASSERT_EQ(Apply(start, end, {{kTextAttrSpaceBeforeBoss, 0}}, kParaAttrStrandBoss), kSuccess);
+        ExpectSameAsFromScratch("the paragraph after the head back as it was");
+    }
+    EXPECT_GT(moved, 0) << "no head went with its paragraph";
+}
+
 // Removing a footnote renumbers the ones after it: the marks that lose a figure are set again, far past the
 // change, and so are the notes' first lines.
 TEST_F(LazyRecomposition, RenumberedFootnoteMarksAreSetAgain) {
