@@ -139,6 +139,11 @@ PluginResources ModelResources() {
             {"0xBA400kRuleCouldNotRunReasonKey", "the rule could not run on this text"},
             {"0xBA400kKeepLongerThanAColumnReasonKey", "the kept lines are longer than a column"},
             {"0xBA400kRepairMadeTheStoryOversetReasonKey", "the repair pushed text out of the story's frames"},
+            {"0xBA400kRepairBroughtBackAFixedViolationReasonKey",
+             "every repair brought back a violation fixed before it in this run"},
+            {"0xBA400kLaterRepairBroughtItBackReasonKey", "a later repair brought it back"},
+            {"0xBA400kRepairBrokeAStoryRuleReasonKey", "every repair made the story break a story rule"},
+            {"0xBA400kFixAllEndedBeforeItReasonKey", "repairs kept moving the text and the fix-all ended before it"},
             // Copy-fit
             {"0xBA400kVessaTrackingValueErrorKey", "Tracking must lie between -1000 and 10000 thousandths of an em."},
             {"0xBA400kVessaAttrWordKey", "Word spacing"},

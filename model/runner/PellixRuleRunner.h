@@ -14,6 +14,7 @@
 #include "model/storytext/ReadingOrder.h"
 
 #include "base/UIDRef.h"
+#include "layout/ParcelKey.h"
 #include "objmodel/CPMUnknown.h"
 
 #include <functional>
@@ -45,8 +46,10 @@ public:
             return ruleClass == other.ruleClass && range == other.range;
         }
     };
-    // What became of a found violation that was attempted; `fixed` is the value the fixing rule set (0: none
-    // fixed it). `rule` is the rule that fixed it, or the first that tried; `reason` says why none fixed it.
+    // What became of a found violation that was attempted, as the text stands when the fixing run ends:
+    // `fixed` is the value the fixing rule set (0: the violation is there). `rule` is the rule whose repair
+    // removed it (its own, or a later repair that removed it on the way), or the first that tried; `reason`
+    // says why none fixed it.
     struct PellixFixResult {
         Host::TextRange range;
         ClassID ruleClass;
@@ -55,6 +58,13 @@ public:
         int16 fixed = 0;
         UIDRef rule;
         PMString reason;
+        // What the run needs to ask about it again: the rules that reported it, their category, and for a
+        // column violation its column, whose text `range` follows as repairs move text between columns.
+        UIDList rules;
+        RuleCategory category = IPellixRule::kNoRuleCategory;
+        ParcelKey column;
+        // The look of the fix-all in which a repair removed it (fixUntilSettled).
+        int32 keptInLook = -1;
     };
     using FindResults = std::vector<PellixFindResult>;
 
@@ -159,9 +169,15 @@ private:
     void executeViolatedRules();
     // Runs `pass` (a search that fixes as it goes) again while its last run kept a repair, a bounded number of
     // times: a repair moves the text after it and can leave violations where the pass had looked already.
-    ErrorCode fixUntilSettled(const std::function<ErrorCode()>& pass);
-    // Drops the failed attempts whose violation a later repair removed.
-    void forgetFailuresGoneSince(size_t first);
+    // The fix results from `first` on then tell what the text holds at the end. `pass` searches without fixing
+    // when its argument is 0.
+    ErrorCode fixUntilSettled(const std::function<ErrorCode(int16 fix)>& pass);
+    // Records as not fixed what a search (`pass` without fixing) finds that the fix results from `first` on do
+    // not hold: violations that the repairs of the last look left where the search had been.
+    void recordViolationsNotTried(const std::function<ErrorCode(int16 fix)>& pass, size_t first);
+    // Brings the fix results from `first` on to the text as it now stands: fixed when the violation is gone,
+    // not fixed when it is there.
+    void settleFixResultsSince(size_t first);
 
     // ---- Navigation (RunnerNavigation.cpp) ----
     // The first step after a search: the nearest violation in the direction from the user's selection.
@@ -205,5 +221,7 @@ private:
     bool fPassedEnd = false;
     // Repairs kept since the count was last reset (by a pass of fixUntilSettled).
     int32 fKeptRepairs = 0;
+    // Counts the looks of fix-alls (fixUntilSettled), so that a fix result tells in which look it was fixed.
+    int32 fLook = 0;
     int32 fViolationIndex = 0;
 };

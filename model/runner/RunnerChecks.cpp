@@ -176,8 +176,9 @@ ErrorCode PellixRuleRunner::findRuleViolationsInDocument(IVessaStyle* style, int
     if (progress) progress->Report(0, total);
     for (int32 done = 0; done < total;) {
         ITextModel* model = searched[static_cast<size_t>(done)];
-        const ErrorCode story = fix ? fixUntilSettled([&] { return checkStoryOfDocument(style, model, fix); })
-                                    : checkStoryOfDocument(style, model, fix);
+        const ErrorCode story =
+            fix ? fixUntilSettled([&](int16 fixing) { return checkStoryOfDocument(style, model, fixing); })
+                : checkStoryOfDocument(style, model, fix);
         if (result == kSuccess) result = story;
         if (progress) progress->Report(++done, total);
     }

@@ -30,8 +30,9 @@ using namespace corvane::model;
 namespace {
 
 // How often a fix-all looks again at text its repairs changed: enough for the repairs of one look to settle
-// what the look before them moved, few enough that repairs that undo each other cannot keep the host busy.
-constexpr int32 kFixPasses = 4;
+// what the look before them moved (a repair that makes a violation further on leaves it to the next look),
+// few enough that repairs that undo each other from look to look cannot keep the host busy.
+constexpr int32 kFixPasses = 8;
 
 // Why a violation could not be fixed (string keys).
 constexpr const char* kNoRecordActsReason = "0xBA400kNoAttributeRecordActsReasonKey";
@@ -42,6 +43,12 @@ constexpr const char* kNewViolationsReason = "0xBA400kRepairMadeNewViolationsRea
 constexpr const char* kCouldNotRunReason = "0xBA400kRuleCouldNotRunReasonKey";
 constexpr const char* kKeepLongerThanAColumnReason = "0xBA400kKeepLongerThanAColumnReasonKey";
 constexpr const char* kMadeTheStoryOversetReason = "0xBA400kRepairMadeTheStoryOversetReasonKey";
+constexpr const char* kBroughtBackAFixedOneReason = "0xBA400kRepairBroughtBackAFixedViolationReasonKey";
+constexpr const char* kBroughtBackLaterReason = "0xBA400kLaterRepairBroughtItBackReasonKey";
+constexpr const char* kBrokeAStoryRuleReason = "0xBA400kRepairBrokeAStoryRuleReasonKey";
+constexpr const char* kNotReachedReason = "0xBA400kFixAllEndedBeforeItReasonKey";
+
+using FixResult = PellixRuleRunner::PellixFixResult;
 
 // Runs `fix` (a search that fixes what it finds) as one undo step, kept whatever the search returns; an
 // exception rolls every fix of it back.
@@ -59,13 +66,60 @@ bool HoldsAt(const IPellixRule* rule, const Host::TextRange& range) {
     return !rule->IsRangeValid(range) || rule->IsFixed(range, nullptr, nullptr, nullptr);
 }
 
-// True while any of the rules that reported the violation still finds it.
-bool StillViolated(const PellixRuleRunner::PellixFindResult& result) {
-    for (int32 i = 0; i < result.rules.Length(); ++i) {
-        InterfacePtr<IPellixRule> rule(result.rules.GetRef(i), UseDefaultIID());
-        if (rule && !HoldsAt(rule, result.range)) return true;
+// True while any of the rules that reported a violation on `range` still finds it.
+bool StillViolated(const UIDList& rules, const Host::TextRange& range) {
+    for (int32 i = 0; i < rules.Length(); ++i) {
+        InterfacePtr<IPellixRule> rule(rules.GetRef(i), UseDefaultIID());
+        if (rule && !HoldsAt(rule, range)) return true;
     }
     return false;
+}
+
+// The column holding the text of a column violation's range (its last character, which the column rules
+// judge by).
+ParcelKey ColumnHolding(const Host::TextRange& range) {
+    InterfacePtr<ITextModel> model = ModelOf(range);
+    InterfacePtr<ITextParcelList> list(model ? LayoutUtils::QueryTextParcelList(model, range.Start()) : nullptr);
+    return list ? list->GetParcelContaining(std::max(range.Start(), range.End() - 1)) : ParcelKey();
+}
+
+// Where a check would now find the violation of a fix result: a column violation where its column's text now
+// is (an invalid range when the column holds none), any other where it was found (repairs change attributes,
+// never text, so paragraphs and stories keep their places).
+Host::TextRange RangeNow(const FixResult& result) {
+    if (!result.column.IsValid()) return result.range;
+    InterfacePtr<ITextModel> model = ModelOf(result.range);
+    InterfacePtr<ITextParcelList> list(model ? LayoutUtils::QueryTextParcelList(model, result.range.Start()) : nullptr);
+    InterfacePtr<IParcelList> parcels(list, UseDefaultIID());
+    if (!parcels || parcels->GetParcelIndex(result.column) < 0) return {};
+    const RangeData text = list->GetParcelTextRange(result.column);
+    if (text.Start() < 0 || text.End() <= text.Start()) return {};
+    return WithoutThreadEnd(Host::TextRange(model, text));
+}
+
+// True while a check would find the violation of a fix result.
+bool IsThere(const FixResult& result) {
+    const Host::TextRange now = RangeNow(result);
+    return now.IsValid() && StillViolated(result.rules, now);
+}
+
+// The record of an attempt on a found violation, before the attempt.
+FixResult RecordOf(const PellixRuleRunner::PellixFindResult& found) {
+    FixResult record;
+    record.range = found.range;
+    record.ruleClass = found.ruleClass;
+    record.violation = found.violation;
+    record.recommendedFix = found.recommendedFix;
+    record.rules = found.rules;
+    record.category = found.Category();
+    if (record.category == IPellixRule::kColumnRule) record.column = ColumnHolding(found.range);
+    return record;
+}
+
+// One violation in two records: the same kind in the same column, or on the same range.
+bool SameViolation(const FixResult& a, const FixResult& b) {
+    if (a.ruleClass != b.ruleClass || !SameStory(a.range, b.range)) return false;
+    return a.column.IsValid() || b.column.IsValid() ? a.column == b.column : a.range == b.range;
 }
 
 // The columns a repair of `range` may change, by their keys: the column before the one that holds the
@@ -101,6 +155,9 @@ public:
         InterfacePtr<ITextModel> model = ModelOf(range);
         InterfacePtr<ITextParcelList> list(model ? LayoutUtils::QueryTextParcelList(model, range.Start()) : nullptr);
         if (!list) return;
+        fParcels = InterfacePtr<IParcelList>(list, UseDefaultIID());
+        if (fParcels && !fColumns.empty() && ThreadAt(model, range.Start(), &fThread))
+            fFirstColumn = fParcels->GetParcelIndex(fColumns.front());
         // The text of the columns as they stand before the repair: paragraphs keep their places when
         // attributes change, so a paragraph rule is asked about the same paragraphs afterwards.
         for (ParcelKey key : fColumns) {
@@ -125,6 +182,22 @@ public:
             fBefore.insert(place);
             return false;
         });
+        // The story rules, and whether each holds before the repair.
+        StoryThreadInfo primary;
+        if (!ThreadAt(model, 0, &primary)) return;
+        fStory = WithoutThreadEnd(Host::TextRange(model, RangeData(primary.start, primary.end)));
+        for (int32 i = 0; style && i < style->GetPellixRuleCount(); ++i) {
+            InterfacePtr<const IPellixRule> other(style->QueryNthPellixRule(i));
+            if (!other || other->GetCategory() != IPellixRule::kStoryRule || !HoldsAt(other, fStory)) continue;
+            fHeldStoryRules.push_back(std::move(other));
+        }
+    }
+
+    // A story rule that held before the repair and fails now; nil when none does.
+    const IPellixRule* BrokenStoryRule() const {
+        const auto broken = std::find_if(fHeldStoryRules.begin(), fHeldStoryRules.end(),
+                                         [this](const auto& rule) { return !HoldsAt(rule, fStory); });
+        return broken == fHeldStoryRules.end() ? nullptr : broken->get();
     }
 
     // True when a rule now finds a violation that it did not find before, up to the repaired violation's own
@@ -132,6 +205,18 @@ public:
     // repairs it on the text as it then stands.
     bool HasNewViolations() const {
         return AnyViolationBehind([this](const Place& place) { return fBefore.count(place) == 0; });
+    }
+
+    // Whether the repair can have changed what a check finds for `result`. The composition changes from the
+    // column before the repaired one on (the break before its paragraph is decided again); text before that
+    // column stays as it was. A story repair, a story violation and text in another thread of the story
+    // (footnotes and cells go where their references go) are always within reach.
+    bool Reaches(const FixResult& result) const {
+        if (!SameStory(result.range, fRange)) return false;
+        if (fFirstColumn < 0 || result.category == IPellixRule::kStoryRule) return true;
+        if (result.range.Start() < fThread.start || result.range.Start() >= fThread.end) return true;
+        if (result.column.IsValid()) return fParcels->GetParcelIndex(result.column) >= fFirstColumn;
+        return result.range.End() > fStart;
     }
 
 private:
@@ -174,6 +259,11 @@ private:
 
     Host::TextRange fRange;
     std::vector<ParcelKey> fColumns;
+    // The repaired range's thread and parcels, and the place of the first column around it (-1 when the repair
+    // can reach anything in the story).
+    StoryThreadInfo fThread;
+    InterfacePtr<IParcelList> fParcels;
+    int32 fFirstColumn = -1;
     std::vector<InterfacePtr<const IPellixRule>> fRules;
     TextIndex fStart = -1;
     TextIndex fEnd = -1;
@@ -182,7 +272,41 @@ private:
     TextIndex fOwnColumn = -1;
     TextIndex fOwnText = -1;
     std::set<Place> fBefore;
+    Host::TextRange fStory;
+    std::vector<InterfacePtr<const IPellixRule>> fHeldStoryRules;
 };
+
+// True when the repair judged by `around` brought back a violation that the run fixed before in the same look
+// (`results`), other than the one it repairs, wherever it lies in the story: two repairs that undo each other
+// would otherwise both be kept, and the later one would leave the earlier one's violation. Only this look's
+// repairs count: a violation fixed in an earlier look and brought back is found again further on, and what a
+// look refuses must not hang on what earlier looks did, or a second fix-all of the same text, which has no
+// such history, would decide otherwise.
+bool BringsBackAFixedOne(const std::vector<FixResult>& results, const FixResult& repaired, const Neighbourhood& around,
+                         int32 look) {
+    return std::any_of(results.begin(), results.end(), [&](const FixResult& r) {
+        return r.fixed && r.keptInLook == look && !SameViolation(r, repaired) && around.Reaches(r) && IsThere(r);
+    });
+}
+
+// True when the run fixed a violation of the story rule `rule` in the story of `range`.
+bool FixedInThisRun(const std::vector<FixResult>& results, const IPellixRule* rule, const Host::TextRange& range) {
+    return std::any_of(results.begin(), results.end(), [&](const FixResult& r) {
+        return r.fixed && r.category == IPellixRule::kStoryRule && r.ruleClass == ::GetClass(rule) &&
+               SameStory(r.range, range);
+    });
+}
+
+// Credits a kept repair with the violations of failed attempts of the run that it removed on the way.
+void CreditRemovedOnTheWay(std::vector<FixResult>& results, const FixResult& repaired, const Neighbourhood& around) {
+    for (FixResult& r : results) {
+        if (r.fixed || SameViolation(r, repaired) || !around.Reaches(r) || IsThere(r)) continue;
+        r.fixed = repaired.fixed;
+        r.keptInLook = repaired.keptInLook;
+        r.rule = repaired.rule;
+        r.reason = PMString();
+    }
+}
 
 // Whether the story of `range` fits its frames, as far as its composition tells without composing more: unknown
 // while a column of its primary text waits to be composed again. A repair that changes the composition as far as
@@ -232,7 +356,7 @@ PMString ReasonRuleFailed(const IPellixRule* rule, const Host::TextRange& range,
 }  // namespace
 
 void PellixRuleRunner::recordFixResult(PellixFixResult result) {
-    auto same = [&](const PellixFixResult& r) { return r.ruleClass == result.ruleClass && r.range == result.range; };
+    auto same = [&](const PellixFixResult& r) { return SameViolation(r, result); };
     if (auto it = std::find_if(fFixResults.begin(), fFixResults.end(), same); it != fFixResults.end()) {
         *it = std::move(result);
         return;
@@ -241,9 +365,9 @@ void PellixRuleRunner::recordFixResult(PellixFixResult result) {
 }
 
 bool PellixRuleRunner::executeFindResult(const PellixFindResult& result) {
-    if (!StillViolated(result)) return false;
+    if (!StillViolated(result.rules, result.range)) return false;
     CmdUtils::AbortableSequence sequence;
-    PellixFixResult outcome{result.range, result.ruleClass, result.violation, result.recommendedFix, kFalse, {}, {}};
+    PellixFixResult outcome = RecordOf(result);
     for (int32 i = 0; i < result.rules.Length() && !outcome.fixed; ++i) {
         const UIDRef ref = result.rules.GetRef(i);
         InterfacePtr<IPellixRule> rule(ref, UseDefaultIID());
@@ -259,15 +383,22 @@ bool PellixRuleRunner::executeFindResult(const PellixFindResult& result) {
             outcome.reason = ReasonRuleFailed(rule, result.range, ran);
         else if (!HoldsAt(rule, result.range))
             outcome.reason = PMString(kStillThereReason);
+        else if (BringsBackAFixedOne(fFixResults, outcome, around, fLook))
+            outcome.reason = PMString(kBroughtBackAFixedOneReason);
         else if (around.HasNewViolations())
             outcome.reason = PMString(kNewViolationsReason);
+        else if (const IPellixRule* broken = around.BrokenStoryRule())
+            outcome.reason = PMString(FixedInThisRun(fFixResults, broken, result.range) ? kBroughtBackAFixedOneReason
+                                                                                        : kBrokeAStoryRuleReason);
         else if (fitBefore == Fit::kFits && KnownFit(result.range) == Fit::kOverset)
             // Text pushed out of the story's frames is no repair (and an overset repair would only undo it).
             outcome.reason = PMString(kMadeTheStoryOversetReason);
         else {
             outcome.fixed = static_cast<int16>(fixed);
+            outcome.keptInLook = fLook;
             outcome.rule = ref;
             outcome.reason = PMString();
+            CreditRemovedOnTheWay(fFixResults, outcome, around);
         }
     }
     const bool fixed = outcome.fixed != 0;
@@ -277,27 +408,55 @@ bool PellixRuleRunner::executeFindResult(const PellixFindResult& result) {
     return fixed;
 }
 
-void PellixRuleRunner::forgetFailuresGoneSince(size_t first) {
-    const auto gone = [](const PellixFixResult& r) {
-        if (r.fixed) return false;
-        InterfacePtr<IPellixRule> rule(r.rule, UseDefaultIID());
-        return rule && HoldsAt(rule, r.range);
-    };
-    if (first >= fFixResults.size()) return;
-    fFixResults.erase(std::remove_if(fFixResults.begin() + static_cast<std::ptrdiff_t>(first), fFixResults.end(), gone),
-                      fFixResults.end());
+void PellixRuleRunner::settleFixResultsSince(size_t first) {
+    for (size_t i = first; i < fFixResults.size(); ++i) {
+        PellixFixResult& result = fFixResults[i];
+        const Host::TextRange now = RangeNow(result);
+        const bool there = now.IsValid() && StillViolated(result.rules, now);
+        if (result.column.IsValid() && now.IsValid()) result.range = now;
+        if (there && result.fixed) {
+            // Refused repairs keep fixed violations fixed; this one went back where a repair's reach was not
+            // foreseen.
+            result.fixed = kFalse;
+            result.reason = PMString(kBroughtBackLaterReason);
+        } else if (!there && !result.fixed) {
+            // A later repair removed it; the run did not see which.
+            result.fixed = kTrue;
+            result.reason = PMString();
+        }
+    }
 }
 
-ErrorCode PellixRuleRunner::fixUntilSettled(const std::function<ErrorCode()>& pass) {
+ErrorCode PellixRuleRunner::fixUntilSettled(const std::function<ErrorCode(int16 fix)>& pass) {
     const size_t first = fFixResults.size();
     ErrorCode result = kSuccess;
-    for (int32 look = 0; look < kFixPasses; ++look) {
+    bool settled = false;
+    for (int32 look = 0; look < kFixPasses && !settled; ++look) {
         fKeptRepairs = 0;
-        result = pass();
-        if (result != kSuccess || fKeptRepairs == 0) break;
+        ++fLook;
+        result = pass(kTrue);
+        settled = result != kSuccess || fKeptRepairs == 0;
     }
-    forgetFailuresGoneSince(first);
+    // The last look kept repairs: what they left where the search had been was never tried.
+    if (!settled) recordViolationsNotTried(pass, first);
+    settleFixResultsSince(first);
     return result;
+}
+
+void PellixRuleRunner::recordViolationsNotTried(const std::function<ErrorCode(int16 fix)>& pass, size_t first) {
+    FindResults found;
+    std::swap(fAll, found);
+    (void)pass(kFalse);  // what it finds is all that counts
+    std::swap(fAll, found);
+    for (const PellixFindResult& violation : found) {
+        PellixFixResult record = RecordOf(violation);
+        const auto begin = fFixResults.begin() + static_cast<std::ptrdiff_t>(first);
+        if (std::any_of(begin, fFixResults.end(), [&](const PellixFixResult& r) { return SameViolation(r, record); }))
+            continue;
+        record.rule = violation.rules.GetRef(0);
+        record.reason = PMString(kNotReachedReason);
+        fFixResults.push_back(std::move(record));
+    }
 }
 
 void PellixRuleRunner::executeViolatedRules() {
@@ -349,7 +508,8 @@ ErrorCode PellixRuleRunner::FindAndFixAllRuleViolationsInRange(Host::TextRange r
         clearFixResultsIfDue();
         // The later looks keep the fix results of the first.
         const int16 clear = std::exchange(fClearFixResults, kFalse);
-        const ErrorCode result = fixUntilSettled([&] { return findRuleViolationsInRange(range, style, kTrue, kFalse); });
+        const ErrorCode result =
+            fixUntilSettled([&](int16 fix) { return findRuleViolationsInRange(range, style, fix, kFalse); });
         fClearFixResults = clear;
         if (notify == 1 && result == kSuccess) return notifyRuleRunnerChange();
         return result;

@@ -58,36 +58,6 @@ protected:
         InterfacePtr<IVessaStyleNameTable> table(Workspace(), UseDefaultIID());
         return InterfacePtr<IVessaStyle>(fDB, table ? table->FindByName(name) : kInvalidUID, UseDefaultIID());
     }
-    // A style of the document holding one rule of every kind, each adjusting every attribute its kind offers
-    // within the style's limits; the at-least line-count rule may also grow the frame, and the table rule only
-    // keeps rows together (so that its repairs change row keeps).
-    InterfacePtr<IVessaStyle> EveryKindStyle() {
-        static const ClassID kKinds[] = {
-#define PELLIX_RULE_KIND(Class, ...) k##Class##Boss,
-#include "model/interfaces/RuleKinds.def"
-        };
-        const UID uid = fDB->NewUID(kVessaStyleBoss);
-        InterfacePtr<IVessaStyle> style(fDB, uid, UseDefaultIID());
-        Utils<IPellixPrivateUtils> utils;
-        for (ClassID kind : kKinds) {
-            InterfacePtr<IPellixRule> rule(fDB, fDB->NewUID(kind), UseDefaultIID());
-            IPellixRule::AttributeList records;
-            for (IPellixRule::PellixAttributeInfo r : utils->GetPossibleAttributes(kind, style)) {
-                if (r.kind == IPellixRule::KeepRowsTogether) r.keepRowsFirst = r.keepRowsSecond = kTrue;
-                records.push_back(r);
-            }
-            if (kind == kPellixRuleFitParagraphToMinLineCountBoss)
-                records.push_back(utils->getDefaultAttributeInfo(IPellixRule::TextFrameHeight, style));
-            if (kind == kPellixRuleFixTableWidowsOrphansBoss)
-                std::erase_if(records, [](const auto& r) { return r.kind != IPellixRule::KeepRowsTogether; });
-            rule->SetPellixStyle(UIDRef(fDB, uid));
-            rule->SetAttributesToAdjust(records);
-            rule->SetAllParaSelected(kTrue);
-            EXPECT_EQ(style->AddPellixRule(rule), kSuccess);
-        }
-        return style;
-    }
-
     static inline const PMString kEveryKind{"one rule of every kind"};
 };
 
