@@ -18,6 +18,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <set>
+#include <tuple>
 #include <unordered_map>
 
 namespace corvane::tools {
@@ -71,7 +73,9 @@ public:
         // A story rule's violation is the story's, one a story: its place in the text tells nothing more.
         if (named && named->second != IPellixRule::kStoryRule && range.IsValid()) f.position = range.Start();
         InterfacePtr<ITextModel> model(range.GetModel(), UseDefaultIID());
+        f.kind = kind.Get();
         if (!model) return f;
+        f.place = PlaceInStory(model, named ? named->second : IPellixRule::kParagraphRule, range);
         if (auto story = fStories.find(::GetUID(model).Get()); story != fStories.end()) f.story = story->second;
         f.page = PageOf(model, std::max<TextIndex>(range.Start(), 0));
         return f;
@@ -92,6 +96,16 @@ private:
         case IPellixRule::kStoryRule: return "0xBA400kStoryRulesStringKey";
         default: return "";
         }
+    }
+
+    // Where in its story a check finds a violation again: text moves between columns as repairs change it, so a
+    // column violation is its column's; paragraphs and stories keep their places.
+    static int64 PlaceInStory(const ITextModel* model, IPellixRule::RuleCategory category,
+                              const Host::TextRange& range) {
+        if (category == IPellixRule::kStoryRule) return 0;
+        if (category != IPellixRule::kColumnRule || !range.IsValid()) return range.IsValid() ? range.Start() : -1;
+        InterfacePtr<ITextParcelList> list(LayoutUtils::QueryTextParcelList(model, range.Start()));
+        return list ? list->GetParcelContaining(std::max(range.Start(), range.End() - 1)).Get() : -1;
     }
 
     int32 PageOf(const ITextModel* model, TextIndex index) const {
@@ -171,6 +185,36 @@ private:
     InterfacePtr<IPellixRunnerProgress> fProgress;
 };
 
+// A violation as a check finds it again, in any list.
+using ViolationKey = std::tuple<int32, uint32, int64>;
+ViolationKey KeyOf(const Finding& f) { return {f.story, f.kind, f.place}; }
+
+// Sorts the violations of a fix by what a check finds after it (outcome->left): an attempt is fixed when the check
+// does not find it; a violation found before the fix and never attempted (an earlier repair removed it before its
+// turn) is fixed when the check does not find it either; what the fix found that the check before it had not
+// are violations that repairs made.
+void Tally(const std::vector<Finding>& before, const std::vector<Finding>& attempts, FixOutcome* outcome) {
+    std::set<ViolationKey> left, tried, atStart;
+    for (const Finding& f : outcome->left) left.insert(KeyOf(f));
+    for (Finding f : attempts) {
+        tried.insert(KeyOf(f));
+        f.fixed = left.count(KeyOf(f)) == 0;
+        if (f.fixed) f.reason.clear();
+        (f.fixed ? outcome->fixed : outcome->failed).push_back(std::move(f));
+    }
+    for (Finding f : before) {
+        atStart.insert(KeyOf(f));
+        if (tried.count(KeyOf(f)) || left.count(KeyOf(f))) continue;
+        f.fixed = true;
+        outcome->fixed.push_back(std::move(f));
+    }
+    std::set<ViolationKey> all = atStart;
+    all.insert(tried.begin(), tried.end());
+    all.insert(left.begin(), left.end());
+    outcome->found = atStart.size();
+    outcome->madeByRepairs = all.size() - atStart.size();
+}
+
 }  // namespace
 
 IVessaStyle* QueryDocumentStyle(IDataBase* db, const std::string& name, std::string* error) {
@@ -211,10 +255,11 @@ bool CheckDocument(IDataBase* db, IVessaStyle* style, CheckScope scope, const Pr
     return true;
 }
 
-bool FixDocument(IDataBase* db, IVessaStyle* style, const Progress& progress, std::vector<Finding>* attempts,
-                 std::vector<Finding>* left, std::string* error) {
+bool FixDocument(IDataBase* db, IVessaStyle* style, const Progress& progress, FixOutcome* outcome, std::string* error) {
     InterfacePtr<IPellixRuleRunner> runner = RunnerOf(db, error);
     if (!runner || !style) return false;
+    std::vector<Finding> before, attempts;
+    if (!CheckDocument(db, style, CheckScope::kDocument, nullptr, &before, error)) return false;
     {
         const RunnerProgressScope watching(db, progress);
         if (!RunnerSucceeded(runner->FindAndFixAllRuleViolationsInDocument(style, kFalse), error)) return false;
@@ -231,10 +276,21 @@ bool FixDocument(IDataBase* db, IVessaStyle* style, const Progress& progress, st
             Finding f = placer.Place(kind, runner->GetRuleOfFixResult(i), violation, fix, range);
             f.fixed = fixed != 0;
             if (!f.fixed) f.reason = Translated(runner->GetFixResultReason(i));
-            attempts->push_back(std::move(f));
+            attempts.push_back(std::move(f));
         }
     }
-    return CheckDocument(db, style, CheckScope::kDocument, nullptr, left, error);
+    if (!CheckDocument(db, style, CheckScope::kDocument, nullptr, &outcome->left, error)) return false;
+    Tally(before, attempts, outcome);
+    return true;
+}
+
+std::string SummarizeFix(const FixOutcome& o) {
+    std::string line = "found " + std::to_string(o.found) + " violation" + (o.found == 1 ? "" : "s");
+    if (o.madeByRepairs > 0)
+        line += " and " + std::to_string(o.madeByRepairs) + " that repairs made;";
+    else
+        line += ",";
+    return line + " fixed " + std::to_string(o.fixed.size()) + ", left " + std::to_string(o.left.size());
 }
 
 std::string DescribeFinding(const Finding& f) {

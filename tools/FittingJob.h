@@ -25,6 +25,10 @@ struct Finding {
     std::string recommendedFix;  // translated
     bool fixed = false;          // for fix attempts: a rule fixed it
     std::string reason;          // for fix attempts that failed: why, translated
+    // Where a check finds the same violation again: the kind that reported it, and the paragraph's start for a
+    // paragraph rule, the column (its parcel key) for a column rule, 0 for a story rule.
+    uint32 kind = 0;
+    int64 place = -1;
 };
 
 // Reports how far a long run is: `done` of `total` units (stories).
@@ -42,10 +46,23 @@ enum class CheckScope { kStory, kDocument };
 bool CheckDocument(IDataBase* db, IVessaStyle* style, CheckScope scope, const Progress& progress,
                    std::vector<Finding>* found, std::string* error);
 
-// Fixes every violation the runner finds in the document, one attempt each, with `progress` hearing of each
-// story done; `attempts` gets every attempt with its outcome, `left` what a check finds afterwards.
-bool FixDocument(IDataBase* db, IVessaStyle* style, const Progress& progress, std::vector<Finding>* attempts,
-                 std::vector<Finding>* left, std::string* error);
+// What a fix did, told by the text it leaves: every violation that a check found before it, or that the fix
+// found on its way (repairs move text and can make violations, which later repairs fix), is fixed or left.
+// found + madeByRepairs = fixed + left.
+struct FixOutcome {
+    size_t found = 0;             // violations a check found before the fix
+    size_t madeByRepairs = 0;     // violations the fix found that were not there before it
+    std::vector<Finding> fixed;   // gone at the end: repaired, or removed by another violation's repair
+    std::vector<Finding> failed;  // attempted and there at the end, with the reason
+    std::vector<Finding> left;    // what a check finds after the fix
+};
+
+// Fixes every violation the runner finds in the document, with `progress` hearing of each story done.
+bool FixDocument(IDataBase* db, IVessaStyle* style, const Progress& progress, FixOutcome* outcome, std::string* error);
+
+// What a fix did, in a few words: "found F violations, fixed X, left L", or "found F violations and M that repairs
+// made; fixed X, left L" when repairs made violations that the fix then found.
+std::string SummarizeFix(const FixOutcome& outcome);
 
 // One line for a finding: "page P, story S, character C, rule R (Category): violation -- recommended fix",
 // with " -- not fixed: reason" after a failed attempt.

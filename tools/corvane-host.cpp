@@ -264,14 +264,10 @@ IVessaStyle* OpenJob(const RunSession& session, const JobOptions& o, IDataBase**
     return style;
 }
 
-void PrintFindings(const char* heading, const std::vector<corvane::tools::Finding>& findings, bool fixed) {
-    bool first = true;
-    for (const auto& f : findings) {
-        if (f.fixed != fixed) continue;
-        if (first) std::printf("%s\n", heading);
-        first = false;
-        std::printf("  %s\n", corvane::tools::DescribeFinding(f).c_str());
-    }
+void PrintFindings(const char* heading, const std::vector<corvane::tools::Finding>& findings) {
+    if (findings.empty()) return;
+    std::printf("%s\n", heading);
+    for (const auto& f : findings) std::printf("  %s\n", corvane::tools::DescribeFinding(f).c_str());
 }
 
 int Check(const std::string& pluginDir, const std::vector<std::string>& args) {
@@ -331,21 +327,16 @@ int Fix(const std::string& pluginDir, const std::vector<std::string>& args) {
     IDataBase* db = nullptr;
     InterfacePtr<IVessaStyle> style(OpenJob(session, o, &db));
     if (!style) return kBadInput;
-    std::vector<corvane::tools::Finding> attempts, left;
+    corvane::tools::FixOutcome outcome;
     std::string error;
-    if (!corvane::tools::FixDocument(db, style, TerminalProgress("fixing"), &attempts, &left, &error)) {
+    if (!corvane::tools::FixDocument(db, style, TerminalProgress("fixing"), &outcome, &error)) {
         std::fprintf(stderr, "corvane-host: %s: %s\n", o.doc.c_str(), error.c_str());
         return kBadInput;
     }
-    const auto fixed = std::count_if(attempts.begin(), attempts.end(), [](const auto& f) { return f.fixed; });
-    std::printf("%s with \"%s\": found %zu violation%s, fixed %zd, left %zu\n", o.doc.c_str(), o.style.c_str(),
-                attempts.size(), attempts.size() == 1 ? "" : "s", fixed, left.size());
-    PrintFindings("fixed:", attempts, true);
-    PrintFindings("could not fix:", attempts, false);
-    if (!left.empty()) {
-        std::printf("left:\n");
-        for (const auto& f : left) std::printf("  %s\n", corvane::tools::DescribeFinding(f).c_str());
-    }
+    std::printf("%s with \"%s\": %s\n", o.doc.c_str(), o.style.c_str(), corvane::tools::SummarizeFix(outcome).c_str());
+    PrintFindings("fixed:", outcome.fixed);
+    PrintFindings("could not fix:", outcome.failed);
+    PrintFindings("left:", outcome.left);
     // Each output is reported on its own: a rendering that fails does not take back the saved document.
     const bool saved = SaveDocument(db, o.out);
     const bool rendered = RenderChanged(db, o.pdf, o.highlight);

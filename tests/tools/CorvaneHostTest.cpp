@@ -21,6 +21,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <vector>
 
@@ -363,6 +364,24 @@ TEST_F(CorvaneHost, ChecksDocumentsWithoutTextToCheck) {
     }
 }
 
+// The numbers of `fix`'s first line: "found F violations, fixed X, left L", or "found F violations and M that
+// repairs made; fixed X, left L" (M is 0 in the first form); nullopt when the line has neither form.
+struct FixSummary {
+    int found = -1, made = 0, fixed = -1, left = -1;
+};
+std::optional<FixSummary> ParseFixSummary(const std::string& out) {
+    static const std::regex line(
+        R"(: found (\d+) violations?(?: and (\d+) that repairs made;|,) fixed (\d+), left (\d+)\n)");
+    std::smatch m;
+    if (!std::regex_search(out, m, line)) return std::nullopt;
+    FixSummary s;
+    s.found = std::stoi(m[1]);
+    s.made = m[2].matched ? std::stoi(m[2]) : 0;
+    s.fixed = std::stoi(m[3]);
+    s.left = std::stoi(m[4]);
+    return s;
+}
+
 // Fix on the sample book: everything check found is attempted, the document is saved and rendered, and
 // a check of the saved document finds what fix reported as left.
 TEST_F(CorvaneHost, FixSavesRendersAndReportsWhatItFoundFixedAndLeft) {
@@ -372,11 +391,10 @@ TEST_F(CorvaneHost, FixSavesRendersAndReportsWhatItFoundFixedAndLeft) {
     const std::string saved = (fDir / "fixed.cvd").string(), pdf = (fDir / "fixed.pdf").string();
     const Result fix = Run({"fix", book, "-o", saved, "--pdf", pdf});
     ASSERT_EQ(fix.exit, 0) << fix.err;
-    int found = -1, fixed = -1, left = -1;
-    ASSERT_EQ(std::sscanf(fix.out.c_str(), "%*s with \"[Default]\": found %d violations, fixed %d, left %d", &found,
-                          &fixed, &left),
-              3)
-        << fix.out;
+    const std::optional<FixSummary> summary = ParseFixSummary(fix.out);
+    ASSERT_TRUE(summary) << fix.out;
+    const int found = summary->found, fixed = summary->fixed, left = summary->left;
+    EXPECT_EQ(found + summary->made, fixed + left) << fix.out;
     EXPECT_THAT(check.out, HasSubstr("\n" + std::to_string(found) + " violations of \"[Default]\""));
     EXPECT_GT(fixed, 0);
     EXPECT_LT(left, found);
@@ -419,11 +437,10 @@ TEST_F(CorvaneHost, FixDoesInOneRunAllThatASecondWould) {
 
     const Result first = Run({"fix", doc, "--style", "Book", "-o", once});
     ASSERT_EQ(first.exit, 0) << first.err;
-    int found = -1, fixed = -1, left = -1;
-    ASSERT_EQ(std::sscanf(first.out.c_str(), "%*s with \"Book\": found %d violations, fixed %d, left %d", &found,
-                          &fixed, &left),
-              3)
-        << first.out;
+    const std::optional<FixSummary> summary = ParseFixSummary(first.out);
+    ASSERT_TRUE(summary) << first.out;
+    const int fixed = summary->fixed, left = summary->left;
+    EXPECT_EQ(summary->found + summary->made, fixed + left) << first.out;
     EXPECT_GT(fixed, 0);
     const std::vector<std::string> leftLines = Section(first.out, "left:");
     ASSERT_EQ(static_cast<int>(leftLines.size()), left) << first.out;
@@ -450,6 +467,53 @@ TEST_F(CorvaneHost, FixDoesInOneRunAllThatASecondWould) {
     ASSERT_EQ(second.exit, 0) << second.err;
     EXPECT_THAT(second.out, HasSubstr(": found " + std::to_string(left) + " violation"));
     EXPECT_THAT(second.out, HasSubstr(", fixed 0, left " + std::to_string(left) + "\n")) << second.out;
+}
+
+// Six paragraphs in three columns with a style of two rules that both step word spacing, a short-last-column rule
+// and a combined widow-or-orphan rule, where the repair of a widow would undo the repair of the last column. What
+// `fix` reports is the text it leaves: no violation is listed both as fixed and as left, what check then finds
+// is what fix left, the numbers add up (the widow that the column repair made counted apart), and a second fix
+// fixes nothing and saves the document as it was.
+TEST_F(CorvaneHost, FixReportsTheTextItLeaves) {
+    const std::string doc = File("six.json", R"({
+        "page": {"width": 300, "height": 184, "margins": 20},
+        "paragraphStyles": {"Body": {"font": "Liberation Serif", "size": 10, "leading": 12, "align": "justify"}},
+        "defaultStyle": "Body",
+        "frames": [{"page": 1, "columns": 3, "gutter": 10, "story": "s"}],
+        "stories": {"s": [
+            "deep dark moor tall deep from woke fell nest land high the the ink tall fell when dark high when dark dusk oaks",
+            "deep oaks hill land ink upon upon from river the over when owls hill river high amid tall land ink upon dark high",
+            "amid owls over tall cold tall woke dusk high amid moor press cold river when cold",
+            "moor dusk ink press ink river upon dark land dusk high deep dark river land tall land hill nest over woke nest deep",
+            "dark owls from nest amid dusk nest land over moor dark nest press fell oaks fell tall land dark",
+            "from woke dusk ink"]},
+        "fittingStyles": {"Two Rules": {"rules": [
+            {"kind": "shortLastColumn", "attributes": ["wordSpacing"], "options": {"min_line_count_in_last_column": 7}},
+            {"kind": "widowsOrOrphans", "attributes": ["wordSpacing"]}]}}})");
+    const std::string once = (fDir / "once.cvd").string(), twice = (fDir / "twice.cvd").string();
+    const Result first = Run({"fix", doc, "--style", "Two Rules", "-o", once});
+    ASSERT_EQ(first.exit, 0) << first.err;
+    const std::optional<FixSummary> summary = ParseFixSummary(first.out);
+    ASSERT_TRUE(summary) << first.out;
+    const std::vector<std::string> fixed = Section(first.out, "fixed:"), left = Section(first.out, "left:");
+    EXPECT_EQ(static_cast<int>(fixed.size()), summary->fixed) << first.out;
+    EXPECT_EQ(static_cast<int>(left.size()), summary->left) << first.out;
+    EXPECT_EQ(summary->found + summary->made, summary->fixed + summary->left) << first.out;
+    for (const std::string& line : fixed)
+        EXPECT_EQ(std::count(left.begin(), left.end(), line), 0) << "fixed and left: " << line << "\n" << first.out;
+    EXPECT_THAT(first.out, HasSubstr("brought back a violation fixed before it"));
+
+    const Result check = Run({"check", once, "--style", "Two Rules"});
+    std::vector<std::string> found;
+    std::istringstream in(check.out);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("page ", 0) == 0) found.push_back(line);
+    EXPECT_EQ(found, left);
+
+    const Result second = Run({"fix", once, "--style", "Two Rules", "-o", twice});
+    ASSERT_EQ(second.exit, 0) << second.err;
+    EXPECT_THAT(second.out, HasSubstr(", fixed 0, left " + std::to_string(summary->left) + "\n")) << second.out;
+    EXPECT_EQ(Read(twice), Read(once)) << "the second fix changed the document";
 }
 
 // Writing to a disk that fills up (here: a file size limit, which fails writes as a full disk does) is

@@ -78,9 +78,9 @@ TEST_P(FittingJob, AnObserverThatThrowsLeavesNoSequenceOpenAndTheDocumentAsItWas
         ++reports;
         if (c.throwsAt(done, total)) c.raise();
     };
-    std::vector<Finding> attempts, left;
+    corvane::tools::FixOutcome outcome;
     std::string error;
-    EXPECT_FALSE(corvane::tools::FixDocument(fDB, fStyle, observer, &attempts, &left, &error));
+    EXPECT_FALSE(corvane::tools::FixDocument(fDB, fStyle, observer, &outcome, &error));
     EXPECT_EQ(error, c.error);
     EXPECT_GT(reports, 0);
 
@@ -93,7 +93,7 @@ TEST_P(FittingJob, AnObserverThatThrowsLeavesNoSequenceOpenAndTheDocumentAsItWas
 
     // The same fix, heard by an observer that does not throw, changes the document: the rollback above undid
     // real fixes.
-    ASSERT_TRUE(corvane::tools::FixDocument(fDB, fStyle, [](int32, int32) {}, &attempts, &left, &error)) << error;
+    ASSERT_TRUE(corvane::tools::FixDocument(fDB, fStyle, [](int32, int32) {}, &outcome, &error)) << error;
     EXPECT_NE(corvane::tools::DescribeDocument(fDB), composition);
     EXPECT_LT(Check().size(), violations.size());
 }
