@@ -116,6 +116,16 @@ int32 DescribedNumber(const IPellixRule* rule, const KindTexts& texts) {
     return n;
 }
 
+// Appends the and-word, leaving out its leading spaces where the text already ends in one (after the
+// separator of a list of three or more), so that the join never shows two spaces.
+void AppendAndWord(PMString& text) {
+    const PMString word = Translated("0xBA400kAndStringKey");
+    std::string_view rest(word.GetString());
+    if (!text.GetString().empty() && text.GetString().back() == ' ')
+        while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+    text.Append(rest);
+}
+
 }  // namespace
 
 PMString RuleDescription(ClassID ruleKind, const IPellixRule* rule) {
@@ -142,7 +152,7 @@ PMString AttributesDescription(const std::vector<IPellixRule::PellixAttributeInf
     for (size_t i = 0; i < n; ++i) {
         if (n > 1 && i == n - 1) {
             if (n > 2) text.Append(Translated("0xBA400kCommaSeparatorStringKey"));
-            text.Append(Translated("0xBA400kAndStringKey"));
+            AppendAndWord(text);
         } else if (i > 0) {
             text.Append(Translated("0xBA400kCommaSeparatorStringKey"));
         }
@@ -162,7 +172,7 @@ PMString StyleListDescription(const IPellixRule* rule) {
     PMString text;
     for (size_t i = 0; i < names.size(); ++i) {
         if (listed > 1 && i == listed - 1)
-            text.Append(Translated("0xBA400kAndStringKey"));
+            AppendAndWord(text);
         else if (i > 0)
             text.Append(Translated("0xBA400kCommaSeparatorStringKey"));
         text.Append(names[i]);

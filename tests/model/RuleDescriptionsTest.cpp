@@ -85,7 +85,7 @@ TEST_F(RuleDescriptions, ListAttributesWithSeparatorsAndTheAndWord) {
         {{IPellixRule::WordSpacing}, ws},
         {{IPellixRule::WordSpacing, IPellixRule::LetterSpacing}, ws + kAnd + ls},
         {{IPellixRule::Tracking, IPellixRule::WordSpacing, IPellixRule::LetterSpacing},
-         tr + kSep + ws + kSep + kAnd + ls},
+         tr + kSep + ws + kSep + kAnd.substr(kAnd.find_first_not_of(' ')) + ls},
     };
     for (const Case& c : cases) {
         std::vector<Info> attributes;
