@@ -420,7 +420,7 @@ int Script(const std::string& pluginDir, const std::vector<std::string>& args) {
     ScriptOptions o;
     if (std::string problem = ParseScript(args, &o); !problem.empty()) return Usage(problem);
     if (o.out) {
-        // The script may have come from anywhere, a document among others: -o replaces none of them.
+        // -o replaces none of the files the command reads: not one of the documents, nor the script itself.
         std::vector<corvane::tools::CommandInput> inputs = {{o.file, "the script"}};
         for (const std::string& doc : o.docs) inputs.push_back({doc});
         if (!CheckOutputs(inputs, {*o.out})) return kBadInput;

@@ -26,11 +26,12 @@ ReplacingFile::ReplacingFile(std::string path) : fPath(std::move(path)) {
         return;
     }
     fTemp = name.data();
-    // mkstemp makes the file private. A file that replaces another keeps the permissions the user gave that
-    // one (a private file stays private); a new one gets those a newly created file gets.
+    // mkstemp makes the file private. A file that replaces another keeps the read, write and execute
+    // permissions the user gave that one (a private file stays private), never a set-user or set-group bit
+    // for content it did not hold; a new one gets those a newly created file gets.
     struct stat target {};
     if (::stat(fPath.c_str(), &target) == 0 && S_ISREG(target.st_mode)) {
-        ::fchmod(fFD, target.st_mode & 07777);
+        ::fchmod(fFD, target.st_mode & 0777);
         return;
     }
     const mode_t mask = ::umask(0);
