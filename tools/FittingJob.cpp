@@ -217,6 +217,12 @@ void Tally(const std::vector<Finding>& before, const std::vector<Finding>& attem
 
 }  // namespace
 
+std::string ShownStyleName(const IVessaStyle* style) {
+    if (!style) return std::string();
+    Utils<IPellixPrivateUtils> utils;
+    return (utils ? utils->GetShownStyleName(style->GetName()) : style->GetName()).GetString();
+}
+
 IVessaStyle* QueryDocumentStyle(IDataBase* db, const std::string& name, std::string* error) {
     InterfacePtr<IVessaStyleNameTable> table = db ? StyleTableOf(db) : InterfacePtr<IVessaStyleNameTable>();
     if (!table) {
@@ -226,12 +232,11 @@ IVessaStyle* QueryDocumentStyle(IDataBase* db, const std::string& name, std::str
     // The model's look-up: by the name a style is stored under or the name it shows.
     if (const UID found = table->FindByName(PMString(name)); found.IsValid())
         return static_cast<IVessaStyle*>(::InstantiateObject(::GetDataBase(table), found, IID_IVESSASTYLE));
-    Utils<IPellixPrivateUtils> utils;
     std::string names, sameButCase;
     for (int32 i = 0; i < table->GetNumStyles(); ++i) {
         InterfacePtr<IVessaStyle> style(::GetDataBase(table), table->GetNthStyle(i), UseDefaultIID());
         if (!style) continue;
-        const std::string shown = (utils ? utils->GetShownStyleName(style->GetName()) : style->GetName()).GetString();
+        const std::string shown = ShownStyleName(style);
         names += (names.empty() ? "" : ", ") + ("\"" + shown + "\"");
         if (SameIgnoringCase(shown, name)) sameButCase = shown;
     }

@@ -37,6 +37,8 @@ using Progress = std::function<void(int32 done, int32 total)>;
 // The fitting style of the document's workspace whose name, or whose name's translation, is `name`, with
 // a reference; nil, with `error` naming the styles there are, when there is none.
 IVessaStyle* QueryDocumentStyle(IDataBase* db, const std::string& name, std::string* error);
+// The name the style shows the user (a stored key translated).
+std::string ShownStyleName(const IVessaStyle* style);
 
 enum class CheckScope { kStory, kDocument };
 

@@ -284,8 +284,8 @@ int Check(const std::string& pluginDir, const std::vector<std::string>& args) {
         return kBadInput;
     }
     for (const auto& f : found) std::printf("%s\n", corvane::tools::DescribeFinding(f).c_str());
-    std::printf("%zu violation%s of \"%s\" in %s\n", found.size(), found.size() == 1 ? "" : "s", o.style.c_str(),
-                o.doc.c_str());
+    std::printf("%zu violation%s of \"%s\" in %s\n", found.size(), found.size() == 1 ? "" : "s",
+                corvane::tools::ShownStyleName(style).c_str(), o.doc.c_str());
     return found.empty() ? kOk : kViolationsFound;
 }
 
@@ -333,7 +333,8 @@ int Fix(const std::string& pluginDir, const std::vector<std::string>& args) {
         std::fprintf(stderr, "corvane-host: %s: %s\n", o.doc.c_str(), error.c_str());
         return kBadInput;
     }
-    std::printf("%s with \"%s\": %s\n", o.doc.c_str(), o.style.c_str(), corvane::tools::SummarizeFix(outcome).c_str());
+    std::printf("%s with \"%s\": %s\n", o.doc.c_str(), corvane::tools::ShownStyleName(style).c_str(),
+                corvane::tools::SummarizeFix(outcome).c_str());
     PrintFindings("fixed:", outcome.fixed);
     PrintFindings("could not fix:", outcome.failed);
     PrintFindings("left:", outcome.left);

@@ -324,6 +324,9 @@ TEST_F(CorvaneHost, DescriptionsAndStyleOptionFindAStyleByItsStoredAndItsShownNa
             const Result r = Run({"check", doc, "--style", name});
             EXPECT_EQ(r.exit, 3) << name << r.err;
             EXPECT_THAT(r.out, HasSubstr(overset)) << name;
+            // The summary names the style as the user sees it, whatever name found it.
+            const std::string shown = std::string(c.declared) == kKey ? "Fix Runts" : c.declared;
+            EXPECT_THAT(r.out, HasSubstr(" of \"" + shown + "\" in ")) << name;
         }
     }
     // Without a declaration the starter style keeps its runt rule, and a name that differs from it only in case
