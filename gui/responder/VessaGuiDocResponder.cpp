@@ -7,6 +7,7 @@
 #include "db/IDocument.h"
 #include "db/IWorkspace.h"
 #include "objmodel/IServiceProvider.h"
+#include "ui/HostRequests.h"
 #include "ui/UIIDs.h"
 
 namespace corvane::gui {
@@ -22,6 +23,10 @@ public:
         if (!data) return;
         const UIDRef document = data->GetDocument();
         const ServiceID signal = signalMgr->GetServiceID();
+        // The host asks responders to leave this signal alone: the signal's data, or the document it names, says so.
+        InterfacePtr<IDocumentSignalQuery> asked(data, UseDefaultIID());
+        InterfacePtr<IDocumentSignalQuery> documentAsked(document, UseDefaultIID());
+        if ((asked && asked->Answer()) || (documentAsked && documentAsked->Answer())) return;
         if (signal == kAfterNewDocSignalResponderService || signal == kAfterCloseDocSignalResponderService) {
             VessaGUIHelper().UpdatePaletteStyleList(nullptr, nullptr);
         } else if (signal == kAfterOpenDocSignalResponderService) {

@@ -1,5 +1,6 @@
 #include "qtui/Presentation.h"
 
+#include "objmodel/ObjectModel.h"
 #include "objmodel/Utils.h"
 #include "qtui/Translated.h"
 #include "ui/IControlView.h"
@@ -10,9 +11,13 @@
 
 #include <QDialog>
 #include <QDockWidget>
+#include <QEvent>
 #include <QMainWindow>
 #include <QPointer>
 #include <QScrollArea>
+#include <QTimer>
+
+#include <cmath>
 
 namespace host::qtui {
 
@@ -32,10 +37,41 @@ private:
     InterfacePtr<IDialog> fDialog;
 };
 
+// The scrolling text of `widget`'s tree whose bottom is the bottom of the panel `root`, as the window shows them;
+// nil when none is.
+IControlView* ScrollerAtBottom(IControlView* widget, const IControlView* root) {
+    InterfacePtr<IPanelControlData> children(widget, IID_IPANELCONTROLDATA);
+    for (int32 n = 0; children && n < children->Length(); ++n) {
+        IControlView* child = children->GetWidget(n);
+        if (!child || !child->IsVisible()) continue;
+        const PMRect frame = host::ui::UserInput::WindowFrame(child), panel = host::ui::UserInput::WindowFrame(root);
+        if (std::abs((frame.Bottom() - panel.Bottom()).Get()) > 0.5) continue;
+        if (ObjectModel::IsClassDerivedFrom(GetClass(child), kScrollPanelWidgetBoss)) return child;
+        if (IControlView* inside = ScrollerAtBottom(child, root)) return inside;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
+// Stretches a panel again whenever its dock's room changes.
+class Presentation::DockResizeFilter final : public QObject {
+public:
+    explicit DockResizeFilter(Presentation* presentation) : fPresentation(presentation) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize)
+            for (const auto& [panel, dock] : fPresentation->fDocks)
+                if (auto* area = qobject_cast<QScrollArea*>(dock->widget()); area && area->viewport() == watched)
+                    fPresentation->StretchToDock(panel);
+        return false;
+    }
+
+private:
+    Presentation* fPresentation;
+};
+
 Presentation::Presentation(QMainWindow* window)
-    : fWindow(window), fPreviousRunner(host::ui::SetModalDialogRunner(this)) {
+    : fWindow(window), fDockResizes(new DockResizeFilter(this)), fPreviousRunner(host::ui::SetModalDialogRunner(this)) {
     host::ui::AddListener(this);
 }
 
@@ -44,6 +80,7 @@ Presentation::~Presentation() {
     (void)host::ui::SetModalDialogRunner(fPreviousRunner);
     for (auto& [panel, dock] : fDocks) delete dock;
     for (auto& [dialog, window] : fDialogs) delete window;
+    delete fDockResizes;
 }
 
 void Presentation::OpenDeclaredPanels() {
@@ -72,9 +109,29 @@ void Presentation::PanelOpened(IControlView* panel) {
     auto* scroller = new QScrollArea(dock);
     scroller->setWidget(fWidgets.Build(panel, nullptr));
     scroller->setMinimumWidth(scroller->widget()->width() + 4);
+    scroller->viewport()->installEventFilter(fDockResizes);
     dock->setWidget(scroller);
     fWindow->addDockWidget(Qt::RightDockWidgetArea, dock);
     fDocks[panel] = dock;
+    StretchToDock(panel);
+}
+
+void Presentation::StretchToDock(const IControlView* panel) {
+    auto found = fDocks.find(panel);
+    auto* area = found == fDocks.end() ? nullptr : qobject_cast<QScrollArea*>(found->second->widget());
+    QWidget* root = fWidgets.Find(panel);
+    if (!area || !root) return;
+    const int height = int(std::lround(panel->GetFrame().Height().Get()));
+    IControlView* scroller = ScrollerAtBottom(const_cast<IControlView*>(panel), panel);
+    const int extra = scroller ? std::max(0, area->viewport()->height() - height) : 0;
+    root->setFixedHeight(height + extra);
+    // The scroller and the groups that hold it grow by what the dock has to spare, from their model heights.
+    for (IControlView* at = scroller; at && at != panel;) {
+        if (QWidget* qt = fWidgets.Find(at)) qt->resize(qt->width(), int(std::lround(at->GetFrame().Height().Get())) + extra);
+        InterfacePtr<IWidgetParent> up(at, IID_IWIDGETPARENT);
+        InterfacePtr<IControlView> parent(up ? up->GetParent() : nullptr, IID_ICONTROLVIEW);
+        at = parent.get();
+    }
 }
 
 void Presentation::PanelClosing(IControlView* panel) {
@@ -119,6 +176,15 @@ void Presentation::RunModal(IDialog* dialog) {
 }
 
 void Presentation::WidgetChanged(IControlView* widget, host::ui::WidgetChange what, bool16) {
+    // A panel laid out again (a section folded, a group moved, a widget shown) is stretched again once the
+    // widgets have followed.
+    if ((what == host::ui::WidgetChange::kFrame || what == host::ui::WidgetChange::kVisibility) && !fStretchPending) {
+        fStretchPending = true;
+        QTimer::singleShot(0, fDockResizes, [this] {
+            fStretchPending = false;
+            for (const auto& [panel, dock] : fDocks) StretchToDock(panel);
+        });
+    }
     // A dialog's title and key focus are told as changes of its root.
     for (const auto& [dialog, window] : fDialogs) {
         InterfacePtr<IControlView> root(dialog->GetDialogPanel(), IID_ICONTROLVIEW);

@@ -47,10 +47,16 @@ public:
 
 private:
     void ShowKeyFocus(const IDialog* dialog);
+    // Gives the height the dock has below a panel to the scrolling text that ends at the panel's bottom (a panel's
+    // main output, read whole where there is room); the widget model's frames stay as they are.
+    void StretchToDock(const IControlView* panel);
+    class DockResizeFilter;
 
     QMainWindow* fWindow;
     WidgetPresenter fWidgets;
     std::map<const IControlView*, QDockWidget*> fDocks;  // by panel root
+    DockResizeFilter* fDockResizes;
+    bool fStretchPending = false;
     std::map<const IDialog*, QDialog*> fDialogs;
     host::ui::IModalDialogRunner* fPreviousRunner;
 };

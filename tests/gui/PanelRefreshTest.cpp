@@ -3,6 +3,9 @@
 #include "PanelTestSupport.h"
 
 #include "app/IApplication.h"
+#include "app/Services.h"
+#include "objmodel/HostClasses.h"
+#include "ui/HostRequests.h"
 #include "app/IFrontViewUtils.h"
 #include "cmd/ICommand.h"
 #include "ui/IDocumentPresentation.h"
@@ -139,5 +142,55 @@ TEST_F(PanelRefreshTest, ThePanelHearsTheStyleCommandsOfTheFrontDocumentOnly) {
     EXPECT_TRUE(Lists(Items(W::kStyleDropDown), "Made Behind"));
 }
 
+// A signal whose data asks the responders to leave it alone (the host's 0xE16 answering true) leaves the style
+// list as it is; the same signal without that answer refills it.
+class LeaveItAlone final : public CPMUnknown<IDocumentSignalQuery> {
+public:
+    explicit LeaveItAlone(IPMUnknown* boss) : CPMUnknown<IDocumentSignalQuery>(boss) {}
+    bool16 Answer() const override { return answer; }
+    static inline bool16 answer = kTrue;
+};
+class OpenedSignal final : public CPMUnknown<ISignalMgr> {
+public:
+    explicit OpenedSignal(IPMUnknown* boss) : CPMUnknown<ISignalMgr>(boss) {}
+    ServiceID GetServiceID() const override { return kAfterOpenDocSignalResponderService; }
+};
+class OpenedDocument final : public CPMUnknown<IDocumentSignalData> {
+public:
+    explicit OpenedDocument(IPMUnknown* boss) : CPMUnknown<IDocumentSignalData>(boss) {}
+    UIDRef GetDocument() const override { return document; }
+    static inline UIDRef document;
+};
+constexpr ClassID kLeaveItAloneSignalBoss{0x7F0C0011};
+
+TEST_F(PanelRefreshTest, ASignalTheHostAsksToLeaveAloneChangesNothing) {
+    // A document with a style of its own, then another in front of it: the list shows the front one's styles.
+    Load(kOneRunt);
+    const UIDRef behind = fBuilt.document;
+    UIDRef made;
+    ASSERT_EQ(Facade()->CreatePellixStyle(PMString("Own Style"), DocWorkspace().get(), &made), kSuccess);
+    Load(kOneRunt);
+    ShowPanel();
+    ASSERT_FALSE(Lists(Items(W::kStyleDropDown), "Own Style"));
+    OpenedDocument::document = behind;
+    InterfacePtr<IResponder> responder(CreateObject2<IResponder>(kVessaGuiDocResponderBoss));
+    InterfacePtr<ISignalMgr> signal(CreateObject2<ISignalMgr>(kLeaveItAloneSignalBoss));
+    ASSERT_TRUE(responder && signal);
+    responder->Respond(signal);
+    EXPECT_FALSE(Lists(Items(W::kStyleDropDown), "Own Style")) << "left alone";
+    LeaveItAlone::answer = kFalse;
+    responder->Respond(signal);
+    EXPECT_TRUE(Lists(Items(W::kStyleDropDown), "Own Style")) << "the opened document's own styles";
+    LeaveItAlone::answer = kTrue;
+}
+
 }  // namespace
 }  // namespace corvane::test
+
+CREATE_PMINTERFACE(corvane::test::LeaveItAlone, 0x7F0C0011);
+CREATE_PMINTERFACE(corvane::test::OpenedSignal, 0x7F0C0012);
+CREATE_PMINTERFACE(corvane::test::OpenedDocument, 0x7F0C0013);
+HOST_CLASS({corvane::test::kLeaveItAloneSignalBoss,
+            kInvalidClass,
+            {{IID_ISIGNALMGR, 0x7F0C0012}, {IID_IDOCUMENTSIGNALDATA, 0x7F0C0013}, {IID_IDOCUMENTSIGNALQUERY, 0x7F0C0011}},
+            "kLeaveItAloneSignalBoss"});

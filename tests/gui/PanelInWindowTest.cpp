@@ -1,0 +1,51 @@
+// The fitting panel docked in the desktop window: the violation's description, the panel's main output, takes
+// the height the window gives the panel below its buttons, while the widget model's frames stay as laid out.
+#include "PanelTestSupport.h"
+
+#include "../host/qtui/QtTestApplication.h"
+#include "qtui/Presentation.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMainWindow>
+
+namespace corvane::test {
+namespace {
+
+class PanelInWindowTest : public PanelTest {
+public:
+    void SetUp() override { QtTestApplication(); }
+};
+
+TEST_F(PanelInWindowTest, TheDescriptionTakesTheHeightTheWindowGivesIt) {
+    Load(kOneRunt);
+    QMainWindow window;
+    host::qtui::Presentation presentation(&window);
+    ShowPanel();
+    window.resize(1100, 800);
+    window.show();
+    ASSERT_TRUE(Click(W::kFindNext));
+    QApplication::processEvents();
+    const PMReal modelHeight = Height(W::kDescriptionScroller);
+    QWidget* scroller = presentation.Widgets().Find(Widget(W::kDescriptionScroller));
+    QWidget* panel = presentation.PanelWidget(W::kPanel);
+    ASSERT_TRUE(scroller && panel);
+    EXPECT_EQ(modelHeight, 24) << "the model's frame stays as laid out";
+    EXPECT_GT(scroller->height(), 300) << "the box takes the room below the buttons";
+    EXPECT_GT(panel->height(), Height(W::kPanel).Get());
+    // The violation and its recommended fix show whole, without scrolling.
+    auto* label = presentation.Widgets().Find(Widget(W::kDescription))->findChild<QLabel*>();
+    auto* text = label ? label : qobject_cast<QLabel*>(presentation.Widgets().Find(Widget(W::kDescription)));
+    ASSERT_TRUE(text);
+    EXPECT_NE(text->text().toStdString().find("Recommended fix"), std::string::npos);
+    EXPECT_LE(text->heightForWidth(text->width()), scroller->height());
+    // Folding a section keeps the description at the window's bottom.
+    ASSERT_TRUE(Click(W::kLowerCollapse));
+    QApplication::processEvents();
+    EXPECT_GT(scroller->height(), 300);
+    EXPECT_EQ(Height(W::kDescriptionScroller), modelHeight);
+    Utils<IPanelMgr>()->HidePanelByWidgetID(W::kPanel);
+}
+
+}  // namespace
+}  // namespace corvane::test
