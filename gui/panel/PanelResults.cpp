@@ -123,8 +123,6 @@ void VessaPanelObserver::updateErrorStatusCircle(int32 status) {
     view->Invalidate();
 }
 
-void VessaPanelObserver::endOfBoundsReached(ErrorCode code) const { VessaGUIHelper::ShowFinishedMessage(code); }
-
 void VessaPanelObserver::handleFindFixAllViolations(Scope scope, IVessaStyle* style, int16 fix) {
     // A search of the whole scope starts over: what was shown before is no place to go on from.
     InterfacePtr<IPellixRuleRunner> runner(FrontDocument(), UseDefaultIID());

@@ -47,7 +47,6 @@ public:
     PMString getViolationsDescription(IPellixRuleRunner* runner) const;
     void updateErrorCountStatement(int32 count);
     void updateErrorStatusCircle(int32 status);
-    void endOfBoundsReached(ErrorCode code) const;
     // Find next or previous, fix and find next: the scope's violations found again (the one shown fixed first,
     // with `fix`), then the next one in the direction from the one shown.
     ErrorCode handleFindRuleViolations(IVessaStyle* style, Scope scope, Direction direction, int16 fix);

@@ -11,7 +11,6 @@
 #include "layout/ITableModel.h"
 #include "objmodel/Utils.h"
 #include "select/ISelection.h"
-#include "text/IStoryList.h"
 #include "text/IStrand.h"
 
 #include <algorithm>

@@ -5,12 +5,9 @@
 #include "model/storytext/StoryText.h"
 
 #include "db/IDocument.h"
-#include "layout/ILayoutUtils.h"
-#include "layout/IParcel.h"
 #include "text/IStoryList.h"
 
 #include <algorithm>
-#include <limits>
 
 using namespace corvane::model;
 

@@ -9,7 +9,6 @@
 #include "db/IDocument.h"
 #include "layout/ILayoutUtils.h"
 #include "layout/IParcel.h"
-#include "text/IStoryList.h"
 
 #include <algorithm>
 

@@ -37,21 +37,19 @@ public:
         InterfacePtr<ITextTarget> text(concrete.get(), UseDefaultIID());
         return Selection()->GetSelectionKind() == ISelectionManager::kTextSelected ? text->GetRange() : RangeData(-1, -1);
     }
-    // The description the panel gives of entry `index` of the runner's list.
-    std::string DescriptionOf(int32 index) const {
+    // Entry `index` of the runner's list: its range and the description the panel gives of it.
+    struct Entry {
+        RangeData range;
+        std::string description;
+    };
+    Entry EntryOf(int32 index) const {
         ClassID kind;
         PMString violation, recommended;
         Host::TextRange range;
         Runner()->GetRuleViolationInfo(index, kind, violation, recommended, range);
-        return "Violation: " + violation.GetString() + "\nRecommended fix: " + recommended.GetString();
+        return {range.GetRange(), "Violation: " + violation.GetString() + "\nRecommended fix: " + recommended.GetString()};
     }
-    RangeData RangeOf(int32 index) const {
-        ClassID kind;
-        PMString violation, recommended;
-        Host::TextRange range;
-        Runner()->GetRuleViolationInfo(index, kind, violation, recommended, range);
-        return range.GetRange();
-    }
+    RangeData RangeOf(int32 index) const { return EntryOf(index).range; }
     // The panel shows entry `index` of the runner's list (-1: none), selected in the text, and counts `count`.
     void ExpectShown(int32 index, int32 count) const {
         EXPECT_EQ(Runner()->GetAllRuleViolationCount(), count);
@@ -64,7 +62,7 @@ public:
         }
         EXPECT_EQ(Runner()->GetViolationIndex(), index);
         EXPECT_EQ(Selected(), RangeOf(index));
-        EXPECT_EQ(Text(W::kDescription), DescriptionOf(index));
+        EXPECT_EQ(Text(W::kDescription), EntryOf(index).description);
     }
 };
 
