@@ -95,7 +95,7 @@ PluginResources MakeResources() {
             {"0x10BA00kVessaGuiEndOfStoryReachedStringKey", "The end of the story was reached."},
             {"0x10BA00kNoMoreOversetsStringKey", "No more overset stories."},
             {"0x10BA00kVessaGuiNoStyleSelectedWarningKey", "Choose a fitting style first."},
-            {"0x10BA00kIntEditBoxAlertStringKey", "Enter a value between ^1 and ^2."},
+            {"0x10BA00kIntEditBoxAlertStringKey", "Copy-fit steps: enter a number from ^1 to ^2."},
             {"0x10BA00kShouldRemovePellixChangesFromStoryKey",
              "Remove all copy-fitting changes from the story?"},
             {"0x10BA00kShouldRemovePellixChangesFromDocKey",

@@ -202,7 +202,7 @@ TEST_F(TypedValuesTest, AValueIsJudgedAndStoredWhenItIsCommittedNeverWhileItIsTy
         {"12 copy-fit steps", Place::kFittingPanel, VessaWidgets::kSliderEditBox, "12", Commit::kReturn,
          &T::CopyfitSteps, 12},
         {"40 copy-fit steps, beyond the limit of 20", Place::kFittingPanel, VessaWidgets::kSliderEditBox, "40",
-         Commit::kReturn, &T::CopyfitSteps, 0, CAlert::kWarning, "between -20 and 20"},
+         Commit::kReturn, &T::CopyfitSteps, 0, CAlert::kWarning, "Copy-fit steps: enter a number from -20 to 20."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
