@@ -15,8 +15,9 @@
 #include "db/IDocument.h"
 #include "db/IWorkspace.h"
 #include "layout/IHierarchy.h"
-#include "notify/ISubject.h"
+#include "layout/ITableModel.h"
 #include "layout/ITextFrame.h"
+#include "notify/ISubject.h"
 #include "objmodel/IDataBase.h"
 #include "objmodel/ObjectModel.h"
 #include "objmodel/Utils.h"
@@ -332,19 +333,37 @@ void VessaGUIHelper::ShowFoundViolation(ISelectionManager* selection) const {
     corvane::gui::ShowSelectionInFrontView(selection);
 }
 
+namespace {
+
+// The story place of the selected table: of the selected cells, or of the cell that holds the selected text. Nil
+// when nothing in a table is selected.
+InterfacePtr<ITableTextModel> QuerySelectedTable(const IVessaFitTypeSuite* suite) {
+    UIDRef table;
+    GridArea cells;
+    if (!suite->CanGetSelectedTable() || suite->GetSelectedTable(table, cells) != kSuccess) return {};
+    return InterfacePtr<ITableTextModel>(table, UseDefaultIID());
+}
+
+}  // namespace
+
 void VessaGUIHelper::CenterTextFrame() const {
     InterfacePtr<IVessaFitTypeSuite> suite(QueryActiveSuite());
     if (!suite) return;
     bool16 hasText = kFalse;
     UIDRef story;
-    RangeData range;
+    RangeData range(-1, -1);
     suite->GetTextSelectionInformation(&hasText, nullptr, &story, &range, nullptr);
+    InterfacePtr<ITableTextModel> table = QuerySelectedTable(suite.get());
+    if (!hasText && table) story = table->GetTextModelRef();
     InterfacePtr<ITextModel> model(story, UseDefaultIID());
-    if (!hasText || !model) return;
+    if (!model) return;
     InterfacePtr<IFrameList> frames(story.GetDataBase(), model->GetFrameListUID(), UseDefaultIID());
     if (!frames || frames->GetFrameCount() == 0) return;
-    // Text that no frame holds (overset) shows the story's last frame.
-    int32 index = frames->GetFrameIndexContaining(range.End());
+    int32 index = hasText ? frames->GetFrameIndexContaining(range.End()) : -1;
+    // Frames hold the story's primary text only: selected cells, and text in a cell, show the frame that holds the
+    // table's anchor. What no frame holds (overset text, a table anchored in overset text) shows the last frame.
+    if (index < 0 && table && table->GetAnchorIndex() >= 0)
+        index = frames->GetFrameIndexContaining(table->GetAnchorIndex());
     if (index < 0) index = frames->GetFrameCount() - 1;
     InterfacePtr<IMultiColumnTextFrame> frame(frames->QueryNthFrame(index));
     InterfacePtr<IHierarchy> hierarchy(frame.get(), UseDefaultIID());

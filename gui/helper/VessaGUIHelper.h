@@ -59,7 +59,8 @@ public:
     bool GoOnFromOtherEnd(ErrorCode code, ErrorCode previous, Direction direction, int32 violationsInScope) const;
     // Says that the search of the scope whose end is `code` is finished.
     static void ShowFinishedMessage(ErrorCode code);
-    // Scrolls the front view to the frame holding the end of the selected text.
+    // Scrolls the front view to the frame holding the end of the selected text; for selected cells or text in a
+    // cell, to the frame holding the table.
     void CenterTextFrame() const;
     // Shows a violation a search selected: its frame centred, then the selection brings its line into view.
     void ShowFoundViolation(ISelectionManager* selection) const;

@@ -49,9 +49,10 @@ struct SpreadPoint {
 };
 
 // The middle of the line that holds `index` of the story (across its column, at the line's height), else of the
-// last line the story shows; none when no line of the story is laid out.
+// last line the story's primary text shows: for overset text, and for text in a cell or a footnote that is not
+// shown, whose lines come after the primary text's. None when no line of the story is laid out.
 std::optional<SpreadPoint> LinePlace(IDataBase* db, const ITextModel* model, TextIndex index) {
-    std::optional<SpreadPoint> found;
+    std::optional<SpreadPoint> lastShown;
     for (const host::draw::ParcelLines& parcel : host::draw::CollectStoryParcels(model)) {
         InterfacePtr<IHierarchy> item(db, parcel.frameItem, UseDefaultIID());
         const UID spread = item ? item->GetSpreadUID() : kInvalidUID;
@@ -59,11 +60,12 @@ std::optional<SpreadPoint> LinePlace(IDataBase* db, const ITextModel* model, Tex
         for (const InterfacePtr<IWaxLine>& line : parcel.lines) {
             const PMReal middle = line->GetYPosition() - line->GetAscent() / 2 + line->GetDescent() / 2;
             const PMPoint inner((parcel.bounds.Left() + parcel.bounds.Right()) / 2, middle);
-            found = SpreadPoint{spread, parcel.innerToSpread.Transform(inner)};
-            if (index >= line->TextOrigin() && index < line->TextOrigin() + line->GetTextSpan()) return found;
+            const SpreadPoint place{spread, parcel.innerToSpread.Transform(inner)};
+            if (index >= line->TextOrigin() && index < line->TextOrigin() + line->GetTextSpan()) return place;
+            if (parcel.threadStart == 0) lastShown = place;
         }
     }
-    return found;
+    return lastShown;
 }
 
 bool ScrollViewToText(IControlView* layoutView, const UIDRef& story, const RangeData& range) {

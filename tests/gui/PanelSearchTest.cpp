@@ -177,6 +177,68 @@ TEST_F(PanelSearchTest, AFoundViolationIsBroughtIntoTheFrontWindow) {
     EXPECT_EQ(shown->GetCenter(), found);
 }
 
+// A story in three frames on three pages with a table anchored in the second frame: its first row stands alone
+// there, the others go on in the third frame. The first cell's paragraph ends in a runt.
+constexpr const char* kTableInTheMiddle = R"({"page": {"width": 300, "height": 200, "margins": 20}, "pages": 3,
+ "paragraphStyles": {"Body": {"font": "Liberation Mono", "size": 10, "leading": 12},
+                     "Next": {"basedOn": "Body", "start": "frame"}},
+ "defaultStyle": "Body",
+ "frames": [{"page": 1, "bounds": [20, 20, 260, 160], "story": "s"},
+            {"page": 2, "bounds": [20, 20, 260, 60], "story": "s"},
+            {"page": 3, "bounds": [20, 20, 260, 160], "story": "s"}],
+ "stories": {"s": ["Opening paragraph on the first page.", {"style": "Next", "text": "Before the table."},
+   {"table": {"rows": [["The quick brown fox jumps over the lazy dog.", "b1"], ["a2", "b2"], ["a3", "b3"]],
+              "rowHeight": 20}},
+   "Closing paragraph on the last page."]},
+ "fittingStyles": {"Tables": {"rules": [
+   {"kind": "tableWidowsOrphans", "attributes": [{"kind": "keepRowsTogether", "first": 2, "last": 2}]}]}}})";
+
+// Text in a cell lies in no frame of the story: what a search finds in a table brings the page of the frame that
+// holds the table into view, not the story's last page, nor leaves the view where it was.
+class TableInTheMiddleTest : public PanelSearchTest {
+public:
+    void SetUp() override {
+        PanelSearchTest::SetUp();
+        Load(kTableInTheMiddle);
+        Utils<IDocumentPresentationUtils> windows;
+        ASSERT_TRUE(windows->OpenPresentation(fBuilt.document));
+        ShowPanel();
+        Utils<IFrontViewUtils> front;
+        InterfacePtr<IControlView> view(front->QueryFrontLayoutView());
+        fShown = InterfacePtr<ILayoutViewData>(view.get(), UseDefaultIID());
+        ASSERT_TRUE(fShown);
+        // The view starts on the first page, away from the table.
+        ASSERT_TRUE(fShown->ShowPoint(Spread(0), PMPoint(0, 0)));
+        SelectText(RangeData(0));
+    }
+    UID Spread(int32 n) const {
+        InterfacePtr<ISpreadList> spreads(fBuilt.document, UseDefaultIID());
+        return spreads->GetNthSpreadUID(n);
+    }
+
+    InterfacePtr<ILayoutViewData> fShown;
+};
+
+TEST_F(TableInTheMiddleTest, ARuntInACellShowsThePageOfTheTable) {
+    host::ui::Robot robot{[](const std::string& problem) { ADD_FAILURE() << problem; }};
+    ASSERT_TRUE(robot.MenuAction(kNextRuntActionID));
+    ASSERT_EQ(Selection()->GetSelectionKind(), ISelectionManager::kTextSelected);
+    EXPECT_EQ(fShown->GetShownSpread(), Spread(1));
+}
+
+// The table rule's violation is found as the row that stands alone selected.
+TEST_F(TableInTheMiddleTest, AFoundTableViolationShowsThePageOfTheTable) {
+    ASSERT_TRUE(Choose(W::kStyleDropDown, ItemIndex(W::kStyleDropDown, "Tables")));
+    ScriptedAlerts alerts;
+    ASSERT_TRUE(Click(W::kFindNext));
+    ASSERT_EQ(Selection()->GetSelectionKind(), ISelectionManager::kTableSelected);
+    InterfacePtr<IPMUnknown> concrete(Selection()->QueryConcreteSelection(kTableSelectionBoss));
+    InterfacePtr<ITableTarget> cells(concrete.get(), UseDefaultIID());
+    ASSERT_TRUE(cells);
+    EXPECT_EQ(cells->GetRange(), (GridArea{0, 0, 1, 2})) << "the first row, alone on the second page";
+    EXPECT_EQ(fShown->GetShownSpread(), Spread(1));
+}
+
 TEST_F(PanelSearchTest, NoAtTheEndOfTheScopeLeavesTheSelectionWhereItWas) {
     Load(kOneRunt);
     ShowPanel();

@@ -15,6 +15,7 @@
 #include "select/ISelection.h"
 #include "select/ISuiteIntegration.h"
 #include "select/ITextObjectAttributes.h"
+#include "text/IStoryThreads.h"
 #include "text/ITextAttr.h"
 #include "text/TextIDs.h"
 #include "ui/IActiveContext.h"
@@ -192,6 +193,45 @@ TEST_F(SelectionScrollingTest, NothingScrollsWithoutSelectedTextOrForAnotherDocu
     windows->BringToFront(ours);
     EXPECT_FALSE(ScrollTo(secondStart, secondStart, otherWindow->GetLayoutView())) << "a view of another document";
     EXPECT_EQ(data->GetCenter(), before);
+}
+
+// A table's cells are laid out after the story's primary text: overset text goes to the story's last shown line,
+// not to the table's last cell, and text in a cell to its cell.
+TEST_F(SelectionServicesTest, OversetTextAfterATableScrollsToTheStorysLastLine) {
+    std::string closing;
+    for (int i = 0; i < 30; ++i)
+        closing += ", \"Closing paragraph " + std::to_string(i) + " that runs on past its frame.\"";
+    // Three pages, a frame on each; the table stands whole in the second frame, the closing text fills the third.
+    Load(R"({"page": {"width": 300, "height": 200, "margins": 20}, "pages": 3,
+             "paragraphStyles": {"Body": {"size": 10, "leading": 12}, "Next": {"basedOn": "Body", "start": "frame"}},
+             "defaultStyle": "Body",
+             "frames": [{"page": 1, "story": "s"}, {"page": 2, "story": "s"}, {"page": 3, "story": "s"}],
+             "stories": {"s": ["Opening.", {"style": "Next", "text": "Before the table."},
+                               {"table": {"rows": [["a1", "b1"], ["a2", "b2"]]}},
+                               {"style": "Next", "text": "After the table."})" +
+         closing + "]}}");
+    Utils<IDocumentPresentationUtils> windows;
+    IDocumentPresentation* window = windows->OpenPresentation(fBuilt.document);
+    ASSERT_TRUE(window);
+    InterfacePtr<ILayoutViewData> shown(window->GetLayoutView(), IID_ILAYOUTVIEWDATA);
+    InterfacePtr<ISpreadList> spreads(fBuilt.document, UseDefaultIID());
+    StoryThreadInfo primary, cell;
+    ASSERT_TRUE(Model()->GetNthStoryThread(0, &primary));
+    ASSERT_TRUE(Model()->GetNthStoryThread(1, &cell));
+    InterfacePtr<ITextSelectionSuite> suite(ActiveSelection(), UseDefaultIID());
+    struct Case {
+        const char* what;
+        TextIndex at;
+        int32 spread;
+    };
+    const Case cases[] = {{"overset text", primary.end - 2, 2}, {"text in a cell", cell.start, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(shown->ShowPoint(spreads->GetNthSpreadUID(0), PMPoint(0, 0)));
+        ASSERT_TRUE(SelectText(c.at, c.at));
+        ASSERT_TRUE(suite->ScrollSelectionIntoView(window->GetLayoutView()));
+        EXPECT_EQ(shown->GetShownSpread(), spreads->GetNthSpreadUID(c.spread));
+    }
 }
 
 // ---- The text attributes of selected text and of a script's text object ------------------------------------------
