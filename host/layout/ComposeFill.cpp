@@ -187,7 +187,9 @@ void Impl::RejoinOldLines(FillState& f, TextIndex next) {
     f.rejoined = true;
     for (; f.oldNext < old.size(); ++f.oldNext) {
         const InterfacePtr<WaxLine>& l = old[f.oldNext];
-        if (l->IsTablePart()) break;
+        // Lines an earlier column took leave a gap: the text after it is set again.
+        const Unit& last = units.back();
+        if (l->IsTablePart() || l->TextOrigin() != last.line.first + last.line.length) break;
         Unit k = KeptUnit(f.col, l, &units.back());
         if (!k.para || !k.para->footnotes.empty()) break;
         units.push_back(std::move(k));

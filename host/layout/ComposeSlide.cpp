@@ -17,7 +17,7 @@ using Impl = StoryLayout::Impl;
 
 void Impl::OfferLines(const Parcel& p) {
     // A parcel whose area changed holds lines set for the old one; lines beside a wrap may be narrowed or moved.
-    if (p.begin.next == -2 || !p.area.exclusions.empty()) return;
+    if (p.begin.next == kBeganInOtherArea || !p.area.exclusions.empty()) return;
     sliding.erase(sliding.begin(), sliding.begin() + static_cast<std::ptrdiff_t>(slidingFrom));
     slidingFrom = 0;
     const double left = p.area.bounds.Left();
@@ -106,9 +106,13 @@ void Impl::PlaceSlidLines(Parcel* p, const std::vector<Unit>& units) {
         if (SlidingLine* offered = OfferedAt(u.line.first); offered && offered->line.get() == u.kept.get())
             offered->line.reset();
     }
-    // A line pulled back from a later column belongs to this one alone from now on.
-    for (Parcel* from : sources)
+    // A line pulled back from a later column belongs to this one alone from now on. That column no longer holds
+    // what it was composed with (the lines it has left may not even follow each other): when a query stops
+    // before it, a later composition that ends this one where it ended before must not take it as right.
+    for (Parcel* from : sources) {
         std::erase_if(from->lines, [from](const InterfacePtr<WaxLine>& l) { return l->GetParcel() != from; });
+        if (from->thread) from->thread->NoteLinesTaken(static_cast<size_t>(from->thread->IndexOf(from)));
+    }
 }
 
 }  // namespace host::layout

@@ -69,7 +69,8 @@ void StoryLayout::RebuildPrimaryParcels() {
         if (!same && firstChange == areas.size()) firstChange = i;
         if (!(p->area == areas[i])) {
             p->area = areas[i];
-            p->begin = ParcelEnd{-2};  // its old lines belong to another area (its footnotes and cells move with it)
+            // Its old lines belong to another area (its footnotes and cells move with it).
+            p->begin = ParcelEnd{kBeganInOtherArea};
         }
         t->parcels.push_back(std::move(p));
     }
@@ -131,7 +132,11 @@ void StoryLayout::Damage(ThreadLayout* t, TextIndex start, TextIndex changeEnd) 
     if (static_cast<size_t>(after - begin) == limit && !heldByComposed && limit < t->parcels.size() &&
         t->parcels[limit]->start >= 0 && t->parcels[limit]->start <= from)
         idx = limit;
-    if (idx > 0 && idx < t->parcels.size() && t->parcels[idx]->start == from) --idx;
+    // When the changed paragraph opens its parcel, the break before it is the parcel before's to decide. The first
+    // damaged parcel may still hold a start it was composed with before (a query stopped at the composed one
+    // before it): it starts where that one ends now.
+    if (idx > 0 && idx < t->parcels.size() && (t->parcels[idx]->start == from || t->parcels[idx - 1]->end.next == from))
+        --idx;
     if (idx < t->firstDamaged) t->firstDamaged = idx;
     t->changeEnd = std::max(t->changeEnd, changeEnd);
     t->NoteChange(from, changeEnd);

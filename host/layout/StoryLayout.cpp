@@ -136,6 +136,12 @@ void ThreadLayout::NoteComposed(size_t index) {
     CheckChained(index + 1);
 }
 
+void ThreadLayout::NoteLinesTaken(size_t index) {
+    if (index >= parcels.size()) return;
+    parcels[index]->begin = ParcelEnd{kLinesTaken};
+    CheckChained(index);
+}
+
 void ThreadLayout::NoteChange(TextIndex from, TextIndex to) {
     // Stretches that meet the new one merge with it.
     auto first = std::lower_bound(changed.begin(), changed.end(), from,

@@ -91,6 +91,11 @@ struct ParcelEnd {
     int16 pendingStart = 0;     // a start position (next frame/page) the next parcels must still honour
     friend bool operator==(const ParcelEnd&, const ParcelEnd&) = default;
 };
+// The beginning (`next`) of a parcel that holds no composition of its own, which no end of the parcel before it
+// equals: its area changed since it was composed (its lines were set for another one), or an earlier parcel took
+// some of its lines (what it holds no longer follows from where it began).
+constexpr TextIndex kBeganInOtherArea = -2;
+constexpr TextIndex kLinesTaken = -3;
 
 // One part of a table in a column.
 struct TablePart {
@@ -158,6 +163,9 @@ struct ThreadLayout {
     bool ChainedAfter(size_t index) const { return fUnchained.upper_bound(index) == fUnchained.end(); }
     // The parcel at `index` was composed (its start, beginning and end are new).
     void NoteComposed(size_t index);
+    // An earlier parcel took lines of the one at `index`: it must be composed again, whatever the parcel before it
+    // ends with.
+    void NoteLinesTaken(size_t index);
     // Adds the stretch [from, to] to those changed.
     void NoteChange(TextIndex from, TextIndex to);
     // Whether the paragraph [start, end) meets a changed stretch or starts where one ends (it may have lost its

@@ -4,6 +4,12 @@
 #include "RunnerTestSupport.h"
 #include "support/GeneratedDocument.h"
 
+#include "layout/ILayoutUtils.h"
+#include "layout/ITextFrame.h"
+#include "layout/LayoutInternal.h"
+#include "layout/StoryLayout.h"
+#include "layout/Wax.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -257,10 +263,26 @@ TEST_F(RunnerFixAll, OnTheSampleBookWhatIsLeftIsWhatACheckFinds) {
 namespace {
 
 using namespace corvane::test;
+using host::layout::StoryLayout;
+
+// The lines of a story layout's primary text, column by column (composing what is left to compose): where each
+// starts, what it holds and how deep it stands.
+std::string ComposedLines(StoryLayout& layout) {
+    layout.ComposeEverything();
+    std::ostringstream out;
+    for (const auto& parcel : layout.Primary()->parcels) {
+        out << "column [" << parcel->start << "," << parcel->start + parcel->span << "):";
+        for (const auto& line : parcel->lines)
+            out << " " << line->TextOrigin() << "+" << line->GetTextSpan() << "@" << line->GetYPosition().Get();
+        out << "\n";
+    }
+    return out.str();
+}
 
 // Generated documents (a few seeds, three pages each) with a style holding a rule of every kind: what a fix-all
 // reports as not fixed is what a check of the fixed document finds, and what it reports fixed is gone, so
-// that its report describes the text it leaves; a second fix-all then fixes nothing. (Seed 3 is left out: there
+// that its report describes the text it leaves; a second fix-all then fixes nothing. The attempts and roll-backs
+// leave every story composed as a composition from scratch would. (Seed 3 is left out: there
 // a keep repair changes text two columns before its own, further back than a repair is judged, and it and a
 // column-hole repair undo each other look after look; its report holds, a second fix-all goes on.)
 TEST_F(RunnerFixAll, OnGeneratedDocumentsTheReportIsTheEndState) {
@@ -273,6 +295,13 @@ TEST_F(RunnerFixAll, OnGeneratedDocumentsTheReportIsTheEndState) {
         auto style = EveryKindStyle();
         auto runner = GetRunner();
         ASSERT_EQ(runner->FindAndFixAllRuleViolationsInDocument(style, kFalse), kSuccess);
+        // The repairs' attempts and roll-backs leave each story composed as a composition from scratch would.
+        for (const auto& [name, uid] : fBuilt.stories) {
+            InterfacePtr<ITextModel> model(fDB, uid, UseDefaultIID());
+            InterfacePtr<IFrameList> frames(LayoutUtils::QueryFrameList(model));
+            StoryLayout fresh(fDB, ::GetUID(frames));
+            EXPECT_EQ(ComposedLines(*host::layout::GetStoryLayout(model)), ComposedLines(fresh)) << "story " << name;
+        }
         std::multiset<Place> fixed, notFixed;
         for (int32 i = 0; i < runner->GetFixResultCount(); ++i)
             (FixResult(i).fixed ? fixed : notFixed).insert(placeOf(FixResult(i)));

@@ -3,8 +3,10 @@
 // DamageTest.cpp). Here: lines held across an edit, a copy-fit step on the sample book, and a seeded random walk
 // of inserts, deletes, attribute changes, aborts and undos with partial queries in between.
 #include "LayoutTestSupport.h"
+#include "support/GeneratedDocument.h"
 
 #include "cmd/CmdIDs.h"
+#include "layout/IHierarchy.h"
 #include "layout/LayoutInternal.h"
 #include "layout/StoryLayout.h"
 #include "layout/Wax.h"
@@ -105,6 +107,23 @@ std::string MixedColumns(bool notes, bool grid) {
            paras + "]}}";
 }
 
+// Frames that a random walk resizes: those of the story's frame list.
+UIDRef SplineOfFrame(IDataBase* db, UID frameList, int32 n) {
+    InterfacePtr<IFrameList> frames(db, frameList, UseDefaultIID());
+    InterfacePtr<IHierarchy> frame(db, frames ? frames->GetNthFrameUID(n) : kInvalidUID, UseDefaultIID());
+    return frame ? UIDRef(db, frame->GetParentUID()) : UIDRef();
+}
+
+// Moves the bottom of the n-th frame of the story by `by` points (a frame keeps at least a line's height).
+ErrorCode MoveFrameBottom(IDataBase* db, UID frameList, int32 n, double by) {
+    const UIDRef spline = SplineOfFrame(db, frameList, n);
+    InterfacePtr<IGeometry> geometry(spline, UseDefaultIID());
+    if (!geometry) return kFailure;
+    PMRect bounds = geometry->GetBounds();
+    bounds.Bottom(std::max(bounds.Top().Get() + 20, bounds.Bottom().Get() + by));
+    return LayoutCmdUtils::SetBounds(spline, bounds);
+}
+
 class LazyRecomposition : public LayoutTest {
 public:
     UID FrameList() const {
@@ -149,6 +168,7 @@ public:
         InterfacePtr<IWaxStrand> wax(LayoutUtils::QueryWaxStrand(Model()));
         InterfacePtr<IWaxLine> line(wax->QueryWaxLine(at));
     }
+    void Walk(const std::string& document, uint32 seed, int32 steps, bool frames);
 };
 
 // A line held across an edit still names the text it holds, in the parcel holding the change, after it, and
@@ -389,6 +409,65 @@ TEST_F(LazyRecomposition, AHeadComesBackWithTheParagraphItKeepsWith) {
     EXPECT_GT(moved, 0) << "no head went with its paragraph";
 }
 
+// A frame made shorter for an attempt that is rolled back: the columns after it were composed for the shorter
+// frame, and a query that stops at the frame's last column leaves the next one holding the earlier start it had
+// then. A paragraph that opens that next column and loses the space before it that kept it out of the frame's
+// last column goes back into it: the break before it is that column's to decide, though the next column's stale
+// start lies before the paragraph.
+TEST_F(LazyRecomposition, AParagraphOpeningAColumnLeftBehindByAFrameThatWentBack) {
+    std::string paras;
+    for (int32 i = 0; i < 30; ++i)
+        paras += std::string(R"({"attrs": {"spaceBefore": 40}, "runs": [")") + kParagraph + R"("]},)";
+    paras.pop_back();
+    const std::string description =
+        R"({"page": {"width": 400, "height": 300, "margins": 20}, "pages": 3,
+            "paragraphStyles": {"Body": {"size": 10, "leading": 12, "align": "justify", "spaceAfter": 3}},
+            "defaultStyle": "Body", "frames": [{"pages": [1, 3], "columns": 2, "story": "s"}],
+            "stories": {"s": [)" +
+        paras + "]}}";
+    int32 movedBack = 0;
+    for (const double shorter : {12.0, 24.0, 36.0, 48.0, 60.0}) {
+        SCOPED_TRACE(::testing::Message() << "the first frame " << shorter << " pt shorter");
+        Load(description);
+        StoryLayout* layout = GetStoryLayout(Model());
+        layout->ComposeEverything();
+        ICommandSequence* attempt = CmdUtils::BeginAbortableCmdSeq();
+        ASSERT_EQ(MoveFrameBottom(fDB, FrameList(), 0, -shorter), kSuccess);
+        layout->ComposeEverything();
+        CmdUtils::AbortCommandSequence(attempt);
+        layout->ComposeThroughParcel(layout->Primary(), size_t{1});  // the first frame's two columns only
+        const ThreadLayout* primary = layout->PrimaryAsItStands();
+        ASSERT_EQ(primary->firstDamaged, 2u);
+        const TextIndex opening = primary->parcels[1]->end.next;
+        if (primary->parcels[2]->start >= opening || Paragraph(opening).first != opening) continue;
+        ASSERT_EQ(Apply(opening, Paragraph(opening).second, {{kTextAttrSpaceBeforeBoss, 0}}, kParaAttrStrandBoss),
+                  kSuccess);
+        ExpectSameAsFromScratch("the paragraph opening the third column without its space before");
+        movedBack += ParcelIndexOf(opening) == 1 ? 1 : 0;
+    }
+    EXPECT_GT(movedBack, 0) << "no paragraph went back into the frame's last column";
+}
+
+// An attempt that deletes text pulls the first lines of the next column back into the column holding the change
+// (they slide), and a query stops there; rolled back, the column ends where it ended before. The next column lost
+// those lines to it: a later change before it that leaves the column ending as before must still compose it.
+TEST_F(LazyRecomposition, AColumnWhoseFirstLinesAnAttemptTookIsComposedAgain) {
+    Load(Columns(4, 40));
+    StoryLayout* layout = GetStoryLayout(Model());
+    layout->ComposeEverything();
+    const TextIndex changed = ColumnStart(1) + 40;
+    ICommandSequence* attempt = CmdUtils::BeginAbortableCmdSeq();
+    ASSERT_EQ(Delete(changed, 80), kSuccess);
+    QueryAt(changed);
+    const ThreadLayout* primary = layout->PrimaryAsItStands();
+    ASSERT_EQ(primary->firstDamaged, 2u) << "the query stops after the changed column";
+    ASSERT_GT(primary->parcels[1]->end.next, primary->parcels[2]->start) << "no line was pulled back";
+    CmdUtils::AbortCommandSequence(attempt);
+    QueryAt(changed);
+    ASSERT_EQ(Replace(changed, U"x"), kSuccess);
+    ExpectSameAsFromScratch("a letter replaced in the column after the attempt");
+}
+
 // Removing a footnote renumbers the ones after it: the marks that lose a figure are set again, far past the
 // change, and so are the notes' first lines.
 TEST_F(LazyRecomposition, RenumberedFootnoteMarksAreSetAgain) {
@@ -533,10 +612,141 @@ TEST_F(LazyRecomposition, LayoutOfADeletedStoryEndsAfterAnEdit) {
     layout.reset();
 }
 
-// A seeded random walk over a small document: single edits (replacements by as much text among them), aborted
-// sequences and undos, with queries that compose only part of the story in between. After every step the layout
-// equals a fresh composition. Edits that change a paragraph's line count move the lines after it into other
-// columns, of other widths, past keeps and footnotes.
+// A seeded random walk over the loaded document: single edits (replacements by as much text among them),
+// aborted sequences and undos, with queries that compose only part of the story in between. With `frames`,
+// steps also move the bottom of one of the story's frames: on their own, inside an aborted sequence with a
+// change of text after a query (as a repair's attempt does), or set back by hand after a query. After
+// every step the layout equals a fresh composition.
+void LazyRecomposition::Walk(const std::string& document, uint32 seed, int32 steps, bool frames) {
+    std::mt19937 random(seed);
+    auto pick = [&](int32 lo, int32 hi) { return std::uniform_int_distribution<int32>(lo, hi)(random); };
+    const std::u32string words[] = {U"a", U"spacing ", U"x", U" steps and more words", U"\r", U"column "};
+    InterfacePtr<IFrameList> frameList(LayoutUtils::QueryFrameList(Model()));
+    const int32 frameCount = frameList->GetFrameCount();
+    auto frameStep = [&] { return pick(1, 4) * (pick(0, 1) ? 6.0 : -6.0); };
+    // Composes all, part or none of the story, as the queries of a repair's attempt do.
+    auto query = [&](TextIndex at) {
+        switch (pick(0, 2)) {
+        case 0: QueryAt(at); break;
+        case 1: GetStoryLayout(Model())->ComposeEverything(); break;
+        default: break;
+        }
+    };
+    int32 undoable = 0;
+    for (int32 step = 0; step < steps; ++step) {
+        InterfacePtr<ITextModel> model = Model();
+        const int32 span = model->GetPrimaryStoryThreadSpan();
+        const TextIndex at = pick(0, span - 2);
+        std::string what;
+        ErrorCode e = kSuccess;
+        switch (pick(0, frames ? 9 : 6)) {
+        case 0:
+        case 1: {
+            const std::u32string& w = words[pick(0, 5)];
+            e = Insert(at, w);
+            what = "insert " + std::to_string(w.size()) + " at " + std::to_string(at);
+            ++undoable;
+            break;
+        }
+        case 2: {
+            const int32 length = std::min(pick(1, 12), span - 1 - at);
+            if (length <= 0) continue;
+            e = Delete(at, length);
+            what = "delete " + std::to_string(length) + " at " + std::to_string(at);
+            ++undoable;
+            break;
+        }
+        case 3: {
+            e = Track(at, pick(-5, 5) / 100.0);
+            what = "tracking at " + std::to_string(at);
+            ++undoable;
+            break;
+        }
+        case 5: {
+            // As many characters again: paragraphs can merge or split while no text moves.
+            const std::u32string letters[] = {U"ab", U"\r", U"x\r", U"c", U"de "};
+            const std::u32string& w = letters[pick(0, 4)];
+            if (at + static_cast<int32>(w.size()) >= span) continue;
+            e = Replace(at, w);
+            what = "replace " + std::to_string(w.size()) + " at " + std::to_string(at);
+            ++undoable;
+            break;
+        }
+        case 4: {
+            ICommandSequence* seq = CmdUtils::BeginAbortableCmdSeq();
+            const int32 length = std::min(pick(1, 8), span - 1 - at);
+            e = length > 0 ? Delete(at, length) : Insert(at, U"abc");
+            if (pick(0, 1)) QueryAt(at);
+            CmdUtils::AbortCommandSequence(seq);
+            what = "aborted edit at " + std::to_string(at);
+            break;
+        }
+        case 7: {
+            const int32 n = pick(0, frameCount - 1);
+            const double by = frameStep();
+            e = MoveFrameBottom(fDB, FrameList(), n, by);
+            what = "frame " + std::to_string(n) + " by " + std::to_string(by);
+            ++undoable;
+            break;
+        }
+        case 8: {
+            const int32 n = pick(0, frameCount - 1);
+            const double by = frameStep();
+            const bool textFirst = pick(0, 1);
+            ICommandSequence* seq = CmdUtils::BeginAbortableCmdSeq();
+            if (textFirst) e = Track(at, pick(-5, 5) / 100.0);
+            if (e == kSuccess) e = MoveFrameBottom(fDB, FrameList(), n, by);
+            query(at);
+            if (e == kSuccess && !textFirst) e = Track(at, pick(-5, 5) / 100.0);
+            query(at);
+            // A second frame of the attempt (a repair may move more than one).
+            if (e == kSuccess && pick(0, 1)) {
+                e = MoveFrameBottom(fDB, FrameList(), pick(0, frameCount - 1), frameStep());
+                query(at);
+            }
+            CmdUtils::AbortCommandSequence(seq);
+            what = "aborted: frame " + std::to_string(n) + " by " + std::to_string(by) +
+                   (textFirst ? " after" : " before") + " tracking at " + std::to_string(at);
+            break;
+        }
+        case 9: {
+            const int32 n = pick(0, frameCount - 1);
+            const double by = frameStep();
+            e = MoveFrameBottom(fDB, FrameList(), n, by);
+            query(at);
+            if (e == kSuccess) e = MoveFrameBottom(fDB, FrameList(), n, -by);
+            what = "frame " + std::to_string(n) + " by " + std::to_string(by) + " and back";
+            undoable += 2;
+            break;
+        }
+        default:
+            if (undoable == 0) continue;
+            e = CmdUtils::Undo();
+            --undoable;
+            what = "undo";
+            break;
+        }
+        ASSERT_EQ(e, kSuccess) << what;
+        // Sometimes compose only part of the story before the next edit.
+        if (pick(0, 2) == 0) {
+            const TextIndex q = pick(0, Model()->GetPrimaryStoryThreadSpan() - 1);
+            QueryAt(q);
+            continue;
+        }
+        // Where the overset text starts, asked before anything else composes the rest.
+        {
+            StoryLayout* lazy = GetStoryLayout(Model());
+            StoryLayout fresh(fDB, FrameList());
+            ASSERT_EQ(lazy->OversetStart(lazy->Primary()), fresh.OversetStart(fresh.Primary()))
+                << document << ", step " << step << ": " << what;
+        }
+        ExpectSameAsFromScratch(document + ", step " + std::to_string(step) + ": " + what);
+        if (HasFatalFailure()) return;
+    }
+}
+
+// A seeded random walk of text edits over small documents. Edits that change a paragraph's line count move the
+// lines after it into other columns, of other widths, past keeps and footnotes.
 TEST_F(LazyRecomposition, RandomEditsEqualCompositionFromScratch) {
     const struct {
         const char* name;
@@ -549,84 +759,33 @@ TEST_F(LazyRecomposition, RandomEditsEqualCompositionFromScratch) {
         {"columns of three widths on the baseline grid", MixedColumns(true, true)},
     };
     for (uint32 d = 0; d < std::size(documents); ++d) {
-        const std::string document = documents[d].name;
         Load(documents[d].description);
-        std::mt19937 random(20240611u + d);
-        auto pick = [&](int32 lo, int32 hi) { return std::uniform_int_distribution<int32>(lo, hi)(random); };
-        const std::u32string words[] = {U"a", U"spacing ", U"x", U" steps and more words", U"\r", U"column "};
-        int32 undoable = 0;
-        for (int32 step = 0; step < 120; ++step) {
-            InterfacePtr<ITextModel> model = Model();
-            const int32 span = model->GetPrimaryStoryThreadSpan();
-            const TextIndex at = pick(0, span - 2);
-            std::string what;
-            ErrorCode e = kSuccess;
-            switch (pick(0, 6)) {
-            case 0:
-            case 1: {
-                const std::u32string& w = words[pick(0, 5)];
-                e = Insert(at, w);
-                what = "insert " + std::to_string(w.size()) + " at " + std::to_string(at);
-                ++undoable;
-                break;
-            }
-            case 2: {
-                const int32 length = std::min(pick(1, 12), span - 1 - at);
-                if (length <= 0) continue;
-                e = Delete(at, length);
-                what = "delete " + std::to_string(length) + " at " + std::to_string(at);
-                ++undoable;
-                break;
-            }
-            case 3: {
-                e = Track(at, pick(-5, 5) / 100.0);
-                what = "tracking at " + std::to_string(at);
-                ++undoable;
-                break;
-            }
-            case 5: {
-                // As many characters again: paragraphs can merge or split while no text moves.
-                const std::u32string letters[] = {U"ab", U"\r", U"x\r", U"c", U"de "};
-                const std::u32string& w = letters[pick(0, 4)];
-                if (at + static_cast<int32>(w.size()) >= span) continue;
-                e = Replace(at, w);
-                what = "replace " + std::to_string(w.size()) + " at " + std::to_string(at);
-                ++undoable;
-                break;
-            }
-            case 4: {
-                ICommandSequence* seq = CmdUtils::BeginAbortableCmdSeq();
-                const int32 length = std::min(pick(1, 8), span - 1 - at);
-                e = length > 0 ? Delete(at, length) : Insert(at, U"abc");
-                if (pick(0, 1)) QueryAt(at);
-                CmdUtils::AbortCommandSequence(seq);
-                what = "aborted edit at " + std::to_string(at);
-                break;
-            }
-            default:
-                if (undoable == 0) continue;
-                e = CmdUtils::Undo();
-                --undoable;
-                what = "undo";
-                break;
-            }
-            ASSERT_EQ(e, kSuccess) << what;
-            // Sometimes compose only part of the story before the next edit.
-            if (pick(0, 2) == 0) {
-                const TextIndex q = pick(0, Model()->GetPrimaryStoryThreadSpan() - 1);
-                QueryAt(q);
-                continue;
-            }
-            // Where the overset text starts, asked before anything else composes the rest.
-            {
-                StoryLayout* lazy = GetStoryLayout(Model());
-                StoryLayout fresh(fDB, FrameList());
-                ASSERT_EQ(lazy->OversetStart(lazy->Primary()), fresh.OversetStart(fresh.Primary()))
-                    << document << ", step " << step << ": " << what;
-            }
-            ExpectSameAsFromScratch(document + ", step " + std::to_string(step) + ": " + what);
-            if (HasFatalFailure()) return;
-        }
+        Walk(documents[d].name, 20240611u + d, 120, false);
+        if (HasFatalFailure()) return;
+    }
+}
+
+// The same walk with frames that grow and shrink, on their own and within attempts that are rolled back,
+// over documents with heads kept with what follows, quotations kept whole, footnotes and tables.
+TEST_F(LazyRecomposition, RandomEditsAndFrameHeightsEqualCompositionFromScratch) {
+    struct Document {
+        std::string name;
+        std::string description;
+        uint32 seed;
+    };
+    std::vector<Document> documents;
+    // Generated document 165 and the two columns are walks that met faults of the damage bookkeeping before it
+    // was mended (a column left holding a start from before a rolled-back attempt, lines pulled back by one).
+    for (uint32 seed : {1u, 2u, 3u, 4u, 5u, 6u, 165u})
+        documents.push_back({"generated document " + std::to_string(seed),
+                             corvane::test::GeneratedDocument(seed).Description(), 20261214u + seed});
+    documents.push_back({"two columns", Columns(3, 24, false), 20261214u + 132});
+    documents.push_back({"two columns with notes", Columns(3, 24, true), 20261214u});
+    documents.push_back({"columns of three widths with keeps and notes", MixedColumns(true, false), 20261214u});
+    for (const Document& d : documents) {
+        Load(d.description);
+        Walk(d.name, d.seed, 120, true);
+        if (HasFatalFailure()) return;
     }
 }
 
