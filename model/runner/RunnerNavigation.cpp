@@ -263,7 +263,8 @@ void PellixRuleRunner::selectLastCheckedRange() {
     InterfacePtr<ITableModel> table(QueryTableAt(fLastChecked));
     InterfacePtr<ITableSelectionSuite> rows(selection, UseDefaultIID());
     if (!table || !rows || table->GetRowCount() < 1) return;
-    selection->DeselectAll();
+    // Selecting the rows replaces the text selection; deselecting first would tell the panel that the user
+    // selected nothing, and it would drop the results.
     const int32 row = isWidowedOrOrphanedRow(table) ? table->GetRowCount() - 1 : 0;
     if (rows->Select(UIDRef(::GetDataBase(table), ::GetUID(table)), GridArea{row, 0, row + 1, table->GetColumnCount()}))
         SetSelectedRange(fLastChecked);

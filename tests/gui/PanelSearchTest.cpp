@@ -237,6 +237,10 @@ TEST_F(TableInTheMiddleTest, AFoundTableViolationShowsThePageOfTheTable) {
     ASSERT_TRUE(cells);
     EXPECT_EQ(cells->GetRange(), (GridArea{0, 0, 1, 2})) << "the first row, alone on the second page";
     EXPECT_EQ(fShown->GetShownSpread(), Spread(1));
+    // Selecting the found rows is the runner's own doing: the panel keeps the violation and describes it.
+    EXPECT_EQ(Text(W::kErrorCount), "1 error");
+    EXPECT_NE(Text(W::kDescription), "");
+    EXPECT_EQ(Text(W::kDescription).find("No rule violations"), std::string::npos);
 }
 
 TEST_F(PanelSearchTest, NoAtTheEndOfTheScopeLeavesTheSelectionWhereItWas) {
