@@ -1,6 +1,7 @@
 #include "qtui/PageText.h"
 
 #include "layout/IWaxStrand.h"
+#include "layout/LayoutIDs.h"
 #include "objmodel/IDataBase.h"
 #include "text/ITextModel.h"
 
@@ -108,7 +109,8 @@ const DocumentText::Page& DocumentText::PageLines(int32 n) const {
         for (const ParcelLines& parcel : StoryParcels(frame.story)) {
             if (parcel.frameItem != frame.frameItem) continue;
             const PMMatrix parcelToPage = spreadToPage.Concat(parcel.innerToSpread);
-            Column column{parcelToPage.Transform(parcel.bounds), {}};
+            Column column{parcelToPage.Transform(parcel.bounds), {}, parcel.threadDict, parcel.threadStart,
+                          parcel.cellInset, parcel.parcelClass == kTableCellParcelBoss};
             for (const InterfacePtr<IWaxLine>& wax : parcel.lines) {
                 Line line;
                 line.story = frame.story;
@@ -187,6 +189,22 @@ std::vector<PMRect> DocumentText::RangeAreas(int32 n, UID story, TextIndex start
         constexpr double kMarkWidth = 3;
         if (right - left < kMarkWidth && end > line.origin + line.lastPlace) right = left + kMarkWidth;
         areas.push_back(line.toPage.Transform(PMRect(left, line.top, right, line.bottom)));
+    }
+    return areas;
+}
+
+std::vector<PMRect> DocumentText::CellAreas(int32 n, UID table, const GridArea& cells) const {
+    std::vector<PMRect> areas;
+    InterfacePtr<ITableModel> model(fDataBase, table, UseDefaultIID());
+    if (!model) return areas;
+    for (const Column& column : PageLines(n).columns) {
+        GridAddress at;
+        if (!column.cell || column.thread != table || !model->FindCell(column.threadStart, &at)) continue;
+        if (at.row < cells.topRow || at.row >= cells.bottomRow || at.col < cells.leftCol || at.col >= cells.rightCol)
+            continue;
+        PMRect area = column.area;
+        area.Inset(-column.cellInset, -column.cellInset);
+        areas.push_back(area);
     }
     return areas;
 }

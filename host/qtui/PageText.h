@@ -7,6 +7,7 @@
 #include "base/IDHash.h"
 #include "base/UIDRef.h"
 #include "draw/LayoutWalk.h"
+#include "layout/ITableModel.h"
 
 #include <unordered_map>
 #include <vector>
@@ -45,6 +46,9 @@ public:
     // The areas (page coordinates) covering the characters [start, end) of `story` on page n, one per line; for
     // an empty range, a thin caret at its place (on the first line that holds it).
     std::vector<PMRect> RangeAreas(int32 n, UID story, TextIndex start, TextIndex end) const;
+    // The areas (page coordinates) of the cells of `table` within `cells` that page n shows, each cell whole (its
+    // inset included); a cell split across columns has an area in each.
+    std::vector<PMRect> CellAreas(int32 n, UID table, const GridArea& cells) const;
 
 private:
     struct Line {
@@ -59,6 +63,10 @@ private:
     struct Column {
         PMRect area;  // page coordinates
         std::vector<size_t> lines;
+        UID thread;                // as the lines' `thread`
+        TextIndex threadStart = -1;
+        PMReal cellInset = 0;      // cells: the inset around `area`
+        bool cell = false;
     };
     struct Page {
         std::vector<Line> lines;

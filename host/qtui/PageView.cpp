@@ -284,16 +284,32 @@ bool PageView::CenterOnSelection() {
     return false;
 }
 
+bool PageView::SelectedCells(UID* table, GridArea* cells) const {
+    InterfacePtr<ISelectionManager> selection(Selection());
+    if (!fText || !selection || selection->GetSelectionKind() != ISelectionManager::kTableSelected) return false;
+    InterfacePtr<IPMUnknown> concrete(selection->QueryConcreteSelection(kTableSelectionBoss));
+    InterfacePtr<ITableTarget> target(concrete, UseDefaultIID());
+    if (!target) return false;
+    *table = target->GetModel().GetUID();
+    *cells = target->GetRange();
+    return true;
+}
+
 void PageView::DrawSelection(QPainter& painter) const {
     UID story;
     RangeData range(0, 0);
-    if (!SelectedText(&story, &range)) return;
+    GridArea cells;
+    const bool text = SelectedText(&story, &range);
+    if (!text && !SelectedCells(&story, &cells)) return;
     const QRectF visible(QPointF(0, 0), QSizeF(viewport()->size()));
     for (int32 n = 0; n < int32(fPages.size()); ++n) {
         if (!PageArea(n).intersects(visible)) continue;
-        for (const PMRect& r : fText->RangeAreas(n, story, range.Start(), range.End())) {
+        const std::vector<PMRect> areas =
+            text ? fText->RangeAreas(n, story, range.Start(), range.End()) : fText->CellAreas(n, story, cells);
+        for (const PMRect& r : areas) {
             const QPointF topLeft = ToViewport(n, r.LeftTop()), bottomRight = ToViewport(n, r.RightBottom());
-            painter.fillRect(QRectF(topLeft, bottomRight), range.Start() == range.End() ? Qt::black : kSelection);
+            painter.fillRect(QRectF(topLeft, bottomRight),
+                             text && range.Start() == range.End() ? QColor(Qt::black) : kSelection);
         }
     }
 }

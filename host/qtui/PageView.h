@@ -84,6 +84,8 @@ private:
     void DrawSelection(QPainter& painter) const;
     // The story and range of the document's text selection; false when text is not what is selected.
     bool SelectedText(UID* story, RangeData* range) const;
+    // The table and cells of the document's selection when it is a table selection.
+    bool SelectedCells(UID* table, GridArea* cells) const;
 
     IDataBase* fDocument = nullptr;
     double fZoom = 1.0;

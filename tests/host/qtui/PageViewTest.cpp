@@ -164,6 +164,38 @@ TEST_F(PageViewTest, TheViewDrawsTheSelectionWhoeverMadeIt) {
     EXPECT_TRUE(host::qtui::SaveSnapshot(&view, CORVANE_TEST_TMPDIR "/page-view-selection.png", &error)) << error;
 }
 
+// Cells found or chosen as a table selection show as their whole areas, the cells left out do not.
+TEST_F(PageViewTest, SelectedCellsShowWhole) {
+    Load(R"({"page": {"width": 300, "height": 200, "margins": 20},
+     "paragraphStyles": {"Body": {"size": 10, "leading": 12}}, "defaultStyle": "Body",
+     "frames": [{"page": 1, "story": "s"}],
+     "stories": {"s": ["Above.", {"table": {"rows": [["a1", "b1"], ["a2", "b2"]], "rowHeight": 30}}, "Below."]}})");
+    StoryThreadInfo cell;
+    ASSERT_TRUE(Model()->GetNthStoryThread(1, &cell));
+    const UID table = cell.dictUID;
+    PageView view;
+    view.resize(500, 400);
+    view.SetDocument(fDB);
+    view.SetZoom(1.5);
+    const GridArea firstRow{0, 0, 1, 2}, secondRow{1, 0, 2, 2};
+    const std::vector<PMRect> selected = view.Text()->CellAreas(0, table, firstRow);
+    const std::vector<PMRect> others = view.Text()->CellAreas(0, table, secondRow);
+    ASSERT_EQ(selected.size(), 2u);
+    ASSERT_EQ(others.size(), 2u);
+    EXPECT_GT(selected[0].Height(), 20) << "the whole cell, not its line";
+    InterfacePtr<IDocumentSelection> document(fDB, fDB->GetRootUID(), UseDefaultIID());
+    InterfacePtr<ISelectionManager> selection(document->QuerySelectionManager());
+    InterfacePtr<ITableSelectionSuite> suite(selection, UseDefaultIID());
+    ASSERT_TRUE(suite->Select(UIDRef(fDB, table), firstRow));
+    for (const PMRect& area : selected) EXPECT_TRUE(ShowsSelection(view, area));
+    for (const PMRect& area : others) EXPECT_FALSE(ShowsSelection(view, area));
+    EXPECT_TRUE(view.Text()->CellAreas(0, UID(table.Get() + 1000), firstRow).empty()) << "no such table";
+
+    std::filesystem::create_directories(CORVANE_TEST_TMPDIR);
+    std::string error;
+    EXPECT_TRUE(host::qtui::SaveSnapshot(&view, CORVANE_TEST_TMPDIR "/page-view-cells.png", &error)) << error;
+}
+
 // A selection made before the window shows the document (by a script, or the command line, before the window is
 // up) shows as soon as the window does, on whichever page it lies.
 TEST_F(PageViewTest, ASelectionMadeBeforeTheWindowShowsWithIt) {
