@@ -54,6 +54,8 @@ bool RuleKindRepairs(ClassID ruleKind) {
            ruleKind != kPellixRuleBalanceColumnsBoss;
 }
 
+int32 RepairColumnsBefore(ClassID ruleKind) { return ruleKind == kPellixRuleFixKeepViolationsBoss ? 2 : 0; }
+
 PMString RuleCategoryName(IPellixRule::RuleCategory category) {
     switch (category) {
     case IPellixRule::kParagraphRule: return "0xBA400kParagraphRulesStringKey";

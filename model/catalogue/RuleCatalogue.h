@@ -31,6 +31,10 @@ ClassID RuleClassOf(const IPellixRule* rule);
 // False for the two kinds that can be chosen but find and repair nothing (numbered-list widows and orphans,
 // column balancing) and for a class that is no rule kind: they adjust no attribute.
 bool RuleKindRepairs(ClassID ruleKind);
+// How many columns before the one holding a violation's start the kind's repair changes text from: the keep
+// repair loosens the column before the kept text, which fills the column before the violation's; every other
+// kind starts at the violation's own column.
+int32 RepairColumnsBefore(ClassID ruleKind);
 // The untranslated name key of a category; empty for anything but 0, 1 and 2.
 PMString RuleCategoryName(IPellixRule::RuleCategory category);
 

@@ -122,10 +122,10 @@ bool SameViolation(const FixResult& a, const FixResult& b) {
     return a.column.IsValid() || b.column.IsValid() ? a.column == b.column : a.range == b.range;
 }
 
-// The columns a repair of `range` may change, by their keys: the column before the one that holds the
-// range's start through the column after the one that holds its end, in the range's own thread. Empty for
-// text in no column.
-std::vector<ParcelKey> ColumnsAround(const Host::TextRange& range) {
+// The columns a repair of `range` may change, by their keys: the column before the first one whose text it
+// changes (`columnsBefore` columns before the one that holds the range's start) through the column after the
+// one that holds its end, in the range's own thread. Empty for text in no column.
+std::vector<ParcelKey> ColumnsAround(const Host::TextRange& range, int32 columnsBefore) {
     InterfacePtr<ITextModel> model = ModelOf(range);
     InterfacePtr<ITextParcelList> list(model ? LayoutUtils::QueryTextParcelList(model, range.Start()) : nullptr);
     if (!list) return {};
@@ -133,7 +133,8 @@ std::vector<ParcelKey> ColumnsAround(const Host::TextRange& range) {
     if (!first.IsValid()) return {};
     ParcelKey last = list->GetParcelContaining(std::max(range.Start(), range.End() - 1));
     if (!last.IsValid()) last = first;
-    if (const ParcelKey before = list->GetPreviousParcelKey(first); before.IsValid()) first = before;
+    for (int32 i = 0; i <= columnsBefore; ++i)
+        if (const ParcelKey before = list->GetPreviousParcelKey(first); before.IsValid()) first = before;
     if (const ParcelKey after = list->GetNextParcelKey(last); after.IsValid()) last = after;
     std::vector<ParcelKey> columns;
     for (ParcelKey key = first; key.IsValid(); key = list->GetNextParcelKey(key)) {
@@ -151,7 +152,7 @@ class Neighbourhood {
 public:
     Neighbourhood(const IPellixRule* rule, const Host::TextRange& range) : fRange(range) {
         if (rule->GetCategory() == IPellixRule::kStoryRule) return;
-        fColumns = ColumnsAround(range);
+        fColumns = ColumnsAround(range, RepairColumnsBefore(RuleClassOf(rule)));
         InterfacePtr<ITextModel> model = ModelOf(range);
         InterfacePtr<ITextParcelList> list(model ? LayoutUtils::QueryTextParcelList(model, range.Start()) : nullptr);
         if (!list) return;
@@ -208,9 +209,9 @@ public:
     }
 
     // Whether the repair can have changed what a check finds for `result`. The composition changes from the
-    // column before the repaired one on (the break before its paragraph is decided again); text before that
-    // column stays as it was. A story repair, a story violation and text in another thread of the story
-    // (footnotes and cells go where their references go) are always within reach.
+    // column before the first one whose text the repair changes on (the break before its paragraph is decided
+    // again); text before that column stays as it was. A story repair, a story violation and text in another
+    // thread of the story (footnotes and cells go where their references go) are always within reach.
     bool Reaches(const FixResult& result) const {
         if (!SameStory(result.range, fRange)) return false;
         if (fFirstColumn < 0 || result.category == IPellixRule::kStoryRule) return true;

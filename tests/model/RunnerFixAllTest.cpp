@@ -282,14 +282,13 @@ std::string ComposedLines(StoryLayout& layout) {
 // Generated documents (a few seeds, three pages each) with a style holding a rule of every kind: what a fix-all
 // reports as not fixed is what a check of the fixed document finds, and what it reports fixed is gone, so
 // that its report describes the text it leaves; a second fix-all then fixes nothing. The attempts and roll-backs
-// leave every story composed as a composition from scratch would. (Seed 3 is left out: there
-// a keep repair changes text two columns before its own, further back than a repair is judged, and it and a
-// column-hole repair undo each other look after look; its report holds, a second fix-all goes on.)
+// leave every story composed as a composition from scratch would. In seed 3 a keep repair changes text two columns
+// before its own: it is judged from there, or it and a column-hole repair undo each other look after look.
 TEST_F(RunnerFixAll, OnGeneratedDocumentsTheReportIsTheEndState) {
     using Place = std::tuple<UID, TextIndex, ClassID>;
     const auto placeOf = [](const Entry& e) { return Place{::GetUID(e.range.GetModel()), e.range.Start(), e.kind}; };
     int32 fixedInAll = 0;
-    for (uint32 seed : {1u, 2u, 4u, 5u, 6u, 7u, 8u, 9u}) {
+    for (uint32 seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 9u}) {
         SCOPED_TRACE(::testing::Message() << "seed " << seed);
         Load(GeneratedDocument(seed).Description());
         auto style = EveryKindStyle();

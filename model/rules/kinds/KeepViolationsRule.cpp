@@ -4,6 +4,7 @@
 // one paragraph and one step at a time, until a line moves on ahead of the kept text and the composer can
 // honour the keep; the text of earlier columns stays as it is. It opens no sequence of its own: its changes live in the
 // runner's sequence for the violation.
+#include "model/catalogue/RuleCatalogue.h"
 #include "model/rules/kinds/ColumnRuleKind.h"
 #include "model/rules/kinds/RuleKindSupport.h"
 #include "model/rules/kinds/RuleParagraphs.h"
@@ -106,8 +107,8 @@ public:
         if (!model) return kFailure;
         // The kept text fills the column before the violation's; the column before that one gives the line
         // that lets it move on.
-        constexpr int32 kColumnsBeforeTheKeptText = 2;
-        const Host::TextRange collection(model, RepairWorkingRange(model, range, kColumnsBeforeTheKeptText));
+        const Host::TextRange collection(
+            model, RepairWorkingRange(model, range, RepairColumnsBefore(kPellixRuleFixKeepViolationsBoss)));
         Paragraphs paragraphs;
         if (CollectRuleParagraphs(this, collection, paragraphs) != kSuccess) return kFailure;
         if (paragraphs.empty()) return kSuccess;
