@@ -39,6 +39,15 @@ private:
     std::function<void()> fChanged;
 };
 
+// The target of a selection of `kind`, held by its concrete selection of `concreteClass`.
+template <class Target>
+InterfacePtr<Target> SelectedTarget(const InterfacePtr<ISelectionManager>& selection,
+                                    ISelectionManager::SelectionKind kind, ClassID concreteClass) {
+    if (!selection || selection->GetSelectionKind() != kind) return {};
+    InterfacePtr<IPMUnknown> concrete(selection->QueryConcreteSelection(concreteClass));
+    return InterfacePtr<Target>(concrete, UseDefaultIID());
+}
+
 }  // namespace
 
 PageView::PageView(QWidget* parent) : QAbstractScrollArea(parent) {
@@ -260,11 +269,9 @@ void PageView::paintEvent(QPaintEvent*) {
 }
 
 bool PageView::SelectedText(UID* story, RangeData* range) const {
-    InterfacePtr<ISelectionManager> selection(Selection());
-    if (!fText || !selection || selection->GetSelectionKind() != ISelectionManager::kTextSelected) return false;
-    InterfacePtr<IPMUnknown> concrete(selection->QueryConcreteSelection(kTextSelectionBoss));
-    InterfacePtr<ITextTarget> target(concrete, UseDefaultIID());
-    if (!target) return false;
+    InterfacePtr<ITextTarget> target =
+        SelectedTarget<ITextTarget>(Selection(), ISelectionManager::kTextSelected, kTextSelectionBoss);
+    if (!fText || !target) return false;
     *range = target->GetRange();
     *story = target->GetTextModelRef().GetUID();
     return true;
@@ -285,11 +292,9 @@ bool PageView::CenterOnSelection() {
 }
 
 bool PageView::SelectedCells(UID* table, GridArea* cells) const {
-    InterfacePtr<ISelectionManager> selection(Selection());
-    if (!fText || !selection || selection->GetSelectionKind() != ISelectionManager::kTableSelected) return false;
-    InterfacePtr<IPMUnknown> concrete(selection->QueryConcreteSelection(kTableSelectionBoss));
-    InterfacePtr<ITableTarget> target(concrete, UseDefaultIID());
-    if (!target) return false;
+    InterfacePtr<ITableTarget> target =
+        SelectedTarget<ITableTarget>(Selection(), ISelectionManager::kTableSelected, kTableSelectionBoss);
+    if (!fText || !target) return false;
     *table = target->GetModel().GetUID();
     *cells = target->GetRange();
     return true;
