@@ -51,14 +51,4 @@ void ShowSelectionInFrontView(ISelectionManager* selection) {
     if (view && text) (void)text->ScrollSelectionIntoView(view.get());  // a view change only
 }
 
-bool OffersTextSuite(ISelectionManager* selection) {
-    if (!selection) return false;
-    InterfacePtr<ITextSuite> text(selection, UseDefaultIID());
-    if (text && text->CanApplyToSelection()) return true;
-    Utils<ISelectionSuiteUtils> utils;
-    if (!utils) return false;
-    InterfacePtr<IPMUnknown> active(utils->QueryActiveSelectionObject(IID_ISELECTIONMANAGER));
-    return active && utils->IsSuiteAvailable(active.get(), IID_ITEXTSUITE);
-}
-
 }  // namespace corvane::gui

@@ -23,8 +23,5 @@ void ScrollFrontViewTo(const UIDRef& item);
 // Hands the front layout view to the selection, which scrolls it to show the selected text; nothing without a
 // window or a text selection.
 void ShowSelectionInFrontView(ISelectionManager* selection);
-// Whether text operations can act on the selection, as the host's selection utilities tell it: its text suite
-// answers its test, or the utilities offer the suite for the active selection object.
-bool OffersTextSuite(ISelectionManager* selection);
 
 }  // namespace corvane::gui

@@ -128,17 +128,13 @@ void VessaPanelObserver::handleFindFixAllViolations(Scope scope, IVessaStyle* st
     InterfacePtr<IPellixRuleRunner> runner(FrontDocument(), UseDefaultIID());
     if (runner) runner->ResetRuleViolationStates();
     if (fix) VessaGUIHelper().FindFixAllRuleViolations(scope, style, fix);
-    // What is left is found again and the scope's first violation shown; the outcome shows itself.
-    (void)searchAndStep(style, scope, IPellixRuleRunner::kForward, 0, kFromFirst);
+    // What is left is found again, and the violation shown is the one Find > shows from the same place: from
+    // the selection, or with nothing selected from the spread in view. The outcome shows itself.
+    (void)handleFindRuleViolations(style, scope, IPellixRuleRunner::kForward, 0);
 }
 
 ErrorCode VessaPanelObserver::handleFindRuleViolations(IVessaStyle* style, Scope scope, Direction direction,
                                                        int16 fix) {
-    return searchAndStep(style, scope, direction, fix, kFromShown);
-}
-
-ErrorCode VessaPanelObserver::searchAndStep(IVessaStyle* style, Scope scope, Direction direction, int16 fix,
-                                            StepStart start) {
     InterfacePtr<IVessaFitTypeSuite> suite = ActiveSuite();
     IDocument* document = FrontDocument();
     if (!suite || !document || !style) return kFailure;
@@ -158,11 +154,6 @@ ErrorCode VessaPanelObserver::searchAndStep(IVessaStyle* style, Scope scope, Dir
     if (!runner || runner->ArrangeFoundViolationsOrderly() != kSuccess) return kFailure;
     if (fix) VessaGUIHelper().WarnOfUnfixed(runner.get());
     if (scope != IPellixRuleRunner::kDocumentScope) range = runner->GetSelectedRange();
-    if (start == kFromFirst && runner->GetAllRuleViolationCount() > 0) {
-        ClassID ruleClass;
-        PMString violation, recommended;
-        runner->GetRuleViolationInfo(0, ruleClass, violation, recommended, range);
-    }
     return stepTo(runner.get(), scope, range, direction);
 }
 

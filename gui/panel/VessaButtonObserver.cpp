@@ -64,15 +64,6 @@ public:
     // ---- The buttons' handlers; what the facade, the suite or the runner answers is shown by the road itself
     // (VessaGUIHelper's alerts) or not at all. notStory is 0 for the story, 1 for the document. ----
 
-    void handleFindNextRuleViolation(const int16& notStory, IVessaStyle* style, IPellixRuleRunner::Direction direction,
-                                     int16 fix) {
-        InterfacePtr<ISelectionManager> selection = ActiveSelection();
-        // Only where text operations can act: a found violation is selected text.
-        if (!selection || !OffersTextSuite(selection.get())) return;
-        const auto scope = notStory ? IPellixRuleRunner::kDocumentScope : IPellixRuleRunner::kStoryScope;
-        (void)VessaGUIHelper().FindFixNextRuleViolation(selection.get(), scope, style, direction, fix);
-    }
-
     void handleAutofitCurrentSelection(IVessaStyle* style) {
         InterfacePtr<IVessaFitTypeSuite> suite = ActiveSuite();
         if (suite && suite->CanFixFoundRuleViolations()) (void)VessaGUIHelper().FixFoundRuleViolations(suite, style);

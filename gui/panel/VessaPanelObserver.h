@@ -50,7 +50,8 @@ public:
     // Find next or previous, fix and find next: the scope's violations found again (the one shown fixed first,
     // with `fix`), then the next one in the direction from the one shown.
     ErrorCode handleFindRuleViolations(IVessaStyle* style, Scope scope, Direction direction, int16 fix);
-    // Find all and fix all: the scope's violations found (and fixed, with `fix`), then the first one shown.
+    // Find all and fix all: the scope's violations found (and fixed, with `fix`), then the first one from the
+    // selection shown, as find next shows it.
     void handleFindFixAllViolations(Scope scope, IVessaStyle* style, int16 fix);
 
     // ---- The copy-fit slider, its edit box and the value boxes ----
@@ -64,8 +65,6 @@ public:
     void setDefaultValues();
 
 private:
-    enum StepStart { kFromShown, kFromFirst };
-    ErrorCode searchAndStep(IVessaStyle* style, Scope scope, Direction direction, int16 fix, StepStart start);
     // Steps to the next violation, asking at an end of the scope whether to go on from the other end.
     ErrorCode stepTo(IPellixRuleRunner* runner, Scope scope, Host::TextRange& range, Direction direction);
     void HandleSelectionChanged();

@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -73,6 +74,8 @@ MainWindow::MainWindow(DocumentOpener open) : fOpen(std::move(open)) {
     BuildMenus();
     fActions = std::make_unique<ActionMenus>(this, [this] { Refresh(); });
     fLayoutViewListener = std::make_unique<LayoutViewListener>(this);
+    for (QScrollBar* bar : {fView->verticalScrollBar(), fView->horizontalScrollBar()})
+        connect(bar, &QScrollBar::valueChanged, this, [this] { ShowInLayoutView(); });
     resize(1100, 800);
     qApp->installEventFilter(this);
     Refresh();
@@ -208,6 +211,19 @@ void MainWindow::FollowLayoutView() {
     const int32 page = text ? text->PageOfSpreadPoint(data->GetShownSpread(), data->GetCenter(), &onPage) : -1;
     if (page >= 0) fView->CenterOn(page, onPage);
     ShowZoom();
+    fFollowing = false;
+}
+
+void MainWindow::ShowInLayoutView() {
+    InterfacePtr<ILayoutViewData> data(LayoutView(), IID_ILAYOUTVIEWDATA);
+    const DocumentText* text = fView->Text();
+    if (!data || !text || fFollowing) return;
+    PMPoint onPage, onSpread;
+    const int32 page = fView->PageInMiddle(&onPage);
+    const UID spread = text->SpreadOfPagePoint(page, onPage, &onSpread);
+    if (!spread.IsValid()) return;
+    fFollowing = true;  // the page view shows it already
+    (void)data->ShowPoint(spread, onSpread, kFalse);
     fFollowing = false;
 }
 

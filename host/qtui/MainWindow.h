@@ -60,6 +60,9 @@ private:
     void ShowZoom();
     // The layout view's scale and scroll position changed (by a plug-in or a command): the page view follows.
     void FollowLayoutView();
+    // The user scrolled or zoomed the page view: the layout view shows the spread and the point in the middle
+    // of the page view, which is where the plug-ins take "the spread in view" from.
+    void ShowInLayoutView();
     class LayoutViewListener;
     // `fromTop`: then show the selected text, else the first page's top.
     void FitWidth(bool fromTop = false);
@@ -69,7 +72,7 @@ private:
     std::unique_ptr<Presentation> fPresentation;
     std::unique_ptr<ActionMenus> fActions;
     std::unique_ptr<LayoutViewListener> fLayoutViewListener;
-    bool fFollowing = false;  // while the page view takes the layout view's scale
+    bool fFollowing = false;  // while the page view and the layout view take each other's scale and position
     QComboBox* fZoomBox = nullptr;
     QAction* fSave = nullptr;
     QAction* fSaveAs = nullptr;

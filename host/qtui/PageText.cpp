@@ -88,6 +88,13 @@ int32 DocumentText::PageOfSpreadPoint(UID spread, const PMPoint& point, PMPoint*
     return found;
 }
 
+UID DocumentText::SpreadOfPagePoint(int32 n, const PMPoint& onPage, PMPoint* point) const {
+    if (n < 0 || n >= CountPages()) return kInvalidUID;
+    const host::draw::PageInfo& page = fPages[size_t(n)];
+    if (point) *point = PMPoint(page.bounds.Left() + onPage.X(), page.bounds.Top() + onPage.Y());
+    return page.spread;
+}
+
 const std::vector<ParcelLines>& DocumentText::StoryParcels(UID story) const {
     auto found = fStories.find(story);
     if (found != fStories.end()) return found->second;

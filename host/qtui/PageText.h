@@ -36,6 +36,9 @@ public:
     // The page of `spread` under a point of it (spread coordinates), else its nearest page, and the point in
     // that page's coordinates; -1 for a UID that is no spread with pages.
     int32 PageOfSpreadPoint(UID spread, const PMPoint& point, PMPoint* onPage) const;
+    // The spread of page n and where a point of the page (page coordinates) lies on it; kInvalidUID outside
+    // the document.
+    UID SpreadOfPagePoint(int32 n, const PMPoint& onPage, PMPoint* point) const;
 
     // The place nearest `point` on page n: in the column (or cell, or footnote) under the point, the line whose
     // height holds it, else the nearest line of that column; outside every column, none unless `nearest`, which

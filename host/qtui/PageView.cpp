@@ -199,6 +199,10 @@ void PageView::CenterOn(int32 n, const PMPoint& point) {
     verticalScrollBar()->setValue(verticalScrollBar()->value() + int(std::lround(at.y() - viewport()->height() / 2.0)));
 }
 
+int32 PageView::PageInMiddle(PMPoint* point) const {
+    return PageAt(QPointF(viewport()->width() / 2.0, viewport()->height() / 2.0), true, point);
+}
+
 int32 PageView::PageAt(const QPointF& position, bool nearest, PMPoint* point) const {
     int32 found = -1;
     double distance = 0;

@@ -55,6 +55,8 @@ public:
     void ShowPoint(int32 n, const PMPoint& point);
     // Scrolls so that the point of page n is in the middle of the viewport (as far as the scroll bars go).
     void CenterOn(int32 n, const PMPoint& point);
+    // The page in the middle of the viewport (else the nearest one) and the point of it there; -1 without pages.
+    int32 PageInMiddle(PMPoint* point) const;
     // Scrolls so that the start of the document's text selection is in the middle of the viewport; false, without
     // scrolling, when no selected text lies on a page.
     bool CenterOnSelection();

@@ -192,6 +192,8 @@ private:
     void keepInReadingOrder();
     // Makes the entry of the all-violations list at `index` the violation shown, the one a fix acts on.
     void showViolation(int32 index);
+    // Notes the kinds of the entries that stand at the place of the entry at `index` before it in the list.
+    void rememberKindsBeforeShown(int32 index);
     // Makes what a step search found the violation shown, as the refilled list holds it; the to-fix list stays
     // what the search found.
     void showFound(const FindResults& found);
@@ -217,6 +219,9 @@ private:
     // The violation shown last (the one the caller stepped to), kept after it is fixed: the next step goes on
     // from where it stood. Empty before the first step and after the ends of the list were passed.
     std::optional<PellixFindResult> fCurrent;
+    // The kinds of the entries that stood before the violation shown at its place, so that a step from it
+    // after it was fixed goes on from its rank among them.
+    std::vector<ClassID> fKindsBeforeShown;
     // A step passed an end of the list: the next step goes to the other end it gave.
     bool fPassedEnd = false;
     // Repairs kept since the count was last reset (by a pass of fixUntilSettled).

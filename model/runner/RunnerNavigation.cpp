@@ -107,17 +107,20 @@ ErrorCode PellixRuleRunner::positionFirstStep(Scope scope, Host::TextRange& rang
     const bool forward = direction == kForward;
     // The selection on a violation makes it the one shown; otherwise, forward, the first violation that does
     // not end before the selection (one that holds the insertion point included), backward the last one that
-    // starts at or before it.
+    // starts before an insertion point (one that starts at it stands after it, where a step forward goes) or at
+    // or before the start of selected text.
     int32 index = FirstWhere(fAll, [&](const PellixFindResult& e) { return e.range == range && SameStory(e.range, range); });
     if (index < 0 && forward)
         index = FirstWhere(fAll, [&](const PellixFindResult& e) {
             const ReadingPlace at = placeOf(order, e);
             return at.story > from.story || (at.story == from.story && (at.wholeStory || EndOf(e.range) > from.at));
         });
+    const bool caret = StartOf(range) == EndOf(range);
     if (index < 0 && !forward)
         index = LastWhere(fAll, [&](const PellixFindResult& e) {
             const ReadingPlace at = placeOf(order, e);
-            return at.story < from.story || (at.story == from.story && !at.wholeStory && at.at <= from.at);
+            return at.story < from.story ||
+                   (at.story == from.story && !at.wholeStory && (at.at < from.at || (!caret && at.at == from.at)));
         });
     if (index < 0) {
         // Nothing in the direction: the other end of the list, from which the caller may go on.
@@ -135,12 +138,18 @@ ErrorCode PellixRuleRunner::stepFromCurrent(Scope scope, Host::TextRange& range,
     if (at >= 0) {
         next = at + (forward ? 1 : -1);
     } else {
-        // The violation shown is gone (fixed): the nearest one from where it stood.
+        // The violation shown is gone (fixed): the nearest one from where it stood. Several entries can stand at
+        // one place (two rules' violations of one paragraph): those that came before it in the list still do.
         InterfacePtr<IDocument> document(this, UseDefaultIID());
         const ReadingOrder order(document);
         const ReadingPlace stood = placeOf(order, *fCurrent);
-        next = forward ? FirstWhere(fAll, [&](const PellixFindResult& e) { return placeOf(order, e) >= stood; })
-                       : LastWhere(fAll, [&](const PellixFindResult& e) { return placeOf(order, e) < stood; });
+        const auto before = [&](const PellixFindResult& e) {
+            const ReadingPlace place = placeOf(order, e);
+            return place < stood || (place == stood && std::ranges::find(fKindsBeforeShown, e.ruleClass) !=
+                                                           fKindsBeforeShown.end());
+        };
+        next = forward ? FirstWhere(fAll, [&](const PellixFindResult& e) { return !before(e); })
+                       : LastWhere(fAll, before);
     }
     if (next < 0 || next >= Count(fAll)) {
         // Past the end of the list in the direction: the violation shown stays shown, and the other end is
@@ -159,8 +168,18 @@ void PellixRuleRunner::showViolation(int32 index) {
     const PellixFindResult& entry = fAll[static_cast<size_t>(index)];
     fViewed.push_back(entry);
     fCurrent = entry;
+    rememberKindsBeforeShown(index);
     // The violation shown is the one the next fix acts on.
     fToFix = {entry};
+}
+
+void PellixRuleRunner::rememberKindsBeforeShown(int32 index) {
+    fKindsBeforeShown.clear();
+    InterfacePtr<IDocument> document(this, UseDefaultIID());
+    const ReadingOrder order(document);
+    const ReadingPlace shown = placeOf(order, fAll[static_cast<size_t>(index)]);
+    for (int32 i = index - 1; i >= 0 && placeOf(order, fAll[static_cast<size_t>(i)]) == shown; --i)
+        fKindsBeforeShown.push_back(fAll[static_cast<size_t>(i)].ruleClass);
 }
 
 void PellixRuleRunner::showFound(const FindResults& found) {
@@ -190,10 +209,12 @@ void PellixRuleRunner::keepInReadingOrder() {
     const int32 shown = fCurrent && !fViewed.empty()
                             ? FirstWhere(fAll, [&](const PellixFindResult& e) { return e.Same(*fCurrent); })
                             : -1;
-    if (shown >= 0)
+    if (shown >= 0) {
         SetViolationIndex(shown);
-    else
+        rememberKindsBeforeShown(shown);
+    } else {
         fViewed.clear();
+    }
 }
 
 void PellixRuleRunner::forgetFixed(const PellixFindResult& fixed) {

@@ -19,13 +19,37 @@ namespace {
 
 constexpr int32 kNowhere = std::numeric_limits<int32>::max();
 
-// Where a story's first frame stands: its spread's place in the document, then its top and left on the spread;
-// kNowhere for a story that no spread of the document shows.
+// Where a story's first frame stands: its spread's place in the document, the page of the spread it stands on,
+// then its top and left on the spread; kNowhere for a story that no spread of the document shows.
 struct FirstShown {
     int32 spread = kNowhere;
+    int32 page = 0;
     double top = 0;
     double left = 0;
 };
+
+double Overlap(const PMRect& a, const PMRect& b) {
+    const double w = std::min(a.Right(), b.Right()).Get() - std::max(a.Left(), b.Left()).Get();
+    const double h = std::min(a.Bottom(), b.Bottom()).Get() - std::max(a.Top(), b.Top()).Get();
+    return w > 0 && h > 0 ? w * h : 0;
+}
+
+// The page of the spread that holds most of `bounds` (spread coordinates): a reader takes the pages of a
+// spread one after the other, whatever stands higher on the right-hand page. The first page when none does.
+int32 PageHolding(IDataBase* db, UID spread, const PMRect& bounds) {
+    InterfacePtr<ISpread> pages(db, spread, UseDefaultIID());
+    int32 best = 0;
+    double most = 0;
+    for (int32 n = 0; pages && n < pages->GetNumPages(); ++n) {
+        InterfacePtr<IGeometry> page(db, pages->GetNthPageUID(n), UseDefaultIID());
+        const double overlap = page ? Overlap(page->GetBounds(), bounds) : 0;
+        if (overlap > most) {
+            best = n;
+            most = overlap;
+        }
+    }
+    return best;
+}
 
 FirstShown FirstShownPlace(IDataBase* db, const ISpreadList* spreads, UID story) {
     FirstShown place;
@@ -42,8 +66,10 @@ FirstShown FirstShownPlace(IDataBase* db, const ISpreadList* spreads, UID story)
     InterfacePtr<IGeometry> geometry(item ? InterfacePtr<IGeometry>(item, UseDefaultIID())
                                           : InterfacePtr<IGeometry>(column, UseDefaultIID()));
     if (geometry) {
-        place.top = geometry->GetBounds().Top().Get();
-        place.left = geometry->GetBounds().Left().Get();
+        const PMRect bounds = geometry->GetBounds();
+        place.page = PageHolding(db, column->GetSpreadUID(), bounds);
+        place.top = bounds.Top().Get();
+        place.left = bounds.Left().Get();
     }
     return place;
 }
@@ -66,8 +92,8 @@ ReadingOrder::ReadingOrder(const IDocument* document) {
         stories.push_back({spreads ? FirstShownPlace(db, spreads, story) : FirstShown{}, k, story});
     }
     std::stable_sort(stories.begin(), stories.end(), [](const Listed& a, const Listed& b) {
-        return std::tie(a.shown.spread, a.shown.top, a.shown.left, a.listed) <
-               std::tie(b.shown.spread, b.shown.top, b.shown.left, b.listed);
+        return std::tie(a.shown.spread, a.shown.page, a.shown.top, a.shown.left, a.listed) <
+               std::tie(b.shown.spread, b.shown.page, b.shown.top, b.shown.left, b.listed);
     });
     for (const Listed& s : stories) {
         fRanks.emplace(s.story.Get(), static_cast<int32>(fStories.size()));

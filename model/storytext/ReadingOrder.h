@@ -1,11 +1,11 @@
 // The order in which a reader meets a document's violations, which the runner's list keeps and its steps follow.
 //
-// Stories come in the order in which the document's spreads show their first frames (top to bottom, then left
-// to right on a spread), so that a step from the contents of a book goes on in its first chapter whatever
-// order the stories were made in; stories that no spread shows (no frame, master pages) follow in the order of
-// the document's story list. Within a story, violations come by where they stand in its text; a column's
-// violation stands at the column's last character, after the paragraphs of the column, and a story's
-// violation stands for the whole story, after everything else found in it.
+// Stories come in the order in which the document's spreads show their first frames (page by page on a spread,
+// then top to bottom and left to right on a page), so that a step from the contents of a book goes on in its
+// first chapter whatever order the stories were made in; stories that no spread shows (no frame, master pages)
+// follow in the order of the document's story list. Within a story, violations come by where they stand in its
+// text; a column's violation stands at the column's last character, after the paragraphs of the column, and a
+// story's violation stands for the whole story, after everything else found in it.
 #pragma once
 
 #include "text/TextRange.h"

@@ -50,13 +50,13 @@ bool SelectText(const UIDRef& story, const RangeData& range) {
     return text && text->SetTextSelection(story, range, ITextSelectionSuite::kScrollIntoView, nullptr);
 }
 
-bool PutInsertionPointAtStart(const UIDRef& story) {
+bool PutInsertionPointAt(const UIDRef& story, TextIndex index) {
     InterfacePtr<ISelectionManager> selection = ActiveSelection();
     InterfacePtr<ITextSelectionSuite> text(selection, UseDefaultIID());
     if (!text) return false;
     selection->DeselectAll();
     // The insertion point is where the search starts whether or not the view shows it.
-    (void)text->SetTextSelection(story, RangeData(0, 0), ITextSelectionSuite::kScrollIntoView, nullptr);
+    (void)text->SetTextSelection(story, RangeData(index, index), ITextSelectionSuite::kScrollIntoView, nullptr);
     return true;
 }
 

@@ -30,9 +30,9 @@ std::optional<FrameText> TextOfFrameItem(const UIDRef& item);
 
 // Selects `range` of `story` through the active selection's text selection: true on success.
 bool SelectText(const UIDRef& story, const RangeData& range);
-// Deselects everything, then puts an insertion point at index 0 of the story: false without an active
+// Deselects everything, then puts an insertion point at `index` of the story: false without an active
 // selection.
-bool PutInsertionPointAtStart(const UIDRef& story);
+bool PutInsertionPointAt(const UIDRef& story, TextIndex index);
 // Deselects everything in the active selection (nothing without one).
 void DeselectAll();
 

@@ -18,6 +18,7 @@
 #include "select/ISelection.h"
 #include "text/IStoryList.h"
 #include "text/IStoryThreads.h"
+#include "ui/IControlView.h"
 
 namespace corvane::model {
 namespace {
@@ -102,6 +103,21 @@ int32 VessaSuiteCSB::SelectBoundary(IDocument* document, Direction direction, Sc
     return SelectText(story, RangeData(boundary.start, boundary.end)) ? 0 : 1;
 }
 
+namespace {
+
+// The text of `ranges` that a reader meets first: the one whose start comes first in reading order; invalid
+// when none holds a story.
+Host::TextRange FirstInReadingOrder(const ReadingOrder& order, const K2Vector<Host::TextRange>& ranges) {
+    const Host::TextRange* first = nullptr;
+    for (const Host::TextRange& range : ranges) {
+        if (!range.IsValid() || !::GetDataBase(range.GetModel()) || !::GetUID(range.GetModel()).IsValid()) continue;
+        if (!first || order.PlaceOfSelection(range) < order.PlaceOfSelection(*first)) first = &range;
+    }
+    return first ? *first : Host::TextRange();
+}
+
+}  // namespace
+
 Host::TextRange VessaSuiteCSB::findNextTextFrameRange(const UIDRef& spread) const {
     IDataBase* db = spread.GetDataBase();
     if (!db) return Host::TextRange();
@@ -110,28 +126,30 @@ Host::TextRange VessaSuiteCSB::findNextTextFrameRange(const UIDRef& spread) cons
     if (accessors.GetAllSpreadsFromDocument(UIDRef(db, db->GetRootUID()), spreads) != kSuccess) return {};
     const auto at = std::find(spreads.begin(), spreads.end(), spread);
     if (at == spreads.end()) return Host::TextRange();
+    InterfacePtr<IDocument> document(db, db->GetRootUID(), UseDefaultIID());
+    const ReadingOrder order(document);
     const size_t first = size_t(at - spreads.begin());
-    Host::TextRange found;
     for (size_t k = 0; k < spreads.size(); ++k) {
         K2Vector<Host::TextRange> ranges;
-        found = Host::TextRange();
-        if (accessors.GetAllTextRangesOnSpread(spreads[(first + k) % spreads.size()], ranges) == kSuccess &&
-            !ranges.empty())
-            found = ranges.front();
-        if (found.IsValid() && ::GetDataBase(found.GetModel()) && ::GetUID(found.GetModel()).IsValid()) break;
+        if (accessors.GetAllTextRangesOnSpread(spreads[(first + k) % spreads.size()], ranges) != kSuccess) continue;
+        if (const Host::TextRange found = FirstInReadingOrder(order, ranges); found.IsValid()) return found;
     }
-    return found;
+    return Host::TextRange();
 }
 
 namespace {
 
-// The first spread of the front document; the null reference without one.
+// The spread the front window shows: where a search starts when nothing is selected. Without a window (a
+// script, the command line) the front document's first spread; the null reference without a document.
 UIDRef FrontSpread() {
     Utils<IFrontViewUtils> front;
     IDocument* document = front ? front->GetFrontDocument() : nullptr;
     InterfacePtr<ISpreadList> spreads(document, UseDefaultIID());
     if (!spreads || spreads->GetSpreadCount() < 1) return UIDRef();
-    return UIDRef(::GetDataBase(document), spreads->GetNthSpreadUID(0));
+    InterfacePtr<IControlView> view(front->QueryFrontLayoutView());
+    const UID shown = view ? front->GetCurrentSpread(view.get()) : kInvalidUID;
+    return UIDRef(::GetDataBase(document),
+                  shown.IsValid() && spreads->GetSpreadIndex(shown) >= 0 ? shown : spreads->GetNthSpreadUID(0));
 }
 
 }  // namespace
@@ -166,11 +184,12 @@ ErrorCode VessaSuiteCSB::FindAllViolatedRules(IVessaStyle* style, Scope scope, H
         if (!spread.GetDataBase()) return kSuccess;
         if (HasLayoutTarget() && !manager->SelectionExists() && scope != Runner::kDocumentScope) return kSuccess;
         int32 code = 0;
-        std::optional<UIDRef> story = StoryToStartFrom(spread, scope, code);
-        if (!story) return ErrorCode(static_cast<uint32>(code));
-        InterfacePtr<ITextModel> model(*story, UseDefaultIID());
-        if (!model || !PutInsertionPointAtStart(*story)) return kSuccess;
-        range = CaretAt(model, 0);
+        const std::optional<Host::TextRange> start = PlaceToStartFrom(spread, scope, code);
+        if (!start) return ErrorCode(static_cast<uint32>(code));
+        InterfacePtr<ITextModel> model = ModelOf(*start);
+        if (!model || !PutInsertionPointAt(UIDRef(::GetDataBase(model), ::GetUID(model)), start->Start()))
+            return kSuccess;
+        range = *start;
     }
     // A fix clears the runner's selected range: the search goes on from the selection the fix left.
     if (!IsUsable(runner->GetLastCheckedRange()) || !IsUsable(runner->GetSelectedRange()))

@@ -56,7 +56,8 @@ private:
     // The story of the selection: the text target's, the story holding a selected table, or that of the
     // first selected page item when it shows text; the null reference otherwise.
     UIDRef getSelectedTextModel() const;
-    // The first text on `spread` or on a spread after it (round to the first); invalid when none.
+    // The first text on `spread` or on a spread after it (round to the first), in reading order; invalid when
+    // none.
     Host::TextRange findNextTextFrameRange(const UIDRef& spread) const;
 
     // The selected text as a range: invalid without a text target or its model.
@@ -65,9 +66,10 @@ private:
     UIDRef FirstSelectedItem() const;
     bool HasTextTarget() const;
     bool HasLayoutTarget() const;
-    // The story where a search starts when no text is selected: that of a selected text frame, or in
-    // document scope the first text from `spread`; nothing (with `result` set for no text at all).
-    std::optional<UIDRef> StoryToStartFrom(const UIDRef& spread, Scope scope, int32& result) const;
+    // Where a search starts when no text is selected: the start of the story of a selected text frame, or in
+    // document scope the first text on `spread` (or the spreads after it) as a reader meets it; nothing (with
+    // `result` set for no text at all).
+    std::optional<Host::TextRange> PlaceToStartFrom(const UIDRef& spread, Scope scope, int32& result) const;
     // The copy-fit slider position of `text` in the workspace's current style; nothing when it has none.
     std::optional<PMReal> SliderPosition(const Host::TextRange& text, const UIDRef& story) const;
 };

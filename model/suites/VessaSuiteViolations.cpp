@@ -140,23 +140,25 @@ bool16 VessaSuiteCSB::CanFindAllRuleViolations(Scope scope) const {
     return kFalse;
 }
 
-std::optional<UIDRef> VessaSuiteCSB::StoryToStartFrom(const UIDRef& spread, Scope scope, int32& result) const {
+std::optional<Host::TextRange> VessaSuiteCSB::PlaceToStartFrom(const UIDRef& spread, Scope scope,
+                                                                int32& result) const {
     // A selected picture shows no text: a document search then starts from the spread as with nothing
     // selected.
     const UIDRef item = FirstSelectedItem();
     if (HasLayoutTarget() && item.GetUID().IsValid() && PageItemType(item) == IPageItemTypeUtils::kTextFrame) {
         std::optional<FrameText> frame = TextOfFrameItem(item);
         if (!frame) return std::nullopt;
-        return frame->story;
+        return CaretAt(frame->model, 0);
     }
     if (scope != Runner::kDocumentScope) return std::nullopt;
+    // The spread's first text as a reader meets it: the search goes on from the page the user looks at.
     const Host::TextRange first = findNextTextFrameRange(spread);
     InterfacePtr<ITextModel> model = ModelOf(first);
     if (!model) {
         result = kPellixFinishedSearching.Get();
         return std::nullopt;
     }
-    return UIDRef(::GetDataBase(model), ::GetUID(model));
+    return CaretAt(model, first.Start());
 }
 
 int32 VessaSuiteCSB::SelectNextRuleViolation(IVessaStyle* style, const UIDRef& spread, Direction direction, Scope scope,
@@ -167,15 +169,15 @@ int32 VessaSuiteCSB::SelectNextRuleViolation(IVessaStyle* style, const UIDRef& s
     if (result != 0) return result == 1 ? 1 : 0;
     Host::TextRange range = SelectedText();
     if (!HasTextTarget()) {
-        std::optional<UIDRef> story = StoryToStartFrom(spread, scope, result);
-        if (!story) return result == 1 ? 1 : 0;
-        InterfacePtr<ITextModel> model(*story, UseDefaultIID());
+        const std::optional<Host::TextRange> start = PlaceToStartFrom(spread, scope, result);
+        if (!start) return result == 1 ? 1 : 0;
+        InterfacePtr<ITextModel> model = ModelOf(*start);
         if (!model) return 0;
         {
             SelfMadeSelection selfMade;
-            if (!PutInsertionPointAtStart(*story)) return 0;
+            if (!PutInsertionPointAt(UIDRef(::GetDataBase(model), ::GetUID(model)), start->Start())) return 0;
         }
-        range = CaretAt(model, 0);
+        range = *start;
     } else if (!range.IsValid()) {
         return 0;
     }

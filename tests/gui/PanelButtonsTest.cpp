@@ -40,13 +40,14 @@ TEST_F(PanelButtonsTest, TheWidgetsFollowWhatIsSelected) {
         std::function<void(PanelButtonsTest&)> select;
         const char* sliderAndBox;    // slider, edit box
         bool endOfStory, selection;  // scope items 2 and 3
-        const char* searching;       // style, scope, fix all, fix next, find all, remove, find next, find previous
-        const char* fixingFound;     // fix and find previous, fix found
+        // style, scope, fix all, fix next, fix previous, find all, remove, find next, find previous
+        const char* searching;
+        const char* fixingFound;  // fix found
     };
     const Case cases[] = {
-        {"nothing", [](auto& t) { t.Selection()->DeselectAll(); }, "00", false, false, "11111111", "00"},
-        {"caret", [](auto& t) { t.SelectText(RangeData(3)); }, "11", true, false, "11111111", "00"},
-        {"range", [](auto& t) { t.SelectText(RangeData(3, 9)); }, "11", true, true, "11111111", "00"},
+        {"nothing", [](auto& t) { t.Selection()->DeselectAll(); }, "00", false, false, "111111111", "0"},
+        {"caret", [](auto& t) { t.SelectText(RangeData(3)); }, "11", true, false, "111111111", "0"},
+        {"range", [](auto& t) { t.SelectText(RangeData(3, 9)); }, "11", true, true, "111111111", "0"},
         // A step search leaves violations to fix.
         {"found",
          [](auto& t) {
@@ -57,7 +58,7 @@ TEST_F(PanelButtonsTest, TheWidgetsFollowWhatIsSelected) {
                                                   IPellixRuleRunner::kStoryScope, result);
              ASSERT_EQ(result, kSuccess);
          },
-         "11", true, true, "11111111", "11"},
+         "11", true, true, "111111111", "1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -65,10 +66,10 @@ TEST_F(PanelButtonsTest, TheWidgetsFollowWhatIsSelected) {
         EXPECT_EQ(EnabledOf({W::kSlider, W::kSliderEditBox}), c.sliderAndBox);
         EXPECT_EQ(ItemEnabled(2), c.endOfStory);
         EXPECT_EQ(ItemEnabled(3), c.selection);
-        EXPECT_EQ(EnabledOf({W::kStyleDropDown, W::kScopeDropDown, W::kFixAll, W::kFixFindNext, W::kFindAll,
-                             W::kRemoveChanges, W::kFindNext, W::kFindPrevious}),
+        EXPECT_EQ(EnabledOf({W::kStyleDropDown, W::kScopeDropDown, W::kFixAll, W::kFixFindNext, W::kFixFindPrevious,
+                             W::kFindAll, W::kRemoveChanges, W::kFindNext, W::kFindPrevious}),
                   c.searching);
-        EXPECT_EQ(EnabledOf({W::kFixFindPrevious, W::kFixFound}), c.fixingFound);
+        EXPECT_EQ(EnabledOf({W::kFixFound}), c.fixingFound);
         EXPECT_EQ(EnabledOf({W::kNewStyle, W::kEditStyle, W::kDeleteStyle}), "111");
     }
 }

@@ -4,6 +4,8 @@
 // description always describes the violation selected. Every road is checked against the runner's own list.
 #include "PanelTestSupport.h"
 
+#include "app/IFrontViewUtils.h"
+#include "layout/ISpread.h"
 #include "ui/IDocumentPresentation.h"
 
 #include <functional>
@@ -23,8 +25,26 @@ const std::string kTwoStories = std::string(R"({"page": {"width": 300, "height":
  "stories": {"body": [)") + kRunt + R"(, "A short clean paragraph.", )" + kRunt + ", " + kRunt + R"(],
              "front": ["Short and clean opening.", )" + kRunt + "]}}";
 
+// A book of four pages, one story through them, each page starting with a paragraph that ends in a runt: entry
+// n of the runner's list stands at the top of page n + 1.
+const std::string kFourPages = std::string(R"({"page": {"width": 300, "height": 300, "margins": 20}, "pages": 4,
+ "paragraphStyles": {"Page": {"start": "page"}},
+ "frames": [{"pages": [1, 4], "story": "body"}],
+ "stories": {"body": [)") + R"({"style": "Page", "text": )" + kRunt + R"(}, {"style": "Page", "text": )" + kRunt +
+                                R"(}, {"style": "Page", "text": )" + kRunt + R"(}, {"style": "Page", "text": )" +
+                                kRunt + "}]}}";
+
 class PanelRoadsTest : public PanelTest {
 public:
+    // The window shows spread `index` (from 0), as it is told when the user scrolls it into view.
+    void ShowSpread(int32 index) const {
+        InterfacePtr<ISpreadList> spreads(fBuilt.document, UseDefaultIID());
+        Utils<IFrontViewUtils> front;
+        InterfacePtr<IControlView> view(front->QueryFrontLayoutView());
+        InterfacePtr<ILayoutViewData> data(view, IID_ILAYOUTVIEWDATA);
+        ASSERT_TRUE(data && data->ShowPoint(spreads->GetNthSpreadUID(index), PMPoint(150, 150)));
+        ASSERT_EQ(front->GetCurrentSpread(view.get()), spreads->GetNthSpreadUID(index));
+    }
     // The document in its window, as the desktop window opens it, with the panel shown.
     void OpenInWindow(const std::string& description) {
         Load(description);
@@ -86,8 +106,8 @@ TEST_F(PanelRoadsTest, EachStepGoesToTheNextViolationInItsDirection) {
     };
     const Road roads[] = {
         {"find all then find next", nullptr, 0, {{W::kFindAll}, {W::kFindNext}}, 1, 4},
-        {"find all from the middle of the book starts at its first", "body", 120,
-         {{W::kFindAll}, {W::kFindNext}, {W::kFindNext}}, 2, 4},
+        {"find all from the middle of the book starts at the caret, as find next does", "body", 120,
+         {{W::kFindAll}, {W::kFindNext}}, 3, 4},
         {"find next from the front goes on in the body", "front", 0, {{W::kFindNext}, {W::kFindNext}}, 1, 4},
         {"find next twice then fix next", nullptr, 0, {{W::kFindNext}, {W::kFindNext}, {W::kFixFindNext}}, 1, 3},
         {"find next twice then fix previous", nullptr, 0,
@@ -129,8 +149,104 @@ TEST_F(PanelRoadsTest, EachStepGoesToTheNextViolationInItsDirection) {
     }
 }
 
+// With nothing selected (the user clicked the margin), a search starts from the spread the window shows: forward at
+// the first violation on it or after it, backward at the last one before it; the end question comes only when
+// none lies that way. Find All shows what Find > shows, and the two fix-and-find buttons go the same road.
+TEST_F(PanelRoadsTest, WithNothingSelectedASearchStartsFromTheSpreadInView) {
+    struct Road {
+        const char* name;
+        int32 spread;  // the spread in view when the user starts
+        std::vector<Step> steps;
+        int32 shown;
+    };
+    constexpr const char* kEnd = "The end of the document was reached";
+    constexpr const char* kBeginning = "The beginning of the document was reached";
+    const Road roads[] = {
+        {"find next shows the violation at the top of the page in view", 2, {{W::kFindNext}}, 2},
+        {"find previous shows the one on the page before", 2, {{W::kFindPrevious}}, 1},
+        {"find all shows what find next shows", 2, {{W::kFindAll}}, 2},
+        {"fix and find next, with nothing to fix, finds the next", 2, {{W::kFixFindNext}}, 2},
+        {"fix and find previous mirrors it", 2, {{W::kFixFindPrevious}}, 1},
+        {"find next goes on to the last page without a question", 2, {{W::kFindNext}, {W::kFindNext}}, 3},
+        {"on the last page the second find next asks at the end", 3,
+         {{W::kFindNext}, {W::kFindNext, kEnd, CAlert::kQuestion, 2}}, 3},
+        {"on the first page find previous asks at the beginning and goes on from the end", 0,
+         {{W::kFindPrevious, kBeginning, CAlert::kQuestion, 1}}, 3},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        OpenInWindow(kFourPages);
+        ScriptedAlerts alerts;
+        ShowSpread(road.spread);
+        Selection()->DeselectAll();
+        for (const Step& step : road.steps) {
+            if (step.alert) alerts.Expect(step.kind, step.alert, step.answer);
+            ASSERT_TRUE(Click(step.button)) << "button " << step.button.Get();
+        }
+        ExpectShown(road.shown, 4);
+        Utils<IPanelMgr>()->HidePanelByWidgetID(W::kPanel);
+    }
+}
+
+// On facing pages a reader takes the left page before the right one, whatever stands higher on the right: from
+// the caret in the left page's story, Find > goes on to the right page's runt without asking.
+TEST_F(PanelRoadsTest, FacingPagesAreReadLeftPageFirst) {
+    const std::string facing = std::string(R"({"page": {"width": 300, "height": 300, "margins": 20}, "pages": 2,
+     "pagesPerSpread": 2,
+     "frames": [{"page": 1, "bounds": [0, 140, 260, 120], "story": "left"},
+                {"page": 2, "bounds": [0, 0, 260, 120], "story": "right"}],
+     "stories": {"right": [)") + kRunt + R"(], "left": [)" + kRunt + "]}}";
+    OpenInWindow(facing);
+    ScriptedAlerts alerts;
+    SelectText(RangeData(0), "left");
+    ASSERT_TRUE(Click(W::kFindNext));
+    EXPECT_EQ(Runner()->GetViolationIndex(), 0);
+    ASSERT_TRUE(Click(W::kFindNext));
+    ExpectShown(1, 2);
+    ClassID kind;
+    PMString violation, recommended;
+    Host::TextRange range;
+    Runner()->GetRuleViolationInfo(1, kind, violation, recommended, range);
+    EXPECT_EQ(::GetUID(range.GetModel()), fBuilt.Story("right"));
+}
+
+// Two rules' violations of one paragraph stand at one place. After the second of them is fixed, the steps go on
+// from its rank in the list: forward to the next paragraph's, backward to the first rule's of the same paragraph.
+TEST_F(PanelRoadsTest, AfterAFixTheStepsGoOnFromTheFixedViolationsRankAtItsPlace) {
+    const std::string twoRules = std::string(R"({"page": {"width": 300, "height": 300, "margins": 20}, "pages": 1,
+     "frames": [{"page": 1, "bounds": [0, 0, 260, 260], "story": "s"}],
+     "stories": {"s": [)") + kRunt + ", " + kRunt + R"(]},
+     "fittingStyles": {"Two": {"rules": [
+       {"kind": "atLeastLines", "options": {"line_count": 4}, "attributes": ["tracking"]},
+       {"kind": "runts", "attributes": ["tracking"]}]}}})";
+    struct Road {
+        const char* name;
+        WidgetID after;  // the press after the fix
+        int32 shown;     // in the list as it stands after the fix: [at least (1st), at least (2nd), runt (2nd)]
+    };
+    const Road roads[] = {{"find next", W::kFindNext, 1}, {"find previous", W::kFindPrevious, 0}};
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        OpenInWindow(twoRules);
+        ASSERT_TRUE(Choose(W::kStyleDropDown, ItemIndex(W::kStyleDropDown, "Two")));
+        ScriptedAlerts alerts;
+        SelectText(RangeData(0));
+        ASSERT_TRUE(Click(W::kFindNext));
+        ASSERT_TRUE(Click(W::kFindNext));
+        ASSERT_EQ(Runner()->GetAllRuleViolationCount(), 4);
+        ASSERT_EQ(Runner()->GetViolationIndex(), 1);
+        ASSERT_EQ(RangeOf(0), RangeOf(1)) << "the paragraph's two violations";
+        ASSERT_TRUE(Click(W::kFixFound));
+        ASSERT_EQ(Runner()->GetAllRuleViolationCount(), 3);
+        ASSERT_TRUE(Click(road.after));
+        ExpectShown(road.shown, 3);
+        Utils<IPanelMgr>()->HidePanelByWidgetID(W::kPanel);
+    }
+}
+
 // Each button's handler passes its direction and its fix flag on: with the body's first runt shown (entry 1), a
-// button steps forward or backward, fixing the violation shown first or not, as the panel's wiring says.
+// button steps forward or backward, fixing the violation shown first or not, as the panel's wiring says; Find All
+// searches afresh and shows the violation selected.
 TEST_F(PanelRoadsTest, EachButtonStepsInItsDirectionAndFixesWhenItSays) {
     struct Case {
         WidgetID button;
@@ -140,7 +256,7 @@ TEST_F(PanelRoadsTest, EachButtonStepsInItsDirectionAndFixesWhenItSays) {
     };
     const Case cases[] = {{W::kFindNext, "find next", 2, 4},          {W::kFindPrevious, "find previous", 0, 4},
                           {W::kFixFindNext, "fix and find next", 1, 3}, {W::kFixFindPrevious, "fix and find previous", 0, 3},
-                          {W::kFindAll, "find all", 0, 4},             {W::kFixFound, "fix found", -1, 3}};
+                          {W::kFindAll, "find all", 1, 4},             {W::kFixFound, "fix found", -1, 3}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         OpenInWindow(kTwoStories);

@@ -309,8 +309,7 @@ TEST_F(PanelSearchTest, TheStyleButtonsNeedAChosenStyle) {
     host::ui::Robot robot([](const std::string& problem) { ADD_FAILURE() << problem; });  // reports any dialog
     const std::pair<WidgetID, const char*> buttons[] = {
         {W::kNewStyle, "new style"},         {W::kEditStyle, "edit style"},
-        {W::kDeleteStyle, "delete style"},   {W::kFixFindPrevious, "fix and find previous"},
-        {W::kFixFound, "fix found"},         {W::kNextOverset, "next overset"},
+        {W::kDeleteStyle, "delete style"}, {W::kFixFound, "fix found"}, {W::kNextOverset, "next overset"},
         {W::kRemoveChanges, "remove changes"}};
     for (auto [button, name] : buttons) {
         SCOPED_TRACE(name);

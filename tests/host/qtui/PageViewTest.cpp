@@ -6,7 +6,11 @@
 #include "qtui/PageView.h"
 
 #include "QtTestApplication.h"
+#include "layout/IHierarchy.h"
+#include "layout/ISpread.h"
 #include "objmodel/IDataBase.h"
+#include "ui/IControlView.h"
+#include "ui/IDocumentPresentation.h"
 #include "select/ISelection.h"
 #include "support/DescribedDocumentTest.h"
 
@@ -227,6 +231,47 @@ TEST_F(PageViewTest, ASelectionMadeBeforeTheWindowShowsWithIt) {
     EXPECT_EQ(view.horizontalScrollBar()->maximum(), 0) << "the pages fit the width beside the vertical bar";
     std::filesystem::create_directories(CORVANE_TEST_TMPDIR);
     EXPECT_TRUE(host::qtui::SaveSnapshot(&window, CORVANE_TEST_TMPDIR "/window-early-selection.png", &error)) << error;
+}
+
+// Scrolling the page view tells the window's layout view which spread is in the middle of the view: that is the
+// spread the plug-ins' searches start from when nothing is selected.
+TEST_F(PageViewTest, ScrollingTellsTheLayoutViewTheSpreadInView) {
+    Load(R"({"page": {"width": 300, "height": 200, "margins": 20}, "pages": 5,
+     "frames": [{"pages": [1, 5], "story": "s"}], "stories": {"s": ["Text."]}})");
+    host::qtui::MainWindow window([&](const std::string&, std::string*) { return fDB; });
+    std::string error;
+    ASSERT_TRUE(window.OpenDocument("described", &error)) << error;
+    window.resize(900, 500);
+    window.show();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    InterfacePtr<ILayoutViewData> data(window.LayoutView(), IID_ILAYOUTVIEWDATA);
+    InterfacePtr<ISpreadList> spreads(fDB, fDB->GetRootUID(), UseDefaultIID());
+    ASSERT_TRUE(data && spreads);
+    PageView& view = *window.View();
+    QScrollBar* bar = view.verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    struct Case {
+        const char* where;
+        int value;
+        int32 spread;
+    };
+    const Case cases[] = {{"the bottom", bar->maximum(), 4}, {"the top", 0, 0}};
+    for (const Case& c : cases) {
+        bar->setValue(c.value);
+        EXPECT_EQ(data->GetShownSpread(), spreads->GetNthSpreadUID(c.spread)) << c.where;
+    }
+    // The middle of the third page: the third spread, and the page view stays where the user put it.
+    view.CenterOn(2, PMPoint(150, 100));
+    const int scrolled = bar->value();
+    EXPECT_EQ(data->GetShownSpread(), spreads->GetNthSpreadUID(2));
+    InterfacePtr<ISpread> third(fDB, spreads->GetNthSpreadUID(2), UseDefaultIID());
+    InterfacePtr<IGeometry> page(fDB, third->GetNthPageUID(0), UseDefaultIID());
+    // Within a pixel of the view.
+    EXPECT_NEAR(data->GetCenter().X().Get(), (page->GetBounds().Left() + 150).Get(), 1);
+    EXPECT_NEAR(data->GetCenter().Y().Get(), (page->GetBounds().Top() + 100).Get(), 1);
+    QApplication::processEvents();
+    EXPECT_EQ(bar->value(), scrolled);
 }
 
 }  // namespace
