@@ -34,6 +34,8 @@
 #include "script/JavaScript.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -454,9 +456,18 @@ int Script(const std::string& pluginDir, const std::vector<std::string>& args) {
     return kOk;
 }
 
-}  // namespace
+// `code` once what the command printed has reached standard output: a report that could not be written whole (a
+// full disk, a file-size limit) is a failure, not the success or the finding the command meant to say.
+int AfterOutput(int code) {
+    const bool flushed = std::fflush(stdout) == 0;
+    const int error = errno;
+    if (flushed && !std::ferror(stdout)) return code;
+    std::fprintf(stderr, "corvane-host: cannot write the standard output%s%s\n", flushed ? "" : ": ",
+                 flushed ? "" : std::strerror(error));
+    return code == kOk || code == kViolationsFound ? kBadInput : code;
+}
 
-int main(int argc, char** argv) {
+int RunCommand(int argc, char** argv) {
     std::string pluginDir = CORVANE_PLUGIN_DIR;
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) {
@@ -486,4 +497,13 @@ int main(int argc, char** argv) {
         return corvane::tools::RunGui(pluginDir, std::move(run));
     }
     return Usage("unknown command '" + command + "'");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // A write past the file-size limit (ulimit -f) then fails as one to a full disk does, and is reported, rather
+    // than ending the program by a signal half way through writing a file or its report.
+    std::signal(SIGXFSZ, SIG_IGN);
+    return AfterOutput(RunCommand(argc, argv));
 }

@@ -6,10 +6,34 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace host::base {
+
+namespace {
+
+// A write past the process's file-size limit (ulimit -f) raises SIGXFSZ, whose default action ends the process
+// before the write can fail, leaving the new file behind and the user without a word. While a replacing file is
+// open the signal is ignored, so that such a write fails with EFBIG and is reported like a full disk; the
+// disposition the process had is restored when the last open one is done. The host runs on one thread.
+int gOpenFiles = 0;
+struct sigaction gFileSizeAction {};
+
+void IgnoreFileSizeSignal() {
+    if (gOpenFiles++ > 0) return;
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGXFSZ, &ignore, &gFileSizeAction);
+}
+
+void RestoreFileSizeSignal() {
+    if (--gOpenFiles == 0) ::sigaction(SIGXFSZ, &gFileSizeAction, nullptr);
+}
+
+}  // namespace
 
 ReplacingFile::ReplacingFile(std::string path) : fPath(std::move(path)) {
     if (fPath.empty()) {
@@ -26,6 +50,8 @@ ReplacingFile::ReplacingFile(std::string path) : fPath(std::move(path)) {
         return;
     }
     fTemp = name.data();
+    IgnoreFileSizeSignal();
+    fIgnoresFileSizeSignal = true;
     // mkstemp makes the file private. A file that replaces another keeps the read, write and execute
     // permissions the user gave that one (a private file stays private), never a set-user or set-group bit
     // for content it did not hold; a new one gets those a newly created file gets.
@@ -41,6 +67,7 @@ ReplacingFile::ReplacingFile(std::string path) : fPath(std::move(path)) {
 
 ReplacingFile::~ReplacingFile() {
     if (!fCommitted) Discard();
+    if (fIgnoresFileSizeSignal) RestoreFileSizeSignal();
 }
 
 void ReplacingFile::Fail(const char* what, int error) {

@@ -7,7 +7,8 @@
 //     if (!out.Commit()) report(out.Error());
 //
 // Without a successful Commit, the destructor removes the new file. A file that replaces another takes its
-// permissions.
+// permissions. A write past the process's file-size limit fails like one to a full disk: while a replacing
+// file lives, the signal that limit raises (SIGXFSZ) is ignored.
 #pragma once
 
 #include <cstddef>
@@ -40,6 +41,7 @@ private:
     std::string fPath, fTemp, fError;
     int fFD = -1;
     bool fCommitted = false;
+    bool fIgnoresFileSizeSignal = false;
 };
 
 }  // namespace host::base

@@ -58,7 +58,7 @@ protected:
     }
     void TearDown() override { fs::remove_all(fDir); }
 
-    // `limits`: shell commands run before the program (ulimit, trap).
+    // `limits`: shell commands run before the program (ulimit).
     Result Run(const std::vector<std::string>& args, const std::string& limits = "") const {
         return RunProgram({CORVANE_HOST_PROGRAM}, args, limits);
     }
@@ -519,27 +519,48 @@ TEST_F(CorvaneHost, FixReportsTheTextItLeaves) {
     EXPECT_EQ(Read(twice), Read(once)) << "the second fix changed the document";
 }
 
-// Writing to a disk that fills up (here: a file size limit, which fails writes as a full disk does) is
-// reported, for a rendering and for the window's snapshot alike, and the file that was there before stays as
-// it was; no partial or temporary file is left.
-TEST_F(CorvaneHost, RenderingToAFullDiskFailsAndKeepsTheOldFile) {
-    const std::string doc = File("doc.json", kFixture);
-    for (const char* name : {"out.pdf", "out.png", "page.png", "window.png"}) {
-        SCOPED_TRACE(name);
-        File(name, "the old file");
-        std::vector<std::string> args = {"render", doc, "-o", (fDir / name).string()};
-        if (std::string(name) == "page.png") args.insert(args.end(), {"--page", "2"});
-        if (std::string(name) == "window.png") args = {"gui", doc, "--snapshot", (fDir / name).string()};
-        const Result r = Run(args, "trap '' XFSZ; ulimit -f 1; ");
-        EXPECT_EQ(r.exit, 1);
-        EXPECT_THAT(r.err, HasSubstr("cannot write"));
-        EXPECT_EQ(Read(fDir / name), "the old file");
+// Writing to a disk that fills up (here: a file size limit, which fails writes as a full disk does) is reported
+// by every command that writes a file, with exit 1, and the file that was there before stays as it was; no
+// partial or temporary file is left. A report too long for standard output fails the same way. Nothing around
+// the program ignores the limit's signal for it.
+TEST_F(CorvaneHost, WritingToAFullDiskFailsAndKeepsTheOldFile) {
+    const std::string doc = File("doc.json", kFixture), script = File("print.js", "print('ran');\n");
+    const std::string chatty = File("chatty.js", "for (var i = 0; i < 200; ++i) print('a line of the report');\n");
+    const auto at = [&](const char* name) { return (fDir / name).string(); };
+    const struct {
+        std::vector<std::string> args;
+        std::vector<const char*> outputs;
+    } cases[] = {
+        {{"fix", doc, "-o", at("fixed.cvd")}, {"fixed.cvd"}},
+        {{"fix", doc, "-o", at("fixed.cvd"), "--pdf", at("fixed.pdf")}, {"fixed.cvd", "fixed.pdf"}},
+        {{"remove-changes", doc, "-o", at("removed.cvd")}, {"removed.cvd"}},
+        {{"render", doc, "-o", at("out.pdf")}, {"out.pdf"}},
+        {{"render", doc, "-o", at("out.png")}, {"out.png"}},
+        {{"render", doc, "-o", at("page.png"), "--page", "2"}, {"page.png"}},
+        {{"script", script, doc, "-o", at("scripted.cvd")}, {"scripted.cvd"}},
+        {{"gui", doc, "--snapshot", at("window.png")}, {"window.png"}},
+        {{"script", chatty, doc}, {}},
+    };
+    std::vector<std::string> kept = {"chatty.js", "doc.json", "err.txt", "out.txt", "print.js"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.front() + " " + c.args.back());
+        for (const char* name : c.outputs) File(name, "the old file");
+        const Result r = Run(c.args, "ulimit -f 1; ");
+        EXPECT_EQ(r.exit, 1) << r.err;
+        for (const char* name : c.outputs) {
+            EXPECT_THAT(r.err, HasSubstr("cannot ")) << r.err;
+            EXPECT_THAT(r.err, HasSubstr(at(name))) << r.err;
+            EXPECT_EQ(Read(fDir / name), "the old file");
+            kept.push_back(name);
+        }
+        if (c.outputs.empty()) EXPECT_THAT(r.err, HasSubstr("cannot write the standard output"));
+        std::sort(kept.begin(), kept.end());
+        kept.erase(std::unique(kept.begin(), kept.end()), kept.end());
+        std::vector<std::string> left;
+        for (const auto& entry : fs::directory_iterator(fDir)) left.push_back(entry.path().filename().string());
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(left, kept);
     }
-    std::vector<std::string> left;
-    for (const auto& entry : fs::directory_iterator(fDir)) left.push_back(entry.path().filename().string());
-    std::sort(left.begin(), left.end());
-    EXPECT_EQ(left, (std::vector<std::string>{"doc.json", "err.txt", "out.pdf", "out.png", "out.txt", "page.png",
-                                              "window.png"}));
 }
 
 // The window drawn off screen into a PNG; a document that cannot be opened, or no display for the window, fails
@@ -781,7 +802,7 @@ TEST_F(CorvaneHost, ScriptOutputIsCheckedAgainstEveryInput) {
 TEST_F(CorvaneHost, FixReportsEachOutputAfterTheWork) {
     const std::string doc = File("doc.json", kFixture);
     const std::string out = (fDir / "out.cvd").string(), pdf = (fDir / "out.pdf").string();
-    const Result r = Run({"fix", doc, "-o", out, "--pdf", pdf}, "trap '' XFSZ; ulimit -f 1; ");
+    const Result r = Run({"fix", doc, "-o", out, "--pdf", pdf}, "ulimit -f 1; ");
     EXPECT_EQ(r.exit, 1);
     EXPECT_THAT(r.out, HasSubstr("with \"[Default]\": found 1 violation"));
     EXPECT_THAT(r.err, HasSubstr("cannot save " + out));

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <filesystem>
@@ -40,22 +42,70 @@ protected:
     fs::path fDir;
 };
 
-// A file the user made private, or shared with a group, keeps those permissions when it is replaced; a new
-// file gets those the process's file mode mask leaves.
+// A file the user made private, or shared with a group, keeps those permissions when it is replaced, but not a
+// set-user or set-group bit, which vouched for the content it held; a new file gets those the process's file
+// mode mask leaves.
 TEST_F(ReplacingFileTest, AReplacedFileKeepsItsPermissions) {
-    for (const mode_t mode : {mode_t(0600), mode_t(0640), mode_t(0664)}) {
-        SCOPED_TRACE(mode);
+    const struct {
+        mode_t before, after;
+    } cases[] = {{0600, 0600}, {0640, 0640}, {0664, 0664}, {04755, 0755}, {02750, 0750}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.before);
         const fs::path path = fDir / "kept.txt";
         std::ofstream(path) << "the old text";
-        ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+        ASSERT_EQ(::chmod(path.c_str(), c.before), 0);
         ASSERT_TRUE(Replace(path, "the new text"));
         EXPECT_EQ(Read(path), "the new text");
-        EXPECT_EQ(Mode(path), mode);
+        EXPECT_EQ(Mode(path), c.after);
     }
     const mode_t mask = ::umask(0);
     ::umask(mask);
     ASSERT_TRUE(Replace(fDir / "new.txt", "a new file"));
     EXPECT_EQ(Mode(fDir / "new.txt"), 0666 & ~mask);
+}
+
+// The process's file-size limit (as `ulimit -f` sets it) lowered to `bytes` for as long as this lives.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &fBefore);
+        rlimit lower = fBefore;
+        lower.rlim_cur = bytes;
+        fSet = ::setrlimit(RLIMIT_FSIZE, &lower) == 0;
+    }
+    ~FileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &fBefore); }
+    bool Set() const { return fSet; }
+
+private:
+    rlimit fBefore {};
+    bool fSet = false;
+};
+
+void (*FileSizeSignalHandler())(int) {
+    struct sigaction now {};
+    ::sigaction(SIGXFSZ, nullptr, &now);
+    return now.sa_handler;
+}
+
+// A write past the file-size limit fails like one to a full disk instead of ending the process: the error says
+// why, the old file stays as it was and the new one is gone. The process's handling of the signal that limit
+// raises is what it was once the file is done.
+TEST_F(ReplacingFileTest, AWritePastTheFileSizeLimitFailsAndKeepsTheOldFile) {
+    const fs::path path = fDir / "kept.txt";
+    std::ofstream(path) << "the old text";
+    const std::string big(64 * 1024, 'x');
+    const auto before = FileSizeSignalHandler();
+    {
+        FileSizeLimit limit(4096);
+        ASSERT_TRUE(limit.Set());
+        host::base::ReplacingFile file(path.string());
+        EXPECT_FALSE(file.Write(big.data(), big.size()));
+        EXPECT_FALSE(file.Commit());
+        EXPECT_EQ(file.Error(), "cannot write " + path.string() + ": File too large");
+    }
+    EXPECT_EQ(Read(path), "the old text");
+    EXPECT_EQ(std::distance(fs::directory_iterator(fDir), fs::directory_iterator()), 1);
+    EXPECT_EQ(FileSizeSignalHandler(), before);
 }
 
 }  // namespace
