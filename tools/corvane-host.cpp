@@ -449,7 +449,8 @@ int Script(const std::string& pluginDir, const std::vector<std::string>& args) {
     const host::script::JavaScriptOutcome run = host::script::RunJavaScript(source, o.file, o.version);
     std::fflush(stdout);
     if (!run.succeeded) {
-        std::fprintf(stderr, "%s\n", run.error.c_str());
+        std::fwrite(run.error.data(), 1, run.error.size(), stderr);  // whole, U+0000 included
+        std::fputc('\n', stderr);
         return kScriptFailed;
     }
     if (o.out && !SaveDocument(dbs.front(), *o.out)) return kBadInput;

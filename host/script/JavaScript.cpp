@@ -181,8 +181,9 @@ int32 CurrentScriptLine(duk_context* ctx) {
 // Pushes the error of a failed outcome, with its code and script line. The error names no file of the host's
 // own: its stack shows the script's frames only.
 void PushError(duk_context* ctx, const Outcome& o) {
-    duk_push_error_object_raw(ctx, o.typeError ? DUK_ERR_TYPE_ERROR : DUK_ERR_ERROR, nullptr, 0, "%s",
-                              ToEngineText(o.message).c_str());
+    duk_push_error_object_raw(ctx, o.typeError ? DUK_ERR_TYPE_ERROR : DUK_ERR_ERROR, nullptr, 0, "%s", "");
+    PushText(ctx, o.message);  // whole: a name in it may hold U+0000, which a format string would end at
+    duk_put_prop_string(ctx, -2, "message");
     if (!o.typeError) {
         duk_push_int(ctx, o.code);
         duk_put_prop_string(ctx, -2, "code");
@@ -668,10 +669,13 @@ duk_ret_t Print(duk_context* ctx) {
     duk_join(ctx, n);
     return Call(ctx, [&] {
         const std::string line = TextAt(ctx, -1);
-        if (gRun->print)
+        if (gRun->print) {
             gRun->print(line);
-        else
-            std::printf("%s\n", line.c_str());
+        } else {
+            // Written by its length: a string may hold U+0000, which is text like any other character.
+            std::fwrite(line.data(), 1, line.size(), stdout);
+            std::fputc('\n', stdout);
+        }
         return Outcome::Values(0);
     });
 }
