@@ -5,7 +5,10 @@
 #include "PanelTestSupport.h"
 
 #include "app/IFrontViewUtils.h"
+#include "app/ISession.h"
 #include "layout/ISpread.h"
+#include "ui/IActionComponent.h"
+#include "ui/IActiveContext.h"
 #include "ui/IDocumentPresentation.h"
 
 #include <functional>
@@ -184,6 +187,21 @@ TEST_F(PanelRoadsTest, WithNothingSelectedASearchStartsFromTheSpreadInView) {
             ASSERT_TRUE(Click(step.button)) << "button " << step.button.Get();
         }
         ExpectShown(road.shown, 4);
+        Utils<IPanelMgr>()->HidePanelByWidgetID(W::kPanel);
+    }
+}
+
+// The menu's Find Next and Find Previous start from the spread in view as the panel's buttons do.
+TEST_F(PanelRoadsTest, TheMenusStepsStartFromTheSpreadInViewToo) {
+    const std::pair<ActionID, int32> cases[] = {{kFindNextActionID, 2}, {kFindPreviousActionID, 1}};
+    for (const auto& [action, shown] : cases) {
+        SCOPED_TRACE(action.Get());
+        OpenInWindow(kFourPages);
+        ShowSpread(2);
+        Selection()->DeselectAll();
+        InterfacePtr<IActionComponent> menu(CreateObject2<IActionComponent>(kVessaActionComponentBoss));
+        menu->DoAction(GetExecutionContextSession()->GetActiveContext(), action, SysPoint(), nullptr);
+        ExpectShown(shown, 4);
         Utils<IPanelMgr>()->HidePanelByWidgetID(W::kPanel);
     }
 }
