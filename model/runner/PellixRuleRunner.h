@@ -193,7 +193,7 @@ private:
     // Makes the entry of the all-violations list at `index` the violation shown, the one a fix acts on.
     void showViolation(int32 index);
     // Notes the kinds of the entries that stand at the place of the entry at `index` before it in the list.
-    void rememberKindsBeforeShown(int32 index);
+    void rememberKindsBeforeShown(const corvane::model::ReadingOrder& order, int32 index);
     // Makes what a step search found the violation shown, as the refilled list holds it; the to-fix list stays
     // what the search found.
     void showFound(const FindResults& found);

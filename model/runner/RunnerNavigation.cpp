@@ -168,15 +168,14 @@ void PellixRuleRunner::showViolation(int32 index) {
     const PellixFindResult& entry = fAll[static_cast<size_t>(index)];
     fViewed.push_back(entry);
     fCurrent = entry;
-    rememberKindsBeforeShown(index);
+    InterfacePtr<IDocument> document(this, UseDefaultIID());
+    rememberKindsBeforeShown(ReadingOrder(document), index);
     // The violation shown is the one the next fix acts on.
     fToFix = {entry};
 }
 
-void PellixRuleRunner::rememberKindsBeforeShown(int32 index) {
+void PellixRuleRunner::rememberKindsBeforeShown(const ReadingOrder& order, int32 index) {
     fKindsBeforeShown.clear();
-    InterfacePtr<IDocument> document(this, UseDefaultIID());
-    const ReadingOrder order(document);
     const ReadingPlace shown = placeOf(order, fAll[static_cast<size_t>(index)]);
     for (int32 i = index - 1; i >= 0 && placeOf(order, fAll[static_cast<size_t>(i)]) == shown; --i)
         fKindsBeforeShown.push_back(fAll[static_cast<size_t>(i)].ruleClass);
@@ -211,7 +210,7 @@ void PellixRuleRunner::keepInReadingOrder() {
                             : -1;
     if (shown >= 0) {
         SetViolationIndex(shown);
-        rememberKindsBeforeShown(shown);
+        rememberKindsBeforeShown(order, shown);
     } else {
         fViewed.clear();
     }
