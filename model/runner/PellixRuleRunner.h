@@ -164,6 +164,15 @@ private:
     // ---- Fixing (RunnerFixing.cpp) ----
     // Attempts the violation when it is still there and records what became of it; true when it was fixed.
     bool executeFindResult(const PellixFindResult& result);
+    // Attempts a violation that a fix-all found, now or, for a story violation, after the look's walk (see
+    // attemptStoryRepairs).
+    void executeOrDefer(const PellixFindResult& result);
+    // A story repair changes every paragraph of its story and composes all of it after every step, so a look
+    // attempts the story violations it found only after its walk, and only when the walk kept no paragraph or
+    // column repair (those settle first; a story repair made on text they are still changing would be undone by
+    // them or made again in the next look) or no look may follow. So a story repair is never tried twice on the
+    // same text.
+    void attemptStoryRepairs();
     // Records an attempt: a later attempt on the same violation replaces what an earlier one recorded.
     void recordFixResult(PellixFixResult result);
     void executeViolatedRules();
@@ -226,6 +235,10 @@ private:
     bool fPassedEnd = false;
     // Repairs kept since the count was last reset (by a pass of fixUntilSettled).
     int32 fKeptRepairs = 0;
+    // While a look of a fix-all that another look may follow walks the text: the story violations it found,
+    // attempted after the walk.
+    bool fDeferStoryRepairs = false;
+    FindResults fStoryRepairs;
     // Counts the looks of fix-alls (fixUntilSettled), so that a fix result tells in which look it was fixed.
     int32 fLook = 0;
     int32 fViolationIndex = 0;

@@ -48,7 +48,7 @@ void PellixRuleRunner::checkRuleViolations(IVessaStyle* style, RuleCategory cate
         addFindResults(target, ::GetClass(rule), range, rule, violation, recommendedFix);
         if (fixAtOnce) addFindResults(fixNow, ::GetClass(rule), range, rule, violation, recommendedFix);
     }
-    for (const PellixFindResult& result : fixNow) executeFindResult(result);
+    for (const PellixFindResult& result : fixNow) executeOrDefer(result);
 }
 
 ErrorCode PellixRuleRunner::checkAllRuleViolations(IVessaStyle* style, const Host::TextRange& range, int16 fixAtOnce) {

@@ -6,7 +6,9 @@
 // was not there before (a repair that only moves its problem next door, or trades it for another rule's, is
 // no repair), nor pushes text out of a story that fitted its frames, as far as the composition tells without
 // composing the rest of the story. A violation that is gone when its turn comes (an earlier repair removed
-// it) is not attempted. A batch of attempts runs inside one named sequence, so that it is one undo step. No
+// it) is not attempted. A fix-all attempts a story violation only once a look has walked the text without
+// keeping a repair (or when no look may follow): a story repair changes every paragraph, so it is made once, on
+// text the paragraph and column repairs have settled. A batch of attempts runs inside one named sequence, so that it is one undo step. No
 // exception leaves the runner's operations: one that reaches them (a failed allocation, the caller's progress
 // observer) has rolled back the attempt it interrupted, a whole fix-all with it, and becomes an error code.
 #include "model/runner/PellixRuleRunner.h"
@@ -409,6 +411,20 @@ bool PellixRuleRunner::executeFindResult(const PellixFindResult& result) {
     return fixed;
 }
 
+void PellixRuleRunner::executeOrDefer(const PellixFindResult& result) {
+    if (fDeferStoryRepairs && result.Category() == IPellixRule::kStoryRule)
+        fStoryRepairs.push_back(result);
+    else
+        executeFindResult(result);
+}
+
+void PellixRuleRunner::attemptStoryRepairs() {
+    FindResults found;
+    std::swap(found, fStoryRepairs);
+    if (fKeptRepairs > 0) return;  // found again by the next look, on the text its repairs leave
+    for (const PellixFindResult& result : found) executeFindResult(result);
+}
+
 void PellixRuleRunner::settleFixResultsSince(size_t first) {
     for (size_t i = first; i < fFixResults.size(); ++i) {
         PellixFixResult& result = fFixResults[i];
@@ -432,10 +448,20 @@ ErrorCode PellixRuleRunner::fixUntilSettled(const std::function<ErrorCode(int16 
     const size_t first = fFixResults.size();
     ErrorCode result = kSuccess;
     bool settled = false;
+    // An exception out of a look leaves no story violation waiting.
+    struct LookEnds {
+        PellixRuleRunner& runner;
+        ~LookEnds() {
+            runner.fDeferStoryRepairs = false;
+            runner.fStoryRepairs.clear();
+        }
+    } lookEnds{*this};
     for (int32 look = 0; look < kFixPasses && !settled; ++look) {
         fKeptRepairs = 0;
         ++fLook;
+        fDeferStoryRepairs = look + 1 < kFixPasses;
         result = pass(kTrue);
+        attemptStoryRepairs();
         settled = result != kSuccess || fKeptRepairs == 0;
     }
     // The last look kept repairs: what they left where the search had been was never tried.

@@ -207,6 +207,38 @@ TEST_F(RunnerFixAll, OneFixAllLeavesNothingASecondWouldFix) {
     EXPECT_GE(Probe(0).executed.size(), 2u);
 }
 
+// A story repair changes every paragraph of its story: a fix-all makes it once, after a look that walked the
+// text without keeping a repair, whether it fails or holds (here bringing back a paragraph violation fixed
+// before it, which the next look fixes again), and never again on the text a failed one left.
+TEST_F(RunnerFixAll, AStoryRepairIsMadeOnceOnSettledText) {
+    struct Case {
+        const char* name;
+        bool fixes;
+        std::set<TextIndex> makes;  // paragraph violations the story repair brings back
+    };
+    for (const Case& c : {Case{"fails", false, {}}, Case{"brings_back_a_fixed_paragraph_violation", true, {22}}}) {
+        SCOPED_TRACE(c.name);
+        Load(Doc(4));
+        auto style = ProbeStyle({IPellixRule::kParagraphRule, IPellixRule::kStoryRule});
+        ProbeRule &paragraph = Probe(0), &story = Probe(1);
+        paragraph.failing = {22, 44};
+        story.failing = {0};
+        story.fixes = c.fixes;
+        story.makes = c.makes;
+        story.makesIn = &paragraph;
+        auto runner = GetRunner();
+        ASSERT_EQ(runner->FindAndFixAllRuleViolationsInDocument(style, kFalse), kSuccess);
+        EXPECT_EQ(story.executed.size(), 1u) << "the story repair was made on text still changing";
+        ASSERT_EQ(runner->GetFixResultCount(), 3);
+        EXPECT_EQ(FixResult(0).range.Start(), 22);
+        EXPECT_EQ(FixResult(1).range.Start(), 44);
+        EXPECT_TRUE(FixResult(0).fixed && FixResult(1).fixed);
+        EXPECT_EQ(FixResult(2).kind, kProbeStoryRuleBoss);
+        EXPECT_EQ(FixResult(2).fixed != 0, c.fixes);
+        EXPECT_EQ(runner->GetFixResultReason(2).IsEmpty(), c.fixes);
+    }
+}
+
 }  // namespace
 
 namespace {

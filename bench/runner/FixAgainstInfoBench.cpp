@@ -1,0 +1,67 @@
+// The command-line program's `fix` against its `info` on books whose main story does not fit its frames (the
+// sample book made about 300 and about 1,000 pages long for as much text as 318 and 1,020 pages hold), run by
+// turns as child processes so that a machine that gets busier or quieter meanwhile weighs on both alike.
+// Counters: each command's processor seconds (user and system, of the child) and "ratio", fix over info:
+// a fix should cost a few compositions of the book whatever its length, so the ratio should stay flat (and
+// at most 3) from 300 to 1,000 pages.
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+// Runs the program with `args`, its output thrown away; the processor seconds it used, or -1 when it failed.
+double ChildSeconds(std::vector<std::string> args) {
+    args.insert(args.begin(), CORVANE_HOST_PROGRAM);
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return -1;
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status)) return -1;
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// Arg: the book's pages (312 or 1000).
+void BM_FixAgainstInfo(benchmark::State& state) {
+    const std::string book = state.range(0) == 312 ? CORVANE_OVERSET_BOOK_312 : CORVANE_OVERSET_BOOK_1000;
+    const std::string out = std::string(CORVANE_BENCH_OUT_DIR) + "/fix-against-info.cvd";
+    constexpr int kTurns = 3;
+    double info = 0, fix = 0;
+    for (auto _ : state) {
+        for (int turn = 0; turn < kTurns; ++turn) {
+            const double i = ChildSeconds({"info", book});
+            const double f = ChildSeconds({"fix", book, "-o", out});
+            // Whatever status a command exits with, it ran; only one that could not start or died fails.
+            if (i < 0 || f < 0) state.SkipWithError("the program failed");
+            info += i, fix += f;
+        }
+    }
+    std::remove(out.c_str());
+    state.counters["info_s"] = info / kTurns / static_cast<double>(state.iterations());
+    state.counters["fix_s"] = fix / kTurns / static_cast<double>(state.iterations());
+    state.counters["ratio"] = info > 0 ? fix / info : 0;
+    state.SetLabel(std::to_string(state.range(0)) + " pages, main story overset, \"[Default]\"");
+}
+BENCHMARK(BM_FixAgainstInfo)->Arg(312)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
