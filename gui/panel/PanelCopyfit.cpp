@@ -140,12 +140,16 @@ void VessaPanelObserver::HandleValueTyped(IVessaFitTypeSuite* suite) {
     if (!box) return;
     bool16 blank = kFalse, invalid = kFalse;
     const PMReal value = box->GetTextAsValue(&blank, &invalid);
-    if (blank || invalid) return;
-    const SelectionInfo info = ReadSelection(suite);
-    if (value == getSliderValue()) return;
     PMReal limit;
     if (!CurrentSliderLimit(limit)) return;
-    if (!IsWithinSliderLimit(value, limit)) {
+    if (blank) {
+        // Nothing typed changes nothing: the box shows the value the text has again.
+        setSliderValueInEditBox(getSliderValue(), 0);
+        return;
+    }
+    const SelectionInfo info = ReadSelection(suite);
+    if (!invalid && value == getSliderValue()) return;
+    if (invalid || !IsWithinSliderLimit(value, limit)) {
         ShowSliderRangeAlert(limit);
         setSliderValueInEditBox(getSliderValue(), 0);
         return;

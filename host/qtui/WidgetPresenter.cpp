@@ -234,6 +234,13 @@ private:
                     fPresenter->Resync(widget);
                     return true;
                 }
+                if (edit && key->key() == Qt::Key_Escape && Input::TypingIn() == widget) {
+                    // Escape drops what was typed into the field; only with nothing typed does a dialog take it
+                    // as Cancel.
+                    (void)Input::KeyDown(widget, VirtualKeys::kEscape);
+                    fPresenter->Resync(widget);
+                    return true;
+                }
                 if (!slider || key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) return false;
                 // The slider's own keys (page up, home) would move it behind the model's back.
                 if (KeyOf(key->key())) {

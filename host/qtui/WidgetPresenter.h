@@ -7,7 +7,8 @@
 // to the model's event handlers, and the mouse entering or leaving a widget sets the application cursor. Typed
 // text is committed when the user presses Return in the edit box (only that: no default button takes it too) or
 // the focus leaves it for another widget; when the model refuses it with an alert, the press that took the focus
-// away is dropped and the focus goes back to the field. An exception out of the model while it handles the
+// away is dropped and the focus goes back to the field. Escape in the box drops what was typed (the box shows its
+// text from before); only with nothing typed does it reach the dialog, as Cancel. An exception out of the model while it handles the
 // user's input is shown as an alert (host/ui/Failures.h) and the window goes on taking input. A tree
 // view shows its rows moved up by the scroll position its model holds, clipped to its frame, with a scroll bar
 // beside them while they overflow; the bar and the mouse wheel set that position. A scrolling panel is a scroll

@@ -132,6 +132,8 @@ bool16 DVHostedWidgetEH::KeyDown(IEvent* e) {
         (void)UserInput::CommitTyped(box);  // a refused value has shown its alert; the key is taken either way
         return kTrue;
     }
+    // Escape drops what was typed; with nothing typed it is not the box's (a dialog takes it as Cancel).
+    if (key == VirtualKeys::kEscape) return UserInput::CancelTyped(box) ? kTrue : kFalse;
     std::string s = text->GetString().GetString();
     if (key == VirtualKeys::kBackspace) {
         if (s.empty()) return kTrue;

@@ -20,6 +20,11 @@ ITextControlData*& Typed() {
     static ITextControlData* typed = nullptr;
     return typed;
 }
+// The text that box had before the typing began, which Escape gives back.
+PMString& TextBeforeTyping() {
+    static PMString before;
+    return before;
+}
 
 bool IsEditBox(const IControlView* widget) {
     return widget && ObjectModel::IsClassDerivedFrom(GetClass(widget), kTextEditBoxWidgetBoss);
@@ -107,6 +112,7 @@ bool EditText(IControlView* widget, const PMString& text) {
 void TextTyped(IControlView* box, const PMString& text) {
     InterfacePtr<ITextControlData> data(box, IID_ITEXTCONTROLDATA);
     if (!data || !LeaveField(box)) return;
+    if (Typed() != data.get()) TextBeforeTyping() = data->GetString();
     PMString typed(text);
     typed.SetTranslatable(kFalse);
     data->SetString(typed, kTrue, kFalse);
@@ -125,6 +131,14 @@ bool CommitTyped(IControlView* box) {
     const uint64 alerts = AlertPresenter::ShownSoFar();
     data->SetString(data->GetString(), kFalse, kTrue);
     return AlertPresenter::ShownSoFar() == alerts;
+}
+
+bool CancelTyped(IControlView* box) {
+    InterfacePtr<ITextControlData> data(box, IID_ITEXTCONTROLDATA);
+    if (!data || data.get() != Typed()) return false;
+    Typed() = nullptr;
+    data->SetString(TextBeforeTyping(), kTrue, kFalse);
+    return true;
 }
 
 bool LeaveField(IControlView* next) {

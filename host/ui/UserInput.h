@@ -9,7 +9,7 @@
 // a number half typed ("-", "1e") is nobody's business yet. The text is committed, one kTextChangedMessage that
 // the box's observers check and take, when the user presses Return or Tab in the box, or leaves it: any input to
 // another widget (a click, a choice, a key), a menu item or shortcut, OK. Cancel of a dialog drops the typed text
-// unsent. When committing shows an alert (the value was refused), the input that left the box is dropped, as a
+// unsent. Escape in the box gives it back the text it had before the typing began and commits nothing. When committing shows an alert (the value was refused), the input that left the box is dropped, as a
 // modal alert swallows the click that raised it: OK after a refused value leaves the dialog open.
 #pragma once
 
@@ -51,6 +51,9 @@ IControlView* TypingIn();
 void TextTyped(IControlView* box, const PMString& text);
 // Commits the text typed into `box` (Return, Tab): false when committing showed an alert.
 bool CommitTyped(IControlView* box);
+// Drops the text typed into `box` (Escape): the box shows the text it had before the typing began, and no
+// observer hears of it. False when nothing was being typed into `box`.
+bool CancelTyped(IControlView* box);
 // An edit box's text going away forgets what was typed into it.
 void ForgetTyped(const IPMUnknown* textData);
 // Choosing an item of a drop-down (refused for a disabled item or an index outside the list).

@@ -56,6 +56,16 @@ protected:
         return size_t(std::count(uitest::Log().begin(), uitest::Log().end(), std::string(entry)));
     }
 
+    // A new modal dialog of the test plug-in's dialog layout.
+    IDialog* NewDialog() {
+        InterfacePtr<IApplication> app(session.Application());
+        InterfacePtr<IDialogMgr> dialogs(app, IID_IDIALOGMGR);
+        RsrcSpec spec;
+        spec.plugin = uitest::kPlugInID;
+        spec.resourceID = uitest::kDialogLayout;
+        return dialogs ? dialogs->CreateNewDialog(spec, IDialog::kModal) : nullptr;
+    }
+
     QApplication& fApplication = QtTestApplication();  // before any widget
     QMainWindow fWindow;
     std::unique_ptr<Presentation> fPresentation = std::make_unique<Presentation>(&fWindow);
@@ -134,6 +144,49 @@ TEST_F(QtWidgetsTest, TextTypedInTheRealEditBoxIsCommittedOnReturnOrWhenTheFocus
     text->SetString(PMString("from the model"), kTrue, kFalse);
     EXPECT_EQ(edit->text(), "from the model");
     EXPECT_EQ(Heard("panel 0x7f0b02 0x774"), 2u);
+}
+
+void PressEscape(QWidget* widget) {
+    for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent event(type, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(widget, &event);
+    }
+}
+
+// Escape in the real edit box drops what was typed: the box shows its text from before, nothing is committed, then
+// or when the focus leaves. In a dialog only an Escape with nothing typed reaches the dialog, as Cancel.
+TEST_F(QtWidgetsTest, EscapeInTheRealEditBoxDropsWhatWasTyped) {
+    ShowPanel();
+    QLineEdit* edit = Shown<QLineEdit>(uitest::kEditBox);
+    ASSERT_TRUE(edit);
+    InterfacePtr<ITextControlData> text(PanelWidget(uitest::kEditBox), IID_ITEXTCONTROLDATA);
+    text->SetString(PMString("7"), kTrue, kFalse);
+    edit->setFocus();
+    edit->end(false);
+    Type(edit, "3");
+    EXPECT_EQ(text->GetString().GetString(), "73");
+    PressEscape(edit);
+    EXPECT_EQ(text->GetString().GetString(), "7");
+    EXPECT_EQ(edit->text(), "7");
+    QFocusEvent away(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(edit, &away);
+    EXPECT_EQ(Heard("panel 0x7f0b02 0x774"), 0u) << "nothing was committed";
+
+    InterfacePtr<IDialog> dialog(NewDialog());
+    ASSERT_TRUE(dialog);
+    QTimer::singleShot(0, [&] {
+        QLineEdit* name = qobject_cast<QLineEdit*>(
+            fPresentation->Widgets().Find(dialog->GetDialogPanel()->FindWidget(uitest::kNameField)));
+        ASSERT_TRUE(name);
+        name->setFocus();
+        name->end(false);
+        Type(name, "X");
+        PressEscape(name);
+        EXPECT_TRUE(dialog->IsOpen()) << "the first Escape was the field's";
+        EXPECT_EQ(name->text(), "initial");
+        PressEscape(name);
+    });
+    EXPECT_EQ(dialog->Open(), IDialog::kClosedWithCancel);
 }
 
 // A plug-in's observer that throws on a click on the real button, and an action that throws from the real menu:
@@ -415,14 +468,8 @@ TEST_F(QtWidgetsTest, AShortcutPressedInTheWindowRunsItsActionOnceAndNeverADisab
 }
 
 TEST_F(QtWidgetsTest, AModalDialogRunsAsARealDialogUntilOKOrItsCloseButton) {
-    InterfacePtr<IApplication> app(session.Application());
-    InterfacePtr<IDialogMgr> dialogs(app, IID_IDIALOGMGR);
-    RsrcSpec spec;
-    spec.plugin = uitest::kPlugInID;
-    spec.resourceID = uitest::kDialogLayout;
-
     // OK with an empty name: an alert, the dialog stays with the focus on the name; OK again with a name closes it.
-    InterfacePtr<IDialog> dialog(dialogs->CreateNewDialog(spec, IDialog::kModal));
+    InterfacePtr<IDialog> dialog(NewDialog());
     ASSERT_TRUE(dialog);
     ScriptedAlerts alerts;
     alerts.Expect(CAlert::kError, "0x7F0B00kNameMissingKey");
@@ -448,7 +495,7 @@ TEST_F(QtWidgetsTest, AModalDialogRunsAsARealDialogUntilOKOrItsCloseButton) {
 
     // A name the dialog refuses when it is committed: the click on OK that left the field is the alert's, and the
     // focus is back in the field.
-    InterfacePtr<IDialog> refusing(dialogs->CreateNewDialog(spec, IDialog::kModal));
+    InterfacePtr<IDialog> refusing(NewDialog());
     alerts.Expect(CAlert::kError, "0x7F0B00kNameWithDigitKey");
     QTimer::singleShot(0, [&] {
         QDialog* window = fPresentation->DialogWindow(refusing);
@@ -473,7 +520,7 @@ TEST_F(QtWidgetsTest, AModalDialogRunsAsARealDialogUntilOKOrItsCloseButton) {
     EXPECT_EQ(uitest::AppliedName(), "initial!");
 
     // Its window's close button is Cancel.
-    InterfacePtr<IDialog> second(dialogs->CreateNewDialog(spec, IDialog::kModal));
+    InterfacePtr<IDialog> second(NewDialog());
     QTimer::singleShot(0, [&] { fPresentation->DialogWindow(second)->reject(); });
     EXPECT_EQ(second->Open(), IDialog::kClosedWithCancel);
     EXPECT_EQ(uitest::Log().back(), "dialog detach");
