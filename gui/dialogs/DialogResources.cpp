@@ -239,6 +239,7 @@ std::vector<StringTableEntry> DialogStrings() {
         {"0x10BA00kCopyfitSliderLimitAlertStringKey", "^1: enter a number from ^2 to ^3."},
         {"0x10BA00kStepsAlertStringKey", "^1: enter a number of steps from ^2 to ^3."},
         {"0x10BA00kFieldRangeAlertStringKey", "^1: enter a number from ^2 to ^3."},
+        {"0x10BA00kFieldWholeRangeAlertStringKey", "^1: enter a whole number from ^2 to ^3."},
         {"0x10BA00kFieldMinimumKey", "minimum"},
         {"0x10BA00kFieldMaximumKey", "maximum"},
         {"0x10BA00kFieldStepsKey", "steps"},

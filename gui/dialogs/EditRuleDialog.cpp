@@ -141,8 +141,40 @@ constexpr OptionField kOptionFields[] = {
 };
 constexpr const char* kRuntsByCharactersKey = "runts_based_on_characters";
 
-void ShowOption(IPanelControlData* panel, const OptionField& o, const ScriptData* stored) {
+// A stored option as a number: a count written as a whole number is that number; nothing for an option that
+// is missing or no number.
+std::optional<PMReal> StoredNumber(IPellixRuleData* options, const char* key) {
+    ScriptData stored;
+    bool found = false;
+    if (options) options->GetData(PMString(key), ScriptData(), stored, &found);
+    if (!found) return std::nullopt;
+    int32 whole = 0;
+    PMReal value;
+    if (stored.GetType() == ScriptData::s_int32 && stored.GetInt32(&whole) == kSuccess) return PMReal(whole);
+    if (stored.GetPMReal(&value) == kSuccess) return value;
+    return std::nullopt;
+}
+
+const OptionField* OptionOf(WidgetID field) {
+    for (const OptionField& o : kOptionFields)
+        if (o.field == field) return &o;
+    return nullptr;
+}
+
+// The number option of `field` as the rule stores it, while the field still shows it: the user left it alone.
+std::optional<PMReal> NumberLeftAsGiven(IPanelControlData* panel, IPellixRuleData* options, WidgetID field) {
+    const OptionField* o = OptionOf(field);
+    const std::optional<PMReal> stored = o ? StoredNumber(options, o->key) : std::nullopt;
+    if (stored && ShowsGiven(panel, field, *stored)) return stored;
+    return std::nullopt;
+}
+
+void ShowOption(IPanelControlData* panel, const OptionField& o, IPellixRuleData* options) {
     larchmoss::UIHelper ui;
+    ScriptData read;
+    bool found = false;
+    options->GetData(PMString(o.key), ScriptData(), read, &found);
+    const ScriptData* stored = found ? &read : nullptr;
     switch (o.type) {
     case OptionType::kBoolean: {
         bool16 on = o.fallback != 0;
@@ -157,15 +189,10 @@ void ShowOption(IPanelControlData* panel, const OptionField& o, const ScriptData
         break;
     }
     case OptionType::kReal:
-    case OptionType::kInt32: {
-        // Read as what it is stored as: a count written as a whole number shows as that number.
-        PMReal value = o.fallback;
-        int32 whole = 0;
-        if (stored && stored->GetType() == ScriptData::s_int32 && stored->GetInt32(&whole) == kSuccess) value = whole;
-        else if (stored && stored->GetPMReal(&value) != kSuccess) value = o.fallback;
-        (void)ui.SetPMRealValue(panel, o.field, value, kTrue, kFalse);
+    case OptionType::kInt32:
+        (void)ui.SetPMRealValue(panel, o.field, StoredNumber(options, o.key).value_or(PMReal(o.fallback)), kTrue,
+                                kFalse);
         break;
-    }
     }
 }
 
@@ -250,18 +277,17 @@ FieldRange KeepCountRange(ClassID attribute) {
     return {0, kLargestFieldValue, true};
 }
 
-// The count committed in its field into the entry `a`, its decimals cut toward zero (2.6 lines keep 2); false
-// when the keep attribute does not take it: the field shows the entry's count again and the alert says why.
+// The count committed in its field into the entry `a`; false when the keep attribute does not take it (a
+// fraction included): the field shows the entry's count again and the alert says why.
 bool TakeKeepCount(IPanelControlData* panel, const KeepCount& c, Info& a) {
-    const std::optional<PMReal> typed = ReadNumber(panel, c.field);
     const FieldRange range = KeepCountRange(c.attribute);
-    const double count = typed ? std::trunc(typed->Get()) : std::nan("");
-    if (!range.Takes(count)) {
+    const std::optional<PMReal> count = ReadFieldValue(panel, c.field, range);
+    if (!count) {
         (void)larchmoss::UIHelper().SetPMRealValue(panel, c.field, a.*c.member, kTrue, kFalse);
         RefuseFieldValue(FieldName(c.label), range);
         return false;
     }
-    a.*c.member = static_cast<int32>(count);
+    a.*c.member = static_cast<int32>(count->Get());
     return true;
 }
 
@@ -384,10 +410,7 @@ public:
         if (found && stored.GetBoolean(&byCharacters) != kSuccess) byCharacters = kTrue;
         (void)ui.SetCheckBoxState(panel, kRuntByCharacters, byCharacters ? 1 : 0, kTrue, kFalse);
         (void)ui.SetCheckBoxState(panel, kRuntByLength, byCharacters ? 0 : 1, kTrue, kFalse);
-        for (const OptionField& o : kOptionFields) {
-            d.options->GetData(PMString(o.key), ScriptData(), stored, &found);
-            ShowOption(panel, o, found ? &stored : nullptr);
-        }
+        for (const OptionField& o : kOptionFields) ShowOption(panel, o, d.options.get());
     }
 
     WidgetID ValidateDialogFields(IActiveContext* context) override {
@@ -412,20 +435,20 @@ public:
             CAlert::ErrorAlert(Key("0x10BA00kNoAttributesSetErrorStringKey"));
             return kSummary;
         }
-        PMReal distance = 0, ignore = 1, unused;
-        if (WidgetID w = CheckPositive(kRuntCharacters, "0x10BA00kNoRuntCharactersSelected", unused); w.IsValid())
+        PMReal distance = 0, ignore = 1;
+        if (WidgetID w = CheckCount(kRuntCharacters, "0x10BA00kRuntByCharactersKey"); w.IsValid()) return w;
+        if (WidgetID w = CheckPositive(kRuntLength, "0x10BA00kNoRuntLineLengthSelected"); w.IsValid()) return w;
+        if (WidgetID w = CheckCount(kLineCount, "0x10BA00kLineCountLabelKey"); w.IsValid()) return w;
+        if (WidgetID w = CheckPositive(kMaxDistance, "0x10BA00kNoMaxHoleSizeSelected", &distance); w.IsValid())
             return w;
-        if (WidgetID w = CheckPositive(kRuntLength, "0x10BA00kNoRuntLineLengthSelected", unused); w.IsValid()) return w;
-        if (WidgetID w = CheckCount(kLineCount, "0x10BA00kNoLineCountSelected"); w.IsValid()) return w;
-        if (WidgetID w = CheckPositive(kMaxDistance, "0x10BA00kNoMaxHoleSizeSelected", distance); w.IsValid()) return w;
-        if (WidgetID w = CheckPositive(kIgnoreHoles, "0x10BA00kNoIgnoreHoleSizeSelected", ignore); w.IsValid()) return w;
+        if (WidgetID w = CheckPositive(kIgnoreHoles, "0x10BA00kNoIgnoreHoleSizeSelected", &ignore); w.IsValid())
+            return w;
         if (distance.Get() >= ignore.Get() - PMReal::kTolerance) {
             CAlert::ErrorAlert(Key("0xBA400kIgnoreSizeLessThanMinHoleSizeErrorKey"));
             return kMaxDistance;
         }
-        if (WidgetID w = CheckCount(kLastColumnLines, "0x10BA00kNoLastColLineCountSelected"); w.IsValid()) return w;
-        if (WidgetID w = CheckPositive(kLevelLines, "0x10BA00kNoParagraphLinesSelected", unused); w.IsValid())
-            return w;
+        if (WidgetID w = CheckCount(kLastColumnLines, "0x10BA00kLastColumnLabelKey"); w.IsValid()) return w;
+        if (WidgetID w = CheckCount(kLevelLines, "0x10BA00kLevelLinesLabelKey"); w.IsValid()) return w;
         return RefuseEqualRule(d, kind);
     }
 
@@ -501,10 +524,12 @@ private:
                 options->SetData(PMString(o.key), ScriptData::FromString(ChosenText(panel, o.field)));
                 break;
             case OptionType::kInt32:
+                if (NumberLeftAsGiven(panel, options.get(), o.field)) break;  // kept as the rule holds it
                 (void)ui.GetPMRealValue(panel, o.field, value);
                 options->SetData(PMString(o.key), ScriptData::FromInt32(static_cast<int32>(std::trunc(value.Get()))));
                 break;
             case OptionType::kReal:
+                if (NumberLeftAsGiven(panel, options.get(), o.field)) break;
                 (void)ui.GetPMRealValue(panel, o.field, value);
                 options->SetData(PMString(o.key), ScriptData::FromReal(value));
                 break;
@@ -514,21 +539,28 @@ private:
         if (chosen != kInvalidClass) kind->Set(chosen);
     }
 
-    // A shown number field must hold a number above 0; a missing or hidden one passes.
-    WidgetID CheckPositive(WidgetID field, const char* message, PMReal& value) {
-        return Check(field, message, {0, kLargestFieldValue, false, true}, value);
+    // A shown number field must hold a number above 0; a missing or hidden one passes, and so does one that
+    // shows the option as the rule holds it. `value` receives what the field holds (also when refused).
+    WidgetID CheckPositive(WidgetID field, const char* message, PMReal* value = nullptr) {
+        return Check(field, {0, kLargestFieldValue, false, true}, value,
+                     [message](const FieldRange&) { CAlert::ErrorAlert(Key(message)); });
     }
-    // A shown count of lines must be a whole number of at least 1 (it is stored as one).
-    WidgetID CheckCount(WidgetID field, const char* message) {
-        PMReal unused;
-        return Check(field, message, {1, kLargestFieldValue, true}, unused);
+    // A shown count of characters or lines must be a whole number of at least 1: the rule counts whole ones.
+    // Refused with the field's name (`label`) and the range it takes.
+    WidgetID CheckCount(WidgetID field, const char* label) {
+        return Check(field, WholeRange(1), nullptr,
+                     [label](const FieldRange& range) { RefuseFieldValue(FieldName(label), range); });
     }
-    WidgetID Check(WidgetID field, const char* message, const FieldRange& range, PMReal& value) {
+    template <class Refuse>
+    WidgetID Check(WidgetID field, const FieldRange& range, PMReal* value, Refuse refuse) {
         IPanelControlData* panel = GetPanelControlData();
         if (!IsShown(panel, field)) return kInvalidWidgetID;
-        if (const std::optional<PMReal> typed = ReadNumber(panel, field)) value = *typed;
-        if (ReadFieldValue(panel, field, range)) return kInvalidWidgetID;
-        CAlert::ErrorAlert(Key(message));
+        RuleDialogData d(this);
+        const std::optional<PMReal> given = NumberLeftAsGiven(panel, d.options.get(), field);
+        const std::optional<PMReal> typed = given ? given : ReadNumber(panel, field);
+        if (typed && value) *value = *typed;
+        if (given || ReadFieldValue(panel, field, range)) return kInvalidWidgetID;
+        refuse(range);
         return field;
     }
 

@@ -272,16 +272,11 @@ std::vector<StringTableEntry> RuleDialogStrings() {
         {"0x10BA00kNoRuleSelectedStringKey", "Choose the kind of rule."},
         {"0x10BA00kPellixSelectParaStylesStringKey", "Choose the paragraph styles the rule applies to."},
         {"0x10BA00kNoAttributesSetErrorStringKey", "Choose at least one attribute the rule may adjust."},
-        {"0x10BA00kNoLineCountSelected", "Number of lines: enter a whole number, at least 1."},
         {"0x10BA00kNoMaxHoleSizeSelected", "Enter the largest gap that counts as filled, above 0."},
         {"0x10BA00kNoIgnoreHoleSizeSelected", "Enter the gap above which holes are ignored, above 0."},
         {"0xBA400kIgnoreSizeLessThanMinHoleSizeErrorKey",
          "Holes can be ignored only above the gap that counts as filled."},
-        {"0x10BA00kNoLastColLineCountSelected",
-         "Least number of lines in the last column: enter a whole number, at least 1."},
-        {"0x10BA00kNoRuntCharactersSelected", "Enter a number of characters above 0."},
         {"0x10BA00kNoRuntLineLengthSelected", "Enter a part of the line above 0."},
-        {"0x10BA00kNoParagraphLinesSelected", "Enter a number of lines above 0."},
     };
 }
 

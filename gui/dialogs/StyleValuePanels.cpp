@@ -71,8 +71,10 @@ private:
         IPanelControlData* panel = GetPanelControlData();
         InterfacePtr<IVessaStyle> working(VessaGUIHelper().QueryPellixStyleFromDialogWidget(this));
         if (!panel || !working) return;
-        const auto shown = [&](WidgetID f, const PMReal& (IVessaStyle::*stored)() const) {
-            return ReadNumber(panel, f).value_or((working.get()->*stored)());
+        // A field left as it shows the working copy keeps the working copy's value exactly.
+        const auto shown = [&](WidgetID f, const PMReal& (IVessaStyle::*get)() const) {
+            const PMReal stored = (working.get()->*get)();
+            return ShowsGiven(panel, f, stored) ? stored : ReadNumber(panel, f).value_or(stored);
         };
         const PMReal minimum = shown(row.minimum, row.getMinimum), maximum = shown(row.maximum, row.getMaximum);
         const FieldRange range = field == row.steps     ? StepsRange()
@@ -192,15 +194,17 @@ private:
     }
 };
 
-// OK with a slider limit the copy-fit panel does not take: refused with the panel shown and the field focused.
-// (Committing the field refuses it first; this holds for a field filled from a style that holds such a limit.)
+// OK with a slider limit typed that the copy-fit panel does not take: refused with the panel shown and the field
+// focused. (Committing the field refuses it first.) A field that shows the working copy's limit passes as it
+// is, whatever the limit: the user did not type it.
 class CopyfitSliderSettingsPanelController final : public CDialogController {
 public:
     explicit CopyfitSliderSettingsPanelController(IPMUnknown* boss) : CDialogController(boss) {}
     WidgetID ValidateDialogFields(IActiveContext*) override {
         IPanelControlData* panel = GetPanelControlData();
-        if (!panel || !panel->FindWidget(kCopyfitSliderLimitField) ||
-            ReadFieldValue(panel, kCopyfitSliderLimitField, SliderLimitRange()))
+        InterfacePtr<IVessaStyle> working(VessaGUIHelper().QueryPellixStyleFromDialogWidget(this));
+        if (!panel || !panel->FindWidget(kCopyfitSliderLimitField) || !working ||
+            ReadTypedOrGiven(panel, kCopyfitSliderLimitField, SliderLimitRange(), working->GetCopyfitSliderLimit()))
             return kInvalidWidgetID;
         RefuseSliderLimit();
         return kCopyfitSliderLimitField;

@@ -39,6 +39,17 @@ std::optional<PMReal> ReadFieldValue(IPanelControlData* panel, WidgetID field, c
     return read;
 }
 
+bool ShowsGiven(IPanelControlData* panel, WidgetID field, const PMReal& given) {
+    InterfacePtr<ITextControlData> text(panel ? panel->FindWidget(field) : nullptr, UseDefaultIID());
+    return text && std::isfinite(given.Get()) && text->GetString().GetString() == Number(given.Get()).GetString();
+}
+
+std::optional<PMReal> ReadTypedOrGiven(IPanelControlData* panel, WidgetID field, const FieldRange& range,
+                                       const PMReal& given) {
+    if (ShowsGiven(panel, field, given)) return given;
+    return ReadFieldValue(panel, field, range);
+}
+
 PMString FieldName(PMString label, const char* part) {
     PMString name = std::move(label);
     name.Translate();
@@ -51,6 +62,7 @@ PMString FieldName(PMString label, const char* part) {
 }
 
 void RefuseFieldValue(const PMString& field, const FieldRange& range, const char* key, CAlert::AlertKind kind) {
+    if (!key) key = range.whole ? "0x10BA00kFieldWholeRangeAlertStringKey" : "0x10BA00kFieldRangeAlertStringKey";
     PMString message;
     message.SetKey(key);
     message.Translate();

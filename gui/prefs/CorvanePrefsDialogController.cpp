@@ -19,7 +19,6 @@
 #include "ui/IControlView.h"
 #include "ui/IWidgetData.h"
 
-#include <limits>
 #include <optional>
 
 namespace corvane::gui {
@@ -123,12 +122,13 @@ public:
             values.findWhat.*box.member = GetTriStateControlData(box.widget) == ITriStateControlData::kSelected;
         const struct {
             WidgetID widget;
+            const char* label;
             int32* count;
-        } counts[] = {{kRuntCharacters, &values.findWhat.runtCharacters},
-                      {kRuntPercent, &values.findWhat.runtLinePercent},
-                      {kMinimumRiverLength, &values.minimumRiverLength}};
+        } counts[] = {{kRuntCharacters, "0x10BA00kPrefsRuntCharactersFieldKey", &values.findWhat.runtCharacters},
+                      {kRuntPercent, "0x10BA00kPrefsRuntPercentFieldKey", &values.findWhat.runtLinePercent},
+                      {kMinimumRiverLength, "0x10BA00kPrefsRiverLengthKey", &values.minimumRiverLength}};
         for (const auto& field : counts)
-            if (!ReadCount(panel, field.widget, *field.count)) return field.widget;
+            if (!ReadCount(panel, field.widget, field.label, *field.count)) return field.widget;
         for (const ColorList& list : kColorLists) values.*list.color = ColorListOf(panel, list.widget)->GetSelectedSwatchUID();
 
         if (const ErrorCode result = values.ApplyTo(workspace.get()); result != kSuccess) {
@@ -159,10 +159,15 @@ private:
         return true;
     }
 
-    // The copy-fit limits, as the panel's observer takes them when they are committed. The field refused, after
-    // its alert, or none.
+    // The copy-fit limits, as the panel's observer takes them when they are committed; a field that shows the
+    // preference it was given keeps it as it is. The field refused, after its alert, or none.
     static WidgetID ReadCopyfit(IPanelControlData* panel, IPellixPreferences::CopyFit& copyFit) {
-        const auto read = [panel](WidgetID field) { return ReadNumber(panel, field).value_or(PMReal(0)); };
+        const IPellixPreferences::CopyFit given = copyFit;
+        const auto read = [&](WidgetID field) {
+            for (const CopyfitField& f : kCopyfitFields)
+                if (f.widget == field && ShowsGiven(panel, field, given.*f.member)) return given.*f.member;
+            return ReadNumber(panel, field).value_or(PMReal(0));
+        };
         for (const CopyfitField& field : kCopyfitFields) {
             PMReal minimum, maximum;
             for (const CopyfitElementFields& element : kCopyfitElementFields)
@@ -171,7 +176,7 @@ private:
                     maximum = read(element.maximum);
                 }
             const FieldRange range = PrefsCopyfitRange(field.widget, minimum, maximum);
-            const std::optional<PMReal> value = ReadFieldValue(panel, field.widget, range);
+            const std::optional<PMReal> value = ReadTypedOrGiven(panel, field.widget, range, given.*field.member);
             if (!value) {
                 RefusePrefsCopyfit(field.widget, range);
                 return field.widget;
@@ -181,15 +186,16 @@ private:
         return kInvalidWidgetID;
     }
 
-    // A count: a number from 0 to the largest int32, typed decimals cut off. False, after the alert, for any
-    // other text; `count` is then unchanged.
-    static bool ReadCount(IPanelControlData* panel, WidgetID field, int32& count) {
-        const double typed = ReadNumber(panel, field).value_or(PMReal(-1)).Get();
-        if (typed < 0 || typed >= static_cast<double>(std::numeric_limits<int32>::max()) + 1) {
-            CAlert::ErrorAlert(Key("0x10BA00kPrefsCountAlertKey"));
+    // A count: a whole number from 0 to the largest int32, or the count the field was given. False, after the
+    // alert naming the field (`label`), for any other text; `count` is then unchanged.
+    static bool ReadCount(IPanelControlData* panel, WidgetID field, const char* label, int32& count) {
+        const FieldRange range = WholeRange(0);
+        const std::optional<PMReal> value = ReadTypedOrGiven(panel, field, range, PMReal(count));
+        if (!value) {
+            RefuseFieldValue(FieldName(label), range);
             return false;
         }
-        count = static_cast<int32>(typed);  // toward zero
+        count = static_cast<int32>(value->Get());
         return true;
     }
 };

@@ -241,6 +241,11 @@ TEST_F(EditRuleDialogTest, AnEditedRuleShowsItsStoredOptionsInPlaceOfTheDefaults
 
 // Each refusal shows its alert and keeps the dialog open with the focus on the field at fault, in this order.
 TEST_F(EditRuleDialogTest, OKChecksTheFieldsInOrder) {
+    // Counts are whole numbers: a fraction is refused as a count out of range is, naming the field.
+    constexpr const char* kLines = "Number of lines: enter a whole number from 1 to 2147483647.";
+    constexpr const char* kLastColumn =
+        "Least number of lines in the last column: enter a whole number from 1 to 2147483647.";
+    constexpr const char* kRuntCharacters = "Shorter than (characters): enter a whole number from 1 to 2147483647.";
     struct Case {
         const char* name;
         ClassID kind;
@@ -261,18 +266,16 @@ TEST_F(EditRuleDialogTest, OKChecksTheFieldsInOrder) {
          },
          CAlert::kError, "0x10BA00kNoAttributesSetErrorStringKey", EW::kSummary},
         {"no lines", kPellixRuleFitParagraphToMinLineCountBoss, [](auto& t) { t.fRobot.Retype(EW::kLineCount, "0"); },
-         CAlert::kError, "0x10BA00kNoLineCountSelected", EW::kLineCount},
+         CAlert::kError, kLines, EW::kLineCount},
         {"half a line", kPellixRuleFitParagraphToMinLineCountBoss,
-         [](auto& t) { t.fRobot.Retype(EW::kLineCount, "0.5"); }, CAlert::kError, "0x10BA00kNoLineCountSelected",
-         EW::kLineCount},
+         [](auto& t) { t.fRobot.Retype(EW::kLineCount, "0.5"); }, CAlert::kError, kLines, EW::kLineCount},
         {"lines and a part", kPellixRuleFitParagraphToMinLineCountBoss,
-         [](auto& t) { t.fRobot.Retype(EW::kLineCount, "4.7"); }, CAlert::kError, "whole number", EW::kLineCount},
+         [](auto& t) { t.fRobot.Retype(EW::kLineCount, "4.7"); }, CAlert::kError, kLines, EW::kLineCount},
         {"half a line in the last column", kPellixRuleAdjustLastColumnBoss,
-         [](auto& t) { t.fRobot.Retype(EW::kLastColumnLines, "0.5"); }, CAlert::kError,
-         "0x10BA00kNoLastColLineCountSelected", EW::kLastColumnLines},
+         [](auto& t) { t.fRobot.Retype(EW::kLastColumnLines, "0.5"); }, CAlert::kError, kLastColumn,
+         EW::kLastColumnLines},
         {"a blank line count", kPellixRuleFitParagraphToMinLineCountBoss,
-         [](auto& t) { t.fRobot.Retype(EW::kLineCount, ""); }, CAlert::kError, "0x10BA00kNoLineCountSelected",
-         EW::kLineCount},
+         [](auto& t) { t.fRobot.Retype(EW::kLineCount, ""); }, CAlert::kError, kLines, EW::kLineCount},
         {"holes ignored where they count", kPellixRuleFillColumnHolesBoss,
          [](auto& t) {
              t.fRobot.Retype(EW::kMaxDistance, "48");
@@ -286,11 +289,17 @@ TEST_F(EditRuleDialogTest, OKChecksTheFieldsInOrder) {
          },
          CAlert::kError, "", kInvalidWidgetID},
         {"negative runt characters", kPellixRuleFixParagraphWidowsBoss,
-         [](auto& t) { t.fRobot.Retype(EW::kRuntCharacters, "-1"); }, CAlert::kError,
-         "0x10BA00kNoRuntCharactersSelected", EW::kRuntCharacters},
+         [](auto& t) { t.fRobot.Retype(EW::kRuntCharacters, "-1"); }, CAlert::kError, kRuntCharacters,
+         EW::kRuntCharacters},
+        {"runt characters and a part", kPellixRuleFixParagraphWidowsBoss,
+         [](auto& t) { t.fRobot.Retype(EW::kRuntCharacters, "6.9"); }, CAlert::kError, kRuntCharacters,
+         EW::kRuntCharacters},
         {"no lines in the last column", kPellixRuleAdjustLastColumnBoss,
-         [](auto& t) { t.fRobot.Retype(EW::kLastColumnLines, "0"); }, CAlert::kError,
-         "0x10BA00kNoLastColLineCountSelected", EW::kLastColumnLines},
+         [](auto& t) { t.fRobot.Retype(EW::kLastColumnLines, "0"); }, CAlert::kError, kLastColumn,
+         EW::kLastColumnLines},
+        {"lines of an excused entry and a part", kPellixRuleFixTocWidowsOrphansBoss,
+         [](auto& t) { t.fRobot.Retype(EW::kLevelLines, "2.5"); }, CAlert::kError,
+         "Lines: enter a whole number from 1 to 2147483647.", EW::kLevelLines},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -160,18 +160,25 @@ TEST_F(PreferencesPanelTest, OKChangesThePreferencesInOneUndoableStep) {
     EXPECT_EQ(Prefs()->GetLoosenedBackgroundColor(), loosened);
 }
 
-TEST_F(PreferencesPanelTest, CountsAreCutTowardZeroAndWhatIsNoCountIsRefused) {
+// A count is a whole number: anything else, a fraction included, is refused with the field and its range, and
+// the preference stays as it was.
+TEST_F(PreferencesPanelTest, CountsAreWholeNumbersAndAnythingElseIsRefusedNamingTheField) {
+    constexpr const char* kRunts = "Runts fewer than (characters): enter a whole number from 0 to 2147483647.";
+    constexpr const char* kPercent = "Runts shorter than (% of the line): enter a whole number from 0 to 2147483647.";
+    constexpr const char* kRivers = "Shortest river (lines): enter a whole number from 0 to 2147483647.";
     struct Case {
         WidgetID field;
         const char* text;
-        int32 stored;  // -1: refused, and nothing changes
+        int32 stored;  // -1: refused with `alert`, and nothing changes
+        const char* alert = "";
     } const cases[] = {
-        {P::kRuntCharacters, "6.9", 6},          {P::kRuntCharacters, "0", 0},
-        {P::kRuntCharacters, "-2.5", -1},        {P::kRuntCharacters, "abc", -1},
-        {P::kRuntCharacters, "", -1},            {P::kRuntCharacters, "2147483648", -1},
-        {P::kRuntCharacters, "1e12", -1},        {P::kRuntPercent, "33.3", 33},
-        {P::kRuntPercent, "-1", -1},             {P::kMinimumRiverLength, "7.99", 7},
-        {P::kMinimumRiverLength, "-3", -1},      {P::kMinimumRiverLength, "2147483647", 2147483647},
+        {P::kRuntCharacters, "2.5", -1, kRunts},   {P::kRuntCharacters, "6.9", -1, kRunts},
+        {P::kRuntCharacters, "0", 0},              {P::kRuntCharacters, "-3", -1, kRunts},
+        {P::kRuntCharacters, "abc", -1, kRunts},   {P::kRuntCharacters, "", -1, kRunts},
+        {P::kRuntCharacters, "2147483648", -1, kRunts}, {P::kRuntCharacters, "1e12", -1, kRunts},
+        {P::kRuntPercent, "33.3", -1, kPercent},   {P::kRuntPercent, "-1", -1, kPercent},
+        {P::kRuntPercent, "40", 40},               {P::kMinimumRiverLength, "2.5", -1, kRivers},
+        {P::kMinimumRiverLength, "-3", -1, kRivers}, {P::kMinimumRiverLength, "2147483647", 2147483647},
     };
     const auto stored = [this](WidgetID field) {
         return field == P::kRuntCharacters ? Prefs()->GetCharactesForRunt()
@@ -184,7 +191,7 @@ TEST_F(PreferencesPanelTest, CountsAreCutTowardZeroAndWhatIsNoCountIsRefused) {
         InPreferences([&] {
             Enter(c.field, c.text);
             if (c.stored < 0) {
-                robot.ExpectAlert(CAlert::kError, "0x10BA00kPrefsCountAlertKey");
+                robot.ExpectAlert(CAlert::kError, c.alert);
                 EXPECT_TRUE(robot.OK());
                 ASSERT_TRUE(robot.TopDialog()) << "a refused value keeps the dialog open";
                 robot.Cancel();

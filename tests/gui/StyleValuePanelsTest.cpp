@@ -141,9 +141,9 @@ TEST_F(StyleValuePanelsTest, CopyfitStepsAreShownRoundedHalfUpAndFollowEveryAcce
         });
 }
 
-// A limit of 0 or less would divide by zero, one below half a step leaves the slider none: refused when committed,
-// and on OK when a style brings one to the field.
-TEST_F(StyleValuePanelsTest, ASliderLimitTooSmallForAStepIsRefused) {
+// A limit of 0 or less would divide by zero, one below half a step leaves the slider none: refused when typed. A
+// limit the style brings (a script may store any) is the user's to change, not a reason to refuse OK.
+TEST_F(StyleValuePanelsTest, ASliderLimitTooSmallForAStepIsRefusedWhenTyped) {
     EditLoose([](IVessaStyle* s) { s->SetCopyfitSliderLimit(5); },
               [&](IDialog*) {
                   for (const char* typed : {"-2", "0", "0.4"}) {
@@ -160,15 +160,10 @@ TEST_F(StyleValuePanelsTest, ASliderLimitTooSmallForAStepIsRefused) {
     EditLoose([](IVessaStyle* s) { s->SetCopyfitSliderLimit(0); },
               [&](IDialog* dialog) {
                   ShowPanelRow(kLimitsRow);
-                  fRobot.ExpectAlert(CAlert::kInformation, "Slider limit: enter a number from 0.5 to 2147483647.");
                   fRobot.OK();
-                  EXPECT_TRUE(dialog->IsOpen());
-                  EXPECT_EQ(dialog->GetKeyFocus(), kCopyfitSliderLimitField);
-                  EXPECT_TRUE(fRobot.Find(SW::kCopyfitPanel)->IsVisible()) << "the panel with the field is shown";
-                  fRobot.Retype(kCopyfitSliderLimitField, "3");
-                  fRobot.OK();
+                  EXPECT_FALSE(dialog->IsOpen());
               });
-    EXPECT_DOUBLE_EQ(InterfacePtr<IVessaStyle>(StyleNamed("Loose"), UseDefaultIID())->GetCopyfitSliderLimit().Get(), 3);
+    EXPECT_DOUBLE_EQ(InterfacePtr<IVessaStyle>(StyleNamed("Loose"), UseDefaultIID())->GetCopyfitSliderLimit().Get(), 0);
 }
 
 // The fitting panel's slider follows the limit when the current style is applied, and only then.

@@ -23,8 +23,8 @@ namespace P = PrefsWidgets;
 
 // Where the field is.
 enum class Place { kCopyfitSettings, kRuleLimits, kPreferences, kRuleDetails, kFittingPanel };
-// How the user commits what was typed.
-enum class Commit { kTab, kReturn, kOK };
+// How the user commits what was typed, or, with Escape, drops it.
+enum class Commit { kTab, kReturn, kOK, kEscape };
 
 constexpr int32 kCopyfitRow = 0, kRulesRow = 1, kLimitsRow = 2;
 
@@ -104,9 +104,12 @@ public:
         }
     }
 
-    // Erases the field, types `c.typed` key by key, each key shown as typed and none judged, then commits it; a
-    // dialog is closed with OK, after the alert of a refused value the second time.
+    // Erases the field, types `c.typed` key by key, each key shown as typed and none judged, then commits it (or
+    // drops it with Escape): a value refused or dropped gives way to the one the field showed before. Then the
+    // user turns elsewhere: a dialog is closed with OK (after the alert of a refused value, the second time), the
+    // fitting panel is left for a menu.
     void TypeAndCommit(const Case& c) {
+        const std::string before = fRobot.ShownText(c.field);
         ASSERT_TRUE(host::ui::UserInput::Clear(fRobot.Find(c.field)));
         std::string shown;
         for (char key : std::string(c.typed)) {
@@ -116,10 +119,15 @@ public:
         }
         const size_t alerts = fRobot.ShownAlerts().size();
         if (*c.alert) fRobot.ExpectAlert(c.alertKind, c.alert);
-        if (c.commit != Commit::kOK) {
+        if (c.commit == Commit::kEscape) {
+            EXPECT_TRUE(fRobot.Key(c.field, VirtualKeys::kEscape));
+            EXPECT_EQ(fRobot.ShownText(c.field), before) << "Escape gives the field back what it showed";
+        } else if (c.commit != Commit::kOK) {
             EXPECT_TRUE(fRobot.Key(c.field, c.commit == Commit::kTab ? VirtualKeys::kTab : VirtualKeys::kReturn));
+            if (*c.alert) EXPECT_EQ(fRobot.ShownText(c.field), before) << "a refused value gives way";
         }
         if (c.place != Place::kFittingPanel) CloseWithOK();
+        else EXPECT_TRUE(host::ui::UserInput::LeaveField(nullptr));
         EXPECT_EQ(fRobot.ShownAlerts().size() - alerts, *c.alert ? 1u : 0u) << "one alert, once committed";
     }
 
@@ -196,13 +204,17 @@ TEST_F(TypedValuesTest, AValueIsJudgedAndStoredWhenItIsCommittedNeverWhileItIsTy
         {"the preferences' slider limit of 0.001", Place::kPreferences, P::kSliderLimit, "0.001", Commit::kOK,
          &T::PrefsSliderLimit, 10, CAlert::kError, "Slider limit: enter a number from 0.5 to 2147483647."},
         {"a keep count of 2.6 lines", Place::kRuleDetails, EW::kKeepLinesFirst, "2.6", Commit::kTab,
-         &T::KeptLinesAtStart, 2},
+         &T::KeptLinesAtStart, 2, CAlert::kError, "Lines at start: enter a whole number from 1 to 50."},
+        {"a keep count of 4 lines", Place::kRuleDetails, EW::kKeepLinesFirst, "4", Commit::kReturn,
+         &T::KeptLinesAtStart, 4},
         {"a keep count of -3 lines", Place::kRuleDetails, EW::kKeepLinesFirst, "-3", Commit::kOK, &T::KeptLinesAtStart,
-         2, CAlert::kError, "Lines at start: enter a number from 1 to 50."},
+         2, CAlert::kError, "Lines at start: enter a whole number from 1 to 50."},
         {"12 copy-fit steps", Place::kFittingPanel, VessaWidgets::kSliderEditBox, "12", Commit::kReturn,
          &T::CopyfitSteps, 12},
         {"40 copy-fit steps, beyond the limit of 20", Place::kFittingPanel, VessaWidgets::kSliderEditBox, "40",
          Commit::kReturn, &T::CopyfitSteps, 0, CAlert::kWarning, "Copy-fit steps: enter a number from -20 to 20."},
+        {"abc in the copy-fit box", Place::kFittingPanel, VessaWidgets::kSliderEditBox, "abc", Commit::kReturn,
+         &T::CopyfitSteps, 0, CAlert::kWarning, "Copy-fit steps: enter a number from -20 to 20."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -210,6 +222,120 @@ TEST_F(TypedValuesTest, AValueIsJudgedAndStoredWhenItIsCommittedNeverWhileItIsTy
         Run(c);
         EXPECT_DOUBLE_EQ(c.stored(*this), c.expected);
     }
+}
+
+// Escape drops what was typed, in every place a value is typed: the field shows its value again, nothing is
+// stored, no alert comes, and turning elsewhere afterwards (OK, a menu) commits nothing.
+TEST_F(TypedValuesTest, EscapeDropsWhatWasTyped) {
+    const LimitFields& font = gui::RuleLimitFields()[0];
+    using T = TypedValuesTest;
+    const Case cases[] = {
+        {"the copy-fit box", Place::kFittingPanel, VessaWidgets::kSliderEditBox, "3", Commit::kEscape,
+         &T::CopyfitSteps, 0},
+        {"a slider limit", Place::kCopyfitSettings, gui::kCopyfitSliderLimitField, "7", Commit::kEscape,
+         &T::SliderLimit, 20},
+        {"a rule limit", Place::kRuleLimits, font.maximum, "12", Commit::kEscape, &T::FontSizeMaximum, 4},
+        {"a preference", Place::kPreferences, P::kTrackingMaximum, "40", Commit::kEscape, &T::PrefsTrackingMaximum,
+         0},
+        {"a keep count", Place::kRuleDetails, EW::kKeepLinesFirst, "5", Commit::kEscape, &T::KeptLinesAtStart, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Prepare();
+        const int32 depth = CmdUtils::GetUndoDepth();
+        Run(c);
+        EXPECT_DOUBLE_EQ(c.stored(*this), c.expected);
+        if (c.place == Place::kFittingPanel) EXPECT_EQ(CmdUtils::GetUndoDepth(), depth) << "no copy-fit applied";
+    }
+}
+
+// A dialog judges what the user typed, not what it was given: values a script stored beyond what the dialogs
+// take show as they are and stay as they are on OK, while another field is changed beside them.
+TEST_F(TypedValuesTest, ValuesTheUserLeftAloneAreKeptAsGiven) {
+    // Slider limits of 0.001 and tracking maxima of 1e12, as a script may set them.
+    const auto given = [this] {
+        Prepare();
+        InterfacePtr<ICommand> cmd(Facade()->CreateModifyPellixStyleCmd(StyleNamed("Loose")));
+        InterfacePtr<IPellixStyleCmdData> data(cmd, UseDefaultIID());
+        data->SetCopyfitSliderLimit(0.001);
+        data->SetCopyfitMaximumTracking(1e12);
+        ASSERT_EQ(CmdUtils::ProcessCommand(cmd.get()), kSuccess);
+        Prefs()->SetCopyfitSliderLimit(0.001);
+        Prefs()->SetCopyfitMaximumTracking(1e12);
+        Prefs()->SetMinimumRiverLength(7);
+    };
+    const CopyfitFields& word = gui::CopyfitSettingFields()[0];
+    const auto styleKept = [this] {
+        EXPECT_DOUBLE_EQ(SliderLimit(*this), 0.001);
+        EXPECT_DOUBLE_EQ(TrackingMaximum(*this), 1e12);
+        EXPECT_DOUBLE_EQ(WordSpacingMaximum(*this), 12);
+    };
+    const auto prefsKept = [this] {
+        EXPECT_DOUBLE_EQ(PrefsSliderLimit(*this), 0.001);
+        EXPECT_DOUBLE_EQ(PrefsTrackingMaximum(*this), 1e12);
+        EXPECT_EQ(Prefs()->GetMinimumRiverLength(), 9);
+    };
+    {
+        SCOPED_TRACE("the style dialog");
+        given();
+        OpenStyleDialog(Mode::kEditStyle, StyleNamed("Loose"), [&](IDialog* dialog) {
+            ShowRow(kCopyfitRow);
+            EXPECT_EQ(fRobot.ShownText(gui::kCopyfitSliderLimitField), "0.001");
+            EXPECT_TRUE(fRobot.Retype(word.maximum, "12"));
+            EXPECT_TRUE(fRobot.OK());
+            EXPECT_FALSE(dialog->IsOpen());
+        });
+        styleKept();
+    }
+    {
+        SCOPED_TRACE("the preferences");
+        given();
+        fRobot.ExpectDialog([&](IDialog* dialog) {
+            EXPECT_EQ(fRobot.ShownText(P::kTrackingMaximum), "1000000000000");
+            EXPECT_TRUE(fRobot.Retype(P::kMinimumRiverLength, "9"));
+            EXPECT_TRUE(fRobot.OK());
+            EXPECT_FALSE(dialog->IsOpen());
+        });
+        ASSERT_TRUE(fRobot.MenuAction(kPreferencesActionID));
+        prefsKept();
+    }
+    EXPECT_TRUE(fRobot.ShownAlerts().empty());
+}
+
+// Options a script stored as fractions where the edit-rule dialog takes whole numbers: left alone they pass OK
+// and stay as stored; typed, they are refused.
+TEST_F(TypedValuesTest, ARulesOptionsLeftAloneAreKeptAsGiven) {
+    Prepare();
+    InterfacePtr<IPellixRule> rule(Loose()->QueryNthPellixRule(fKeepRule));
+    InterfacePtr<IPellixRuleData> options(rule, UseDefaultIID());
+    ASSERT_TRUE(options);
+    options->SetData(PMString("runts_characters"), ScriptData::FromReal(6.9));
+    OpenStyleDialog(Mode::kEditStyle, StyleNamed("Loose"), [&](IDialog*) {
+        ShowRow(kRulesRow);
+        ASSERT_TRUE(fRobot.SelectRow(RulesPanelWidgets::kRuleList, IntNodeID::Create(fKeepRule)));
+        fRobot.ExpectDialog([&](IDialog* dialog) {
+            EXPECT_EQ(fRobot.ShownText(EW::kRuntCharacters), "6.9");
+            EXPECT_TRUE(fRobot.OK());
+            EXPECT_FALSE(dialog->IsOpen()) << "the untouched 6.9 is no reason to refuse";
+        });
+        fRobot.Click(RulesPanelWidgets::kEditRule);
+        InterfacePtr<IPellixRule> edited(Working()->QueryNthPellixRule(fKeepRule));
+        InterfacePtr<IPellixRuleData> kept(edited, UseDefaultIID());
+        ScriptData value;
+        kept->GetData(PMString("runts_characters"), ScriptData(), value, nullptr);
+        PMReal characters = 0;
+        EXPECT_EQ(value.GetPMReal(&characters), kSuccess);
+        EXPECT_DOUBLE_EQ(characters.Get(), 6.9);
+        fRobot.ExpectDialog([&](IDialog* dialog) {
+            EXPECT_TRUE(fRobot.Retype(EW::kRuntCharacters, "7.5"));
+            fRobot.ExpectAlert(CAlert::kError, "Shorter than (characters): enter a whole number from 1 to 2147483647.");
+            EXPECT_TRUE(fRobot.OK());
+            EXPECT_TRUE(dialog->IsOpen()) << "a fraction typed is refused";
+            fRobot.Cancel();
+        });
+        fRobot.Click(RulesPanelWidgets::kEditRule);
+        fRobot.Cancel();
+    });
 }
 
 }  // namespace
