@@ -49,8 +49,8 @@ std::string ParseGui(const std::vector<std::string>& args, host::qtui::GuiRun* r
             run->item = int32(item);
         } else if (a == "--detail-level") {
             uint32 level = 0;
-            if (!hasValue || !ParseNumber(args[++i], &level, true) || level > 0x7FFF)
-                return "--detail-level needs a level, such as 1";
+            if (!hasValue || !ParseNumber(args[++i], &level, false) || level > 2)
+                return "--detail-level takes a level of the panel: 1 or 2";
             run->detailLevel = int16(level);
         } else if (!a.empty() && a[0] == '-') {
             return "gui does not know the option " + a;

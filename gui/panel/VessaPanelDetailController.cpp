@@ -1,6 +1,6 @@
 // The fitting panel's detail levels: level 2 shows both sections, with the groups below each moved down by its
-// height as the section's toggle does; level 1 hides them and moves the groups up; level 0 folds the panel
-// away. The section toggles show what the level shows, so that the next click on one folds what it shows.
+// height as the section's toggle does; level 1 hides them and moves the groups up. Other levels are ignored. The
+// section toggles show what the level shows, so that the next click on one folds what it shows.
 #include "gui/panel/VessaPanelObserver.h"
 #include "gui/plugin/GuiIDs.h"
 
@@ -23,7 +23,7 @@ public:
         resizeDialog();
     }
     void ShowDetailLevel(int16 level) override {
-        if (level < 0 || level > kLevels) return;
+        if (level < 1 || level > kLevels) return;
         fLevel = level;
         resizeDialog();
     }
@@ -47,11 +47,9 @@ private:
         const bool shown = fLevel == 2;
         // Level 2 lays the panel out as both sections expanded, level 1 as both collapsed.
         const PanelGeometry geometry = PanelGeometryFor(!shown, !shown);
-        if (fLevel > 0) {
-            MoveGroupTop(search, geometry.searchTop);
-            MoveGroupTop(results, geometry.resultsTop);
-        }
-        self->Resize(PMPoint(kPanelWidth, fLevel > 0 ? geometry.height : PMReal(0)), kTrue);
+        MoveGroupTop(search, geometry.searchTop);
+        MoveGroupTop(results, geometry.resultsTop);
+        self->Resize(PMPoint(kPanelWidth, geometry.height), kTrue);
         for (IControlView* section : {upper, values, lower}) section->Show(shown);
         IControlView* upperCollapse = panel->FindWidget(kUpperCollapse);
         IControlView* upperExpand = panel->FindWidget(kUpperExpand);

@@ -26,7 +26,6 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
-#include <QDockWidget>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
@@ -202,8 +201,7 @@ bool SnapshotPart(const GuiRun& run, Presentation& presentation, std::string* er
         IControlView* root = panels->GetPanelFromWidgetID(id);
         if (run.detailLevel) {
             InterfacePtr<IPanelDetailController> levels(root, IID_IPANELDETAILCONTROLLER);
-            // Level 0, the panel folded away, is one of its levels too.
-            if (!levels || *run.detailLevel < 0 || *run.detailLevel > levels->GetNumDetailLevels()) {
+            if (!levels || *run.detailLevel < 1 || *run.detailLevel > levels->GetNumDetailLevels()) {
                 *error = "the panel " + Hex(*run.panel) + " has no detail level " + std::to_string(*run.detailLevel);
                 return false;
             }
@@ -218,11 +216,7 @@ bool SnapshotPart(const GuiRun& run, Presentation& presentation, std::string* er
             }
         }
         QApplication::processEvents();
-        // A panel folded away shows as the title of its place in the window.
-        QWidget* shown = panel;
-        for (QWidget* up = panel; panel->height() == 0 && up; up = up->parentWidget())
-            if (qobject_cast<QDockWidget*>(up)) shown = up;
-        return SaveSnapshot(shown, run.snapshot, error);
+        return SaveSnapshot(panel, run.snapshot, error);
     }
     InterfacePtr<IDialog> dialog(OpenDialogWith(WidgetID(*run.dialog), run.item));
     QDialog* window = dialog ? presentation.DialogWindow(dialog) : nullptr;

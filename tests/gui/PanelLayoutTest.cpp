@@ -86,15 +86,18 @@ TEST_F(PanelLayoutTest, DetailLevelsRotateBetweenTwoAndOne) {
     EXPECT_TRUE(Visible(W::kUpperCollapse) && Visible(W::kLowerCollapse));
     EXPECT_FALSE(Visible(W::kUpperExpand) || Visible(W::kLowerExpand));
 
-    for (int16 ignored : {3, -1}) {
-        levels->ShowDetailLevel(ignored);
-        EXPECT_EQ(levels->GetDetailLevel(), 2);
-        EXPECT_EQ(Height(W::kPanel), 471);
+    // The panel has two levels: any other is ignored, at either level.
+    for (int16 level : {2, 1}) {
+        levels->ShowDetailLevel(level);
+        const PMReal height = Height(W::kPanel);
+        for (int16 ignored : {0, 3, -1}) {
+            SCOPED_TRACE(std::to_string(level) + ", then " + std::to_string(ignored));
+            levels->ShowDetailLevel(ignored);
+            EXPECT_EQ(levels->GetDetailLevel(), level);
+            EXPECT_EQ(Height(W::kPanel), height);
+            EXPECT_EQ(Visible(W::kUpperContent), level == 2);
+        }
     }
-    // Level 0 folds the panel away.
-    levels->ShowDetailLevel(0);
-    EXPECT_EQ(levels->GetDetailLevel(), 0);
-    EXPECT_EQ(Height(W::kPanel), 0);
 }
 
 // No two widgets that show overlap, at any detail level and in any state of the section toggles: the groups below

@@ -579,21 +579,13 @@ TEST_F(CorvaneHost, GuiDrawsTheWindowOffScreen) {
     EXPECT_EQ(r.exit, 1);
     EXPECT_THAT(r.err, HasSubstr("no display"));
 
-    // A panel at a detail level, after a click on one of its buttons; a level or a widget it lacks fails.
+    // A panel at a detail level, after a click on one of its buttons; a widget it lacks fails. (Levels other than
+    // the panel's are wrong usage.)
     const std::string panel = (fDir / "panel.png").string();
     r = Run({"gui", doc, "--snapshot", panel, "--panel", "0x10BA00", "--detail-level", "1", "--click", "0x10BA2D"},
             noDisplay);
     ASSERT_EQ(r.exit, 0) << r.err;
     EXPECT_EQ(Read(panel).substr(0, 4), "\x89PNG");
-    r = Run({"gui", doc, "--snapshot", (fDir / "other.png").string(), "--panel", "0x10BA00", "--detail-level", "3"},
-            noDisplay);
-    EXPECT_EQ(r.exit, 1);
-    EXPECT_THAT(r.err, HasSubstr("no detail level 3"));
-    // Level 0 folds the panel away: what shows is its title.
-    const std::string folded = (fDir / "folded.png").string();
-    r = Run({"gui", doc, "--snapshot", folded, "--panel", "0x10BA00", "--detail-level", "0"}, noDisplay);
-    ASSERT_EQ(r.exit, 0) << r.err;
-    EXPECT_EQ(Read(folded).substr(0, 4), "\x89PNG");
     r = Run({"gui", doc, "--snapshot", (fDir / "other.png").string(), "--panel", "0x10BA00", "--click", "0x10BFFF"},
             noDisplay);
     EXPECT_EQ(r.exit, 1);
@@ -886,6 +878,8 @@ TEST_F(CorvaneHost, WrongUsageExitsWithTwo) {
         {"gui", doc, "--frobnicate"},
         {"gui", doc, "--snapshot", out, "--click", "0x10BA2D"},
         {"gui", doc, "--snapshot", out, "--panel", "0x10BA00", "--detail-level"},
+        {"gui", doc, "--snapshot", out, "--panel", "0x10BA00", "--detail-level", "0"},
+        {"gui", doc, "--snapshot", out, "--panel", "0x10BA00", "--detail-level", "3"},
         {"gui", doc, "--snapshot", out, "--panel", "0x10BA00", "--click", "-1"},
         {"gui", doc, "--snapshot", out, "--panel", "0x10BA00", "--item", "2"},
         {"gui", doc, "--snapshot", out, "--dialog", "0x10BA4F", "--item", "0"},
