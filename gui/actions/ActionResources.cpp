@@ -119,13 +119,15 @@ std::vector<StringTableEntry> VessaActionStrings() {
     return strings;
 }
 
-bool IsVessaAction(ActionID action) {
+const char* ActionNameKey(ActionID action) {
     for (const MenuAction& a : kMenuActions)
-        if (a.action == action) return true;
+        if (a.action == action) return a.key;
     for (const MenuAction& a : kOtherActions)
-        if (a.action == action) return true;
-    return false;
+        if (a.action == action) return a.key;
+    return nullptr;
 }
+
+bool IsVessaAction(ActionID action) { return ActionNameKey(action) != nullptr; }
 
 const char* HelpPageAddress(ActionID action) {
     for (const HelpPage& page : kHelpPages)

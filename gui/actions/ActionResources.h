@@ -19,6 +19,9 @@ std::vector<ShortcutDecl> VessaShortcuts();
 std::vector<StringTableEntry> VessaActionStrings();
 // True for an action this plug-in declares.
 bool IsVessaAction(ActionID action);
+// The key of the action's name (its menu item's text), which also names the undo step it makes; nil for an
+// action this plug-in does not declare.
+const char* ActionNameKey(ActionID action);
 // The web address a help item opens; nil for any other action.
 const char* HelpPageAddress(ActionID action);
 

@@ -241,12 +241,6 @@ private:
             CAlert::InformationAlert(Key("0x10BA00kInvalidSelectionStringKey"));
             return;
         }
-        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
-        if (const ErrorCode restored = suite->RestoreTextStyle(); restored != kSuccess) {
-            ShowModelError(restored);  // nothing changed yet
-            return;
-        }
-
         PMReal next = value;
         if (action == kTightenOneStepActionID) next = value - 1;
         if (action == kTightenTwoStepsActionID) next = value - 2;
@@ -254,13 +248,22 @@ private:
         if (action == kLoosenTwoStepsActionID) next = value + 2;
         const PMReal limit = style->GetCopyfitSliderLimit();
         if (!IsWithinSliderLimit(next, limit)) {
-            ShowSliderRangeAlert(limit);
-            next = value;  // the restore took the old value off: it goes back on
+            ShowSliderRangeAlert(limit);  // the text keeps its copy-fit
+            return;
         }
-        const auto element = next.Get() > PMReal::kTolerance ? IVessaStyle::kDesiredAndMaximum : IVessaStyle::kMinimumAndDesired;
-        // The text was restored already: a refused fit leaves it without its copy-fit, which the user must know.
-        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
-        if (const ErrorCode result = suite->FitType(style, element, next); result != kSuccess) ShowModelError(result);
+        // Taking the old copy-fit off and putting the new one on are one change, undone under the action's name;
+        // a refused fit rolls both back, so that the text keeps the copy-fit it had.
+        ErrorCode result = kSuccess;
+        {
+            CmdUtils::AbortableSequence sequence{PMString(ActionNameKey(action))};
+            ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+            result = suite->RestoreTextStyle();
+            const auto element =
+                next.Get() > PMReal::kTolerance ? IVessaStyle::kDesiredAndMaximum : IVessaStyle::kMinimumAndDesired;
+            if (result == kSuccess) result = suite->FitType(style, element, next);
+            if (result == kSuccess) result = sequence.End();
+        }
+        if (result != kSuccess) ShowModelError(result);
     }
 
     // ---- Find and fix ----

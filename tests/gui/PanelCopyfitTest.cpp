@@ -161,7 +161,8 @@ TEST_F(PanelCopyfitTest, TheValueBoxesShowTheSelectedParagraphAndTheDefaultsWith
 
 // One slider move or one typed value is one undo step, named for what the user did: taking the old copy-fit off
 // and putting the new one on are one change. Undoing it gives the text back its copy-fit value as it was.
-TEST_F(PanelCopyfitTest, OneMoveOrOneTypedValueIsOneUndoStep) {
+// A slider move, a typed value and each menu step is one undo step, undone under its own name.
+TEST_F(PanelCopyfitTest, EachCopyfitChangeIsOneUndoStepUnderItsName) {
     struct Case {
         const char* name;
         std::function<bool()> act;
@@ -171,22 +172,30 @@ TEST_F(PanelCopyfitTest, OneMoveOrOneTypedValueIsOneUndoStep) {
     const Case cases[] = {
         {"a slider move",
          [] { return host::ui::UserInput::KeyDown(Widget(W::kSlider), VirtualKeys::kUpArrow); },
-         "0x10BA00kCopyfitBySliderUndoKey", 2},
+         "0x10BA00kCopyfitBySliderUndoKey", 4},
         {"a typed value", [] { return Enter(Widget(W::kSliderEditBox), "-3"); }, "0x10BA00kCopyfitByValueUndoKey",
          -3},
+        {"Tighten by One Step", [] { return host::ui::UserInput::DoAction(kTightenOneStepActionID); },
+         "0x10BA00kVessaGuiTightenOneMenuItemKey", 2},
+        {"Tighten by Two Steps", [] { return host::ui::UserInput::DoAction(kTightenTwoStepsActionID); },
+         "0x10BA00kVessaGuiTightenTwoMenuItemKey", 1},
+        {"Loosen by One Step", [] { return host::ui::UserInput::DoAction(kLoosenOneStepActionID); },
+         "0x10BA00kVessaGuiLoosenOneMenuItemKey", 4},
+        {"Loosen by Two Steps", [] { return host::ui::UserInput::DoAction(kLoosenTwoStepsActionID); },
+         "0x10BA00kVessaGuiLoosenTwoMenuItemKey", 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SelectText(RangeData(2, 20));
-        ASSERT_TRUE(Enter(Widget(W::kSliderEditBox), "1"));
-        ASSERT_EQ(SelectionSteps(), 1);
+        ASSERT_TRUE(Enter(Widget(W::kSliderEditBox), "3"));
+        ASSERT_EQ(SelectionSteps(), 3);
         const int32 depth = CmdUtils::GetUndoDepth();
         ASSERT_TRUE(c.act());
         EXPECT_EQ(SelectionSteps(), c.steps);
         EXPECT_EQ(CmdUtils::GetUndoDepth(), depth + 1);
         EXPECT_EQ(CmdUtils::GetUndoName().GetKey(), c.undoName);
         ASSERT_EQ(CmdUtils::Undo(), kSuccess);
-        EXPECT_EQ(SelectionSteps(), 1);
+        EXPECT_EQ(SelectionSteps(), 3);
     }
 }
 
