@@ -114,10 +114,9 @@ public:
             else if (widget == kDeleteRule) DeleteChosenRule();
             else if (widget == kMoveUp) MoveChosenRule(-1);
             else if (widget == kMoveDown) MoveChosenRule(1);
-        } else if (protocol == IID_ITREEVIEWCONTROLLER) {
-            UpdateButtons();
         }
         RebuildRuleList(this);
+        UpdateButtons();  // a choice, a move, a rule added or deleted: what each button can do now
     }
 
 private:
@@ -133,8 +132,6 @@ private:
         if (helper.GetRuleInfoFromNodeID(&node, working.get(), index) != kSuccess) return;
         InterfacePtr<IPellixRule> rule(working->QueryNthPellixRule(index));
         if (rule) (void)working->RemovePellixRule(rule.get());
-        RebuildRuleList(this);
-        UpdateButtons();
     }
 
     // The chosen rule moves one place and stays chosen; the first rule goes no higher, the last no lower.
@@ -152,14 +149,21 @@ private:
             list->DeselectAll(kTrue, kFalse);
             list->Select(IntNodeID::Create(target), kTrue, kFalse);
         }
-        RebuildRuleList(this);
     }
 
+    // Edit and Delete need a chosen rule; Move Up needs one with a rule above it, Move Down one with a rule below.
     void UpdateButtons() {
-        const bool chosen = !larchmoss::UIHelper().GetSelectedItemsOfRoot(RuleList(this)).empty();
-        VessaGUIHelper helper;
-        for (WidgetID button : {kEditRule, kDeleteRule, kMoveUp, kMoveDown})
-            helper.SetWidgetStatus(GetPanelControlData(), button, chosen ? 1 : 0);
+        const std::vector<int32> chosen = larchmoss::UIHelper().GetSelectedItemsOfRoot(RuleList(this));
+        InterfacePtr<IVessaStyle> working(VessaGUIHelper().QueryPellixStyleFromDialogWidget(this));
+        const int32 count = working ? working->GetPellixRuleCount() : 0;
+        const int32 first = chosen.empty() ? -1 : chosen.front();
+        const auto set = [this](WidgetID button, bool enabled) {
+            VessaGUIHelper().SetWidgetStatus(GetPanelControlData(), button, enabled ? 1 : 0);
+        };
+        set(kEditRule, first >= 0);
+        set(kDeleteRule, first >= 0);
+        set(kMoveUp, first > 0 && first < count);
+        set(kMoveDown, first >= 0 && first + 1 < count);
     }
 };
 

@@ -95,19 +95,23 @@ TEST_F(RulesPanelTest, EveryRuleHasARowSayingWhatItFindsAndWhatItAdjusts) {
     });
 }
 
-TEST_F(RulesPanelTest, MovingTheChosenRuleKeepsItChosenAndStopsAtTheEnds) {
+// The buttons say what they can do: New always, Edit and Delete with a rule chosen, Move Up and Move Down only
+// where the chosen rule can move. A moved rule stays chosen.
+TEST_F(RulesPanelTest, MovingTheChosenRuleKeepsItChosenAndTheEndsCannotMove) {
     struct Case {
         const char* name;
         int32 chosen;
-        WidgetID button;
-        std::vector<int32> order;  // the rules before, by their old places
+        const char* enabled;  // New, Edit, Delete, Move Up, Move Down, with the rule chosen
+        WidgetID button;      // kInvalidWidgetID: nothing pressed
+        std::vector<int32> order;  // the rules after, by their old places
         int32 chosenAfter;
+        const char* enabledAfter;
     };
     const Case cases[] = {
-        {"second down", 1, RW::kMoveDown, {0, 2, 1}, 2},
-        {"second up", 1, RW::kMoveUp, {1, 0, 2}, 0},
-        {"first up", 0, RW::kMoveUp, {0, 1, 2}, 0},
-        {"last down", 2, RW::kMoveDown, {0, 1, 2}, 2},
+        {"second down", 1, "11111", RW::kMoveDown, {0, 2, 1}, 2, "11110"},
+        {"second up", 1, "11111", RW::kMoveUp, {1, 0, 2}, 0, "11101"},
+        {"the first", 0, "11101", kInvalidWidgetID, {0, 1, 2}, 0, "11101"},
+        {"the last", 2, "11110", kInvalidWidgetID, {0, 1, 2}, 2, "11110"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -115,16 +119,17 @@ TEST_F(RulesPanelTest, MovingTheChosenRuleKeepsItChosenAndStopsAtTheEnds) {
             AddOversetRule();
             ShowRules();
             const std::vector<uint32> before = Kinds();
-            ASSERT_GE(before.size(), 3u);
+            ASSERT_EQ(before.size(), 3u);
             EXPECT_EQ(ButtonsEnabled(), "10000") << "nothing chosen: only a new rule";
             ASSERT_TRUE(fRobot.SelectRow(RW::kRuleList, IntNodeID::Create(c.chosen)));
-            EXPECT_EQ(ButtonsEnabled(), "11111");
-            fRobot.Click(c.button);
+            EXPECT_EQ(ButtonsEnabled(), c.enabled);
+            if (c.button.IsValid()) fRobot.Click(c.button);
             std::vector<uint32> expected = before;
             for (size_t i = 0; i < c.order.size(); ++i) expected[i] = before[static_cast<size_t>(c.order[i])];
             EXPECT_EQ(Kinds(), expected);
             InterfacePtr<ITreeViewController> list(fRobot.Find(RW::kRuleList), UseDefaultIID());
             EXPECT_TRUE(list->IsSelected(IntNodeID::Create(c.chosenAfter)));
+            EXPECT_EQ(ButtonsEnabled(), c.enabledAfter);
             fRobot.Cancel();
         });
     }
@@ -141,7 +146,8 @@ TEST_F(RulesPanelTest, DeletingTakesTheChosenRuleOutOfTheWorkingCopyWithoutAskin
         fRobot.Click(RW::kDeleteRule);
         kinds.erase(kinds.begin());
         EXPECT_EQ(Kinds(), kinds);
-        EXPECT_EQ(ButtonsEnabled(), "11111") << "the first row, now the next rule, stays chosen";
+        EXPECT_EQ(ButtonsEnabled(), kinds.size() > 1 ? "11101" : "11100")
+            << "the first row, now the next rule, stays chosen";
         while (!Kinds().empty()) fRobot.Click(RW::kDeleteRule);
         EXPECT_FALSE(Row(0)) << "deleting the last rule leaves an empty list";
         EXPECT_EQ(ButtonsEnabled(), "10000");
