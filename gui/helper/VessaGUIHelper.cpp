@@ -144,32 +144,42 @@ void VessaGUIHelper::UpdatePaletteStyleList(IWorkspace* workspace, IPMUnknown* p
     }
     InterfacePtr<IVessaStyleNameTable> table(workspace, UseDefaultIID());
     if (!table) return;
-    IDataBase* db = ::GetDataBase(workspace);
-    // The names as the user sees them (a starter style's key translated), which find their styles again.
-    Utils<IPellixPrivateUtils> utils;
-    const auto shown = [&utils](const IVessaStyle* style) {
-        return utils ? utils->GetShownStyleName(style->GetName()) : style->GetName();
-    };
-    std::vector<PMString> names;
-    for (int32 i = 0; i < table->GetNumStyles(); ++i) {
-        InterfacePtr<IVessaStyle> style(db, table->GetNthStyle(i), UseDefaultIID());
-        if (style) names.push_back(shown(style));
-    }
-    if (names.empty()) return;
-    std::sort(names.begin(), names.end(), StyleNameComesBefore);
-    for (const PMString& name : names) list->AddString(name, IStringListControlData::kEnd, kTrue, kTrue);
-
+    const std::vector<ListedStyle> styles = ListedStyles(workspace);
+    if (styles.empty()) return;
+    for (const ListedStyle& style : styles) list->AddString(style.shownName, IStringListControlData::kEnd, kTrue, kTrue);
+    // The current style is chosen by its place in the list, not by a name another style may show too.
     const UID current = table->GetCurrentStyle();
-    if (current != kInvalidUID) {
-        InterfacePtr<IVessaStyle> style(db, current, UseDefaultIID());
-        if (!style) return;
-        BrqGUIUtils().SelectItemFromDropdown(dropDown, shown(style));
-    } else {
-        controller->Select(0, kTrue, kFalse);
-    }
+    const auto chosen =
+        std::find_if(styles.begin(), styles.end(), [current](const ListedStyle& s) { return s.style == current; });
+    if (current == kInvalidUID) controller->Select(0, kTrue, kFalse);
+    else if (chosen != styles.end()) controller->Select(static_cast<int32>(chosen - styles.begin()), kTrue, kFalse);
+    else return;
     const bool16 isDocument = ObjectModel::IsClassDerivedFrom(::GetClass(workspace), kDocWorkspaceBoss);
     SetWidgetStatus(children, VessaWidgets::kNextOverset, isDocument);
     SetWidgetStatus(children, VessaWidgets::kNextOversetPartner, isDocument);
+}
+
+std::vector<VessaGUIHelper::ListedStyle> VessaGUIHelper::ListedStyles(IWorkspace* workspace) const {
+    InterfacePtr<IWorkspace> active;
+    if (!workspace) {
+        active = ActiveWorkspace();
+        workspace = active.get();
+    }
+    InterfacePtr<IVessaStyleNameTable> table(workspace, UseDefaultIID());
+    if (!table) return {};
+    IDataBase* db = ::GetDataBase(workspace);
+    // The names as the user sees them (a starter style's key translated).
+    Utils<IPellixPrivateUtils> utils;
+    std::vector<ListedStyle> styles;
+    for (int32 i = 0; i < table->GetNumStyles(); ++i) {
+        const UID uid = table->GetNthStyle(i);
+        InterfacePtr<IVessaStyle> style(db, uid, UseDefaultIID());
+        if (style) styles.push_back({utils ? utils->GetShownStyleName(style->GetName()) : style->GetName(), uid});
+    }
+    std::stable_sort(styles.begin(), styles.end(), [](const ListedStyle& a, const ListedStyle& b) {
+        return StyleNameComesBefore(a.shownName, b.shownName);
+    });
+    return styles;
 }
 
 IVessaStyle* VessaGUIHelper::QueryCurrentPellixStyle() const {

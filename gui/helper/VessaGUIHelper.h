@@ -12,6 +12,8 @@
 #include "objmodel/IPMUnknown.h"
 #include "ui/UIIDs.h"
 
+#include <vector>
+
 class IDropDownListController;
 class NodeID;
 class IPanelControlData;
@@ -37,6 +39,14 @@ public:
     // The order of the style list: bracketed names ("[Default]") first, then case-insensitively, ties broken
     // case-sensitively. A strict ordering: false for equal names.
     static bool StyleNameComesBefore(const PMString& a, const PMString& b);
+    // The styles of `workspace` (nil: the active workspace) in the order the style list shows them: by their
+    // shown names, styles that show one name in the workspace's order. The list's n-th item is the n-th style,
+    // which tells apart two styles that show the same name.
+    struct ListedStyle {
+        PMString shownName;
+        UID style;
+    };
+    std::vector<ListedStyle> ListedStyles(IWorkspace* workspace) const;
     // The current style of the active workspace, with a reference; nil when there is none.
     IVessaStyle* QueryCurrentPellixStyle() const;
 

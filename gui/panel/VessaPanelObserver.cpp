@@ -180,16 +180,20 @@ void VessaPanelObserver::Update(const ClassID& theChange, ISubject* theSubject, 
 }
 
 void VessaPanelObserver::HandleStyleChosen(ISubject* dropDown) {
-    PMString name;
-    if (VessaGUIHelper().GetSelectedStyle(dropDown, name) != 0) return;
+    InterfacePtr<IDropDownListController> controller(dropDown, UseDefaultIID());
+    InterfacePtr<IStringListControlData> list(dropDown, UseDefaultIID());
     IActiveContext* context = ActiveContext();
     IWorkspace* workspace = context ? context->GetContextWorkspace() : nullptr;
-    InterfacePtr<IVessaStyleNameTable> table(workspace, UseDefaultIID());
     Utils<ICorvaneFacade> facade;
-    if (!table || !facade) return;
-    const UID style = table->FindByName(name);
+    if (!controller || !list || !workspace || !facade) return;
+    // The chosen item is the style at its place in the list, as the list was filled: two styles may show the
+    // same name.
+    const std::vector<VessaGUIHelper::ListedStyle> styles = VessaGUIHelper().ListedStyles(workspace);
+    const int32 chosen = controller->GetSelected();
+    if (chosen < 0 || chosen >= list->Length() || list->Length() != static_cast<int32>(styles.size())) return;
     // A failed choice leaves the current style as it was; the style list shows it through the notification.
-    if (style != kInvalidUID) (void)facade->SetCurrentStyle(UIDRef(::GetDataBase(workspace), ::GetUID(workspace)), style);
+    (void)facade->SetCurrentStyle(UIDRef(::GetDataBase(workspace), ::GetUID(workspace)),
+                                  styles[static_cast<size_t>(chosen)].style);
 }
 
 void VessaPanelObserver::ToggleUpperSection() {

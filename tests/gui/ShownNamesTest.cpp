@@ -129,6 +129,28 @@ TEST_F(ShownNamesTest, ThePanelListsEveryStyleByTheNameItShows) {
     EXPECT_EQ(CurrentStyle()->GetName().GetString(), kFixRunts);
 }
 
+// Two styles may show one name (a starter style's translated key and a style named so where the key reads
+// otherwise): the list holds both, and choosing either item makes that very style current.
+TEST_F(ShownNamesTest, ThePanelsStyleListChoosesTheStyleItLists) {
+    ShowPanel();
+    const UIDRef twin = AddStyle("Twin");
+    InterfacePtr<IVessaStyle>(twin, UseDefaultIID())->SetName(PMString("Fix Runts"));
+    const UIDRef starter = StyleNamed(kFixRunts);
+    ASSERT_EQ(Facade()->SetCurrentStyle(UIDRef(fDB, ::GetUID(DocWorkspace().get())), starter.GetUID()), kSuccess);
+    const std::vector<std::string> items = ShownItems(W::kStyleDropDown);
+    const auto first = std::find(items.begin(), items.end(), "Fix Runts");
+    ASSERT_NE(first, items.end());
+    ASSERT_TRUE(first + 1 != items.end() && first[1] == "Fix Runts") << "both listed";
+    const int32 index = static_cast<int32>(first - items.begin());
+    InterfacePtr<IDropDownListController> list(Widget(W::kStyleDropDown), UseDefaultIID());
+    for (const auto& [item, style] : {std::pair{index + 1, twin}, std::pair{index, starter}}) {
+        SCOPED_TRACE(item);
+        ASSERT_TRUE(Choose(W::kStyleDropDown, item));
+        EXPECT_EQ(::GetUID(CurrentStyle().get()), style.GetUID());
+        EXPECT_EQ(list->GetSelected(), item) << "the list shows the style chosen";
+    }
+}
+
 // One name look-up on every road a style's name comes in by: a script renaming or duplicating a style, a
 // description declaring one, the style dialog naming a new one or renaming one. A name another style shows (the
 // starter style "Fix Runts", stored as its key) is that style's; a name that differs only in case is another
