@@ -15,6 +15,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 
 #include <cmath>
@@ -105,10 +106,12 @@ void Presentation::PanelOpened(IControlView* panel) {
     auto* dock = new QDockWidget(panels ? Translated(panels->GetPanelName(id)) : QString(), fWindow);
     dock->setObjectName(QString("panel-%1").arg(id.Get(), 0, 16));
     dock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
-    // A panel keeps the size its layout gives it; a dock smaller than that scrolls.
+    // A panel keeps the size its layout gives it; a dock lower than that scrolls. The dock is never narrower than
+    // the panel with the scroll bar beside it, so that the bar covers none of the panel at the window's smallest.
     auto* scroller = new QScrollArea(dock);
     scroller->setWidget(fWidgets.Build(panel, nullptr));
-    scroller->setMinimumWidth(scroller->widget()->width() + 4);
+    scroller->setMinimumWidth(scroller->widget()->width() + 2 * scroller->frameWidth() +
+                              scroller->verticalScrollBar()->sizeHint().width());
     scroller->viewport()->installEventFilter(fDockResizes);
     dock->setWidget(scroller);
     fWindow->addDockWidget(Qt::RightDockWidgetArea, dock);
