@@ -177,6 +177,25 @@ TEST_F(PanelSearchTest, AFoundViolationIsBroughtIntoTheFrontWindow) {
     EXPECT_EQ(shown->GetCenter(), found);
 }
 
+// A paragraph whose first two lines end the first page: the panel describes what the page shows.
+TEST_F(PanelSearchTest, TheDescriptionSaysHowManyLinesAPageBreakLeavesAlone) {
+    Load(R"({"page": {"width": 200, "height": 100, "margins": 20}, "pages": 2,
+             "paragraphStyles": {"Body": {"font": "Liberation Mono", "size": 10, "leading": 12}},
+             "defaultStyle": "Body",
+             "frames": [{"pages": [1, 2], "bounds": [20, 20, 120, 52], "story": "s"}],
+             "stories": {"s": ["dusk fell on the moor",
+                               "when owls woke from dark nests deep amid old oaks on the hill"]},
+             "fittingStyles": {"Widows": {"rules": [{"kind": "paragraphWidowsOrphans", "attributes": ["leading"]}]}}})");
+    ShowPanel();
+    ScriptedAlerts alerts;
+    SelectText(RangeData(0));
+    ASSERT_TRUE(Choose(W::kStyleDropDown, ItemIndex(W::kStyleDropDown, "Widows")));
+    ASSERT_TRUE(Click(W::kFindNext));
+    EXPECT_NE(Text(W::kDescription).find("The paragraph's first two lines stand alone at the bottom of a page."),
+              std::string::npos)
+        << Text(W::kDescription);
+}
+
 // A story in three frames on three pages with a table anchored in the second frame: its first row stands alone
 // there, the others go on in the third frame. The first cell's paragraph ends in a runt.
 constexpr const char* kTableInTheMiddle = R"({"page": {"width": 300, "height": 200, "margins": 20}, "pages": 3,

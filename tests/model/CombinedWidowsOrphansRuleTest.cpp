@@ -9,13 +9,13 @@ namespace {
 
 using namespace corvane::test;
 
-// Twelve one-line paragraphs and one of three lines, in two columns on two pages: its first line ends the
-// first column.
-std::string SplitParagraph() {
+// `lines` one-line paragraphs, then `split` (ten characters a line) and a tail, in one column a page on two
+// pages of thirteen lines: by default a paragraph of three lines whose first line ends the first page.
+std::string SplitParagraph(int32 lines = 12, const std::string& split = "aaaaaaaaa bbbbbbbbb ccccccccc") {
     std::string paragraphs;
-    for (int32 i = 0; i < 12; ++i) paragraphs += R"("line", )";
+    for (int32 i = 0; i < lines; ++i) paragraphs += R"("line", )";
     return MonoBook(R"("pages": 2, "frames": [{"pages": [1, 2], "story": "s"}], "stories": {"s": [)" + paragraphs +
-                    R"("aaaaaaaaa bbbbbbbbb ccccccccc", "tail"]})");
+                    "\"" + split + R"(", "tail"]})");
 }
 
 const char* kOneTwoTwo =
@@ -51,7 +51,12 @@ TEST_P(CombinedParts, ReportWhatTheirPartFinds) {
     EXPECT_EQ(answer.found, c.found);
 }
 
-const char* kOrphanedLine = "The paragraph's first line stands alone at the bottom of a column.";
+const char* kOrphanedLine = "The paragraph's first line stands alone at the bottom of a page.";
+const char* kOrphanedLines = "The paragraph's first two lines stand alone at the bottom of a page.";
+const char* kWidowedLine = "The paragraph's last line stands alone at the top of a page.";
+const char* kWidowedLines = "The paragraph's last two lines stand alone at the top of a page.";
+const char* kFourLines = "aaaaaaaaa bbbbbbbbb ccccccccc ddddddddd";
+const char* kFiveLines = "aaaaaaaaa bbbbbbbbb ccccccccc ddddddddd eeeeeeeee";
 const char* kOrphanedRow = "A single row of the table is left at a frame's end.";
 const char* kWidowedEntry = "A contents entry stands alone at the top of a column, away from its group.";
 const char* kWidowedTopic = "An index entry stands alone at the top of a column, away from its topic.";
@@ -62,6 +67,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CombinedCase{"paragraph_line", SplitParagraph(), "s", 12, kAll, kOrphanedLine},
         CombinedCase{"paragraph_line_switched_off", SplitParagraph(), "s", 12, kAll & ~kParagraphs, ""},
+        // The texts say how many lines a page break leaves alone, and at which end.
+        CombinedCase{"paragraph_two_first_lines", SplitParagraph(11), "s", 11, kAll, kOrphanedLines},
+        CombinedCase{"paragraph_last_line", SplitParagraph(10, kFourLines), "s", 10, kAll, kWidowedLine},
+        CombinedCase{"paragraph_two_last_lines", SplitParagraph(10, kFiveLines), "s", 10, kAll, kWidowedLines},
         // The line test passes a table's anchor over; the table part reports it.
         CombinedCase{"table_row", TableBook(11, 4), "s", 11, kAll, kOrphanedRow},
         CombinedCase{"table_row_switched_off", TableBook(11, 4), "s", 11, kAll & ~kTables, ""},

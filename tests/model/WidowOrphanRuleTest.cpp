@@ -21,6 +21,11 @@ using Range = Host::TextRange;
 constexpr ClassID kRule = kPellixRuleFixParagraphWidowsOrphansBoss;
 constexpr const char* kWidowed = "0xBA400kFixParagraphWidowedLineViolationStringKey";
 constexpr const char* kOrphaned = "0xBA400kFixParagraphOrphenedLineViolationStringKey";
+// Across a page break the texts say so, and how many lines stand alone.
+constexpr const char* kWidowedOnPage = "0xBA400kFixParagraphWidowedLineOnPageViolationStringKey";
+constexpr const char* kWidowedTwo = "0xBA400kFixParagraphWidowedTwoLinesViolationStringKey";
+constexpr const char* kOrphanedOnPage = "0xBA400kFixParagraphOrphanedLineOnPageViolationStringKey";
+constexpr const char* kOrphanedTwo = "0xBA400kFixParagraphOrphanedTwoLinesViolationStringKey";
 
 // "lorem ipsum dolor sit" fills one line; a paragraph of n lines has 22 n characters with its mark.
 std::string Lines(int32 n) {
@@ -91,13 +96,17 @@ INSTANTIATE_TEST_SUITE_P(
                       VerdictCase{"first_line_alone_at_the_bottom_of_a_column", {8, 3, 3}, 1, 2, 1, kOrphaned},
                       VerdictCase{"both_alone_reports_the_orphan", {8, 2, 3}, 1, 2, 1, kOrphaned},
                       VerdictCase{"two_lines_each_side_of_a_column_break", {7, 4, 3}, 1, 2, 1, ""},
-                      VerdictCase{"two_lines_each_side_of_a_page_break", {7, 4, 3}, 2, 1, 1, kOrphaned},
+                      // One column a page: each break is a page break.
+                      VerdictCase{"two_lines_each_side_of_a_page_break", {7, 4, 3}, 2, 1, 1, kOrphanedTwo},
+                      VerdictCase{"last_two_lines_alone_at_the_top_of_a_page", {6, 5, 3}, 2, 1, 1, kWidowedTwo},
+                      VerdictCase{"first_line_alone_at_the_bottom_of_a_page", {8, 3, 3}, 2, 1, 1, kOrphanedOnPage},
+                      VerdictCase{"last_line_alone_at_the_top_of_a_page", {6, 4, 3}, 2, 1, 1, kWidowedOnPage},
                       VerdictCase{"a_paragraph_in_one_column", {3, 3, 3}, 1, 2, 1, ""},
                       VerdictCase{"the_paragraph_before_a_split_one", {7, 3, 4}, 1, 2, 0, ""},
                       // Over three columns, a whole column of the paragraph between its ends.
                       VerdictCase{"first_line_alone_over_three_columns", {8, 13, 2}, 2, 2, 1, kOrphaned},
-                      VerdictCase{"last_line_alone_over_three_columns", {7, 12, 3}, 2, 2, 1, kWidowed},
-                      VerdictCase{"two_lines_before_a_page_over_three_columns", {16, 14}, 2, 2, 1, kOrphaned},
+                      VerdictCase{"last_line_alone_over_three_columns", {7, 12, 3}, 2, 2, 1, kWidowedOnPage},
+                      VerdictCase{"two_lines_before_a_page_over_three_columns", {16, 14}, 2, 2, 1, kOrphanedTwo},
                       VerdictCase{"two_lines_before_a_column_over_three_columns", {7, 14, 2}, 2, 2, 1, ""}),
     CaseName());
 

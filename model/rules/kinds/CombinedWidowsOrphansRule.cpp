@@ -16,13 +16,8 @@ namespace corvane::model {
 namespace {
 
 RuleVerdict ParagraphVerdict(const Host::TextRange& range) {
-    UIDList entryStyles;
-    if (IsTOCEntry(range, entryStyles)) return {};
-    if (IsContainOrphanOrWidowsLineInParagraph(range, kTrue))
-        return {kParagraphOrphanedLineText, kWidowsOrOrphansFixText};
-    if (IsContainOrphanOrWidowsLineInParagraph(range, kFalse))
-        return {kParagraphWidowedLineText, kWidowsOrOrphansFixText};
-    return {};
+    const char* found = ParagraphSplitViolation(range);
+    return found ? RuleVerdict{found, kWidowsOrOrphansFixText} : RuleVerdict{};
 }
 
 RuleVerdict ContentsVerdict(const Host::TextRange& range) {

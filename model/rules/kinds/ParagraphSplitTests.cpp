@@ -1,5 +1,6 @@
 #include "model/rules/kinds/ParagraphSplitTests.h"
 
+#include "model/catalogue/RuleKindTexts.h"
 #include "model/rules/kinds/ContentsStories.h"
 
 #include "layout/IHierarchy.h"
@@ -52,31 +53,37 @@ LinesAlone CountLinesAlone(IWaxIterator& lines, const RangeData& paragraph, bool
 
 }  // namespace
 
-bool16 IsContainOrphanOrWidowsLineInParagraph(const Host::TextRange& range, bool16 orphan) {
+LoneLines FindLoneLines(const Host::TextRange& range, bool16 orphan) {
     InterfacePtr<ITextModel> model(range.GetModel(), UseDefaultIID());
-    if (!model || !range.IsValid() || range.End() <= range.Start()) return kFalse;
+    if (!model || !range.IsValid() || range.End() <= range.Start()) return {};
     InterfacePtr<IOwnedItemStrand> owned(
         static_cast<IOwnedItemStrand*>(model->QueryStrand(kOwnedItemStrandBoss, IID_IOWNEDITEMSTRAND)));
-    if (owned && owned->GetOwnedUID(range.Start(), kTableFrameBoss).IsValid()) return kFalse;
+    if (owned && owned->GetOwnedUID(range.Start(), kTableFrameBoss).IsValid()) return {};
     InterfacePtr<ITextParcelList> textParcels(LayoutUtils::QueryTextParcelList(model, range.Start()));
     InterfacePtr<IParcelList> parcels(textParcels, UseDefaultIID());
-    if (!textParcels || !parcels) return kFalse;
+    if (!textParcels || !parcels) return {};
     const ParcelKey firstKey = textParcels->GetParcelContaining(range.Start());
-    if (!firstKey.IsValid()) return kFalse;
+    if (!firstKey.IsValid()) return {};
     ParcelKey lastKey = textParcels->GetParcelContaining(range.End() - 1);
     if (!lastKey.IsValid()) lastKey = parcels->GetParcelKey();
     InterfacePtr<IParcel> first(parcels->QueryParcel(firstKey)), last(parcels->QueryParcel(lastKey));
     InterfacePtr<IWaxStrand> wax(textParcels->QueryWaxStrand());
-    if (!first || !last || !wax || firstKey == lastKey) return kFalse;
-    if (!PageOf(last).IsValid()) return kFalse;
+    if (!first || !last || !wax || firstKey == lastKey) return {};
+    if (!PageOf(last).IsValid()) return {};
     std::unique_ptr<IWaxIterator> lines = wax->NewWaxIterator();
-    if (!lines) return kFalse;
+    if (!lines) return {};
     const LinesAlone alone = CountLinesAlone(*lines, range.GetRange(), orphan != 0);
-    if (alone.count == 1) return kTrue;
-    // Two lines alone count when a page break parts them from the paragraph's next line.
+    if (alone.count < 1 || alone.count > 2) return {};
+    // Whether a page break parts the lines alone from the paragraph's next line beyond them.
     InterfacePtr<IParcel> beyond(alone.beyond.IsValid() ? parcels->QueryParcel(alone.beyond) : nullptr);
-    const bool crossesPage = beyond && PageOf(beyond) != PageOf(orphan ? first : last);
-    return alone.count == 2 && crossesPage && !textParcels->IsOverset() ? kTrue : kFalse;
+    const bool pageBreak = beyond && PageOf(beyond) != PageOf(orphan ? first : last);
+    // Two lines alone count only across a page break, and not while the story is overset.
+    if (alone.count == 2 && (!pageBreak || textParcels->IsOverset())) return {};
+    return {alone.count, pageBreak};
+}
+
+bool16 IsContainOrphanOrWidowsLineInParagraph(const Host::TextRange& range, bool16 orphan) {
+    return FindLoneLines(range, orphan).count > 0 ? kTrue : kFalse;
 }
 
 bool16 IsTOCEntry(const Host::TextRange& range, UIDList& entryStyles) {
@@ -84,6 +91,20 @@ bool16 IsTOCEntry(const Host::TextRange& range, UIDList& entryStyles) {
     if (!model) return kFalse;
     const UIDList styles = ContentsStylesOf(::GetDataBase(model));
     return FindContentsStyleOfStory(styles, ::GetUID(model), &entryStyles).IsValid() ? kTrue : kFalse;
+}
+
+const char* ParagraphSplitViolation(const Host::TextRange& range) {
+    UIDList entryStyles;
+    if (IsTOCEntry(range, entryStyles)) return nullptr;
+    if (const LoneLines first = FindLoneLines(range, kTrue); first.count > 0) {
+        if (first.count == 2) return kParagraphOrphanedTwoLinesText;
+        return first.pageBreak ? kParagraphOrphanedLineOnPageText : kParagraphOrphanedLineText;
+    }
+    if (const LoneLines last = FindLoneLines(range, kFalse); last.count > 0) {
+        if (last.count == 2) return kParagraphWidowedTwoLinesText;
+        return last.pageBreak ? kParagraphWidowedLineOnPageText : kParagraphWidowedLineText;
+    }
+    return nullptr;
 }
 
 }  // namespace corvane::model

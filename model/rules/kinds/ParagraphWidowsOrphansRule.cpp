@@ -44,8 +44,6 @@ private:
     // Brings the composition of the parcel remembered from the last test up to date, then remembers the
     // parcel that holds the range's start; false when there is none.
     bool RememberParcel(ITextParcelList* textParcels, IParcelList* parcels, TextIndex start) const;
-    // The violation text of the paragraph (empty when it holds).
-    const char* Verdict(const Host::TextRange& range) const;
 
     // The parcel that held the range start at the last test. A key of another story or of an earlier layout
     // is simply not found in the current parcel list.
@@ -66,14 +64,6 @@ bool PellixRuleFixParagraphWidowsOrphans::RememberParcel(ITextParcelList* textPa
     return fRememberedParcel.IsValid();
 }
 
-const char* PellixRuleFixParagraphWidowsOrphans::Verdict(const Host::TextRange& range) const {
-    UIDList entryStyles;
-    if (isTOCEntry(range, entryStyles)) return "";
-    if (isContainOrphanOrWidowsLineInParagraph(range, PMReal(0), kTrue)) return kParagraphOrphanedLineText;
-    if (isContainOrphanOrWidowsLineInParagraph(range, PMReal(0), kFalse)) return kParagraphWidowedLineText;
-    return "";
-}
-
 bool16 PellixRuleFixParagraphWidowsOrphans::IsFixed(const Host::TextRange& range, PMString* found,
                                                     PMString* recommendedFix, RangeData* examined) const {
     InterfacePtr<ITextModel> model(range.GetModel(), UseDefaultIID());
@@ -87,8 +77,8 @@ bool16 PellixRuleFixParagraphWidowsOrphans::IsFixed(const Host::TextRange& range
     PMString violation, recommendation;
     bool fixed = true;
     if (preferences->GetWidowsAndOrphansParagraphsEnabled()) {
-        const char* key = Verdict(range);
-        fixed = *key == 0;
+        const char* key = ParagraphSplitViolation(range);
+        fixed = key == nullptr;
         if (!fixed) SetRuleText(&violation, key);
         SetRuleText(&recommendation, kWidowsOrOrphansFixText);
     }
