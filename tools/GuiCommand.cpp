@@ -1,6 +1,8 @@
 #include "GuiCommand.h"
 
 #include "DocumentReport.h"
+#include "GivenOptions.h"
+#include "OutputFiles.h"
 #include "RunSession.h"
 
 #include <cerrno>
@@ -28,15 +30,24 @@ bool ParseWidgetID(const std::string& text, uint32* id) { return ParseNumber(tex
 }  // namespace
 
 std::string ParseGui(const std::vector<std::string>& args, host::qtui::GuiRun* run) {
+    GivenOptions given;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         const bool hasValue = i + 1 < args.size();
+        // --click is the one option given as often as there are widgets to click.
+        if (std::string twice = !a.empty() && a[0] == '-' && a != "--click" ? given.Note(a) : ""; !twice.empty())
+            return twice;
         if (a == "--snapshot") {
             if (!hasValue || args[i + 1].empty()) return "--snapshot needs a file name";
             run->snapshot = args[++i];
+            // The snapshot is drawn as a PNG, so it is written only under a PNG's name.
+            if (!HasExtension(run->snapshot, ".png"))
+                return "--snapshot draws a PNG: the file must end in .png, not " + run->snapshot;
         } else if (a == "--panel" || a == "--dialog") {
             uint32 id = 0;
-            if (!hasValue || !ParseWidgetID(args[++i], &id)) return a + " needs a widget ID, such as 0x10BA00";
+            // The fitting panel, and the edit-style dialog: an ID that each opens with.
+            if (!hasValue || !ParseWidgetID(args[++i], &id))
+                return a + " needs a widget ID, such as " + (a == "--panel" ? "0x10BA00" : "0x10BA45");
             (a == "--panel" ? run->panel : run->dialog) = id;
         } else if (a == "--click") {
             uint32 id = 0;

@@ -10,12 +10,13 @@
 //                                         [--panel ID [--detail-level N] [--click ID]... | --dialog ID [--item N]]]
 //   corvane-host [--plugins DIR] script FILE.js [DOC...] [-o OUT] [--scripting-version 5.0|6.0]
 //
-// DOC is a document description (JSON) or a saved document. Exit codes: 0 done (check: nothing found), 1 bad
-// input (the reason on stderr), 2 wrong usage, 3 check found violations, 4 the script failed (its file, line and
-// error on stderr).
+// Each option is given at most once (--click once per widget). DOC is a document description (JSON) or a
+// saved document. Exit codes: 0 done (check: nothing found), 1 bad input (the reason on stderr), 2 wrong usage,
+// 3 check found violations, 4 the script failed (its file, line and error on stderr).
 #include "ChangeRemoval.h"
 #include "DocumentReport.h"
 #include "FittingJob.h"
+#include "GivenOptions.h"
 #include "GuiCommand.h"
 #include "HighlightSwitches.h"
 #include "OutputFiles.h"
@@ -39,6 +40,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -66,6 +68,7 @@ const char kUsageText[] =
     "       corvane-host [--plugins DIR] gui [DOC] [--snapshot OUT.png\n"
     "                                         [--panel ID [--detail-level N] [--click ID]... | --dialog ID [--item N]]]\n"
     "       corvane-host [--plugins DIR] script FILE.js [DOC...] [-o OUT] [--scripting-version 5.0|6.0]\n"
+    "Each option is given at most once; --click once for each widget clicked.\n"
     "DOC is a document description (.json) or a saved document. NAME is a fitting style of the document\n"
     "(\"[Default]\" when not given). check exits with 3 when it finds violations, 0 when it finds none.\n"
     "fix saves the fixed document in the document format (OUT ends in .cvd). remove-changes takes the tracked\n"
@@ -86,6 +89,8 @@ int Usage(const std::string& why) {
 }
 
 using corvane::tools::RunSession;
+
+bool IsOption(const std::string& arg) { return !arg.empty() && arg[0] == '-'; }
 
 // Checks every file a command will write, against every file it reads, before any work is done; false, with
 // each reason on stderr, when one of them must not be written.
@@ -148,8 +153,10 @@ int Render(const std::string& pluginDir, const std::vector<std::string>& args) {
     std::string doc, out;
     int32 page = -1;
     std::optional<corvane::tools::HighlightSwitches> highlight;
+    corvane::tools::GivenOptions given;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        if (std::string twice = IsOption(a) ? given.Note(a) : ""; !twice.empty()) return Usage(twice);
         if (a == "--highlight") {
             std::string problem = "--highlight needs a list";
             if (i + 1 >= args.size() || !(highlight = corvane::tools::ParseHighlightSwitches(args[++i], &problem)))
@@ -162,7 +169,7 @@ int Render(const std::string& pluginDir, const std::vector<std::string>& args) {
             const auto n = ParsePage(args[++i].c_str());
             if (!n) return Usage("--page needs a page number from 1 on, not '" + args[i] + "'");
             page = *n - 1;
-        } else if (!a.empty() && a[0] == '-') {
+        } else if (IsOption(a)) {
             return Usage("render does not know the option " + a);
         } else if (doc.empty()) {
             doc = a;
@@ -188,9 +195,15 @@ int Render(const std::string& pluginDir, const std::vector<std::string>& args) {
 }
 
 int Info(const std::string& pluginDir, const std::vector<std::string>& args) {
-    if (args.size() != 1 || (!args[0].empty() && args[0][0] == '-')) return Usage("info takes one document");
+    std::string doc;
+    for (const std::string& a : args) {
+        if (IsOption(a)) return Usage("info does not know the option " + a);
+        if (!doc.empty()) return Usage("info takes one document");
+        doc = a;
+    }
+    if (doc.empty()) return Usage("info needs a document");
     RunSession session(pluginDir);
-    IDataBase* db = OpenForCommand(session, args[0]);
+    IDataBase* db = OpenForCommand(session, doc);
     if (!db) return kBadInput;
     std::fputs(corvane::tools::DescribeDocument(db).c_str(), stdout);
     return kOk;
@@ -207,9 +220,11 @@ struct JobOptions {
 
 // Reads the options of check (`fix` false) or fix; empty, or what is wrong with them.
 std::string ParseJob(const char* command, bool fix, const std::vector<std::string>& args, JobOptions* o) {
+    corvane::tools::GivenOptions given;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         const bool hasValue = i + 1 < args.size();
+        if (std::string twice = IsOption(a) ? given.Note(a) : ""; !twice.empty()) return twice;
         if (a == "--style") {
             if (!hasValue) return "--style needs a style name";
             o->style = args[++i];
@@ -228,7 +243,7 @@ std::string ParseJob(const char* command, bool fix, const std::vector<std::strin
             std::string problem = "--highlight needs a list";
             if (!hasValue || !(o->highlight = corvane::tools::ParseHighlightSwitches(args[++i], &problem)))
                 return problem;
-        } else if (!a.empty() && a[0] == '-') {
+        } else if (IsOption(a)) {
             return std::string(command) + " does not know the option " + a;
         } else if (o->doc.empty()) {
             o->doc = a;
@@ -349,15 +364,17 @@ int Fix(const std::string& pluginDir, const std::vector<std::string>& args) {
 int RemoveChanges(const std::string& pluginDir, const std::vector<std::string>& args) {
     std::string doc, out;
     corvane::tools::RemovedChanges which = corvane::tools::RemovedChanges::kAll;
+    corvane::tools::GivenOptions given;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        if (std::string twice = IsOption(a) ? given.Note(a) : ""; !twice.empty()) return Usage(twice);
         if (a == "-o" || a == "--output") {
             if (i + 1 >= args.size()) return Usage("-o needs a file name");
             out = args[++i];
         } else if (a == "--changes") {
             if (i + 1 >= args.size() || !corvane::tools::ParseRemovedChanges(args[++i], &which))
                 return Usage("--changes is all, fixes or copyfit");
-        } else if (!a.empty() && a[0] == '-') {
+        } else if (IsOption(a)) {
             return Usage("remove-changes does not know the option " + a);
         } else if (doc.empty()) {
             doc = a;
@@ -391,9 +408,11 @@ struct ScriptOptions {
 };
 
 std::string ParseScript(const std::vector<std::string>& args, ScriptOptions* o) {
+    corvane::tools::GivenOptions given;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         const bool hasValue = i + 1 < args.size();
+        if (std::string twice = IsOption(a) ? given.Note(a) : ""; !twice.empty()) return twice;
         if (a == "-o" || a == "--output") {
             if (!hasValue || args[i + 1].empty()) return "-o needs a file name";
             o->out = args[++i];
@@ -404,7 +423,7 @@ std::string ParseScript(const std::vector<std::string>& args, ScriptOptions* o) 
                                             [&](ScriptVersion k) { return ScriptVersionText(k) == v; });
             if (known == std::end(kScriptVersions)) return "--scripting-version is 5.0 or 6.0, not '" + v + "'";
             o->version = *known;
-        } else if (!a.empty() && a[0] == '-') {
+        } else if (IsOption(a)) {
             return "script does not know the option " + a;
         } else if (o->file.empty()) {
             o->file = a;
@@ -431,6 +450,10 @@ int Script(const std::string& pluginDir, const std::vector<std::string>& args) {
     std::string source, error;
     // A script is text: a few megabytes at most.
     constexpr size_t kLargestScript = 16u << 20;
+    if (std::error_code ignored; std::filesystem::is_directory(o.file, ignored)) {
+        std::fprintf(stderr, "corvane-host: %s: is a folder, not a script\n", o.file.c_str());
+        return kBadInput;
+    }
     if (host::base::ReadInputFile(o.file, kLargestScript, &source, &error) != host::base::InputFileResult::kRead) {
         std::fprintf(stderr, "corvane-host: %s\n", error.c_str());
         return kBadInput;
@@ -471,8 +494,10 @@ int AfterOutput(int code) {
 int RunCommand(int argc, char** argv) {
     std::string pluginDir = CORVANE_PLUGIN_DIR;
     std::vector<std::string> args;
+    corvane::tools::GivenOptions given;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--plugins") == 0) {
+            if (std::string twice = given.Note(argv[i]); !twice.empty()) return Usage(twice);
             if (i + 1 >= argc) return Usage("--plugins needs a folder");
             pluginDir = argv[++i];
         } else if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {

@@ -897,6 +897,85 @@ TEST_F(CorvaneHost, WrongUsageExitsWithTwo) {
     }
 }
 
+// Wrong usage names what is wrong and writes nothing: an option given twice (under either of its names) is
+// refused rather than one of its values dropped, an option a command does not take is named as such, and a
+// snapshot is written only under a PNG's name.
+TEST_F(CorvaneHost, WrongUsageSaysWhatIsWrongAndWritesNothing) {
+    const std::string doc = File("doc.json", kFixture), script = File("print.js", "print('ran');");
+    const std::string a = (fDir / "a.cvd").string(), b = (fDir / "b.cvd").string();
+    const std::string png = (fDir / "w.png").string();
+    struct Case {
+        std::vector<std::string> args;
+        const char* says;
+    };
+    const std::vector<Case> cases = {
+        {{"info", doc, "--style", "X"}, "info does not know the option --style"},
+        {{"info", "--style", "X", doc}, "info does not know the option --style"},
+        {{"fix", doc, "-o", a, "-o", b}, "-o is given more than once"},
+        {{"fix", doc, "--output", a, "-o", b}, "-o is given more than once"},
+        {{"fix", doc, "-o", a, "--pdf", (fDir / "a.pdf").string(), "--pdf", (fDir / "b.pdf").string()},
+         "--pdf is given more than once"},
+        {{"check", doc, "--style", "[Default]", "--style", "Fix Runts"}, "--style is given more than once"},
+        {{"check", doc, "--scope", "story", "--scope", "document"}, "--scope is given more than once"},
+        {{"render", doc, "-o", png, "--page", "1", "--page", "2"}, "--page is given more than once"},
+        {{"remove-changes", doc, "-o", a, "--changes", "all", "--changes", "fixes"},
+         "--changes is given more than once"},
+        {{"script", script, doc, "-o", a, "--output", b}, "--output is given more than once"},
+        {{"script", script, "--scripting-version", "5.0", "--scripting-version", "6.0"},
+         "--scripting-version is given more than once"},
+        {{"--plugins", fDir.string(), "--plugins", fDir.string(), "info", doc}, "--plugins is given more than once"},
+        {{"gui", doc, "--snapshot", png, "--snapshot", (fDir / "v.png").string()}, "--snapshot is given more than once"},
+        {{"gui", doc, "--snapshot", png, "--dialog", "0x10BA45", "--dialog", "0x10BA32"},
+         "--dialog is given more than once"},
+        {{"gui", doc, "--snapshot", (fDir / "w.jpg").string()}, "--snapshot draws a PNG: the file must end in .png"},
+        {{"gui", doc, "--snapshot", (fDir / "w").string(), "--dialog", "0x10BA45"}, "--snapshot draws a PNG"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.says);
+        const Result r = Run(c.args);
+        EXPECT_EQ(r.exit, 2);
+        EXPECT_THAT(r.err, HasSubstr(c.says));
+        EXPECT_THAT(r.err, HasSubstr("usage:"));
+        std::vector<std::string> left;
+        for (const auto& entry : fs::directory_iterator(fDir)) left.push_back(entry.path().filename().string());
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(left, (std::vector<std::string>{"doc.json", "err.txt", "out.txt", "print.js"}));
+    }
+}
+
+// The example ID that the usage of --panel, --click and --dialog gives is one that does what the option does.
+TEST_F(CorvaneHost, UsageHintsGiveWidgetIDsThatWork) {
+    const std::string doc = File("doc.json", kFixture), png = (fDir / "hint.png").string();
+    const std::string noDisplay = "unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM; ";
+    const std::vector<std::vector<std::string>> uses = {
+        {"--panel"}, {"--dialog"}, {"--panel", "0x10BA00", "--click"}};
+    for (const auto& use : uses) {
+        SCOPED_TRACE(use.back());
+        std::vector<std::string> args = {"gui", doc, "--snapshot", png};
+        args.insert(args.end(), use.begin(), use.end());
+        args.push_back("none");
+        const Result wrong = Run(args);
+        ASSERT_EQ(wrong.exit, 2);
+        std::smatch hint;
+        ASSERT_TRUE(std::regex_search(wrong.err, hint, std::regex("such as (0x[0-9A-F]+)"))) << wrong.err;
+        args.back() = hint[1].str();
+        const Result r = Run(args, noDisplay);
+        EXPECT_EQ(r.exit, 0) << r.err;
+        EXPECT_EQ(Read(png).substr(0, 4), "\x89PNG");
+        fs::remove(png);
+    }
+}
+
+// A script that is a folder is refused as a script, before any document is read.
+TEST_F(CorvaneHost, AScriptThatIsAFolderIsNamedSo) {
+    const std::string doc = File("doc.json", kFixture), folder = (fDir / "scripts.js").string();
+    fs::create_directories(folder);
+    const Result r = Run({"script", folder, doc});
+    EXPECT_EQ(r.exit, 1);
+    EXPECT_THAT(r.err, HasSubstr(folder + ": is a folder, not a script"));
+    EXPECT_TRUE(r.out.empty());
+}
+
 }  // namespace
 
 namespace {
