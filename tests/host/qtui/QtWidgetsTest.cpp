@@ -14,6 +14,7 @@
 #include "ui/IDropDownList.h"
 #include "ui/ITreeView.h"
 #include "ui/IWidgetData.h"
+#include "ui/UIListener.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -37,7 +38,9 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -214,6 +217,70 @@ TEST_F(QtWidgetsTest, WhatThePlugInThrowsDuringTheUsersInputIsAnAlertAndTheWindo
     EXPECT_EQ(Heard("action 0x7f0b40"), 1u);
     EXPECT_TRUE(box->isChecked()) << "the window shows the model again";
     EXPECT_EQ(Heard("panel 0x7f0b05 0x768"), 1u);
+}
+
+// Once armed, throws from the next change of a widget the model tells: a failure in the model's own work,
+// which no observer's guard catches.
+class ThrowingListener final : public host::ui::IUIListener {
+public:
+    ThrowingListener() { host::ui::AddListener(this); }
+    ~ThrowingListener() override { host::ui::RemoveListener(this); }
+    void Arm(std::string error) { fError = std::move(error); }
+    void WidgetChanged(IControlView*, host::ui::WidgetChange, bool16) override {
+        if (!fError.empty()) throw std::runtime_error(std::exchange(fError, {}));
+    }
+
+private:
+    std::string fError;
+};
+
+// An event filter nobody guards: throws on the first key press it sees once armed.
+class ThrowingFilter final : public QObject {
+public:
+    void Arm(std::string error) { fError = std::move(error); }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress && !fError.empty()) throw std::runtime_error(std::exchange(fError, {}));
+        return false;
+    }
+
+private:
+    std::string fError;
+};
+
+// What a handler lets through stops at one of the window's guards, never in Qt's event loop: a throw from the
+// model's work in one of the presenter's slots (a click on the real check box) or in its event filter (a click
+// on a tree row) is an alert naming that input; one from an event filter nobody guarded reaches the
+// application's last guard, an alert naming the event. After each the window goes on taking input.
+TEST_F(QtWidgetsTest, AThrowFromASlotOrAnEventFilterIsAnAlertAndTheWindowGoesOn) {
+    ShowPanel();
+    QCheckBox* box = Shown<QCheckBox>(uitest::kCheckBox);
+    QLineEdit* edit = Shown<QLineEdit>(uitest::kEditBox);
+    InterfacePtr<ITreeViewMgr> rows(PanelWidget(uitest::kTree), IID_ITREEVIEWMGR);
+    InterfacePtr<ITreeViewController> controller(PanelWidget(uitest::kTree), IID_ITREEVIEWCONTROLLER);
+    QWidget* row = fPresentation->Widgets().Find(rows->GetWidgetFromNode(IntListNodeID::Create(1)));
+    ASSERT_TRUE(box && edit && row);
+    ThrowingListener model;
+    ThrowingFilter filter;
+    edit->installEventFilter(&filter);
+    {
+        ScriptedAlerts alerts;
+        alerts.Expect(CAlert::kError, "A click on widget 0x7f0b05 failed: the model broke");
+        alerts.Expect(CAlert::kError, "Handling the mouse or a key on widget 0x7f0b30 failed: the tree broke");
+        alerts.Expect(CAlert::kError, "Handling the event KeyPress of a QLineEdit failed: the filter broke");
+        model.Arm("the model broke");
+        Click(box, 6);
+        model.Arm("the tree broke");
+        Click(row);
+        filter.Arm("the filter broke");
+        Type(edit, "7");
+    }
+    EXPECT_EQ(edit->text(), "") << "the key whose handling failed counts as not handled";
+    Click(box, 6);
+    EXPECT_EQ(box->isChecked(), Heard("panel 0x7f0b05 0x768") % 2 == 1) << "the box shows the model";
+    Click(row);
+    EXPECT_TRUE(controller->IsSelected(IntListNodeID::Create(1)));
+    Type(edit, "7");
+    EXPECT_EQ(edit->text(), "7");
 }
 
 TEST_F(QtWidgetsTest, QtWidgetsKeepTheLayoutsFramesAndFollowTheModel) {
