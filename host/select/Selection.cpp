@@ -127,21 +127,27 @@ private:
     static constexpr std::array<ClassID, 3> kConcreteClasses{kTextSelectionBoss, kLayoutSelectionBoss,
                                                              kTableSelectionBoss};
 
-    // Empties every concrete selection but the one of `keep`.
+    // The concrete selection of `cls` if it was made, without a reference: one never made holds nothing.
+    const IPMUnknown* Made(ClassID cls) const {
+        const auto at = std::find(kConcreteClasses.begin(), kConcreteClasses.end(), cls);
+        return at == kConcreteClasses.end() ? nullptr : fConcrete[size_t(at - kConcreteClasses.begin())].get();
+    }
+
+    // Empties every concrete selection made so far but the one of `keep`. It makes none: emptying runs when the
+    // document goes too, and a selection made then would outlive it.
     void Empty(SelectionKind keep) {
         if (keep != kTextSelected)
-            if (InterfacePtr<ITextTarget> text(QueryConcreteSelection(kTextSelectionBoss), UseDefaultIID()); text)
+            if (InterfacePtr<ITextTarget> text(Made(kTextSelectionBoss), UseDefaultIID()); text)
                 text->Set(UIDRef(), RangeData());
         if (keep != kLayoutSelected)
-            if (InterfacePtr<ILayoutTarget> items(QueryConcreteSelection(kLayoutSelectionBoss), UseDefaultIID()); items)
+            if (InterfacePtr<ILayoutTarget> items(Made(kLayoutSelectionBoss), UseDefaultIID()); items)
                 items->Set(UIDList());
         if (keep != kTableSelected)
-            if (InterfacePtr<ITableTarget> cells(QueryConcreteSelection(kTableSelectionBoss), UseDefaultIID()); cells)
+            if (InterfacePtr<ITableTarget> cells(Made(kTableSelectionBoss), UseDefaultIID()); cells)
                 cells->Set(UIDRef(), GridArea());
     }
     void Broadcast() {
-        InterfacePtr<ITextTarget> text(fKind == kTextSelected ? QueryConcreteSelection(kTextSelectionBoss) : nullptr,
-                                       UseDefaultIID());
+        InterfacePtr<ITextTarget> text(fKind == kTextSelected ? Made(kTextSelectionBoss) : nullptr, UseDefaultIID());
         InterfacePtr<ITextModel> model(text ? text->QueryTextModel() : nullptr);
         fListener.Listen(model, text ? text->GetRange() : RangeData());
         InterfacePtr<ISubject> subject(this, UseDefaultIID());

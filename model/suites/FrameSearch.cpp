@@ -138,7 +138,8 @@ bool16 SelectNextOverset(const UIDRef& story, bool16 ignoreTable, int32* start) 
     Utils<ICompositionUtils> composition;
     const UIDRef item = LastFrameItem(model, story);
     if (!composition || !composition->IsStoryOverset(model) || !item.GetUID().IsValid()) return kFalse;
-    InterfacePtr<ITextTarget> text(selection->QueryConcreteSelection(kTextSelectionBoss), UseDefaultIID());
+    InterfacePtr<IPMUnknown> concrete(selection->QueryConcreteSelection(kTextSelectionBoss));
+    InterfacePtr<ITextTarget> text(concrete, UseDefaultIID());
     if (text && selection->GetSelectionKind() == ISelectionManager::kTextSelected && text->GetTextModelRef() == story &&
         !selected.table.IsValid() && text->GetRange().End() >= model->GetPrimaryStoryThreadSpan() - 1)
         return kFalse;

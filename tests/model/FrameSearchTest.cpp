@@ -8,6 +8,7 @@
 #include "layout/IHierarchy.h"
 #include "objmodel/Utils.h"
 #include "select/ISelection.h"
+#include "support/ConcreteSelections.h"
 #include "support/ScriptedAlerts.h"
 #include "text/ITextModel.h"
 
@@ -59,11 +60,16 @@ public:
         ASSERT_TRUE(text->SetTextSelection(UIDRef(fDB, fBuilt.Story(story)), RangeData(at, at),
                                            ITextSelectionSuite::kDontScroll, nullptr));
     }
+    // The target T of the active concrete selection.
+    template <class T>
+    InterfacePtr<T> Active() const {
+        InterfacePtr<IPMUnknown> concrete(Selection()->QueryActiveConcreteSelection());
+        return InterfacePtr<T>(concrete, UseDefaultIID());
+    }
     // The selected text range; (-1, -1) when no text is selected.
     RangeData Selected() const {
         if (Selection()->GetSelectionKind() != ISelectionManager::kTextSelected) return RangeData();
-        InterfacePtr<ITextTarget> text(Selection()->QueryActiveConcreteSelection(), UseDefaultIID());
-        return text->GetRange();
+        return Active<ITextTarget>()->GetRange();
     }
     InterfacePtr<IDocument> Document() const { return InterfacePtr<IDocument>(fBuilt.document, UseDefaultIID()); }
 };
@@ -109,15 +115,16 @@ TEST_F(FrameSearchTest, ADocumentSearchFromNothingSelectedAsksNothing) {
     EXPECT_EQ(S()->SelectNextOrphanInDocument(nullptr, 6, found), 1);
 }
 
+// The searches keep nothing of the selection: its concrete objects go with the document.
 TEST_F(FrameSearchTest, AnOversetStoryIsSelectedByItsLastFrameUnlessTheSelectionIsAtItsEnd) {
+    const int32 alive = ConcreteSelections().alive;
     Caret(0, "o");
     bool16 found = kFalse;
     ASSERT_EQ(S()->SelectNextOverset(found), 0);
     EXPECT_EQ(found, kTrue);
     ASSERT_EQ(Selection()->GetSelectionKind(), ISelectionManager::kLayoutSelected);
-    InterfacePtr<ILayoutTarget> items(Selection()->QueryActiveConcreteSelection(), UseDefaultIID());
     InterfacePtr<IHierarchy> frame(fDB, fBuilt.frames.at(2), UseDefaultIID());
-    EXPECT_EQ(items->GetItemList().GetUIDs(), UIDList(fDB, frame->GetParentUID()).GetUIDs());
+    EXPECT_EQ(Active<ILayoutTarget>()->GetItemList().GetUIDs(), UIDList(fDB, frame->GetParentUID()).GetUIDs());
 
     const TextIndex last = Model("o")->GetPrimaryStoryThreadSpan() - 1;
     EXPECT_TRUE(corvane::model::SelectNextOverset(UIDRef(fDB, fBuilt.Story("s")), kFalse, nullptr) == kFalse)
@@ -125,6 +132,9 @@ TEST_F(FrameSearchTest, AnOversetStoryIsSelectedByItsLastFrameUnlessTheSelection
     Caret(last, "o");
     EXPECT_EQ(corvane::model::SelectNextOverset(UIDRef(fDB, fBuilt.Story("o")), kFalse, nullptr), kFalse);
     EXPECT_EQ(Selected(), RangeData(last, last));
+    ASSERT_EQ(fSession.Application()->CloseDocument(Document()), kSuccess);
+    fDB = nullptr;
+    EXPECT_EQ(ConcreteSelections().alive, alive);
 }
 
 TEST_F(FrameSearchTest, AnOversetCellIsSelectedAndTheNextSearchGoesOnBehindIt) {

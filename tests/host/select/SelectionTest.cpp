@@ -12,6 +12,7 @@
 #include "objmodel/HostClasses.h"
 #include "objmodel/ObjectModel.h"
 #include "objmodel/Utils.h"
+#include "support/ConcreteSelections.h"
 #include "support/DescribedDocumentTest.h"
 #include "text/IStrand.h"
 
@@ -133,6 +134,43 @@ TEST_F(SelectionTest, TheActiveSelectionIsTheFrontDocumentsAndGoesWithIt) {
     EXPECT_FALSE(fSelection->SelectionExists()) << "a closed document's selection holds nothing";
     EXPECT_EQ(fSelection->GetDataBase(), nullptr);
     EXPECT_FALSE(SelectText(UIDRef(second.GetDataBase(), UID(1)), RangeData(0, 0)));
+}
+
+// Closing a document frees the concrete objects of its selection, however it was used, and tearing the
+// selection down makes none.
+TEST_F(SelectionTest, ClosingTheDocumentFreesItsSelectionAndMakesNothing) {
+    const struct {
+        const char* name;
+        void (*use)(SelectionTest&);
+    } cases[] = {
+        {"never used", [](SelectionTest&) {}},
+        {"text", [](SelectionTest& t) { ASSERT_TRUE(t.SelectText(t.Story(), RangeData(0, 3))); }},
+        {"text, then cells, then nothing",
+         [](SelectionTest& t) {
+             ASSERT_TRUE(t.SelectText(t.Story(), RangeData(0, 3)));
+             InterfacePtr<ITableSelectionSuite> cells(t.fSelection, UseDefaultIID());
+             ASSERT_TRUE(cells->Select(t.Table(), GridArea{0, 0, 1, 2}));
+             InterfacePtr<IPMUnknown> active(t.fSelection->QueryActiveConcreteSelection());
+             EXPECT_TRUE(active);
+             t.fSelection->DeselectAll();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!fDB) SetUp();
+        const ConcreteSelectionCount before = ConcreteSelections();
+        c.use(*this);
+        const int32 made = ConcreteSelections().made;
+        TearDown();
+        fSelection.reset();
+        {
+            InterfacePtr<IDocument> document(fBuilt.document, UseDefaultIID());
+            ASSERT_EQ(fSession.Application()->CloseDocument(document), kSuccess);
+        }  // the document goes with its last reference
+        fDB = nullptr;
+        EXPECT_EQ(ConcreteSelections().made, made) << "closing made concrete selections";
+        EXPECT_EQ(ConcreteSelections().alive, before.alive) << "concrete selections outlive their document";
+    }
 }
 
 }  // namespace
