@@ -62,6 +62,37 @@ protected:
         return InterfacePtr<IPellixRuleRunner>(fBuilt.document, UseDefaultIID());
     }
 
+    // A violation where a check finds it, by its story, start and kind.
+    using Place = std::tuple<UID, TextIndex, ClassID>;
+    static Place PlaceOf(ClassID kind, const Host::TextRange& range) {
+        return Place{::GetUID(range.GetModel()), range.Start(), kind};
+    }
+    // The runner's fix results.
+    struct Result {
+        Place place;
+        bool fixed;
+        std::string violation;
+    };
+    std::vector<Result> FixResults() const {
+        std::vector<Result> results;
+        for (int32 i = 0; i < Runner()->GetFixResultCount(); ++i) {
+            ClassID kind;
+            PMString violation, recommendation;
+            Host::TextRange range;
+            int16 done = 0;
+            Runner()->GetFixResultInfo(i, kind, violation, recommendation, range, done);
+            results.push_back({PlaceOf(kind, range), done != 0, violation.GetPlatformString()});
+        }
+        return results;
+    }
+    // Expects that no fix result is fixed (a second fix-all after one that did all it could).
+    void ExpectNothingFixed() const {
+        for (const Result& result : FixResults()) {
+            EXPECT_FALSE(result.fixed) << "a second fix-all fixed " << std::hex << std::get<2>(result.place).Get()
+                                       << std::dec << " at " << std::get<1>(result.place) << ": " << result.violation;
+        }
+    }
+
     // The text whose overrides differ between two pictures, from the first to the last changed character;
     // an empty range when none does.
     static RangeData Changed(const std::vector<StrandRuns>& before, const std::vector<StrandRuns>& after) {
@@ -158,31 +189,10 @@ TEST_F(LongBookRepairs, OneFixAllLeavesNothingASecondWouldFix) {
     kinds.insert(kinds.end(),
                  {kPellixRuleFixParagraphWidowsBoss, kPellixRuleFillColumnHolesBoss, kPellixRuleFixStoryOversetsBoss});
     InterfacePtr<IVessaStyle> style = Style(kinds);
-    using Place = std::tuple<UID, TextIndex, ClassID>;
-    const auto placeOf = [](ClassID kind, const Host::TextRange& range) {
-        return Place{::GetUID(range.GetModel()), range.Start(), kind};
-    };
-    struct Result {
-        Place place;
-        bool fixed;
-        std::string violation;
-    };
-    const auto fixResults = [&] {
-        std::vector<Result> results;
-        for (int32 i = 0; i < Runner()->GetFixResultCount(); ++i) {
-            ClassID kind;
-            PMString violation, recommendation;
-            Host::TextRange range;
-            int16 done = 0;
-            Runner()->GetFixResultInfo(i, kind, violation, recommendation, range, done);
-            results.push_back({placeOf(kind, range), done != 0, violation.GetPlatformString()});
-        }
-        return results;
-    };
     ASSERT_EQ(Runner()->FindAndFixAllRuleViolationsInDocument(style, kFalse), kSuccess);
     std::multiset<Place> notFixed;
     int32 fixed = 0;
-    for (const Result& result : fixResults()) {
+    for (const Result& result : FixResults()) {
         if (result.fixed)
             ++fixed;
         else
@@ -196,15 +206,30 @@ TEST_F(LongBookRepairs, OneFixAllLeavesNothingASecondWouldFix) {
         PMString violation, recommendation;
         Host::TextRange range;
         Runner()->GetRuleViolationInfo(i, kind, violation, recommendation, range);
-        left.insert(placeOf(kind, range));
+        left.insert(PlaceOf(kind, range));
     }
     EXPECT_EQ(left, notFixed);
     EXPECT_GT(left.size(), 0u) << "the book keeps some violations no step removes";
 
     ASSERT_EQ(Runner()->FindAndFixAllRuleViolationsInDocument(style, kFalse), kSuccess);
-    for (const Result& result : fixResults()) {
-        EXPECT_FALSE(result.fixed) << "a second fix-all fixed " << std::hex << std::get<2>(result.place).Get()
-                                   << std::dec << " at " << std::get<1>(result.place) << ": " << result.violation;
+    ExpectNothingFixed();
+}
+
+// Generated books whose main story holds text for a third more pages than its frames, with a style of every
+// repairing kind: one fix-all does all it can, so that a second fix-all of its text fixes nothing.
+TEST_F(LongBookRepairs, OnOversetBooksASecondFixAllFixesNothing) {
+    std::vector<ClassID> kinds = kWidowOrphanAndKeepKinds;
+    kinds.insert(kinds.end(), {kPellixRuleFixParagraphWidowsBoss, kPellixRuleFitParagraphToMaxLineCountBoss,
+                               kPellixRuleFillColumnHolesBoss, kPellixRuleAdjustLastColumnBoss,
+                               kPellixRuleFixStoryOversetsBoss});
+    for (const uint32 seed : {1u, 2u, 3u, 4u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        Load(GeneratedDocument(seed, 12, 16).Description());
+        ASSERT_TRUE(Parcels("s", 0)->IsOverset()) << "the book's main story does not fit";
+        InterfacePtr<IVessaStyle> style = Style(kinds);
+        ASSERT_EQ(Runner()->FindAndFixAllRuleViolationsInDocument(style, kFalse), kSuccess);
+        ASSERT_EQ(Runner()->FindAndFixAllRuleViolationsInDocument(style, kFalse), kSuccess);
+        ExpectNothingFixed();
     }
 }
 

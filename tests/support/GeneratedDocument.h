@@ -3,6 +3,7 @@
 
 #include "base/CoreTypes.h"
 
+#include <algorithm>
 #include <random>
 #include <string>
 
@@ -11,14 +12,16 @@ namespace corvane::test {
 // A document drawn from a seed: a story in two-column frames over `pages` pages with paragraphs of body
 // text, headings kept with what follows, quotations kept whole, footnotes, tables and local overrides (word
 // spacing, tracking, leading), some quotations a little longer than a column, and a second story in a frame
-// too small for it on the last page.
+// too small for it on the last page. With `textPages` above `pages`, the story holds text for that many pages
+// and does not fit its frames.
 class GeneratedDocument {
 public:
-    explicit GeneratedDocument(uint32 seed, int32 pages = 3) : fRandom(seed), fPages(pages) {}
+    explicit GeneratedDocument(uint32 seed, int32 pages = 3, int32 textPages = 0)
+        : fRandom(seed), fPages(pages), fTextPages(std::max(pages, textPages)) {}
 
     std::string Description() {
         std::string paragraphs;
-        const int32 count = Between(14 * fPages / 3, 22 * fPages / 3);
+        const int32 count = Between(14 * fTextPages / 3, 22 * fTextPages / 3);
         for (int32 i = 0; i < count; ++i) paragraphs += std::string(i ? ", " : "") + Paragraph(i);
         std::string note;
         for (int32 i = 0; i < 4; ++i) note += std::string(i ? ", " : "") + "\"" + Words(Between(6, 30)) + "\"";
@@ -71,6 +74,7 @@ private:
 
     std::mt19937 fRandom;
     int32 fPages;
+    int32 fTextPages;
 };
 
 }  // namespace corvane::test
