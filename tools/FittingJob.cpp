@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
 #include <set>
 #include <tuple>
 #include <unordered_map>
@@ -53,38 +54,52 @@ public:
         for (int32 r = 0; style && r < style->GetPellixRuleCount(); ++r) {
             InterfacePtr<IPellixRule> rule(style->QueryNthPellixRule(r));
             if (!rule) continue;
-            fRules.emplace(::GetUID(rule).Get(), std::pair{r + 1, rule->GetCategory()});
-            fKinds.emplace(::GetClass(rule).Get(), std::pair{r + 1, rule->GetCategory()});
+            const RulePlace place{r + 1, rule->GetCategory(), ::GetClass(rule).Get()};
+            fRules.emplace(::GetUID(rule).Get(), place);
+            fKinds.emplace(place.kind, place);
         }
     }
 
-    // `rule` is the rule the runner names; when it names none, the first rule of the kind stands for it.
+    // A violation of the kind `kind` that the runner found on `range`, under the rule of the kind that it names
+    // (`rule`); when it names another, or none, the first rule of the kind stands for it.
     Finding Place(ClassID kind, UID rule, const PMString& violation, const PMString& recommendedFix,
                   const Host::TextRange& range) const {
         Finding f;
         f.violation = Translated(violation);
         f.recommendedFix = Translated(recommendedFix);
-        const auto* named = Find(fRules, rule.Get());
-        if (!named) named = Find(fKinds, kind.Get());
+        const RulePlace* named = Find(fRules, rule.Get());
+        if (!named || named->kind != kind.Get()) named = Find(fKinds, kind.Get());
         if (named) {
-            f.rule = named->first;
-            f.category = Translated(CategoryName(named->second));
+            f.rule = named->number;
+            f.category = Translated(CategoryName(named->category));
         }
         // A story rule's violation is the story's, one a story: its place in the text tells nothing more.
-        if (named && named->second != IPellixRule::kStoryRule && range.IsValid()) f.position = range.Start();
+        if (named && named->category != IPellixRule::kStoryRule && range.IsValid()) f.position = range.Start();
         InterfacePtr<ITextModel> model(range.GetModel(), UseDefaultIID());
         f.kind = kind.Get();
         if (!model) return f;
-        f.place = PlaceInStory(model, named ? named->second : IPellixRule::kParagraphRule, range);
+        f.place = PlaceInStory(model, named ? named->category : IPellixRule::kParagraphRule, range);
         if (auto story = fStories.find(::GetUID(model).Get()); story != fStories.end()) f.story = story->second;
         f.page = PageOf(model, std::max<TextIndex>(range.Start(), 0));
         return f;
     }
 
-private:
-    using RulePlaces = std::unordered_map<uint32, std::pair<int32, IPellixRule::RuleCategory>>;
+    // The 1-based place in the style of the rule `rule`; 0 when the style has no such rule.
+    int32 NumberOf(UID rule) const {
+        const RulePlace* named = Find(fRules, rule.Get());
+        return named ? named->number : 0;
+    }
 
-    static const RulePlaces::mapped_type* Find(const RulePlaces& places, uint32 key) {
+private:
+    // A rule of the style: its 1-based place, its category and its kind.
+    struct RulePlace {
+        int32 number;
+        IPellixRule::RuleCategory category;
+        uint32 kind;
+    };
+    using RulePlaces = std::unordered_map<uint32, RulePlace>;
+
+    static const RulePlace* Find(const RulePlaces& places, uint32 key) {
         const auto found = places.find(key);
         return found == places.end() ? nullptr : &found->second;
     }
@@ -105,7 +120,7 @@ private:
         if (category == IPellixRule::kStoryRule) return 0;
         if (category != IPellixRule::kColumnRule || !range.IsValid()) return range.IsValid() ? range.Start() : -1;
         InterfacePtr<ITextParcelList> list(LayoutUtils::QueryTextParcelList(model, range.Start()));
-        return list ? list->GetParcelContaining(std::max(range.Start(), range.End() - 1)).Get() : -1;
+        return list ? list->GetParcelContaining(IPellixRule::JudgedCharacter(category, range)).Get() : -1;
     }
 
     int32 PageOf(const ITextModel* model, TextIndex index) const {
@@ -189,30 +204,46 @@ private:
 using ViolationKey = std::tuple<int32, uint32, int64>;
 ViolationKey KeyOf(const Finding& f) { return {f.story, f.kind, f.place}; }
 
-// Sorts the violations of a fix by what a check finds after it (outcome->left): an attempt is fixed when the check
-// does not find it; a violation found before the fix and never attempted (an earlier repair removed it before its
-// turn) is fixed when the check does not find it either; what the fix found that the check before it had not
-// are violations that repairs made.
-void Tally(const std::vector<Finding>& before, const std::vector<Finding>& attempts, FixOutcome* outcome) {
-    std::set<ViolationKey> left, tried, atStart;
-    for (const Finding& f : outcome->left) left.insert(KeyOf(f));
-    for (Finding f : attempts) {
-        tried.insert(KeyOf(f));
-        f.fixed = left.count(KeyOf(f)) == 0;
-        if (f.fixed) f.reason.clear();
-        (f.fixed ? outcome->fixed : outcome->failed).push_back(std::move(f));
+// The runner's fix results, settled on the text the fix left, placed there: each under the rule that found it,
+// naming the rule whose repair removed it when that is another kind's.
+std::vector<Finding> FixResults(IDataBase* db, IVessaStyle* style, const IPellixRuleRunner* runner) {
+    const Placer placer(db, style);
+    std::vector<Finding> results;
+    for (int32 i = 0; i < runner->GetFixResultCount(); ++i) {
+        const IPellixRuleRunner::FixResultInfo r = runner->GetFixResult(i);
+        Finding f = placer.Place(r.ruleClass, r.rule, r.violation, r.recommendedFix, r.range);
+        f.fixed = r.fixed != 0;
+        if (!f.fixed) f.reason = Translated(r.reason);
+        if (const int32 by = placer.NumberOf(r.rule); f.fixed && by > 0 && by != f.rule) f.fixedBy = by;
+        results.push_back(std::move(f));
     }
-    for (Finding f : before) {
-        atStart.insert(KeyOf(f));
-        if (tried.count(KeyOf(f)) || left.count(KeyOf(f))) continue;
-        f.fixed = true;
-        outcome->fixed.push_back(std::move(f));
+    return results;
+}
+
+// Sorts the violations of a fix as the runner's settled results tell: an attempted violation is fixed or not as
+// its result says; one that a check found before the fix and that has no result was gone when the fix came to
+// its place (an earlier repair removed it), so it is fixed. What the results hold that the check before the fix
+// did not find are violations that repairs made. The runner settles its results by a search of the text it
+// leaves, the search a check makes, so what it could not fix is what a check then finds (outcome->left).
+void Tally(const std::vector<Finding>& before, const std::vector<Finding>& results, FixOutcome* outcome) {
+    // Two results for one violation (a column found again after its text moved) are one: there at the end
+    // when either says so.
+    std::map<ViolationKey, const Finding*> attempted;
+    for (const Finding& f : results) {
+        const auto [at, added] = attempted.emplace(KeyOf(f), &f);
+        if (!added && at->second->fixed) at->second = &f;
     }
-    std::set<ViolationKey> all = atStart;
-    all.insert(tried.begin(), tried.end());
-    all.insert(left.begin(), left.end());
+    for (const Finding& f : results)
+        if (attempted.at(KeyOf(f)) == &f) (f.fixed ? outcome->fixed : outcome->failed).push_back(f);
+    std::set<ViolationKey> atStart;
+    for (const Finding& f : before) {
+        if (!atStart.insert(KeyOf(f)).second || attempted.count(KeyOf(f))) continue;
+        outcome->fixed.push_back(f);
+        outcome->fixed.back().fixed = true;
+    }
     outcome->found = atStart.size();
-    outcome->madeByRepairs = all.size() - atStart.size();
+    outcome->madeByRepairs = static_cast<size_t>(std::count_if(
+        attempted.begin(), attempted.end(), [&](const auto& result) { return atStart.count(result.first) == 0; }));
 }
 
 }  // namespace
@@ -263,30 +294,15 @@ bool CheckDocument(IDataBase* db, IVessaStyle* style, CheckScope scope, const Pr
 bool FixDocument(IDataBase* db, IVessaStyle* style, const Progress& progress, FixOutcome* outcome, std::string* error) {
     InterfacePtr<IPellixRuleRunner> runner = RunnerOf(db, error);
     if (!runner || !style) return false;
-    std::vector<Finding> before, attempts;
+    std::vector<Finding> before;
     if (!CheckDocument(db, style, CheckScope::kDocument, nullptr, &before, error)) return false;
     {
         const RunnerProgressScope watching(db, progress);
         if (!RunnerSucceeded(runner->FindAndFixAllRuleViolationsInDocument(style, kFalse), error)) return false;
     }
-    {
-        // Placed after the fix, on the text as it now stands.
-        const Placer placer(db, style);
-        for (int32 i = 0; i < runner->GetFixResultCount(); ++i) {
-            ClassID kind;
-            PMString violation, fix;
-            Host::TextRange range;
-            int16 fixed = 0;
-            runner->GetFixResultInfo(i, kind, violation, fix, range, fixed);
-            Finding f = placer.Place(kind, runner->GetRuleOfFixResult(i), violation, fix, range);
-            f.fixed = fixed != 0;
-            if (!f.fixed) f.reason = Translated(runner->GetFixResultReason(i));
-            attempts.push_back(std::move(f));
-        }
-    }
-    if (!CheckDocument(db, style, CheckScope::kDocument, nullptr, &outcome->left, error)) return false;
-    Tally(before, attempts, outcome);
-    return true;
+    // Placed after the fix, on the text as it now stands.
+    Tally(before, FixResults(db, style, runner), outcome);
+    return CheckDocument(db, style, CheckScope::kDocument, nullptr, &outcome->left, error);
 }
 
 std::string SummarizeFix(const FixOutcome& o) {
@@ -295,7 +311,7 @@ std::string SummarizeFix(const FixOutcome& o) {
         line += " and " + std::to_string(o.madeByRepairs) + " that repairs made;";
     else
         line += ",";
-    return line + " fixed " + std::to_string(o.fixed.size()) + ", left " + std::to_string(o.left.size());
+    return line + " fixed " + std::to_string(o.fixed.size()) + ", left " + std::to_string(o.failed.size());
 }
 
 std::string DescribeFinding(const Finding& f) {
@@ -306,6 +322,7 @@ std::string DescribeFinding(const Finding& f) {
     if (!f.category.empty()) line += " (" + f.category + ")";
     line += ": " + f.violation;
     if (!f.recommendedFix.empty()) line += " -- " + f.recommendedFix;
+    if (f.fixedBy > 0) line += " -- fixed by rule " + std::to_string(f.fixedBy);
     if (!f.reason.empty()) line += " -- not fixed: " + f.reason;
     return line;
 }

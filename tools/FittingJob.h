@@ -19,11 +19,12 @@ struct Finding {
     int32 page = 0;              // 1-based in the document's page order; 0 when the text lies on no page (overset)
     int32 story = 0;             // 1-based in the document's story list
     int32 position = -1;         // where the violation's text starts in its story (-1: unknown)
-    int32 rule = 0;              // 1-based position in the style of the rule that reported (or fixed) it
+    int32 rule = 0;              // 1-based position in the style of the rule that found it
     std::string category;        // the rule's category, translated
     std::string violation;       // the violation's description, translated
     std::string recommendedFix;  // translated
     bool fixed = false;          // for fix attempts: a rule fixed it
+    int32 fixedBy = 0;           // the rule of another kind whose repair removed it (0: its own, or none)
     std::string reason;          // for fix attempts that failed: why, translated
     // Where a check finds the same violation again: the kind that reported it, and the paragraph's start for a
     // paragraph rule, the column (its parcel key) for a column rule, 0 for a story rule.
@@ -48,14 +49,15 @@ enum class CheckScope { kStory, kDocument };
 bool CheckDocument(IDataBase* db, IVessaStyle* style, CheckScope scope, const Progress& progress,
                    std::vector<Finding>* found, std::string* error);
 
-// What a fix did, told by the text it leaves: every violation that a check found before it, or that the fix
-// found on its way (repairs move text and can make violations, which later repairs fix), is fixed or left.
-// found + madeByRepairs = fixed + left.
+// What a fix did, as the runner's results settled on the text it leaves tell: every violation that a check
+// found before it, or that the fix found on its way (repairs move text and can make violations, which later
+// repairs fix), is fixed or not, once, under the rule that found it. found + madeByRepairs = fixed + failed, and
+// what failed is what a check finds after the fix (left), each with the reason.
 struct FixOutcome {
     size_t found = 0;             // violations a check found before the fix
     size_t madeByRepairs = 0;     // violations the fix found that were not there before it
     std::vector<Finding> fixed;   // gone at the end: repaired, or removed by another violation's repair
-    std::vector<Finding> failed;  // attempted and there at the end, with the reason
+    std::vector<Finding> failed;  // there at the end, with the reason (tried and not fixed, or not reached)
     std::vector<Finding> left;    // what a check finds after the fix
 };
 
@@ -63,11 +65,12 @@ struct FixOutcome {
 bool FixDocument(IDataBase* db, IVessaStyle* style, const Progress& progress, FixOutcome* outcome, std::string* error);
 
 // What a fix did, in a few words: "found F violations, fixed X, left L", or "found F violations and M that repairs
-// made; fixed X, left L" when repairs made violations that the fix then found.
+// made; fixed X, left L" when repairs made violations that the fix then found (L: those it could not fix).
 std::string SummarizeFix(const FixOutcome& outcome);
 
 // One line for a finding: "page P, story S, character C, rule R (Category): violation -- recommended fix",
-// with " -- not fixed: reason" after a failed attempt.
+// with " -- fixed by rule N" when a repair of another rule removed it, " -- not fixed: reason" after a failed
+// attempt.
 std::string DescribeFinding(const Finding& finding);
 
 }  // namespace corvane::tools

@@ -306,14 +306,7 @@ ErrorCode VessaGUIHelper::FixFoundRuleViolations(IVessaFitTypeSuite* suite, IVes
 void VessaGUIHelper::WarnOfUnfixed(const IPellixRuleRunner* runner) const {
     // Something that was tried and could not be fixed; nothing tried, nothing to warn about.
     bool unfixed = false;
-    for (int32 i = 0; i < runner->GetFixResultCount(); ++i) {
-        ClassID ruleClass;
-        PMString violation, recommended;
-        Host::TextRange range;
-        int16 fixed = 0;
-        runner->GetFixResultInfo(i, ruleClass, violation, recommended, range, fixed);
-        if (!fixed) unfixed = true;
-    }
+    for (int32 i = 0; i < runner->GetFixResultCount() && !unfixed; ++i) unfixed = runner->GetFixResult(i).fixed == 0;
     if (unfixed)
         (void)CAlert::WarningAlertWithDontShowAgain(Key("0xBA400kErrorCannotFixWarningStringKey"),
                                                     kCannotFixAlertID);  // a warning: any answer goes on

@@ -103,6 +103,12 @@ public:
     virtual void SetPellixStyle(const UIDRef& style) = 0;
 
     virtual RuleCategory GetCategory() const = 0;
+    // The character by which a violation of `category` found on `range` stands in its text: a column violation
+    // by its last one (the column rules judge the column that holds it, whatever text before it the range
+    // begins with), any other by its first.
+    static TextIndex JudgedCharacter(RuleCategory category, const Host::TextRange& range) {
+        return category == kColumnRule ? std::max(range.Start(), range.End() - 1) : range.Start();
+    }
     // Tries to repair the violation on the range; `fixed` becomes nonzero when it is gone.
     virtual ErrorCode Execute(Host::TextRange range, bool16& fixed) = 0;
     // True when the rule holds on the range; otherwise the two texts describe the violation and its fix.

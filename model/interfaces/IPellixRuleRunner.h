@@ -127,6 +127,23 @@ public:
     virtual UID GetRuleOfFixResult(int32 index) const = 0;
     // Why no rule fixed fix result `index` (a string key); empty when it was fixed or the index is outside.
     virtual PMString GetFixResultReason(int32 index) const = 0;
+    // Fix result `index` with all the runner tells of it (an index outside the list: the defaults).
+    struct FixResultInfo {
+        ClassID ruleClass;
+        PMString violation;
+        PMString recommendedFix;
+        Host::TextRange range;
+        int16 fixed = 0;
+        UID rule = kInvalidUID;  // GetRuleOfFixResult
+        PMString reason;         // GetFixResultReason
+    };
+    FixResultInfo GetFixResult(int32 index) const {
+        FixResultInfo info;
+        GetFixResultInfo(index, info.ruleClass, info.violation, info.recommendedFix, info.range, info.fixed);
+        info.rule = GetRuleOfFixResult(index);
+        info.reason = GetFixResultReason(index);
+        return info;
+    }
     // True when the all-violations list is not empty.
     virtual bool16 HasRuleViolations() const = 0;
 

@@ -63,8 +63,9 @@ public:
         UIDList rules;
         RuleCategory category = IPellixRule::kNoRuleCategory;
         ParcelKey column;
-        // The look of the fix-all in which a repair removed it (fixUntilSettled).
+        // The look of the fix-all in which a repair removed it, and the last look that tried it (fixUntilSettled).
         int32 keptInLook = -1;
+        int32 triedInLook = -1;
     };
     using FindResults = std::vector<PellixFindResult>;
 
@@ -181,12 +182,14 @@ private:
     // The fix results from `first` on then tell what the text holds at the end. `pass` searches without fixing
     // when its argument is 0.
     ErrorCode fixUntilSettled(const std::function<ErrorCode(int16 fix)>& pass);
-    // Records as not fixed what a search (`pass` without fixing) finds that the fix results from `first` on do
-    // not hold: violations that the repairs of the last look left where the search had been.
-    void recordViolationsNotTried(const std::function<ErrorCode(int16 fix)>& pass, size_t first);
-    // Brings the fix results from `first` on to the text as it now stands: fixed when the violation is gone,
-    // not fixed when it is there.
-    void settleFixResultsSince(size_t first);
+    // What `pass` finds without fixing, searched apart: the lists, the violation shown, the viewed list, the end
+    // flag and the index stay as they were.
+    FindResults searchApart(const std::function<ErrorCode(int16 fix)>& pass);
+    // Brings the fix results from `first` on to the text as it now stands: a violation is there when `found` (a
+    // search of the text) holds it, or, without a search, when the last look (which kept no repair) tried it.
+    // Each is fixed when it is gone and not fixed when it is there; what the search found that no result stands
+    // for is recorded as not reached.
+    void settleFixResultsSince(size_t first, const FindResults* found);
 
     // ---- Navigation (RunnerNavigation.cpp) ----
     // The first step after a search: the nearest violation in the direction from the user's selection.

@@ -25,7 +25,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <set>
+#include <utility>
 
 using namespace corvane::model;
 
@@ -52,6 +54,22 @@ constexpr const char* kNotReachedReason = "0xBA400kFixAllEndedBeforeItReasonKey"
 
 using FixResult = PellixRuleRunner::PellixFixResult;
 
+// Gives a variable back the value it had when this was made (or replaced, by the replacement), however the
+// scope ends.
+template <class T>
+class SavedValue {
+public:
+    explicit SavedValue(T& value) : fValue(value), fSaved(value) {}
+    SavedValue(T& value, T replacement) : fValue(value), fSaved(std::exchange(value, std::move(replacement))) {}
+    ~SavedValue() { fValue = std::move(fSaved); }
+    SavedValue(const SavedValue&) = delete;
+    SavedValue& operator=(const SavedValue&) = delete;
+
+private:
+    T& fValue;
+    T fSaved;
+};
+
 // Runs `fix` (a search that fixes what it finds) as one undo step, kept whatever the search returns; an
 // exception rolls every fix of it back.
 template <class Fix>
@@ -77,12 +95,12 @@ bool StillViolated(const UIDList& rules, const Host::TextRange& range) {
     return false;
 }
 
-// The column holding the text of a column violation's range (its last character, which the column rules
-// judge by).
+// The column holding the text of a column violation's range.
 ParcelKey ColumnHolding(const Host::TextRange& range) {
     InterfacePtr<ITextModel> model = ModelOf(range);
     InterfacePtr<ITextParcelList> list(model ? LayoutUtils::QueryTextParcelList(model, range.Start()) : nullptr);
-    return list ? list->GetParcelContaining(std::max(range.Start(), range.End() - 1)) : ParcelKey();
+    return list ? list->GetParcelContaining(IPellixRule::JudgedCharacter(IPellixRule::kColumnRule, range))
+                : ParcelKey();
 }
 
 // Where a check would now find the violation of a fix result: a column violation where its column's text now
@@ -171,8 +189,7 @@ public:
         }
         const auto own = std::find(fColumns.begin(), fColumns.end(), list->GetParcelContaining(range.Start()));
         fOwnColumn = static_cast<TextIndex>(own - fColumns.begin());
-        fOwnText = rule->GetCategory() == IPellixRule::kColumnRule ? std::max(range.Start(), range.End() - 1)
-                                                                     : range.Start();
+        fOwnText = IPellixRule::JudgedCharacter(rule->GetCategory(), range);
         // The repaired rule first, then the style's other paragraph and column rules.
         fRules.emplace_back(rule, UseDefaultIID());
         InterfacePtr<IVessaStyle> style(rule->GetPellixStyle(), UseDefaultIID());
@@ -371,6 +388,7 @@ bool PellixRuleRunner::executeFindResult(const PellixFindResult& result) {
     if (!StillViolated(result.rules, result.range)) return false;
     CmdUtils::AbortableSequence sequence;
     PellixFixResult outcome = RecordOf(result);
+    outcome.triedInLook = fLook;
     for (int32 i = 0; i < result.rules.Length() && !outcome.fixed; ++i) {
         const UIDRef ref = result.rules.GetRef(i);
         InterfacePtr<IPellixRule> rule(ref, UseDefaultIID());
@@ -425,12 +443,29 @@ void PellixRuleRunner::attemptStoryRepairs() {
     for (const PellixFindResult& result : found) executeFindResult(result);
 }
 
-void PellixRuleRunner::settleFixResultsSince(size_t first) {
+void PellixRuleRunner::settleFixResultsSince(size_t first, const FindResults* found) {
+    std::vector<PellixFixResult> foundNow;
+    if (found) std::transform(found->begin(), found->end(), std::back_inserter(foundNow), RecordOf);
+    std::vector<bool> matched(foundNow.size());
     for (size_t i = first; i < fFixResults.size(); ++i) {
         PellixFixResult& result = fFixResults[i];
-        const Host::TextRange now = RangeNow(result);
-        const bool there = now.IsValid() && StillViolated(result.rules, now);
-        if (result.column.IsValid() && now.IsValid()) result.range = now;
+        // Without a search, the last look kept no repair: the text is as its search found it, and it tried
+        // everything it found.
+        bool there = result.triedInLook == fLook;
+        if (found) {
+            const auto same = std::find_if(foundNow.begin(), foundNow.end(),
+                                           [&](const PellixFixResult& f) { return SameViolation(f, result); });
+            there = same != foundNow.end();
+            if (there) {
+                // Told as the search found it, where it found it.
+                matched[static_cast<size_t>(same - foundNow.begin())] = true;
+                result.range = same->range;
+                result.violation = same->violation;
+                result.recommendedFix = same->recommendedFix;
+            }
+        }
+        // A column violation's range follows its column's text, where a check would look for it.
+        if (const Host::TextRange now = RangeNow(result); !there && now.IsValid()) result.range = now;
         if (there && result.fixed) {
             // Refused repairs keep fixed violations fixed; this one went back where a repair's reach was not
             // foreseen.
@@ -441,6 +476,14 @@ void PellixRuleRunner::settleFixResultsSince(size_t first) {
             result.fixed = kTrue;
             result.reason = PMString();
         }
+    }
+    // What the search found that no attempt stands for: violations that the repairs of the last look left where
+    // the search had been, never tried.
+    for (size_t f = 0; f < foundNow.size(); ++f) {
+        if (matched[f]) continue;
+        PellixFixResult& record = fFixResults.emplace_back(std::move(foundNow[f]));
+        record.rule = record.rules.GetRef(0);
+        record.reason = PMString(kNotReachedReason);
     }
 }
 
@@ -464,26 +507,25 @@ ErrorCode PellixRuleRunner::fixUntilSettled(const std::function<ErrorCode(int16 
         attemptStoryRepairs();
         settled = result != kSuccess || fKeptRepairs == 0;
     }
-    // The last look kept repairs: what they left where the search had been was never tried.
-    if (!settled) recordViolationsNotTried(pass, first);
-    settleFixResultsSince(first);
+    // A last look that ran through and kept nothing found what the text holds; otherwise a search tells.
+    if (result == kSuccess && fKeptRepairs == 0) {
+        settleFixResultsSince(first, nullptr);
+    } else {
+        const FindResults found = searchApart(pass);
+        settleFixResultsSince(first, &found);
+    }
     return result;
 }
 
-void PellixRuleRunner::recordViolationsNotTried(const std::function<ErrorCode(int16 fix)>& pass, size_t first) {
-    FindResults found;
-    std::swap(fAll, found);
+PellixRuleRunner::FindResults PellixRuleRunner::searchApart(const std::function<ErrorCode(int16 fix)>& pass) {
+    // The search fills lists of its own: what the caller is shown, stepped through and told to fix stays.
+    const SavedValue<FindResults> all(fAll, {}), toFix(fToFix), viewed(fViewed);
+    const SavedValue current(fCurrent);
+    const SavedValue passedEnd(fPassedEnd);
+    const SavedValue index(fViolationIndex);
+    const SavedValue checked(fLastChecked);
     (void)pass(kFalse);  // what it finds is all that counts
-    std::swap(fAll, found);
-    for (const PellixFindResult& violation : found) {
-        PellixFixResult record = RecordOf(violation);
-        const auto begin = fFixResults.begin() + static_cast<std::ptrdiff_t>(first);
-        if (std::any_of(begin, fFixResults.end(), [&](const PellixFixResult& r) { return SameViolation(r, record); }))
-            continue;
-        record.rule = violation.rules.GetRef(0);
-        record.reason = PMString(kNotReachedReason);
-        fFixResults.push_back(std::move(record));
-    }
+    return std::move(fAll);
 }
 
 void PellixRuleRunner::executeViolatedRules() {

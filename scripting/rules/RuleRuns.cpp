@@ -80,20 +80,17 @@ ScriptData Results(const IPellixRuleRunner* runner, bool fix, const IScriptReque
     std::vector<ScriptData> entries;
     const int32 count = fix ? runner->GetFixResultCount() : runner->GetAllRuleViolationCount();
     for (int32 n = 0; n < count; ++n) {
-        ClassID ruleClass;
-        PMString violation, recommendation;
-        Host::TextRange range;
-        int16 fixed = 0;
+        IPellixRuleRunner::FixResultInfo result;  // a found violation is one that is not fixed
         if (fix)
-            runner->GetFixResultInfo(n, ruleClass, violation, recommendation, range, fixed);
+            result = runner->GetFixResult(n);
         else
-            runner->GetRuleViolationInfo(n, ruleClass, violation, recommendation, range);
-        InterfacePtr<IScript> text = TextObjectOf(range, data);
+            runner->GetRuleViolationInfo(n, result.ruleClass, result.violation, result.recommendedFix, result.range);
+        InterfacePtr<IScript> text = TextObjectOf(result.range, data);
         if (!text) break;
         ScriptData kind;
-        kind.SetEnumeration(RuleKindEnumerator(ruleClass));
+        kind.SetEnumeration(RuleKindEnumerator(result.ruleClass));
         ScriptData entry;
-        entry.SetList({kind, ScriptData::FromReal(fixed ? 1.0 : 0.0), MakeObjectData(text)});
+        entry.SetList({kind, ScriptData::FromReal(result.fixed ? 1.0 : 0.0), MakeObjectData(text)});
         entries.push_back(entry);
     }
     ScriptData list;

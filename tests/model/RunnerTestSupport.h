@@ -16,8 +16,10 @@
 #include "objmodel/CPMUnknown.h"
 #include "objmodel/IDataBase.h"
 #include "objmodel/Utils.h"
+#include "support/EveryKindStyle.h"
 #include "support/ScriptedAlerts.h"
 
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -146,33 +148,10 @@ public:
         }
         return vessa;
     }
-    // A style of the document holding one rule of every kind, each adjusting every attribute its kind offers
-    // within the style's limits; the at-least line-count rule may also grow the frame, and the table rule only
-    // keeps rows together (so that its repairs change row keeps).
+    // A style of the document holding one rule of every kind (NewEveryKindStyle).
     InterfacePtr<IVessaStyle> EveryKindStyle() {
-        static const ClassID kKinds[] = {
-#define PELLIX_RULE_KIND(Class, ...) k##Class##Boss,
-#include "model/interfaces/RuleKinds.def"
-        };
-        const UID uid = fDB->NewUID(kVessaStyleBoss);
-        InterfacePtr<IVessaStyle> style(fDB, uid, UseDefaultIID());
-        Utils<IPellixPrivateUtils> utils;
-        for (ClassID kind : kKinds) {
-            InterfacePtr<IPellixRule> rule(fDB, fDB->NewUID(kind), UseDefaultIID());
-            IPellixRule::AttributeList records;
-            for (IPellixRule::PellixAttributeInfo r : utils->GetPossibleAttributes(kind, style)) {
-                if (r.kind == IPellixRule::KeepRowsTogether) r.keepRowsFirst = r.keepRowsSecond = kTrue;
-                records.push_back(r);
-            }
-            if (kind == kPellixRuleFitParagraphToMinLineCountBoss)
-                records.push_back(utils->getDefaultAttributeInfo(IPellixRule::TextFrameHeight, style));
-            if (kind == kPellixRuleFixTableWidowsOrphansBoss)
-                std::erase_if(records, [](const auto& r) { return r.kind != IPellixRule::KeepRowsTogether; });
-            rule->SetPellixStyle(UIDRef(fDB, uid));
-            rule->SetAttributesToAdjust(records);
-            rule->SetAllParaSelected(kTrue);
-            EXPECT_EQ(style->AddPellixRule(rule), kSuccess);
-        }
+        InterfacePtr<IVessaStyle> style = NewEveryKindStyle(fDB);
+        EXPECT_EQ(style->GetPellixRuleCount(), static_cast<int32>(std::size(kEveryRuleKind)));
         return style;
     }
     ProbeRule& Probe(size_t n = 0) { return *static_cast<ProbeRule*>(fProbes.at(n).get()); }
