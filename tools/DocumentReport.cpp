@@ -5,7 +5,7 @@
 #include "app/Session.h"
 #include "base/IDHash.h"
 #include "base/InputFile.h"
-#include "base/InputLimits.h"
+#include "db/DataBase.h"
 #include "desc/DocumentDescription.h"
 #include "draw/LayoutWalk.h"
 #include "layout/ILayoutUtils.h"
@@ -26,13 +26,21 @@ using host::draw::ParcelLines;
 
 namespace {
 
-// Whether `bytes` read from `path` are a document description rather than a saved document: a .json file, or
-// text that starts like JSON. A saved document starts with its magic, never with these.
-bool IsDescription(const std::string& path, const std::string& bytes) {
+// What kind of document a file holds, told by its first bytes: a saved document begins with its magic, a
+// description (JSON) with '{' or '[' after white space (and perhaps a byte order mark). The name decides only
+// between the two readers' messages for a file that is neither.
+enum class DocumentKind { kDescription, kSavedDocument };
+
+constexpr size_t kKindBytes = 4096;
+
+DocumentKind KindOf(const std::string& path, const std::string& start) {
+    if (host::db::DataBase::IsSavedFileStart(start)) return DocumentKind::kSavedDocument;
+    const size_t bom = start.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
+    const size_t first = start.find_first_not_of(" \t\r\n", bom);
+    if (first == std::string::npos || start[first] == '{' || start[first] == '[') return DocumentKind::kDescription;
     std::string extension = std::filesystem::path(path).extension().string();
     for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    const size_t first = bytes.find_first_not_of(" \t\r\n");
-    return extension == ".json" || (first != std::string::npos && (bytes[first] == '{' || bytes[first] == '['));
+    return extension == ".json" ? DocumentKind::kDescription : DocumentKind::kSavedDocument;
 }
 
 }  // namespace
@@ -44,23 +52,23 @@ IDataBase* LoadDocument(const std::string& path, std::string* error) {
         *error = "no host session";
         return nullptr;
     }
-    std::string bytes;
-    const size_t largest = std::max(host::limits::kLargestDescription, host::limits::kLargestSavedDocument);
-    if (host::base::ReadInputFile(path, largest, &bytes, error) != host::base::InputFileResult::kRead) return nullptr;
-    if (bytes.empty()) {
+    // Only the start is read here: each reader checks the size against its own limit before it reads on.
+    std::string start;
+    if (host::base::ReadInputFileStart(path, kKindBytes, &start, error) != host::base::InputFileResult::kRead)
+        return nullptr;
+    if (start.empty()) {
         *error = path + ": the file is empty";
         return nullptr;
     }
     std::string message;
-    if (IsDescription(path, bytes)) {
+    if (KindOf(path, start) == DocumentKind::kDescription) {
         host::desc::Built built;
-        if (host::desc::Read(bytes, &built, &message) != kSuccess || !built.document.GetDataBase()) {
-            *error = path + ": " + message;
+        if (host::desc::ReadFile(path, &built, &message) != kSuccess || !built.document.GetDataBase()) {
+            *error = message.rfind(path + ": ", 0) == 0 ? message : path + ": " + message;
             return nullptr;
         }
         return built.document.GetDataBase();
     }
-    bytes = std::string();  // the database reads the file itself
     UIDRef document;
     if (app->OpenDocument(path, &document, &message) != kSuccess || !document.GetDataBase()) {
         *error = message.empty() ? path + ": not a document" : message;

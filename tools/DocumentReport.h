@@ -8,10 +8,10 @@ class IDataBase;
 
 namespace corvane::tools {
 
-// Opens `path` in the running session: a document description (a .json file, or text starting with '{' or
-// '[') or a saved document. The document's database; nil, with `error` saying why, when the path is no
-// regular file that can be read (a folder, a device), is larger than the largest input, or is not a valid
-// document.
+// Opens `path` in the running session: a saved document or a document description, told apart by the file's
+// first bytes (the name only chooses the message for a file that is neither). The document's database; nil,
+// with `error` saying why, when the path is no regular file that can be read (a folder, a device), is larger
+// than the largest input of its kind (refused before it is read), or is not a valid document.
 IDataBase* LoadDocument(const std::string& path, std::string* error);
 
 // The composition of a document as text, composing every story:

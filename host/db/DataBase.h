@@ -15,9 +15,10 @@
 // Files. A saved database is: the magic "CRVNDB\r\n", the format version, the data version of each plug-in
 // whose classes or implementations have data in it, the root UID, the next free UID, the objects (UID,
 // class, then per persistent implementation its ID and a length-framed block of data), and a 64-bit
-// checksum. Opening checks every count and length against what is left of the file and refuses a corrupt
-// or truncated file with kCorruptDataError and a message; a folder, a device or a file larger than the
-// largest saved document (base/InputLimits.h) is refused before it is read. A file's UIDs stay below
+// checksum. Opening reads the file as its structure says, checking every count and length against what is left
+// of the file before reading on, and refuses a corrupt or truncated file with kCorruptDataError and a message
+// (a file that is no saved document is refused by its magic, having read 8 bytes); a folder, a device or a
+// file larger than the largest saved document (base/InputLimits.h) is refused before it is read. A file's UIDs stay below
 // kLargestStoredUID, so that there is always room for new objects; NewUID never hands out a UID in use. Objects of unknown classes and data of unknown
 // implementations (a plug-in is missing) are kept as they are and saved again unchanged. Opening runs the
 // conversion providers for plug-ins whose stored data is older (db/IConversionProvider.h), then reads every
@@ -29,8 +30,13 @@
 
 #include <map>
 #include <memory>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
+
+namespace host::base {
+class InputFile;
+}
 
 namespace host::db {
 
@@ -60,6 +66,8 @@ public:
     // the second conversion phase).
     const std::vector<PluginID>& GetOutdatedPlugIns() const { return fOutdated; }
 
+    // Whether `start`, the first bytes of a file (at least 8 of them), begin the way every saved database does.
+    static bool IsSavedFileStart(std::string_view start);
     // The checksum a saved file ends with, over the `size` bytes before it.
     static uint64 FileChecksum(const uint8* data, size_t size);
 
@@ -132,7 +140,7 @@ private:
     // Writes the saved file, with these plug-in data versions, beside `path` and renames it over `path`; false
     // when a write failed (the old file is then untouched).
     bool WriteFile(const std::string& path, const std::map<PluginID, PluginDataVersion>& versions);
-    std::string ReadFileImage(const std::vector<uint8>& bytes);
+    std::string ReadFileImage(host::base::InputFile& file);
     bool Convert(std::string* message);
     bool LoadAll(std::string* message);
 

@@ -82,41 +82,87 @@ private:
     uint64 fChecksum = kChecksumBasis;
 };
 
-// Reads the file's structure; every count is checked against what is left before anything is allocated.
+// Reads the file's structure from the file as it goes, summing the bytes on the way: every count and length is
+// checked against what is left of the file before anything is allocated or read for it, so that a file is read
+// only as far as its own structure says, and a damaged one is refused having read little of it.
 class FileReader {
 public:
-    explicit FileReader(const std::vector<uint8>& bytes) : fStream(bytes) {}
+    explicit FileReader(host::base::InputFile& file) : fFile(file), fBuffer(kBufferSize) {}
 
     template <class T>
     T Get(const char* what) {
         T v{};
-        if (fError.empty()) {
-            fStream.XferBytes(&v, sizeof v);
-            if (fStream.HasError()) Fail(std::string("truncated file: ") + what + " is missing");
-        }
+        if (fError.empty() && !Take(&v, sizeof v)) Fail(std::string("truncated file: ") + what + " is missing");
         return v;
     }
     int32 Count(const char* what, size_t minBytesEach) {
         const int32 n = Get<int32>(what);
-        if (fError.empty() && !fStream.CheckCount(n, minBytesEach))
+        if (fError.empty() && (n < 0 || static_cast<size_t>(n) > Remaining() / minBytesEach))
             Fail(std::string(what) + " " + std::to_string(static_cast<uint32>(n)) +
                  " is larger than what is left of the file (truncated or corrupt)");
         return fError.empty() ? n : 0;
     }
-    std::vector<uint8> Bytes(size_t n) {
+    std::vector<uint8> Bytes(size_t n, const char* what) {
+        if (!fError.empty() || n > Remaining()) {
+            Fail(std::string("truncated file: ") + what + " is missing");
+            return {};
+        }
         std::vector<uint8> v(n);
-        if (fError.empty()) fStream.XferBytes(v.data(), n);
+        if (!Take(v.data(), n)) Fail(std::string("truncated file: ") + what + " is missing");
         return v;
     }
     void Fail(const std::string& message) {
         if (fError.empty()) fError = message;
     }
     const std::string& Error() const { return fError; }
-    size_t Position() const { return fStream.Position(); }
-    size_t Remaining() const { return fStream.Remaining(); }
+    size_t Position() const { return fPosition; }
+    size_t Remaining() const { return fFile.Size() - fPosition; }
+    // The checksum of the bytes read so far.
+    uint64 Sum() const { return fSum; }
 
 private:
-    MemoryReadStream fStream;
+    // Copies the next `n` bytes to `data`; false when the file ends before them or reading fails.
+    bool Take(void* data, size_t n) {
+        if (n > Remaining()) return false;
+        auto* to = static_cast<uint8*>(data);
+        while (n > 0) {
+            if (fNext == fEnd && !Refill(n)) return false;
+            if (fNext == fEnd) {
+                // A large block goes straight to its place.
+                const size_t got = fFile.Read(to, n, &fError);
+                Consumed(to, got);
+                if (got < n) return false;
+                return true;
+            }
+            const size_t part = std::min(n, fEnd - fNext);
+            std::memcpy(to, fBuffer.data() + fNext, part);
+            Consumed(to, part);
+            fNext += part;
+            to += part;
+            n -= part;
+        }
+        return true;
+    }
+    // Fills the buffer for a request of `wanted` bytes, unless the request is as large as the buffer; false
+    // when the file ends early or reading fails.
+    bool Refill(size_t wanted) {
+        if (wanted >= kBufferSize) return true;
+        const size_t ask = std::min(kBufferSize, Remaining());
+        fNext = 0;
+        fEnd = fFile.Read(fBuffer.data(), ask, &fError);
+        return fEnd == ask;
+    }
+    void Consumed(const uint8* data, size_t n) {
+        fSum = Checksum(data, n, fSum);
+        fPosition += n;
+    }
+
+    static constexpr size_t kBufferSize = 64 * 1024;
+    host::base::InputFile& fFile;
+    std::vector<uint8> fBuffer;
+    size_t fNext = 0, fEnd = 0;  // the unread part of the buffer
+    size_t fPosition = 0;
+    uint64 fSum = kChecksumBasis;
     std::string fError;
 };
 
@@ -198,6 +244,10 @@ ErrorCode DataBase::Save() { return fPath.empty() ? kInvalidParameterError : Sav
 
 // ---- opening ---------------------------------------------------------------------------------------------
 
+bool DataBase::IsSavedFileStart(std::string_view start) {
+    return start.size() >= sizeof kMagic && std::memcmp(start.data(), kMagic, sizeof kMagic) == 0;
+}
+
 uint64 DataBase::FileChecksum(const uint8* data, size_t size) { return Checksum(data, size); }
 
 std::unique_ptr<DataBase> DataBase::Open(const std::string& path, ErrorCode* error, std::string* message) {
@@ -206,25 +256,23 @@ std::unique_ptr<DataBase> DataBase::Open(const std::string& path, ErrorCode* err
         if (message) *message = path + ": " + text;
         return nullptr;
     };
-    std::string file, why;
-    switch (host::base::ReadInputFile(path, host::limits::kLargestSavedDocument, &file, &why)) {
+    host::base::InputFile file;
+    std::string why;
+    switch (file.Open(path, host::limits::kLargestSavedDocument, &why)) {
     case host::base::InputFileResult::kRead: break;
     case host::base::InputFileResult::kUnreadable:
         if (error) *error = kFileNotFoundError;
         if (message) *message = why;
         return nullptr;
     case host::base::InputFileResult::kTooLarge:
-        if (error) *error = kCorruptDataError;
-        if (message) *message = why;
-        return nullptr;
+        return fail(kCorruptDataError, "is larger than the largest saved document (" +
+                                           std::to_string(host::limits::kLargestSavedDocument) + " bytes)");
     }
-    const std::vector<uint8> bytes(file.begin(), file.end());
-    file = std::string();
 
     auto db = std::make_unique<DataBase>(PMString(std::filesystem::path(path).filename().string()));
     db->fPath = path;
     db->fFromFile = true;
-    if (std::string problem = db->ReadFileImage(bytes); !problem.empty()) return fail(kCorruptDataError, problem);
+    if (std::string problem = db->ReadFileImage(file); !problem.empty()) return fail(kCorruptDataError, problem);
 
     for (const auto& kv : db->fStoredVersions) {
         IPlugIn* plugin = kv.first.IsValid() ? host::objmodel::PlugInManager::FindPlugIn(kv.first) : nullptr;
@@ -246,9 +294,9 @@ std::unique_ptr<DataBase> DataBase::Open(const std::string& path, ErrorCode* err
 }
 
 // Reads the structure of a file into stored object data; the problem found, or nothing.
-std::string DataBase::ReadFileImage(const std::vector<uint8>& bytes) {
-    FileReader in(bytes);
-    const std::vector<uint8> magic = in.Bytes(sizeof kMagic);
+std::string DataBase::ReadFileImage(host::base::InputFile& file) {
+    FileReader in(file);
+    const std::vector<uint8> magic = in.Bytes(sizeof kMagic, "the magic");
     if (!in.Error().empty() || std::memcmp(magic.data(), kMagic, sizeof kMagic) != 0)
         return "not a database file (bad magic)";
     const uint32 format = in.Get<uint32>("the format version");
@@ -281,15 +329,14 @@ std::string DataBase::ReadFileImage(const std::vector<uint8>& bytes) {
         for (int32 k = 0; k < nFrames && in.Error().empty(); ++k) {
             const ImplementationID impl(in.Get<uint32>("an implementation ID"));
             const int32 length = in.Count("the data length", 1);
-            r.stored.push_back(Frame{impl, in.Bytes(static_cast<size_t>(length))});
+            r.stored.push_back(Frame{impl, in.Bytes(static_cast<size_t>(length), "an implementation's data")});
         }
         maxUID = std::max(maxUID, uid.Get());
     }
-    const size_t checked = in.Position();
+    const uint64 expected = in.Sum();
     const uint64 sum = in.Get<uint64>("the checksum");
     if (in.Error().empty() && in.Remaining() != 0) in.Fail("unexpected data after the end");
-    if (in.Error().empty() && sum != Checksum(bytes.data(), checked))
-        in.Fail("checksum mismatch (the file is damaged)");
+    if (in.Error().empty() && sum != expected) in.Fail("checksum mismatch (the file is damaged)");
     if (in.Error().empty() && fRoot.IsValid() && !IsValidUID(fRoot)) in.Fail("the root object is missing");
     constexpr uint32 kLargestOpenedUID = kLargestStoredUID - kRoomForNewObjects;
     if (in.Error().empty() && (fNextUID > kLargestOpenedUID || maxUID >= kLargestOpenedUID))

@@ -122,7 +122,10 @@ ErrorCode ReadFile(const std::string& path, Built* built, std::string* message) 
     switch (base::ReadInputFile(path, limits::kLargestDescription, &text, &why)) {
     case base::InputFileResult::kRead: return Read(text, built, message);
     case base::InputFileResult::kTooLarge:
-        if (message) *message = why;
+        // Refused by its size, before anything is read or allocated for it.
+        if (message)
+            *message = path + ": is larger than the largest description (" +
+                       std::to_string(limits::kLargestDescription) + " bytes)";
         return kLayoutDescriptionError;
     case base::InputFileResult::kUnreadable: break;
     }

@@ -25,7 +25,8 @@ struct Built {
 // an unknown key, a value out of range, a style or story that does not exist, ...) the result is
 // kLayoutDescriptionError with `message` naming the problem, and no document is left open.
 ErrorCode Read(const std::string& json, Built* built, std::string* message = nullptr);
-// The same from a file (kFileNotFoundError when it cannot be read).
+// The same from a file (kFileNotFoundError when it cannot be read); a file larger than the largest
+// description is refused by its size, before it is read.
 ErrorCode ReadFile(const std::string& path, Built* built, std::string* message = nullptr);
 
 }  // namespace host::desc

@@ -159,17 +159,20 @@ TEST_F(CorvaneHost, DescribesTheLoadedPlugIns) {
     EXPECT_TRUE(missing.out.empty());
 }
 
+// Saves the document kFixture describes at `path`, in the document format whatever the name.
+void SaveFixture(const fs::path& path) {
+    HostSession session;
+    host::desc::Built built;
+    std::string message;
+    ASSERT_EQ(host::desc::Read(kFixture, &built, &message), kSuccess) << message;
+    InterfacePtr<IDocument> doc(built.document, UseDefaultIID());
+    ASSERT_EQ(session.Application()->SaveDocumentAs(doc, path.string()), kSuccess);
+}
+
 // A saved document answers like the description it was made from.
 TEST_F(CorvaneHost, ReadsSavedDocuments) {
     const fs::path saved = fDir / "doc.cvd";
-    {
-        HostSession session;
-        host::desc::Built built;
-        std::string message;
-        ASSERT_EQ(host::desc::Read(kFixture, &built, &message), kSuccess) << message;
-        InterfacePtr<IDocument> doc(built.document, UseDefaultIID());
-        ASSERT_EQ(session.Application()->SaveDocumentAs(doc, saved.string()), kSuccess);
-    }
+    ASSERT_NO_FATAL_FAILURE(SaveFixture(saved));
     const Result fromJson = Run({"info", File("doc.json", kFixture)});
     const Result fromSaved = Run({"info", saved.string()});
     ASSERT_EQ(fromSaved.exit, 0) << fromSaved.err;
@@ -181,6 +184,54 @@ TEST_F(CorvaneHost, ReadsSavedDocuments) {
     const Result truncated = Run({"info", cut});
     EXPECT_EQ(truncated.exit, 1);
     EXPECT_THAT(truncated.err, HasSubstr("cut.cvd"));
+}
+
+// A file's kind is told by its content: a saved document named .json and a description named .cvd open as
+// what they are.
+TEST_F(CorvaneHost, TellsDescriptionsAndSavedDocumentsApartByTheirContent) {
+    const fs::path saved = fDir / "saved.json";
+    ASSERT_NO_FATAL_FAILURE(SaveFixture(saved));
+    const Result fromJson = Run({"info", File("doc.json", kFixture)});
+    ASSERT_EQ(fromJson.exit, 0) << fromJson.err;
+    for (const std::string& doc : {saved.string(), File("description.cvd", std::string("\n ") + kFixture)}) {
+        const Result r = Run({"info", doc});
+        EXPECT_EQ(r.exit, 0) << r.err;
+        EXPECT_EQ(r.out, fromJson.out) << doc;
+    }
+}
+
+// An input over its limits is refused before it is read whole: by its size (a description over its limit, a
+// file over the saved document's), by its first bytes (a file of zeros named .cvd; named .json, the name makes it
+// a description, refused by its size), or where its own structure ends (a saved document followed by more data). Each is refused with 100 MiB of memory for data, where reading
+// it whole would take several times that. The large files are sparse: they take no room on the disk.
+TEST_F(CorvaneHost, RefusesLargeInputsBeforeReadingThemWhole) {
+    const fs::path saved = fDir / "saved.cvd";
+    ASSERT_NO_FATAL_FAILURE(SaveFixture(saved));
+    constexpr uintmax_t kMiB = uintmax_t(1) << 20;
+    struct Case {
+        const char* name;
+        std::string start;  // the file's first bytes; zeros follow up to its size
+        uintmax_t size;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"zeros.cvd", "", 500 * kMiB, "not a database file (bad magic)"},
+        {"zeros.json", "", 500 * kMiB, "is larger than the largest description (16777216 bytes)"},
+        {"large.json", "{\"pages\": 1, ", 400 * kMiB, "is larger than the largest description (16777216 bytes)"},
+        {"large.cvd", "[", 17 * kMiB, "is larger than the largest description"},
+        {"padded.cvd", Read(saved), 400 * kMiB, "unexpected data after the end"},
+        {"huge.cvd", Read(saved), 600 * kMiB, "is larger than the largest saved document (536870912 bytes)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string doc = File(c.name, c.start);
+        fs::resize_file(doc, c.size);
+        const Result r = Run({"info", doc}, "ulimit -d 102400; ");
+        EXPECT_EQ(r.exit, 1) << r.err;
+        EXPECT_THAT(r.err, HasSubstr(std::string(c.name) + ": " + c.message));
+        EXPECT_TRUE(r.out.empty());
+        fs::remove(doc);
+    }
 }
 
 TEST_F(CorvaneHost, RendersPdfAndPng) {
