@@ -6,6 +6,7 @@
 //   per_fix      time per repaired violation
 //   lines_per_fix, parcels_per_fix   lines broken and parcels composed per repaired violation
 // The goal is the same cost per repaired violation at both sizes: a repair recomposes only what it changed.
+#include "bench/common/CounterReporter.h"
 #include "bench/layout/Books.h"
 
 #include "model/interfaces/IPellixRule.h"
@@ -182,21 +183,14 @@ BENCHMARK(BM_FixEveryKind)
     ->Unit(benchmark::kSecond);
 
 // Prints, after the usual table, the ratios of the long book to the sample book.
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public bench_common::CounterReporter {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            for (const char* counter : {"per_fix", "lines_per_fix", "parcels_per_fix"})
-                if (auto it = run.counters.find(counter); it != run.counters.end())
-                    fValues[run.run_name.args + " " + counter] = it->second.value;
-    }
     void Finalize() override {
-        ConsoleReporter::Finalize();
+        CounterReporter::Finalize();
         std::printf("\nRatios (one run), 318 pages / 42 pages:\n");
         for (const char* counter : {"per_fix", "lines_per_fix", "parcels_per_fix"}) {
-            const double longer = fValues[std::string("pages:318 ") + counter];
-            const double shorter = fValues[std::string("pages:42 ") + counter];
+            const double longer = Value("pages:318", counter);
+            const double shorter = Value("pages:42", counter);
             if (shorter > 0) std::printf("  %-16s %.2f\n", counter, longer / shorter);
         }
         std::printf("\nPer kind (class, pages: repaired, ms per repair found and made, of which repairing):\n");
@@ -208,18 +202,13 @@ public:
                                 1000 * cost.seconds / static_cast<double>(cost.fixed),
                                 1000 * cost.repairing / static_cast<double>(cost.fixed));
     }
-
-private:
-    std::map<std::string, double> fValues;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    const int result = bench_common::RunBenchmarks(argc, argv, reporter);
     delete &Session();
-    return 0;
+    return result;
 }

@@ -20,4 +20,7 @@ std::string Translate(std::string_view key);
 // ("[[[[key]]]]") and a translated string compared with its key show up. Returns the previous setting.
 bool MarkTranslations(bool on);
 bool Has(std::string_view key);
+// A number that changes whenever translations may have changed (a table added or removed, marking switched):
+// what keeps translated text (an index of shown names) compares it with the number it was made under.
+unsigned long long Generation();
 }  // namespace StringTables

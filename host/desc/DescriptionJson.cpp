@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace host::desc {
@@ -36,7 +38,7 @@ public:
     bool end_array() override { return Close(); }
     bool key(string_t& name) override {
         Json::Object& members = *fOpen.back()->get_object();
-        if (fOpen.back()->contains(name)) {
+        if (IsKeyOfOpenObject(name)) {
             problem = Where() + ": the key \"" + name + "\" appears twice";
             return false;
         }
@@ -88,15 +90,30 @@ private:
             return false;
         }
         fOpen.push_back(&Add(Json(kind)));
+        fKeys.emplace_back();
         return true;
     }
     bool Close() {
         fOpen.pop_back();
+        fKeys.pop_back();
         return true;
+    }
+    // Whether the innermost open object has a member `name`. A small object's members are compared one by one;
+    // from kKeysCompared members on, their names are kept in a set as well, so that an object of thousands of
+    // names (fitting styles, stories) is read in time that grows with its length, not its square.
+    bool IsKeyOfOpenObject(const std::string& name) {
+        static constexpr size_t kKeysCompared = 32;
+        const Json::Object& members = *fOpen.back()->get_object();
+        std::unordered_set<std::string>& keys = fKeys.back();
+        if (members.size() < kKeysCompared) return fOpen.back()->contains(name);
+        if (keys.empty())
+            for (const Json::Member& member : members) keys.insert(member.first);
+        return !keys.insert(name).second;
     }
 
     Json fRoot;
-    std::vector<Json*> fOpen;  // the objects and arrays open, outermost first
+    std::vector<Json*> fOpen;                            // the objects and arrays open, outermost first
+    std::vector<std::unordered_set<std::string>> fKeys;  // of each open object past kKeysCompared members
 };
 
 }  // namespace

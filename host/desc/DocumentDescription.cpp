@@ -100,8 +100,13 @@ ErrorCode Read(const std::string& json, Built* built, std::string* message) {
         if (message) *message = why;
         return e;
     }
-    // The plug-ins' sections come last, on the document as its responders left it.
-    if (!ReadPluginSections(root, sections, doc, &why)) {
+    // The plug-ins' sections come last, on the document as its responders left it. They are part of the new
+    // document's starting point, as everything before: nothing they change is journalled (the document starts
+    // with nothing to undo, and the before-image of each change would cost a long section's length each time).
+    bool read = false;
+    auto readSections = [&] { read = ReadPluginSections(root, sections, doc, &why); };
+    if (doc.GetDataBase()->ChangeStartingPoint(readSections) != kSuccess) readSections();
+    if (!read) {
         out = Built();
         InterfacePtr<IDocument> d(doc, UseDefaultIID());
         // The description is refused; the document goes, unless a responder closed it.

@@ -70,19 +70,14 @@ DescriptionValue DescriptionValue::At(int32 index) const {
     if (node->is_array())
         return DescriptionValueAccess::Make(&(*node)[static_cast<size_t>(index)],
                                             fWhere + "[" + std::to_string(index) + "]");
-    int32 n = 0;
-    for (const auto& member : node->items())
-        if (n++ == index) return DescriptionValueAccess::Make(&member.value(), fWhere + "." + member.key());
-    return DescriptionValueAccess::Make(nullptr, fWhere);
+    const Json::Member& member = (*node->get_object())[static_cast<size_t>(index)];
+    return DescriptionValueAccess::Make(&member.second, fWhere + "." + member.first);
 }
 
 std::string DescriptionValue::KeyAt(int32 index) const {
     const Json* node = Node(*this);
-    if (!node || !node->is_object() || index < 0) return {};
-    int32 n = 0;
-    for (const auto& member : node->items())
-        if (n++ == index) return member.key();
-    return {};
+    if (!node || !node->is_object() || index < 0 || index >= Count()) return {};
+    return (*node->get_object())[static_cast<size_t>(index)].first;
 }
 
 DescriptionValue DescriptionValue::Member(const std::string& key) const {

@@ -72,7 +72,7 @@ NameMatch MatchStyleName(const PMString& name, const PMString& stored) {
 namespace {
 
 // Calls `visit(uid, match)` for each style of the table that `name` names, in table order, until it returns
-// true.
+// true: every style is read, so only for what the table's index does not answer.
 template <class Visit>
 void VisitStylesNamed(const IVessaStyleNameTable& table, const PMString& name, Visit&& visit) {
     IDataBase* db = ::GetDataBase(&table);
@@ -88,24 +88,18 @@ void VisitStylesNamed(const IVessaStyleNameTable& table, const PMString& name, V
 
 }  // namespace
 
-UID FindStyleByName(const IVessaStyleNameTable& table, const PMString& name) {
-    UID stored, shown;
-    VisitStylesNamed(table, name, [&](UID uid, NameMatch match) {
-        if (match == NameMatch::kStored)
-            stored = uid;
-        else if (!shown.IsValid())
-            shown = uid;
-        return stored.IsValid();
-    });
-    return stored.IsValid() ? stored : shown;
-}
-
 ErrorCode ValidateStyleName(const PMString& name, const UIDRef& workspace, int16 checkExisting, UID renamed) {
     if (name.IsEmpty()) return kEmptyStyleNameError;
     InterfacePtr<const IVessaStyleNameTable> table(workspace, UseDefaultIID());
     if (!workspace.GetDataBase() || !table) return kFailure;
     bool held = false;
-    if (checkExisting) VisitStylesNamed(*table, name, [&](UID uid, NameMatch) { return held = uid != renamed; });
+    if (checkExisting) {
+        // The style the name finds tells, unless it is the renamed style itself: then another may share the name.
+        const UID found = table->FindByName(name);
+        held = found.IsValid() && found != renamed;
+        if (found.IsValid() && found == renamed)
+            VisitStylesNamed(*table, name, [&](UID uid, NameMatch) { return held = uid != renamed; });
+    }
     if (held) return kPellixStyleNameExistsError;
     if (IsDefaultStyleName(name)) return kSuccess;
     const std::string& text = name.GetString();

@@ -31,10 +31,9 @@ int16 IsDefaultStyleName(const PMString& name);
 enum class NameMatch { kNone, kShown, kStored };
 NameMatch MatchStyleName(const PMString& name, const PMString& stored);
 
-// The style of the table that `name` names: the first whose stored name it is, else the first whose shown
-// name it is; the invalid UID when none. Every look-up of a style by name comes here (through the table's
-// FindByName), so that scripts, descriptions, the dialogs and the host program find the same style.
-UID FindStyleByName(const IVessaStyleNameTable& table, const PMString& name);
+// Every look-up of a style by name goes through the table's FindByName (model/styles/StyleNameIndex.h finds
+// by MatchStyleName, stored names first), so that scripts, descriptions, the dialogs and the host program find
+// the same style.
 
 // Whether `name` may be given to a style of the workspace `workspace` (the object carrying the name table):
 // 523 for an empty name, 1 without a database or name table, kPellixStyleNameExistsError when `checkExisting`

@@ -2,6 +2,7 @@
 // placeholders) and VessaStylePersist in a workspace database (rules are owned objects listed by UID).
 #include "model/interfaces/IPellixRule.h"
 #include "model/styles/CVessaStyle.h"
+#include "model/styles/StyleNameIndex.h"
 
 #include "db/IPMStream.h"
 #include "objmodel/IDataBase.h"
@@ -106,6 +107,12 @@ public:
         return kSuccess;
     }
 
+    // The name table's index learns of the new name.
+    void SetName(const PMString& name) override {
+        CVessaStyle::SetName(name);
+        NoteStyleNameChanged(::GetDataBase(this), ::GetUID(this));
+    }
+
     ErrorCode MovePellixRule(int32 from, int32 to) override {
         ErrorCode err = CheckMove(from, to, fRules.Length());
         if (err != kSuccess || from == to) return err;
@@ -134,6 +141,8 @@ public:
             if (e != kAdjustSpaceBetween) XferAdjustment(s, fLimits.adjustments[static_cast<size_t>(e)]);
         XferRules(s);
         XferKeptFields(s);
+        // Read back (opened, undone, redone, rolled back): the name may be another now.
+        if (s->IsReading()) NoteStyleNameChanged(::GetDataBase(this), ::GetUID(this));
     }
 
 protected:

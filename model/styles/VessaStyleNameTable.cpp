@@ -1,8 +1,9 @@
 // The style name table of a workspace: its styles' UIDs in the order they were added, each with a number
-// that is carried through the stream, and the current style.
+// that is carried through the stream, and the current style; with an index of its styles' names, so that a
+// look-up by name costs the same however many styles the table holds.
 #include "model/interfaces/IVessaStyle.h"
 #include "model/interfaces/IVessaStyleNameTable.h"
-#include "model/styles/StyleNames.h"
+#include "model/styles/StyleNameIndex.h"
 
 #include "db/IPMStream.h"
 #include "objmodel/CPMUnknown.h"
@@ -22,6 +23,7 @@ struct StyleData {
 class VessaStyleNameTable final : public CPMUnknown<IVessaStyleNameTable> {
 public:
     explicit VessaStyleNameTable(IPMUnknown* boss) : CPMUnknown<IVessaStyleNameTable>(boss) {}
+    ~VessaStyleNameTable() override { ForgetStyleNameChanges(::GetDataBase(this)); }
 
     int32 GetNumStyles() const override { return static_cast<int32>(fEntries.size()); }
 
@@ -33,13 +35,14 @@ public:
 
     bool16 IsStyleInTable(UID style) const override { return Find(style) != fEntries.end() ? kTrue : kFalse; }
 
-    // By the stored or the shown name (model/styles/StyleNames.h).
-    UID FindByName(const PMString& name) const override { return FindStyleByName(*this, name); }
+    // By the stored or the shown name (model/styles/StyleNames.h), through the index.
+    UID FindByName(const PMString& name) const override { return fIndex.Find(*this, name); }
 
     void AddStyle(UID style) override {
         if (!style.IsValid()) return;
         PreDirty();
         fEntries.push_back(StyleData{style, 0});
+        fIndex.Added(*this, style);
         SetCurrentStyle(style);
     }
 
@@ -48,6 +51,7 @@ public:
         auto it = Find(style);
         if (it == fEntries.end()) return;
         fEntries.erase(it);
+        fIndex.Removed(style, Find(style) != fEntries.end());
         if (fCurrent == style) fCurrent = fEntries.empty() ? kInvalidUID : fEntries.back().style;
     }
 
@@ -61,6 +65,7 @@ public:
     void ClearTable() override {
         PreDirty();
         fEntries.clear();
+        fIndex.Invalidate();
     }
 
     // Stream: the entry count, each entry's style (owned) and number, then the current style (a reference).
@@ -77,6 +82,7 @@ public:
         }
         s->XferReference(fCurrent);
         if (s->HasError()) fEntries.clear();
+        if (s->IsReading()) fIndex.Invalidate();  // opened, or brought back by undo or redo
     }
 
 private:
@@ -89,6 +95,7 @@ private:
 
     std::vector<StyleData> fEntries;
     UID fCurrent;
+    mutable StyleNameIndex fIndex;  // kept up to date by every change; a look-up refreshes it
 };
 
 }  // namespace

@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+#include <string>
+
 namespace {
 
 // A workspace in a database of its own with three named styles A, B and C (not yet in its table).
@@ -113,6 +117,64 @@ TEST_F(StyleNameTableTest, FindsByTheStoredNameFirstThenByTheNameAStyleShows) {
     c->SetName(shown.GetString());  // a style stored under the shown text, after the one stored as the key
     EXPECT_EQ(fTable->FindByName(shown), C());
     EXPECT_EQ(fTable->FindByName(kKey), A());
+}
+
+// Look-ups follow every way a name or an entry changes, each made by a command with look-ups between them:
+// renames (to a name another style holds as well), removal, a style deleted behind the table's back, a style
+// added; then every step is undone, and redone, in turn, each state answering as it did.
+TEST_F(StyleNameTableTest, FindsByNameThroughEveryChangeItsUndoAndItsRedo) {
+    AddAll();
+    UID d;
+    auto rename = [&](UID style, const char* name) {
+        return [this, style, name] { InterfacePtr<IVessaStyle>(fDB.get(), style, UseDefaultIID())->SetName(name); };
+    };
+    struct Step {
+        std::function<void()> change;
+        std::map<std::string, UID*> finds;  // after the step: each name and the style it finds (nil: none)
+    };
+    UID a = A(), b = B(), c = C();
+    const std::vector<Step> steps = {
+        {rename(a, "X"), {{"X", &a}, {"A", nullptr}, {"B", &b}}},
+        {rename(b, "X"), {{"X", &a}, {"B", nullptr}}},
+        {[&] { fTable->RemoveStyle(a); }, {{"X", &b}}},
+        {rename(c, "A"), {{"A", &c}, {"C", nullptr}, {"X", &b}}},
+        {[&] { ASSERT_EQ(fDB->DeleteUID(b), kSuccess); }, {{"X", nullptr}, {"A", &c}}},
+        {[&] {
+             auto made = NewObject<IVessaStyle>(kVessaStyleBoss);
+             made->SetName("X");
+             d = ::GetUID(made);
+             fTable->AddStyle(d);
+         },
+         {{"X", &d}, {"A", &c}}},
+    };
+    const std::map<std::string, UID*> before = {{"A", &a}, {"B", &b}, {"C", &c}, {"X", nullptr}};
+    auto expect = [&](const std::map<std::string, UID*>& finds, size_t at) {
+        for (const auto& [name, style] : finds)
+            EXPECT_EQ(fTable->FindByName(PMString(name)), style ? *style : kInvalidUID)
+                << "after step " << at << ", " << name;
+    };
+    // Each state answers every name any step asks about: what a step does not name stays as the one before.
+    std::vector<std::map<std::string, UID*>> states = {before};
+    for (const Step& step : steps) {
+        std::map<std::string, UID*> state = states.back();
+        for (const auto& [name, style] : step.finds) state[name] = style;
+        states.push_back(state);
+    }
+    expect(states[0], 0);
+    for (size_t i = 0; i < steps.size(); ++i) {
+        ASSERT_EQ(
+            TestObjects::RunCommand(UIDRef(fDB.get(), ::GetUID(fTable)), [&](const UIDList&) { steps[i].change(); }),
+            kSuccess);
+        expect(states[i + 1], i + 1);
+    }
+    for (size_t i = steps.size(); i > 0; --i) {
+        ASSERT_EQ(CmdUtils::Undo(), kSuccess);
+        expect(states[i - 1], i - 1);
+    }
+    for (size_t i = 0; i < steps.size(); ++i) {
+        ASSERT_EQ(CmdUtils::Redo(), kSuccess);
+        expect(states[i + 1], i + 1);
+    }
 }
 
 // The layout: count, then each entry's style (owned) and number, then the current style.

@@ -105,6 +105,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "o: more than 10000 names in one object, the most a description may hold"},
         ParseCase{"one_name_more_said_twice", ManyKeys(R"({"o": {)", 10000, R"(, "k7": 2}})"),
                   R"(o: the key "k7" appears twice)"},
+        ParseCase{"a_late_name_said_twice", ManyKeys(R"({"o": {)", 100, R"(, "k99": 2}})"),
+                  R"(o: the key "k99" appears twice)"},
         ParseCase{"as_deep_as_a_description_may_nest", Nested(64, "1"), ""},
         ParseCase{"one_level_deeper", Nested(65, "1"), "the description nests deeper than 64 levels"},
         ParseCase{"too_deep_before_a_key_twice", Nested(65, R"({"a": 1, "a": 2})"),

@@ -1,0 +1,81 @@
+// Reading a description that declares many fitting styles of one rule each, up to the most names an object of a
+// description may hold: every declared style is looked up by name in the document's style name table, made,
+// and given its rule.
+//   per_style   time per declared style
+// The goal is the same time per style at 1,000 and at 10,000 styles: a look-up by name does not grow with the
+// table.
+#include "bench/common/CounterReporter.h"
+#include "db/IDocument.h"
+#include "desc/DocumentDescription.h"
+#include "support/HostSession.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+// One page, one short story, and `count` fitting styles of one runt rule each.
+std::string Description(int64 count) {
+    std::string json =
+        R"({"page": {"width": 200, "height": 200, "margins": 20}, "frames": [{"page": 1, "story": "s"}],)"
+        R"( "stories": {"s": ["Hello world."]}, "fittingStyles": {)";
+    for (int64 i = 0; i < count; ++i)
+        json += std::string(i ? ", " : "") + "\"Style " + std::to_string(i) +
+                R"(": {"rules": [{"kind": "runts", "attributes": ["tracking"]}]})";
+    return json + "}}";
+}
+
+HostSession& Session() {
+    static auto* session = new HostSession(HostSession::kPlugIns);  // ended by main
+    return *session;
+}
+
+void BM_ReadDescribedStyles(benchmark::State& state) {
+    const std::string json = Description(state.range(0));
+    InterfacePtr<IApplication> app = Session().Application();
+    for (auto _ : state) {
+        host::desc::Built built;
+        std::string message;
+        const auto start = std::chrono::steady_clock::now();
+        const ErrorCode read = host::desc::Read(json, &built, &message);
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        if (read != kSuccess) {
+            state.SkipWithError(message.c_str());
+            return;
+        }
+        InterfacePtr<IDocument> document(built.document, UseDefaultIID());
+        (void)app->CloseDocument(document);  // not timed
+    }
+    state.counters["per_style"] =
+        benchmark::Counter(static_cast<double>(state.range(0)),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_ReadDescribedStyles)
+    ->ArgName("styles")
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
+
+// Prints, after the usual table, the time per style at 10,000 styles against 1,000.
+class RatioReporter : public bench_common::CounterReporter {
+public:
+    void Finalize() override {
+        CounterReporter::Finalize();
+        const double few = Value("styles:1000", "per_style"), many = Value("styles:10000", "per_style");
+        if (few > 0) std::printf("\nRatio (one run), per_style at 10000 styles / 1000 styles: %.2f\n", many / few);
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    RatioReporter reporter;
+    const int result = bench_common::RunBenchmarks(argc, argv, reporter);
+    delete &Session();
+    return result;
+}
