@@ -47,6 +47,13 @@ public:
         if (InterfacePtr<ISubject> subject(fSelection, UseDefaultIID()); subject)
             subject->DetachObserver(fObserver, IID_ISELECTIONMANAGER);
     }
+    // The target T of the concrete selection of `cls`, or of the active one.
+    template <class T>
+    InterfacePtr<T> Target(ClassID cls = kInvalidClass) const {
+        InterfacePtr<IPMUnknown> concrete(cls == kInvalidClass ? fSelection->QueryActiveConcreteSelection()
+                                                               : fSelection->QueryConcreteSelection(cls));
+        return InterfacePtr<T>(concrete, UseDefaultIID());
+    }
     int32 Heard() const { return static_cast<SelectionObserver*>(fObserver.get())->heard; }
     bool SelectText(const UIDRef& story, RangeData range) {
         InterfacePtr<ITextSelectionSuite> suite(fSelection, UseDefaultIID());
@@ -70,7 +77,7 @@ TEST_F(SelectionTest, TextIsSelectedOnceAndBroadcastOnce) {
     ASSERT_TRUE(SelectText(Story(), RangeData(2, 5)));
     EXPECT_EQ(Heard(), 1) << "selecting what is selected broadcasts nothing";
     EXPECT_EQ(fSelection->GetSelectionKind(), ISelectionManager::kTextSelected);
-    InterfacePtr<ITextTarget> text(fSelection->QueryActiveConcreteSelection(), UseDefaultIID());
+    InterfacePtr<ITextTarget> text = Target<ITextTarget>();
     ASSERT_TRUE(text);
     EXPECT_EQ(text->GetRange(), RangeData(2, 5));
     EXPECT_EQ(text->GetTextModelRef(), Story());
@@ -102,16 +109,16 @@ TEST_F(SelectionTest, OneKindAtATime) {
     InterfacePtr<ITableSelectionSuite> cells(fSelection, UseDefaultIID());
     ASSERT_TRUE(cells->Select(Table(), GridArea{2, 0, 3, 2}));
     EXPECT_EQ(fSelection->GetSelectionKind(), ISelectionManager::kTableSelected);
-    InterfacePtr<ITableTarget> table(fSelection->QueryActiveConcreteSelection(), UseDefaultIID());
+    InterfacePtr<ITableTarget> table = Target<ITableTarget>();
     EXPECT_EQ(table->GetRange(), (GridArea{2, 0, 3, 2}));
-    InterfacePtr<ITextTarget> text(fSelection->QueryConcreteSelection(kTextSelectionBoss), UseDefaultIID());
+    InterfacePtr<ITextTarget> text = Target<ITextTarget>(kTextSelectionBoss);
     EXPECT_EQ(text->GetRange(), RangeData()) << "the text selection was emptied";
     InterfacePtr<ILayoutSelectionSuite> items(fSelection, UseDefaultIID());
     InterfacePtr<IMultiColumnTextFrame> frame(LayoutUtils::QueryFrameList(Model())->QueryNthFrame(0));
     InterfacePtr<IHierarchy> column(frame, UseDefaultIID());
     const UIDList spline(fDB, column->GetParentUID());
     ASSERT_TRUE(items->SelectPageItems(spline));
-    InterfacePtr<ILayoutTarget> layout(fSelection->QueryActiveConcreteSelection(), UseDefaultIID());
+    InterfacePtr<ILayoutTarget> layout = Target<ILayoutTarget>();
     EXPECT_EQ(layout->GetItemList().GetUIDs(), spline.GetUIDs());
     EXPECT_EQ(table->GetModel(), UIDRef());
     EXPECT_EQ(Heard(), 3);
