@@ -24,15 +24,17 @@ using Range = Host::TextRange;
 // One story "s" of `paragraphs` one-line paragraphs ("lorem ipsum dolor sit", 22 characters with the mark)
 // in a two-column frame of nine lines a column, with a footnote in its first paragraph and a table after
 // the last when `notes` is set.
-std::string Doc(int32 paragraphs, bool notes = false) {
+// With `pages`, the frame goes on over that many pages (two pages: four columns, starting at 0, 198, 396 and 594).
+std::string Doc(int32 paragraphs, bool notes = false, int32 pages = 1) {
     std::string list;
     for (int32 i = 0; i < paragraphs; ++i) list += std::string(i ? "," : "") + "\"lorem ipsum dolor sit\"";
     if (notes) list = R"({"runs": ["lorem", {"footnote": ["The note."]}, "."]},)" + list +
                       R"(,{"table": {"rows": [["a", "b"], ["c", "d"]]}})";
-    return R"({"page": {"width": 240, "height": 150, "margins": 20},
+    const std::string count = std::to_string(pages);
+    return R"({"page": {"width": 240, "height": 150, "margins": 20}, "pages": )" + count + R"(,
                "paragraphStyles": {"Body": {"size": 10, "leading": 12}}, "defaultStyle": "Body",
-               "frames": [{"page": 1, "columns": 2, "gutter": 10, "story": "s"}], "stories": {"s": [)" +
-           list + "]}}";
+               "frames": [{"pages": [1, )" + count + R"(], "columns": 2, "gutter": 10, "story": "s"}],
+               "stories": {"s": [)" + list + "]}}";
 }
 
 class RunnerFixAll : public RunnerTest {
@@ -159,6 +161,111 @@ TEST_F(RunnerFixAll, TheRuleThatFixedItIsNamed) {
     EXPECT_NE(FixResult(0).fixed, 0);
     EXPECT_EQ(runner->GetRuleOfFixResult(0), ::GetUID(fProbes[1]));
     EXPECT_EQ(runner->GetFixResultReason(0), PMString());
+}
+
+// A repair that brings back what the run fixed before it in the same look is refused, also a paragraph rule's
+// repair whose own rules look no further than its paragraph; but only for what it can have changed: a violation
+// fixed before the column ahead of the repaired one, which composes as it did, is not its doing. Whether the
+// repair was kept shows in the text it tracked.
+TEST_F(RunnerFixAll, ARepairIsRefusedForWhatItBringsBackWithinItsReach) {
+    struct Case {
+        const char* name;
+        int32 paragraphs, pages;
+        std::vector<IPellixRule::RuleCategory> categories;
+        TextIndex first;     // where the first probe fails, which it fixes first in the look
+        TextIndex repaired;  // where the second (a paragraph probe) then fails; its repair makes `first` fail
+        bool kept;
+    };
+    for (const Case& c :
+         {Case{"a_column_after_the_paragraph", 12, 1, {IPellixRule::kColumnRule, IPellixRule::kParagraphRule}, 198, 44,
+               false},
+          Case{"a_paragraph_three_columns_back", 34, 2, {IPellixRule::kParagraphRule, IPellixRule::kParagraphRule}, 0,
+               660, true}}) {
+        SCOPED_TRACE(c.name);
+        Load(Doc(c.paragraphs, false, c.pages));
+        auto style = ProbeStyle(c.categories);
+        ProbeRule &first = Probe(0), &paragraph = Probe(1);
+        first.failing.insert(c.first);
+        paragraph.failing.insert(c.repaired);
+        paragraph.makes = {c.first};
+        paragraph.makesIn = &first;
+        ASSERT_EQ(GetRunner()->FindAndFixAllRuleViolationsInDocument(style, kFalse), kSuccess);
+        EXPECT_EQ(Tracked(c.repaired, kCharAttrStrandBoss, kRuleFix).empty(), !c.kept);
+        EXPECT_FALSE(Tracked(c.first, kCharAttrStrandBoss, kRuleFix).empty()) << "the first repair is kept";
+    }
+}
+
+// A column violation follows its column's text: when a later repair moves text into the column and its violation
+// goes, the repair is credited with it, and the result tells where the column's text now starts. Twelve
+// paragraphs; the repair of paragraph 2 (a wide tracking) makes it three lines, so that column 2 starts at 154.
+TEST_F(RunnerFixAll, AColumnResultFollowsItsColumn) {
+    Load(Doc(12));
+    auto style = ProbeStyle({IPellixRule::kColumnRule, IPellixRule::kParagraphRule});
+    ProbeRule &column = Probe(0), &paragraph = Probe(1);
+    column.failing = {198};
+    column.fixes = false;
+    paragraph.failing = {44};
+    paragraph.value = 0.5;
+    auto runner = GetRunner();
+    ASSERT_EQ(runner->FindAndFixAllRuleViolationsInDocument(style, kFalse), kSuccess);
+    ASSERT_EQ(Results(), (std::vector<std::tuple<TextIndex, int16, std::string>>{{154, 1, ""}, {44, 1, ""}}));
+    EXPECT_EQ(runner->GetRuleOfFixResult(0), ::GetUID(fProbes[1])) << "removed by the paragraph's repair";
+}
+
+// A result is what the text holds at the end: a failed attempt whose violation a later repair removed from
+// outside that repair's reach (so that the repair is not credited with it) is fixed all the same.
+TEST_F(RunnerFixAll, AFailedAttemptWhoseViolationIsGoneAtTheEndIsFixed) {
+    Load(Doc(34, false, 2));
+    auto style = ProbeStyle({IPellixRule::kParagraphRule, IPellixRule::kParagraphRule});
+    ProbeRule &failing = Probe(0), &late = Probe(1);
+    failing.failing = {0};
+    failing.fixes = false;
+    late.failing = {660};
+    late.clearsIn = &failing;
+    late.clears = 0;
+    auto runner = GetRunner();
+    ASSERT_EQ(runner->FindAndFixAllRuleViolationsInDocument(style, kFalse), kSuccess);
+    EXPECT_EQ(Results(), (std::vector<std::tuple<TextIndex, int16, std::string>>{{0, 1, ""}, {660, 1, ""}}));
+    EXPECT_EQ(runner->GetRuleOfFixResult(0), ::GetUID(fProbes[0])) << "the rule that tried: no repair reached it";
+}
+
+// Repairs that keep making a new violation where the search has been: the looks stop after a few, and the results
+// are what the text then holds: what the last look's repair made, never tried, is there as not reached, and every
+// result not fixed is what a check finds. The search that finds what was never tried leaves the violation shown
+// and the viewed list as they were. Two pages (four columns): the repair of paragraph 31 (660, in column 4) makes
+// a violation of the other probe in column 1, out of its reach; that one's repair makes 660 fail again.
+TEST_F(RunnerFixAll, ARunThatEndsItsLooksUnsettledReportsWhatItLeaves) {
+    Load(Doc(34, false, 2));
+    auto style = ProbeStyle({IPellixRule::kParagraphRule, IPellixRule::kParagraphRule});
+    ProbeRule &late = Probe(0), &early = Probe(1);
+    late.failing = {660};
+    late.makesIn = &early;
+    late.makesInTurn = {0, 22, 44, 66, 88, 110, 132, 154, 176, 198};
+    early.makes = {660};
+    early.makesIn = &late;
+    auto runner = GetRunner();
+    ASSERT_EQ(runner->FindAllRuleViolationsInDocument(style, kFalse), kSuccess);
+    Range shown = Span(660, 660);
+    ASSERT_EQ(runner->SetTextSelectionForViolations(Runner::kStoryScope, shown, Runner::kForward), kSuccess);
+    ASSERT_EQ(runner->GetViewedRuleViolationCount(), 1);
+
+    ASSERT_EQ(runner->FindAndFixAllRuleViolationsInRange(Span(0, Model()->GetPrimaryStoryThreadSpan() - 1), style,
+                                                         kFalse),
+              kSuccess);
+    EXPECT_EQ(runner->GetViewedRuleViolationCount(), 1);
+    EXPECT_EQ(Violation(runner->GetViolationIndex()).range.Start(), 660);
+    std::multiset<TextIndex> notFixed, notReached;
+    for (int32 i = 0; i < runner->GetFixResultCount(); ++i) {
+        if (!FixResult(i).fixed) notFixed.insert(FixResult(i).range.Start());
+        if (runner->GetFixResultReason(i).GetKey() == "0xBA400kFixAllEndedBeforeItReasonKey")
+            notReached.insert(FixResult(i).range.Start());
+    }
+    EXPECT_EQ(notReached.size(), 1u);
+    ASSERT_EQ(runner->FindAllRuleViolationsInDocument(style, kFalse), kSuccess);
+    std::multiset<TextIndex> left;
+    for (int32 i = 0; i < runner->GetAllRuleViolationCount(); ++i) left.insert(Violation(i).range.Start());
+    EXPECT_EQ(notFixed, left);
+    EXPECT_EQ(notReached, left);
 }
 
 // A repair that leaves a violation where the search has been already (the story repair after the paragraph

@@ -75,7 +75,10 @@ public:
         fixed = fixes ? kTrue : kFalse;
         if (fixes && removes) failing.erase(range.Start());
         if (fixes && alsoFixes) alsoFixes->failing.erase(range.Start());
-        (makesIn ? makesIn : this)->failing.insert(makes.begin(), makes.end());
+        if (fixes && clearsIn) clearsIn->failing.erase(clears);
+        ProbeRule* target = makesIn ? makesIn : this;
+        target->failing.insert(makes.begin(), makes.end());
+        if (madeInTurn < makesInTurn.size()) target->failing.insert(makesInTurn[madeInTurn++]);
         return applied;
     }
     bool16 IsFixed(const Host::TextRange& range, PMString* found, PMString* recommended, RangeData*) const override {
@@ -97,8 +100,14 @@ public:
     // does not take them back).
     std::set<TextIndex> makes;
     ProbeRule* makesIn = nullptr;  // the probe that then fails there (nil: this one)
+    // One more start that fails there after each Execute, in turn (a repair that makes a new violation each time).
+    std::vector<TextIndex> makesInTurn;
+    size_t madeInTurn = 0;
     // With `fixes`: another probe whose violation at the same start goes too.
     ProbeRule* alsoFixes = nullptr;
+    // With `fixes`: a probe that no longer fails at `clears` (a repair that removes a violation anywhere).
+    ProbeRule* clearsIn = nullptr;
+    TextIndex clears = -1;
     // What Execute sets on the range (a character attribute).
     ClassID attribute = kTextAttrTrackingBoss;
     double value = 0.01;
@@ -168,9 +177,9 @@ public:
         return e;
     }
     Entry FixResult(int32 index) const {
-        Entry e;
-        GetRunner()->GetFixResultInfo(index, e.kind, e.violation, e.recommendedFix, e.range, e.fixed);
-        return e;
+        if (index < 0 || index >= GetRunner()->GetFixResultCount()) return Entry{};
+        const IPellixRuleRunner::FixResultInfo r = GetRunner()->GetFixResult(index);
+        return Entry{r.ruleClass, r.violation, r.recommendedFix, r.range, r.fixed};
     }
     InterfacePtr<Runner> GetRunner() const { return InterfacePtr<Runner>(fBuilt.document, UseDefaultIID()); }
     InterfacePtr<IPellixPreferences> Preferences() const {
