@@ -16,6 +16,7 @@
 #include "ui/IDialog.h"
 #include "ui/IPanelMgr.h"
 #include "ui/Layouts.h"
+#include "ui/ModalDialogRunner.h"
 #include "ui/SelectableDialogs.h"
 #include "ui/SystemServices.h"
 #include "ui/UserInput.h"
@@ -280,6 +281,10 @@ int RunGui(const GuiRun& run, std::string* error) {
     }
 
     MainWindow window(run.open);
+    // Nor a modal dialog that a click opens: without a runner it is closed as cancelled when it opens, rather
+    // than waiting for an answer that never comes.
+    std::optional<InPlace<host::ui::IModalDialogRunner, &host::ui::SetModalDialogRunner>> modals;
+    if (offscreen) modals.emplace(nullptr);
     if (!run.document.empty() && !window.OpenDocument(run.document, error)) return 1;
     window.show();
     if (run.panel || run.dialog) return SnapshotPart(run, window.Presented(), error) ? 0 : 1;

@@ -18,7 +18,7 @@ struct GuiRun {
     std::optional<uint32> panel;   // the widget ID of a panel to draw alone
     std::optional<uint32> dialog;  // the widget ID of the panel a dialog opens with, to draw that dialog
     // With `panel`: the detail level the panel is shown at, and widgets of the panel clicked, in order, before
-    // it is drawn (alerts they raise take their default answers).
+    // it is drawn (alerts they raise take their default answers; dialogs they open are closed as cancelled).
     std::optional<int16> detailLevel;
     std::vector<uint32> clicks;
     // With `dialog`: set as the integer data (IIntData) of the dialog's panel before it opens, for a dialog that

@@ -1017,6 +1017,20 @@ TEST_F(CorvaneHost, UsageHintsGiveWidgetIDsThatWork) {
     }
 }
 
+// Off screen nobody can answer a dialog: the one a clicked button opens (New and Edit open the style dialog) is
+// closed as cancelled and the panel drawn, rather than the program waiting for an answer for ever.
+TEST_F(CorvaneHost, GuiClicksThatOpenADialogEndOffScreen) {
+    const std::string doc = File("doc.json", kFixture), png = (fDir / "panel.png").string();
+    for (const char* button : {"0x10BAB7", "0x10BAB9"}) {
+        SCOPED_TRACE(button);
+        const Result r = Run({"gui", doc, "--snapshot", png, "--panel", "0x10BA00", "--click", button},
+                             "unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM; timeout 120 ");
+        EXPECT_EQ(r.exit, 0) << r.err;
+        EXPECT_EQ(Read(png).substr(0, 4), "\x89PNG");
+        fs::remove(png);
+    }
+}
+
 // A script that is a folder is refused as a script, before any document is read.
 TEST_F(CorvaneHost, AScriptThatIsAFolderIsNamedSo) {
     const std::string doc = File("doc.json", kFixture), folder = (fDir / "scripts.js").string();
