@@ -975,7 +975,8 @@ TEST_F(CorvaneHost, WrongUsageSaysWhatIsWrongAndWritesNothing) {
         {{"script", script, "--scripting-version", "5.0", "--scripting-version", "6.0"},
          "--scripting-version is given more than once"},
         {{"--plugins", fDir.string(), "--plugins", fDir.string(), "info", doc}, "--plugins is given more than once"},
-        {{"gui", doc, "--snapshot", png, "--snapshot", (fDir / "v.png").string()}, "--snapshot is given more than once"},
+        {{"gui", doc, "--snapshot", png, "--snapshot", (fDir / "v.png").string()},
+         "--snapshot is given more than once"},
         {{"gui", doc, "--snapshot", png, "--dialog", "0x10BA45", "--dialog", "0x10BA32"},
          "--dialog is given more than once"},
         {{"gui", doc, "--snapshot", (fDir / "w.jpg").string()}, "--snapshot draws a PNG: the file must end in .png"},
@@ -998,8 +999,7 @@ TEST_F(CorvaneHost, WrongUsageSaysWhatIsWrongAndWritesNothing) {
 TEST_F(CorvaneHost, UsageHintsGiveWidgetIDsThatWork) {
     const std::string doc = File("doc.json", kFixture), png = (fDir / "hint.png").string();
     const std::string noDisplay = "unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM; ";
-    const std::vector<std::vector<std::string>> uses = {
-        {"--panel"}, {"--dialog"}, {"--panel", "0x10BA00", "--click"}};
+    const std::vector<std::vector<std::string>> uses = {{"--panel"}, {"--dialog"}, {"--panel", "0x10BA00", "--click"}};
     for (const auto& use : uses) {
         SCOPED_TRACE(use.back());
         std::vector<std::string> args = {"gui", doc, "--snapshot", png};
@@ -1029,6 +1029,27 @@ TEST_F(CorvaneHost, GuiClicksThatOpenADialogEndOffScreen) {
         EXPECT_EQ(Read(png).substr(0, 4), "\x89PNG");
         fs::remove(png);
     }
+}
+
+// Every row of the README's table of widget IDs draws what it says: its last cell's options, run as given.
+TEST_F(CorvaneHost, TheReadmesWidgetIDsDrawWhatTheyName) {
+    const std::string doc = File("doc.json", kFixture), png = (fDir / "widget.png").string();
+    std::ifstream in(fs::path(CORVANE_SOURCE_DIR) / "README.md", std::ios::binary);
+    const std::string readme(std::istreambuf_iterator<char>(in), {});
+    const std::regex row("\n\\| `0x[^\\n]*\\| `(--[^`]*)` \\|");
+    int rows = 0;
+    for (auto m = std::sregex_iterator(readme.begin(), readme.end(), row); m != std::sregex_iterator(); ++m, ++rows) {
+        const std::string options = (*m)[1].str();
+        SCOPED_TRACE(options);
+        std::vector<std::string> args = {"gui", doc, "--snapshot", png};
+        std::istringstream words(options);
+        for (std::string word; words >> word;) args.push_back(word);
+        const Result r = Run(args, "unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM; timeout 120 ");
+        EXPECT_EQ(r.exit, 0) << r.err;
+        EXPECT_EQ(Read(png).substr(0, 4), "\x89PNG");
+        fs::remove(png);
+    }
+    EXPECT_GE(rows, 10) << "the README lists the panel, its buttons and the dialogs";
 }
 
 // A script that is a folder is refused as a script, before any document is read.

@@ -135,6 +135,19 @@ TEST(Documentation, TheReadmeListsTheHostLayersAsTheBuildDeclaresThem) {
     ExpectOneRowPerLayer(FirstCells(readme, "## Layout"), layers, "README.md");
 }
 
+// The README's row of examples/ names every file the folder holds.
+TEST(Documentation, TheReadmeNamesEveryExample) {
+    std::string row;
+    for (const std::string& line : Lines(ReadSource("README.md")))
+        if (line.rfind("| `examples/` |", 0) == 0) row = line;
+    ASSERT_FALSE(row.empty()) << "README.md has no row for examples/";
+    for (const auto& entry : fs::directory_iterator(fs::path(CORVANE_SOURCE_DIR) / "examples")) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_NE(row.find("`" + name + "`"), std::string::npos)
+            << "README.md: the examples row does not name " << name;
+    }
+}
+
 TEST(Documentation, TheHostMapGivesTheLayersTheirOrderAndWhatEachUses) {
     const std::vector<Layer> layers = DeclaredLayers();
     const std::string map = ReadSource("docs/host-layer.md");
