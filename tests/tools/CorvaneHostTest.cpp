@@ -1034,8 +1034,7 @@ TEST_F(CorvaneHost, GuiClicksThatOpenADialogEndOffScreen) {
 // Every row of the README's table of widget IDs draws what it says: its last cell's options, run as given.
 TEST_F(CorvaneHost, TheReadmesWidgetIDsDrawWhatTheyName) {
     const std::string doc = File("doc.json", kFixture), png = (fDir / "widget.png").string();
-    std::ifstream in(fs::path(CORVANE_SOURCE_DIR) / "README.md", std::ios::binary);
-    const std::string readme(std::istreambuf_iterator<char>(in), {});
+    const std::string readme = Read(fs::path(CORVANE_SOURCE_DIR) / "README.md");
     const std::regex row("\n\\| `0x[^\\n]*\\| `(--[^`]*)` \\|");
     int rows = 0;
     for (auto m = std::sregex_iterator(readme.begin(), readme.end(), row); m != std::sregex_iterator(); ++m, ++rows) {
@@ -1050,6 +1049,48 @@ TEST_F(CorvaneHost, TheReadmesWidgetIDsDrawWhatTheyName) {
         fs::remove(png);
     }
     EXPECT_GE(rows, 10) << "the README lists the panel, its buttons and the dialogs";
+}
+
+// The README's sample of what scripts/run-sample ends with is what the program prints, line by line: a line
+// cut at the right with "…" matches the printed line it begins, and "..." stands for any number of lines.
+TEST_F(CorvaneHost, TheReadmesSampleOutputIsWhatTheProgramPrints) {
+    const std::string readme = Read(fs::path(CORVANE_SOURCE_DIR) / "README.md");
+    const std::string start = "`scripts/run-sample` ends with this (lines cut at the right):\n\n";
+    const auto from = readme.find(start);
+    ASSERT_NE(from, std::string::npos);
+    std::vector<std::string> sample;
+    std::istringstream block(
+        readme.substr(from + start.size(), readme.find("\n\n", from + start.size()) - from - start.size()));
+    for (std::string line; std::getline(block, line);) sample.push_back(line.substr(std::min<size_t>(4, line.size())));
+
+    // Run as scripts/run-sample runs it, from the top of the tree, its outputs in the test's folder named "out".
+    const Result r = Run(
+        {"fix", "examples/sample-book.json", "--style", "[Default]", "-o", (fDir / "sample-book-fixed.cvd").string(),
+         "--pdf", (fDir / "sample-book-fixed.pdf").string(), "--highlight", "changes"},
+        "cd " + Quote(CORVANE_SOURCE_DIR) + " && ");
+    ASSERT_EQ(r.exit, 0) << r.err;
+    std::vector<std::string> printed;
+    std::istringstream out(std::regex_replace(r.out, std::regex(fDir.string()), "out"));
+    for (std::string line; std::getline(out, line);) printed.push_back(line);
+
+    const std::string cut = "\xE2\x80\xA6";  // "…"
+    auto matches = [&](const std::string& shown, const std::string& line) {
+        if (shown.size() >= cut.size() && shown.compare(shown.size() - cut.size(), cut.size(), cut) == 0)
+            return line.rfind(shown.substr(0, shown.size() - cut.size()), 0) == 0;
+        return shown == line;
+    };
+    size_t at = 0;
+    for (size_t i = 0; i < sample.size(); ++i) {
+        if (sample[i] == "  ...") {
+            ASSERT_LT(i + 1, sample.size());
+            while (at < printed.size() && !matches(sample[i + 1], printed[at])) ++at;
+            continue;
+        }
+        ASSERT_LT(at, printed.size()) << "the program printed no line for: " << sample[i];
+        EXPECT_TRUE(matches(sample[i], printed[at])) << "README: " << sample[i] << "\nprinted: " << printed[at];
+        ++at;
+    }
+    EXPECT_EQ(at, printed.size()) << "the program printed more than the sample shows";
 }
 
 // A script that is a folder is refused as a script, before any document is read.
