@@ -26,9 +26,11 @@
 // kept when one of its rules reports it fixed, a fresh test finds it gone and the rule finds no new violation
 // of its own in the columns around it up to the violation; rolled back with every change and tracker
 // otherwise. A violation already gone when its turn comes is not attempted. A find-and-fix-all looks again
-// at a story (or the range) while its last look kept a repair, a few times at most, and drops the failed
-// attempts whose violation a later repair removed. Story rules are asked once a story, about its primary
-// text.
+// at a story (or the range) while its last look kept a repair, a few times at most; its fix results then tell
+// the text it leaves, as a search of it without fixing would: a result is fixed when its violation is gone
+// (a failed attempt whose violation a later repair removed included) and not fixed when the search finds it,
+// and what the search finds that no attempt stands for is a result not fixed, never reached. Story rules are
+// asked once a story, about its primary text.
 //
 // Notification: after a step search that found a violation or reached the end of its scope, after fixing the
 // to-fix list, after a batch search asked to notify and after a navigation step, the runner processes
