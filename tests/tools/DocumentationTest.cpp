@@ -135,6 +135,26 @@ TEST(Documentation, TheReadmeListsTheHostLayersAsTheBuildDeclaresThem) {
     ExpectOneRowPerLayer(FirstCells(readme, "## Layout"), layers, "README.md");
 }
 
+// The host map has one row for each folder of the user-interface and the scripting plug-in, in the table of
+// its section, and no row for a folder that is not there.
+TEST(Documentation, TheHostMapHasARowForEveryFolderOfThePlugIns) {
+    const std::string map = ReadSource("docs/host-layer.md");
+    const struct {
+        const char* folder;
+        const char* heading;
+    } plugIns[] = {{"gui", "## The user-interface plug-in's folders"},
+                   {"scripting", "## The scripting plug-in's folders"}};
+    for (const auto& plugIn : plugIns) {
+        std::set<std::string> folders, rows;
+        for (const auto& entry : fs::directory_iterator(fs::path(CORVANE_SOURCE_DIR) / plugIn.folder))
+            if (entry.is_directory())
+                folders.insert(std::string(plugIn.folder) + "/" + entry.path().filename().string() + "/");
+        for (const std::string& cell : FirstCells(map, plugIn.heading))
+            for (const std::string& folder : AllOf(cell, "`([^`]+)`")) EXPECT_TRUE(rows.insert(folder).second) << folder;
+        EXPECT_EQ(rows, folders) << "docs/host-layer.md: the rows of " << plugIn.folder << "/";
+    }
+}
+
 // The README's row of examples/ names every file the folder holds.
 TEST(Documentation, TheReadmeNamesEveryExample) {
     std::string row;
