@@ -1,6 +1,11 @@
 // The story overset rule on real composition: a story whose text does not fit its frames is found and
-// tightened until it fits; a story that cannot be made to fit is left as it was.
+// tightened by the fewest steps that make it fit, composed a few times rather than after every step; a story
+// that cannot be made to fit is left as it was.
 #include "RuleKindTestSupport.h"
+
+#include "model/rules/kinds/AttributeStepper.h"
+
+#include "layout/StoryLayout.h"
 
 namespace {
 
@@ -104,6 +109,52 @@ TEST_F(StoryOversetRule, AStoryThatCannotBeMadeToFitIsLeftAsItWas) {
     EXPECT_FALSE(Repair(rule, Story()));
     EXPECT_EQ(Runs(), before);
     EXPECT_TRUE(Overset());
+}
+
+// Leading steps by 1 pt and tracking, which gains nothing on these short lines, in turns (up to 16 steps):
+// the repair ends on the leading step that makes the story fit (one leading step back it does not fit, and
+// tracking made one step less), or rolls every step back when the last leaves it overset. Each test composes
+// the whole story: the repair makes about half as many tests as steps, or fewer, where stepping tests each.
+TEST_F(StoryOversetRule, TheFewestStepsThatFitAreFoundComposingTheStoryAFewTimes) {
+    struct Case {
+        const char* name;
+        int32 lines;
+        bool fits;
+    };
+    for (const Case& c : {Case{"one_step", 14, true}, Case{"several_steps", 17, true}, Case{"most_steps", 23, true},
+                          Case{"no_step_is_enough", 40, false}}) {
+        SCOPED_TRACE(c.name);
+        Load(Lines(c.lines));
+        const Info leading = Record(IPellixRule::Leading, 16, -8, 8);
+        const Info tracking = Record(IPellixRule::Tracking, 16, -8, 8);
+        auto rule = NewRule(kPellixRuleFixStoryOversetsBoss, {leading, tracking});
+        ASSERT_FALSE(Ask(rule, Story()).fixed);
+        host::layout::StoryLayout* layout = host::layout::GetStoryLayout(Model());
+        const uint64 before = layout->ComposedLineCount();
+
+        EXPECT_EQ(Repair(rule, Story()), c.fits);
+
+        EXPECT_EQ(Overset(), !c.fits);
+        const double leadingSteps = 12 - Value(0, kTextAttrLeadingBoss);
+        // Stepping composes the story once after every step it makes (every line broken again each time).
+        const double steps = c.fits ? 2 * leadingSteps - 1 : 16;
+        EXPECT_LE(static_cast<double>(layout->ComposedLineCount() - before), (steps / 2 + 2) * c.lines)
+            << "the story was composed after nearly every step";
+        if (!c.fits) {
+            EXPECT_EQ(leadingSteps, 0);
+            EXPECT_EQ(Value(0, kTextAttrTrackingBoss), 0);
+            continue;
+        }
+        EXPECT_GE(leadingSteps, 1);
+        EXPECT_NEAR(Value(0, kTextAttrTrackingBoss), -(leadingSteps - 1) * corvane::model::RecordStep(tracking), 1e-9)
+            << "tracking stepped beyond the step that made it fit";
+        corvane::model::Paragraphs all;
+        for (TextIndex at = 0; at < Model()->GetPrimaryStoryThreadSpan(); at = all.back().End())
+            all.push_back(ParagraphRange(at));
+        InterfacePtr<IVessaStyle> style(fStyle, UseDefaultIID());
+        (void)corvane::model::StepRecord(leading, style, corvane::model::RecordStep(leading), all);
+        EXPECT_TRUE(Overset()) << "one leading step fewer fits too";
+    }
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ bool IsKeepRecord(const IPellixRule::PellixAttributeInfo& record);
 
 // The record's step as its host attributes count it: (maximum - minimum) / steps, percentages and tracking
 // converted; 0 for a record without steps.
-double RecordStep(const IPellixRule::PellixAttributeInfo& record);
+CORVANE_MODEL_EXPORT double RecordStep(const IPellixRule::PellixAttributeInfo& record);
 
 // Applies the record to each paragraph in turn, moving numeric attributes by `step` (the record's own step,
 // signed by the caller: positive loosens, negative tightens) within the limits of `style` (the rule's). With `testAfterEach`, asks it after every

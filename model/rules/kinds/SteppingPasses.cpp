@@ -23,8 +23,9 @@ int32 PassesOf(double steps) {
 
 PassRole SteppedAlike(const IPellixRule::PellixAttributeInfo&) { return PassRole::kStepped; }
 
-bool RunSteppingPasses(const IPellixRule::AttributeList& records, const PassRoleOf& roleOf, const RecordAction& act,
-                       const FixedTest& isFixed) {
+std::vector<const IPellixRule::PellixAttributeInfo*> SteppingOrder(const IPellixRule::AttributeList& records,
+                                                                    const PassRoleOf& roleOf) {
+    std::vector<const IPellixRule::PellixAttributeInfo*> order;
     int32 passes = 1;
     for (int32 pass = 0; pass < passes; ++pass) {
         for (const IPellixRule::PellixAttributeInfo& record : records) {
@@ -40,25 +41,137 @@ bool RunSteppingPasses(const IPellixRule::AttributeList& records, const PassRole
                 acts = pass < recordPasses;
                 break;
             }
-            if (!acts) continue;
-            const std::optional<bool> tested = act(record);
-            if (tested ? *tested : isFixed()) return true;
+            if (acts) order.push_back(&record);
         }
+    }
+    return order;
+}
+
+bool RunSteppingPasses(const IPellixRule::AttributeList& records, const PassRoleOf& roleOf, const RecordAction& act,
+                       const FixedTest& isFixed) {
+    for (const IPellixRule::PellixAttributeInfo* record : SteppingOrder(records, roleOf)) {
+        const std::optional<bool> tested = act(*record);
+        if (tested ? *tested : isFixed()) return true;
     }
     return false;
 }
 
-bool RunPassesInOwnAttempt(const IPellixRule::AttributeList& records, const PassRoleOf& roleOf, const RecordAction& act,
-                           const FixedTest& isFixed, const FixedTest& afterRollBack) {
+namespace {
+
+// True when every move of `order` tightens by a step of its own (a numeric record whose step is positive):
+// then each move takes room from the text and never gives it back.
+bool EveryMoveTightens(const std::vector<const IPellixRule::PellixAttributeInfo*>& order) {
+    return std::all_of(order.begin(), order.end(), [](const IPellixRule::PellixAttributeInfo* record) {
+        return !IsKeepRecord(*record) && RecordStep(*record) > PMReal::kTolerance;
+    });
+}
+
+// The moves of the first pass: those before a record moves a second time.
+int32 FirstPassMoves(const std::vector<const IPellixRule::PellixAttributeInfo*>& order) {
+    int32 moves = 0;
+    while (moves < static_cast<int32>(order.size()) &&
+           std::find(order.begin(), order.begin() + moves, order[moves]) == order.begin() + moves)
+        ++moves;
+    return std::max(moves, 1);
+}
+
+}  // namespace
+
+bool SearchSteppingPasses(const IPellixRule::AttributeList& records, const PassRoleOf& roleOf, const RecordMove& move,
+                          const FixedTest& isFixed, const Shortfall& shortfall) {
+    const std::vector<const IPellixRule::PellixAttributeInfo*> order = SteppingOrder(records, roleOf);
+    const auto stepOneByOne = [&] {
+        return RunSteppingPasses(
+            records, roleOf,
+            [&](const IPellixRule::PellixAttributeInfo& record) {
+                move(record);
+                return std::optional<bool>();
+            },
+            isFixed);
+    };
+    if (!EveryMoveTightens(order)) return stepOneByOne();
+
+    const int32 moves = static_cast<int32>(order.size());
+    // Everything the search does, rolled back when the text turns out not to shrink with every move.
+    CmdUtils::AbortableSequence search;
+    // The text holds the first `kept` moves, which leave the violation; `fixedAt` is the fewest moves known to
+    // fix it (moves + 1 while none is known).
+    int32 kept = 0, fixedAt = moves + 1;
+    double keptShortfall = shortfall();
+    double gainPerMove = 0;  // measured over the moves kept last; 0 while unknown
+    int32 stride = 1;        // how far a probe reaches when no gain is measured
+    while (kept + 1 < fixedAt && kept < moves) {
+        int32 probe = kept + 1;
+        if (fixedAt <= moves) {
+            // Overshot: halving the span between the kept moves and the fixing count.
+            probe = kept + (fixedAt - kept) / 2;
+        } else if (kept == 0) {
+            // First the whole first pass, one move of every record, so that the gain measured is the records'
+            // together rather than the first one's.
+            probe = FirstPassMoves(order);
+        } else if (gainPerMove > 0) {
+            // The count the gain so far foretells, less one, so that a right guess ends on the move that fixes
+            // it without going back; reaching at most as far again as the moves kept, since the gain of a
+            // move changes as the text tightens.
+            const double foretold = std::ceil(keptShortfall / gainPerMove) - 1;
+            probe = kept + std::max(1, static_cast<int32>(std::min(foretold, double(kept))));
+        } else {
+            probe = kept + stride;
+            stride *= 2;
+        }
+        probe = std::min({probe, moves, fixedAt - 1});
+
+        CmdUtils::AbortableSequence trial;
+        for (int32 i = kept; i < probe; ++i) move(*order[i]);
+        if (isFixed()) {
+            fixedAt = probe;
+            if (probe == kept + 1) {
+                (void)trial.End();  // ending a sequence keeps its changes whatever it returns
+                (void)search.End();
+                return true;
+            }
+            trial.Abort();
+            continue;
+        }
+        const double left = shortfall();
+        if (left > keptShortfall) {
+            // More moves left more to fit: the text does not shrink with every move, so the search's
+            // answer could differ from stepping; step one by one from the start instead.
+            trial.Abort();
+            search.Abort();
+            return stepOneByOne();
+        }
+        (void)trial.End();
+        gainPerMove = (keptShortfall - left) / (probe - kept);
+        if (gainPerMove <= 0) stride = std::max(stride, 2 * (probe - kept));
+        kept = probe, keptShortfall = left;
+    }
+    if (kept == moves) {
+        (void)search.End();  // every move made and still not fixed, as the passes leave it
+        return false;
+    }
+    // The next move is known to fix it: made again and tested, which composes the text it leaves.
+    move(*order[kept]);
+    const bool fixed = isFixed();
+    (void)search.End();
+    return fixed;
+}
+
+bool RunInOwnAttempt(const std::function<bool()>& passes, const FixedTest& afterRollBack) {
     // The attempt's own abortable sequence: kept when the passes fix the violation, else rolled back (with every
     // change and its change tracking) before the fallback test.
     CmdUtils::AbortableSequence attempt;
-    if (RunSteppingPasses(records, roleOf, act, isFixed)) {
+    if (passes()) {
         (void)attempt.End();  // ending a sequence keeps its changes whatever it returns
         return true;
     }
     attempt.Abort();
     return afterRollBack();
+}
+
+bool RunPassesInOwnAttempt(const IPellixRule::AttributeList& records, const PassRoleOf& roleOf, const RecordAction& act,
+                           const FixedTest& isFixed, const FixedTest& afterRollBack) {
+    return RunInOwnAttempt([&] { return RunSteppingPasses(records, roleOf, act, isFixed); }, afterRollBack);
 }
 
 bool TightenThenLoosen(const std::function<bool(int32 direction)>& attempt) {

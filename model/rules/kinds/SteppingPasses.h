@@ -11,6 +11,7 @@
 #include "model/rules/kinds/AttributeStepper.h"
 
 #include <functional>
+#include <vector>
 
 namespace corvane::model {
 
@@ -34,8 +35,31 @@ PassRole SteppedAlike(const IPellixRule::PellixAttributeInfo&);
 bool RunSteppingPasses(const IPellixRule::AttributeList& records, const PassRoleOf& roleOf, const RecordAction& act,
                        const FixedTest& isFixed);
 
-// The passes in a repair attempt of their own: kept when they fixed the violation; otherwise rolled back,
-// after which `afterRollBack` judges the text as it was. Returns the answer that decides the repair.
+// The acting records of the passes in the order RunSteppingPasses moves them.
+std::vector<const IPellixRule::PellixAttributeInfo*> SteppingOrder(const IPellixRule::AttributeList& records,
+                                                                    const PassRoleOf& roleOf);
+
+// One move of one record that tests nothing.
+using RecordMove = std::function<void(const IPellixRule::PellixAttributeInfo&)>;
+// How far the text is from the violation being fixed while it is not, in a unit that shrinks as the moves
+// gain (the overset rule counts the characters no frame holds).
+using Shortfall = std::function<double()>;
+
+// The passes' answer and end state, found with a few tests instead of one after every move, for a repair
+// whose test costs much more than a move (a story composed whole). Where every move tightens, the text takes
+// less room after each, so the moves that fix the violation are those from some count on: the search
+// foretells that count from the gain measured so far, tests the count below it and then the count itself,
+// and halves the span when it overshoots; the text ends holding exactly the moves stepping would have made
+// (moves a trial made beyond them are rolled back). Where a move may loosen or set keeps, or where a test shows
+// the text growing with more moves, the passes are stepped one by one as RunSteppingPasses does. When no
+// count fixes it, every move is left made and the answer is false, as with the passes.
+bool SearchSteppingPasses(const IPellixRule::AttributeList& records, const PassRoleOf& roleOf, const RecordMove& move,
+                          const FixedTest& isFixed, const Shortfall& shortfall);
+
+// The passes (RunSteppingPasses, or whatever `passes` runs) in a repair attempt of their own: kept when they
+// fixed the violation; otherwise rolled back, after which `afterRollBack` judges the text as it was. Returns the
+// answer that decides the repair.
+bool RunInOwnAttempt(const std::function<bool()>& passes, const FixedTest& afterRollBack);
 bool RunPassesInOwnAttempt(const IPellixRule::AttributeList& records, const PassRoleOf& roleOf, const RecordAction& act,
                            const FixedTest& isFixed, const FixedTest& afterRollBack);
 

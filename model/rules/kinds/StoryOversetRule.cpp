@@ -1,6 +1,7 @@
 // The story overset rule: a story whose primary text does not fit its frames. The repair tightens every
-// paragraph of the story within the rule's styles, one step of a record at a time, until the story fits;
-// when the records' steps run out, everything is rolled back.
+// paragraph of the story within the rule's styles by the fewest steps of its records, taken in the passes'
+// order, that make the story fit (searched, since every test composes the whole story); when the records'
+// steps run out, everything is rolled back.
 #include "model/rules/CPellixRule.h"
 #include "model/rules/kinds/RuleKindSupport.h"
 #include "model/rules/kinds/RuleParagraphs.h"
@@ -67,12 +68,24 @@ public:
         if (!style) return kFailure;
 
         const auto isFixed = [this, &range] { return IsFixed(range, nullptr, nullptr, nullptr) != kFalse; };
-        fixed = RunPassesInOwnAttempt(
-            GetAttributesToAdjust(), SteppedAlike,
-            [&](const PellixAttributeInfo& record) {
-                return StepRecord(record, style, -RecordStep(record), paragraphs);
+        // Each test composes the whole story, so the steps are searched rather than tested one by one, by the
+        // characters of the primary text that no frame holds.
+        const auto oversetCharacters = [&model] {
+            const RangeData primary = PrimaryText(model);
+            InterfacePtr<ITextParcelList> primaryList(LayoutUtils::QueryTextParcelList(model, primary.End() - 1));
+            const TextIndex start = primaryList ? primaryList->GetOversetTextStart() : -1;
+            return start < 0 ? 0.0 : static_cast<double>(primary.End() - start);
+        };
+        fixed = RunInOwnAttempt(
+            [&] {
+                return SearchSteppingPasses(
+                    GetAttributesToAdjust(), SteppedAlike,
+                    [&](const PellixAttributeInfo& record) {
+                        (void)StepRecord(record, style, -RecordStep(record), paragraphs);
+                    },
+                    isFixed, oversetCharacters);
             },
-            isFixed, isFixed);
+            isFixed);
         return kSuccess;
     }
 };
