@@ -321,9 +321,6 @@ private:
         if (Has(rule, "styles")) {
             styles = StylesNamed(rule.Member("styles"), kind);
             allParagraphs = kFalse;
-        } else if (StylesOfRuleKind(kind) == RuleStyles::kContentsStyles) {
-            styles = EveryContentsStyle(rule);
-            allParagraphs = kFalse;
         }
         InterfacePtr<IPellixRuleData> options(CreateObject2<IPellixRuleData>(kPellixRuleDataHolderBoss));
         if (Has(rule, "options")) ReadOptions(rule.Member("options"), options);
@@ -363,18 +360,6 @@ private:
             if (styles.Contains(found)) Refuse(name, "the style is named twice");
             styles.Append(found);
         }
-        return styles;
-    }
-
-    // What a rule of a kind that looks only at the stories its contents styles generate examines when it names
-    // none: every contents style of the document. Without one the rule could find nothing, and is refused.
-    UIDList EveryContentsStyle(const DescriptionValue& rule) const {
-        UIDList styles(fDB);
-        (void)larchmoss::Accessors().GetTOCStyles(fDB, styles);  // none listed: refused below
-        if (styles.IsEmpty())
-            Refuse(rule,
-                   "a rule of this kind examines the stories contents styles generate, and the document has "
-                   "no contents style (declare \"contents\", or name the rule's \"styles\")");
         return styles;
     }
 

@@ -105,29 +105,21 @@ TEST_F(DescribedStylesTest, MakesStylesWithTheirRules) {
     EXPECT_FALSE(rows.keepRowsSecond);
 }
 
-// A contents rule looks only at the stories its contents styles generate: naming none, it gets every contents
-// style of the document (it would otherwise find nothing), and in a document without one it is refused.
-TEST_F(DescribedStylesTest, AContentsRuleNamingNoStylesExaminesEveryContentsStyle) {
+// A contents rule naming no styles applies to all paragraphs: it examines whatever contents styles the document
+// has when it is checked, so a document without one yet is read as well.
+TEST_F(DescribedStylesTest, AContentsRuleNamingNoStylesAppliesToAllParagraphs) {
     const std::string rule =
         R"({"Contents": {"rules": [{"kind": "contentsWidowsOrphans", "attributes": ["leading"]}]}})";
-    InterfacePtr<IWorkspace> ws = Read(Describe(rule));
-    ASSERT_TRUE(ws);
-    InterfacePtr<ITOCStyleList> contents(ws, UseDefaultIID());
-    ASSERT_TRUE(contents);
-    UIDList every(::GetDataBase(ws));
-    for (int32 i = 0; i < contents->GetNumTOCStyles(); ++i) every.Append(contents->GetNthTOCStyle(i));
-    ASSERT_FALSE(every.IsEmpty());
-    InterfacePtr<IPellixRule> made = NthRule(StyleNamed(ws, "Contents"), 0);
-    ASSERT_TRUE(made);
-    EXPECT_EQ(made->GetStyles(), every);
-
-    std::string message;
-    EXPECT_FALSE(Read(R"({"stories": {"s": ["Text."]}, "fittingStyles": )" + rule + "}", &message));
-    EXPECT_EQ(message.rfind("fittingStyles.Contents.rules[0]: a rule of this kind examines the stories contents "
-                            "styles generate, and the document has no contents style",
-                            0),
-              0u)
-        << message;
+    for (const std::string& description :
+         {Describe(rule), std::string(R"({"stories": {"s": ["Text."]}, "fittingStyles": )") + rule + "}"}) {
+        std::string message;
+        InterfacePtr<IWorkspace> ws = Read(description, &message);
+        ASSERT_TRUE(ws) << message;
+        InterfacePtr<IPellixRule> made = NthRule(StyleNamed(ws, "Contents"), 0);
+        ASSERT_TRUE(made);
+        EXPECT_TRUE(made->IsAllParaSelected());
+        EXPECT_TRUE(made->GetStyles().IsEmpty());
+    }
 }
 
 // A style of a name the document has gets the described rules instead of its own.

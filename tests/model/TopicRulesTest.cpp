@@ -101,12 +101,20 @@ INSTANTIATE_TEST_SUITE_P(
                   kWidowed}),
     CaseName());
 
-TEST_F(TopicRules, AContentsRuleOfParagraphStylesReportsNothing) {
+// A list that names none of the document's contents styles (paragraph styles, or nothing) leaves the rule
+// examining every contents style, as a rule for all paragraphs does, instead of finding nothing.
+TEST_F(TopicRules, AContentsRuleNamingNoContentsStyleExaminesEveryOne) {
     Load(ContentsBook(kOneTwoTwo, 2));
-    auto rule = NewRule(kPellixRuleFixTocWidowsOrphansBoss);
-    rule->SetStyles(UIDList(fDB, StyleNamed("TOC1")));
-    EXPECT_TRUE(Ask(rule, Entry(2)).fixed);
-    EXPECT_TRUE(Ask(rule, Entry(1)).fixed);
+    for (const bool all : {true, false}) {
+        for (const UIDList& listed : {UIDList(fDB, StyleNamed("TOC1")), UIDList(fDB)}) {
+            SCOPED_TRACE(testing::Message() << "all paragraphs " << all << ", styles listed " << listed.Length());
+            auto rule = NewRule(kPellixRuleFixTocWidowsOrphansBoss);
+            rule->SetAllParaSelected(all);
+            rule->SetStyles(listed);
+            EXPECT_FALSE(Ask(rule, Entry(2)).fixed);
+            EXPECT_TRUE(Ask(rule, Entry(3)).fixed);
+        }
+    }
 }
 
 // Tightening the contents through the orphaned heading pulls its first entry up beside it. The keep record
