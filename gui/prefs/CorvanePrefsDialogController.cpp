@@ -116,7 +116,8 @@ public:
         InterfacePtr<IPellixPreferences> prefs(workspace.get(), UseDefaultIID());
         if (!prefs) return kInvalidWidgetID;
 
-        PreferenceValues values = PreferenceValues::Of(*prefs);
+        const PreferenceValues given = PreferenceValues::Of(*prefs);
+        PreferenceValues values = given;
         if (const WidgetID refused = ReadCopyfit(panel, values.copyFit); refused.IsValid()) return refused;
         for (const FindWhatBox& box : kFindWhatBoxes)
             values.findWhat.*box.member = GetTriStateControlData(box.widget) == ITriStateControlData::kSelected;
@@ -131,6 +132,8 @@ public:
             if (!ReadCount(panel, field.widget, field.label, *field.count)) return field.widget;
         for (const ColorList& list : kColorLists) values.*list.color = ColorListOf(panel, list.widget)->GetSelectedSwatchUID();
 
+        // Values left as they were change nothing: no command, so no undo step and no modified document.
+        if (values == given) return kInvalidWidgetID;
         if (const ErrorCode result = values.ApplyTo(workspace.get()); result != kSuccess) {
             ShowModelError(result);
             return kSliderLimit;

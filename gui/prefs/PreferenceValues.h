@@ -20,6 +20,7 @@ struct PreferenceValues {
     IPellixPreferences::SearchScope scope = 0;
 
     static PreferenceValues Of(const IPellixPreferences& prefs);
+    bool operator==(const PreferenceValues&) const = default;
     // Changes the workspace's preferences through the facade, one undoable command: its result.
     [[nodiscard]] ErrorCode ApplyTo(IWorkspace* workspace) const;
 };

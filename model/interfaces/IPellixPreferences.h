@@ -26,17 +26,20 @@ public:
         PMReal minimumLetterSpacing, maximumLetterSpacing;
         PMReal minimumGlyphScaling, maximumGlyphScaling;
         PMReal minimumTracking, maximumTracking;
+        bool operator==(const CopyFit&) const = default;
     };
     // What a search looks for: the problem kinds and the runt thresholds (fields and first values in
     // PreferenceFields.def).
     struct FindWhatOption {
 #define PELLIX_FIND_WHAT_PREFERENCE(Name, Member, Type, Default) Type Member = Default;
 #include "model/interfaces/PreferenceFields.def"
+        bool operator==(const FindWhatOption&) const = default;
     };
     // The include switches as the getters return them (nonzero: include), all on at first.
     struct SearchOptionModifier {
 #define PELLIX_INCLUDE_PREFERENCE(GetName, SetName, Member) bool16 Member = 1;
 #include "model/interfaces/PreferenceFields.def"
+        bool operator==(const SearchOptionModifier&) const = default;
     };
 
     virtual const PMReal& GetCopyfitSliderLimit() const = 0;

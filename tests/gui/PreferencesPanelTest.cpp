@@ -4,6 +4,7 @@
 
 #include "base/LocaleSetting.h"
 #include "cmd/ICommand.h"
+#include "objmodel/IDataBase.h"
 #include "text/TextIDs.h"
 #include "ui/IDialog.h"
 #include "ui/Robot.h"
@@ -158,6 +159,17 @@ TEST_F(PreferencesPanelTest, OKChangesThePreferencesInOneUndoableStep) {
     EXPECT_EQ(Prefs()->GetCopyfitSliderLimit(), 10);
     EXPECT_TRUE(Prefs()->GetOversetTextEnabled());
     EXPECT_EQ(Prefs()->GetLoosenedBackgroundColor(), loosened);
+}
+
+// OK with nothing changed changes nothing: the document is not marked as modified and no undo step is added,
+// with the panel shown to hear of any change.
+TEST_F(PreferencesPanelTest, OKWithNothingChangedLeavesTheDocumentUnmodified) {
+    ShowPanel();
+    fDB->SetModified(kFalse);
+    const int32 steps = CmdUtils::GetUndoDepth();
+    InPreferences([&] { EXPECT_TRUE(robot.OK()); });
+    EXPECT_FALSE(fDB->IsModified());
+    EXPECT_EQ(CmdUtils::GetUndoDepth(), steps);
 }
 
 // A count is a whole number: anything else, a fraction included, is refused with the field and its range, and
