@@ -98,6 +98,7 @@ ReadingOrder::ReadingOrder(const IDocument* document) {
     for (const Listed& s : stories) {
         fRanks.emplace(s.story.Get(), static_cast<int32>(fStories.size()));
         fStories.push_back(s.story);
+        if (s.shown.spread != kNowhere) ++fShown;
     }
 }
 

@@ -33,6 +33,8 @@ public:
     int32 RankOf(UID story) const;
     // The document's stories in reading order.
     const std::vector<UID>& Stories() const { return fStories; }
+    // How many of them a spread of the document shows: they come first.
+    size_t ShownCount() const { return fShown; }
 
     // Where a found violation of the given category stands.
     ReadingPlace PlaceOf(const Host::TextRange& range, int32 category) const;
@@ -42,6 +44,7 @@ public:
 private:
     std::vector<UID> fStories;
     std::unordered_map<uint32, int32> fRanks;
+    size_t fShown = 0;
 };
 
 }  // namespace corvane::model

@@ -1,16 +1,17 @@
-// The document-wide frame-level searches: the layout is walked from the first document layer after the pages
-// layer, spread by spread, page item by page item; the story of each text frame met is searched once, from
-// the selection on in the selected story. At the end the user is asked whether to go on from the document's
-// start, where the stories met before the selection are searched from their beginning.
+// The document-wide frame-level searches: the stories are searched in reading order, once each, from the one
+// that holds the selection (from the selection on) or, with nothing selected, from the first text on the spread
+// in view. At the document's end the user is asked whether to go on from its start, where the stories met
+// before are searched whole, the story the search started in last.
 #include "model/suites/FrameSearch.h"
 
 #include "model/interfaces/IVessaFitTypeSuite.h"
+#include "model/storytext/ReadingOrder.h"
+#include "model/storytext/StoryText.h"
+#include "model/suites/SuiteSelection.h"
 
 #include "db/IDocument.h"
-#include "layout/IHierarchy.h"
 #include "layout/ILayoutUtils.h"
 #include "layout/ISpread.h"
-#include "layout/ITextFrame.h"
 #include "objmodel/IDataBase.h"
 #include "objmodel/Utils.h"
 #include "select/ISelection.h"
@@ -25,121 +26,62 @@ namespace {
 
 // What a document search knows while it walks.
 struct DocumentWalk {
-    // Set once the walk has reached the selected story (from the start when nothing is selected).
-    bool16 found = kTrue;
-    // Where the next story is searched from.
+    // The story the search starts in, and where in it; no story: from the document's first story.
+    UIDRef first;
     int32 start = 0;
-    UID selectedStory;
+    // The search starts behind the beginning of the first story (a selection in it, one of its frames
+    // selected, the spread in view in its middle): going round, the story is searched again, whole.
+    bool firstAgain = false;
     // A text frame is selected (not text in it).
     bool16 frameSelected = kFalse;
     bool16 ignoreTable = kFalse;
-    // Stories met before the selected one, to search when the user goes on from the start.
-    std::vector<UIDRef> remembered;
-    // Stories searched already: a story that flows through several frames is searched once.
-    std::vector<UIDRef> searched;
 
-    // Searches the story of one text frame: whether something was selected.
+    // Searches a story ahead of the start: whether something was selected.
     std::function<bool16(const UIDRef& story)> search;
-    // Searches a remembered story from its beginning.
+    // Searches a story met before the start, whole, once the user goes on from the document's start.
     std::function<bool16(const UIDRef& story)> searchFromStart;
 
-    bool16 CheckStory(const UIDRef& story);
-    bool16 CheckItem(IHierarchy* item, IPageItemTypeUtils* types, int32 depth);
-    bool16 Walk(IDocument* document, IPageItemTypeUtils* types);
-    bool16 GoOnFromStart();
+    bool16 Run(IDocument* document);
 
 private:
-    static bool Contains(const std::vector<UIDRef>& list, const UIDRef& story) {
-        return std::find(list.begin(), list.end(), story) != list.end();
-    }
-    void Remember(const UIDRef& story) {
-        if (!Contains(remembered, story)) remembered.push_back(story);
-    }
+    static bool GoOnFromStart();
 };
 
-// The story that a layout object shows: that of a text column, else of its last child (a frame's last
-// column), looked up through at most two levels (a group member is a spline over a frame over columns).
-UIDRef StoryOf(IHierarchy* item) {
-    InterfacePtr<IHierarchy> current(item, UseDefaultIID());
-    for (int32 level = 0; current && level < 3; ++level) {
-        if (InterfacePtr<ITextFrameColumn> column(current, UseDefaultIID()); column) {
-            const UID story = column->GetTextModelUID();
-            return story.IsValid() ? UIDRef(::GetDataBase(column), story) : UIDRef();
-        }
-        const int32 count = current->GetChildCount();
-        current = InterfacePtr<IHierarchy>(count > 0 ? current->QueryChild(count - 1) : nullptr);
-    }
-    return UIDRef();
-}
-
-bool16 DocumentWalk::CheckStory(const UIDRef& story) {
-    if (!story.GetUID().IsValid() || Contains(searched, story)) return kFalse;
-    if (!found) {
-        Remember(story);
-        if (story.GetUID() != selectedStory) return kFalse;
-        found = kTrue;
-    }
-    searched.push_back(story);
-    return search(story);
-}
-
-bool16 DocumentWalk::CheckItem(IHierarchy* item, IPageItemTypeUtils* types, int32 depth) {
-    if (!item || item->GetChildCount() == 0) return kFalse;
-    const UIDRef ref(::GetDataBase(item), ::GetUID(item));
-    if (depth < 16 && types->IsGroup(ref)) {
-        for (int32 n = 0; n < item->GetChildCount(); ++n) {
-            InterfacePtr<IHierarchy> member(item->QueryChild(n));
-            if (!member) return kFalse;
-            if (CheckItem(member, types, depth + 1)) return kTrue;
-        }
-        return kFalse;
-    }
-    return CheckStory(StoryOf(item));
-}
-
-bool16 DocumentWalk::Walk(IDocument* document, IPageItemTypeUtils* types) {
-    InterfacePtr<ILayerList> layers(document, UseDefaultIID());
-    InterfacePtr<ISpreadList> spreads(document, UseDefaultIID());
+bool16 DocumentWalk::Run(IDocument* document) {
     IDataBase* db = ::GetDataBase(document);
-    for (int32 l = 1; l < layers->GetCount(); ++l) {
-        for (int32 s = 0; s < spreads->GetSpreadCount(); ++s) {
-            InterfacePtr<ISpread> spread(db, spreads->GetNthSpreadUID(s), UseDefaultIID());
-            InterfacePtr<IHierarchy> layer(
-                spread ? InterfacePtr<IHierarchy>(db, spread->QueryLayerUID(layers->GetNthLayerUID(l)), UseDefaultIID())
-                       : InterfacePtr<IHierarchy>());
-            if (!layer) break;
-            for (int32 i = 0; i < layer->GetChildCount(); ++i) {
-                InterfacePtr<IHierarchy> pageItem(layer->QueryChild(i));
-                if (!pageItem) break;
-                for (int32 c = 0; c < pageItem->GetChildCount(); ++c) {
-                    InterfacePtr<IHierarchy> child(pageItem->QueryChild(c));
-                    if (CheckItem(child, types, 0)) return kTrue;
-                }
-            }
-        }
+    // Stories that no spread shows (no frame, master pages) have nothing the search could show.
+    const ReadingOrder order(document);
+    const std::vector<UID> stories(order.Stories().begin(),
+                                   order.Stories().begin() + std::ptrdiff_t(order.ShownCount()));
+    auto at = first.GetDataBase() == db ? std::find(stories.begin(), stories.end(), first.GetUID()) : stories.end();
+    if (at == stories.end()) {
+        // Nothing to start from on the page: the whole document, from its first story.
+        at = stories.begin();
+        start = 0;
+        firstAgain = false;
+        frameSelected = kFalse;
+        ignoreTable = kTrue;
     }
+    for (auto story = at; story != stories.end(); ++story)
+        if (search(UIDRef(db, *story))) return kTrue;
+    std::vector<UID> behind(stories.begin(), at);
+    if (firstAgain && at != stories.end()) behind.push_back(*at);
+    if (behind.empty() || !GoOnFromStart()) return kFalse;
+    for (UID story : behind)
+        if (searchFromStart(UIDRef(db, story))) return kTrue;
     return kFalse;
 }
 
-// Asks whether to go on from the document's start and does so: whether something was selected. A cancelled
-// search selected nothing.
-bool16 DocumentWalk::GoOnFromStart() {
-    if (remembered.empty()) return kFalse;
+// Asks whether to go on from the document's start: a cancelled search selected nothing.
+bool DocumentWalk::GoOnFromStart() {
     // Asked as every search asks at an end of its scope: a question, answered yes or no.
-    const int16 answer = CAlert::ModalAlert(PMString("0xBA400kVessaContinueSearchStringKey"), PMString("Yes"),
-                                            PMString("No"), PMString(), 1, CAlert::kQuestion);
-    if (answer != 1) return kFalse;
-    for (const UIDRef& story : remembered) {
-        // A story searched whole already has nothing more to give; the selected one is searched again from
-        // its beginning, up to where the search started.
-        if (Contains(searched, story) && story.GetUID() != selectedStory) continue;
-        if (searchFromStart(story)) return kTrue;
-    }
-    return kFalse;
+    return CAlert::ModalAlert(PMString("0xBA400kVessaContinueSearchStringKey"), PMString("Yes"), PMString("No"),
+                              PMString(), 1, CAlert::kQuestion) == 1;
 }
 
-// Starts a walk from what is selected; nothing when the search cannot run.
-bool StartFromSelection(DocumentWalk& walk, bool overset) {
+// Starts a walk from what is selected, or from the first text on the spread in view when no text is; false
+// when the search cannot run.
+bool StartFromSelection(DocumentWalk& walk, IDocument* document, bool overset) {
     Utils<ISelectionUtils> selections;
     InterfacePtr<ISelectionManager> selection(selections ? selections->QueryActiveSelection() : nullptr);
     InterfacePtr<IVessaFitTypeSuite> suite(selection, UseDefaultIID());
@@ -148,10 +90,19 @@ bool StartFromSelection(DocumentWalk& walk, bool overset) {
     UIDRef story;
     RangeData range(-1, -1);
     if (suite) suite->GetTextSelectionInformation(&hasText, &isTextFrame, &story, &range, nullptr);
-    if (!hasText) return true;
-    walk.found = kFalse;
+    if (!hasText) {
+        const Host::TextRange shown = FirstTextFromSpread(SpreadInView(document));
+        if (InterfacePtr<ITextModel> model = ModelOf(shown); model) {
+            walk.first = UIDRef(::GetDataBase(model), ::GetUID(model));
+            walk.start = std::max(StartOf(shown), 0);
+            walk.firstAgain = walk.start > 0;
+        }
+        walk.ignoreTable = kTrue;
+        return true;
+    }
+    walk.first = story;
     walk.start = std::max(range.End() + 1, 0);
-    walk.selectedStory = story.GetUID();
+    walk.firstAgain = true;
     if (overset) {
         walk.frameSelected = isTextFrame;
         walk.ignoreTable = suite->CanGetSelectedTable() ? kFalse : kTrue;
@@ -160,30 +111,29 @@ bool StartFromSelection(DocumentWalk& walk, bool overset) {
 }
 
 bool CanWalk(IDocument* document) {
-    return document && InterfacePtr<ILayerList>(document, UseDefaultIID()) &&
+    Utils<IPageItemTypeUtils> types;
+    return document && types && InterfacePtr<ILayerList>(document, UseDefaultIID()) &&
            InterfacePtr<ISpreadList>(document, UseDefaultIID()) && ::GetDataBase(document);
 }
 
 }  // namespace
 
 ErrorCode SelectNextOrphanInDocument(IDocument* document, int32 maximum, bool16& found) {
-    Utils<IPageItemTypeUtils> types;
     DocumentWalk walk;
-    if (!CanWalk(document) || !types || !StartFromSelection(walk, false)) return kFailure;
+    if (!CanWalk(document) || !StartFromSelection(walk, document, false)) return kFailure;
     walk.search = [&](const UIDRef& story) {
         if (SelectNextOrphan(story, maximum, &walk.start)) return kTrue;
         walk.start = 0;
         return kFalse;
     };
     walk.searchFromStart = [&](const UIDRef& story) { return SelectNextOrphan(story, maximum, nullptr); };
-    found = walk.Walk(document, types.get()) || walk.GoOnFromStart() ? kTrue : kFalse;
+    found = walk.Run(document);
     return kSuccess;
 }
 
 ErrorCode SelectNextOversetInDocument(IDocument* document, bool16& found) {
-    Utils<IPageItemTypeUtils> types;
     DocumentWalk walk;
-    if (!CanWalk(document) || !types || !StartFromSelection(walk, true)) return kFailure;
+    if (!CanWalk(document) || !StartFromSelection(walk, document, true)) return kFailure;
     walk.search = [&](const UIDRef& story) {
         // The story of a selected frame is where the user is: the search goes on behind it.
         if (walk.frameSelected) {
@@ -197,8 +147,12 @@ ErrorCode SelectNextOversetInDocument(IDocument* document, bool16& found) {
         walk.start = 0;
         return kFalse;
     };
-    walk.searchFromStart = [&](const UIDRef& story) { return SelectNextOverset(story, kFalse, nullptr); };
-    found = walk.Walk(document, types.get()) || walk.GoOnFromStart() ? kTrue : kFalse;
+    // Going round, a story is searched whole, wherever the selection stands in it: its overset text lies
+    // ahead of the user again.
+    walk.searchFromStart = [](const UIDRef& story) {
+        return SelectOversetOf(story, kTrue, nullptr, OversetFrom::kWholeStory);
+    };
+    found = walk.Run(document);
     return kSuccess;
 }
 

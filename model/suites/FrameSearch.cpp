@@ -130,6 +130,10 @@ bool16 SelectNextOrphan(const UIDRef& story, int32 maximum, int32* start) {
 }
 
 bool16 SelectNextOverset(const UIDRef& story, bool16 ignoreTable, int32* start) {
+    return SelectOversetOf(story, ignoreTable, start, OversetFrom::kBehindSelection);
+}
+
+bool16 SelectOversetOf(const UIDRef& story, bool16 ignoreTable, int32* start, OversetFrom from) {
     InterfacePtr<ISelectionManager> selection = ActiveSelection();
     InterfacePtr<ITextModel> model(story, UseDefaultIID());
     if (!selection || !model) return kFalse;
@@ -140,7 +144,8 @@ bool16 SelectNextOverset(const UIDRef& story, bool16 ignoreTable, int32* start) 
     if (!composition || !composition->IsStoryOverset(model) || !item.GetUID().IsValid()) return kFalse;
     InterfacePtr<IPMUnknown> concrete(selection->QueryConcreteSelection(kTextSelectionBoss));
     InterfacePtr<ITextTarget> text(concrete, UseDefaultIID());
-    if (text && selection->GetSelectionKind() == ISelectionManager::kTextSelected && text->GetTextModelRef() == story &&
+    if (from == OversetFrom::kBehindSelection && text &&
+        selection->GetSelectionKind() == ISelectionManager::kTextSelected && text->GetTextModelRef() == story &&
         !selected.table.IsValid() && text->GetRange().End() >= model->GetPrimaryStoryThreadSpan() - 1)
         return kFalse;
     InterfacePtr<ILayoutSelectionSuite> layout(selection, UseDefaultIID());

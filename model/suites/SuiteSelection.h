@@ -28,6 +28,14 @@ int32 PageItemType(const UIDRef& item);
 // the frame no story. The range is [max(start, 0), max(start + span, start)].
 std::optional<FrameText> TextOfFrameItem(const UIDRef& item);
 
+// The spread of `document` that the front window shows: where a search starts when nothing is selected. The
+// document's first spread when no window shows one of its spreads (a script, the command line); the null
+// reference without a spread.
+UIDRef SpreadInView(IDocument* document);
+// The first text a reader meets on `spread` or, when it shows none, on the spreads after it, going round to the
+// document's first spread; invalid when no spread shows text.
+Host::TextRange FirstTextFromSpread(const UIDRef& spread);
+
 // Selects `range` of `story` through the active selection's text selection: true on success.
 bool SelectText(const UIDRef& story, const RangeData& range);
 // Deselects everything, then puts an insertion point at `index` of the story: false without an active

@@ -119,6 +119,10 @@ Host::TextRange FirstInReadingOrder(const ReadingOrder& order, const K2Vector<Ho
 }  // namespace
 
 Host::TextRange VessaSuiteCSB::findNextTextFrameRange(const UIDRef& spread) const {
+    return FirstTextFromSpread(spread);
+}
+
+Host::TextRange FirstTextFromSpread(const UIDRef& spread) {
     IDataBase* db = spread.GetDataBase();
     if (!db) return Host::TextRange();
     const larchmoss::Accessors accessors;
@@ -137,19 +141,24 @@ Host::TextRange VessaSuiteCSB::findNextTextFrameRange(const UIDRef& spread) cons
     return Host::TextRange();
 }
 
-namespace {
-
-// The spread the front window shows: where a search starts when nothing is selected. Without a window (a
-// script, the command line) the front document's first spread; the null reference without a document.
-UIDRef FrontSpread() {
-    Utils<IFrontViewUtils> front;
-    IDocument* document = front ? front->GetFrontDocument() : nullptr;
+UIDRef SpreadInView(IDocument* document) {
     InterfacePtr<ISpreadList> spreads(document, UseDefaultIID());
     if (!spreads || spreads->GetSpreadCount() < 1) return UIDRef();
-    InterfacePtr<IControlView> view(front->QueryFrontLayoutView());
+    // The front window shows the front document only: a spread of another document is none of this one's.
+    Utils<IFrontViewUtils> front;
+    InterfacePtr<IControlView> view(front && front->GetFrontDocument() == document ? front->QueryFrontLayoutView()
+                                                                                   : nullptr);
     const UID shown = view ? front->GetCurrentSpread(view.get()) : kInvalidUID;
     return UIDRef(::GetDataBase(document),
                   shown.IsValid() && spreads->GetSpreadIndex(shown) >= 0 ? shown : spreads->GetNthSpreadUID(0));
+}
+
+namespace {
+
+// The front document's spread in view.
+UIDRef FrontSpread() {
+    Utils<IFrontViewUtils> front;
+    return SpreadInView(front ? front->GetFrontDocument() : nullptr);
 }
 
 }  // namespace

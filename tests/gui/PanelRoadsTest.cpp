@@ -6,6 +6,7 @@
 
 #include "app/IFrontViewUtils.h"
 #include "app/ISession.h"
+#include "layout/IHierarchy.h"
 #include "layout/ISpread.h"
 #include "ui/IActionComponent.h"
 #include "ui/IActiveContext.h"
@@ -354,6 +355,51 @@ TEST_F(PanelRoadsTest, TheEndsOfFindAndNextOversetAskAlike) {
     alerts.Expect(CAlert::kInformation, "Finished searching the document.");
     ASSERT_TRUE(Click(W::kFixAll));
     EXPECT_EQ(alerts.Shown().back().kind, CAlert::kInformation);
+}
+
+// Next Overset takes the overset stories as a reader meets them: with nothing selected from the page in view, else
+// from the story the user is in; the end question comes only when none lies ahead.
+TEST_F(PanelRoadsTest, NextOversetSelectsTheNextOversetStoryFromWhereTheUserIs) {
+    const std::string overset = R"(["A story far too long for its frame. )" + std::string(120, 'x') + R"( and more"])";
+    // Pages 1 and 3 hold an overset story, page 2 one that fits.
+    const std::string document = R"({"page": {"width": 300, "height": 100, "margins": 20}, "pages": 3,
+     "frames": [{"page": 1, "bounds": [0, 0, 260, 30], "story": "one"}, {"page": 2, "story": "two"},
+                {"page": 3, "bounds": [0, 0, 260, 30], "story": "three"}],
+     "stories": {"one": )" + overset + R"(, "two": ["Fits."], "three": )" + overset + "}}";
+    constexpr const char* kEnd = "The end of the document was reached";
+    struct Road {
+        const char* name;
+        int32 spread;           // in view
+        const char* caretStory;  // nullptr: nothing selected
+        std::vector<Step> steps;
+        size_t selected;  // the frame selected at the end
+    };
+    const Road roads[] = {
+        {"nothing selected on the page between them: the one after it", 1, nullptr, {{W::kNextOverset}}, 2},
+        {"nothing selected on the last page, twice: that page's, then round to the first", 2, nullptr,
+         {{W::kNextOverset}, {W::kNextOverset, kEnd, CAlert::kQuestion, 1}}, 0},
+        {"a caret in the first: that story, then the next without a question", 0, "one",
+         {{W::kNextOverset}, {W::kNextOverset}}, 2},
+        {"the caret in the story that fits: the next one", 0, "two", {{W::kNextOverset}}, 2},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        OpenInWindow(document);
+        ScriptedAlerts alerts;
+        ShowSpread(road.spread);
+        Selection()->DeselectAll();
+        if (road.caretStory) SelectText(RangeData(0), road.caretStory);
+        for (const Step& step : road.steps) {
+            if (step.alert) alerts.Expect(step.kind, step.alert, step.answer);
+            ASSERT_TRUE(Click(step.button)) << "button " << step.button.Get();
+        }
+        InterfacePtr<IPMUnknown> concrete(Selection()->QueryConcreteSelection(kLayoutSelectionBoss));
+        InterfacePtr<ILayoutTarget> layout(concrete.get(), UseDefaultIID());
+        InterfacePtr<IHierarchy> frame(fDB, fBuilt.frames.at(road.selected), UseDefaultIID());
+        ASSERT_EQ(Selection()->GetSelectionKind(), ISelectionManager::kLayoutSelected);
+        EXPECT_EQ(layout->GetItemList().GetUIDs(), UIDList(fDB, frame->GetParentUID()).GetUIDs());
+        Utils<IPanelMgr>()->HidePanelByWidgetID(W::kPanel);
+    }
 }
 
 // Results that no longer describe the document go: after closing the last document, undo or redo of a fix, of

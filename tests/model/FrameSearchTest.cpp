@@ -137,6 +137,67 @@ TEST_F(FrameSearchTest, AnOversetStoryIsSelectedByItsLastFrameUnlessTheSelection
     EXPECT_EQ(ConcreteSelections().alive, alive);
 }
 
+// Page 1 holds two overset stories, "low" made first but standing below "high"; page 2 a story that fits.
+std::string TwoOversetStories() {
+    return R"({"page": {"width": 240, "height": 150, "margins": 20}, "pages": 2,
+        "paragraphStyles": {"Body": {"size": 10, "leading": 12}}, "defaultStyle": "Body",
+        "frames": [{"page": 1, "bounds": [0, 60, 200, 40], "story": "low"},
+                   {"page": 1, "bounds": [0, 0, 200, 40], "story": "high"}, {"page": 2, "story": "fits"}],
+        "stories": {"low": [")" + Lines(20) + R"("], "high": [")" + Lines(20) + R"("],
+                    "fits": ["lorem ipsum"]}})";
+}
+
+// The document search takes the overset stories as a reader meets them, from the one selected; the end question
+// comes only when none lies ahead, and going on from the start finds every overset story, the selected one too.
+TEST_F(FrameSearchTest, TheDocumentSearchSelectsTheNextOversetStoryInReadingOrder) {
+    enum Start { kCaretAtStart, kFrame, kToTheEnd };
+    struct Case {
+        const char* name;
+        std::string document;
+        const char* story;  // where the user is: its text, or its frame (in the description's order)
+        size_t frame;
+        Start start;
+        int16 answer;   // to the end question; 0: none is asked
+        int32 selected;  // the frame selected at the end; -1: the user's selection stays
+    };
+    const Case cases[] = {
+        {"a caret in an overset story selects that story", TwoOversetStories(), "high", 1, kCaretAtStart, 0, 1},
+        {"from its selected frame the next overset story, below it", TwoOversetStories(), "high", 1, kFrame, 0, 0},
+        {"from the last overset story round to the first", TwoOversetStories(), "low", 0, kFrame, 1, 1},
+        {"a story selected to its end goes round to the first", TwoOversetStories(), "low", 0, kToTheEnd, 1, 1},
+        {"the only overset story, selected to its end, is found going round", Doc(), "o", 2, kToTheEnd, 1, 2},
+        {"no to the end question keeps the selection", Doc(), "o", 2, kToTheEnd, 2, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load(c.document);
+        const RangeData text(0, c.start == kToTheEnd ? Model(c.story)->GetPrimaryStoryThreadSpan() - 1 : 0);
+        if (c.start == kFrame) {
+            InterfacePtr<IHierarchy> frame(fDB, fBuilt.frames.at(c.frame), UseDefaultIID());
+            InterfacePtr<ILayoutSelectionSuite> layout(Selection(), UseDefaultIID());
+            ASSERT_TRUE(layout->SelectPageItems(UIDList(fDB, frame->GetParentUID())));
+        } else {
+            InterfacePtr<ITextSelectionSuite> suite(Selection(), UseDefaultIID());
+            ASSERT_TRUE(suite->SetTextSelection(UIDRef(fDB, fBuilt.Story(c.story)), text,
+                                                ITextSelectionSuite::kDontScroll, nullptr));
+        }
+        bool16 found = -1;
+        {
+            ScriptedAlerts alerts;
+            if (c.answer) alerts.Expect(CAlert::kQuestion, "0xBA400kVessaContinueSearchStringKey", c.answer);
+            ASSERT_EQ(S()->SelectNextOversetInDocument(Document(), found), 0);
+        }
+        EXPECT_EQ(found, c.selected >= 0 ? kTrue : kFalse);
+        if (c.selected < 0) {
+            EXPECT_EQ(Selected(), text);
+            continue;
+        }
+        ASSERT_EQ(Selection()->GetSelectionKind(), ISelectionManager::kLayoutSelected);
+        InterfacePtr<IHierarchy> frame(fDB, fBuilt.frames.at(size_t(c.selected)), UseDefaultIID());
+        EXPECT_EQ(Active<ILayoutTarget>()->GetItemList().GetUIDs(), UIDList(fDB, frame->GetParentUID()).GetUIDs());
+    }
+}
+
 TEST_F(FrameSearchTest, AnOversetCellIsSelectedAndTheNextSearchGoesOnBehindIt) {
     Load(TableDoc());
     InterfacePtr<ITextModel> model = Model("c");
