@@ -69,6 +69,17 @@ RuleStyles StylesOfRuleKind(ClassID ruleKind) {
     return RuleStyles::kParagraphStyles;
 }
 
+UIDList ExaminedContentsStyles(const IPellixRule* rule, IDataBase* db, bool* every) {
+    UIDList all(db);
+    if (db) (void)larchmoss::Accessors().GetTOCStyles(db, all);  // no workspace: no contents styles
+    UIDList listed(db);
+    if (rule && !rule->IsAllParaSelected())
+        for (UID style : rule->GetStyles().GetUIDs())
+            if (all.Contains(style) && !listed.Contains(style)) listed.Append(style);
+    if (every) *every = listed.IsEmpty();
+    return listed.IsEmpty() ? all : listed;
+}
+
 ErrorCode PossibleStyles(ClassID ruleKind, UIDList& styles) {
     InterfacePtr<IWorkspace> workspace(QueryActiveWorkspace());
     IDataBase* db = ::GetDataBase(workspace);

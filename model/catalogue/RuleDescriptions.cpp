@@ -1,6 +1,7 @@
 #include "model/catalogue/RuleDescriptions.h"
 
 #include "model/catalogue/AttributeCatalogue.h"
+#include "model/catalogue/RuleCatalogue.h"
 #include "model/catalogue/PossibleAttributes.h"
 #include "model/catalogue/RuleKindTexts.h"
 #include "model/catalogue/RuleOptions.h"
@@ -11,6 +12,7 @@
 #include "db/IWorkspace.h"
 #include "objmodel/IDataBase.h"
 #include "text/IStyles.h"
+#include "text/ITOCStyles.h"
 
 #include <algorithm>
 
@@ -62,15 +64,43 @@ PMString Untranslatable(PMString text) {
     return text;
 }
 
-// The names of the rule's paragraph styles that can be found, in list order (`fullNames`: with the groups
-// that hold them); the walk ends at the first style that cannot be found when `stopAtMissing`.
-std::vector<PMString> StyleNames(const IPellixRule* rule, bool fullNames, bool stopAtMissing) {
-    std::vector<PMString> names;
+// The database whose styles the rule's list names: the list's own, else the rule's, else the active workspace's.
+IDataBase* StylesDataBase(const IPellixRule* rule) {
     const UIDList& styles = rule->GetStyles();
     IDataBase* db = styles.GetDataBase() ? styles.GetDataBase() : ::GetDataBase(rule);
     if (!db) {
         InterfacePtr<IWorkspace> active(QueryActiveWorkspace());
         db = ::GetDataBase(active);
+    }
+    return db;
+}
+
+bool IsContentsRule(const IPellixRule* rule) {
+    return StylesOfRuleKind(RuleClassOf(rule)) == RuleStyles::kContentsStyles;
+}
+
+// Whether the rule applies to every style: to all paragraphs, or, for the contents kind, through a list that
+// names none of the document's contents styles (the rule then examines every one).
+bool CoversEveryStyle(const IPellixRule* rule) {
+    if (rule->IsAllParaSelected()) return true;
+    bool every = false;
+    if (IsContentsRule(rule)) (void)ExaminedContentsStyles(rule, StylesDataBase(rule), &every);
+    return every;
+}
+
+// The names of the rule's paragraph styles that can be found, in list order (`fullNames`: with the groups
+// that hold them); the walk ends at the first style that cannot be found when `stopAtMissing`. A contents
+// rule's names are those of the contents styles it examines.
+std::vector<PMString> StyleNames(const IPellixRule* rule, bool fullNames, bool stopAtMissing) {
+    std::vector<PMString> names;
+    const UIDList& styles = rule->GetStyles();
+    IDataBase* db = StylesDataBase(rule);
+    if (IsContentsRule(rule)) {
+        const UIDList examined = ExaminedContentsStyles(rule, db);
+        for (UID uid : examined.GetUIDs())
+            if (InterfacePtr<ITOCStyleInfo> contents(db, uid, UseDefaultIID()); contents)
+                names.push_back(Untranslatable(contents->GetName()));  // a name the user gave
+        return names;
     }
     for (UID uid : styles.GetUIDs()) {
         InterfacePtr<IStyleGroupHierarchy> style(db, uid, UseDefaultIID());
@@ -85,7 +115,7 @@ std::vector<PMString> StyleNames(const IPellixRule* rule, bool fullNames, bool s
 
 // The rule's paragraph styles for its description: plain names, separated, with no and-word.
 PMString ParagraphStyleDescription(const IPellixRule* rule) {
-    if (rule->IsAllParaSelected()) return Translated("0xBA400kAllStylesSetStringKey");
+    if (CoversEveryStyle(rule)) return Translated("0xBA400kAllStylesSetStringKey");
     PMString list;
     const std::vector<PMString> names = StyleNames(rule, false, false);
     for (size_t i = 0; i < names.size(); ++i) {
@@ -166,9 +196,9 @@ PMString AttributesDescription(const std::vector<IPellixRule::PellixAttributeInf
 
 PMString StyleListDescription(const IPellixRule* rule) {
     if (!rule) return PMString();
-    if (rule->IsAllParaSelected()) return Translated("0xBA400kAllStylesSetStringKey");
+    if (CoversEveryStyle(rule)) return Translated("0xBA400kAllStylesSetStringKey");
     const std::vector<PMString> names = StyleNames(rule, true, true);
-    const size_t listed = size_t(rule->GetStyles().Length());
+    const size_t listed = IsContentsRule(rule) ? names.size() : size_t(rule->GetStyles().Length());
     PMString text;
     for (size_t i = 0; i < names.size(); ++i) {
         if (listed > 1 && i == listed - 1)

@@ -10,6 +10,8 @@
 #include "objmodel/Utils.h"
 #include "text/IStyles.h"
 
+#include "text/ITOCStyles.h"
+
 #include <gtest/gtest.h>
 
 namespace corvane::test {
@@ -129,6 +131,42 @@ TEST_F(RuleDescriptions, PassOverStylesThatAreGone) {
     EXPECT_NE(Describe(kPellixRuleFixStoryOversetsBoss, last)
                   .find(Filled("0xBA400kPellixRuleParagraphsStyleWithStringKey", "A")),
               std::string::npos);
+}
+
+// A contents rule is described by the contents styles it examines: those it names that the document has, and
+// all styles when it names none of them (it then examines every one).
+TEST_F(RuleDescriptions, NameTheContentsStylesAContentsRuleExamines) {
+    InterfacePtr<ITOCStyleList> list(Workspace(), UseDefaultIID());
+    const UID main = fDB->NewUID(kTOCStyleBoss), spare = fDB->NewUID(kTOCStyleBoss);
+    for (auto [uid, name] : {std::pair{main, "Main"}, std::pair{spare, "Spare"}}) {
+        InterfacePtr<ITOCStyleInfo>(fDB, uid, UseDefaultIID())->SetName(name);
+        list->AppendTOCStyle(uid);
+    }
+    const std::string all = Text("0xBA400kAllStylesSetStringKey");
+    const struct {
+        const char* name;
+        std::vector<UID> listed;
+        std::string shown;      // in the rules list
+        std::string described;  // in the rule's description
+    } cases[] = {{"both", {main, spare}, "Main" + kAnd + "Spare", "Main" + kSep + "Spare"},
+                 {"one and a paragraph style", {fA, spare}, "Spare", "Spare"},
+                 {"none", {}, all, all},
+                 {"paragraph styles only", {fA, fB}, all, all}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        UIDList listed(fDB);
+        for (UID uid : c.listed) listed.Append(uid);
+        InterfacePtr<IPellixRule> rule(fUtils->CreatePellixRuleDataHolder(
+            kPellixRuleFixTocWidowsOrphansBoss, UIDRef(), {Info{IPellixRule::Leading, 10, -1, 1}}, listed, 0, nullptr));
+        EXPECT_EQ(fUtils->GetStyleListDescription(rule).GetString(), c.shown);
+        const std::string described = Describe(kPellixRuleFixTocWidowsOrphansBoss, rule);
+        EXPECT_NE(described.find(c.described), std::string::npos) << described;
+    }
+    ASSERT_TRUE(list->RemoveTOCStyle(spare));
+    InterfacePtr<IPellixRule> removed(fUtils->CreatePellixRuleDataHolder(
+        kPellixRuleFixTocWidowsOrphansBoss, UIDRef(), {Info{IPellixRule::Leading, 10, -1, 1}}, UIDList(fDB, spare), 0,
+        nullptr));
+    EXPECT_EQ(fUtils->GetStyleListDescription(removed).GetString(), all) << "its contents style removed";
 }
 
 // The kinds with a number show their option's whole number, else the number the rule works with.

@@ -2,6 +2,7 @@
 // styles, an entry that a column break isolates from its topic. The rule's style list holds contents
 // styles, not paragraph styles; a rule for all paragraphs, or one whose list names no contents style the
 // document has, examines every contents style of the document.
+#include "model/catalogue/PossibleAttributes.h"
 #include "model/rules/kinds/ContentsStories.h"
 #include "model/rules/kinds/RuleKindSupport.h"
 #include "model/rules/kinds/RuleText.h"
@@ -26,27 +27,13 @@ public:
         InterfacePtr<ITextParcelList> list(LayoutUtils::QueryTextParcelList(model, range.Start()));
         if (!db || !list) return kTrue;
         PutRange(examined, range.GetRange());
-        const UID contents = FindContentsStyleOfStory(ExaminedContentsStyles(db), ::GetUID(model));
+        const UID contents = FindContentsStyleOfStory(ExaminedContentsStyles(this, db), ::GetUID(model));
         if (!contents.IsValid()) return kTrue;
         const EntryLevel levelOf = [&](TextIndex start) {
             return ContentsEntryLevel(db, contents, TextModelUtils::GetParagraphStyleAt(model, start));
         };
         return !FindViolation(range, levelOf, kContentsWidowedEntryText, kContentsOrphanedEntryText, found,
                               recommended);
-    }
-
-private:
-    // The listed styles that are contents styles of the document, in order. The rule only ever looks at the
-    // stories contents styles generate, so when it applies to all paragraphs, or its list names none of the
-    // document's contents styles (a rule made naming none, given paragraph styles by a script, whose contents
-    // styles were removed, or copied to a document without them), it examines every one instead of nothing.
-    UIDList ExaminedContentsStyles(IDataBase* db) const {
-        const UIDList every = ContentsStylesOf(db);
-        if (IsAllParaSelected()) return every;
-        UIDList listed(db);
-        for (UID style : GetStyles().GetUIDs())
-            if (every.Contains(style) && !listed.Contains(style)) listed.Append(style);
-        return listed.IsEmpty() ? every : listed;
     }
 };
 
