@@ -15,6 +15,7 @@
 #include "text/TextRange.h"
 
 #include <algorithm>
+#include <type_traits>
 #include <utility>
 
 class IDataBase;
@@ -97,7 +98,8 @@ public:
     // The pieces whose paragraph style is in `styles` (every piece for an empty list); emptied first.
     ErrorCode GetParagraphsInRange(const Host::TextRange& range, const UIDList& styles,
                                    K2Vector<Host::TextRange>& out) const;
-    // The shared paragraph walk: hands each piece and its paragraph style to `functor`.
+    // The shared paragraph walk: hands each piece and its paragraph style to `functor`; a functor that
+    // answers a bool ends the walk by answering false.
     template <class Functor>
     ErrorCode getParagraphsInRange(const Host::TextRange& range, Functor&& functor) const;
 
@@ -122,7 +124,12 @@ ErrorCode Accessors::getParagraphsInRange(const Host::TextRange& range, Functor&
         if (length < 1) break;
         const TextIndex pieceStart = std::max<TextIndex>(position, 0);
         const TextIndex pieceEnd = std::max(std::min(position + length, end), pieceStart);
-        functor(Host::TextRange(model, RangeData(pieceStart, pieceEnd)), style);
+        const Host::TextRange piece(model, RangeData(pieceStart, pieceEnd));
+        if constexpr (std::is_same_v<std::invoke_result_t<Functor&, const Host::TextRange&, UID>, bool>) {
+            if (!functor(piece, style)) break;
+        } else {
+            functor(piece, style);
+        }
         position += length;
     }
     return kSuccess;

@@ -93,6 +93,18 @@ TEST_F(ParagraphWalk, StyleListSelectsPieces) {
     EXPECT_THAT(WalkStyles(other), IsEmpty());
 }
 
+// A functor that answers false ends the walk: a caller that looks for one piece reads no more of the story.
+TEST_F(ParagraphWalk, AFunctorThatAnswersFalseEndsTheWalk) {
+    std::vector<TextIndex> starts;
+    EXPECT_EQ(Accessors().getParagraphsInRange(Host::TextRange(Model(), RangeData(0, 33)),
+                                               [&](const Host::TextRange& piece, UID) {
+                                                   starts.push_back(piece.Start());
+                                                   return starts.size() < 2;
+                                               }),
+              kSuccess);
+    EXPECT_THAT(starts, ElementsAre(0, 11));
+}
+
 class Workspaces : public DocumentTest {};
 
 TEST_F(Workspaces, WorkspaceOfSessionAndDocumentDatabases) {

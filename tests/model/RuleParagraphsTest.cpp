@@ -1,5 +1,5 @@
 // The paragraphs that the column and story kinds work on: those of the rule's paragraph styles, where a list
-// of one style stands for that style and a list of one group for the styles inside it.
+// of one style stands for that style and a list of one group for the styles inside it; whether a range holds any.
 #include "RuleKindTestSupport.h"
 
 #include "model/rules/kinds/RuleParagraphs.h"
@@ -50,6 +50,7 @@ TEST_P(RuleParagraphs, FollowTheRuleStyles) {
     for (const Host::TextRange& paragraph : collected) starts.push_back(paragraph.Start());
     for (int32 n : c.paragraphs) expected.push_back(ParagraphStart(n));
     EXPECT_EQ(starts, expected);
+    EXPECT_EQ(corvane::model::HasRuleParagraph(rule, Range(0, Model()->TotalLength())), !expected.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(RuleKinds, RuleParagraphs,

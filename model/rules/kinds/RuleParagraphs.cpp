@@ -5,6 +5,8 @@
 #include "text/IStyles.h"
 #include "text/TextIDs.h"
 
+#include <functional>
+
 namespace corvane::model {
 
 namespace {
@@ -24,17 +26,39 @@ bool CoveredStyles(const IPellixRule* rule, UIDList& styles) {
 
 }  // namespace
 
-ErrorCode CollectRuleParagraphs(const IPellixRule* rule, const Host::TextRange& range,
-                                K2Vector<Host::TextRange>& paragraphs) {
-    paragraphs.clear();
+namespace {
+
+// Hands each paragraph piece of the range that the rule works on to `take`, until it answers false.
+ErrorCode WalkRuleParagraphs(const IPellixRule* rule, const Host::TextRange& range,
+                             const std::function<bool(const Host::TextRange&)>& take) {
     if (!rule || !range.GetModel()) return kFailure;
     const bool all = rule->IsAllParaSelected() != 0;
     UIDList styles(rule->GetStyles().GetDataBase());
     if (!all && !CoveredStyles(rule, styles)) return kFailure;
     if (!all && styles.IsEmpty()) return kSuccess;
     return larchmoss::Accessors().getParagraphsInRange(range, [&](const Host::TextRange& piece, UID style) {
-        if (all || styles.Contains(style)) paragraphs.push_back(piece);
+        return !(all || styles.Contains(style)) || take(piece);
     });
+}
+
+}  // namespace
+
+ErrorCode CollectRuleParagraphs(const IPellixRule* rule, const Host::TextRange& range,
+                                K2Vector<Host::TextRange>& paragraphs) {
+    paragraphs.clear();
+    return WalkRuleParagraphs(rule, range, [&](const Host::TextRange& piece) {
+        paragraphs.push_back(piece);
+        return true;
+    });
+}
+
+bool HasRuleParagraph(const IPellixRule* rule, const Host::TextRange& range) {
+    bool found = false;
+    const ErrorCode walked = WalkRuleParagraphs(rule, range, [&found](const Host::TextRange&) {
+        found = true;
+        return false;
+    });
+    return walked == kSuccess && found;
 }
 
 }  // namespace corvane::model

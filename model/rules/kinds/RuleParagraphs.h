@@ -16,4 +16,8 @@ namespace corvane::model {
 CORVANE_MODEL_EXPORT ErrorCode CollectRuleParagraphs(const IPellixRule* rule, const Host::TextRange& range,
                                                      K2Vector<Host::TextRange>& paragraphs);
 
+// Whether the range holds a paragraph the rule works on, found without walking the rest of the range (a story
+// rule asks this of the whole story after every repair); false where CollectRuleParagraphs fails.
+CORVANE_MODEL_EXPORT bool HasRuleParagraph(const IPellixRule* rule, const Host::TextRange& range);
+
 }  // namespace corvane::model

@@ -40,8 +40,7 @@ public:
         // nothing, so that one story that does not fit is not reported once more for each of its notes.
         if (getParcelType(range) == kFootnoteParcelBoss) return kTrue;
         // Checked when any paragraph of the range has one of the rule's styles.
-        Paragraphs paragraphs;
-        if (CollectRuleParagraphs(this, range, paragraphs) != kSuccess || paragraphs.empty()) return kTrue;
+        if (!HasRuleParagraph(this, range)) return kTrue;
         const RangeData primary = PrimaryText(model);
         InterfacePtr<ITextParcelList> list(LayoutUtils::QueryTextParcelList(model, primary.End() - 1));
         if (!list) return kTrue;
