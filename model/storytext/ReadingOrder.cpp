@@ -109,9 +109,9 @@ int32 ReadingOrder::RankOf(UID story) const {
 
 ReadingPlace ReadingOrder::PlaceOf(const Host::TextRange& range, int32 category) const {
     InterfacePtr<ITextModel> model = ModelOf(range);
-    ReadingPlace place{model ? RankOf(::GetUID(model)) : kNowhere, 0, StartOf(range)};
+    ReadingPlace place{model ? RankOf(::GetUID(model)) : kNowhere, 0,
+                       range.IsValid() ? IPellixRule::JudgedCharacter(category, range) : StartOf(range)};
     if (category == IPellixRule::kStoryRule) place.wholeStory = 1;
-    if (category == IPellixRule::kColumnRule) place.at = std::max(StartOf(range), EndOf(range) - 1);
     return place;
 }
 
