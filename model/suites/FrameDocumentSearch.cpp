@@ -66,13 +66,16 @@ bool16 DocumentWalk::Run(IDocument* document) {
         if (search(UIDRef(db, *story))) return kTrue;
     std::vector<UID> behind(stories.begin(), at);
     if (firstAgain && at != stories.end()) behind.push_back(*at);
-    if (behind.empty() || !GoOnFromStart()) return kFalse;
+    if (behind.empty()) return kFalse;
+    // A user who stops at the end has been told where the search stands: found, so that nothing more is said
+    // (not "none found" while what lies behind was never searched); the selection stays as it was.
+    if (!GoOnFromStart()) return kTrue;
     for (UID story : behind)
         if (searchFromStart(UIDRef(db, story))) return kTrue;
     return kFalse;
 }
 
-// Asks whether to go on from the document's start: a cancelled search selected nothing.
+// Asks whether to go on from the document's start.
 bool DocumentWalk::GoOnFromStart() {
     // Asked as every search asks at an end of its scope: a question, answered yes or no.
     return CAlert::ModalAlert(PMString("0xBA400kVessaContinueSearchStringKey"), PMString("Yes"), PMString("No"),

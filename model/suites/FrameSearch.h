@@ -21,8 +21,8 @@ enum class OversetFrom { kBehindSelection, kWholeStory };
 bool16 SelectOversetOf(const UIDRef& story, bool16 ignoreTable, int32* start, OversetFrom from);
 // The same through the document's stories in reading order, from the selection (from the first text on the
 // spread in view when nothing is selected); at the end the user is asked whether to go on from the start, where
-// the stories met before are searched whole. `found`: 1 when something was selected. 1 when the document or the
-// active selection cannot be had.
+// the stories met before are searched whole. `found`: 1 when something was selected or the user chose not to go
+// on (nothing more is to be said). 1 when the document or the active selection cannot be had.
 ErrorCode SelectNextOrphanInDocument(IDocument* document, int32 maximum, bool16& found);
 ErrorCode SelectNextOversetInDocument(IDocument* document, bool16& found);
 

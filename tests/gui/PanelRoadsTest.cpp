@@ -358,7 +358,8 @@ TEST_F(PanelRoadsTest, TheEndsOfFindAndNextOversetAskAlike) {
 }
 
 // Next Overset takes the overset stories as a reader meets them: with nothing selected from the page in view, else
-// from the story the user is in; the end question comes only when none lies ahead.
+// from the story the user is in; the end question comes only when none lies ahead, and after No nothing more is
+// said.
 TEST_F(PanelRoadsTest, NextOversetSelectsTheNextOversetStoryFromWhereTheUserIs) {
     const std::string overset = R"(["A story far too long for its frame. )" + std::string(120, 'x') + R"( and more"])";
     // Pages 1 and 3 hold an overset story, page 2 one that fits.
@@ -378,6 +379,8 @@ TEST_F(PanelRoadsTest, NextOversetSelectsTheNextOversetStoryFromWhereTheUserIs) 
         {"nothing selected on the page between them: the one after it", 1, nullptr, {{W::kNextOverset}}, 2},
         {"nothing selected on the last page, twice: that page's, then round to the first", 2, nullptr,
          {{W::kNextOverset}, {W::kNextOverset, kEnd, CAlert::kQuestion, 1}}, 0},
+        {"no at the end says nothing more (the first page's story is overset) and keeps the selection", 2, nullptr,
+         {{W::kNextOverset}, {W::kNextOverset, kEnd, CAlert::kQuestion, 2}}, 2},
         {"a caret in the first: that story, then the next without a question", 0, "one",
          {{W::kNextOverset}, {W::kNextOverset}}, 2},
         {"the caret in the story that fits: the next one", 0, "two", {{W::kNextOverset}}, 2},

@@ -87,8 +87,8 @@ TEST_F(FrameSearchTest, TheStorySearchStartsBehindTheSelection) {
 }
 
 // The selected story flows on into a second frame: that frame does not start the story over (which would
-// find the runt before the selection without asking); at the end the user is asked.
-TEST_F(FrameSearchTest, TheDocumentSearchAsksBeforeGoingRoundAndCancelFindsNothing) {
+// find the runt before the selection without asking); at the end the user is asked, and No keeps the selection.
+TEST_F(FrameSearchTest, TheDocumentSearchAsksBeforeGoingRoundAndNoKeepsTheSelection) {
     for (int16 answer : {2, 1}) {
         SCOPED_TRACE(answer);
         Caret(kRuntEnd + 2);
@@ -98,7 +98,7 @@ TEST_F(FrameSearchTest, TheDocumentSearchAsksBeforeGoingRoundAndCancelFindsNothi
             alerts.Expect(CAlert::kQuestion, "0xBA400kVessaContinueSearchStringKey", answer);
             ASSERT_EQ(S()->SelectNextOrphanInDocument(Document(), 6, found), 0);
         }
-        EXPECT_EQ(found, answer == 1 ? kTrue : kFalse);
+        EXPECT_EQ(found, kTrue) << "found, or stopped by the user: nothing more to tell";
         EXPECT_EQ(Selected(), answer == 1 ? RangeData(0, kRuntEnd) : RangeData(kRuntEnd + 2, kRuntEnd + 2));
     }
 }
@@ -187,7 +187,7 @@ TEST_F(FrameSearchTest, TheDocumentSearchSelectsTheNextOversetStoryInReadingOrde
             if (c.answer) alerts.Expect(CAlert::kQuestion, "0xBA400kVessaContinueSearchStringKey", c.answer);
             ASSERT_EQ(S()->SelectNextOversetInDocument(Document(), found), 0);
         }
-        EXPECT_EQ(found, c.selected >= 0 ? kTrue : kFalse);
+        EXPECT_EQ(found, kTrue);
         if (c.selected < 0) {
             EXPECT_EQ(Selected(), text);
             continue;
