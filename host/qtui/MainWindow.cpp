@@ -263,10 +263,29 @@ void MainWindow::Refresh() {
     UpdateActions();
 }
 
+void MainWindow::ReturnActivationFrom(QWidget* closing) {
+    QPointer<QWidget> opener = closing->parentWidget() ? closing->parentWidget()->window() : this;
+    QTimer::singleShot(0, this, [this, opener] {
+        QWidget* active = QApplication::activeWindow();
+        if (active && active->isVisible()) return;  // another window of the program took over
+        QWidget* target = opener && opener->isVisible() ? opener.data() : this;
+        if (target->isVisible()) target->activateWindow();
+    });
+}
+
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::WindowActivate || type == QEvent::Hide) && watched->isWidgetType()) {
+        auto* widget = static_cast<QWidget*>(watched);
+        if (widget->isWindow() && type == QEvent::WindowActivate) fLastActive = widget;
+        // Hiding takes the activation away before it is told: the window hiding is the one last activated.
+        const QWidget* active = QApplication::activeWindow();
+        if (widget->isWindow() && type == QEvent::Hide && widget != this && widget == fLastActive &&
+            (!active || active == widget))
+            ReturnActivationFrom(widget);
+    }
     // What the user did outside the page view may have changed the document: draw it again once the event
     // has been handled.
-    const QEvent::Type type = event->type();
     if ((type == QEvent::MouseButtonRelease || type == QEvent::KeyRelease || type == QEvent::Shortcut) &&
         !fRefreshPending && watched->isWidgetType()) {
         auto* widget = static_cast<QWidget*>(watched);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <functional>
 #include <memory>
@@ -64,6 +65,10 @@ private:
     // of the page view, which is where the plug-ins take "the spread in view" from.
     void ShowInLayoutView();
     class LayoutViewListener;
+    // The active window `closing` (a message box, a dialog, a file chooser) hides: once it has gone, the window
+    // it came from is active again when no other window of the program took over, so that the window's shortcuts
+    // work wherever its focus is. Without a window manager nothing else gives the activation back.
+    void ReturnActivationFrom(QWidget* closing);
     // `fromTop`: then show the selected text, else the first page's top.
     void FitWidth(bool fromTop = false);
 
@@ -79,6 +84,7 @@ private:
     QAction* fUndo = nullptr;
     QAction* fRedo = nullptr;
     bool fRefreshPending = false;
+    QPointer<QWidget> fLastActive;  // the program's window last activated
     bool fFitWhenShown = false;  // a document opened before the window showed: fit its width once it shows
 };
 

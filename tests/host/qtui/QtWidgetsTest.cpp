@@ -16,13 +16,16 @@
 #include "ui/IWidgetData.h"
 #include "ui/UIListener.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QDialog>
+#include <QDockWidget>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
@@ -532,6 +535,30 @@ TEST_F(QtWidgetsTest, AShortcutPressedInTheWindowRunsItsActionOnceAndNeverADisab
         QTest::keyClick(&window, c.key, c.modifiers);
         EXPECT_EQ(ran(c.action), c.runs);
     }
+}
+
+// A message box or dialog shown from the window gives the window back its keys when it closes: the window's
+// shortcuts work again wherever the focus is, without a click on the page first.
+TEST_F(QtWidgetsTest, AfterAModalWindowClosesTheWindowsShortcutsWorkAgain) {
+    host::qtui::MainWindow window(nullptr);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QMessageBox box(QMessageBox::Question, "Corvane", "Continue?", QMessageBox::Yes | QMessageBox::No, &window);
+    QTimer::singleShot(0, [&] {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &box; }));
+        QTest::mouseClick(box.button(QMessageBox::Yes), Qt::LeftButton);
+    });
+    box.exec();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &window; }, 1000));
+    // The focus where the click that showed the box left it: in a docked panel, not in the page.
+    auto* dock = window.findChild<QDockWidget*>();
+    auto* focus = dock ? dock->findChild<QAbstractButton*>() : nullptr;
+    ASSERT_NE(focus, nullptr);
+    focus->setFocus(Qt::MouseFocusReason);
+    uitest::Log().clear();
+    QTest::keyClick(focus, Qt::Key_T, Qt::ControlModifier);
+    EXPECT_EQ(std::count(uitest::Log().begin(), uitest::Log().end(), std::string("action 0x7f0b40")), 1);
 }
 
 TEST_F(QtWidgetsTest, AModalDialogRunsAsARealDialogUntilOKOrItsCloseButton) {
