@@ -177,8 +177,10 @@ private:
     // Records an attempt: a later attempt on the same violation replaces what an earlier one recorded.
     void recordFixResult(PellixFixResult result);
     void executeViolatedRules();
-    // Runs `pass` (a search that fixes as it goes) again while its last run kept a repair, a bounded number of
-    // times: a repair moves the text after it and can leave violations where the pass had looked already.
+    // Runs `pass` (a search that fixes as it goes) again while its last run kept a repair: a repair moves the
+    // text after it and can leave violations where the pass had looked already, or change the text a refusal
+    // was made on. It stops when a run keeps nothing (a fresh fix-all of the text would then find nothing to
+    // do), or keeps the very repairs an earlier run kept (repairs undoing each other), or after a bound.
     // The fix results from `first` on then tell what the text holds at the end. `pass` searches without fixing
     // when its argument is 0.
     ErrorCode fixUntilSettled(const std::function<ErrorCode(int16 fix)>& pass);

@@ -33,10 +33,13 @@ using namespace corvane::model;
 
 namespace {
 
-// How often a fix-all looks again at text its repairs changed: enough for the repairs of one look to settle
-// what the look before them moved (a repair that makes a violation further on leaves it to the next look),
-// few enough that repairs that undo each other from look to look cannot keep the host busy.
-constexpr int32 kFixPasses = 8;
+// How often a fix-all may look at text its repairs changed. A look's repairs move the text after them (in a
+// story longer than its frames, as far as its end), so a look can find what the looks before it left or
+// refused on text that has changed since; a fix-all goes on until a look keeps no repair, so that a fresh
+// fix-all of the text it leaves finds nothing to do. The bound only stops repairs that undo each other from
+// look to look and never settle, so that they cannot keep the host busy.
+constexpr int32 kMaxLooks = 40;
+
 
 // Why a violation could not be fixed (string keys).
 constexpr const char* kNoRecordActsReason = "0xBA400kNoAttributeRecordActsReasonKey";
@@ -355,6 +358,16 @@ bool AnyRecordActs(const IPellixRule* rule) {
     });
 }
 
+// A repair that a look kept: its kind and the place of its violation.
+using KeptRepair = std::pair<ClassID, TextIndex>;
+std::vector<KeptRepair> KeptInLook(const std::vector<FixResult>& results, int32 look) {
+    std::vector<KeptRepair> kept;
+    for (const FixResult& r : results)
+        if (r.fixed && r.keptInLook == look) kept.emplace_back(r.ruleClass, r.range.Start());
+    std::sort(kept.begin(), kept.end());
+    return kept;
+}
+
 // Why the rule's attempt left the violation, as far as the runner can tell from outside the rule.
 PMString ReasonRuleFailed(const IPellixRule* rule, const Host::TextRange& range, ErrorCode ran) {
     if (ran == kPellixKeepLongerThanAColumnError) return PMString(kKeepLongerThanAColumnReason);
@@ -499,13 +512,18 @@ ErrorCode PellixRuleRunner::fixUntilSettled(const std::function<ErrorCode(int16 
             runner.fStoryRepairs.clear();
         }
     } lookEnds{*this};
-    for (int32 look = 0; look < kFixPasses && !settled; ++look) {
+    // What each look kept, to tell repairs that undo each other from look to look.
+    std::set<std::vector<KeptRepair>> keptByLooks;
+    for (int32 look = 0; look < kMaxLooks && !settled; ++look) {
         fKeptRepairs = 0;
         ++fLook;
-        fDeferStoryRepairs = look + 1 < kFixPasses;
+        fDeferStoryRepairs = look + 1 < kMaxLooks;
         result = pass(kTrue);
         attemptStoryRepairs();
-        settled = result != kSuccess || fKeptRepairs == 0;
+        // A look that keeps the very repairs an earlier look kept is going round: the looks between them undid
+        // those repairs, and further looks would only make them again.
+        settled = result != kSuccess || fKeptRepairs == 0 ||
+                  !keptByLooks.insert(KeptInLook(fFixResults, fLook)).second;
     }
     // A last look that ran through and kept nothing found what the text holds; otherwise a search tells.
     if (result == kSuccess && fKeptRepairs == 0) {

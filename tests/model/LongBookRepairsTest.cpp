@@ -8,11 +8,14 @@
 #include "model/interfaces/ICorvaneFacade.h"
 #include "model/interfaces/IPellixPrivateUtils.h"
 #include "model/interfaces/IPellixRuleRunner.h"
+#include "model/interfaces/IVessaStyle.h"
 
 #include "objmodel/Utils.h"
 #include "db/IDocument.h"
+#include "db/IWorkspace.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <limits>
 #include <set>
 #include <string>
@@ -231,6 +234,47 @@ TEST_F(LongBookRepairs, OnOversetBooksASecondFixAllFixesNothing) {
         ASSERT_EQ(Runner()->FindAndFixAllRuleViolationsInDocument(style, kFalse), kSuccess);
         ExpectNothingFixed();
     }
+}
+
+// A fitting style whose rules trade lines between columns: holes at the foot of a column filled by tracking,
+// "Body" paragraphs of at most five lines by tracking and word spacing, widows and orphans by word spacing and
+// tracking. Each repair moves the text of the rest of a story that does not fit its frames, so the looks of a
+// fix-all go on finding work on text an earlier look had settled.
+class LineTradingBooks : public LongBookRepairs {
+protected:
+    void SetUp() override {}  // each test loads its own book
+
+    // A generated book of `pages` pages holding text for a third more, with the style; the style.
+    InterfacePtr<IVessaStyle> LoadOversetBook(uint32 seed, int32 pages) {
+        std::string description = GeneratedDocument(seed, pages, pages * 4 / 3).Description();
+        description.insert(description.rfind('}'), R"(, "fittingStyles": {"Trading": {"rules": [
+            {"kind": "columnHoles", "attributes": ["tracking"]},
+            {"kind": "atMostLines", "styles": ["Body"], "options": {"line_count": 5},
+             "attributes": ["tracking", "wordSpacing"]},
+            {"kind": "widowsOrOrphans", "attributes": ["wordSpacing", "tracking"]}]}})");
+        Load(description);
+        EXPECT_TRUE(Parcels("s", 0)->IsOverset()) << "the book's main story does not fit";
+        InterfacePtr<IDocument> document(fBuilt.document, UseDefaultIID());
+        InterfacePtr<IWorkspace> workspace(document->GetDocWorkSpace(), UseDefaultIID());
+        return InterfacePtr<IVessaStyle>(Utils<ICorvaneFacade>()->QueryStyleByName(PMString("Trading"), workspace));
+    }
+    // One fix-all does all it can: a second one, of the text the first left, fixes nothing.
+    void ExpectASecondFixAllFixesNothing(uint32 seed, int32 pages) {
+        SCOPED_TRACE("seed " + std::to_string(seed) + ", " + std::to_string(pages) + " pages");
+        InterfacePtr<IVessaStyle> style = LoadOversetBook(seed, pages);
+        ASSERT_TRUE(style);
+        ASSERT_EQ(Runner()->FindAndFixAllRuleViolationsInDocument(style, kFalse), kSuccess);
+        EXPECT_GT(Runner()->GetFixResultCount(), 0);
+        ASSERT_EQ(Runner()->FindAndFixAllRuleViolationsInDocument(style, kFalse), kSuccess);
+        ExpectNothingFixed();
+    }
+};
+
+// Over generated books long enough for the looks of one fix-all to need more than a handful of rounds to settle
+// (a long test, a few seconds a book: it runs with CORVANE_LONG_TESTS set).
+TEST_F(LineTradingBooks, LongOnGeneratedBooksASecondFixAllFixesNothing) {
+    if (!std::getenv("CORVANE_LONG_TESTS")) GTEST_SKIP() << "a long test: set CORVANE_LONG_TESTS to run it";
+    for (uint32 seed = 1; seed <= 8; ++seed) ExpectASecondFixAllFixesNothing(seed, 200);
 }
 
 }  // namespace

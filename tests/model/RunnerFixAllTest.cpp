@@ -47,6 +47,7 @@ public:
                              GetRunner()->GetFixResultReason(i).GetKey());
         return out;
     }
+    InterfacePtr<IVessaStyle> TradingRepairs(const std::vector<TextIndex>& turns);
 };
 
 // A story rule judges the story as a whole: one entry for the story, however many footnote and cell threads
@@ -229,20 +230,44 @@ TEST_F(RunnerFixAll, AFailedAttemptWhoseViolationIsGoneAtTheEndIsFixed) {
     EXPECT_EQ(runner->GetRuleOfFixResult(0), ::GetUID(fProbes[0])) << "the rule that tried: no repair reached it";
 }
 
-// Repairs that keep making a new violation where the search has been: the looks stop after a few, and the results
-// are what the text then holds: what the last look's repair made, never tried, is there as not reached, and every
-// result not fixed is what a check finds. The search that finds what was never tried leaves the violation shown
-// and the viewed list as they were. Two pages (four columns): the repair of paragraph 31 (660, in column 4) makes
-// a violation of the other probe in column 1, out of its reach; that one's repair makes 660 fail again.
-TEST_F(RunnerFixAll, ARunThatEndsItsLooksUnsettledReportsWhatItLeaves) {
+// Two pages (four columns): the repair of paragraph 31 (660, in column 4) makes a violation of the other probe
+// in one of the first columns, out of its reach, a new one each time (`turns` of them, then none); that one's
+// repair makes 660 fail again. The style of it, its probes set up.
+InterfacePtr<IVessaStyle> RunnerFixAll::TradingRepairs(const std::vector<TextIndex>& turns) {
     Load(Doc(34, false, 2));
     auto style = ProbeStyle({IPellixRule::kParagraphRule, IPellixRule::kParagraphRule});
     ProbeRule &late = Probe(0), &early = Probe(1);
     late.failing = {660};
     late.makesIn = &early;
-    late.makesInTurn = {0, 22, 44, 66, 88, 110, 132, 154, 176, 198};
+    late.makesInTurn = turns;
     early.makes = {660};
     early.makesIn = &late;
+    return style;
+}
+
+const std::vector<TextIndex> kTenTurns = {0, 22, 44, 66, 88, 110, 132, 154, 176, 198};
+
+// Repairs that make a new violation where the search has been, look after look, for longer than a few looks:
+// the fix-all goes on until a look keeps no repair, so that it fixes everything and a second finds nothing.
+TEST_F(RunnerFixAll, LooksGoOnWhileRepairsMakeNewViolationsBehindTheSearch) {
+    auto style = TradingRepairs(kTenTurns);
+    auto runner = GetRunner();
+    ASSERT_EQ(runner->FindAndFixAllRuleViolationsInDocument(style, kFalse), kSuccess);
+    EXPECT_EQ(runner->GetFixResultCount(), 11) << "660, and the ten violations its repairs made";
+    for (int32 i = 0; i < runner->GetFixResultCount(); ++i)
+        EXPECT_TRUE(FixResult(i).fixed) << FixResult(i).range.Start() << ": " << runner->GetFixResultReason(i).GetKey();
+    ASSERT_EQ(runner->FindAndFixAllRuleViolationsInDocument(style, kFalse), kSuccess);
+    EXPECT_EQ(runner->GetFixResultCount(), 0) << "the second fix-all finds nothing";
+}
+
+// Repairs that undo each other look after look without end (the same violations, over and over): the looks
+// stop once they go round, and the results are what the text then holds: what the last look's repair made again
+// is there as brought back by a later repair, and every result not fixed is what a check finds. The search that
+// finds what the last look left leaves the violation shown and the viewed list as they were.
+TEST_F(RunnerFixAll, ARunThatEndsItsLooksUnsettledReportsWhatItLeaves) {
+    std::vector<TextIndex> endless;
+    for (int32 round = 0; round < 20; ++round) endless.insert(endless.end(), kTenTurns.begin(), kTenTurns.end());
+    auto style = TradingRepairs(endless);
     auto runner = GetRunner();
     ASSERT_EQ(runner->FindAllRuleViolationsInDocument(style, kFalse), kSuccess);
     Range shown = Span(660, 660);
@@ -254,18 +279,19 @@ TEST_F(RunnerFixAll, ARunThatEndsItsLooksUnsettledReportsWhatItLeaves) {
               kSuccess);
     EXPECT_EQ(runner->GetViewedRuleViolationCount(), 1);
     EXPECT_EQ(Violation(runner->GetViolationIndex()).range.Start(), 660);
-    std::multiset<TextIndex> notFixed, notReached;
+    EXPECT_LT(Probe(0).madeInTurn, 2 * kTenTurns.size()) << "the looks stop when they go round";
+    std::multiset<TextIndex> notFixed, broughtBack;
     for (int32 i = 0; i < runner->GetFixResultCount(); ++i) {
         if (!FixResult(i).fixed) notFixed.insert(FixResult(i).range.Start());
-        if (runner->GetFixResultReason(i).GetKey() == "0xBA400kFixAllEndedBeforeItReasonKey")
-            notReached.insert(FixResult(i).range.Start());
+        if (runner->GetFixResultReason(i).GetKey() == "0xBA400kLaterRepairBroughtItBackReasonKey")
+            broughtBack.insert(FixResult(i).range.Start());
     }
-    EXPECT_EQ(notReached.size(), 1u);
+    EXPECT_EQ(broughtBack.size(), 1u);
     ASSERT_EQ(runner->FindAllRuleViolationsInDocument(style, kFalse), kSuccess);
     std::multiset<TextIndex> left;
     for (int32 i = 0; i < runner->GetAllRuleViolationCount(); ++i) left.insert(Violation(i).range.Start());
     EXPECT_EQ(notFixed, left);
-    EXPECT_EQ(notReached, left);
+    EXPECT_EQ(broughtBack, left);
 }
 
 // A repair that leaves a violation where the search has been already (the story repair after the paragraph
