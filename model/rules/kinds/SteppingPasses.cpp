@@ -110,11 +110,11 @@ bool SearchSteppingPasses(const IPellixRule::AttributeList& records, const PassR
             // together rather than the first one's.
             probe = FirstPassMoves(order);
         } else if (gainPerMove > 0) {
-            // The count the gain so far foretells, less one, so that a right guess ends on the move that fixes
-            // it without going back; reaching at most as far again as the moves kept, since the gain of a
-            // move changes as the text tightens.
-            const double foretold = std::ceil(keptShortfall / gainPerMove) - 1;
-            probe = kept + std::max(1, static_cast<int32>(std::min(foretold, double(kept))));
+            // The count the gain so far foretells (the nearest: a last move often gains more than it needs),
+            // less one, so that a right guess ends on the move that fixes it without going back; reaching at
+            // most twice as far again as the moves kept, since the gain of a move changes as the text tightens.
+            const double foretold = std::round(keptShortfall / gainPerMove) - 1;
+            probe = kept + std::max(1, static_cast<int32>(std::min(foretold, 2.0 * kept)));
         } else {
             probe = kept + stride;
             stride *= 2;
