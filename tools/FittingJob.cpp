@@ -156,6 +156,14 @@ void CollectViolations(const IPellixRuleRunner* runner, const Placer& placer, st
     }
 }
 
+// What a search finds on the text the runner's last document fix-all left.
+void CollectViolationsLeft(const IPellixRuleRunner* runner, const Placer& placer, std::vector<Finding>* out) {
+    for (int32 i = 0; i < runner->GetViolationsLeftCount(); ++i) {
+        const IPellixRuleRunner::ViolationInfo left = runner->GetViolationLeft(i);
+        out->push_back(placer.Place(left.ruleClass, left.rule, left.violation, left.recommendedFix, left.range));
+    }
+}
+
 // The runner's results are fine when they are a success or the end of the searched scope.
 bool RunnerSucceeded(ErrorCode result, std::string* error) {
     if (result == kSuccess || IPellixRuleRunner::IsFinishedCode(result)) return true;
@@ -206,8 +214,7 @@ ViolationKey KeyOf(const Finding& f) { return {f.story, f.kind, f.place}; }
 
 // The runner's fix results, settled on the text the fix left, placed there: each under the rule that found it,
 // naming the rule whose repair removed it when that is another kind's.
-std::vector<Finding> FixResults(IDataBase* db, IVessaStyle* style, const IPellixRuleRunner* runner) {
-    const Placer placer(db, style);
+std::vector<Finding> FixResults(const Placer& placer, const IPellixRuleRunner* runner) {
     std::vector<Finding> results;
     for (int32 i = 0; i < runner->GetFixResultCount(); ++i) {
         const IPellixRuleRunner::FixResultInfo r = runner->GetFixResult(i);
@@ -300,9 +307,12 @@ bool FixDocument(IDataBase* db, IVessaStyle* style, const Progress& progress, Fi
         const RunnerProgressScope watching(db, progress);
         if (!RunnerSucceeded(runner->FindAndFixAllRuleViolationsInDocument(style, kFalse), error)) return false;
     }
-    // Placed after the fix, on the text as it now stands.
-    Tally(before, FixResults(db, style, runner), outcome);
-    return CheckDocument(db, style, CheckScope::kDocument, nullptr, &outcome->left, error);
+    // Placed after the fix, on the text as it now stands. What is left is what the fix-all's last looks found
+    // (a check of the document would find the same), so the document is not searched again.
+    const Placer placer(db, style);
+    Tally(before, FixResults(placer, runner), outcome);
+    CollectViolationsLeft(runner, placer, &outcome->left);
+    return true;
 }
 
 std::string SummarizeFix(const FixOutcome& o) {

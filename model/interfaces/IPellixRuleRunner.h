@@ -146,6 +146,19 @@ public:
         info.reason = GetFixResultReason(index);
         return info;
     }
+    // What a search of the document finds on the text the last FindAndFixAllRuleViolationsInDocument left, in
+    // reading order, as the all-violations list of FindAllRuleViolationsInDocument would hold it then: the fix-all
+    // tells it from its own last looks, so that a caller need not search the document again. Entry `index`
+    // (bound: GetViolationsLeftCount) with the first rule that reported it; an index outside: the defaults.
+    struct ViolationInfo {
+        ClassID ruleClass;
+        PMString violation;
+        PMString recommendedFix;
+        Host::TextRange range;
+        UID rule = kInvalidUID;
+    };
+    virtual int32 GetViolationsLeftCount() const = 0;
+    virtual ViolationInfo GetViolationLeft(int32 index) const = 0;
     // True when the all-violations list is not empty.
     virtual bool16 HasRuleViolations() const = 0;
 

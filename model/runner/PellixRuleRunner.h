@@ -89,6 +89,8 @@ public:
     int32 GetFixResultCount() const override { return Count(fFixResults); }
     UID GetRuleOfViolation(int32 index) const override;
     UID GetRuleOfFixResult(int32 index) const override;
+    int32 GetViolationsLeftCount() const override { return Count(fLeft); }
+    ViolationInfo GetViolationLeft(int32 index) const override;
     PMString GetFixResultReason(int32 index) const override;
     bool16 HasRuleViolations() const override { return fAll.empty() ? kFalse : kTrue; }
     const Host::TextRange& GetSelectedRange() const override { return fSelected; }
@@ -116,6 +118,8 @@ private:
     // Records a violation: merged into the entry of the same kind and range, else appended.
     static void addFindResults(FindResults& list, ClassID ruleClass, const Host::TextRange& range,
                                const IPellixRule* rule, const PMString& violation, const PMString& recommendedFix);
+    // Merges the entries of `from` into `into` as recording each of their rules' finds there would.
+    static void mergeFindResults(FindResults& into, const FindResults& from);
     // Resets the three last violation ranges and the last checked range.
     void resetLastViolationState();
     void clearFixResultsIfDue();
@@ -182,8 +186,9 @@ private:
     // was made on. It stops when a run keeps nothing (a fresh fix-all of the text would then find nothing to
     // do), or keeps the very repairs an earlier run kept (repairs undoing each other), or after a bound.
     // The fix results from `first` on then tell what the text holds at the end. `pass` searches without fixing
-    // when its argument is 0.
-    ErrorCode fixUntilSettled(const std::function<ErrorCode(int16 fix)>& pass);
+    // when its argument is 0. With `left`, what a search of the text it leaves finds is appended there: the last
+    // look's finds when it kept no repair (it walked the text as it stays), else the search the settling makes.
+    ErrorCode fixUntilSettled(const std::function<ErrorCode(int16 fix)>& pass, FindResults* left = nullptr);
     // What `pass` finds without fixing, searched apart: the lists, the violation shown, the viewed list, the end
     // flag and the index stay as they were.
     FindResults searchApart(const std::function<ErrorCode(int16 fix)>& pass);
@@ -204,6 +209,8 @@ private:
     // Keeps the all-violations list in reading order and the violation index on the violation shown; a shown
     // violation that the list no longer holds is shown no more (the next step goes on from where it stood).
     void keepInReadingOrder();
+    // Puts `list` into reading order (entries at one place keep their order).
+    void arrangeInReadingOrder(const corvane::model::ReadingOrder& order, FindResults& list) const;
     // Makes the entry of the all-violations list at `index` the violation shown, the one a fix acts on.
     void showViolation(int32 index);
     // Notes the kinds of the entries that stand at the place of the entry at `index` before it in the list.
@@ -222,6 +229,8 @@ private:
 
     FindResults fToFix;
     FindResults fAll;
+    // What a search of the document finds on the text the last document fix-all left, in reading order.
+    FindResults fLeft;
     FindResults fViewed;
     std::vector<PellixFixResult> fFixResults;
     Host::TextRange fLastStoryViolation;

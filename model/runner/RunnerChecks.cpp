@@ -152,6 +152,7 @@ ErrorCode PellixRuleRunner::checkStoryRuleViolations(IVessaStyle* style, const H
 ErrorCode PellixRuleRunner::findRuleViolationsInDocument(IVessaStyle* style, int16 fix, int16 notify) {
     if (!style) return kFailure;
     fAll.clear();
+    if (fix) fLeft.clear();
     InterfacePtr<IDocument> document(this, UseDefaultIID());
     UIDList stories;
     if (!document || larchmoss::Accessors().GetAllStoriesOnDocument(document, stories) != kSuccess) return kFailure;
@@ -177,12 +178,13 @@ ErrorCode PellixRuleRunner::findRuleViolationsInDocument(IVessaStyle* style, int
     for (int32 done = 0; done < total;) {
         ITextModel* model = searched[static_cast<size_t>(done)];
         const ErrorCode story =
-            fix ? fixUntilSettled([&](int16 fixing) { return checkStoryOfDocument(style, model, fixing); })
+            fix ? fixUntilSettled([&](int16 fixing) { return checkStoryOfDocument(style, model, fixing); }, &fLeft)
                 : checkStoryOfDocument(style, model, fix);
         if (result == kSuccess) result = story;
         if (progress) progress->Report(++done, total);
     }
     keepInReadingOrder();
+    if (fix) arrangeInReadingOrder(ReadingOrder(document), fLeft);
     if (notify == 1 && result == kSuccess) result = notifyRuleRunnerChange();
     return result;
 }

@@ -500,7 +500,7 @@ void PellixRuleRunner::settleFixResultsSince(size_t first, const FindResults* fo
     }
 }
 
-ErrorCode PellixRuleRunner::fixUntilSettled(const std::function<ErrorCode(int16 fix)>& pass) {
+ErrorCode PellixRuleRunner::fixUntilSettled(const std::function<ErrorCode(int16 fix)>& pass, FindResults* left) {
     const size_t first = fFixResults.size();
     ErrorCode result = kSuccess;
     bool settled = false;
@@ -514,11 +514,21 @@ ErrorCode PellixRuleRunner::fixUntilSettled(const std::function<ErrorCode(int16 
     } lookEnds{*this};
     // What each look kept, to tell repairs that undo each other from look to look.
     std::set<std::vector<KeptRepair>> keptByLooks;
+    // What the last look found, when the caller asks what is left.
+    FindResults lastLook;
     for (int32 look = 0; look < kMaxLooks && !settled; ++look) {
         fKeptRepairs = 0;
         ++fLook;
         fDeferStoryRepairs = look + 1 < kMaxLooks;
-        result = pass(kTrue);
+        if (left) {
+            // The look fills a list of its own, merged into the all-violations list as its finds would have been.
+            const SavedValue<FindResults> all(fAll, {});
+            result = pass(kTrue);
+            lastLook = std::move(fAll);
+        } else {
+            result = pass(kTrue);
+        }
+        if (left) mergeFindResults(fAll, lastLook);
         attemptStoryRepairs();
         // A look that keeps the very repairs an earlier look kept is going round: the looks between them undid
         // those repairs, and further looks would only make them again.
@@ -528,9 +538,11 @@ ErrorCode PellixRuleRunner::fixUntilSettled(const std::function<ErrorCode(int16 
     // A last look that ran through and kept nothing found what the text holds; otherwise a search tells.
     if (result == kSuccess && fKeptRepairs == 0) {
         settleFixResultsSince(first, nullptr);
+        if (left) left->insert(left->end(), lastLook.begin(), lastLook.end());
     } else {
         const FindResults found = searchApart(pass);
         settleFixResultsSince(first, &found);
+        if (left) left->insert(left->end(), found.begin(), found.end());
     }
     return result;
 }

@@ -196,15 +196,7 @@ void PellixRuleRunner::keepInReadingOrder() {
     fPassedEnd = false;
     InterfacePtr<IDocument> document(this, UseDefaultIID());
     const ReadingOrder order(document);
-    std::vector<std::pair<ReadingPlace, size_t>> places;
-    places.reserve(fAll.size());
-    for (size_t i = 0; i < fAll.size(); ++i) places.emplace_back(placeOf(order, fAll[i]), i);
-    std::stable_sort(places.begin(), places.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    FindResults arranged;
-    arranged.reserve(fAll.size());
-    for (const auto& [place, i] : places) arranged.push_back(std::move(fAll[i]));
-    fAll = std::move(arranged);
+    arrangeInReadingOrder(order, fAll);
     const int32 shown = fCurrent && !fViewed.empty()
                             ? FirstWhere(fAll, [&](const PellixFindResult& e) { return e.Same(*fCurrent); })
                             : -1;
@@ -214,6 +206,18 @@ void PellixRuleRunner::keepInReadingOrder() {
     } else {
         fViewed.clear();
     }
+}
+
+void PellixRuleRunner::arrangeInReadingOrder(const ReadingOrder& order, FindResults& list) const {
+    std::vector<std::pair<ReadingPlace, size_t>> places;
+    places.reserve(list.size());
+    for (size_t i = 0; i < list.size(); ++i) places.emplace_back(placeOf(order, list[i]), i);
+    std::stable_sort(places.begin(), places.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    FindResults arranged;
+    arranged.reserve(list.size());
+    for (const auto& [place, i] : places) arranged.push_back(std::move(list[i]));
+    list = std::move(arranged);
 }
 
 void PellixRuleRunner::forgetFixed(const PellixFindResult& fixed) {

@@ -27,6 +27,20 @@ void PellixRuleRunner::addFindResults(FindResults& list, ClassID ruleClass, cons
     list.push_back(PellixFindResult{range, ruleClass, violation, recommendedFix, UIDList(ruleRef)});
 }
 
+void PellixRuleRunner::mergeFindResults(FindResults& into, const FindResults& from) {
+    for (const PellixFindResult& entry : from) {
+        const auto same = std::find_if(into.begin(), into.end(), [&](const PellixFindResult& r) { return r.Same(entry); });
+        if (same == into.end()) {
+            into.push_back(entry);
+            continue;
+        }
+        if (same->rules.IsEmpty()) same->rules = UIDList(entry.rules.GetDataBase());
+        // A rule is listed once per entry, as the finds record it.
+        for (int32 i = 0; i < entry.rules.Length(); ++i)
+            if (!same->rules.Contains(entry.rules.At(i))) same->rules.Append(entry.rules.At(i));
+    }
+}
+
 IPellixRule::RuleCategory PellixRuleRunner::PellixFindResult::Category() const {
     InterfacePtr<IPellixRule> rule(rules.GetRef(0), UseDefaultIID());
     return rule ? rule->GetCategory() : CategoryOf(ruleClass);
@@ -78,6 +92,15 @@ UID PellixRuleRunner::GetRuleOfViolation(int32 index) const {
 UID PellixRuleRunner::GetRuleOfFixResult(int32 index) const {
     return index >= 0 && index < Count(fFixResults) ? fFixResults[static_cast<size_t>(index)].rule.GetUID()
                                                     : kInvalidUID;
+}
+
+IPellixRuleRunner::ViolationInfo PellixRuleRunner::GetViolationLeft(int32 index) const {
+    ViolationInfo info;
+    if (index < 0 || index >= Count(fLeft)) return info;
+    const PellixFindResult& left = fLeft[static_cast<size_t>(index)];
+    CopyOut(left, info.ruleClass, info.violation, info.recommendedFix, info.range);
+    if (!left.rules.IsEmpty()) info.rule = left.rules.At(0);
+    return info;
 }
 
 PMString PellixRuleRunner::GetFixResultReason(int32 index) const {

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <tuple>
 
 namespace {
 
@@ -292,6 +293,45 @@ TEST_F(RunnerFixAll, ARunThatEndsItsLooksUnsettledReportsWhatItLeaves) {
     for (int32 i = 0; i < runner->GetAllRuleViolationCount(); ++i) left.insert(Violation(i).range.Start());
     EXPECT_EQ(notFixed, left);
     EXPECT_EQ(broughtBack, left);
+}
+
+// A document fix-all tells what a search of the text it leaves finds, as that search lists it: from its last look
+// when that look kept no repair (it walked the text as it stays), else from the search that settles its results
+// when the looks go round.
+TEST_F(RunnerFixAll, ADocumentFixAllTellsWhatASearchOfTheTextItLeavesFinds) {
+    struct Case {
+        const char* name;
+        bool goesRound;
+        size_t left;
+    };
+    for (const Case c : {Case{"settled", false, 2}, Case{"going round", true, 1}}) {
+        SCOPED_TRACE(c.name);
+        std::vector<TextIndex> endless;
+        for (int32 round = 0; round < 20; ++round) endless.insert(endless.end(), kTenTurns.begin(), kTenTurns.end());
+        InterfacePtr<IVessaStyle> style;
+        if (c.goesRound) {
+            style = TradingRepairs(endless);
+        } else {
+            Load(Doc(4));
+            style = ProbeStyle({IPellixRule::kParagraphRule});
+            Probe().failing = {22, 66};
+            Probe().fixes = false;
+        }
+        auto runner = GetRunner();
+        ASSERT_EQ(runner->FindAndFixAllRuleViolationsInDocument(style, kFalse), kSuccess);
+        using Listed = std::tuple<TextIndex, uint32, UID>;
+        std::vector<Listed> left, found;
+        for (int32 i = 0; i < runner->GetViolationsLeftCount(); ++i) {
+            const IPellixRuleRunner::ViolationInfo v = runner->GetViolationLeft(i);
+            left.emplace_back(v.range.Start(), v.ruleClass.Get(), v.rule);
+        }
+        EXPECT_EQ(runner->GetViolationLeft(runner->GetViolationsLeftCount()).rule, kInvalidUID);
+        ASSERT_EQ(runner->FindAllRuleViolationsInDocument(style, kFalse), kSuccess);
+        for (int32 i = 0; i < runner->GetAllRuleViolationCount(); ++i)
+            found.emplace_back(Violation(i).range.Start(), Violation(i).kind.Get(), runner->GetRuleOfViolation(i));
+        EXPECT_EQ(left.size(), c.left);
+        EXPECT_EQ(left, found);
+    }
 }
 
 // A repair that leaves a violation where the search has been already (the story repair after the paragraph

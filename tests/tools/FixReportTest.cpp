@@ -4,6 +4,7 @@
 // whose stories fit their frames finds nothing it can fix.
 #include "FittingJob.h"
 
+#include "model/interfaces/IPellixRunnerProgress.h"
 #include "model/interfaces/IVessaStyle.h"
 #include "support/DescribedDocumentTest.h"
 #include "support/EveryKindStyle.h"
@@ -115,6 +116,21 @@ TEST_F(FixReport, OnGeneratedDocumentsTheReportAddsUp) {
         EXPECT_EQ(second.fixed.size(), 0u) << corvane::tools::SummarizeFix(second);
         EXPECT_EQ(second.found, first.failed.size());
     }
+}
+
+// A fix searches the document for its report before the fix-all and not again after it: what is left is what the
+// fix-all's last looks found on the text it leaves (FixAndCheck holds it to a check made afterwards).
+TEST_F(FixReport, AFixSearchesTheDocumentOnlyBeforeItsFixAll) {
+    Load(corvane::test::GeneratedDocument(3).Description());
+    InterfacePtr<IVessaStyle> style = corvane::test::NewEveryKindStyle(fDB);
+    InterfacePtr<IPellixRunnerProgress> progress(fDB, fDB->GetRootUID(), UseDefaultIID());
+    ASSERT_TRUE(progress);
+    int32 searches = 0;
+    progress->SetObserver([&](int32 done, int32) { searches += done == 0 ? 1 : 0; });
+    const FixOutcome outcome = FixAndCheck(style);
+    progress->SetObserver(nullptr);
+    EXPECT_GT(outcome.fixed.size(), 0u);
+    EXPECT_EQ(searches, 3) << "the check before the fix, the fix-all, and FixAndCheck's own check";
 }
 
 }  // namespace
