@@ -31,11 +31,6 @@ std::vector<std::string> Described(std::vector<Finding> findings) {
     return lines;
 }
 
-std::vector<std::string> Sorted(std::vector<std::string> lines) {
-    std::sort(lines.begin(), lines.end());
-    return lines;
-}
-
 class FixReport : public DescribedDocumentTest<HostSession::kPlugIns> {
 public:
     // Fixes the document and checks it afterwards, expecting the report to add up: found + made = fixed + left,
@@ -53,7 +48,7 @@ public:
                                        check = Described(found);
         const std::string summary = corvane::tools::SummarizeFix(outcome);
         EXPECT_EQ(outcome.found + outcome.madeByRepairs, outcome.fixed.size() + outcome.failed.size()) << summary;
-        EXPECT_EQ(Sorted(failed), Sorted(check)) << summary;
+        EXPECT_EQ(failed, check) << summary << ": what could not be fixed, in the order a check lists it";
         EXPECT_EQ(Described(outcome.left), check);
         const std::set<std::string> distinct(fixed.begin(), fixed.end());
         EXPECT_EQ(distinct.size(), fixed.size()) << "a violation fixed twice";
