@@ -91,6 +91,23 @@ TEST_F(StoryOversetRule, TighteningEveryParagraphMakesTheStoryFit) {
                             {{kTextAttrLeadingBoss.Get(), leading - 12}}));
 }
 
+// Paragraphs alike in the primary text and in a note are tightened in both: each thread's text takes its
+// step, where text running on from one thread into the next would be refused whole and left as it was.
+TEST_F(StoryOversetRule, APrimaryTextAndItsNoteAreTightenedTogether) {
+    std::string paragraphs = R"({"runs": ["line", {"footnote": ["note"]}]})";
+    for (int32 i = 1; i < 13; ++i) paragraphs += R"(, "line")";
+    Load(MonoBook(R"("frames": [{"page": 1, "bounds": [20, 20, 61, 160], "story": "s"}], "stories": {"s": [)" +
+                  paragraphs + "]}"));
+    ASSERT_TRUE(Overset());
+    auto rule = NewRule(kPellixRuleFixStoryOversetsBoss, {Record(IPellixRule::Leading, 10, -2, 2)});
+    EXPECT_TRUE(Repair(rule, Story()));
+    EXPECT_FALSE(Overset());
+    const double leading = Value(0, kTextAttrLeadingBoss);
+    EXPECT_LT(leading, 12 - 0.39);
+    EXPECT_NEAR(Value(ParagraphStart(12), kTextAttrLeadingBoss), leading, 1e-9);
+    EXPECT_NEAR(Value(Model()->GetPrimaryStoryThreadSpan(), kTextAttrLeadingBoss), leading, 1e-9) << "the note";
+}
+
 // Auto leading steps from the leading it gives (1.2 x 10 pt), not from its marker value.
 TEST_F(StoryOversetRule, AutoLeadingIsSteppedFromItsValue) {
     Load(MonoBook(R"("frames": [{"page": 1, "bounds": [20, 20, 61, 160], "story": "s"}],

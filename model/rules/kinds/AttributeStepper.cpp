@@ -67,10 +67,12 @@ bool SameValues(const Changes& a, const Changes& b) {
     return true;
 }
 
-// Joins a stretch to the one before when it follows on directly with the same values: one application
-// then changes both.
-void Add(std::vector<RunChanges>& stretches, RunChanges&& next) {
-    if (!stretches.empty() && stretches.back().range.End() == next.range.Start() &&
+// Joins a stretch to the one before when it follows on directly with the same values within one thread of
+// the story (`threadStart` is where the thread of `next` starts): one application then changes both. A change
+// is applied within one thread, so a stretch running on into the next thread (the primary text into its
+// footnotes) would be refused whole and leave all of its text as it was.
+void Add(std::vector<RunChanges>& stretches, RunChanges&& next, TextIndex threadStart) {
+    if (!stretches.empty() && stretches.back().range.End() == next.range.Start() && next.range.Start() > threadStart &&
         SameValues(stretches.back().changes, next.changes)) {
         stretches.back().range = RangeData(stretches.back().range.Start(), next.range.End());
         return;
@@ -128,10 +130,13 @@ std::optional<bool> StepRecord(const Info& record, const IVessaStyle* style, dou
     const ChangeBounds bounds = ChangeBoundsOf(record, style);
     std::vector<RunChanges> pending;
     std::optional<bool> answer;
+    StoryThreadInfo thread;  // the thread of the paragraph stepped last
     for (const Host::TextRange& paragraph : paragraphs) {
         if (!model || paragraph.GetModel() != paragraphs.front().GetModel()) continue;
+        if (paragraph.Start() < thread.start || paragraph.Start() >= thread.end)
+            if (!model->FindStoryThread(paragraph.Start(), &thread)) thread = StoryThreadInfo();
         for (RunChanges& stretch : ChangesOf(record, classes, strand, step, bounds, paragraph))
-            Add(pending, std::move(stretch));
+            Add(pending, std::move(stretch), thread.start);
         if (!testAfterEach) continue;
         Apply(model, strand, pending);
         pending.clear();
