@@ -57,28 +57,46 @@ ClassID ChangesTrackerClassOf(ClassID strand) {
     return kInvalidClass;
 }
 
-ErrorCode SteppedValue(const TextAttributeRunIterator& run, ClassID cls, ClassID trackerClass, ITextModel* model,
-                       double step, const ChangeBounds& bounds, double& value) {
+ErrorCode HeldValueOf(const TextAttributeRunIterator& run, ClassID cls, ClassID trackerClass, ITextModel* model,
+                      HeldValue& held) {
     InterfacePtr<const ITextAttrRealNumber> attr(
         static_cast<const ITextAttrRealNumber*>(run->QueryByClassID(cls, IID_ITEXTATTRREALNUMBER)));
     if (!attr) return kFailure;
-    double current = attr->GetRealNumber().Get();
-    if (IsAutoLeading(cls, current)) {
+    held.value = attr->GetRealNumber().Get();
+    if (IsAutoLeading(cls, held.value)) {
         const TextIndex start = std::max<TextIndex>(run.GetRunStart(), 0);
         PMReal automatic;
         if (larchmoss::TextAttributeHelper().CalculateAutoLeadingValue(
                 model, RangeData(start, std::max(run.GetRunEnd(), start)), automatic) != kSuccess)
             return kFailure;
-        current = automatic.Get();
+        held.value = automatic.Get();
     }
-    value = WithinBounds(current, current + step, TrackedChange(run, trackerClass, cls), bounds);
-    if (PMReal minimum, maximum; attr->GetLimits(&minimum, &maximum)) {
-        const double low = cls == kTextAttrLeadingBoss ? 0.0 : minimum.Get();
-        if (value > maximum.Get() + PMReal::kTolerance)
-            value = maximum.Get();
-        else if (value < low - PMReal::kTolerance)
-            value = low;
+    held.tracked = TrackedChange(run, trackerClass, cls);
+    PMReal minimum, maximum;
+    held.limited = attr->GetLimits(&minimum, &maximum);
+    if (held.limited) {
+        held.lowest = cls == kTextAttrLeadingBoss ? 0.0 : minimum.Get();
+        held.highest = maximum.Get();
     }
+    return kSuccess;
+}
+
+double SteppedFrom(const HeldValue& held, double step, const ChangeBounds& bounds) {
+    double value = WithinBounds(held.value, held.value + step, held.tracked, bounds);
+    if (held.limited) {
+        if (value > held.highest + PMReal::kTolerance)
+            value = held.highest;
+        else if (value < held.lowest - PMReal::kTolerance)
+            value = held.lowest;
+    }
+    return value;
+}
+
+ErrorCode SteppedValue(const TextAttributeRunIterator& run, ClassID cls, ClassID trackerClass, ITextModel* model,
+                       double step, const ChangeBounds& bounds, double& value) {
+    HeldValue held;
+    if (ErrorCode e = HeldValueOf(run, cls, trackerClass, model, held); e != kSuccess) return e;
+    value = SteppedFrom(held, step, bounds);
     return kSuccess;
 }
 

@@ -37,6 +37,23 @@ ChangeBounds ChangeBoundsOf(const IPellixRule::PellixAttributeInfo& record, cons
 // that steps values lists it with the stepped classes, so that every run it gives has one tracker.
 ClassID ChangesTrackerClassOf(ClassID strand);
 
+// What a run holds of one attribute, for stepping it: the value (automatic leading counted as the leading it
+// gives), the rule-fix change the run's tracker records, and the attribute's own limits (leading: not below 0).
+struct HeldValue {
+    double value = 0;
+    double tracked = 0;
+    bool limited = false;
+    double lowest = 0, highest = 0;
+};
+
+// What the walk's current run holds of `cls`; 1 when the run has no real value of that class or its automatic
+// leading cannot be computed.
+ErrorCode HeldValueOf(const TextAttributeRunIterator& run, ClassID cls, ClassID trackerClass, ITextModel* model,
+                      HeldValue& held);
+
+// `held` moved by `step` and held within the attribute's limits and within `bounds`.
+double SteppedFrom(const HeldValue& held, double step, const ChangeBounds& bounds);
+
 // The value of `cls` on the walk's current run moved by `step` and held within the attribute's limits
 // (leading: not below 0) and within `bounds`, given the rule-fix change that the run's tracker (of
 // `trackerClass`) records. 1 when the run has no real value of that class or its automatic leading cannot

@@ -12,6 +12,7 @@ namespace {
 
 using namespace corvane::test;
 using corvane::model::Paragraphs;
+using corvane::model::RecordStepMove;
 using corvane::model::StepRecord;
 
 // Paragraph 0 [0, 21), whose first word has a tracking of its own; paragraph 1 [21, 34).
@@ -87,6 +88,48 @@ TEST_F(StyleLimits, ARunAlreadyOutsideIsNeitherTurnedRoundNorMovedFurther) {
     EXPECT_NEAR(Value(3, kTextAttrWordSpaceDesiredBoss), 0.86, 1e-9);
     (void)StepRecord(spacing, fStyle, 0.08, fFirst);
     EXPECT_NEAR(Value(3, kTextAttrWordSpaceDesiredBoss), 0.94, 1e-9);
+}
+
+// Moves made together (the story repair's, between two compositions) leave the text as the same moves made
+// one after the other: each run takes them in turn from what the one before left, so two rules moving one
+// attribute stop at the style's limit together, glyph scaling stops at its minimum, and the word with a
+// tracking of its own keeps its own sum; paragraphs of both strands alike.
+TEST_F(StyleLimits, MovesMadeTogetherLeaveWhatTheyLeaveMadeInTurn) {
+    const auto first = Record(IPellixRule::WordSpacing, 5, -20, 20),
+               second = Record(IPellixRule::WordSpacing, 2, -8, 8),
+               tracking = Record(IPellixRule::Tracking, 2, -40, 40),
+               glyphs = Record(IPellixRule::GlyphScaling, 10, -2, 3);
+    struct Case {
+        const char* name;
+        std::vector<RecordStepMove> moves;
+    };
+    const Case cases[] = {
+        {"one_attribute_of_two_rules_to_the_limit",
+         {{&first, -0.08}, {&second, -0.08}, {&first, -0.08}, {&second, -0.08}, {&first, -0.08}, {&second, -0.08}}},
+        {"both_strands_and_a_minimum",
+         {{&tracking, -0.04},
+          {&glyphs, -0.005},
+          {&first, -0.08},
+          {&glyphs, -0.005},
+          {&tracking, -0.04},
+          {&glyphs, -0.005},
+          {&glyphs, -0.005},
+          {&glyphs, -0.005}}},
+        {"tightened_then_loosened", {{&first, -0.08}, {&tracking, -0.04}, {&first, 0.08}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto both = [this] {
+            return Paragraphs{Host::TextRange(Model(), RangeData(0, 21)), Host::TextRange(Model(), RangeData(21, 34))};
+        };
+        SetUp();
+        for (const RecordStepMove& move : c.moves) (void)StepRecord(*move.record, fStyle, move.step, both());
+        const std::string inTurn = Runs();
+        SetUp();
+        corvane::model::StepRecordsTogether(c.moves, fStyle, both());
+        EXPECT_EQ(Runs(), inTurn);
+        EXPECT_TRUE(OutsideLimits(fStyle).empty());
+    }
 }
 
 // The fix engine's managers hold the same limits: a search that starts at the record's -20 % applies -10 %.

@@ -8,6 +8,7 @@
 #include "text/ITextModel.h"
 #include "text/TextAttributeRunIterator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -94,6 +95,13 @@ std::vector<RunChanges> ChangesOf(const Info& record, const K2Vector<ClassID>& c
     return out;
 }
 
+// Where the thread of `paragraph` starts; `thread` is the thread of the paragraph asked about last.
+TextIndex ThreadStartOf(ITextModel* model, const Host::TextRange& paragraph, StoryThreadInfo& thread) {
+    if (paragraph.Start() < thread.start || paragraph.Start() >= thread.end)
+        if (!model->FindStoryThread(paragraph.Start(), &thread)) thread = StoryThreadInfo();
+    return thread.start;
+}
+
 void Apply(ITextModel* model, ClassID strand, const std::vector<RunChanges>& stretches) {
     const VessaTextStyleHelper styleHelper;
     const larchmoss::TextAttributeHelper attributeHelper;
@@ -133,10 +141,9 @@ std::optional<bool> StepRecord(const Info& record, const IVessaStyle* style, dou
     StoryThreadInfo thread;  // the thread of the paragraph stepped last
     for (const Host::TextRange& paragraph : paragraphs) {
         if (!model || paragraph.GetModel() != paragraphs.front().GetModel()) continue;
-        if (paragraph.Start() < thread.start || paragraph.Start() >= thread.end)
-            if (!model->FindStoryThread(paragraph.Start(), &thread)) thread = StoryThreadInfo();
+        const TextIndex threadStart = ThreadStartOf(model, paragraph, thread);
         for (RunChanges& stretch : ChangesOf(record, classes, strand, step, bounds, paragraph))
-            Add(pending, std::move(stretch), thread.start);
+            Add(pending, std::move(stretch), threadStart);
         if (!testAfterEach) continue;
         Apply(model, strand, pending);
         pending.clear();
@@ -145,6 +152,74 @@ std::optional<bool> StepRecord(const Info& record, const IVessaStyle* style, dou
     }
     Apply(model, strand, pending);
     return answer;
+}
+
+void StepRecordsTogether(const std::vector<RecordStepMove>& moves, const IVessaStyle* style,
+                         const Paragraphs& paragraphs) {
+    if (paragraphs.empty()) return;
+    InterfacePtr<ITextModel> model(paragraphs.front().GetModel(), UseDefaultIID());
+    if (!model) return;
+    // One class moved by one record's step within that record's bounds.
+    struct ClassMove {
+        ClassID cls;
+        double step;
+        ChangeBounds bounds;
+    };
+    struct StrandMoves {
+        ClassID strand;
+        K2Vector<ClassID> classes;  // each once, in the order the moves first name them
+        std::vector<ClassMove> moves;
+    };
+    std::vector<StrandMoves> strands;
+    for (const RecordStepMove& move : moves) {
+        if (!move.record || IsKeepRecord(*move.record)) continue;
+        ClassID strand;
+        K2Vector<ClassID> classes;
+        PMReal minimum, maximum, increment;
+        (void)GetAttributeValues(*move.record, strand, classes, minimum, maximum, increment);  // always succeeds
+        auto at =
+            std::find_if(strands.begin(), strands.end(), [&](const StrandMoves& s) { return s.strand == strand; });
+        if (at == strands.end()) at = strands.insert(strands.end(), StrandMoves{strand, {}, {}});
+        const ChangeBounds bounds = ChangeBoundsOf(*move.record, style);
+        for (ClassID cls : classes) {
+            if (std::find(at->classes.begin(), at->classes.end(), cls) == at->classes.end()) at->classes.push_back(cls);
+            at->moves.push_back({cls, move.step, bounds});
+        }
+    }
+    // Each strand's text is walked once; every run takes the moves in turn, each from the value the moves
+    // before it left, and is changed once with the values they end on.
+    for (const StrandMoves& strand : strands) {
+        const ClassID trackerClass = ChangesTrackerClassOf(strand.strand);
+        K2Vector<ClassID> walked = strand.classes;
+        walked.push_back(trackerClass);
+        std::vector<RunChanges> pending;
+        std::vector<std::optional<HeldValue>> held(strand.classes.size());
+        StoryThreadInfo thread;
+        for (const Host::TextRange& paragraph : paragraphs) {
+            if (paragraph.GetModel() != paragraphs.front().GetModel()) continue;
+            const TextIndex threadStart = ThreadStartOf(model, paragraph, thread);
+            for (TextAttributeRunIterator run(K2Vector<Host::TextRange>{paragraph}, walked); run; ++run) {
+                for (size_t i = 0; i < held.size(); ++i) {
+                    HeldValue value;
+                    held[i].reset();
+                    if (HeldValueOf(run, strand.classes[i], trackerClass, model, value) == kSuccess) held[i] = value;
+                }
+                for (const ClassMove& move : strand.moves) {
+                    const size_t i = static_cast<size_t>(
+                        std::find(strand.classes.begin(), strand.classes.end(), move.cls) - strand.classes.begin());
+                    if (!held[i]) continue;
+                    const double value = SteppedFrom(*held[i], move.step, move.bounds);
+                    held[i]->tracked += value - held[i]->value;
+                    held[i]->value = value;
+                }
+                RunChanges stretch{run.GetRunRange(), {}};
+                for (size_t i = 0; i < held.size(); ++i)
+                    if (held[i]) stretch.changes.emplace_back(strand.classes[i], strand.strand, held[i]->value);
+                if (!stretch.changes.empty()) Add(pending, std::move(stretch), threadStart);
+            }
+        }
+        Apply(model, strand.strand, pending);
+    }
 }
 
 Paragraphs WithoutEdgeSpacing(const Info& record, const Paragraphs& paragraphs, const Host::TextRange& ruleRange) {

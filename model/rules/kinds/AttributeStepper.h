@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 class IVessaStyle;
 
@@ -36,8 +37,21 @@ CORVANE_MODEL_EXPORT double RecordStep(const IPellixRule::PellixAttributeInfo& r
 // paragraph and stops as soon as it answers true; the result is its last answer. Without it (or without
 // paragraphs to change) nothing is tested and the result is empty. Neighbouring stretches that get the same
 // values are changed together.
-CORVANE_MODEL_EXPORT std::optional<bool> StepRecord(const IPellixRule::PellixAttributeInfo& record, const IVessaStyle* style, double step,
-                               const Paragraphs& paragraphs, const FixedTest& testAfterEach = FixedTest());
+CORVANE_MODEL_EXPORT std::optional<bool> StepRecord(const IPellixRule::PellixAttributeInfo& record,
+                                                    const IVessaStyle* style, double step, const Paragraphs& paragraphs,
+                                                    const FixedTest& testAfterEach = FixedTest());
+
+// One step of one record, signed as StepRecord's.
+struct RecordStepMove {
+    const IPellixRule::PellixAttributeInfo* record = nullptr;
+    double step = 0;
+};
+
+// Makes the moves in turn on every paragraph, as StepRecord called for each move leaves the text (to within
+// rounding), but changes each stretch once: every run takes the moves one after the other, each from the value
+// the moves before it left, and ends on one value per attribute. Keep records are left out.
+CORVANE_MODEL_EXPORT void StepRecordsTogether(const std::vector<RecordStepMove>& moves, const IVessaStyle* style,
+                                              const Paragraphs& paragraphs);
 
 // Leaves out the paragraph at an edge of `ruleRange` for the spacing that lies outside it: for a SpaceAfter
 // record the last paragraph unless it ends before the rule range does, for a SpaceBefore record the first

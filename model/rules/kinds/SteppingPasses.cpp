@@ -24,7 +24,7 @@ int32 PassesOf(double steps) {
 PassRole SteppedAlike(const IPellixRule::PellixAttributeInfo&) { return PassRole::kStepped; }
 
 std::vector<const IPellixRule::PellixAttributeInfo*> SteppingOrder(const IPellixRule::AttributeList& records,
-                                                                    const PassRoleOf& roleOf) {
+                                                                   const PassRoleOf& roleOf) {
     std::vector<const IPellixRule::PellixAttributeInfo*> order;
     int32 passes = 1;
     for (int32 pass = 0; pass < passes; ++pass) {
@@ -77,14 +77,14 @@ int32 FirstPassMoves(const std::vector<const IPellixRule::PellixAttributeInfo*>&
 
 }  // namespace
 
-bool SearchSteppingPasses(const IPellixRule::AttributeList& records, const PassRoleOf& roleOf, const RecordMove& move,
+bool SearchSteppingPasses(const IPellixRule::AttributeList& records, const PassRoleOf& roleOf, const RecordMoves& move,
                           const FixedTest& isFixed, const Shortfall& shortfall) {
     const std::vector<const IPellixRule::PellixAttributeInfo*> order = SteppingOrder(records, roleOf);
     const auto stepOneByOne = [&] {
         return RunSteppingPasses(
             records, roleOf,
             [&](const IPellixRule::PellixAttributeInfo& record) {
-                move(record);
+                move({&record});
                 return std::optional<bool>();
             },
             isFixed);
@@ -122,7 +122,7 @@ bool SearchSteppingPasses(const IPellixRule::AttributeList& records, const PassR
         probe = std::min({probe, moves, fixedAt - 1});
 
         CmdUtils::AbortableSequence trial;
-        for (int32 i = kept; i < probe; ++i) move(*order[i]);
+        move({order.begin() + kept, order.begin() + probe});
         if (isFixed()) {
             fixedAt = probe;
             if (probe == kept + 1) {
@@ -151,7 +151,7 @@ bool SearchSteppingPasses(const IPellixRule::AttributeList& records, const PassR
         return false;
     }
     // The next move is known to fix it: made again and tested, which composes the text it leaves.
-    move(*order[kept]);
+    move({order[kept]});
     const bool fixed = isFixed();
     (void)search.End();
     return fixed;

@@ -37,10 +37,10 @@ bool RunSteppingPasses(const IPellixRule::AttributeList& records, const PassRole
 
 // The acting records of the passes in the order RunSteppingPasses moves them.
 std::vector<const IPellixRule::PellixAttributeInfo*> SteppingOrder(const IPellixRule::AttributeList& records,
-                                                                    const PassRoleOf& roleOf);
+                                                                   const PassRoleOf& roleOf);
 
-// One move of one record that tests nothing.
-using RecordMove = std::function<void(const IPellixRule::PellixAttributeInfo&)>;
+// Moves that test nothing: one step of each record listed, made in the order listed.
+using RecordMoves = std::function<void(const std::vector<const IPellixRule::PellixAttributeInfo*>&)>;
 // How far the text is from the violation being fixed while it is not, in a unit that shrinks as the moves
 // gain (the overset rule counts the characters no frame holds).
 using Shortfall = std::function<double()>;
@@ -51,9 +51,10 @@ using Shortfall = std::function<double()>;
 // foretells that count from the gain measured so far, tests the count below it and then the count itself,
 // and halves the span when it overshoots; the text ends holding exactly the moves stepping would have made
 // (moves a trial made beyond them are rolled back). Where a move may loosen or set keeps, or where a test shows
-// the text growing with more moves, the passes are stepped one by one as RunSteppingPasses does. When no
+// the text growing with more moves, the passes are stepped one by one as RunSteppingPasses does. The moves
+// between two tests are handed to `move` together. When no
 // count fixes it, every move is left made and the answer is false, as with the passes.
-bool SearchSteppingPasses(const IPellixRule::AttributeList& records, const PassRoleOf& roleOf, const RecordMove& move,
+bool SearchSteppingPasses(const IPellixRule::AttributeList& records, const PassRoleOf& roleOf, const RecordMoves& move,
                           const FixedTest& isFixed, const Shortfall& shortfall);
 
 // The passes (RunSteppingPasses, or whatever `passes` runs) in a repair attempt of their own: kept when they
