@@ -124,7 +124,9 @@ public:
             EXPECT_EQ(fRobot.ShownText(c.field), before) << "Escape gives the field back what it showed";
         } else if (c.commit != Commit::kOK) {
             EXPECT_TRUE(fRobot.Key(c.field, c.commit == Commit::kTab ? VirtualKeys::kTab : VirtualKeys::kReturn));
-            if (*c.alert) EXPECT_EQ(fRobot.ShownText(c.field), before) << "a refused value gives way";
+            if (*c.alert) {
+                EXPECT_EQ(fRobot.ShownText(c.field), before) << "a refused value gives way";
+            }
         }
         if (c.place != Place::kFittingPanel) CloseWithOK();
         else EXPECT_TRUE(host::ui::UserInput::LeaveField(nullptr));
@@ -245,7 +247,9 @@ TEST_F(TypedValuesTest, EscapeDropsWhatWasTyped) {
         const int32 depth = CmdUtils::GetUndoDepth();
         Run(c);
         EXPECT_DOUBLE_EQ(c.stored(*this), c.expected);
-        if (c.place == Place::kFittingPanel) EXPECT_EQ(CmdUtils::GetUndoDepth(), depth) << "no copy-fit applied";
+        if (c.place == Place::kFittingPanel) {
+            EXPECT_EQ(CmdUtils::GetUndoDepth(), depth) << "no copy-fit applied";
+        }
     }
 }
 

@@ -604,7 +604,9 @@ TEST_F(CorvaneHost, WritingToAFullDiskFailsAndKeepsTheOldFile) {
             EXPECT_EQ(Read(fDir / name), "the old file");
             kept.push_back(name);
         }
-        if (c.outputs.empty()) EXPECT_THAT(r.err, HasSubstr("cannot write the standard output"));
+        if (c.outputs.empty()) {
+            EXPECT_THAT(r.err, HasSubstr("cannot write the standard output"));
+        }
         std::sort(kept.begin(), kept.end());
         kept.erase(std::unique(kept.begin(), kept.end()), kept.end());
         std::vector<std::string> left;
