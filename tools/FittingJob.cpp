@@ -283,17 +283,21 @@ IVessaStyle* QueryDocumentStyle(IDataBase* db, const std::string& name, std::str
     // The model's look-up: by the name a style is stored under or the name it shows.
     if (const UID found = table->FindByName(PMString(name)); found.IsValid())
         return static_cast<IVessaStyle*>(::InstantiateObject(::GetDataBase(table), found, IID_IVESSASTYLE));
+    // The message names the first styles only: a document may hold thousands.
+    constexpr int32 kNamesShown = 20;
     std::string names, sameButCase;
+    int32 count = 0;
     for (int32 i = 0; i < table->GetNumStyles(); ++i) {
         InterfacePtr<IVessaStyle> style(::GetDataBase(table), table->GetNthStyle(i), UseDefaultIID());
         if (!style) continue;
         const std::string shown = ShownStyleName(style);
-        names += (names.empty() ? "" : ", ") + ("\"" + shown + "\"");
+        if (count++ < kNamesShown) names += (names.empty() ? "" : ", ") + ("\"" + shown + "\"");
         if (SameIgnoringCase(shown, name)) sameButCase = shown;
     }
     *error = "no fitting style named \"" + name + "\"";
     if (!sameButCase.empty()) *error += " (names are case-sensitive: did you mean \"" + sameButCase + "\"?)";
     *error += "; the document has " + (names.empty() ? "none" : names);
+    if (count > kNamesShown) *error += " and " + std::to_string(count - kNamesShown) + " more";
     return nullptr;
 }
 

@@ -345,6 +345,17 @@ TEST_F(CorvaneHost, CheckListsViolationsAndExitsWithItsOwnCode) {
     EXPECT_THAT(unknown.err, HasSubstr("no fitting style named \"Nope\""));
     EXPECT_THAT(unknown.err, HasSubstr("\"[Default]\""));
     EXPECT_TRUE(unknown.out.empty());
+
+    // Of a document with many styles, the message names the first twenty and counts the others.
+    std::string many = kFixture, styles;
+    for (int32 i = 0; i < 30; ++i)
+        styles += (i ? ", " : "") + ("\"S" + std::to_string(i) + "\": " +
+                                     R"({"rules": [{"kind": "runts", "attributes": ["tracking"]}]})");
+    many.insert(many.rfind('}'), ", \"fittingStyles\": {" + styles + "}");
+    const Result crowded = Run({"check", File("many.json", many), "--style", "Nope"});
+    EXPECT_EQ(crowded.exit, 1);
+    EXPECT_THAT(crowded.err, HasSubstr("\" and 14 more\n"));
+    EXPECT_EQ(std::count(crowded.err.begin(), crowded.err.end(), '"'), 2 * (1 + 20)) << crowded.err;
 }
 
 // A style is found by the name it is stored under or the name it shows, on both roads a name reaches the host
