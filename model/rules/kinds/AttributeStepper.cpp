@@ -41,21 +41,65 @@ Change KeepChange(const Info& record, ClassID cls, ClassID strand) {
     return change;
 }
 
-// The stepped values of every run of the paragraph.
-void NumericChanges(const Host::TextRange& paragraph, const K2Vector<ClassID>& classes, ClassID strand, double step,
-                    const ChangeBounds& bounds, std::vector<RunChanges>& out) {
+// Numeric moves of one attribute strand: each class moved by a record's step within that record's bounds.
+struct StrandMoves {
+    struct ClassMove {
+        ClassID cls;
+        double step;
+        ChangeBounds bounds;
+    };
+    ClassID strand;
+    K2Vector<ClassID> classes;  // each once, in the order the moves first name them
+    std::vector<ClassMove> moves;
+};
+
+// The numeric moves grouped by strand, each strand's in the order given.
+std::vector<StrandMoves> GroupByStrand(const std::vector<RecordStepMove>& moves, const IVessaStyle* style) {
+    std::vector<StrandMoves> strands;
+    for (const RecordStepMove& move : moves) {
+        if (!move.record || IsKeepRecord(*move.record)) continue;
+        ClassID strand;
+        K2Vector<ClassID> classes;
+        PMReal minimum, maximum, increment;
+        (void)GetAttributeValues(*move.record, strand, classes, minimum, maximum, increment);  // always succeeds
+        auto at =
+            std::find_if(strands.begin(), strands.end(), [&](const StrandMoves& s) { return s.strand == strand; });
+        if (at == strands.end()) at = strands.insert(strands.end(), StrandMoves{strand, {}, {}});
+        const ChangeBounds bounds = ChangeBoundsOf(*move.record, style);
+        for (ClassID cls : classes) {
+            if (std::find(at->classes.begin(), at->classes.end(), cls) == at->classes.end()) at->classes.push_back(cls);
+            at->moves.push_back({cls, move.step, bounds});
+        }
+    }
+    return strands;
+}
+
+// The values every run of the paragraph ends on: each run takes the moves in turn, each from the value the moves
+// before it left (the run's summed change carried along, so that the style's limits hold over them all).
+void NumericChanges(const Host::TextRange& paragraph, const StrandMoves& strand, std::vector<RunChanges>& out) {
     InterfacePtr<ITextModel> model(paragraph.GetModel(), UseDefaultIID());
     // The tracker is walked with the classes: each run's summed change is its own.
-    const ClassID trackerClass = ChangesTrackerClassOf(strand);
-    K2Vector<ClassID> walked = classes;
+    const ClassID trackerClass = ChangesTrackerClassOf(strand.strand);
+    K2Vector<ClassID> walked = strand.classes;
     walked.push_back(trackerClass);
+    std::vector<std::optional<HeldValue>> held(strand.classes.size());
     for (TextAttributeRunIterator run(K2Vector<Host::TextRange>{paragraph}, walked); run; ++run) {
-        RunChanges stretch{run.GetRunRange(), {}};
-        for (ClassID cls : classes) {
-            double value = 0;
-            if (SteppedValue(run, cls, trackerClass, model, step, bounds, value) == kSuccess)
-                stretch.changes.emplace_back(cls, strand, value);
+        for (size_t i = 0; i < held.size(); ++i) {
+            HeldValue value;
+            held[i].reset();
+            if (HeldValueOf(run, strand.classes[i], trackerClass, model, value) == kSuccess) held[i] = value;
         }
+        for (const StrandMoves::ClassMove& move : strand.moves) {
+            const size_t i = static_cast<size_t>(std::find(strand.classes.begin(), strand.classes.end(), move.cls) -
+                                                 strand.classes.begin());
+            if (!held[i]) continue;
+            const double value = SteppedFrom(*held[i], move.step, move.bounds);
+            held[i]->tracked += value - held[i]->value;
+            held[i]->value = value;
+        }
+        RunChanges stretch{run.GetRunRange(), {}};
+        for (size_t i = 0; i < held.size(); ++i)
+            if (held[i]) stretch.changes.emplace_back(strand.classes[i], strand.strand, held[i]->value);
         if (!stretch.changes.empty()) out.push_back(std::move(stretch));
     }
 }
@@ -82,15 +126,15 @@ void Add(std::vector<RunChanges>& stretches, RunChanges&& next, TextIndex thread
 }
 
 // The changes that one record makes to one paragraph.
-std::vector<RunChanges> ChangesOf(const Info& record, const K2Vector<ClassID>& classes, ClassID strand, double step,
-                                  const ChangeBounds& bounds, const Host::TextRange& paragraph) {
+std::vector<RunChanges> ChangesOf(const Info& record, const K2Vector<ClassID>& classes, ClassID strand,
+                                  const std::vector<StrandMoves>& numeric, const Host::TextRange& paragraph) {
     std::vector<RunChanges> out;
     if (IsKeepRecord(record)) {
         RunChanges whole{paragraph.GetRange(), {}};
         for (ClassID cls : classes) whole.changes.push_back(KeepChange(record, cls, strand));
         out.push_back(std::move(whole));
     } else {
-        NumericChanges(paragraph, classes, strand, step, bounds, out);
+        for (const StrandMoves& moves : numeric) NumericChanges(paragraph, moves, out);
     }
     return out;
 }
@@ -135,14 +179,14 @@ std::optional<bool> StepRecord(const Info& record, const IVessaStyle* style, dou
     (void)GetAttributeValues(record, strand, classes, minimum, maximum, increment);  // always succeeds
     if (classes.empty() || paragraphs.empty()) return std::nullopt;
     InterfacePtr<ITextModel> model(paragraphs.front().GetModel(), UseDefaultIID());
-    const ChangeBounds bounds = ChangeBoundsOf(record, style);
+    const std::vector<StrandMoves> numeric = GroupByStrand({{&record, step}}, style);
     std::vector<RunChanges> pending;
     std::optional<bool> answer;
     StoryThreadInfo thread;  // the thread of the paragraph stepped last
     for (const Host::TextRange& paragraph : paragraphs) {
         if (!model || paragraph.GetModel() != paragraphs.front().GetModel()) continue;
         const TextIndex threadStart = ThreadStartOf(model, paragraph, thread);
-        for (RunChanges& stretch : ChangesOf(record, classes, strand, step, bounds, paragraph))
+        for (RunChanges& stretch : ChangesOf(record, classes, strand, numeric, paragraph))
             Add(pending, std::move(stretch), threadStart);
         if (!testAfterEach) continue;
         Apply(model, strand, pending);
@@ -159,64 +203,19 @@ void StepRecordsTogether(const std::vector<RecordStepMove>& moves, const IVessaS
     if (paragraphs.empty()) return;
     InterfacePtr<ITextModel> model(paragraphs.front().GetModel(), UseDefaultIID());
     if (!model) return;
-    // One class moved by one record's step within that record's bounds.
-    struct ClassMove {
-        ClassID cls;
-        double step;
-        ChangeBounds bounds;
-    };
-    struct StrandMoves {
-        ClassID strand;
-        K2Vector<ClassID> classes;  // each once, in the order the moves first name them
-        std::vector<ClassMove> moves;
-    };
-    std::vector<StrandMoves> strands;
-    for (const RecordStepMove& move : moves) {
-        if (!move.record || IsKeepRecord(*move.record)) continue;
-        ClassID strand;
-        K2Vector<ClassID> classes;
-        PMReal minimum, maximum, increment;
-        (void)GetAttributeValues(*move.record, strand, classes, minimum, maximum, increment);  // always succeeds
-        auto at =
-            std::find_if(strands.begin(), strands.end(), [&](const StrandMoves& s) { return s.strand == strand; });
-        if (at == strands.end()) at = strands.insert(strands.end(), StrandMoves{strand, {}, {}});
-        const ChangeBounds bounds = ChangeBoundsOf(*move.record, style);
-        for (ClassID cls : classes) {
-            if (std::find(at->classes.begin(), at->classes.end(), cls) == at->classes.end()) at->classes.push_back(cls);
-            at->moves.push_back({cls, move.step, bounds});
-        }
-    }
-    // Each strand's text is walked once; every run takes the moves in turn, each from the value the moves
-    // before it left, and is changed once with the values they end on.
-    for (const StrandMoves& strand : strands) {
-        const ClassID trackerClass = ChangesTrackerClassOf(strand.strand);
-        K2Vector<ClassID> walked = strand.classes;
-        walked.push_back(trackerClass);
+    // A keep record sets the values it carries: it takes no part in the numeric moves' sums.
+    for (const RecordStepMove& move : moves)
+        if (move.record && IsKeepRecord(*move.record)) (void)StepRecord(*move.record, style, move.step, paragraphs);
+    // Each strand's text is walked once and every stretch changed once.
+    for (const StrandMoves& strand : GroupByStrand(moves, style)) {
         std::vector<RunChanges> pending;
-        std::vector<std::optional<HeldValue>> held(strand.classes.size());
         StoryThreadInfo thread;
         for (const Host::TextRange& paragraph : paragraphs) {
             if (paragraph.GetModel() != paragraphs.front().GetModel()) continue;
             const TextIndex threadStart = ThreadStartOf(model, paragraph, thread);
-            for (TextAttributeRunIterator run(K2Vector<Host::TextRange>{paragraph}, walked); run; ++run) {
-                for (size_t i = 0; i < held.size(); ++i) {
-                    HeldValue value;
-                    held[i].reset();
-                    if (HeldValueOf(run, strand.classes[i], trackerClass, model, value) == kSuccess) held[i] = value;
-                }
-                for (const ClassMove& move : strand.moves) {
-                    const size_t i = static_cast<size_t>(
-                        std::find(strand.classes.begin(), strand.classes.end(), move.cls) - strand.classes.begin());
-                    if (!held[i]) continue;
-                    const double value = SteppedFrom(*held[i], move.step, move.bounds);
-                    held[i]->tracked += value - held[i]->value;
-                    held[i]->value = value;
-                }
-                RunChanges stretch{run.GetRunRange(), {}};
-                for (size_t i = 0; i < held.size(); ++i)
-                    if (held[i]) stretch.changes.emplace_back(strand.classes[i], strand.strand, held[i]->value);
-                if (!stretch.changes.empty()) Add(pending, std::move(stretch), threadStart);
-            }
+            std::vector<RunChanges> changes;
+            NumericChanges(paragraph, strand, changes);
+            for (RunChanges& stretch : changes) Add(pending, std::move(stretch), threadStart);
         }
         Apply(model, strand.strand, pending);
     }

@@ -49,7 +49,8 @@ struct RecordStepMove {
 
 // Makes the moves in turn on every paragraph, as StepRecord called for each move leaves the text (to within
 // rounding), but changes each stretch once: every run takes the moves one after the other, each from the value
-// the moves before it left, and ends on one value per attribute. Keep records are left out.
+// the moves before it left, and ends on one value per attribute. A keep record sets its values as StepRecord
+// does.
 CORVANE_MODEL_EXPORT void StepRecordsTogether(const std::vector<RecordStepMove>& moves, const IVessaStyle* style,
                                               const Paragraphs& paragraphs);
 

@@ -80,11 +80,7 @@ public:
                 return SearchSteppingPasses(
                     GetAttributesToAdjust(), SteppedAlike,
                     [&](const std::vector<const PellixAttributeInfo*>& records) {
-                        if (records.size() == 1) {
-                            (void)StepRecord(*records.front(), style, -RecordStep(*records.front()), paragraphs);
-                            return;
-                        }
-                        // Several moves between two tests (all of them tightening): the text is walked once.
+                        // The moves between two tests: the text is walked once.
                         std::vector<RecordStepMove> moves;
                         for (const PellixAttributeInfo* record : records)
                             moves.push_back({record, -RecordStep(*record)});
