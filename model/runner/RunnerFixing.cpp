@@ -8,9 +8,10 @@
 // composing the rest of the story. A violation that is gone when its turn comes (an earlier repair removed
 // it) is not attempted. A fix-all attempts a story violation only once a look has walked the text without
 // keeping a repair (or when no look may follow): a story repair changes every paragraph, so it is made once, on
-// text the paragraph and column repairs have settled. A batch of attempts runs inside one named sequence, so that it is one undo step. No
-// exception leaves the runner's operations: one that reaches them (a failed allocation, the caller's progress
-// observer) has rolled back the attempt it interrupted, a whole fix-all with it, and becomes an error code.
+// text the paragraph and column repairs have settled. A batch of attempts runs inside one named sequence, so
+// that it is one undo step. No exception leaves the runner's operations: one that reaches them (a failed
+// allocation, the caller's progress observer) has rolled back the attempt it interrupted, a whole fix-all with
+// it, and becomes an error code.
 #include "model/runner/PellixRuleRunner.h"
 
 #include "model/catalogue/PossibleAttributes.h"
@@ -39,7 +40,6 @@ namespace {
 // fix-all of the text it leaves finds nothing to do. The bound only stops repairs that undo each other from
 // look to look and never settle, so that they cannot keep the host busy.
 constexpr int32 kMaxLooks = 40;
-
 
 // Why a violation could not be fixed (string keys).
 constexpr const char* kNoRecordActsReason = "0xBA400kNoAttributeRecordActsReasonKey";
