@@ -18,6 +18,8 @@
 #include "text/StoryCore.h"
 
 #include <algorithm>
+#include <string>
+#include <unordered_map>
 
 namespace host::text {
 
@@ -40,6 +42,10 @@ using host::text::BumpTextStyleGeneration;
 using host::text::DamageAllStories;
 
 bool IsStyleClass(ClassID cls) { return cls == kParaStyleBoss || cls == kCharStyleBoss; }
+
+// Rises whenever a style or group that stands in a group may have taken another name: renamed, or read back by
+// undo, redo or opening. Every group's index of its children's names is stale then.
+uint64 gNamesInGroups = 0;
 
 // ---- ITextAttributes ---------------------------------------------------------------------------------------
 
@@ -130,7 +136,13 @@ public:
         fKind = fBoss && fBoss->GetClass() == kCharStyleBoss ? kCharacterStyle : kParagraphStyle;
     }
     PMString GetName() const override { return fName; }
-    void SetName(const PMString& name) override { Set(fName, name); }
+    void SetName(const PMString& name) override {
+        if (name == fName) return;
+        // A new style is named before it joins a group; one already in a group changes its group's index.
+        if (InterfacePtr<IStyleGroupHierarchy> node(this, UseDefaultIID()); node && node->GetParentUID().IsValid())
+            ++gNamesInGroups;
+        Set(fName, name);
+    }
     StyleKind GetStyleKind() const override { return fKind; }
     UID GetBasedOn() const override { return fBasedOn; }
     void SetBasedOn(UID style) override { Set(fBasedOn, style); }
@@ -145,6 +157,7 @@ public:
         s->XferReference(fNext);
         if (s->IsReading()) {
             fKind = kind == kCharacterStyle ? kCharacterStyle : kParagraphStyle;
+            ++gNamesInGroups;
             BumpTextStyleGeneration();
             if (s->IsRestoring()) DamageAllStories(::GetDataBase(this));
         }
@@ -202,12 +215,18 @@ public:
     }
     int32 GetChildCount() const override { return fChildren.Length(); }
     UID GetChildUID(int32 n) const override { return fChildren.At(n); }
+    // Through the index of the children's names, so that making many styles in one group does not read every
+    // child's name for each (a document may hold thousands).
     UID FindChildByName(const PMString& name) const override {
-        for (int32 i = 0; i < fChildren.Length(); ++i) {
-            InterfacePtr<IStyleGroupHierarchy> child(::GetDataBase(this), fChildren.At(i), UseDefaultIID());
-            if (child && child->GetName() == name) return fChildren.At(i);
-        }
-        return kInvalidUID;
+        if (!fIndexed || fIndexedAt != gNamesInGroups) Index();
+        auto found = fIndex.find(name.GetString());
+        if (found == fIndex.end()) return kInvalidUID;
+        // A child found is still there under that name, or the index is made again.
+        InterfacePtr<IStyleGroupHierarchy> child(::GetDataBase(this), found->second, UseDefaultIID());
+        if (child && child->GetName() == name) return found->second;
+        Index();
+        found = fIndex.find(name.GetString());
+        return found == fIndex.end() ? kInvalidUID : found->second;
     }
     void GetDescendants(UIDList* out, PMIID withInterface, bool16 includeSelf) const override {
         if (!out) return;
@@ -226,20 +245,31 @@ public:
     }
     void InsertChild(UID child, int32 at) override {
         PreDirty();
-        if (at < 0 || at > fChildren.Length())
+        const bool last = at < 0 || at >= fChildren.Length();
+        if (last)
             fChildren.Append(child);
         else
             fChildren.Insert(child, at);
+        // A child added last is found by its name unless an earlier child has that name too.
+        if (fIndexed && last) {
+            InterfacePtr<IStyleGroupHierarchy> node(::GetDataBase(this), child, UseDefaultIID());
+            if (node) fIndex.emplace(node->GetName().GetString(), child);
+        } else {
+            fIndexed = false;
+        }
     }
     bool16 RemoveChild(UID child) override {
         int32 at = fChildren.Location(child);
         if (at < 0) return kFalse;
         PreDirty();
         fChildren.Remove(at);
+        fIndexed = false;
         return kTrue;
     }
     void SetGroupName(const PMString& name) override {
+        if (name == fGroupName) return;
         PreDirty();
+        if (fParent.IsValid()) ++gNamesInGroups;
         fGroupName = name;
     }
 
@@ -247,6 +277,10 @@ public:
         s->XferReference(fParent);
         s->XferString(fGroupName);
         AttrStream::XferUIDList(s, fChildren, false);
+        if (s->IsReading()) {
+            ++gNamesInGroups;
+            fIndexed = false;
+        }
     }
 
 private:
@@ -255,9 +289,24 @@ private:
         InterfacePtr<IPMUnknown> p(obj, iid);
         return p != nullptr;
     }
+    // The children by name, the first in order where two share one; made again when a child leaves or comes
+    // elsewhere than last, or when a name in any group may have changed.
+    void Index() const {
+        fIndex.clear();
+        for (int32 i = 0; i < fChildren.Length(); ++i) {
+            InterfacePtr<IStyleGroupHierarchy> child(::GetDataBase(this), fChildren.At(i), UseDefaultIID());
+            if (child) fIndex.emplace(child->GetName().GetString(), fChildren.At(i));
+        }
+        fIndexed = true;
+        fIndexedAt = gNamesInGroups;
+    }
+
     UID fParent;
     PMString fGroupName;
     UIDList fChildren;
+    mutable std::unordered_map<std::string, UID> fIndex;
+    mutable bool fIndexed = false;
+    mutable uint64 fIndexedAt = 0;
 };
 
 // ---- the style-group managers ----------------------------------------------------------------------------------

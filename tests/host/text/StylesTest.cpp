@@ -12,6 +12,9 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -115,6 +118,54 @@ TEST_F(StylesTest, HierarchyAndLookupByFullName) {
     EXPECT_EQ(StyleUtils::GetBasedOnChain(db, quote), (K2Vector<UID>{quote, body, mgr->GetRootStyleUID()}));
     // A style cannot come to be based on a style based on it.
     EXPECT_EQ(StyleCmdUtils::EditStyle(db, body, {}, {}, &quote), kInvalidParameterError);
+}
+
+// A style is found by the name it has now, through whatever renamed, deleted or brought it back, and in a group
+// of thousands.
+TEST_F(StylesTest, LookupByNameFollowsRenamesDeletionsAndUndo) {
+    IDataBase* db = DB();
+    UID first, second, group;
+    ASSERT_EQ(StyleCmdUtils::CreateStyle(db, IStyleInfo::kParagraphStyle, "First", kInvalidUID, {}, &first), kSuccess);
+    ASSERT_EQ(StyleCmdUtils::CreateStyle(db, IStyleInfo::kParagraphStyle, "Second", kInvalidUID, {}, &second),
+              kSuccess);
+    ASSERT_EQ(StyleCmdUtils::CreateStyleGroup(db, IStyleInfo::kParagraphStyle, "Group", &group), kSuccess);
+    for (int i = 0; i < 1000; ++i)
+        ASSERT_EQ(StyleCmdUtils::CreateStyle(db, IStyleInfo::kParagraphStyle, PMString("Many ") + PMString(std::to_string(i)),
+                                             kInvalidUID, {}, nullptr, group),
+                  kSuccess);
+    EXPECT_NE(Find(db, "Group:Many 999"), kInvalidUID);
+    EXPECT_EQ(Find(db, "Group:Many 1000"), kInvalidUID);
+
+    struct Step {
+        const char* what;
+        std::function<ErrorCode()> act;
+        std::vector<std::pair<const char*, UID>> found;  // name, style (invalid: none)
+    };
+    const PMString renamed("Renamed"), taken("Second"), back("First");
+    const std::vector<Step> steps = {
+        {"rename", [&] { return StyleCmdUtils::EditStyle(db, first, {}, {}, nullptr, nullptr, &renamed); },
+         {{"First", kInvalidUID}, {"Renamed", first}}},
+        {"a name another style has is refused",
+         [&] {
+             return StyleCmdUtils::EditStyle(db, first, {}, {}, nullptr, nullptr, &taken) == kStyleNameExistsError
+                        ? kSuccess
+                        : kFailure;
+         },
+         {{"Renamed", first}, {"Second", second}}},
+        {"undo the rename", [] { return CmdUtils::Undo(); }, {{"First", first}, {"Renamed", kInvalidUID}}},
+        {"redo it", [] { return CmdUtils::Redo(); }, {{"First", kInvalidUID}, {"Renamed", first}}},
+        {"the old name for the other style",
+         [&] { return StyleCmdUtils::EditStyle(db, second, {}, {}, nullptr, nullptr, &back); },
+         {{"First", second}, {"Second", kInvalidUID}, {"Renamed", first}}},
+        {"delete", [&] { return StyleCmdUtils::DeleteStyle(db, second, kInvalidUID); },
+         {{"First", kInvalidUID}, {"Renamed", first}}},
+        {"undo the deletion", [] { return CmdUtils::Undo(); }, {{"First", second}, {"Renamed", first}}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        ASSERT_EQ(step.act(), kSuccess);
+        for (const auto& [name, style] : step.found) EXPECT_EQ(Find(db, name), style) << name;
+    }
 }
 
 // Deleting a paragraph style asks the handlers first and tells them inside the command; paragraphs,
