@@ -3,6 +3,7 @@
 #include "draw/LayoutWalk.h"
 #include "layout/ILayoutUtils.h"
 #include "layout/IParcel.h"
+#include "layout/ITextFrame.h"
 #include "model/interfaces/IPellixPrivateUtils.h"
 #include "model/interfaces/IPellixRule.h"
 #include "model/interfaces/IPellixRuleRunner.h"
@@ -79,6 +80,7 @@ public:
         f.kind = kind.Get();
         if (!model) return f;
         f.place = PlaceInStory(model, named ? named->category : IPellixRule::kParagraphRule, range);
+        if (named && named->category == IPellixRule::kColumnRule) f.column = ColumnNumber(model, range);
         if (auto story = fStories.find(::GetUID(model).Get()); story != fStories.end()) f.story = story->second;
         f.page = PageOf(model, std::max<TextIndex>(range.Start(), 0));
         return f;
@@ -121,6 +123,14 @@ private:
         if (category != IPellixRule::kColumnRule || !range.IsValid()) return range.IsValid() ? range.Start() : -1;
         InterfacePtr<ITextParcelList> list(LayoutUtils::QueryTextParcelList(model, range.Start()));
         return list ? list->GetParcelContaining(IPellixRule::JudgedCharacter(category, range)).Get() : -1;
+    }
+
+    // The 1-based number, in its frame, of the column a column rule judges `range` in; 0 when none holds it.
+    static int32 ColumnNumber(const ITextModel* model, const Host::TextRange& range) {
+        InterfacePtr<IParcel> parcel(LayoutUtils::QueryParcelContaining(
+            model, IPellixRule::JudgedCharacter(IPellixRule::kColumnRule, range)));
+        InterfacePtr<ITextFrameColumn> column(parcel ? parcel->QueryFrame() : nullptr);
+        return column ? column->GetColumnIndex() + 1 : 0;
     }
 
     int32 PageOf(const ITextModel* model, TextIndex index) const {
@@ -344,6 +354,7 @@ std::string SummarizeFix(const FixOutcome& o) {
 
 std::string DescribeFinding(const Finding& f) {
     std::string line = f.page > 0 ? "page " + std::to_string(f.page) : std::string("overset");
+    if (f.column > 0) line += ", column " + std::to_string(f.column);
     if (f.story > 0) line += ", story " + std::to_string(f.story);
     if (f.position >= 0) line += ", character " + std::to_string(f.position);
     if (f.rule > 0) line += ", rule " + std::to_string(f.rule);

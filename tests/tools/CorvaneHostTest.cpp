@@ -358,6 +358,27 @@ TEST_F(CorvaneHost, CheckListsViolationsAndExitsWithItsOwnCode) {
     EXPECT_EQ(std::count(crowded.err.begin(), crowded.err.end(), '"'), 2 * (1 + 20)) << crowded.err;
 }
 
+// A column violation names its column as well as its page: the two columns of one page can hold violations that
+// start at one character at different times of a fix (text a repair moved back a column), and the lines must
+// tell them apart. Here the second column of page 1 ends short, at a paragraph that starts the next column, and
+// that paragraph is all the first column of page 2 holds.
+TEST_F(CorvaneHost, AColumnViolationNamesItsColumn) {
+    std::string lines;
+    for (int32 i = 0; i < 16; ++i) lines += "\"line " + std::to_string(i) + "\", ";
+    const std::string doc = File("columns.json", R"({"page": {"width": 260, "height": 200, "margins": 20}, "pages": 2,
+        "paragraphStyles": {"Body": {"size": 10, "leading": 12}}, "defaultStyle": "Body",
+        "frames": [{"pages": [1, 2], "columns": 2, "gutter": 20, "story": "s"}],
+        "stories": {"s": [)" + lines + R"({"text": "next", "attrs": {"start": "column"}}]},
+        "fittingStyles": {"Holes": {"rules": [{"kind": "columnHoles", "attributes": ["wordSpacing"],
+                                                "options": {"ignore_holes_greater_than": 1000}}]}}})");
+    const Result r = Run({"check", doc, "--style", "Holes"});
+    EXPECT_EQ(r.exit, 3) << r.err;
+    const std::string hole = " rule 1 (Column Rules): The text stops short of the column bottom. -- Loosen the "
+                             "paragraphs of the column so that they fill it.\n";
+    EXPECT_EQ(r.out, "page 1, column 2, story 1, character 94," + hole + "page 2, column 1, story 1, character 118," +
+                         hole + "2 violations of \"Holes\" in " + doc + "\n");
+}
+
 // A style is found by the name it is stored under or the name it shows, on both roads a name reaches the host
 // program by: a description declaring a style, and --style. A description that names the starter style "Fix
 // Runts" (stored as its key) by either name gives it the described rule, which --style then runs by either
