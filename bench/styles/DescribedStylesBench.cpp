@@ -1,6 +1,6 @@
-// Reading a description that declares many fitting styles of one rule each, up to the most names an object of a
-// description may hold: every declared style is looked up by name in the document's style name table, made,
-// and given its rule.
+// Reading a description that declares many styles, up to the most names an object of a description may hold:
+// fitting styles of one rule each (every declared style is looked up by name in the document's style name
+// table, made, and given its rule), or paragraph styles (each looked up by name in its style group, then made).
 //   per_style   time per declared style
 // The goal is the same time per style at 1,000 and at 10,000 styles: a look-up by name does not grow with the
 // table.
@@ -17,14 +17,15 @@
 
 namespace {
 
-// One page, one short story, and `count` fitting styles of one runt rule each.
-std::string Description(int64 count) {
+// One page, one short story, and `count` fitting styles of one runt rule each, or `count` paragraph styles.
+std::string Description(int64 count, bool paragraphStyles) {
     std::string json =
         R"({"page": {"width": 200, "height": 200, "margins": 20}, "frames": [{"page": 1, "story": "s"}],)"
-        R"( "stories": {"s": ["Hello world."]}, "fittingStyles": {)";
+        R"( "stories": {"s": ["Hello world."]}, )";
+    json += paragraphStyles ? R"("paragraphStyles": {)" : R"("fittingStyles": {)";
     for (int64 i = 0; i < count; ++i)
         json += std::string(i ? ", " : "") + "\"Style " + std::to_string(i) +
-                R"(": {"rules": [{"kind": "runts", "attributes": ["tracking"]}]})";
+                (paragraphStyles ? R"(": {"size": 10})" : R"(": {"rules": [{"kind": "runts", "attributes": ["tracking"]}]})");
     return json + "}}";
 }
 
@@ -33,8 +34,9 @@ HostSession& Session() {
     return *session;
 }
 
+// Args: the number of styles; 1 for paragraph styles, 0 for fitting styles.
 void BM_ReadDescribedStyles(benchmark::State& state) {
-    const std::string json = Description(state.range(0));
+    const std::string json = Description(state.range(0), state.range(1) != 0);
     InterfacePtr<IApplication> app = Session().Application();
     for (auto _ : state) {
         host::desc::Built built;
@@ -54,20 +56,24 @@ void BM_ReadDescribedStyles(benchmark::State& state) {
                            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_ReadDescribedStyles)
-    ->ArgName("styles")
-    ->Arg(1000)
-    ->Arg(10000)
+    ->ArgNames({"styles", "paragraph"})
+    ->ArgsProduct({{1000, 10000}, {0, 1}})
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);
 
-// Prints, after the usual table, the time per style at 10,000 styles against 1,000.
+// Prints, after the usual table, the time per style at 10,000 styles against 1,000, for each kind of style.
 class RatioReporter : public bench_common::CounterReporter {
 public:
     void Finalize() override {
         CounterReporter::Finalize();
-        const double few = Value("styles:1000", "per_style"), many = Value("styles:10000", "per_style");
-        if (few > 0) std::printf("\nRatio (one run), per_style at 10000 styles / 1000 styles: %.2f\n", many / few);
+        for (const char* kind : {"0", "1"}) {
+            const std::string of = std::string("/paragraph:") + kind;
+            const double few = Value("styles:1000" + of, "per_style"), many = Value("styles:10000" + of, "per_style");
+            if (few > 0)
+                std::printf("\nRatio (one run), %s styles, per_style at 10000 styles / 1000 styles: %.2f\n",
+                            kind[0] == '1' ? "paragraph" : "fitting", many / few);
+        }
     }
 };
 

@@ -13,6 +13,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -71,7 +72,9 @@ private:
 
     // Styles (ReadStyles.cpp)
     void ReadParagraphStyles(const Json& j);
-    UID MakeParaStyle(const Json& all, const std::string& name, std::set<std::string>* making);
+    // The described paragraph styles by name (the first of a name), looked up once per based-on link.
+    using StyleDefinitions = std::unordered_map<std::string, const Json*>;
+    UID MakeParaStyle(const StyleDefinitions& all, const std::string& name, std::set<std::string>* making);
     void ReadCharacterStyles(const Json& j);
     UID ParaStyle(const std::string& name, const std::string& where);
 

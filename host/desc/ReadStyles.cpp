@@ -12,17 +12,20 @@ namespace host::desc {
 
 void Reader::ReadParagraphStyles(const Json& j) {
     if (!j.is_object()) Fail("paragraphStyles", "an object of named styles is expected");
+    StyleDefinitions all;
+    for (const auto& item : j.items()) all.emplace(item.key(), &item.value());
     std::set<std::string> making;
-    for (const auto& item : j.items()) MakeParaStyle(j, item.key(), &making);
+    for (const auto& item : j.items()) MakeParaStyle(all, item.key(), &making);
 }
 
-UID Reader::MakeParaStyle(const Json& all, const std::string& name, std::set<std::string>* making) {
+UID Reader::MakeParaStyle(const StyleDefinitions& all, const std::string& name, std::set<std::string>* making) {
     if (auto it = fParaStyles.find(name); it != fParaStyles.end()) return it->second;
     const std::string where = "paragraphStyles." + name;
-    if (!all.contains(name)) Fail(where, "no such paragraph style");
+    const auto found = all.find(name);
+    if (found == all.end()) Fail(where, "no such paragraph style");
     if (making->count(name)) Fail(where, "its based-on chain comes back to it");
     making->insert(name);
-    Json def = all[name];
+    Json def = *found->second;
     UID basedOn;
     if (def.is_object() && def.contains("basedOn")) {
         basedOn = MakeParaStyle(all, Text(def["basedOn"], where + ".basedOn"), making);
