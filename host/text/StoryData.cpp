@@ -7,6 +7,7 @@
 #include "text/ITextModel.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
 
 namespace host::text {
@@ -410,9 +411,14 @@ void StoryData::Write(IPMStream* s) const {
     }
     int32 len = Length();
     s->XferInt32(len);
-    for (int32 i = 0; i < len; ++i) {
-        uint32 c = fText.At(i);
-        s->XferBytes(&c, sizeof c);
+    // Each character as four bytes, handed to the stream a block at a time.
+    static_assert(sizeof(char32_t) == sizeof(uint32));
+    constexpr int32 kBlock = 1 << 16;
+    std::u32string block;
+    for (int32 at = 0; at < len; at += kBlock) {
+        block.clear();
+        fText.Copy(at, std::min(kBlock, len - at), block);
+        s->XferBytes(block.data(), block.size() * sizeof(char32_t));
     }
     n = fChars.Count();
     s->XferInt32(n);
@@ -462,11 +468,9 @@ bool StoryData::Read(IPMStream* s) {
     s->XferInt32(len);
     if (!s->CheckCount(len, 4) || len > host::limits::kLargestStory) return fail();
     std::u32string text(static_cast<size_t>(len), U'\0');
+    s->XferBytes(text.data(), text.size() * sizeof(char32_t));
     int32 paragraph = 0;  // characters of the paragraph being read
-    for (char32_t& c : text) {
-        uint32 v = 0;
-        s->XferBytes(&v, sizeof v);
-        c = static_cast<char32_t>(v);
+    for (const char32_t c : text) {
         if (!Utf8::IsValidCodePoint(c) || ++paragraph > host::limits::kLargestParagraph) return fail();
         if (c == TextChar::kParagraphMark) paragraph = 0;
     }
