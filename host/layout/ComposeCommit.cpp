@@ -141,6 +141,15 @@ Parcel* Impl::TransientParcel(UID dict, int32 key, ParcelKind kind) {
 }
 
 void Impl::PlaceFlow(Parcel* p, const Flow& flow, const ParcelArea& columnArea, const PMRect& bounds, double yOffset) {
+    // A footnote or cell that another column holds goes from it: that column must be composed again, even where
+    // the columns before it end as they did, or it would keep the row or reference while the note or cell is
+    // here, and leave it unplaced once this column lets it go (an attempt rolled back before the other column
+    // was composed).
+    if (p->placed && !(p->area.column == columnArea.column))
+        if (ThreadLayout* primary = story.PrimaryAsItStands()) {
+            const int32 from = primary->ColumnIndex(p->area.column);
+            if (from >= 0) primary->NoteLinesTaken(static_cast<size_t>(from));
+        }
     for (auto& l : p->lines) l->LeaveParcel();
     p->lines.clear();
     p->area = columnArea;

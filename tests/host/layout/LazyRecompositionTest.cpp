@@ -468,6 +468,39 @@ TEST_F(LazyRecomposition, AColumnWhoseFirstLinesAnAttemptTookIsComposedAgain) {
     ExpectSameAsFromScratch("a letter replaced in the column after the attempt");
 }
 
+// An attempt that sets the long first paragraph tiny pulls a table's first row from the third column back into the
+// first, and a query composes the first column alone. Rolled back, the first column is composed again without the
+// row and lets its cells go; the second column, which the attempt left as it was, ends as it did, but the third,
+// whose cells the attempt took, must still be composed again: its cells stand there, not in no column.
+TEST_F(LazyRecomposition, CellsAnAttemptTookToAnEarlierColumnComeBackToTheirOwn) {
+    std::string first;
+    for (int32 i = 0; i < 8; ++i) first += std::string(kParagraph) + " ";
+    // Rows too tall for what the second column has left under the paragraphs before the table.
+    std::string paras = "\"" + first + "\", \"" + kParagraph + "\", " +
+                        R"({"table": {"rows": [["one", "two"], ["three", "four"]], "rowHeight": 150}})";
+    for (int32 i = 0; i < 20; ++i) paras += std::string(", \"") + kParagraph + "\"";
+    Load(R"({"page": {"width": 400, "height": 300, "margins": 20}, "pages": 4,
+             "paragraphStyles": {"Body": {"size": 10, "leading": 12, "align": "justify", "spaceAfter": 3}},
+             "defaultStyle": "Body", "frames": [{"pages": [1, 4], "columns": 2, "story": "s"}],
+             "stories": {"s": [)" + paras + "]}}");
+    StoryLayout* layout = GetStoryLayout(Model());
+    layout->ComposeEverything();
+    const ThreadLayout* primary = layout->PrimaryAsItStands();
+    const auto holdsTable = [&](size_t column) { return !primary->parcels[column]->tableParts.empty(); };
+    ASSERT_TRUE(!holdsTable(1) && holdsTable(2)) << "the table starts in the third column";
+    ASSERT_GT(Paragraph(0).second, ColumnStart(1)) << "the first paragraph runs on into the second column";
+
+    ICommandSequence* attempt = CmdUtils::BeginAbortableCmdSeq();
+    ASSERT_EQ(Apply(0, Paragraph(0).second, {{kTextAttrPointSizeBoss, 2}, {kTextAttrLeadingBoss, 2}},
+                    kCharAttrStrandBoss),
+              kSuccess);
+    QueryAt(0);
+    ASSERT_EQ(primary->firstDamaged, 1u) << "the query stops after the first column";
+    ASSERT_TRUE(holdsTable(0)) << "the attempt pulls the table's first row into the first column";
+    CmdUtils::AbortCommandSequence(attempt);
+    ExpectSameAsFromScratch("the attempt rolled back");
+}
+
 // Removing a footnote renumbers the ones after it: the marks that lose a figure are set again, far past the
 // change, and so are the notes' first lines.
 TEST_F(LazyRecomposition, RenumberedFootnoteMarksAreSetAgain) {
