@@ -79,8 +79,11 @@ public:
         InterfacePtr<ITextModel> model(range.GetModel(), UseDefaultIID());
         f.kind = kind.Get();
         if (!model) return f;
-        f.place = PlaceInStory(model, named ? named->category : IPellixRule::kParagraphRule, range);
-        if (named && named->category == IPellixRule::kColumnRule) f.column = ColumnNumber(model, range);
+        const IPellixRule::RuleCategory category = named ? named->category : IPellixRule::kParagraphRule;
+        if (category == IPellixRule::kColumnRule && range.IsValid())
+            PlaceInColumn(model, range, &f);
+        else
+            f.place = category == IPellixRule::kStoryRule ? 0 : range.IsValid() ? range.Start() : -1;
         if (auto story = fStories.find(::GetUID(model).Get()); story != fStories.end()) f.story = story->second;
         f.page = PageOf(model, std::max<TextIndex>(range.Start(), 0));
         return f;
@@ -115,22 +118,15 @@ private:
         }
     }
 
-    // Where in its story a check finds a violation again: text moves between columns as repairs change it, so a
-    // column violation is its column's; paragraphs and stories keep their places.
-    static int64 PlaceInStory(const ITextModel* model, IPellixRule::RuleCategory category,
-                              const Host::TextRange& range) {
-        if (category == IPellixRule::kStoryRule) return 0;
-        if (category != IPellixRule::kColumnRule || !range.IsValid()) return range.IsValid() ? range.Start() : -1;
-        InterfacePtr<ITextParcelList> list(LayoutUtils::QueryTextParcelList(model, range.Start()));
-        return list ? list->GetParcelContaining(IPellixRule::JudgedCharacter(category, range)).Get() : -1;
-    }
-
-    // The 1-based number, in its frame, of the column a column rule judges `range` in; 0 when none holds it.
-    static int32 ColumnNumber(const ITextModel* model, const Host::TextRange& range) {
+    // Where in its story a check finds a column violation again, and the column's 1-based number in its frame:
+    // text moves between columns as repairs change it, so a column violation is its column's (paragraphs and
+    // stories keep their places). No column, for a violation in text that no column holds.
+    static void PlaceInColumn(const ITextModel* model, const Host::TextRange& range, Finding* f) {
         InterfacePtr<IParcel> parcel(LayoutUtils::QueryParcelContaining(
             model, IPellixRule::JudgedCharacter(IPellixRule::kColumnRule, range)));
+        f->place = (parcel ? parcel->GetParcelKey() : ParcelKey()).Get();
         InterfacePtr<ITextFrameColumn> column(parcel ? parcel->QueryFrame() : nullptr);
-        return column ? column->GetColumnIndex() + 1 : 0;
+        f->column = column ? column->GetColumnIndex() + 1 : 0;
     }
 
     int32 PageOf(const ITextModel* model, TextIndex index) const {

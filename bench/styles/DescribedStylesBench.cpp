@@ -25,7 +25,8 @@ std::string Description(int64 count, bool paragraphStyles) {
     json += paragraphStyles ? R"("paragraphStyles": {)" : R"("fittingStyles": {)";
     for (int64 i = 0; i < count; ++i)
         json += std::string(i ? ", " : "") + "\"Style " + std::to_string(i) +
-                (paragraphStyles ? R"(": {"size": 10})" : R"(": {"rules": [{"kind": "runts", "attributes": ["tracking"]}]})");
+                (paragraphStyles ? R"(": {"size": 10})"
+                                 : R"(": {"rules": [{"kind": "runts", "attributes": ["tracking"]}]})");
     return json + "}}";
 }
 

@@ -22,11 +22,11 @@ enum class RuleStyles { kParagraphStyles, kContentsStyles, kNone };
 RuleStyles StylesOfRuleKind(ClassID ruleKind);
 
 // The contents styles a rule of the contents kind examines in database `db` (the document checked): those of its
-// list that are contents styles of `db`'s workspace, in list order and each once. A contents rule only ever looks at the stories contents
-// styles generate, so when it applies to all paragraphs, or its list names none of the document's contents
-// styles (made naming none, given paragraph styles, its contents styles removed, or copied to a document
-// without them), it examines every contents style of the document instead of nothing: `every` (when given)
-// then says so.
+// list that are contents styles of `db`'s workspace, in list order and each once. A contents rule only ever looks
+// at the stories contents styles generate, so when it applies to all paragraphs, or its list names none of the
+// document's contents styles (made naming none, given paragraph styles, its contents styles removed, or copied
+// to a document without them), it examines every contents style of the document instead of nothing: `every`
+// (when given) then says so.
 UIDList ExaminedContentsStyles(const IPellixRule* rule, IDataBase* db, bool* every = nullptr);
 
 // Appends to `styles` the paragraph styles of the active workspace that a rule of the kind may apply to.

@@ -522,13 +522,15 @@ ErrorCode PellixRuleRunner::fixUntilSettled(const std::function<ErrorCode(int16 
         fDeferStoryRepairs = look + 1 < kMaxLooks;
         if (left) {
             // The look fills a list of its own, merged into the all-violations list as its finds would have been.
-            const SavedValue<FindResults> all(fAll, {});
-            result = pass(kTrue);
-            lastLook = std::move(fAll);
+            {
+                const SavedValue<FindResults> all(fAll, {});
+                result = pass(kTrue);
+                lastLook = std::move(fAll);
+            }
+            mergeFindResults(fAll, lastLook);
         } else {
             result = pass(kTrue);
         }
-        if (left) mergeFindResults(fAll, lastLook);
         attemptStoryRepairs();
         // A look that keeps the very repairs an earlier look kept is going round: the looks between them undid
         // those repairs, and further looks would only make them again.

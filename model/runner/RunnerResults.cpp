@@ -29,7 +29,8 @@ void PellixRuleRunner::addFindResults(FindResults& list, ClassID ruleClass, cons
 
 void PellixRuleRunner::mergeFindResults(FindResults& into, const FindResults& from) {
     for (const PellixFindResult& entry : from) {
-        const auto same = std::find_if(into.begin(), into.end(), [&](const PellixFindResult& r) { return r.Same(entry); });
+        const auto same =
+            std::find_if(into.begin(), into.end(), [&](const PellixFindResult& r) { return r.Same(entry); });
         if (same == into.end()) {
             into.push_back(entry);
             continue;

@@ -114,9 +114,7 @@ bool StartFromSelection(DocumentWalk& walk, IDocument* document, bool overset) {
 }
 
 bool CanWalk(IDocument* document) {
-    Utils<IPageItemTypeUtils> types;
-    return document && types && InterfacePtr<ILayerList>(document, UseDefaultIID()) &&
-           InterfacePtr<ISpreadList>(document, UseDefaultIID()) && ::GetDataBase(document);
+    return document && InterfacePtr<ISpreadList>(document, UseDefaultIID()) && ::GetDataBase(document);
 }
 
 }  // namespace

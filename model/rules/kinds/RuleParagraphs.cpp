@@ -24,10 +24,6 @@ bool CoveredStyles(const IPellixRule* rule, UIDList& styles) {
     return true;
 }
 
-}  // namespace
-
-namespace {
-
 // Hands each paragraph piece of the range that the rule works on to `take`, until it answers false.
 ErrorCode WalkRuleParagraphs(const IPellixRule* rule, const Host::TextRange& range,
                              const std::function<bool(const Host::TextRange&)>& take) {

@@ -52,8 +52,8 @@ using Shortfall = std::function<double()>;
 // and halves the span when it overshoots; the text ends holding exactly the moves stepping would have made
 // (moves a trial made beyond them are rolled back). Where a move may loosen or set keeps, or where a test shows
 // the text growing with more moves, the passes are stepped one by one as RunSteppingPasses does. The moves
-// between two tests are handed to `move` together. When no
-// count fixes it, every move is left made and the answer is false, as with the passes.
+// between two tests are handed to `move` together. When no count fixes it, every move is left made and the
+// answer is false, as with the passes.
 bool SearchSteppingPasses(const IPellixRule::AttributeList& records, const PassRoleOf& roleOf, const RecordMoves& move,
                           const FixedTest& isFixed, const Shortfall& shortfall);
 

@@ -130,7 +130,7 @@ TEST_F(StylesTest, LookupByNameFollowsRenamesDeletionsAndUndo) {
               kSuccess);
     ASSERT_EQ(StyleCmdUtils::CreateStyleGroup(db, IStyleInfo::kParagraphStyle, "Group", &group), kSuccess);
     for (int i = 0; i < 1000; ++i)
-        ASSERT_EQ(StyleCmdUtils::CreateStyle(db, IStyleInfo::kParagraphStyle, PMString("Many ") + PMString(std::to_string(i)),
+        ASSERT_EQ(StyleCmdUtils::CreateStyle(db, IStyleInfo::kParagraphStyle, PMString("Many " + std::to_string(i)),
                                              kInvalidUID, {}, nullptr, group),
                   kSuccess);
     EXPECT_NE(Find(db, "Group:Many 999"), kInvalidUID);
