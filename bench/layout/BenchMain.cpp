@@ -133,6 +133,8 @@ public:
                      Find("BM_LoadDescriptionTakingTurns"), counter);
         Ratio("many columns, 600 pages / 60 pages", Find("BM_ManyColumns/pages:600"), Find("BM_ManyColumns/pages:60"),
               "");
+        Ratio("many frames on one page, per frame, 10000 / 1000 frames", Find("BM_ManyFramesOnOnePage/frames:10000"),
+              Find("BM_ManyFramesOnOnePage/frames:1000"), "s_per_frame");
         for (const char* styled : {"styled:0", "styled:1"})
             Ratio("one long word, 262143 / 32767 characters, " + std::string(styled),
                   Find("BM_LongWord/chars:262143/" + std::string(styled)),

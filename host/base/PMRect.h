@@ -51,7 +51,7 @@ public:
         fTop += dy;
         fBottom += dy;
     }
-    // Grows (negative: shrinks) every side by the given amounts.
+    // Moves every side in by the given amounts (negative: out).
     void Inset(PMReal dx, PMReal dy) {
         fLeft += dx;
         fRight -= dx;

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 
 namespace host::layout {
@@ -99,6 +100,9 @@ void CollectColumnAreas(IDataBase* db, UID frameList, std::vector<ParcelArea>* o
     if (!fl) return;
     Utils<ILayoutUtils> lu;
     std::set<UID> columns;
+    // The wrapping items of each spread with their wrap areas, collected once: a spread may hold thousands of
+    // the list's frames.
+    std::map<UID, std::vector<std::pair<UID, PMRect>>> wrapsOf;
     for (int32 f = 0; f < fl->GetFrameCount(); ++f) {
         const UID frame = fl->GetNthFrameUID(f);
         InterfacePtr<IMultiColumnTextFrame> mc(db, frame, UseDefaultIID());
@@ -111,13 +115,32 @@ void CollectColumnAreas(IDataBase* db, UID frameList, std::vector<ParcelArea>* o
         if (lu) page = lu->GetOwnerPageUID(h);
         std::vector<PMRect> wraps;
         if (spread.IsValid()) {
-            std::vector<UID> items;
-            CollectWrapItems(db, spread, &items);
+            auto [spreadWraps, added] = wrapsOf.try_emplace(spread);
+            if (added) {
+                std::vector<UID> items;
+                CollectWrapItems(db, spread, &items);
+                for (UID item : items) {
+                    InterfacePtr<IWrapBounds> wb(db, item, UseDefaultIID());
+                    spreadWraps->second.emplace_back(item, wb->GetWrapBounds());
+                }
+            }
             const PMMatrix toInner = toSpread.Inverse();
-            for (UID item : items) {
-                if (item == spline) continue;
-                InterfacePtr<IWrapBounds> wb(db, item, UseDefaultIID());
-                wraps.push_back(toInner.Transform(wb->GetWrapBounds()));
+            // An upright frame passes over the wraps that lie clear of its columns' box (widened by a point, so
+            // that rounding never drops one the exact test below would take): most of a busy spread's wraps.
+            const bool upright = toSpread.B() == 0 && toSpread.C() == 0 && !spreadWraps->second.empty();
+            PMRect reach;
+            for (int32 c = 0; upright && c < h->GetChildCount(); ++c) {
+                const PMRect column = toSpread.Transform(mc->GetColumnBounds(c));
+                reach = c == 0 ? column
+                               : PMRect(std::min(reach.Left().Get(), column.Left().Get()),
+                                        std::min(reach.Top().Get(), column.Top().Get()),
+                                        std::max(reach.Right().Get(), column.Right().Get()),
+                                        std::max(reach.Bottom().Get(), column.Bottom().Get()));
+            }
+            reach.Inset(-1, -1);
+            for (const auto& [item, bounds] : spreadWraps->second) {
+                if (item == spline || (upright && Intersection(bounds, reach).IsEmpty())) continue;
+                wraps.push_back(toInner.Transform(bounds));
             }
         }
         for (int32 c = 0; c < h->GetChildCount(); ++c) {
