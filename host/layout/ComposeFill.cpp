@@ -34,6 +34,7 @@ Impl::FillResult Impl::Fill(ThreadLayout* t, size_t index, const ParcelEnd& in, 
     FillState f(in, threadEnd, index > 0 ? t->parcels[index - 1].get() : nullptr, parcel->area, old);
     f.res.end = in;
     f.res.end.keepViolated = false;
+    f.res.end.keptBack = false;
     if (!ColumnOf(*parcel, &f.col)) return std::move(f.res);  // no room at all
     // A start position that this parcel cannot honour: it stays empty.
     if (in.pendingStart && f.Skips(in.pendingStart)) {

@@ -79,10 +79,12 @@ Impl::FillResult Impl::EndFill(FillState& f) {
         }
     }
     const ParcelEnd state = b < units.size() ? units[b].StateBefore() : f.cand.StateBefore();
+    const bool keptBack = !violated && b < units.size();
     units.resize(b);
     res.end.next = state.next;
     res.end.tableRow = state.tableRow;
     res.end.keepViolated = violated;
+    res.end.keptBack = keptBack;
     if (!f.forced) res.end.pendingStart = 0;
     return std::move(res);
 }

@@ -137,6 +137,11 @@ void StoryLayout::Damage(ThreadLayout* t, TextIndex start, TextIndex changeEnd) 
     // before it): it starts where that one ends now.
     if (idx > 0 && idx < t->parcels.size() && (t->parcels[idx]->start == from || t->parcels[idx - 1]->end.next == from))
         --idx;
+    // When keep options ended the parcel before early, the lines they moved on may owe that to a paragraph further
+    // into this parcel (one kept with the one before it): a change there that takes the keep away lets the parcel
+    // before take them back, and the text as it is now no longer shows the chain. That break is decided again.
+    else if (idx > 0 && idx < t->parcels.size() && t->parcels[idx - 1]->end.keptBack)
+        --idx;
     if (idx < t->firstDamaged) t->firstDamaged = idx;
     t->changeEnd = std::max(t->changeEnd, changeEnd);
     t->NoteChange(from, changeEnd);

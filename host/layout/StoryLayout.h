@@ -88,6 +88,7 @@ struct ParcelEnd {
     TextIndex next = -1;        // the first text index the next parcel starts with
     int32 tableRow = -1;        // when the next parcel continues a table: the row it starts with
     bool keepViolated = false;  // the next parcel's first unit breaks a keep option
+    bool keptBack = false;      // keep options ended the parcel before a unit that would have fitted
     int16 pendingStart = 0;     // a start position (next frame/page) the next parcels must still honour
     friend bool operator==(const ParcelEnd&, const ParcelEnd&) = default;
 };

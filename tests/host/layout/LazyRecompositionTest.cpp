@@ -501,6 +501,35 @@ TEST_F(LazyRecomposition, CellsAnAttemptTookToAnEarlierColumnComeBackToTheirOwn)
     ExpectSameAsFromScratch("the attempt rolled back");
 }
 
+// An attempt keeps four paragraphs with the one before each, around the first column break: the chain moves on
+// into the second column and the first ends early. Rolled back, none of them keeps with another any more, so the
+// chain as the text now stands starts where the change does, inside the second column; the first column must
+// still be composed again to take its lines back.
+TEST_F(LazyRecomposition, LinesAKeepMovedOnComeBackWhenTheKeepIsUndone) {
+    std::string paras;
+    for (int32 i = 0; i < 60; ++i) paras += std::string(i ? ", " : "") + "\"Line " + std::to_string(i) + ".\"";
+    Load(R"({"page": {"width": 400, "height": 300, "margins": 20}, "pages": 2,
+             "paragraphStyles": {"Body": {"size": 10, "leading": 12}}, "defaultStyle": "Body",
+             "frames": [{"pages": [1, 2], "columns": 2, "story": "s"}], "stories": {"s": [)" + paras + "]}}");
+    StoryLayout* layout = GetStoryLayout(Model());
+    layout->ComposeEverything();
+    const TextIndex natural = ColumnStart(1);
+    const TextIndex from = Paragraph(natural - 1).first, to = Paragraph(natural + 1).second;
+    for (int32 n = 0; n < 2; ++n) {
+        ICommandSequence* attempt = CmdUtils::BeginAbortableCmdSeq();
+        ASSERT_EQ(Apply(from, Paragraph(to).second, {{kTextAttrKeepBoss, 1}}, kParaAttrStrandBoss), kSuccess);
+        // The first time the whole story is composed, the second time only through the changed text.
+        if (n == 0)
+            layout->ComposeEverything();
+        else
+            QueryAt(to);
+        ASSERT_LT(ColumnStart(1), from) << "the kept lines move on together";
+        CmdUtils::AbortCommandSequence(attempt);
+        ExpectSameAsFromScratch(n == 0 ? "rolled back after a full composition" : "rolled back after a query");
+        ASSERT_EQ(ColumnStart(1), natural);
+    }
+}
+
 // Removing a footnote renumbers the ones after it: the marks that lose a figure are set again, far past the
 // change, and so are the notes' first lines.
 TEST_F(LazyRecomposition, RenumberedFootnoteMarksAreSetAgain) {
