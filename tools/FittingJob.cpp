@@ -3,6 +3,8 @@
 #include "draw/LayoutWalk.h"
 #include "layout/ILayoutUtils.h"
 #include "layout/IParcel.h"
+#include "layout/IHierarchy.h"
+#include "layout/ISpread.h"
 #include "layout/ITextFrame.h"
 #include "model/interfaces/IPellixPrivateUtils.h"
 #include "model/interfaces/IPellixRule.h"
@@ -15,6 +17,7 @@
 #include "objmodel/IDataBase.h"
 #include "objmodel/Utils.h"
 #include "text/IStoryList.h"
+#include "text/IStrand.h"
 #include "text/ITextModel.h"
 
 #include <algorithm>
@@ -49,6 +52,14 @@ public:
     Placer(IDataBase* db, IVessaStyle* style) : fDB(db) {
         int32 number = 0;
         for (const host::draw::PageInfo& page : host::draw::CollectPages(db)) fPages.emplace(page.page.Get(), ++number);
+        InterfacePtr<IMasterSpreadList> masters(db, db->GetRootUID(), UseDefaultIID());
+        for (int32 m = 0; masters && m < masters->GetMasterSpreadCount(); ++m) {
+            InterfacePtr<IMasterSpread> master(db, masters->GetNthMasterSpreadUID(m), UseDefaultIID());
+            InterfacePtr<ISpread> spread(master, UseDefaultIID());
+            for (int32 p = 0; spread && p < spread->GetNumPages(); ++p)
+                fMasterPages.emplace(spread->GetNthPageUID(p).Get(),
+                                     std::make_pair(master->GetName().GetPlatformString(), p + 1));
+        }
         InterfacePtr<IStoryList> stories(db, db->GetRootUID(), UseDefaultIID());
         for (int32 s = 0; stories && s < stories->GetUserAccessibleStoryCount(); ++s)
             fStories.emplace(stories->GetNthUserAccessibleStoryUID(s).Get(), s + 1);
@@ -85,7 +96,7 @@ public:
         else
             f.place = category == IPellixRule::kStoryRule ? 0 : range.IsValid() ? range.Start() : -1;
         if (auto story = fStories.find(::GetUID(model).Get()); story != fStories.end()) f.story = story->second;
-        f.page = PageOf(model, std::max<TextIndex>(range.Start(), 0));
+        PlacePage(model, std::max<TextIndex>(range.Start(), 0), &f);
         return f;
     }
 
@@ -129,17 +140,66 @@ private:
         f->column = column ? column->GetColumnIndex() + 1 : 0;
     }
 
-    int32 PageOf(const ITextModel* model, TextIndex index) const {
-        InterfacePtr<IParcel> parcel(LayoutUtils::QueryParcelContaining(model, index));
+    // The page that shows the text at `index`: a page of the document, or a master's page; for text in an
+    // inline frame, the page of the text that anchors the frame. No page (overset) when no frame shows it.
+    void PlacePage(const ITextModel* model, TextIndex index, Finding* f) const {
         Utils<ILayoutUtils> layout;
-        if (!parcel || !layout) return 0;
-        const UIDRef page = layout->GetOwnerPageRef(UIDRef(fDB, parcel->GetFrameUID()));
-        auto found = fPages.find(page.GetUID().Get());
-        return found == fPages.end() ? 0 : found->second;
+        // An inline frame may sit in the text of another inline frame, a few deep at most.
+        for (int32 depth = 0; layout && model && depth < 8; ++depth) {
+            InterfacePtr<IParcel> parcel(LayoutUtils::QueryParcelContaining(model, index));
+            if (!parcel) return;
+            const UID page = layout->GetOwnerPageRef(UIDRef(fDB, parcel->GetFrameUID())).GetUID();
+            if (auto found = fPages.find(page.Get()); found != fPages.end()) {
+                f->page = found->second;
+                return;
+            }
+            if (auto found = fMasterPages.find(page.Get()); found != fMasterPages.end()) {
+                std::tie(f->master, f->page) = found->second;
+                return;
+            }
+            const Anchor* anchor = AnchorOf(parcel->GetFrameUID());
+            if (!anchor) return;
+            InterfacePtr<ITextModel> anchoring(fDB, anchor->story, UseDefaultIID());
+            model = anchoring;
+            index = anchor->at;
+        }
+    }
+
+    // Where the inline object holding the frame `frame` sits in text; nil for a frame that is no inline one.
+    struct Anchor {
+        UID story;
+        TextIndex at = -1;
+    };
+    const Anchor* AnchorOf(UID frame) const {
+        InterfacePtr<IHierarchy> item(fDB, frame, UseDefaultIID());
+        InterfacePtr<IHierarchy> spline(item ? item->QueryParent() : nullptr);
+        const UID object = spline ? spline->GetParentUID() : kInvalidUID;
+        if (!object.IsValid() || fDB->GetClass(object) != kAnchoredObjectBoss) return nullptr;
+        if (!fAnchorsRead) {
+            // Every story's inline objects, read once.
+            fAnchorsRead = true;
+            InterfacePtr<IStoryList> stories(fDB, fDB->GetRootUID(), UseDefaultIID());
+            for (int32 s = 0; stories && s < stories->GetUserAccessibleStoryCount(); ++s) {
+                const UID story = stories->GetNthUserAccessibleStoryUID(s);
+                InterfacePtr<ITextModel> text(fDB, story, UseDefaultIID());
+                InterfacePtr<IOwnedItemStrand> owned(
+                    text ? static_cast<IOwnedItemStrand*>(text->QueryStrand(kOwnedItemStrandBoss, IID_IOWNEDITEMSTRAND))
+                         : nullptr);
+                K2Vector<OwnedItemData> items;
+                if (owned) owned->CollectOwnedItems(0, text->TotalLength(), &items);
+                for (const OwnedItemData& it : items)
+                    if (it.cls == kAnchoredObjectBoss) fAnchors.emplace(it.uid.Get(), Anchor{story, it.at});
+            }
+        }
+        const auto found = fAnchors.find(object.Get());
+        return found == fAnchors.end() ? nullptr : &found->second;
     }
 
     IDataBase* fDB;
     std::unordered_map<uint32, int32> fPages;                                        // page UID -> number
+    std::unordered_map<uint32, std::pair<std::string, int32>> fMasterPages;          // page UID -> master, number
+    mutable std::unordered_map<uint32, Anchor> fAnchors;                             // inline object UID -> anchor
+    mutable bool fAnchorsRead = false;
     std::unordered_map<uint32, int32> fStories;                                      // story UID -> number
     RulePlaces fRules;  // rule UID -> its place in the style
     RulePlaces fKinds;  // kind -> the first rule of the kind
@@ -350,6 +410,7 @@ std::string SummarizeFix(const FixOutcome& o) {
 
 std::string DescribeFinding(const Finding& f) {
     std::string line = f.page > 0 ? "page " + std::to_string(f.page) : std::string("overset");
+    if (f.page > 0 && !f.master.empty()) line = "master " + f.master + ", " + line;
     if (f.column > 0) line += ", column " + std::to_string(f.column);
     if (f.story > 0) line += ", story " + std::to_string(f.story);
     if (f.position >= 0) line += ", character " + std::to_string(f.position);

@@ -17,6 +17,7 @@ namespace corvane::tools {
 // One violation, as the runner reported it, placed in the document.
 struct Finding {
     int32 page = 0;              // 1-based in the document's page order; 0 when the text lies on no page (overset)
+    std::string master;          // on a master page: the master's name, `page` the page's 1-based place in it
     int32 column = 0;            // for a column rule: the column's 1-based number in its frame (0: none)
     int32 story = 0;             // 1-based in the document's story list
     int32 position = -1;         // where the violation's text starts in its story (-1: unknown)

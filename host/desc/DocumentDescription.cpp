@@ -37,6 +37,8 @@ void Reader::Read(const Json& root, Built* built, const std::vector<std::string>
     if (root.contains("defaultStyle"))
         fDefaultStyle = ParaStyle(Text(root["defaultStyle"], "defaultStyle"), "defaultStyle");
     if (root.contains("indexOptions")) ReadIndexOptions(root["indexOptions"]);
+    // Pages side by side make masters of as many pages: known before the masters are made.
+    if (root.contains("pagesPerSpread")) fPagesPerSpread = Integer(root["pagesPerSpread"], "pagesPerSpread", 1, 2);
     if (root.contains("masters")) ReadMasters(root["masters"]);
     ReadPages(root);
     if (root.contains("stories")) {

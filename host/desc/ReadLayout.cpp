@@ -71,7 +71,6 @@ void Reader::ReadMasters(const Json& j) {
 }
 
 void Reader::ReadPages(const Json& root) {
-    if (root.contains("pagesPerSpread")) fPagesPerSpread = Integer(root["pagesPerSpread"], "pagesPerSpread", 1, 2);
     std::vector<UID> masters;
     if (!root.contains("pages")) {
         masters.push_back(kInvalidUID);

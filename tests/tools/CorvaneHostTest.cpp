@@ -379,6 +379,43 @@ TEST_F(CorvaneHost, AColumnViolationNamesItsColumn) {
                          hole + "2 violations of \"Holes\" in " + doc + "\n");
 }
 
+// Text that a master shows, or an inline frame, is on a page although no document page holds its frame: a
+// violation there names the master and its page, or the page of the line that anchors the frame, never
+// "overset" (the place of text that no frame shows).
+TEST_F(CorvaneHost, AViolationOnAMasterOrInAnInlineFrameNamesItsPage) {
+    const std::string common = R"("page": {"width": 300, "height": 200, "margins": 20},
+        "paragraphStyles": {"Body": {"size": 10, "leading": 12, "align": "left"}}, "defaultStyle": "Body",
+        "fittingStyles": {"Max": {"rules": [{"kind": "atMostLines", "options": {"line_count": 1},
+                                             "attributes": ["tracking"]}]}},)";
+    const std::string wraps = R"(["A line long enough to wrap onto a second line in its narrow frame."])";
+    struct Case {
+        const char* name;
+        std::string layout;
+        const char* place;
+    };
+    const Case cases[] = {
+        {"master", R"("pages": 2, "pagesPerSpread": 2,
+            "masters": [{"name": "A", "frames": [{"page": 2, "bounds": [20, 4, 200, 40], "story": "head"}]}],
+            "frames": [{"pages": [1, 2], "bounds": [20, 50, 260, 120], "story": "s"}],
+            "stories": {"s": ["Body."], "head": )" + wraps + "}",
+         "master A, page 2"},
+        {"inline", R"("pages": 2, "frames": [{"pages": [1, 2], "story": "s"}],
+            "stories": {"s": ["Body.", {"text": "Anchor ", "attrs": {"start": "page"}},
+                              {"runs": ["See ", {"inline": {"width": 180, "height": 40, "story": "cap"}}]}],
+                        "cap": )" + wraps + "}",
+         "page 2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string doc = File(std::string(c.name) + ".json", "{" + common + c.layout + "}");
+        const Result r = Run({"check", doc, "--style", "Max"});
+        EXPECT_EQ(r.exit, 3) << r.err;
+        EXPECT_EQ(r.out, std::string(c.place) + ", story 2, character 0, rule 1 (Paragraph Rules): The paragraph has 2 "
+                             "lines; it should have at most 1 line. -- Tighten the paragraph until it takes fewer "
+                             "lines.\n1 violation of \"Max\" in " + doc + "\n");
+    }
+}
+
 // A style is found by the name it is stored under or the name it shows, on both roads a name reaches the host
 // program by: a description declaring a style, and --style. A description that names the starter style "Fix
 // Runts" (stored as its key) by either name gives it the described rule, which --style then runs by either

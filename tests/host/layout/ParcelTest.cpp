@@ -169,6 +169,26 @@ TEST_F(LayoutTest, HierarchyLeadsFromSpreadsToColumns) {
     EXPECT_TRUE(InterfacePtr<IMasterSpread>(fDB, masterItem->GetSpreadUID(), UseDefaultIID()));
 }
 
+// With pages side by side, a master has two pages as the spreads do, and a frame on its second page lies there,
+// whether "pagesPerSpread" comes before or after the masters in the description.
+TEST_F(LayoutTest, AMasterOfFacingPagesHasAPageForEachSide) {
+    for (const bool first : {true, false}) {
+        SCOPED_TRACE(first ? "pagesPerSpread first" : "masters first");
+        const std::string spread = R"("pagesPerSpread": 2,)";
+        Load("{" + (first ? spread : "") + R"("masters": [{"name": "A", "frames": [{"page": 2, "story": "head"}]}],)" +
+             (first ? "" : spread) + R"("pages": 2, "frames": [{"pages": [1, 2], "story": "s"}],
+             "stories": {"s": ["Body."], "head": ["Head."]}})");
+        InterfacePtr<IMasterSpreadList> masters(fDB, fDB->GetRootUID(), UseDefaultIID());
+        InterfacePtr<ISpread> master(fDB, masters->GetNthMasterSpreadUID(0), UseDefaultIID());
+        ASSERT_TRUE(master);
+        ASSERT_EQ(master->GetNumPages(), 2);
+        InterfacePtr<IParcel> parcel(LayoutUtils::QueryParcelContaining(Model("head"), 0));
+        ASSERT_TRUE(parcel);
+        Utils<ILayoutUtils> layout;
+        EXPECT_EQ(layout->GetOwnerPageRef(UIDRef(fDB, parcel->GetFrameUID())).GetUID(), master->GetNthPageUID(1));
+    }
+}
+
 // A graphic frame with a rectangular wrap below the text shortens the column; one covering half the column
 // narrows the lines beside it.
 TEST_F(LayoutTest, TextWrapShortensAndNarrowsColumns) {
