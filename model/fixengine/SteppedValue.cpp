@@ -51,6 +51,21 @@ ChangeBounds ChangeBoundsOf(const IPellixRule::PellixAttributeInfo& record, cons
     return bounds;
 }
 
+ChangeBounds StepBoundsOf(const IPellixRule::PellixAttributeInfo& record, const IVessaStyle* style) {
+    const ChangeBounds styled = ChangeBoundsOf(record, style);
+    const AttributeKind* kind = FindAttributeKind(record.kind);
+    if (!style || !kind || kind->limits == LimitReading::kKeep) return styled;
+    const double scale = kind->limits == LimitReading::kScaled ? kind->scale : 1.0;
+    ChangeBounds own{record.minimum.Get() / scale, record.maximum.Get() / scale};
+    if (!std::isfinite(own.minimum) || !std::isfinite(own.maximum)) return styled;
+    if (own.minimum > own.maximum) std::swap(own.minimum, own.maximum);
+    ChangeBounds bounds{std::max(own.minimum, styled.minimum), std::min(own.maximum, styled.maximum)};
+    // Limits that share nothing allow no change at all.
+    if (bounds.minimum > bounds.maximum)
+        bounds.minimum = bounds.maximum = std::clamp(0.0, styled.minimum, styled.maximum);
+    return bounds;
+}
+
 ClassID ChangesTrackerClassOf(ClassID strand) {
     if (strand == kParaAttrStrandBoss) return kPellixParaChangesAttrBoss;
     if (strand == kCharAttrStrandBoss) return kPellixCharChangesAttrBoss;

@@ -32,6 +32,10 @@ struct ChangeBounds {
 // converted into the attributes' unit (percent and thousandths of an em). Unbounded for the keep kinds and
 // without a style.
 ChangeBounds ChangeBoundsOf(const IPellixRule::PellixAttributeInfo& record, const IVessaStyle* style);
+// The bounds a stepped record moves within: those above, narrowed to the record's own limits (a record that
+// only tightens never loosens). The fix engine needs no more than ChangeBoundsOf: it searches within the
+// record's limits.
+ChangeBounds StepBoundsOf(const IPellixRule::PellixAttributeInfo& record, const IVessaStyle* style);
 
 // The change-tracker attribute class of an attribute strand (kInvalidClass for any other strand). A walk
 // that steps values lists it with the stepped classes, so that every run it gives has one tracker.

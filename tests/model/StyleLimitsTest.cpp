@@ -66,12 +66,40 @@ TEST_F(StyleLimits, AnAsymmetricMinimumHoldsAgainstHalfTheSpan) {
     EXPECT_NEAR(Tracked(3, kParaAttrStrandBoss, kTextAttrGlyphScaleDesiredBoss), -0.02, 1e-9);
 }
 
+// A record's own limits hold within the style's: one that only tightens never loosens, one narrower than the
+// style stops at its own limit, and limits that share nothing with the style's allow no change.
+TEST_F(StyleLimits, ARecordsOwnLimitsHoldWithinTheStyles) {
+    struct Case {
+        const char* name;
+        IPellixRule::PellixAttributeInfo record;
+        double step;
+        double expected;  // the paragraph's summed change after three steps
+    };
+    const Case cases[] = {
+        {"tightening_only_record_loosened", Record(IPellixRule::Tracking, 5, -20, 0), 0.004, 0},
+        {"tightening_only_record_tightened", Record(IPellixRule::Tracking, 5, -20, 0), -0.004, -0.012},
+        {"narrower_than_the_style", Record(IPellixRule::WordSpacing, 2, -4, 4), -0.03, -0.04},
+        {"wider_than_the_style", Record(IPellixRule::WordSpacing, 2, -40, 40), -0.05, -0.1},
+        {"outside_the_style", Record(IPellixRule::GlyphScaling, 2, 5, 8), 0.01, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        const ClassID strand = c.record.kind == IPellixRule::Tracking ? kCharAttrStrandBoss : kParaAttrStrandBoss;
+        const ClassID cls = c.record.kind == IPellixRule::Tracking      ? kTextAttrTrackingBoss
+                            : c.record.kind == IPellixRule::WordSpacing ? kTextAttrWordSpaceDesiredBoss
+                                                                        : kTextAttrGlyphScaleDesiredBoss;
+        for (int32 i = 0; i < 3; ++i) (void)StepRecord(c.record, fStyle, c.step, fFirst);
+        EXPECT_NEAR(Tracked(8, strand, cls), c.expected, 1e-9);
+    }
+}
+
 // Each run of a paragraph holds its own sum: a run tightened before has less room left than its neighbour.
 TEST_F(StyleLimits, EveryRunHoldsItsOwnSum) {
     ASSERT_EQ(
         ApplyTracked({Change(kTextAttrTrackingBoss, kCharAttrStrandBoss, 0.01 - 0.03)}, kCharAttrStrandBoss, 0, 4),
         kSuccess);
-    const auto tracking = Record(IPellixRule::Tracking, 2, -40, 40);
+    const auto tracking = Record(IPellixRule::Tracking, 2, -80, 80);
     (void)StepRecord(tracking, fStyle, -0.04, fFirst);
     EXPECT_NEAR(Tracked(1, kCharAttrStrandBoss, kTextAttrTrackingBoss), -0.05, 1e-9);
     EXPECT_NEAR(Tracked(8, kCharAttrStrandBoss, kTextAttrTrackingBoss), -0.04, 1e-9);
@@ -97,7 +125,7 @@ TEST_F(StyleLimits, ARunAlreadyOutsideIsNeitherTurnedRoundNorMovedFurther) {
 TEST_F(StyleLimits, MovesMadeTogetherLeaveWhatTheyLeaveMadeInTurn) {
     const auto first = Record(IPellixRule::WordSpacing, 5, -20, 20),
                second = Record(IPellixRule::WordSpacing, 2, -8, 8),
-               tracking = Record(IPellixRule::Tracking, 2, -40, 40),
+               tracking = Record(IPellixRule::Tracking, 2, -80, 80),
                glyphs = Record(IPellixRule::GlyphScaling, 10, -2, 3);
     struct Case {
         const char* name;

@@ -65,7 +65,7 @@ std::vector<StrandMoves> GroupByStrand(const std::vector<RecordStepMove>& moves,
         auto at =
             std::find_if(strands.begin(), strands.end(), [&](const StrandMoves& s) { return s.strand == strand; });
         if (at == strands.end()) at = strands.insert(strands.end(), StrandMoves{strand, {}, {}});
-        const ChangeBounds bounds = ChangeBoundsOf(*move.record, style);
+        const ChangeBounds bounds = StepBoundsOf(*move.record, style);
         for (ClassID cls : classes) {
             if (std::find(at->classes.begin(), at->classes.end(), cls) == at->classes.end()) at->classes.push_back(cls);
             at->moves.push_back({cls, move.step, bounds});
