@@ -390,8 +390,9 @@ bool FixDocument(IDataBase* db, IVessaStyle* style, const Progress& progress, Fi
         const RunnerProgressScope watching(db, progress);
         if (!RunnerSucceeded(runner->FindAndFixAllRuleViolationsInDocument(style, kFalse), error)) return false;
     }
-    // Placed after the fix, on the text as it now stands. What is left is what the fix-all's last looks found
-    // (a check of the document would find the same), so the document is not searched again.
+    // Placed after the fix, on the text as it now stands. What is left is what the runner's settled fix results
+    // hold there, as its last looks list it (a check of the document would find the same), so the document is not
+    // searched again and the list agrees with the results counted as not fixed.
     const Placer placer(db, style);
     Tally(before, FixResults(placer, runner), outcome);
     CollectViolationsLeft(runner, placer, &outcome->left);

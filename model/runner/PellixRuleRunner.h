@@ -186,8 +186,10 @@ private:
     // was made on. It stops when a run keeps nothing (a fresh fix-all of the text would then find nothing to
     // do), or keeps the very repairs an earlier run kept (repairs undoing each other), or after a bound.
     // The fix results from `first` on then tell what the text holds at the end. `pass` searches without fixing
-    // when its argument is 0. With `left`, what a search of the text it leaves finds is appended there: the last
-    // look's finds when it kept no repair (it walked the text as it stays), else the search the settling makes.
+    // when its argument is 0. With `left`, what a search of the text it leaves finds is appended there, as the
+    // settled fix results hold it: the entries of the list they were settled on (the last look's finds when it
+    // kept no repair, as it walked the text as it stays, else the search the settling makes) whose results are
+    // not fixed.
     ErrorCode fixUntilSettled(const std::function<ErrorCode(int16 fix)>& pass, FindResults* left = nullptr);
     // What `pass` finds without fixing, searched apart: the lists, the violation shown, the viewed list, the end
     // flag and the index stay as they were.

@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <iterator>
 #include <set>
 #include <utility>
@@ -368,6 +369,22 @@ std::vector<KeptRepair> KeptInLook(const std::vector<FixResult>& results, int32 
     return kept;
 }
 
+// Appends to `left` the entries of `listed` (what the results from `first` on were settled on) that the settled
+// results hold there, so that what is left and what was not fixed are one judgement. The two differ where the last
+// look found a violation that was gone when its turn came, with no repair between: a rule that measures composed
+// lines can answer from a composition that a rolled-back attempt before it left to compose again, and answer
+// otherwise once its own question composed it. Such a violation is not there on the text the run leaves (its
+// result is fixed, or it has none), so it is not left either.
+void AppendLeft(const std::vector<FixResult>& results, size_t first, const PellixRuleRunner::FindResults& listed,
+                PellixRuleRunner::FindResults* left) {
+    for (const PellixRuleRunner::PellixFindResult& entry : listed) {
+        const FixResult record = RecordOf(entry);
+        const bool there = std::any_of(results.begin() + static_cast<std::ptrdiff_t>(first), results.end(),
+                                       [&](const FixResult& r) { return !r.fixed && SameViolation(r, record); });
+        if (there) left->push_back(entry);
+    }
+}
+
 // Why the rule's attempt left the violation, as far as the runner can tell from outside the rule.
 PMString ReasonRuleFailed(const IPellixRule* rule, const Host::TextRange& range, ErrorCode ran) {
     if (ran == kPellixKeepLongerThanAColumnError) return PMString(kKeepLongerThanAColumnReason);
@@ -538,14 +555,10 @@ ErrorCode PellixRuleRunner::fixUntilSettled(const std::function<ErrorCode(int16 
                   !keptByLooks.insert(KeptInLook(fFixResults, fLook)).second;
     }
     // A last look that ran through and kept nothing found what the text holds; otherwise a search tells.
-    if (result == kSuccess && fKeptRepairs == 0) {
-        settleFixResultsSince(first, nullptr);
-        if (left) left->insert(left->end(), lastLook.begin(), lastLook.end());
-    } else {
-        const FindResults found = searchApart(pass);
-        settleFixResultsSince(first, &found);
-        if (left) left->insert(left->end(), found.begin(), found.end());
-    }
+    const bool lastLookTells = result == kSuccess && fKeptRepairs == 0;
+    const FindResults found = lastLookTells ? FindResults() : searchApart(pass);
+    settleFixResultsSince(first, lastLookTells ? nullptr : &found);
+    if (left) AppendLeft(fFixResults, first, lastLookTells ? lastLook : found, left);
     return result;
 }
 

@@ -334,6 +334,52 @@ TEST_F(RunnerFixAll, ADocumentFixAllTellsWhatASearchOfTheTextItLeavesFinds) {
     }
 }
 
+// What a document fix-all leaves is what its settled fix results hold not fixed, and what a check then finds, also
+// when its last look found a violation that was gone when its turn came with no repair between: a failed attempt
+// on paragraph 0 leaves paragraph 1 failing for one question (a line count read from a composition the roll-back
+// left to compose again). Removed on the way by a repair of the first look, it is fixed and not left; never
+// attempted, it is neither.
+TEST_F(RunnerFixAll, WhatIsLeftIsWhatTheSettledResultsHoldNotFixed) {
+    struct Case {
+        const char* name;
+        bool removedByARepair;
+        std::vector<std::tuple<TextIndex, int16, std::string>> results;
+    };
+    const std::string noRecord = "0xBA400kNoAttributeRecordActsReasonKey";
+    for (const Case& c : {Case{"removed by a later repair", true, {{0, 0, noRecord}, {22, 1, ""}, {44, 1, ""}}},
+                          Case{"never attempted", false, {{0, 0, noRecord}}}}) {
+        SCOPED_TRACE(c.name);
+        Load(Doc(4));
+        auto style =
+            ProbeStyle({IPellixRule::kParagraphRule, IPellixRule::kParagraphRule, IPellixRule::kParagraphRule});
+        ProbeRule &before = Probe(0), &fleeting = Probe(1), &later = Probe(2);
+        before.failing = {0};
+        before.fixes = false;
+        before.makesIn = &fleeting;
+        before.makesFleeting = {22};
+        if (c.removedByARepair) {
+            fleeting.failing = {22};
+            fleeting.fixes = false;
+            later.failing = {44};
+            later.clearsIn = &fleeting;
+            later.clears = 22;
+        }
+        auto runner = GetRunner();
+        ASSERT_EQ(runner->FindAndFixAllRuleViolationsInDocument(style, kFalse), kSuccess);
+        EXPECT_EQ(Results(), c.results);
+        std::vector<TextIndex> notFixed, left, found;
+        for (int32 i = 0; i < runner->GetFixResultCount(); ++i)
+            if (!FixResult(i).fixed) notFixed.push_back(FixResult(i).range.Start());
+        for (int32 i = 0; i < runner->GetViolationsLeftCount(); ++i)
+            left.push_back(runner->GetViolationLeft(i).range.Start());
+        ASSERT_EQ(runner->FindAllRuleViolationsInDocument(style, kFalse), kSuccess);
+        for (int32 i = 0; i < runner->GetAllRuleViolationCount(); ++i) found.push_back(Violation(i).range.Start());
+        EXPECT_EQ(left, notFixed);
+        EXPECT_EQ(left, found);
+        EXPECT_EQ(left, std::vector<TextIndex>{0});
+    }
+}
+
 // A repair that leaves a violation where the search has been already (the story repair after the paragraph
 // pass) is followed by another look, so that a second fix-all finds nothing; a failed attempt whose violation a
 // later repair removed is not reported; repairs that keep undoing each other stop after a few looks.

@@ -78,12 +78,14 @@ public:
         if (fixes && clearsIn) clearsIn->failing.erase(clears);
         ProbeRule* target = makesIn ? makesIn : this;
         target->failing.insert(makes.begin(), makes.end());
+        target->fleeting.insert(makesFleeting.begin(), makesFleeting.end());
         if (madeInTurn < makesInTurn.size()) target->failing.insert(makesInTurn[madeInTurn++]);
         return applied;
     }
     bool16 IsFixed(const Host::TextRange& range, PMString* found, PMString* recommended, RangeData*) const override {
         asked.push_back(range);
-        const bool fails = range.IsValid() && failing.count(range.Start()) > 0;
+        const bool fleetingNow = range.IsValid() && fleeting.erase(range.Start()) > 0;
+        const bool fails = range.IsValid() && (failing.count(range.Start()) > 0 || fleetingNow);
         if (fails && found) *found = PMString("probe violation");
         if (fails && recommended) *recommended = PMString("probe fix");
         return fails ? kFalse : kTrue;
@@ -100,6 +102,11 @@ public:
     // does not take them back).
     std::set<TextIndex> makes;
     ProbeRule* makesIn = nullptr;  // the probe that then fails there (nil: this one)
+    // Starts that fail there for the next question only once Execute ran, also when it is rolled back: an attempt
+    // that leaves the composition after it to compose again, which a rule measuring lines reads once before its
+    // question composes it.
+    std::set<TextIndex> makesFleeting;
+    mutable std::set<TextIndex> fleeting;
     // One more start that fails there after each Execute, in turn (a repair that makes a new violation each time).
     std::vector<TextIndex> makesInTurn;
     size_t madeInTurn = 0;
