@@ -148,7 +148,14 @@ private:
         for (int32 depth = 0; layout && model && depth < 8; ++depth) {
             InterfacePtr<IParcel> parcel(LayoutUtils::QueryParcelContaining(model, index));
             if (!parcel) return;
-            const UID page = layout->GetOwnerPageRef(UIDRef(fDB, parcel->GetFrameUID())).GetUID();
+            // The page under the column's middle: a frame across the spine of facing pages has columns on both
+            // pages. The frame's page for a column off every page.
+            const PMRect bounds = parcel->GetBounds();
+            const PMPoint middle = parcel->GetInnerToSpread().Transform(
+                PMPoint((bounds.Left() + bounds.Right()) / 2, (bounds.Top() + bounds.Bottom()) / 2));
+            InterfacePtr<ISpread> spread(fDB, parcel->GetSpreadUID(), UseDefaultIID());
+            UID page = spread ? spread->GetPageAt(middle) : kInvalidUID;
+            if (!page.IsValid()) page = layout->GetOwnerPageRef(UIDRef(fDB, parcel->GetFrameUID())).GetUID();
             if (auto found = fPages.find(page.Get()); found != fPages.end()) {
                 f->page = found->second;
                 return;

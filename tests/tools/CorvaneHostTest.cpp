@@ -416,6 +416,24 @@ TEST_F(CorvaneHost, AViolationOnAMasterOrInAnInlineFrameNamesItsPage) {
     }
 }
 
+// A frame across the spine of facing pages has a column on each page: a column's violation names the page the
+// column is on, not the one under the frame's middle.
+TEST_F(CorvaneHost, AColumnAcrossTheSpineNamesItsOwnPage) {
+    const std::string doc = File("spine.json", R"({"page": {"width": 300, "height": 200, "margins": 20},
+        "pagesPerSpread": 2, "pages": 2, "paragraphStyles": {"Body": {"size": 10, "leading": 12}},
+        "defaultStyle": "Body", "frames": [{"page": 1, "bounds": [60, 20, 500, 160], "columns": 2, "gutter": 20,
+                                            "story": "s"}],
+        "stories": {"s": ["line", {"text": "next", "attrs": {"start": "column"}}]},
+        "fittingStyles": {"Holes": {"rules": [{"kind": "columnHoles", "attributes": ["wordSpacing"],
+                                                "options": {"ignore_holes_greater_than": 1000}}]}}})");
+    const Result r = Run({"check", doc, "--style", "Holes"});
+    EXPECT_EQ(r.exit, 3) << r.err;
+    const std::string hole = " rule 1 (Column Rules): The text stops short of the column bottom. -- Loosen the "
+                             "paragraphs of the column so that they fill it.\n";
+    EXPECT_EQ(r.out, "page 1, column 1, story 1, character 0," + hole + "page 2, column 2, story 1, character 5," +
+                         hole + "2 violations of \"Holes\" in " + doc + "\n");
+}
+
 // A style is found by the name it is stored under or the name it shows, on both roads a name reaches the host
 // program by: a description declaring a style, and --style. A description that names the starter style "Fix
 // Runts" (stored as its key) by either name gives it the described rule, which --style then runs by either
