@@ -2,6 +2,7 @@
 
 #include "larchmoss/TextAttributeHelper.h"
 #include "model/catalogue/AttributeCatalogue.h"
+#include "model/fixengine/SteppedValue.h"
 #include "model/interfaces/IVessaStyle.h"
 #include "model/tracking/VessaTextStyleHelper.h"
 
@@ -79,8 +80,9 @@ ErrorCode ApplyStrand(K2Vector<AttributeChangeInfoManager>& managers, const std:
     K2Vector<ClassID> classes;
     for (size_t i : onStrand)
         classes.insert(classes.end(), managers[i].GetAttribsToModify().begin(), managers[i].GetAttribsToModify().end());
-    // Each run's summed change is its own: the walk gives one tracker per run.
-    classes.push_back(ChangesTrackerClassOf(strand));
+    // Each run's summed change is its own: the walk gives one tracker per run, and for leading one automatic
+    // leading per run.
+    classes = SteppingWalkClasses(classes, strand);
     // The walk reads the story; the changes are applied once it is done.
     std::vector<RunWork> work;
     bool anyRun = false;

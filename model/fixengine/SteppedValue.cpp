@@ -72,6 +72,15 @@ ClassID ChangesTrackerClassOf(ClassID strand) {
     return kInvalidClass;
 }
 
+K2Vector<ClassID> SteppingWalkClasses(const K2Vector<ClassID>& classes, ClassID strand) {
+    K2Vector<ClassID> walked = classes;
+    walked.push_back(ChangesTrackerClassOf(strand));
+    if (std::find(classes.begin(), classes.end(), kTextAttrLeadingBoss) != classes.end())
+        for (ClassID cls : {kTextAttrPointSizeBoss, kTextAttrAutoLeadingBoss})
+            if (std::find(walked.begin(), walked.end(), cls) == walked.end()) walked.push_back(cls);
+    return walked;
+}
+
 ErrorCode HeldValueOf(const TextAttributeRunIterator& run, ClassID cls, ClassID trackerClass, ITextModel* model,
                       HeldValue& held) {
     InterfacePtr<const ITextAttrRealNumber> attr(

@@ -12,6 +12,7 @@
 #include "model/interfaces/IPellixRule.h"
 
 #include "base/CoreTypes.h"
+#include "base/K2Vector.h"
 
 #include <limits>
 
@@ -41,6 +42,12 @@ ChangeBounds StepBoundsOf(const IPellixRule::PellixAttributeInfo& record, const 
 // that steps values lists it with the stepped classes, so that every run it gives has one tracker.
 ClassID ChangesTrackerClassOf(ClassID strand);
 
+// The classes a walk that steps `classes` of `strand` lists: those classes, the strand's change tracker (so
+// that every run has one tracker), and, when leading is stepped, the point size and the auto-leading factor:
+// a run of automatic leading then gives one leading throughout, and two stretches of automatic leading with
+// different sizes or factors (two paragraphs, a larger word) are each stepped from their own.
+K2Vector<ClassID> SteppingWalkClasses(const K2Vector<ClassID>& classes, ClassID strand);
+
 // What a run holds of one attribute, for stepping it: the value (automatic leading counted as the leading it
 // gives), the rule-fix change the run's tracker records, and the attribute's own limits (leading: not below 0).
 struct HeldValue {
@@ -50,8 +57,8 @@ struct HeldValue {
     double lowest = 0, highest = 0;
 };
 
-// What the walk's current run holds of `cls`; 1 when the run has no real value of that class or its automatic
-// leading cannot be computed.
+// What the walk's current run holds of `cls` (the walk listing SteppingWalkClasses); 1 when the run has no real
+// value of that class or its automatic leading cannot be computed.
 ErrorCode HeldValueOf(const TextAttributeRunIterator& run, ClassID cls, ClassID trackerClass, ITextModel* model,
                       HeldValue& held);
 

@@ -380,7 +380,8 @@ void SplitByOverrides(const IAttributeStrand* strand, const RangeData& piece, co
 }
 
 // The parts of a run over which its tracker, the values of the changed attributes and the text's own
-// overrides of them do not change.
+// overrides of them do not change; for a change of leading, nor the point size and the auto-leading factor,
+// so that a piece of automatic leading has one automatic value to record the change from.
 std::vector<RangeData> PiecesOf(ITextModel* model, const RangeData& run, ClassID strand, ClassID trackerClass,
                                 const VessaTextStyleHelper::AttributeChangeInfos& changes) {
     if (run.IsInsertionPoint()) return {run};
@@ -388,10 +389,14 @@ std::vector<RangeData> PiecesOf(ITextModel* model, const RangeData& run, ClassID
     for (const Change& change : changes)
         for (ClassID cls : ClassesOf(change))
             if (classes.Location(cls) < 0) classes.push_back(cls);
+    K2Vector<ClassID> walked = classes;
+    if (classes.Location(kTextAttrLeadingBoss) >= 0)
+        for (ClassID cls : {kTextAttrPointSizeBoss, kTextAttrAutoLeadingBoss})
+            if (walked.Location(cls) < 0) walked.push_back(cls);
     InterfacePtr<IAttributeStrand> overrides(
         static_cast<IAttributeStrand*>(model->QueryStrand(strand, IID_IATTRIBUTESTRAND)));
     std::vector<RangeData> pieces;
-    for (TextAttributeRunIterator it(model, run.Start(), run.End(), classes); it; ++it) {
+    for (TextAttributeRunIterator it(model, run.Start(), run.End(), walked); it; ++it) {
         if (overrides)
             SplitByOverrides(overrides, it.GetRunRange(), classes, pieces);
         else

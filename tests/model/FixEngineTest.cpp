@@ -410,6 +410,29 @@ TEST_F(FixEngineTest, AutoLeadingIsSteppedFromItsValue) {
     EXPECT_NEAR(Value(0, kTextAttrLeadingBoss), 1.2 * 12 + 2, 1e-9);
 }
 
+// One range over text of several automatic leadings (a 14 pt word, a paragraph of another factor): each is
+// stepped from its own and records the step it made.
+TEST_F(FixEngineTest, EachAutoLeadingOfARangeIsSteppedFromItsOwn) {
+    Load(R"({"page": {"width": 300, "height": 300, "margins": 20},
+             "paragraphStyles": {"Body": {"size": 10, "leading": "auto", "autoLeading": 1.2},
+                                 "Loose": {"basedOn": "Body", "autoLeading": 1.5}},
+             "defaultStyle": "Body", "frames": [{"story": "s"}],
+             "stories": {"s": [{"runs": ["Some ", {"text": "words", "attrs": {"size": 14}}, " to space."]},
+                               {"style": "Loose", "text": "Next."}]}})");
+    Managers managers;
+    ASSERT_EQ(corvane::model::CreateAttributeChangeManagers({Record(IPellixRule::Leading, 4, -2, 2)}, managers),
+              kSuccess);
+    managers[0].InitializeCurrentAdjustment(IPellixRule::kNeedsMoreRoom);
+    ASSERT_EQ(corvane::model::ApplyChangesToText(managers, {Host::TextRange(Model(), RangeData(0, 26))}), kSuccess);
+    for (const auto& [at, automatic] :
+         std::vector<std::pair<TextIndex, double>>{{2, 12}, {7, 16.8}, {12, 12}, {23, 15}}) {
+        EXPECT_NEAR(Value(at, kTextAttrLeadingBoss), automatic + 2, 1e-9) << at;
+        EXPECT_TRUE(SameEntries(Tracked(at, kCharAttrStrandBoss, kRuleFix),
+                                {{kTextAttrLeadingBoss.Get(), 2}, {kPellixAutoLeadingAttr.Get(), automatic}}))
+            << at;
+    }
+}
+
 // A manager that cannot read a run adds what it read before and says so: the attribute-run walk is given
 // fewer classes than the manager changes, or the auto leading of the run cannot be computed (no text model).
 struct UnreadableRunCase {

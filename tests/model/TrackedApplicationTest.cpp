@@ -121,6 +121,28 @@ TEST_F(TrackedApplication, LeadingChangedFromAutoReturnsToAuto) {
     EXPECT_TRUE(SameEntries(Tracked(24, kCharAttrStrandBoss, kRuleFix), {{kTextAttrLeadingBoss.Get(), -2}}));
 }
 
+// One leading set over text of two automatic leadings (a 14 pt word in 10 pt text) records for each the
+// change from its own automatic leading, and each goes back to auto at its own value.
+TEST_F(TrackedApplication, LeadingOverTwoAutoLeadingsIsRecordedFromEach) {
+    Load(R"({"page": {"width": 300, "height": 300, "margins": 20},
+             "paragraphStyles": {"Body": {"size": 10}}, "defaultStyle": "Body", "frames": [{"story": "s"}],
+             "stories": {"s": [{"runs": ["Some ", {"text": "words", "attrs": {"size": 14}}, " to space."]}]}})");
+    ASSERT_EQ(ApplyTracked({Real(kTextAttrLeadingBoss, 15, kCharAttrStrandBoss)}, kCharAttrStrandBoss, 0, 20),
+              kSuccess);
+    for (TextIndex at : {2, 7, 12}) EXPECT_EQ(Value(at, kTextAttrLeadingBoss), 15) << at;
+    for (TextIndex at : {2, 12})
+        EXPECT_TRUE(SameEntries(Tracked(at, kCharAttrStrandBoss, kRuleFix),
+                                {{kTextAttrLeadingBoss.Get(), 3}, {kPellixAutoLeadingAttr.Get(), 12}}))
+            << at;
+    EXPECT_TRUE(SameEntries(Tracked(7, kCharAttrStrandBoss, kRuleFix),
+                            {{kTextAttrLeadingBoss.Get(), 15 - 16.8}, {kPellixAutoLeadingAttr.Get(), 16.8}}));
+    ASSERT_EQ(ApplyTracked({Real(kTextAttrLeadingBoss, 16.8, kCharAttrStrandBoss)}, kCharAttrStrandBoss, 5, 10),
+              kSuccess);
+    EXPECT_EQ(Value(7, kTextAttrLeadingBoss), -1);
+    EXPECT_TRUE(Tracked(7, kCharAttrStrandBoss, kRuleFix).empty());
+    EXPECT_EQ(Value(2, kTextAttrLeadingBoss), 15) << "the text around the word keeps its change";
+}
+
 TEST_F(TrackedApplication, EachChangeTypeKeepsItsRecords) {
     // A copy-fit after a rule fix keeps both records, on both strands.
     ASSERT_EQ(

@@ -212,6 +212,68 @@ TEST_F(WidowOrphanRuleTest, TighteningMovesEveryRunFromItsOwnValueAndIsTracked) 
                             {{kTextAttrLeadingBoss.Get(), body - 12}, {kPellixAutoLeadingAttr.Get(), 12}}));
 }
 
+// Text of automatic leading next to text of another automatic leading (another size or factor, in the
+// next paragraph or within it) is tightened from its own automatic leading: the change each stretch records
+// is the change its leading really made, inside the style's limits, and removing the changes gives back
+// automatic leading everywhere.
+TEST_F(WidowOrphanRuleTest, EachStretchOfAutoLeadingIsSteppedFromItsOwnAndTrackedAsItMoved) {
+    struct Probe {
+        TextIndex at;
+        double automatic;  // the leading its automatic leading gives
+    };
+    struct Case {
+        const char* name;
+        std::string big;    // the style "Big"
+        std::string first;  // paragraph 0, of one line; the widowed paragraph 1 follows it
+        std::string second;
+        std::vector<Probe> probes;
+    };
+    const auto body = [](int32 lines) { return "\"" + Lines(lines) + "\""; };
+    const auto big = [](int32 lines) { return R"({"style": "Big", "text": ")" + Lines(lines) + "\"}"; };
+    const std::string larger = R"({"basedOn": "Body", "size": 14})";
+    const Case cases[] = {
+        {"a_larger_paragraph_after", larger, body(1), big(4), {{0, 12}, {22, 16.8}}},
+        {"a_smaller_paragraph_after", larger, big(1), body(7), {{0, 16.8}, {22, 12}}},
+        {"another_factor", R"({"basedOn": "Body", "autoLeading": 1.6})", body(1), big(7), {{0, 12}, {22, 16}}},
+        {"a_larger_word",
+         R"({"basedOn": "Body"})",
+         body(1),
+         R"({"runs": ["lorem ", {"text": "ipsum", "attrs": {"size": 14}}, " dolor sit )" + Lines(6) + "\"]}",
+         {{0, 12}, {22, 12}, {28, 16.8}, {40, 12}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load(R"({"page": {"width": 240, "height": 150, "margins": 20},
+                 "paragraphStyles": {"Body": {"size": 10, "leading": "auto", "autoLeading": 1.2}, "Big": )" +
+             c.big + R"(}, "defaultStyle": "Body",
+                 "frames": [{"page": 1, "columns": 2, "gutter": 10, "story": "s"}],
+                 "stories": {"s": [)" +
+             c.first + ", " + c.second + ", \"" + Lines(2) + "\"]}}");
+        const std::string before = OverrideBytes();
+        auto rule = Rule({Record(IPellixRule::Leading, 10, -2, 2)});
+        const Range widow = ParagraphRange(22);
+        ASSERT_FALSE(rule->IsFixed(widow, nullptr, nullptr, nullptr));
+        bool16 fixed = kFalse;
+        ASSERT_EQ(rule->Execute(widow, fixed), kSuccess);
+        ASSERT_TRUE(fixed);
+        const double moved = Value(0, kTextAttrLeadingBoss) - c.probes.front().automatic;
+        EXPECT_LT(moved, 0) << "tightened";
+        for (const Probe& probe : c.probes) {
+            SCOPED_TRACE(probe.at);
+            const double leading = Value(probe.at, kTextAttrLeadingBoss);
+            EXPECT_NEAR(leading - probe.automatic, moved, 1e-9) << "moved by the same steps from its own value";
+            EXPECT_TRUE(SameEntries(Tracked(probe.at, kCharAttrStrandBoss, kRuleFix),
+                                    {{kTextAttrLeadingBoss.Get(), leading - probe.automatic},
+                                     {kPellixAutoLeadingAttr.Get(), probe.automatic}}));
+        }
+        EXPECT_TRUE(OutsideLimits(fStyle).empty());
+        InterfacePtr<IDocument> document(fBuilt.document, UseDefaultIID());
+        ASSERT_EQ(Utils<IPellixPrivateUtils>()->RemovePellixChangesFromDoc(document), kSuccess);
+        EXPECT_EQ(OverrideBytes(), before);
+        for (const Probe& probe : c.probes) EXPECT_EQ(Value(probe.at, kTextAttrLeadingBoss), -1) << probe.at;
+    }
+}
+
 // A widow on the second page is repaired in the columns that hold the paragraph: the text of the first
 // page stays as it was.
 TEST_F(WidowOrphanRuleTest, TheRepairChangesOnlyTheColumnsOfItsParagraph) {

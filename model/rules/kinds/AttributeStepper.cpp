@@ -78,10 +78,10 @@ std::vector<StrandMoves> GroupByStrand(const std::vector<RecordStepMove>& moves,
 // before it left (the run's summed change carried along, so that the style's limits hold over them all).
 void NumericChanges(const Host::TextRange& paragraph, const StrandMoves& strand, std::vector<RunChanges>& out) {
     InterfacePtr<ITextModel> model(paragraph.GetModel(), UseDefaultIID());
-    // The tracker is walked with the classes: each run's summed change is its own.
+    // The tracker is walked with the classes: each run's summed change is its own; so are the point size and the
+    // auto-leading factor for leading: each run's automatic leading is its own.
     const ClassID trackerClass = ChangesTrackerClassOf(strand.strand);
-    K2Vector<ClassID> walked = strand.classes;
-    walked.push_back(trackerClass);
+    const K2Vector<ClassID> walked = SteppingWalkClasses(strand.classes, strand.strand);
     std::vector<std::optional<HeldValue>> held(strand.classes.size());
     for (TextAttributeRunIterator run(K2Vector<Host::TextRange>{paragraph}, walked); run; ++run) {
         for (size_t i = 0; i < held.size(); ++i) {
