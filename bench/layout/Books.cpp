@@ -1,5 +1,8 @@
 #include "Books.h"
 
+#include "app/IApplication.h"
+#include "app/ISession.h"
+#include "db/IDocument.h"
 #include "layout/ILayoutUtils.h"
 #include "layout/IWaxStrand.h"
 #include "layout/StoryLayout.h"
@@ -7,6 +10,7 @@
 #include "text/IComposeScanner.h"
 #include "text/ITextAttr.h"
 
+#include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
 #include <unistd.h>
@@ -153,6 +157,19 @@ Library& TheLibrary() {
 void StartSession() { TheLibrary(); }
 
 void EndSession() { LibraryHolder().reset(); }
+
+bool ReadOrSkip(benchmark::State& state, const std::string& json, host::desc::Built* built) {
+    std::string message;
+    if (host::desc::Read(json, built, &message) == kSuccess) return true;
+    state.SkipWithError(message.c_str());
+    return false;
+}
+
+void Close(const host::desc::Built& built) {
+    InterfacePtr<IApplication> app(GetExecutionContextSession()->QueryApplication());
+    InterfacePtr<IDocument> doc(built.document, UseDefaultIID());
+    if (app) (void)app->CloseDocument(doc);  // a failure to close only leaves memory behind
+}
 
 const std::string& BookDescription(BookKey key) {
     static std::map<std::pair<int, bool>, std::string> descriptions;

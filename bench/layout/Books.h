@@ -11,6 +11,10 @@
 #include <string>
 #include <vector>
 
+namespace benchmark {
+class State;
+}
+
 namespace bench_layout {
 
 struct BookKey {
@@ -50,5 +54,10 @@ std::vector<PangoParagraph> PangoParagraphs(Book& book);
 // ends it, before the program returns from main.
 void StartSession();
 void EndSession();
+
+// Reads a description into `built`; false, with the benchmark skipped with the reader's message, when it cannot.
+bool ReadOrSkip(benchmark::State& state, const std::string& json, host::desc::Built* built);
+// Closes a document a benchmark read (a failure to close only leaves memory behind).
+void Close(const host::desc::Built& built);
 
 }  // namespace bench_layout

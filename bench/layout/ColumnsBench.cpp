@@ -23,11 +23,7 @@ void BM_ManyColumns(benchmark::State& state) {
         R"(], "columns": 64, "gutter": 0, "story": "s"}], "stories": {"s": [{"text": "x y z", "repeat": 2000}]}})";
     StartSession();
     host::desc::Built built;
-    std::string message;
-    if (host::desc::Read(json, &built, &message) != kSuccess) {
-        state.SkipWithError(message.c_str());
-        return;
-    }
+    if (!ReadOrSkip(state, json, &built)) return;
     InterfacePtr<ITextModel> model(built.document.GetDataBase(), built.Story("s"), UseDefaultIID());
     int64 parcels = 0;
     for (auto _ : state) {
@@ -57,13 +53,14 @@ void BM_ManyFramesOnOnePage(benchmark::State& state) {
     StartSession();
     for (auto _ : state) {
         host::desc::Built built;
-        std::string message;
-        if (host::desc::Read(json, &built, &message) != kSuccess) {
-            state.SkipWithError(message.c_str());
-            return;
+        if (!ReadOrSkip(state, json, &built)) return;
+        {
+            InterfacePtr<ITextModel> model(built.document.GetDataBase(), built.Story("s"), UseDefaultIID());
+            benchmark::DoNotOptimize(host::draw::CollectStoryParcels(model).size());
         }
-        InterfacePtr<ITextModel> model(built.document.GetDataBase(), built.Story("s"), UseDefaultIID());
-        benchmark::DoNotOptimize(host::draw::CollectStoryParcels(model).size());
+        state.PauseTiming();
+        Close(built);
+        state.ResumeTiming();
     }
     // Seconds per frame (shown with an SI prefix: "5u" is 5 microseconds).
     state.counters["s_per_frame"] = benchmark::Counter(

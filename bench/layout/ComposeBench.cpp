@@ -20,12 +20,9 @@
 #include "BenchMain.h"
 #include "Books.h"
 
-#include "app/IApplication.h"
-#include "app/ISession.h"
 #include "app/Session.h"
 #include "bench/common/LineCounters.h"
 #include "bench/common/PangoSupport.h"
-#include "db/IDocument.h"
 #include "desc/DescriptionJson.h"
 #include "font/TextBreaks.h"
 #include "font/WordCache.h"
@@ -54,8 +51,7 @@ void BookArgs(benchmark::internal::Benchmark* b, bool vocabulary) {
 // lines, and the fastest turn per line.
 class TurnTimes {
 public:
-    TurnTimes(std::string first = "short", std::string second = "long")
-        : fNames{std::move(first), std::move(second)} {}
+    TurnTimes(std::string first = "short", std::string second = "long") : fNames{std::move(first), std::move(second)} {}
     void Add(int book, double seconds, int64 lines) {
         fSeconds[book] += seconds;
         fLines[book] += lines;
@@ -179,9 +175,7 @@ void BM_ColdComposeAgainstPangoTakingTurns(benchmark::State& state) {
     turns.Report(state);
 }
 BENCHMARK(BM_ColdComposeAgainstPangoTakingTurns)
-    ->Apply([](auto* b) { BookArgs(b, true); })
-    ->MinTime(2.0)
-    ->Unit(benchmark::kMillisecond);
+    ->Apply([](auto* b) { BookArgs(b, true); }) -> MinTime(2.0) -> Unit(benchmark::kMillisecond);
 #endif
 
 void BM_FirstComposition(benchmark::State& state) {
@@ -242,17 +236,11 @@ BENCHMARK(BM_WalkWaxLinesTakingTurns)->MinTime(1.0)->Unit(benchmark::kMillisecon
 void BM_LoadDescription(benchmark::State& state) {
     const std::string& json = BookDescription(KeyOf(state));
     StartSession();
-    InterfacePtr<IApplication> app(GetExecutionContextSession()->QueryApplication());
     for (auto _ : state) {
         host::desc::Built built;
-        std::string message;
-        if (host::desc::Read(json, &built, &message) != kSuccess) {
-            state.SkipWithError(message.c_str());
-            return;
-        }
+        if (!ReadOrSkip(state, json, &built)) return;
         state.PauseTiming();
-        InterfacePtr<IDocument> doc(built.document, UseDefaultIID());
-        (void)app->CloseDocument(doc);  // a failure to close only leaves memory behind
+        Close(built);
         state.ResumeTiming();
     }
 }
@@ -277,7 +265,6 @@ BENCHMARK(BM_ParseDescription)->Apply([](auto* b) { BookArgs(b, false); }) -> Un
 void BM_LoadDescriptionTakingTurns(benchmark::State& state) {
     Book& book = TheBook(BookKey{kLongBook, false});
     const std::string& json = BookDescription(BookKey{kLongBook, false});
-    InterfacePtr<IApplication> app(GetExecutionContextSession()->QueryApplication());
     double seconds[2] = {0, 0}, fastest[2] = {0, 0};  // loading, composing
     auto add = [&](int i, std::chrono::steady_clock::time_point start) {
         const double s = SecondsSince(start);
@@ -287,14 +274,9 @@ void BM_LoadDescriptionTakingTurns(benchmark::State& state) {
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
         host::desc::Built built;
-        std::string message;
-        if (host::desc::Read(json, &built, &message) != kSuccess) {
-            state.SkipWithError(message.c_str());
-            return;
-        }
+        if (!ReadOrSkip(state, json, &built)) return;
         add(0, start);
-        InterfacePtr<IDocument> doc(built.document, UseDefaultIID());
-        (void)app->CloseDocument(doc);  // a failure to close only leaves memory behind
+        Close(built);
         start = std::chrono::steady_clock::now();
         (void)book.ComposeAll();
         add(1, start);

@@ -4,6 +4,7 @@
 #include "model/catalogue/AttributeCatalogue.h"
 #include "model/interfaces/IPellixChangesTracker.h"
 #include "model/interfaces/IVessaStyle.h"
+#include "model/tracking/VessaTextStyleHelper.h"
 
 #include "text/ITextAttr.h"
 #include "text/TextAttributeRunIterator.h"
@@ -36,6 +37,16 @@ double WithinBounds(double current, double value, double tracked, const ChangeBo
     return value;
 }
 
+// Limits read in the attributes' unit, the lower first; not numbers when the limits are not.
+ChangeBounds InAttributeUnit(const AttributeKind& kind, PMReal minimum, PMReal maximum) {
+    const double scale = kind.limits == LimitReading::kScaled ? kind.scale : 1.0;
+    ChangeBounds bounds{minimum.Get() / scale, maximum.Get() / scale};
+    if (bounds.minimum > bounds.maximum) std::swap(bounds.minimum, bounds.maximum);
+    return bounds;
+}
+
+bool Finite(const ChangeBounds& bounds) { return std::isfinite(bounds.minimum) && std::isfinite(bounds.maximum); }
+
 }  // namespace
 
 ChangeBounds ChangeBoundsOf(const IPellixRule::PellixAttributeInfo& record, const IVessaStyle* style) {
@@ -43,22 +54,17 @@ ChangeBounds ChangeBoundsOf(const IPellixRule::PellixAttributeInfo& record, cons
     if (!style || !kind || kind->limits == LimitReading::kKeep) return {};
     PMReal minimum = record.minimum, maximum = record.maximum;
     (void)StyleAdjustmentLimits(record.kind, style, minimum, maximum);  // else the record's own
-    const double scale = kind->limits == LimitReading::kScaled ? kind->scale : 1.0;
-    ChangeBounds bounds{minimum.Get() / scale, maximum.Get() / scale};
+    const ChangeBounds bounds = InAttributeUnit(*kind, minimum, maximum);
     // Limits that are not numbers bound nothing.
-    if (!std::isfinite(bounds.minimum) || !std::isfinite(bounds.maximum)) return {};
-    if (bounds.minimum > bounds.maximum) std::swap(bounds.minimum, bounds.maximum);
-    return bounds;
+    return Finite(bounds) ? bounds : ChangeBounds();
 }
 
 ChangeBounds StepBoundsOf(const IPellixRule::PellixAttributeInfo& record, const IVessaStyle* style) {
     const ChangeBounds styled = ChangeBoundsOf(record, style);
     const AttributeKind* kind = FindAttributeKind(record.kind);
     if (!style || !kind || kind->limits == LimitReading::kKeep) return styled;
-    const double scale = kind->limits == LimitReading::kScaled ? kind->scale : 1.0;
-    ChangeBounds own{record.minimum.Get() / scale, record.maximum.Get() / scale};
-    if (!std::isfinite(own.minimum) || !std::isfinite(own.maximum)) return styled;
-    if (own.minimum > own.maximum) std::swap(own.minimum, own.maximum);
+    const ChangeBounds own = InAttributeUnit(*kind, record.minimum, record.maximum);
+    if (!Finite(own)) return styled;
     ChangeBounds bounds{std::max(own.minimum, styled.minimum), std::min(own.maximum, styled.maximum)};
     // Limits that share nothing allow no change at all.
     if (bounds.minimum > bounds.maximum)
@@ -73,11 +79,8 @@ ClassID ChangesTrackerClassOf(ClassID strand) {
 }
 
 K2Vector<ClassID> SteppingWalkClasses(const K2Vector<ClassID>& classes, ClassID strand) {
-    K2Vector<ClassID> walked = classes;
+    K2Vector<ClassID> walked = WithAutomaticLeadingInputs(classes);
     walked.push_back(ChangesTrackerClassOf(strand));
-    if (std::find(classes.begin(), classes.end(), kTextAttrLeadingBoss) != classes.end())
-        for (ClassID cls : {kTextAttrPointSizeBoss, kTextAttrAutoLeadingBoss})
-            if (std::find(walked.begin(), walked.end(), cls) == walked.end()) walked.push_back(cls);
     return walked;
 }
 

@@ -389,10 +389,7 @@ std::vector<RangeData> PiecesOf(ITextModel* model, const RangeData& run, ClassID
     for (const Change& change : changes)
         for (ClassID cls : ClassesOf(change))
             if (classes.Location(cls) < 0) classes.push_back(cls);
-    K2Vector<ClassID> walked = classes;
-    if (classes.Location(kTextAttrLeadingBoss) >= 0)
-        for (ClassID cls : {kTextAttrPointSizeBoss, kTextAttrAutoLeadingBoss})
-            if (walked.Location(cls) < 0) walked.push_back(cls);
+    const K2Vector<ClassID> walked = WithAutomaticLeadingInputs(classes);
     InterfacePtr<IAttributeStrand> overrides(
         static_cast<IAttributeStrand*>(model->QueryStrand(strand, IID_IATTRIBUTESTRAND)));
     std::vector<RangeData> pieces;
@@ -467,6 +464,14 @@ PiecePlan& PieceHolding(std::vector<PiecePlan>& plan, TextIndex anchor) {
 }
 
 }  // namespace
+
+K2Vector<ClassID> WithAutomaticLeadingInputs(const K2Vector<ClassID>& classes) {
+    K2Vector<ClassID> out = classes;
+    if (classes.Location(kTextAttrLeadingBoss) >= 0)
+        for (ClassID cls : {kTextAttrPointSizeBoss, kTextAttrAutoLeadingBoss})
+            if (out.Location(cls) < 0) out.push_back(cls);
+    return out;
+}
 
 ErrorCode VessaTextStyleHelper::ApplyPMRealTextAttrAndAdornment(const larchmoss::TextAttributeHelper& helper,
                                                                 const AttributeChangeInfos& changes,

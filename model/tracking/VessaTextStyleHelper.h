@@ -141,3 +141,8 @@ private:
                                     const K2Vector<ClassID>& classes, const ITextModel* model,
                                     std::vector<RunChange>& changes) const;
 };
+
+// `classes` with, when they hold leading, the point size and the auto-leading factor added: a walk over runs of
+// these classes gives runs of one automatic leading each (two paragraphs, or a larger word, of automatic leading
+// differ there), so that a change of leading is made and recorded from each run's own value.
+CORVANE_MODEL_EXPORT K2Vector<ClassID> WithAutomaticLeadingInputs(const K2Vector<ClassID>& classes);

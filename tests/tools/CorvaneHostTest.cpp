@@ -349,8 +349,8 @@ TEST_F(CorvaneHost, CheckListsViolationsAndExitsWithItsOwnCode) {
     // Of a document with many styles, the message names the first twenty and counts the others.
     std::string many = kFixture, styles;
     for (int32 i = 0; i < 30; ++i)
-        styles += (i ? ", " : "") + ("\"S" + std::to_string(i) + "\": " +
-                                     R"({"rules": [{"kind": "runts", "attributes": ["tracking"]}]})");
+        styles += (i ? ", " : "") + ("\"S" + std::to_string(i) +
+                                     "\": " + R"({"rules": [{"kind": "runts", "attributes": ["tracking"]}]})");
     many.insert(many.rfind('}'), ", \"fittingStyles\": {" + styles + "}");
     const Result crowded = Run({"check", File("many.json", many), "--style", "Nope"});
     EXPECT_EQ(crowded.exit, 1);
@@ -358,25 +358,45 @@ TEST_F(CorvaneHost, CheckListsViolationsAndExitsWithItsOwnCode) {
     EXPECT_EQ(std::count(crowded.err.begin(), crowded.err.end(), '"'), 2 * (1 + 20)) << crowded.err;
 }
 
-// A column violation names its column as well as its page: the two columns of one page can hold violations that
-// start at one character at different times of a fix (text a repair moved back a column), and the lines must
-// tell them apart. Here the second column of page 1 ends short, at a paragraph that starts the next column, and
-// that paragraph is all the first column of page 2 holds.
-TEST_F(CorvaneHost, AColumnViolationNamesItsColumn) {
+// A column rule's violation names the column in its frame and the page the column is on (two columns of one page
+// can hold violations that start at one character at different times of a fix, text a repair moved back a
+// column): two holes in the second column of page 1 and the first of page 2, and a frame across the spine of
+// facing pages, which has a column on each page, not both on the page under the frame's middle.
+TEST_F(CorvaneHost, AColumnViolationNamesItsColumnAndThePageItIsOn) {
     std::string lines;
     for (int32 i = 0; i < 16; ++i) lines += "\"line " + std::to_string(i) + "\", ";
-    const std::string doc = File("columns.json", R"({"page": {"width": 260, "height": 200, "margins": 20}, "pages": 2,
-        "paragraphStyles": {"Body": {"size": 10, "leading": 12}}, "defaultStyle": "Body",
-        "frames": [{"pages": [1, 2], "columns": 2, "gutter": 20, "story": "s"}],
-        "stories": {"s": [)" + lines + R"({"text": "next", "attrs": {"start": "column"}}]},
-        "fittingStyles": {"Holes": {"rules": [{"kind": "columnHoles", "attributes": ["wordSpacing"],
-                                                "options": {"ignore_holes_greater_than": 1000}}]}}})");
-    const Result r = Run({"check", doc, "--style", "Holes"});
-    EXPECT_EQ(r.exit, 3) << r.err;
-    const std::string hole = " rule 1 (Column Rules): The text stops short of the column bottom. -- Loosen the "
-                             "paragraphs of the column so that they fill it.\n";
-    EXPECT_EQ(r.out, "page 1, column 2, story 1, character 94," + hole + "page 2, column 1, story 1, character 118," +
-                         hole + "2 violations of \"Holes\" in " + doc + "\n");
+    struct Case {
+        const char* name;
+        std::string layout;
+        std::vector<std::string> places;
+    };
+    const Case cases[] = {
+        {"columns",
+         R"("page": {"width": 260, "height": 200, "margins": 20}, "pages": 2,
+            "frames": [{"pages": [1, 2], "columns": 2, "gutter": 20, "story": "s"}],
+            "stories": {"s": [)" +
+             lines + R"({"text": "next", "attrs": {"start": "column"}}]})",
+         {"page 1, column 2, story 1, character 94", "page 2, column 1, story 1, character 118"}},
+        {"spine",
+         R"("page": {"width": 300, "height": 200, "margins": 20}, "pagesPerSpread": 2, "pages": 2,
+            "frames": [{"page": 1, "bounds": [60, 20, 500, 160], "columns": 2, "gutter": 20, "story": "s"}],
+            "stories": {"s": ["line", {"text": "next", "attrs": {"start": "column"}}]})",
+         {"page 1, column 1, story 1, character 0", "page 2, column 2, story 1, character 5"}},
+    };
+    const std::string hole =
+        " rule 1 (Column Rules): The text stops short of the column bottom. -- Loosen the "
+        "paragraphs of the column so that they fill it.\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string doc = File(std::string(c.name) + ".json", "{" + c.layout + R"(,
+            "paragraphStyles": {"Body": {"size": 10, "leading": 12}}, "defaultStyle": "Body",
+            "fittingStyles": {"Holes": {"rules": [{"kind": "columnHoles", "attributes": ["wordSpacing"],
+                                                    "options": {"ignore_holes_greater_than": 1000}}]}}})");
+        const Result r = Run({"check", doc, "--style", "Holes"});
+        EXPECT_EQ(r.exit, 3) << r.err;
+        EXPECT_EQ(r.out,
+                  c.places[0] + "," + hole + c.places[1] + "," + hole + "2 violations of \"Holes\" in " + doc + "\n");
+    }
 }
 
 // Text that a master shows, or an inline frame, is on a page although no document page holds its frame: a
@@ -394,15 +414,19 @@ TEST_F(CorvaneHost, AViolationOnAMasterOrInAnInlineFrameNamesItsPage) {
         const char* place;
     };
     const Case cases[] = {
-        {"master", R"("pages": 2, "pagesPerSpread": 2,
+        {"master",
+         R"("pages": 2, "pagesPerSpread": 2,
             "masters": [{"name": "A", "frames": [{"page": 2, "bounds": [20, 4, 200, 40], "story": "head"}]}],
             "frames": [{"pages": [1, 2], "bounds": [20, 50, 260, 120], "story": "s"}],
-            "stories": {"s": ["Body."], "head": )" + wraps + "}",
+            "stories": {"s": ["Body."], "head": )" +
+             wraps + "}",
          "master A, page 2"},
-        {"inline", R"("pages": 2, "frames": [{"pages": [1, 2], "story": "s"}],
+        {"inline",
+         R"("pages": 2, "frames": [{"pages": [1, 2], "story": "s"}],
             "stories": {"s": ["Body.", {"text": "Anchor ", "attrs": {"start": "page"}},
                               {"runs": ["See ", {"inline": {"width": 180, "height": 40, "story": "cap"}}]}],
-                        "cap": )" + wraps + "}",
+                        "cap": )" +
+             wraps + "}",
          "page 2"},
     };
     for (const Case& c : cases) {
@@ -410,28 +434,12 @@ TEST_F(CorvaneHost, AViolationOnAMasterOrInAnInlineFrameNamesItsPage) {
         const std::string doc = File(std::string(c.name) + ".json", "{" + common + c.layout + "}");
         const Result r = Run({"check", doc, "--style", "Max"});
         EXPECT_EQ(r.exit, 3) << r.err;
-        EXPECT_EQ(r.out, std::string(c.place) + ", story 2, character 0, rule 1 (Paragraph Rules): The paragraph has 2 "
+        EXPECT_EQ(r.out, std::string(c.place) +
+                             ", story 2, character 0, rule 1 (Paragraph Rules): The paragraph has 2 "
                              "lines; it should have at most 1 line. -- Tighten the paragraph until it takes fewer "
-                             "lines.\n1 violation of \"Max\" in " + doc + "\n");
+                             "lines.\n1 violation of \"Max\" in " +
+                             doc + "\n");
     }
-}
-
-// A frame across the spine of facing pages has a column on each page: a column's violation names the page the
-// column is on, not the one under the frame's middle.
-TEST_F(CorvaneHost, AColumnAcrossTheSpineNamesItsOwnPage) {
-    const std::string doc = File("spine.json", R"({"page": {"width": 300, "height": 200, "margins": 20},
-        "pagesPerSpread": 2, "pages": 2, "paragraphStyles": {"Body": {"size": 10, "leading": 12}},
-        "defaultStyle": "Body", "frames": [{"page": 1, "bounds": [60, 20, 500, 160], "columns": 2, "gutter": 20,
-                                            "story": "s"}],
-        "stories": {"s": ["line", {"text": "next", "attrs": {"start": "column"}}]},
-        "fittingStyles": {"Holes": {"rules": [{"kind": "columnHoles", "attributes": ["wordSpacing"],
-                                                "options": {"ignore_holes_greater_than": 1000}}]}}})");
-    const Result r = Run({"check", doc, "--style", "Holes"});
-    EXPECT_EQ(r.exit, 3) << r.err;
-    const std::string hole = " rule 1 (Column Rules): The text stops short of the column bottom. -- Loosen the "
-                             "paragraphs of the column so that they fill it.\n";
-    EXPECT_EQ(r.out, "page 1, column 1, story 1, character 0," + hole + "page 2, column 2, story 1, character 5," +
-                         hole + "2 violations of \"Holes\" in " + doc + "\n");
 }
 
 // A style is found by the name it is stored under or the name it shows, on both roads a name reaches the host
