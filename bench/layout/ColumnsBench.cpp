@@ -2,8 +2,9 @@
 // columns), composed and described column by column as the host program's info does. Finding a column's parcel
 // and its lines is constant time, so ten times the pages cost about ten times as much.
 // Many frames on one page: 1,000 and 10,000 small frames of one story, each beside a graphic whose text wrap is
-// on, read and composed; the counter "s_per_frame" stays about the same at both counts, as finding the wraps
-// over each frame's columns does not read the whole page again for every frame.
+// on, read and composed; the counter "s_per_frame" stays about the same at both counts (the ratio printed at the
+// end), as finding the wraps over each frame's columns neither reads the whole page again for every frame nor
+// looks at every wrap of it.
 #include "BenchMain.h"
 #include "Books.h"
 

@@ -101,8 +101,14 @@ void CollectColumnAreas(IDataBase* db, UID frameList, std::vector<ParcelArea>* o
     Utils<ILayoutUtils> lu;
     std::set<UID> columns;
     // The wrapping items of each spread with their wrap areas, collected once: a spread may hold thousands of
-    // the list's frames.
-    std::map<UID, std::vector<std::pair<UID, PMRect>>> wrapsOf;
+    // the list's frames. `byTop` lists them by the top of their area, `tallest` the tallest area, so that the
+    // ones a box can meet are found by their tops.
+    struct SpreadWraps {
+        std::vector<std::pair<UID, PMRect>> items;  // front to back
+        std::vector<std::pair<double, size_t>> byTop;
+        double tallest = 0;
+    };
+    std::map<UID, SpreadWraps> wrapsOf;
     for (int32 f = 0; f < fl->GetFrameCount(); ++f) {
         const UID frame = fl->GetNthFrameUID(f);
         InterfacePtr<IMultiColumnTextFrame> mc(db, frame, UseDefaultIID());
@@ -115,33 +121,50 @@ void CollectColumnAreas(IDataBase* db, UID frameList, std::vector<ParcelArea>* o
         if (lu) page = lu->GetOwnerPageUID(h);
         std::vector<PMRect> wraps;
         if (spread.IsValid()) {
-            auto [spreadWraps, added] = wrapsOf.try_emplace(spread);
+            auto [at, added] = wrapsOf.try_emplace(spread);
+            SpreadWraps& spreadWraps = at->second;
             if (added) {
                 std::vector<UID> items;
                 CollectWrapItems(db, spread, &items);
                 for (UID item : items) {
                     InterfacePtr<IWrapBounds> wb(db, item, UseDefaultIID());
-                    spreadWraps->second.emplace_back(item, wb->GetWrapBounds());
+                    const PMRect bounds = wb->GetWrapBounds();
+                    spreadWraps.byTop.emplace_back(bounds.Top().Get(), spreadWraps.items.size());
+                    spreadWraps.tallest = std::max(spreadWraps.tallest, bounds.Height().Get());
+                    spreadWraps.items.emplace_back(item, bounds);
                 }
+                std::sort(spreadWraps.byTop.begin(), spreadWraps.byTop.end());
             }
             const PMMatrix toInner = toSpread.Inverse();
-            // An upright frame passes over the wraps that lie clear of its columns' box (widened by a point, so
-            // that rounding never drops one the exact test below would take): most of a busy spread's wraps.
-            const bool upright = toSpread.B() == 0 && toSpread.C() == 0 && !spreadWraps->second.empty();
-            PMRect reach;
-            for (int32 c = 0; upright && c < h->GetChildCount(); ++c) {
-                const PMRect column = toSpread.Transform(mc->GetColumnBounds(c));
-                reach = c == 0 ? column
-                               : PMRect(std::min(reach.Left().Get(), column.Left().Get()),
-                                        std::min(reach.Top().Get(), column.Top().Get()),
-                                        std::max(reach.Right().Get(), column.Right().Get()),
-                                        std::max(reach.Bottom().Get(), column.Bottom().Get()));
+            // An upright frame looks only at the wraps whose tops lie near its columns' box (widened by a point, so
+            // that rounding never drops one the exact test below would take), in the spread's order: most of a busy
+            // spread's wraps are clear of it. Any other frame looks at them all.
+            std::vector<size_t> near;
+            const bool upright = toSpread.B() == 0 && toSpread.C() == 0 && !spreadWraps.items.empty();
+            if (upright) {
+                PMRect reach;
+                for (int32 c = 0; c < h->GetChildCount(); ++c) {
+                    const PMRect column = toSpread.Transform(mc->GetColumnBounds(c));
+                    reach = c == 0 ? column
+                                   : PMRect(std::min(reach.Left().Get(), column.Left().Get()),
+                                            std::min(reach.Top().Get(), column.Top().Get()),
+                                            std::max(reach.Right().Get(), column.Right().Get()),
+                                            std::max(reach.Bottom().Get(), column.Bottom().Get()));
+                }
+                reach.Inset(-1, -1);
+                const auto& byTop = spreadWraps.byTop;
+                const auto first = std::lower_bound(byTop.begin(), byTop.end(),
+                                                    std::make_pair(reach.Top().Get() - spreadWraps.tallest, size_t{0}));
+                for (auto it = first; it != byTop.end() && it->first < reach.Bottom().Get(); ++it)
+                    if (!Intersection(spreadWraps.items[it->second].second, reach).IsEmpty())
+                        near.push_back(it->second);
+                std::sort(near.begin(), near.end());
+            } else {
+                for (size_t i = 0; i < spreadWraps.items.size(); ++i) near.push_back(i);
             }
-            reach.Inset(-1, -1);
-            for (const auto& [item, bounds] : spreadWraps->second) {
-                if (item == spline || (upright && Intersection(bounds, reach).IsEmpty())) continue;
-                wraps.push_back(toInner.Transform(bounds));
-            }
+            for (size_t i : near)
+                if (spreadWraps.items[i].first != spline)
+                    wraps.push_back(toInner.Transform(spreadWraps.items[i].second));
         }
         for (int32 c = 0; c < h->GetChildCount(); ++c) {
             // A column is a parcel of one frame once: one its frame does not own, or one seen already, is
