@@ -143,19 +143,11 @@ private:
     // The page that shows the text at `index`: a page of the document, or a master's page; for text in an
     // inline frame, the page of the text that anchors the frame. No page (overset) when no frame shows it.
     void PlacePage(const ITextModel* model, TextIndex index, Finding* f) const {
-        Utils<ILayoutUtils> layout;
         // An inline frame may sit in the text of another inline frame, a few deep at most.
-        for (int32 depth = 0; layout && model && depth < 8; ++depth) {
+        for (int32 depth = 0; model && depth < 8; ++depth) {
             InterfacePtr<IParcel> parcel(LayoutUtils::QueryParcelContaining(model, index));
             if (!parcel) return;
-            // The page under the column's middle: a frame across the spine of facing pages has columns on both
-            // pages. The frame's page for a column off every page.
-            const PMRect bounds = parcel->GetBounds();
-            const PMPoint middle = parcel->GetInnerToSpread().Transform(
-                PMPoint((bounds.Left() + bounds.Right()) / 2, (bounds.Top() + bounds.Bottom()) / 2));
-            InterfacePtr<ISpread> spread(fDB, parcel->GetSpreadUID(), UseDefaultIID());
-            UID page = spread ? spread->GetPageAt(middle) : kInvalidUID;
-            if (!page.IsValid()) page = layout->GetOwnerPageRef(UIDRef(fDB, parcel->GetFrameUID())).GetUID();
+            const UID page = LayoutUtils::GetPageOf(parcel);
             if (auto found = fPages.find(page.Get()); found != fPages.end()) {
                 f->page = found->second;
                 return;

@@ -176,11 +176,9 @@ public:
     int32 Of(const ITextModel* model, TextIndex index) {
         if (model == fLastModel && index >= fLastRange.Start() && index < fLastRange.End()) return fLastPage;
         InterfacePtr<IParcel> parcel(LayoutUtils::QueryParcelContaining(model, index));
-        Utils<ILayoutUtils> lu;
-        if (!parcel || !lu) return -1;
-        const UIDRef page = lu->GetOwnerPageRef(UIDRef(fDB, parcel->GetFrameUID()));
-        auto found = fNumbers.find(page.GetUID().Get());
-        const int32 number = page.IsValid() && found != fNumbers.end() ? found->second : -1;
+        if (!parcel) return -1;
+        auto found = fNumbers.find(LayoutUtils::GetPageOf(parcel).Get());
+        const int32 number = found != fNumbers.end() ? found->second : -1;
         InterfacePtr<ITextParcelList> list(parcel->QueryParcelList());
         fLastModel = model;
         fLastRange = list ? list->GetParcelTextRange(parcel->GetParcelKey()) : RangeData();

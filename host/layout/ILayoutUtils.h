@@ -68,6 +68,9 @@ IWaxStrand* QueryWaxStrand(const ITextModel* model);
 IParcel* QueryParcelContaining(const ITextModel* model, TextIndex index);
 // The story (text model UID) of a text frame, column or frame list; kInvalidUID when none.
 UID GetStoryOf(const IPMUnknown* layoutObject);
+// The page that shows a parcel: the page under its middle, since a frame across the spine of facing pages has
+// columns on both pages; the frame's page for a parcel off every page; kInvalidUID when neither is known.
+UID GetPageOf(const IParcel* parcel);
 }  // namespace LayoutUtils
 
 namespace LayoutCmdUtils {

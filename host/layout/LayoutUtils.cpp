@@ -241,6 +241,18 @@ UID GetStoryOf(const IPMUnknown* obj) {
     return kInvalidUID;
 }
 
+UID GetPageOf(const IParcel* parcel) {
+    IDataBase* db = ::GetDataBase(parcel);
+    if (!parcel || !db) return kInvalidUID;
+    const PMRect bounds = parcel->GetBounds();
+    const PMPoint middle = parcel->GetInnerToSpread().Transform(
+        PMPoint((bounds.Left() + bounds.Right()) / 2, (bounds.Top() + bounds.Bottom()) / 2));
+    InterfacePtr<ISpread> spread(db, parcel->GetSpreadUID(), UseDefaultIID());
+    if (const UID page = spread ? spread->GetPageAt(middle) : kInvalidUID; page.IsValid()) return page;
+    Utils<ILayoutUtils> layout;
+    return layout ? layout->GetOwnerPageRef(UIDRef(db, parcel->GetFrameUID())).GetUID() : kInvalidUID;
+}
+
 }  // namespace LayoutUtils
 
 namespace LayoutCmdUtils {

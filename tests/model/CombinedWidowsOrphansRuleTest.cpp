@@ -127,4 +127,37 @@ TEST_F(CombinedWidowsOrphansRule, SwitchedOffItReportsNothing) {
     EXPECT_EQ(found, PMString("untouched")) << "nothing written while widows and orphans are off";
 }
 
+// Facing pages of 101 pt and a frame of two ten-character columns, three lines deep, whose gutter holds the
+// spine: its first column is on page 1, its second on page 2. A paragraph that breaks between the columns breaks
+// at a page, as it would between two frames on the two pages.
+std::string AcrossTheSpine(const std::string& paragraphs, bool oneFrame) {
+    const std::string frames =
+        oneFrame ? R"([{"page": 1, "bounds": [20, 20, 162, 40], "columns": 2, "gutter": 40, "story": "s"}])"
+                 : R"([{"page": 1, "bounds": [20, 20, 61, 40], "story": "s"},
+                      {"page": 2, "bounds": [20, 20, 61, 40], "story": "s"}])";
+    return MonoBook(R"("pages": 2, "pagesPerSpread": 2, "frames": )" + frames + R"(, "stories": {"s": [)" +
+                    paragraphs + "]}");
+}
+
+TEST_F(CombinedWidowsOrphansRule, ABreakBetweenTheColumnsOfAFrameAcrossTheSpineIsAPageBreak) {
+    const struct {
+        const char* paragraphs;
+        int32 split;
+        const char* found;
+    } cases[] = {
+        {R"("line", "line", "aaaaaaaaa bbbbbbbbb ccccccccc")", 2, kOrphanedLine},
+        {R"("aaaaaaaaa bbbbbbbbb ccccccccc ddddddddd eeeeeeeee")", 0, kWidowedLines},
+    };
+    for (const auto& c : cases) {
+        for (const bool oneFrame : {false, true}) {
+            SCOPED_TRACE(std::string(c.found) + (oneFrame ? ", one frame" : ", two frames"));
+            Load(AcrossTheSpine(c.paragraphs, oneFrame));
+            auto rule = NewRule(kPellixRuleFixParagraphWidowsOrphansBoss);
+            const Answer answer = Ask(rule, ParagraphRange(ParagraphStart(c.split)));
+            EXPECT_FALSE(answer.fixed);
+            EXPECT_EQ(answer.found, c.found);
+        }
+    }
+}
+
 }  // namespace

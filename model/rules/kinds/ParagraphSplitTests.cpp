@@ -14,14 +14,6 @@
 namespace corvane::model {
 namespace {
 
-// The page that shows a parcel; kInvalidUID when it cannot be told.
-UID PageOf(const IParcel* parcel) {
-    Utils<ILayoutUtils> layout;
-    InterfacePtr<IHierarchy> frame(::GetDataBase(parcel), parcel ? parcel->GetFrameUID() : kInvalidUID,
-                                   UseDefaultIID());
-    return layout && frame ? layout->GetOwnerPageUID(frame) : kInvalidUID;
-}
-
 // The paragraph's lines in the column of its first line (orphan) or of its last line (widow), however many
 // columns it runs over, and the column of the paragraph's next line beyond them (invalid when there is
 // none composed).
@@ -69,14 +61,14 @@ LoneLines FindLoneLines(const Host::TextRange& range, bool16 orphan) {
     InterfacePtr<IParcel> first(parcels->QueryParcel(firstKey)), last(parcels->QueryParcel(lastKey));
     InterfacePtr<IWaxStrand> wax(textParcels->QueryWaxStrand());
     if (!first || !last || !wax || firstKey == lastKey) return {};
-    if (!PageOf(last).IsValid()) return {};
+    if (!LayoutUtils::GetPageOf(last).IsValid()) return {};
     std::unique_ptr<IWaxIterator> lines = wax->NewWaxIterator();
     if (!lines) return {};
     const LinesAlone alone = CountLinesAlone(*lines, range.GetRange(), orphan != 0);
     if (alone.count < 1 || alone.count > 2) return {};
     // Whether a page break parts the lines alone from the paragraph's next line beyond them.
     InterfacePtr<IParcel> beyond(alone.beyond.IsValid() ? parcels->QueryParcel(alone.beyond) : nullptr);
-    const bool pageBreak = beyond && PageOf(beyond) != PageOf(orphan ? first : last);
+    const bool pageBreak = beyond && LayoutUtils::GetPageOf(beyond) != LayoutUtils::GetPageOf(orphan ? first : last);
     // Two lines alone count only across a page break, and not while the story is overset.
     if (alone.count == 2 && (!pageBreak || textParcels->IsOverset())) return {};
     return {alone.count, pageBreak};
