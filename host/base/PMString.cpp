@@ -23,19 +23,28 @@ int32 PMString::CharCount() const {
 
 void PMString::SetKey(std::string_view key) {
     fText = key;
-    fKey = key;
+    fKey.clear();
+    fKeyIsText = true;
     fTranslatable = true;
     fTranslated = false;
 }
 
 void PMString::Translate() {
     if (!fTranslatable || fTranslated) return;
-    if (fKey.empty()) fKey = fText;
+    if (fKeyIsText) {
+        fKey.swap(fText);
+        fKeyIsText = false;
+    } else if (fKey.empty()) {
+        fKey = fText;
+    }
     fText = StringTables::Translate(fKey);
     fTranslated = true;
 }
 
-void PMString::AppendNumber(int32 n) { fText += std::to_string(n); }
+void PMString::AppendNumber(int32 n) {
+    KeepKey();
+    fText += std::to_string(n);
+}
 
 void PMString::AppendNumber(PMReal r, int16 precision, bool keepTrailingZeros, bool dropPointWhenWhole) {
     if (precision < 0) precision = 0;
@@ -50,10 +59,14 @@ void PMString::AppendNumber(PMReal r, int16 precision, bool keepTrailingZeros, b
         }
     }
     if (s == "-0") s = "0";
+    KeepKey();
     fText += s;
 }
 
-void PMString::AppendW(char32_t c) { Utf8::Append(fText, c); }
+void PMString::AppendW(char32_t c) {
+    KeepKey();
+    Utf8::Append(fText, c);
+}
 
 int32 PMString::IndexOfString(std::string_view s, int32 from) const {
     if (from < 0 || static_cast<size_t>(from) > fText.size()) return -1;
