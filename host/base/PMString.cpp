@@ -99,22 +99,31 @@ void ReplaceStringParameters(PMString* s, const PMString& p1, const PMString& p2
                              const PMString& p4) {
     if (!s) return;
     const PMString* params[] = {&p1, &p2, &p3, &p4};
-    std::string in = s->GetString();
-    std::string out;
-    out.reserve(in.size());
+    // Read in place: `s` (which may also be a parameter) changes only once the result is complete.
+    const std::string& in = s->GetString();
+    auto marker = [&in](size_t i) {
+        return in[i] == '^' && i + 1 < in.size() && in[i + 1] >= '1' && in[i + 1] <= '4' ? in[i + 1] - '1' : -1;
+    };
+    size_t length = 0;
     for (size_t i = 0; i < in.size(); ++i) {
-        if (in[i] == '^' && i + 1 < in.size() && in[i + 1] >= '1' && in[i + 1] <= '4') {
-            int k = in[i + 1] - '1';
+        const int k = marker(i);
+        length += k < 0 ? 1 : params[k]->GetString().size();
+        if (k >= 0) ++i;
+    }
+    std::string out;
+    out.reserve(length);
+    for (size_t i = 0; i < in.size(); ++i) {
+        const int k = marker(i);
+        if (k < 0) {
+            out += in[i];
+        } else {
             out += params[k]->GetString();
             ++i;
-        } else {
-            out += in[i];
         }
     }
-    bool translated = s->IsTranslated();
-    bool16 translatable = s->IsTranslatable();
-    s->SetString(out);
-    s->SetTranslatable(translatable);
-    if (translated) s->SetTranslated();
+    PMString replaced(std::move(out));
+    replaced.SetTranslatable(s->IsTranslatable());
+    if (s->IsTranslated()) replaced.SetTranslated();
+    *s = std::move(replaced);
 }
 }  // namespace StringUtils

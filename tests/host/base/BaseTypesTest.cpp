@@ -57,6 +57,9 @@ TEST(PMStringTest, ParametersKeysAndTranslation) {
     StringUtils::ReplaceStringParameters(&s, "Ann", "3");
     EXPECT_EQ(s.GetString(), "Hello Ann, you have 3 Ann");
     EXPECT_TRUE(s.IsTranslated());
+    PMString twice("[^1]");
+    StringUtils::ReplaceStringParameters(&twice, twice, twice);  // a parameter may be the string itself
+    EXPECT_EQ(twice.GetString(), "[[^1]]");
 
     PMString unknown;
     unknown.SetKey("0x7F0000kMissingKey");
