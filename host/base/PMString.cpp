@@ -23,19 +23,28 @@ int32 PMString::CharCount() const {
 
 void PMString::SetKey(std::string_view key) {
     fText = key;
-    fKey = key;
+    fKey.clear();
+    fKeyIsText = true;
     fTranslatable = true;
     fTranslated = false;
 }
 
 void PMString::Translate() {
     if (!fTranslatable || fTranslated) return;
-    if (fKey.empty()) fKey = fText;
+    if (fKeyIsText) {
+        fKey.swap(fText);
+        fKeyIsText = false;
+    } else if (fKey.empty()) {
+        fKey = fText;
+    }
     fText = StringTables::Translate(fKey);
     fTranslated = true;
 }
 
-void PMString::AppendNumber(int32 n) { fText += std::to_string(n); }
+void PMString::AppendNumber(int32 n) {
+    KeepKey();
+    fText += std::to_string(n);
+}
 
 void PMString::AppendNumber(PMReal r, int16 precision, bool keepTrailingZeros, bool dropPointWhenWhole) {
     if (precision < 0) precision = 0;
@@ -50,10 +59,14 @@ void PMString::AppendNumber(PMReal r, int16 precision, bool keepTrailingZeros, b
         }
     }
     if (s == "-0") s = "0";
+    KeepKey();
     fText += s;
 }
 
-void PMString::AppendW(char32_t c) { Utf8::Append(fText, c); }
+void PMString::AppendW(char32_t c) {
+    KeepKey();
+    Utf8::Append(fText, c);
+}
 
 int32 PMString::IndexOfString(std::string_view s, int32 from) const {
     if (from < 0 || static_cast<size_t>(from) > fText.size()) return -1;
@@ -86,22 +99,31 @@ void ReplaceStringParameters(PMString* s, const PMString& p1, const PMString& p2
                              const PMString& p4) {
     if (!s) return;
     const PMString* params[] = {&p1, &p2, &p3, &p4};
-    std::string in = s->GetString();
-    std::string out;
-    out.reserve(in.size());
+    // Read in place: `s` (which may also be a parameter) changes only once the result is complete.
+    const std::string& in = s->GetString();
+    auto marker = [&in](size_t i) {
+        return in[i] == '^' && i + 1 < in.size() && in[i + 1] >= '1' && in[i + 1] <= '4' ? in[i + 1] - '1' : -1;
+    };
+    size_t length = 0;
     for (size_t i = 0; i < in.size(); ++i) {
-        if (in[i] == '^' && i + 1 < in.size() && in[i + 1] >= '1' && in[i + 1] <= '4') {
-            int k = in[i + 1] - '1';
+        const int k = marker(i);
+        length += k < 0 ? 1 : params[k]->GetString().size();
+        if (k >= 0) ++i;
+    }
+    std::string out;
+    out.reserve(length);
+    for (size_t i = 0; i < in.size(); ++i) {
+        const int k = marker(i);
+        if (k < 0) {
+            out += in[i];
+        } else {
             out += params[k]->GetString();
             ++i;
-        } else {
-            out += in[i];
         }
     }
-    bool translated = s->IsTranslated();
-    bool16 translatable = s->IsTranslatable();
-    s->SetString(out);
-    s->SetTranslatable(translatable);
-    if (translated) s->SetTranslated();
+    PMString replaced(std::move(out));
+    replaced.SetTranslatable(s->IsTranslatable());
+    if (s->IsTranslated()) replaced.SetTranslated();
+    *s = std::move(replaced);
 }
 }  // namespace StringUtils

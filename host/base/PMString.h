@@ -30,6 +30,7 @@ public:
     bool empty() const { return fText.empty(); }
     bool IsEmpty() const { return fText.empty(); }
     void clear() {
+        KeepKey();
         fText.clear();
         fTranslated = false;
     }
@@ -39,7 +40,7 @@ public:
     void SetKey(std::string_view key);
     // The localisation key this string was made from (the text itself when it was never a key).
     const std::string& GetKey() const { return fKey.empty() ? fText : fKey; }
-    bool HasKey() const { return !fKey.empty(); }
+    bool HasKey() const { return fKeyIsText ? !fText.empty() : !fKey.empty(); }
 
     void SetTranslatable(bool16 t) { fTranslatable = t != 0; }
     bool16 IsTranslatable() const { return fTranslatable; }
@@ -51,18 +52,34 @@ public:
     void SetString(std::string_view s) {
         fText = s;
         fKey.clear();
+        fKeyIsText = false;
     }
-    void Append(const PMString& s) { fText += s.fText; }
-    void Append(std::string_view s) { fText += s; }
-    void Append(const char* s) { fText += s; }
+    void Append(const PMString& s) {
+        KeepKey();
+        fText += s.fText;
+    }
+    void Append(std::string_view s) {
+        KeepKey();
+        fText += s;
+    }
+    void Append(const char* s) {
+        KeepKey();
+        fText += s;
+    }
     // Appends a whole number.
     void AppendNumber(int32 n);
     // Appends a real with the given number of decimals; trailing zeros after the point are kept only when
     // `keepTrailingZeros` is set.
     void AppendNumber(PMReal r, int16 precision, bool keepTrailingZeros = false, bool dropPointWhenWhole = true);
     void AppendW(char32_t c);
-    void Insert(std::string_view s, int32 atByte = 0) { fText.insert(static_cast<size_t>(atByte), s); }
-    void Remove(int32 atByte, int32 count) { fText.erase(static_cast<size_t>(atByte), static_cast<size_t>(count)); }
+    void Insert(std::string_view s, int32 atByte = 0) {
+        KeepKey();
+        fText.insert(static_cast<size_t>(atByte), s);
+    }
+    void Remove(int32 atByte, int32 count) {
+        KeepKey();
+        fText.erase(static_cast<size_t>(atByte), static_cast<size_t>(count));
+    }
     int32 IndexOfString(std::string_view s, int32 from = 0) const;
     PMString Substring(int32 atByte, int32 count = -1) const;
     // Whole-number value of the text; `ok` tells whether the whole text parsed.
@@ -90,10 +107,19 @@ public:
     friend std::ostream& operator<<(std::ostream& os, const PMString& s);  // base/Printing.cpp
 
 private:
+    // Before the text of a string made from a key changes, the key gets its own copy.
+    void KeepKey() {
+        if (!fKeyIsText) return;
+        fKey = fText;
+        fKeyIsText = false;
+    }
+
     std::string fText;
-    std::string fKey;
+    std::string fKey;  // empty while fKeyIsText
     bool fTranslatable = true;
     bool fTranslated = false;
+    // Set by SetKey: the text is the key, held once (most keys are translated at once, the text replaced).
+    bool fKeyIsText = false;
 };
 
 namespace StringUtils {

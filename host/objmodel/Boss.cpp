@@ -3,35 +3,41 @@
 #include "ObjectModel.h"
 
 #include <algorithm>
+#include <new>
 
 Boss* Boss::Create(ClassID cls, IDataBase* db, UID uid) {
     const std::vector<InterfaceImpl>* list = ObjectModel::GetInterfaces(cls);
     if (!list) return nullptr;
-    Boss* boss = new Boss();
+    static_assert(sizeof(Boss) % alignof(Entry) == 0);
+    // One allocation holds the object and room for an entry per interface of its class.
+    Boss* boss = new (::operator new(sizeof(Boss) + list->size() * sizeof(Entry))) Boss();
     boss->fClass = cls;
     boss->fDataBase = db;
     boss->fUID = uid;
-    boss->fEntries.reserve(list->size());
     for (const InterfaceImpl& e : *list) {
         const ImplementationFactory* f = ObjectModel::GetFactory(e.impl);
         // An interface whose implementation is not registered (its plug-in is missing) is simply absent.
         if (!f) continue;
-        boss->fEntries.push_back(Entry{e.iid, e.impl, f, nullptr});
+        new (boss->Entries() + boss->fEntryCount++) Entry{e.iid, e.impl, f, nullptr};
     }
     // Implementations are created after the entry table is complete, so a constructor may query siblings.
-    for (Entry& e : boss->fEntries) e.impl = e.factory->create(boss);
+    for (size_t i = 0; i < boss->fEntryCount; ++i) {
+        Entry& e = boss->Entries()[i];
+        e.impl = e.factory->create(boss);
+    }
     return boss;
 }
 
 Boss::~Boss() = default;
 
 void Boss::Destroy() {
-    // Destroy in reverse order of creation; entries are cleared first so late queries answer nil.
-    std::vector<Entry> entries;
-    entries.swap(fEntries);
-    for (auto it = entries.rbegin(); it != entries.rend(); ++it)
-        if (it->impl) it->factory->destroy(it->impl);
-    delete this;
+    // Destroy in reverse order of creation; the entries are hidden first so late queries answer nil.
+    const size_t count = fEntryCount;
+    fEntryCount = 0;
+    for (size_t i = count; i-- > 0;)
+        if (const Entry& e = Entries()[i]; e.impl) e.factory->destroy(e.impl);
+    this->~Boss();
+    ::operator delete(static_cast<void*>(this));
 }
 
 void Boss::Detach() {
@@ -43,7 +49,7 @@ void Boss::Detach() {
 
 IPMUnknown* Boss::FindImpl(PMIID iid) const {
     if (iid == IID_IUNKNOWN) return const_cast<Boss*>(this);
-    for (const Entry& e : fEntries)
+    for (const Entry& e : GetEntries())
         if (e.iid == iid) return e.impl;
     return nullptr;
 }
@@ -62,6 +68,6 @@ void Boss::Release() const {
 }
 
 bool Boss::IsPersistent() const {
-    return std::any_of(fEntries.begin(), fEntries.end(),
-                       [](const Entry& e) { return e.factory->readWrite != nullptr; });
+    const std::span<const Entry> entries = GetEntries();
+    return std::any_of(entries.begin(), entries.end(), [](const Entry& e) { return e.factory->readWrite != nullptr; });
 }

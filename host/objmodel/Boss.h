@@ -3,7 +3,7 @@
 
 #include "CPMUnknown.h"
 
-#include <vector>
+#include <span>
 
 class IPMStream;
 
@@ -25,7 +25,7 @@ public:
     IDataBase* GetDataBase() const { return fDataBase; }
     UID GetUID() const { return fUID; }
     int32 GetRefCount() const { return fRefCount; }
-    const std::vector<Entry>& GetEntries() const { return fEntries; }
+    std::span<const Entry> GetEntries() const { return {Entries(), fEntryCount}; }
     // The implementation answering `iid` without adding a reference (nil when none).
     IPMUnknown* FindImpl(PMIID iid) const;
     bool IsPersistent() const;
@@ -39,11 +39,13 @@ public:
 private:
     Boss() = default;
     ~Boss() override;
+    // The entries are stored right after the object, in the same allocation.
+    Entry* Entries() const { return reinterpret_cast<Entry*>(const_cast<Boss*>(this) + 1); }
 
     ClassID fClass;
     IDataBase* fDataBase = nullptr;
     UID fUID;
     mutable int32 fRefCount = 0;
     bool fDetached = false;
-    std::vector<Entry> fEntries;
+    size_t fEntryCount = 0;
 };

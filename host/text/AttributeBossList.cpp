@@ -62,24 +62,26 @@ void AttributeBossList::AppendAttribute(const IPMUnknown* attr) {
 
 bool AttributeBossList::ClearOverride(ClassID cls) {
     bool found = false;
-    std::vector<const IPMUnknown*> kept;
-    kept.reserve(fItems.size());
+    auto kept = fItems.begin();
     for (const IPMUnknown* p : fItems) {
         if (::GetClass(p) == cls) {
             p->Release();
             found = true;
         } else {
-            kept.push_back(p);
+            *kept++ = p;
         }
     }
-    fItems.swap(kept);
+    fItems.erase(kept, fItems.end());
     return found;
 }
 
 void AttributeBossList::Clear() {
+    // Taken out before the releases, which may destroy objects; the room is kept for the next use.
     std::vector<const IPMUnknown*> items;
     items.swap(fItems);
     for (const IPMUnknown* p : items) p->Release();
+    items.clear();
+    if (fItems.empty()) fItems.swap(items);
 }
 
 bool operator==(const AttributeBossList& a, const AttributeBossList& b) {

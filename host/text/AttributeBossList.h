@@ -9,6 +9,7 @@
 
 #include "objmodel/IPMUnknown.h"
 
+#include <algorithm>
 #include <vector>
 
 class AttributeBossList {
@@ -39,6 +40,8 @@ public:
     // Removes every attribute of class `cls`; false when there was none.
     bool ClearOverride(ClassID cls);
     void Clear();
+    // Makes room for `count` attributes in all.
+    void Reserve(int32 count) { fItems.reserve(static_cast<size_t>(std::max(count, 0))); }
 
     // Same classes in the same order with equal values (TextAttr::AreEqual).
     friend bool operator==(const AttributeBossList& a, const AttributeBossList& b);

@@ -96,7 +96,10 @@ struct TextAttributeRunIterator::Impl {
     size_t rangeIndex = 0;
     TextIndex runStart = -1, runEnd = -1;
     std::vector<const IPMUnknown*> values;
-    AttributeBossList list;
+    std::vector<const IPMUnknown*> following;  // Load's values of the stretches after the run's first one
+    // The run's values as a list, made when first asked for (most walkers read values by index only).
+    mutable AttributeBossList list;
+    mutable bool listMade = false;
     bool valid = false;
 
     // The resolved values at `pos` and the end of the stretch over which they cannot change (the nearer end
@@ -109,6 +112,7 @@ struct TextAttributeRunIterator::Impl {
         const AttrListPtr& chars = d.Chars().Value(co);
         const ParaVal& para = d.Paras().Value(po);
         out.clear();
+        out.reserve(classes.size());
         for (ClassID cls : classes) out.push_back(core->Resolver().Resolve(cls, chars, para));
         return std::min(cs + d.Chars().Length(co), ps + d.Paras().Length(po));
     }
@@ -124,38 +128,91 @@ struct TextAttributeRunIterator::Impl {
         const TextIndex end = ranges[rangeIndex].second;
         runStart = pos;
         TextIndex next = std::min(end, ValuesAt(pos, values));
-        std::vector<const IPMUnknown*> other;
         while (next < end) {
-            TextIndex stretch = ValuesAt(next, other);
-            if (!Same(values, other)) break;
+            TextIndex stretch = ValuesAt(next, following);
+            if (!Same(values, following)) break;
             next = std::min(end, stretch);
         }
         runEnd = next;
-        list.Clear();
-        for (const IPMUnknown* v : values) list.AppendAttribute(v);
+        listMade = false;
         valid = true;
+    }
+
+    const AttributeBossList& List() const {
+        if (!listMade) {
+            list.Clear();
+            for (const IPMUnknown* v : values) list.AppendAttribute(v);
+            listMade = true;
+        }
+        return list;
     }
 
     void Seek() {
         valid = false;
         while (rangeIndex < ranges.size() && ranges[rangeIndex].first >= ranges[rangeIndex].second) ++rangeIndex;
-        if (rangeIndex < ranges.size())
+        if (rangeIndex < ranges.size()) {
             Load(ranges[rangeIndex].first);
-        else
-            list.Clear();
+        } else {
+            values.clear();
+            listMade = false;
+        }
     }
 
-    void Init(const IPMUnknown* m, std::vector<std::pair<TextIndex, TextIndex>> r) {
+    // Starts the walk over `ranges` of story `m`.
+    void Init(const IPMUnknown* m) {
         core = GetStoryCore(m);
-        if (!core || !core->Alive()) return;
+        if (!core || !core->Alive()) {
+            ranges.clear();
+            return;
+        }
         model.reset(static_cast<ITextModel*>(m->QueryInterface(IID_ITEXTMODEL)));
         const TextIndex total = core->data.Length();
-        for (auto& [s, e] : r) {
+        for (auto& [s, e] : ranges) {
             s = std::clamp(s, 0, total);
             e = std::clamp(e, s, total);
         }
-        ranges = std::move(r);
         Seek();
+    }
+
+    // Walks are made by the ten thousand while composing: the state of finished ones is kept, with the room
+    // its buffers have, for the next ones. Nothing of a finished walk is kept but that room.
+    static constexpr size_t kSpares = 16;
+
+    static std::vector<std::unique_ptr<Impl>>& Spares() {
+        static auto& spares = *new std::vector<std::unique_ptr<Impl>>;  // used by iterators destroyed at exit
+        return spares;
+    }
+
+    static std::unique_ptr<Impl> Take() {
+        auto& spares = Spares();
+        if (spares.empty()) return std::make_unique<Impl>();
+        std::unique_ptr<Impl> impl = std::move(spares.back());
+        spares.pop_back();
+        return impl;
+    }
+
+    static void GiveBack(std::unique_ptr<Impl> impl) {
+        if (!impl) return;
+        impl->Reset();
+        auto& spares = Spares();
+        if (spares.size() >= kSpares) return;
+        spares.reserve(kSpares);
+        spares.push_back(std::move(impl));
+    }
+
+    // The state of a new iterator, keeping the buffers' room.
+    void Reset() {
+        core.reset();
+        model.reset();
+        ranges.clear();
+        classes.clear();
+        rangeIndex = 0;
+        runStart = runEnd = -1;
+        values.clear();
+        following.clear();
+        list.Clear();
+        listMade = false;
+        valid = false;
     }
 };
 
@@ -167,24 +224,26 @@ TextAttributeRunIterator::TextAttributeRunIterator(K2Vector<Host::TextRange>::co
                                                    K2Vector<Host::TextRange>::const_iterator rangesEnd,
                                                    K2Vector<ClassID>::const_iterator classesBegin,
                                                    K2Vector<ClassID>::const_iterator classesEnd)
-    : fImpl(std::make_unique<Impl>()) {
+    : fImpl(Impl::Take()) {
     fImpl->classes.assign(classesBegin, classesEnd);
     if (rangesBegin == rangesEnd) return;
     const IPMUnknown* model = rangesBegin->GetModel();
-    std::vector<std::pair<TextIndex, TextIndex>> r;
     for (auto it = rangesBegin; it != rangesEnd; ++it)
-        if (it->GetModel() == model && it->IsValid()) r.emplace_back(it->Start(), it->End());
-    fImpl->Init(model, std::move(r));
+        if (it->GetModel() == model && it->IsValid()) fImpl->ranges.emplace_back(it->Start(), it->End());
+    fImpl->Init(model);
 }
 
 TextAttributeRunIterator::TextAttributeRunIterator(const ITextModel* model, TextIndex start, TextIndex end,
                                                    const K2Vector<ClassID>& classes)
-    : fImpl(std::make_unique<Impl>()) {
+    : fImpl(Impl::Take()) {
     fImpl->classes.assign(classes.begin(), classes.end());
-    if (model && start >= 0) fImpl->Init(model, {{start, end}});
+    if (model && start >= 0) {
+        fImpl->ranges.emplace_back(start, end);
+        fImpl->Init(model);
+    }
 }
 
-TextAttributeRunIterator::~TextAttributeRunIterator() = default;
+TextAttributeRunIterator::~TextAttributeRunIterator() { Impl::GiveBack(std::move(fImpl)); }
 TextAttributeRunIterator::TextAttributeRunIterator(TextAttributeRunIterator&&) noexcept = default;
 TextAttributeRunIterator& TextAttributeRunIterator::operator=(TextAttributeRunIterator&&) noexcept = default;
 
@@ -205,8 +264,8 @@ TextAttributeRunIterator& TextAttributeRunIterator::operator++() {
     return *this;
 }
 
-const AttributeBossList* TextAttributeRunIterator::operator->() const { return &fImpl->list; }
-const AttributeBossList& TextAttributeRunIterator::operator*() const { return fImpl->list; }
+const AttributeBossList* TextAttributeRunIterator::operator->() const { return &fImpl->List(); }
+const AttributeBossList& TextAttributeRunIterator::operator*() const { return fImpl->List(); }
 
 const IPMUnknown* TextAttributeRunIterator::GetAttribute(int32 classIndex) const {
     if (!*this || classIndex < 0 || static_cast<size_t>(classIndex) >= fImpl->values.size()) return nullptr;

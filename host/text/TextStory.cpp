@@ -11,8 +11,9 @@
 #include "text/ITextAttr.h"
 #include "text/StoryJournal.h"
 
+#include <boost/make_shared.hpp>
+
 #include <algorithm>
-#include <map>
 
 namespace host::text {
 
@@ -55,11 +56,23 @@ AttrListPtr Filtered(const AttrListPtr& list, Keep&& keep) {
 // `base` with `attrs` applied (replacing the same classes; of several objects of one class in `attrs` the
 // last), sorted by class.
 AttrListPtr Merged(const AttrListPtr& base, const AttributeBossList& attrs) {
-    std::map<ClassID, const IPMUnknown*> items;
-    for (int32 i = 0; i < base->CountBosses(); ++i) items[base->GetClassN(i)] = base->GetBossN(i);
-    for (int32 i = 0; i < attrs.CountBosses(); ++i) items[attrs.GetClassN(i)] = attrs.GetBossN(i);
+    std::vector<std::pair<ClassID, const IPMUnknown*>> items;  // sorted by class
+    items.reserve(static_cast<size_t>(base->CountBosses() + attrs.CountBosses()));
+    auto put = [&items](const IPMUnknown* a) {
+        const ClassID cls = ::GetClass(a);
+        auto at =
+            std::lower_bound(items.begin(), items.end(), cls,
+                             [](const std::pair<ClassID, const IPMUnknown*>& e, ClassID c) { return e.first < c; });
+        if (at != items.end() && at->first == cls)
+            at->second = a;
+        else
+            items.emplace(at, cls, a);
+    };
+    for (int32 i = 0; i < base->CountBosses(); ++i) put(base->GetBossN(i));
+    for (int32 i = 0; i < attrs.CountBosses(); ++i) put(attrs.GetBossN(i));
     if (items.empty()) return EmptyAttrList();
-    auto out = boost::shared_ptr<AttributeBossList>(new AttributeBossList());
+    auto out = boost::make_shared<AttributeBossList>();
+    out->Reserve(static_cast<int32>(items.size()));
     for (const auto& [cls, a] : items) out->AppendAttribute(a);
     return out;
 }

@@ -57,6 +57,9 @@ TEST(PMStringTest, ParametersKeysAndTranslation) {
     StringUtils::ReplaceStringParameters(&s, "Ann", "3");
     EXPECT_EQ(s.GetString(), "Hello Ann, you have 3 Ann");
     EXPECT_TRUE(s.IsTranslated());
+    PMString twice("[^1]");
+    StringUtils::ReplaceStringParameters(&twice, twice, twice);  // a parameter may be the string itself
+    EXPECT_EQ(twice.GetString(), "[[^1]]");
 
     PMString unknown;
     unknown.SetKey("0x7F0000kMissingKey");
@@ -68,6 +71,48 @@ TEST(PMStringTest, ParametersKeysAndTranslation) {
 
     EXPECT_TRUE(PMString("a") < PMString("b"));
     EXPECT_NE(PMString("Abc"), PMString("abc"));  // case-sensitive
+}
+
+// Whatever changes the text of a string made from a key, the key it was made from stays, and translating
+// it afterwards looks up the key, not the changed text.
+TEST(PMStringTest, TheKeyOutlivesEditsOfItsText) {
+    static const StringTableEntry kTable[] = {{"0x7F0000kEditedKey", "Edited"}};
+    int owner = 0;
+    StringTables::Add(kTable, 1, &owner);
+    struct Case {
+        const char* name;
+        void (*edit)(PMString&);
+        const char* text;
+    };
+    const Case cases[] = {
+        {"append", [](PMString& s) { s.Append("!"); }, "0x7F0000kEditedKey!"},
+        {"append_number", [](PMString& s) { s.AppendNumber(7); }, "0x7F0000kEditedKey7"},
+        {"append_real", [](PMString& s) { s.AppendNumber(PMReal(1.5), 1); }, "0x7F0000kEditedKey1.5"},
+        {"append_char", [](PMString& s) { s.AppendW(U'x'); }, "0x7F0000kEditedKeyx"},
+        {"append_itself", [](PMString& s) { s += s; }, "0x7F0000kEditedKey0x7F0000kEditedKey"},
+        {"insert", [](PMString& s) { s.Insert(">"); }, ">0x7F0000kEditedKey"},
+        {"remove", [](PMString& s) { s.Remove(0, 8); }, "kEditedKey"},
+        {"clear", [](PMString& s) { s.clear(); }, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PMString s;
+        s.SetKey("0x7F0000kEditedKey");
+        EXPECT_TRUE(s.HasKey());
+        c.edit(s);
+        EXPECT_EQ(s.GetString(), c.text);
+        EXPECT_EQ(s.GetKey(), "0x7F0000kEditedKey");
+        PMString copy = s;
+        copy.Translate();
+        EXPECT_EQ(copy.GetString(), "Edited");
+        EXPECT_EQ(copy.GetKey(), "0x7F0000kEditedKey");
+    }
+    PMString replaced;
+    replaced.SetKey("0x7F0000kEditedKey");
+    replaced.SetString("plain");
+    EXPECT_FALSE(replaced.HasKey());
+    EXPECT_EQ(replaced.GetKey(), "plain");
+    StringTables::RemoveOwner(&owner);
 }
 
 TEST(ScriptDataTest, NumbersReadAcrossKindsOnlyWhenNothingIsLost) {
