@@ -133,23 +133,7 @@ private:
         if (fScanner->QueryAttributesInRange(r.Start(), r.End(), {fTrackerClass}, &found) != 1) return;
         InterfacePtr<IPellixChangesTracker> old(
             static_cast<IPellixChangesTracker*>(found.QueryBossN(0, IID_IPELLIXCHANGESTRACKER)));
-        if (!old) return;
-        for (ChangesType type : {IPellixChangesTracker::kRuleFixChanges, IPellixChangesTracker::kCopyfitChanges}) {
-            auto it = old->GetIterator(type);
-            while (it->HasNext()) {
-                ClassID attr;
-                PMReal delta;
-                it->Next(&attr, &delta);
-                piece.tracker->IncrementAttributeChange(attr, delta, type);
-            }
-            for (const IPellixChangesTracker::LayoutChange& entry : old->GetLayoutChanges(type))
-                piece.tracker->IncrementLayoutChange(entry.target, entry.original, entry.delta, type,
-                                                     entry.originalBottom);
-        }
-        for (ClassID attr : old->GetOriginalAttributes()) {
-            IPellixChangesTracker::Original original;
-            if (old->GetOriginal(attr, original)) piece.tracker->SetOriginal(attr, original);
-        }
+        piece.tracker->CopyFrom(old);
     }
 
     // The value of `cls` in effect over the piece; false when the text has none.
