@@ -53,7 +53,11 @@ void AddClassesOf(const Change& change, K2Vector<ClassID>& classes) {
 // leave behind before anything is recorded.
 class PendingTracker {
 public:
-    PendingTracker(const IPellixChangesTracker* tracker, ChangesType type) : fTracker(tracker), fType(type) {}
+    // `changes`: how many changes the call makes (most add one increment, one of leading up to three).
+    PendingTracker(const IPellixChangesTracker* tracker, ChangesType type, size_t changes)
+        : fTracker(tracker), fType(type) {
+        fPending.reserve(changes + 2);
+    }
     double Get(ClassID attr) const {
         double sum = fTracker->GetAttributeChange(attr, fType).Get();
         for (const auto& [a, d] : fPending)
@@ -106,7 +110,7 @@ public:
             static_cast<IPellixChangesTracker*>(CreateObject(fTrackerClass, IID_IPELLIXCHANGESTRACKER)));
         if (!piece.tracker || !fStrandAttributes) return kFailure;
         CopyExistingTracker(piece);
-        PendingTracker pending(piece.tracker, fType);
+        PendingTracker pending(piece.tracker, fType, count);
         for (size_t i = 0; i < count; ++i)
             if (ErrorCode e = PlanChange(changes[i], piece, pending); e != kSuccess) return e;
         if (piece.attributes->IsEmpty() && piece.layout.empty() && piece.cleared.empty()) return kSuccess;
