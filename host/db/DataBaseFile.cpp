@@ -82,6 +82,35 @@ private:
     uint64 fChecksum = kChecksumBasis;
 };
 
+// The stream an implementation's data is saved through: counting, it only sums the bytes the implementation
+// writes (the frame's length goes before its data); otherwise it hands them straight to the file. So no object's
+// data, however large (a long story), is ever held whole in memory while saving.
+class SavingStream final : public IPMStream {
+public:
+    SavingStream(IDataBase* db, FileWriter* out) : fDataBase(db), fOut(out) {}
+
+    bool16 IsReading() const override { return kFalse; }
+    bool16 IsWriting() const override { return kTrue; }
+    bool16 IsSaving() const override { return kTrue; }
+    IDataBase* GetDataBase() const override { return fDataBase; }
+    void XferBytes(void* data, size_t n) override {
+        if (fOut) fOut->Append(static_cast<const uint8*>(data), n);
+        fCount += n;
+    }
+    size_t Remaining() const override { return 0; }
+    ErrorCode GetError() const override { return fError; }
+    void SetError(ErrorCode e) override {
+        if (fError == kSuccess) fError = e;
+    }
+    size_t Count() const { return fCount; }
+
+private:
+    IDataBase* fDataBase;
+    FileWriter* fOut;  // nil: counting only
+    size_t fCount = 0;
+    ErrorCode fError = kSuccess;
+};
+
 // Reads the file's structure from the file as it goes, summing the bytes on the way: every count and length is
 // checked against what is left of the file before anything is allocated or read for it, so that a file is read
 // only as far as its own structure says, and a damaged one is refused having read little of it.
@@ -211,17 +240,31 @@ bool DataBase::WriteFile(const std::string& path, const std::map<PluginID, Plugi
     out.Put(static_cast<int32>(fObjects.size()));
     for (UID uid : GetAllUIDs()) {
         const Record& r = fObjects.at(uid);
-        // The instance's data, then what it does not read, each frame written from where it lies.
-        const Image image = CaptureImage(r, /*saving*/ true);
+        // The instance's data (as CaptureImage takes it), then what it does not read, each frame written from
+        // where it lies: an implementation writes its data once to count it and once into the file.
+        const auto saved = [](const Boss::Entry& e) { return e.factory->readWrite != nullptr; };
+        const size_t written = r.boss ? std::count_if(r.boss->GetEntries().begin(), r.boss->GetEntries().end(), saved)
+                                      : 0;
         out.Put(uid.Get());
         out.Put(r.cls.Get());
-        out.Put(static_cast<int32>(image.size() + r.stored.size()));
-        for (const Image* frames : {&image, &r.stored})
-            for (const Frame& f : *frames) {
-                out.Put(f.impl.Get());
-                out.Put(static_cast<int32>(f.data.size()));
-                out.Append(f.data.data(), f.data.size());
+        out.Put(static_cast<int32>(written + r.stored.size()));
+        if (r.boss)
+            for (const Boss::Entry& e : r.boss->GetEntries()) {
+                if (!saved(e)) continue;
+                SavingStream counting(this, nullptr);
+                e.factory->readWrite(e.impl, &counting, e.implID);
+                out.Put(e.implID.Get());
+                out.Put(static_cast<int32>(counting.Count()));
+                SavingStream writing(this, &out);
+                e.factory->readWrite(e.impl, &writing, e.implID);
+                // Data that changed between the two writings would leave a damaged file: the save fails instead.
+                if (writing.Count() != counting.Count()) return false;
             }
+        for (const Frame& f : r.stored) {
+            out.Put(f.impl.Get());
+            out.Put(static_cast<int32>(f.data.size()));
+            out.Append(f.data.data(), f.data.size());
+        }
     }
     return out.Commit();
 }

@@ -1,5 +1,6 @@
 #include "MemoryStream.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace host::db {
@@ -19,6 +20,9 @@ void MemoryReadStream::XferBytes(void* data, size_t n) {
 void MemoryWriteStream::XferBytes(void* data, size_t n) {
     if (n == 0) return;
     const auto* p = static_cast<const uint8*>(data);
+    // Most data written this way is a few values (an attribute's, a small object's): room for them at once
+    // rather than growing the block with every value.
+    if (fBytes.capacity() == 0) fBytes.reserve(std::max(n, kFirstBlock));
     fBytes.insert(fBytes.end(), p, p + n);
 }
 

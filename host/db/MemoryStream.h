@@ -63,6 +63,9 @@ public:
     const std::vector<UID>& GetOwned() const { return fOwned; }
 
 private:
+    // The room made by the first transfer.
+    static constexpr size_t kFirstBlock = 32;
+
     std::vector<uint8> fBytes;
     std::vector<UID> fOwned;
     IDataBase* fDataBase;

@@ -2,15 +2,28 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <string>
+#include <string_view>
 
 namespace corvane::model {
 
 namespace {
 
+// The key as the store takes it. The rules read their options on every test of a paragraph, and the keys are
+// few: each is made once (a lookup by its text makes nothing).
+const PMString& KeyOf(const char* key) {
+    static auto* keys = new std::map<std::string, PMString, std::less<>>;  // lives as long as the program
+    const std::string_view text = key ? key : "";
+    auto it = keys->find(text);
+    if (it == keys->end()) it = keys->emplace(std::string(text), PMString(text)).first;
+    return it->second;
+}
+
 // The value stored under `key`; empty when the key is missing.
 ScriptData Stored(const IPellixRuleData* data, const char* key) {
     ScriptData value;
-    if (data) data->GetData(PMString(key), ScriptData(), value, nullptr);
+    if (data) data->GetData(KeyOf(key), ScriptData(), value, nullptr);
     return value;
 }
 

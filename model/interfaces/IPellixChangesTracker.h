@@ -104,4 +104,7 @@ public:
     virtual void ForgetOriginal(const ClassID& attribute) = 0;
     // The attributes whose originals are kept, in ascending class order.
     virtual std::vector<ClassID> GetOriginalAttributes() const = 0;
+    // Marks the tracker changed and makes its entries (of both types, layout entries and originals) exactly
+    // those of `other`; nil or this tracker itself: nothing.
+    virtual void CopyFrom(const IPellixChangesTracker* other) = 0;
 };

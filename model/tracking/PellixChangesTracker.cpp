@@ -5,10 +5,13 @@
 #include "objmodel/CPMUnknown.h"
 #include "text/TextIDs.h"
 
+#include <boost/make_shared.hpp>
+
+#include <algorithm>
 #include <cmath>
 #include <limits>
-#include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -17,12 +20,75 @@ namespace {
 // the rounding of the values they were applied to (0.0599999 is three steps of 0.02).
 constexpr double kStepTolerance = 1e-6;
 
-using ChangeMap = std::map<ClassID, PMReal>;
 using LayoutTarget = IPellixChangesTracker::LayoutTarget;
 using LayoutChange = IPellixChangesTracker::LayoutChange;
-using LayoutMap = std::map<LayoutTarget, LayoutChange>;
 using Original = IPellixChangesTracker::Original;
-using OriginalMap = std::map<ClassID, Original>;
+
+// The entries of one kind, each key once, in ascending key order. A tracker holds a few entries and there is one
+// per changed run of a story (and per undo step that changed it): one block per set, rather than a block per entry.
+template <class Key, class Value>
+class SortedEntries {
+public:
+    using Entry = std::pair<Key, Value>;
+    using const_iterator = typename std::vector<Entry>::const_iterator;
+    using iterator = typename std::vector<Entry>::iterator;
+
+    bool empty() const { return fEntries.empty(); }
+    size_t size() const { return fEntries.size(); }
+    void clear() { fEntries.clear(); }
+    iterator begin() { return fEntries.begin(); }
+    iterator end() { return fEntries.end(); }
+    const_iterator begin() const { return fEntries.begin(); }
+    const_iterator end() const { return fEntries.end(); }
+
+    // The first entry whose key comes after `key`.
+    const_iterator upper_bound(const Key& key) const {
+        return std::upper_bound(fEntries.begin(), fEntries.end(), key,
+                                [](const Key& k, const Entry& e) { return k < e.first; });
+    }
+    iterator find(const Key& key) {
+        auto it = LowerBound(key);
+        return it != fEntries.end() && !(key < it->first) ? it : fEntries.end();
+    }
+    const_iterator find(const Key& key) const {
+        auto it = std::lower_bound(fEntries.begin(), fEntries.end(), key,
+                                   [](const Entry& e, const Key& k) { return e.first < k; });
+        return it != fEntries.end() && !(key < it->first) ? it : fEntries.end();
+    }
+    // Adds the entry unless the key has one (that one stands).
+    void emplace(const Key& key, const Value& value) {
+        if (fEntries.empty()) fEntries.reserve(kFirstBlock);
+        auto it = LowerBound(key);
+        if (it != fEntries.end() && !(key < it->first)) return;
+        fEntries.insert(it, Entry{key, value});
+    }
+    // The value of `key`, added as a default value when the key has none.
+    Value& operator[](const Key& key) {
+        if (fEntries.empty()) fEntries.reserve(kFirstBlock);
+        auto it = LowerBound(key);
+        if (it != fEntries.end() && !(key < it->first)) return it->second;
+        return fEntries.insert(it, Entry{key, Value{}})->second;
+    }
+    void erase(iterator it) { fEntries.erase(it); }
+    void erase(const Key& key) {
+        if (auto it = find(key); it != fEntries.end()) fEntries.erase(it);
+    }
+
+private:
+    // Room for the entries of a typical run (a few attributes), made at once.
+    static constexpr size_t kFirstBlock = 4;
+
+    iterator LowerBound(const Key& key) {
+        return std::lower_bound(fEntries.begin(), fEntries.end(), key,
+                                [](const Entry& e, const Key& k) { return e.first < k; });
+    }
+
+    std::vector<Entry> fEntries;
+};
+
+using ChangeMap = SortedEntries<ClassID, PMReal>;
+using LayoutMap = SortedEntries<LayoutTarget, LayoutChange>;
+using OriginalMap = SortedEntries<ClassID, Original>;
 
 // The versions of the block that follows the two attribute sets in the stream: 1 holds the layout entries,
 // 2 the layout entries and then the originals. A tracker with neither writes no block, as trackers did
@@ -82,6 +148,7 @@ public:
 
     std::vector<LayoutChange> GetLayoutChanges(const PellixChangesType& type) const override {
         std::vector<LayoutChange> out;
+        out.reserve(Layout(type).size());
         for (const auto& [target, change] : Layout(type)) out.push_back(change);
         return out;
     }
@@ -118,8 +185,20 @@ public:
     }
     std::vector<ClassID> GetOriginalAttributes() const override {
         std::vector<ClassID> out;
+        out.reserve(fOriginals.size());
         for (const auto& [attribute, original] : fOriginals) out.push_back(attribute);
         return out;
+    }
+
+    void CopyFrom(const IPellixChangesTracker* other) override {
+        const auto* from = dynamic_cast<const PellixChangesTracker*>(other);
+        if (!from || from == this) return;
+        PreDirty();
+        fCopyfit = from->fCopyfit;
+        fRuleFix = from->fRuleFix;
+        fCopyfitLayout = from->fCopyfitLayout;
+        fRuleFixLayout = from->fRuleFixLayout;
+        fOriginals = from->fOriginals;
     }
 
     void ReadWrite(IPMStream* s, ImplementationID) {
@@ -315,7 +394,7 @@ private:
 };
 
 boost::shared_ptr<IPellixChangeIterator> PellixChangesTracker::GetIterator(const PellixChangesType& type) const {
-    return boost::shared_ptr<IPellixChangeIterator>(new PellixChangeIterator(this, type));
+    return boost::make_shared<PellixChangeIterator>(this, type);
 }
 
 }  // namespace

@@ -16,6 +16,8 @@
 #include "text/ITextModel.h"
 #include "text/TextAttributeRunIterator.h"
 
+#include <boost/make_shared.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -33,19 +35,29 @@ ClassID TrackerClassOf(ClassID strand) {
     return kInvalidClass;
 }
 
-// The host classes a change sets.
-K2Vector<ClassID> ClassesOf(const Change& change) {
-    if (change.IsLayout()) return {};
-    if (change.fAttribute == kTextAttrKeepLinesTogetherBoss)
-        return {kTextAttrKeepLinesTogetherBoss, kTextAttrKeepFirstLinesBoss, kTextAttrKeepLastLinesBoss};
-    return {change.fAttribute};
+// Adds the host classes a change sets to `classes`, each once.
+void AddClassesOf(const Change& change, K2Vector<ClassID>& classes) {
+    const auto add = [&classes](ClassID cls) {
+        if (classes.Location(cls) < 0) classes.push_back(cls);
+    };
+    if (change.IsLayout()) return;
+    if (change.fAttribute != kTextAttrKeepLinesTogetherBoss) {
+        add(change.fAttribute);
+        return;
+    }
+    for (ClassID cls : {kTextAttrKeepLinesTogetherBoss, kTextAttrKeepFirstLinesBoss, kTextAttrKeepLastLinesBoss})
+        add(cls);
 }
 
 // A tracker's entries with the increments that a call is about to add: the call reads the sums it will
 // leave behind before anything is recorded.
 class PendingTracker {
 public:
-    PendingTracker(const IPellixChangesTracker* tracker, ChangesType type) : fTracker(tracker), fType(type) {}
+    // `changes`: how many changes the call makes (most add one increment, one of leading up to three).
+    PendingTracker(const IPellixChangesTracker* tracker, ChangesType type, size_t changes)
+        : fTracker(tracker), fType(type) {
+        fPending.reserve(changes + 2);
+    }
     double Get(ClassID attr) const {
         double sum = fTracker->GetAttributeChange(attr, fType).Get();
         for (const auto& [a, d] : fPending)
@@ -68,7 +80,7 @@ private:
 // What a call does to one part of its run that holds one tracker.
 struct PiecePlan {
     RangeData range;
-    AttrListPtr attributes{new AttributeBossList};
+    AttrListPtr attributes = boost::make_shared<AttributeBossList>();
     InterfacePtr<IPellixChangesTracker> tracker;
     // The changes of both types cancel out: the run's tracker attribute is removed rather than replaced.
     bool removeTracker = false;
@@ -98,7 +110,7 @@ public:
             static_cast<IPellixChangesTracker*>(CreateObject(fTrackerClass, IID_IPELLIXCHANGESTRACKER)));
         if (!piece.tracker || !fStrandAttributes) return kFailure;
         CopyExistingTracker(piece);
-        PendingTracker pending(piece.tracker, fType);
+        PendingTracker pending(piece.tracker, fType, count);
         for (size_t i = 0; i < count; ++i)
             if (ErrorCode e = PlanChange(changes[i], piece, pending); e != kSuccess) return e;
         if (piece.attributes->IsEmpty() && piece.layout.empty() && piece.cleared.empty()) return kSuccess;
@@ -126,30 +138,12 @@ private:
             if (entry.target == work.target) tracker->IncrementLayoutChange(work.target, 0, -entry.delta, fType);
     }
 
-    // The new tracker starts with every entry of the piece's tracker, of both change types.
+    // The new tracker starts with every entry of the piece's tracker, of both change types. A piece has one
+    // tracker or none throughout (the pieces break where it changes), so the one at its start is the piece's.
     void CopyExistingTracker(PiecePlan& piece) const {
-        AttributeBossList found;
-        const RangeData& r = piece.range;
-        if (fScanner->QueryAttributesInRange(r.Start(), r.End(), {fTrackerClass}, &found) != 1) return;
-        InterfacePtr<IPellixChangesTracker> old(
-            static_cast<IPellixChangesTracker*>(found.QueryBossN(0, IID_IPELLIXCHANGESTRACKER)));
-        if (!old) return;
-        for (ChangesType type : {IPellixChangesTracker::kRuleFixChanges, IPellixChangesTracker::kCopyfitChanges}) {
-            auto it = old->GetIterator(type);
-            while (it->HasNext()) {
-                ClassID attr;
-                PMReal delta;
-                it->Next(&attr, &delta);
-                piece.tracker->IncrementAttributeChange(attr, delta, type);
-            }
-            for (const IPellixChangesTracker::LayoutChange& entry : old->GetLayoutChanges(type))
-                piece.tracker->IncrementLayoutChange(entry.target, entry.original, entry.delta, type,
-                                                     entry.originalBottom);
-        }
-        for (ClassID attr : old->GetOriginalAttributes()) {
-            IPellixChangesTracker::Original original;
-            if (old->GetOriginal(attr, original)) piece.tracker->SetOriginal(attr, original);
-        }
+        InterfacePtr<IPellixChangesTracker> old(static_cast<IPellixChangesTracker*>(
+            fScanner->QueryAttributeAt(piece.range, fTrackerClass, IID_IPELLIXCHANGESTRACKER)));
+        piece.tracker->CopyFrom(old);
     }
 
     // The value of `cls` in effect over the piece; false when the text has none.
@@ -258,8 +252,8 @@ private:
     ErrorCode PlanChange(const Change& change, PiecePlan& piece, PendingTracker& pending) const {
         // Layout changes are planned for the whole run (PlanLayoutWork).
         if (change.IsLayout()) return kSuccess;
+        // The changes' strands are checked once for all pieces (OnStrand).
         const ClassID cls = change.fAttribute;
-        if (TextAttr::GetStrandOf(cls) != fStrand) return kFailure;
         const TextAttrClassInfo* info = TextAttr::GetHostClassInfo(cls);
         if (!info || info->kind == TextAttrClassInfo::kReal) return PlanRealChange(change, piece, pending);
         if (!change.fUseKeepFields || !IsKeepRequest(cls))
@@ -352,6 +346,13 @@ private:
         fModel ? static_cast<IAttributeStrand*>(fModel->QueryStrand(fStrand, IID_IATTRIBUTESTRAND)) : nullptr};
 };
 
+// Whether every change of the text (the layout changes aside) sets an attribute of `strand`.
+bool OnStrand(const VessaTextStyleHelper::AttributeChangeInfos& changes, ClassID strand) {
+    return std::all_of(changes.begin(), changes.end(), [strand](const Change& change) {
+        return change.IsLayout() || TextAttr::GetStrandOf(change.fAttribute) == strand;
+    });
+}
+
 // Whether two override lists agree on `classes`: the same classes overridden, with equal values.
 bool SameOverrides(const AttributeBossList* a, const AttributeBossList* b, const K2Vector<ClassID>& classes) {
     for (ClassID cls : classes) {
@@ -386,9 +387,7 @@ std::vector<RangeData> PiecesOf(ITextModel* model, const RangeData& run, ClassID
                                 const VessaTextStyleHelper::AttributeChangeInfos& changes) {
     if (run.IsInsertionPoint()) return {run};
     K2Vector<ClassID> classes{trackerClass};
-    for (const Change& change : changes)
-        for (ClassID cls : ClassesOf(change))
-            if (classes.Location(cls) < 0) classes.push_back(cls);
+    for (const Change& change : changes) AddClassesOf(change, classes);
     const K2Vector<ClassID> walked = WithAutomaticLeadingInputs(classes);
     InterfacePtr<IAttributeStrand> overrides(
         static_cast<IAttributeStrand*>(model->QueryStrand(strand, IID_IATTRIBUTESTRAND)));
@@ -410,8 +409,12 @@ ErrorCode Execute(const larchmoss::TextAttributeHelper& helper, ClassID strand, 
     for (const PiecePlan& piece : plan) {
         if (!piece.changed) continue;
         // The tracker goes when its changes cancel out; an attribute set back to no override goes too.
-        K2Vector<ClassID> cleared = piece.cleared;
-        if (piece.removeTracker) cleared.push_back(trackerClass);
+        K2Vector<ClassID> withTracker;
+        if (piece.removeTracker) {
+            withTracker = piece.cleared;
+            withTracker.push_back(trackerClass);
+        }
+        const K2Vector<ClassID>& cleared = piece.removeTracker ? withTracker : piece.cleared;
         if (!cleared.empty()) {
             InterfacePtr<ICommand> remove(
                 commands ? commands->ClearOverridesCmd(piece.range.Start(), piece.range.Length(), cleared, strand)
@@ -488,10 +491,12 @@ ErrorCode VessaTextStyleHelper::ApplyPMRealTextAttrAndAdornment(const larchmoss:
     // Everything is created and checked before anything changes.
     std::vector<corvane::model::LayoutWork> layout;
     if (ErrorCode e = corvane::model::PlanLayoutWork(helper, model, run, changes, layout); e != kSuccess) return e;
+    if (!OnStrand(changes, strand)) return kFailure;
     const PiecePlanner planner(helper, model, scanner, strand, trackerClass, type);
-    std::vector<PiecePlan> plan;
-    for (const RangeData& range : IsolateAnchors(model, PiecesOf(model, run, strand, trackerClass, changes), layout))
-        plan.emplace_back().range = range;
+    const std::vector<RangeData> ranges =
+        IsolateAnchors(model, PiecesOf(model, run, strand, trackerClass, changes), layout);
+    std::vector<PiecePlan> plan(ranges.size());
+    for (size_t i = 0; i < ranges.size(); ++i) plan[i].range = ranges[i];
     for (const corvane::model::LayoutWork& work : layout) PieceHolding(plan, work.anchor).layout.push_back(&work);
     bool anyWork = false;
     for (PiecePlan& piece : plan) {

@@ -102,6 +102,42 @@ TEST_F(ChangesTrackerTest, IteratorKeepsItsTrackerAliveAndSurvivesChanges) {
 
 // Layout entries sum like attribute entries, keep the value their object had before the first change, and
 // count for IsEmpty.
+TEST_F(ChangesTrackerTest, CopyFromTakesEveryEntryAndDropsItsOwn) {
+    fTracker->IncrementAttributeChange(kTextAttrTrackingBoss, -0.03, kCopyfit);
+    fTracker->IncrementAttributeChange(kTextAttrPointSizeBoss, -1, kRuleFix);
+    fTracker->IncrementAttributeChange(kTextAttrLeadingBoss, 2, kRuleFix);
+    fTracker->IncrementLayoutChange(kFrame, 100, 5, kRuleFix, 140);
+    fTracker->IncrementLayoutChange(kRow2, 0, 1, kCopyfit);
+    fTracker->SetOriginal(kTextAttrPointSizeBoss, {kTrue, 11});
+    fTracker->SetOriginal(kTextAttrLeadingBoss, {kFalse, 13});
+
+    auto copy = CreateInMemory<IPellixChangesTracker>(kPellixCharChangesAttrBoss);
+    copy->IncrementAttributeChange(kTextAttrWordSpaceMaxBoss, 0.02, kRuleFix);  // replaced, not summed
+    copy->SetOriginal(kTextAttrWordSpaceMaxBoss, {kTrue, 1});
+    copy->CopyFrom(fTracker);
+    for (Type type : {kRuleFix, kCopyfit}) {
+        EXPECT_EQ(Entries(copy, type), Entries(fTracker, type));
+        const auto layout = copy->GetLayoutChanges(type);
+        const auto expected = fTracker->GetLayoutChanges(type);
+        ASSERT_EQ(layout.size(), expected.size());
+        for (size_t i = 0; i < layout.size(); ++i) {
+            EXPECT_EQ(layout[i].target, expected[i].target);
+            EXPECT_DOUBLE_EQ(layout[i].original.Get(), expected[i].original.Get());
+            EXPECT_DOUBLE_EQ(layout[i].delta.Get(), expected[i].delta.Get());
+        }
+    }
+    EXPECT_EQ(copy->GetOriginalAttributes(), fTracker->GetOriginalAttributes());
+    IPellixChangesTracker::Original original;
+    ASSERT_TRUE(copy->GetOriginal(kTextAttrLeadingBoss, original));
+    EXPECT_FALSE(original.overridden);
+    EXPECT_DOUBLE_EQ(original.value.Get(), 13);
+
+    // Copying from nothing, or from itself, changes nothing.
+    copy->CopyFrom(nullptr);
+    copy->CopyFrom(copy);
+    EXPECT_EQ(Entries(copy, kRuleFix), Entries(fTracker, kRuleFix));
+}
+
 TEST_F(ChangesTrackerTest, LayoutEntriesSumKeepTheirOriginalAndCancelOut) {
     fTracker->IncrementLayoutChange(kFrame, 100, 9.6, kRuleFix);
     fTracker->IncrementLayoutChange(kFrame, 109.6, 4.8, kRuleFix);

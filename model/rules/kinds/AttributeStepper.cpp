@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 namespace corvane::model {
@@ -51,6 +52,10 @@ struct StrandMoves {
     ClassID strand;
     K2Vector<ClassID> classes;  // each once, in the order the moves first name them
     std::vector<ClassMove> moves;
+    // The classes a paragraph's runs are walked with (SteppingWalkClasses).
+    K2Vector<ClassID> walked;
+    // For each move, the index of its class in `classes`.
+    std::vector<size_t> classIndex;
 };
 
 // The numeric moves grouped by strand, each strand's in the order given.
@@ -64,40 +69,48 @@ std::vector<StrandMoves> GroupByStrand(const std::vector<RecordStepMove>& moves,
         (void)GetAttributeValues(*move.record, strand, classes, minimum, maximum, increment);  // always succeeds
         auto at =
             std::find_if(strands.begin(), strands.end(), [&](const StrandMoves& s) { return s.strand == strand; });
-        if (at == strands.end()) at = strands.insert(strands.end(), StrandMoves{strand, {}, {}});
+        if (at == strands.end()) at = strands.insert(strands.end(), StrandMoves{strand, {}, {}, {}, {}});
         const ChangeBounds bounds = StepBoundsOf(*move.record, style);
         for (ClassID cls : classes) {
             if (std::find(at->classes.begin(), at->classes.end(), cls) == at->classes.end()) at->classes.push_back(cls);
             at->moves.push_back({cls, move.step, bounds});
         }
     }
+    for (StrandMoves& s : strands) {
+        s.walked = SteppingWalkClasses(s.classes, s.strand);
+        for (const StrandMoves::ClassMove& move : s.moves)
+            s.classIndex.push_back(static_cast<size_t>(std::find(s.classes.begin(), s.classes.end(), move.cls) -
+                                                       s.classes.begin()));
+    }
     return strands;
 }
 
 // The values every run of the paragraph ends on: each run takes the moves in turn, each from the value the moves
 // before it left (the run's summed change carried along, so that the style's limits hold over them all).
-void NumericChanges(const Host::TextRange& paragraph, const StrandMoves& strand, std::vector<RunChanges>& out) {
-    InterfacePtr<ITextModel> model(paragraph.GetModel(), UseDefaultIID());
-    // The tracker is walked with the classes: each run's summed change is its own; so are the point size and the
-    // auto-leading factor for leading: each run's automatic leading is its own.
+// `paragraph` is an element of a list of paragraphs (each walked on its own).
+void NumericChanges(Paragraphs::const_iterator paragraph, const StrandMoves& strand, std::vector<RunChanges>& out) {
+    InterfacePtr<ITextModel> model(paragraph->GetModel(), UseDefaultIID());
+    // The tracker is walked with the classes (strand.walked): each run's summed change is its own; so are the point
+    // size and the auto-leading factor for leading: each run's automatic leading is its own.
     const ClassID trackerClass = ChangesTrackerClassOf(strand.strand);
-    const K2Vector<ClassID> walked = SteppingWalkClasses(strand.classes, strand.strand);
     std::vector<std::optional<HeldValue>> held(strand.classes.size());
-    for (TextAttributeRunIterator run(K2Vector<Host::TextRange>{paragraph}, walked); run; ++run) {
+    for (TextAttributeRunIterator run(paragraph, std::next(paragraph), strand.walked.begin(), strand.walked.end()); run;
+         ++run) {
         for (size_t i = 0; i < held.size(); ++i) {
             HeldValue value;
             held[i].reset();
             if (HeldValueOf(run, strand.classes[i], trackerClass, model, value) == kSuccess) held[i] = value;
         }
-        for (const StrandMoves::ClassMove& move : strand.moves) {
-            const size_t i = static_cast<size_t>(std::find(strand.classes.begin(), strand.classes.end(), move.cls) -
-                                                 strand.classes.begin());
+        for (size_t m = 0; m < strand.moves.size(); ++m) {
+            const StrandMoves::ClassMove& move = strand.moves[m];
+            const size_t i = strand.classIndex[m];
             if (!held[i]) continue;
             const double value = SteppedFrom(*held[i], move.step, move.bounds);
             held[i]->tracked += value - held[i]->value;
             held[i]->value = value;
         }
         RunChanges stretch{run.GetRunRange(), {}};
+        stretch.changes.reserve(held.size());
         for (size_t i = 0; i < held.size(); ++i)
             if (held[i]) stretch.changes.emplace_back(strand.classes[i], strand.strand, held[i]->value);
         if (!stretch.changes.empty()) out.push_back(std::move(stretch));
@@ -125,12 +138,12 @@ void Add(std::vector<RunChanges>& stretches, RunChanges&& next, TextIndex thread
     stretches.push_back(std::move(next));
 }
 
-// The changes that one record makes to one paragraph.
+// The changes that one record makes to one paragraph (an element of a list of paragraphs).
 std::vector<RunChanges> ChangesOf(const Info& record, const K2Vector<ClassID>& classes, ClassID strand,
-                                  const std::vector<StrandMoves>& numeric, const Host::TextRange& paragraph) {
+                                  const std::vector<StrandMoves>& numeric, Paragraphs::const_iterator paragraph) {
     std::vector<RunChanges> out;
     if (IsKeepRecord(record)) {
-        RunChanges whole{paragraph.GetRange(), {}};
+        RunChanges whole{paragraph->GetRange(), {}};
         for (ClassID cls : classes) whole.changes.push_back(KeepChange(record, cls, strand));
         out.push_back(std::move(whole));
     } else {
@@ -183,9 +196,9 @@ std::optional<bool> StepRecord(const Info& record, const IVessaStyle* style, dou
     std::vector<RunChanges> pending;
     std::optional<bool> answer;
     StoryThreadInfo thread;  // the thread of the paragraph stepped last
-    for (const Host::TextRange& paragraph : paragraphs) {
-        if (!model || paragraph.GetModel() != paragraphs.front().GetModel()) continue;
-        const TextIndex threadStart = ThreadStartOf(model, paragraph, thread);
+    for (auto paragraph = paragraphs.begin(); paragraph != paragraphs.end(); ++paragraph) {
+        if (!model || paragraph->GetModel() != paragraphs.front().GetModel()) continue;
+        const TextIndex threadStart = ThreadStartOf(model, *paragraph, thread);
         for (RunChanges& stretch : ChangesOf(record, classes, strand, numeric, paragraph))
             Add(pending, std::move(stretch), threadStart);
         if (!testAfterEach) continue;
@@ -209,11 +222,12 @@ void StepRecordsTogether(const std::vector<RecordStepMove>& moves, const IVessaS
     // Each strand's text is walked once and every stretch changed once.
     for (const StrandMoves& strand : GroupByStrand(moves, style)) {
         std::vector<RunChanges> pending;
+        std::vector<RunChanges> changes;  // a paragraph's, one after the other
         StoryThreadInfo thread;
-        for (const Host::TextRange& paragraph : paragraphs) {
-            if (paragraph.GetModel() != paragraphs.front().GetModel()) continue;
-            const TextIndex threadStart = ThreadStartOf(model, paragraph, thread);
-            std::vector<RunChanges> changes;
+        for (auto paragraph = paragraphs.begin(); paragraph != paragraphs.end(); ++paragraph) {
+            if (paragraph->GetModel() != paragraphs.front().GetModel()) continue;
+            const TextIndex threadStart = ThreadStartOf(model, *paragraph, thread);
+            changes.clear();
             NumericChanges(paragraph, strand, changes);
             for (RunChanges& stretch : changes) Add(pending, std::move(stretch), threadStart);
         }

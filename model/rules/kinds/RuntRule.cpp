@@ -55,12 +55,14 @@ public:
         const RuntOptions options(stored);
         PMReal measured = options.characters;
         const bool16 runt = IsRunt(model, range.Start(), options, measured);
+        PutRange(examined, ParagraphAround(model, range.Start()));
+        if (!runt) return kTrue;
+        // The texts describe a violation: a paragraph that holds the rule gets none.
         SetRuleText(found, kRuntViolationText,
                     options.Text(options.byCharacters ? options.characters : options.percent),
                     options.Text(measured.Get()));
         SetRuleText(recommended, kRuntFixText);
-        PutRange(examined, ParagraphAround(model, range.Start()));
-        return !runt;
+        return kFalse;
     }
 
     ErrorCode Execute(Host::TextRange range, bool16& fixed) override {
