@@ -13,10 +13,10 @@ namespace {
 // The key as the store takes it. The rules read their options on every test of a paragraph, and the keys are
 // few: each is made once (a lookup by its text makes nothing).
 const PMString& KeyOf(const char* key) {
-    static auto* keys = new std::map<std::string, PMString, std::less<>>;  // lives as long as the program
+    static std::map<std::string, PMString, std::less<>> keys;  // goes with the plug-in
     const std::string_view text = key ? key : "";
-    auto it = keys->find(text);
-    if (it == keys->end()) it = keys->emplace(std::string(text), PMString(text)).first;
+    auto it = keys.find(text);
+    if (it == keys.end()) it = keys.emplace(std::string(text), PMString(text)).first;
     return it->second;
 }
 
