@@ -137,10 +137,12 @@ std::vector<TextIndex> AdornmentCuts(ITextModel* model, TextIndex start, TextInd
                                      const K2Vector<ClassID>& classes) {
     std::vector<TextIndex> cuts;
     if (classes.empty()) return cuts;
-    // Per listed class: the attribute in effect when it asks for an adornment, else nil.
-    std::vector<InterfacePtr<IPMUnknown>> before;
+    // Per listed class: the attribute in effect when it asks for an adornment, else nil; in the run before and in
+    // this one.
+    std::vector<InterfacePtr<IPMUnknown>> before, now;
     for (TextAttributeRunIterator it(model, start, end, classes); it; ++it) {
-        std::vector<InterfacePtr<IPMUnknown>> now(static_cast<size_t>(classes.Length()));
+        now.clear();
+        now.resize(static_cast<size_t>(classes.Length()));
         for (int32 n = 0; n < classes.Length(); ++n) {
             const IPMUnknown* attr = it.GetAttribute(n);
             if (attr && AttrReportUtils::GetAdornmentClass(attr).IsValid())
@@ -152,7 +154,7 @@ std::vector<TextIndex> AdornmentCuts(ITextModel* model, TextIndex start, TextInd
                 same = (!now[n] && !before[n]) || (now[n] && before[n] && TextAttr::AreEqual(now[n], before[n]));
             if (!same) cuts.push_back(it.GetRunStart());
         }
-        before = std::move(now);
+        before.swap(now);
     }
     return cuts;
 }
@@ -257,8 +259,9 @@ void ParagraphReader::AddPluginClasses(const boost::shared_ptr<const AttributeBo
 
 // Those of the document defaults, of the paragraph styles there with the styles they are based on, and of the
 // local overrides of both strands.
-K2Vector<ClassID> ParagraphReader::PluginClassesIn(TextIndex start, TextIndex end) {
-    K2Vector<ClassID> classes;
+const K2Vector<ClassID>& ParagraphReader::PluginClassesIn(TextIndex start, TextIndex end) {
+    K2Vector<ClassID>& classes = fClassesRead;
+    classes.clear();
     IDataBase* db = GetDataBase(fModel);
     if (InterfacePtr<ITextAttributes> defaults(StyleUtils::QueryDefaultTextAttributes(db)); defaults)
         AddPluginClasses(defaults->GetAttributes(), &classes);
@@ -272,7 +275,8 @@ K2Vector<ClassID> ParagraphReader::PluginClassesIn(TextIndex start, TextIndex en
             if (!overrides || length <= 0) break;
             AddPluginClasses(overrides, &classes);
             if (strandClass == kParaAttrStrandBoss) {
-                for (UID style : StyleUtils::GetBasedOnChain(db, strand->GetStyleUID(at))) {
+                StyleUtils::GetBasedOnChain(db, strand->GetStyleUID(at), &fChainRead);
+                for (UID style : fChainRead) {
                     InterfacePtr<ITextAttributes> attrs(db, style, UseDefaultIID());
                     if (attrs) AddPluginClasses(attrs->GetAttributes(), &classes);
                 }
