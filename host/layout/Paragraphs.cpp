@@ -104,20 +104,29 @@ double RealOf(const TextAttributeRunIterator& it, int32 index, double fallback) 
     return fallback;
 }
 
-std::string StringOf(const TextAttributeRunIterator& it, int32 index, const char* fallback) {
+PMString StringOf(const TextAttributeRunIterator& it, int32 index, const char* fallback) {
     const IPMUnknown* attr = it.GetAttribute(index);
     InterfacePtr<ITextAttrString> s(attr, UseDefaultIID());
-    return s ? s->GetString().GetString() : std::string(fallback);
+    return s ? s->GetString() : PMString(fallback);
 }
 
-// Faces by (family, style), looked up once.
-const host::font::Face* FaceFor(const std::string& family, const std::string& style) {
-    static std::map<std::pair<std::string, std::string>, const host::font::Face*> cache;
-    auto key = std::make_pair(family, style);
-    auto it = cache.find(key);
+// Orders (family, style) pairs of names, held as strings or as views.
+struct ByNames {
+    using is_transparent = void;
+    using Names = std::pair<std::string_view, std::string_view>;
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+        return Names(a.first, a.second) < Names(b.first, b.second);
+    }
+};
+
+// Faces by (family, style), looked up once; found by views of the names, without copies of them.
+const host::font::Face* FaceFor(std::string_view family, std::string_view style) {
+    static std::map<std::pair<std::string, std::string>, const host::font::Face*, ByNames> cache;
+    auto it = cache.find(ByNames::Names(family, style));
     if (it != cache.end()) return it->second;
     const host::font::Face* face = host::font::FaceRegistry::Instance().Find(family, style).face;
-    cache.emplace(key, face);
+    cache.emplace(std::make_pair(std::string(family), std::string(style)), face);
     return face;
 }
 
@@ -446,7 +455,8 @@ host::font::StyleRun StyleRunOf(const TextAttributeRunIterator& it, const ParaIn
     run.start = it.GetRunStart();
     run.length = it.GetRunEnd() - it.GetRunStart();
     if (run.length <= 0) return run;
-    run.style.face = FaceFor(StringOf(it, kFamily, "Liberation Serif"), StringOf(it, kFontStyle, "Regular"));
+    run.style.face =
+        FaceFor(StringOf(it, kFamily, "Liberation Serif").GetString(), StringOf(it, kFontStyle, "Regular").GetString());
     run.style.pointSize = std::max(0.1, RealOf(it, kSize, 12));
     run.style.tracking = RealOf(it, kTracking, 0);
     run.style.horizontalScale = std::max(0.01, RealOf(it, kHScale, 1));
@@ -538,10 +548,12 @@ TextIndex KeptChainStart(ITextModel* model, TextIndex start) {
     return start;
 }
 
-std::unique_ptr<ParaInfo> ParagraphReader::Read(TextIndex start, int32 length) {
-    auto p = std::make_unique<ParaInfo>();
-    if (!fSpareBreakers.empty()) {
-        p->breaker = std::move(fSpareBreakers.back());
+std::shared_ptr<ParaInfo> ParagraphReader::Read(TextIndex start, int32 length) {
+    std::shared_ptr<ParaInfo> p;
+    if (fSpareBreakers.empty()) {
+        p = std::make_shared<ParaInfo>();
+    } else {
+        p = std::make_shared<ParaInfo>(std::move(fSpareBreakers.back()));
         fSpareBreakers.pop_back();
     }
     p->start = start;

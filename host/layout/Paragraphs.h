@@ -29,6 +29,10 @@ struct InlineObject {
 };
 
 struct ParaInfo {
+    ParaInfo() = default;
+    // With a breaker that served another paragraph (its buffers keep their room).
+    explicit ParaInfo(host::font::LineBreaker reused) : breaker(std::move(reused)) {}
+
     TextIndex start = -1;
     TextIndex end = -1;  // exclusive, after the paragraph mark
     std::u32string text;
@@ -119,7 +123,7 @@ private:
     static constexpr size_t kPreparedParagraphs = 64;
     // The text the kept paragraphs may hold together (characters) before they are all read again.
     static constexpr size_t kKeptCharacters = size_t(1) << 22;
-    std::unique_ptr<ParaInfo> Read(TextIndex start, int32 length);
+    std::shared_ptr<ParaInfo> Read(TextIndex start, int32 length);
     // Forgets the kept paragraphs that end after `from` and start at or before `to`.
     void Forget(TextIndex from, TextIndex to);
     // Forgets every kept paragraph (their breakers go to the spares first: see RecycleBreakers).
