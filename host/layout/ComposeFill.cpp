@@ -43,6 +43,7 @@ Impl::FillResult Impl::Fill(ThreadLayout* t, size_t index, const ParcelEnd& in, 
     }
     f.res.end.pendingStart = 0;
     // A column mostly holds about as many units as it did before: made at that size once, not grown step by step.
+    f.res.units = std::move(spareUnits);
     f.res.units.reserve(parcel->lines.size() + 8);
 
     KeepLinesBeforeDamage(f);

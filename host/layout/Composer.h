@@ -182,6 +182,7 @@ struct StoryLayout::Impl {
     // change that pulls back more than the next column holds).
     const ThreadLayout* slideThread = nullptr;
     size_t offeredThrough = 0;
+    std::vector<Unit> spareUnits;  // empty; its room is the next fill's (see GiveBackUnits)
 
     explicit Impl(StoryLayout& s) : story(s), reader(nullptr) {}
 
@@ -245,6 +246,12 @@ struct StoryLayout::Impl {
 
     // Committing a column (ComposeCommit.cpp).
     void Commit(ThreadLayout* t, size_t index, const ParcelEnd& in, FillResult&& fill);
+    // Takes the units of a committed column back, emptied: the next fill writes its units into memory that is
+    // still in cache instead of into a new block.
+    void GiveBackUnits(std::vector<Unit>&& units) {
+        units.clear();
+        spareUnits = std::move(units);
+    }
     void CommitLine(Parcel* p, Unit& u, bool violated);
     void DropLines(Parcel* p, const std::vector<Unit>& units);
     size_t CommitTablePart(Parcel* p, const std::vector<Unit>& units, size_t i, bool violated);

@@ -104,20 +104,29 @@ double RealOf(const TextAttributeRunIterator& it, int32 index, double fallback) 
     return fallback;
 }
 
-std::string StringOf(const TextAttributeRunIterator& it, int32 index, const char* fallback) {
+PMString StringOf(const TextAttributeRunIterator& it, int32 index, const char* fallback) {
     const IPMUnknown* attr = it.GetAttribute(index);
     InterfacePtr<ITextAttrString> s(attr, UseDefaultIID());
-    return s ? s->GetString().GetString() : std::string(fallback);
+    return s ? s->GetString() : PMString(fallback);
 }
 
-// Faces by (family, style), looked up once.
-const host::font::Face* FaceFor(const std::string& family, const std::string& style) {
-    static std::map<std::pair<std::string, std::string>, const host::font::Face*> cache;
-    auto key = std::make_pair(family, style);
-    auto it = cache.find(key);
+// Orders (family, style) pairs of names, held as strings or as views.
+struct ByNames {
+    using is_transparent = void;
+    using Names = std::pair<std::string_view, std::string_view>;
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+        return Names(a.first, a.second) < Names(b.first, b.second);
+    }
+};
+
+// Faces by (family, style), looked up once; found by views of the names, without copies of them.
+const host::font::Face* FaceFor(std::string_view family, std::string_view style) {
+    static std::map<std::pair<std::string, std::string>, const host::font::Face*, ByNames> cache;
+    auto it = cache.find(ByNames::Names(family, style));
     if (it != cache.end()) return it->second;
     const host::font::Face* face = host::font::FaceRegistry::Instance().Find(family, style).face;
-    cache.emplace(key, face);
+    cache.emplace(std::make_pair(std::string(family), std::string(style)), face);
     return face;
 }
 
@@ -137,10 +146,12 @@ std::vector<TextIndex> AdornmentCuts(ITextModel* model, TextIndex start, TextInd
                                      const K2Vector<ClassID>& classes) {
     std::vector<TextIndex> cuts;
     if (classes.empty()) return cuts;
-    // Per listed class: the attribute in effect when it asks for an adornment, else nil.
-    std::vector<InterfacePtr<IPMUnknown>> before;
+    // Per listed class: the attribute in effect when it asks for an adornment, else nil; in the run before and in
+    // this one.
+    std::vector<InterfacePtr<IPMUnknown>> before, now;
     for (TextAttributeRunIterator it(model, start, end, classes); it; ++it) {
-        std::vector<InterfacePtr<IPMUnknown>> now(static_cast<size_t>(classes.Length()));
+        now.clear();
+        now.resize(static_cast<size_t>(classes.Length()));
         for (int32 n = 0; n < classes.Length(); ++n) {
             const IPMUnknown* attr = it.GetAttribute(n);
             if (attr && AttrReportUtils::GetAdornmentClass(attr).IsValid())
@@ -152,7 +163,7 @@ std::vector<TextIndex> AdornmentCuts(ITextModel* model, TextIndex start, TextInd
                 same = (!now[n] && !before[n]) || (now[n] && before[n] && TextAttr::AreEqual(now[n], before[n]));
             if (!same) cuts.push_back(it.GetRunStart());
         }
-        before = std::move(now);
+        before.swap(now);
     }
     return cuts;
 }
@@ -257,8 +268,9 @@ void ParagraphReader::AddPluginClasses(const boost::shared_ptr<const AttributeBo
 
 // Those of the document defaults, of the paragraph styles there with the styles they are based on, and of the
 // local overrides of both strands.
-K2Vector<ClassID> ParagraphReader::PluginClassesIn(TextIndex start, TextIndex end) {
-    K2Vector<ClassID> classes;
+const K2Vector<ClassID>& ParagraphReader::PluginClassesIn(TextIndex start, TextIndex end) {
+    K2Vector<ClassID>& classes = fClassesRead;
+    classes.clear();
     IDataBase* db = GetDataBase(fModel);
     if (InterfacePtr<ITextAttributes> defaults(StyleUtils::QueryDefaultTextAttributes(db)); defaults)
         AddPluginClasses(defaults->GetAttributes(), &classes);
@@ -272,7 +284,8 @@ K2Vector<ClassID> ParagraphReader::PluginClassesIn(TextIndex start, TextIndex en
             if (!overrides || length <= 0) break;
             AddPluginClasses(overrides, &classes);
             if (strandClass == kParaAttrStrandBoss) {
-                for (UID style : StyleUtils::GetBasedOnChain(db, strand->GetStyleUID(at))) {
+                StyleUtils::GetBasedOnChain(db, strand->GetStyleUID(at), &fChainRead);
+                for (UID style : fChainRead) {
                     InterfacePtr<ITextAttributes> attrs(db, style, UseDefaultIID());
                     if (attrs) AddPluginClasses(attrs->GetAttributes(), &classes);
                 }
@@ -442,7 +455,8 @@ host::font::StyleRun StyleRunOf(const TextAttributeRunIterator& it, const ParaIn
     run.start = it.GetRunStart();
     run.length = it.GetRunEnd() - it.GetRunStart();
     if (run.length <= 0) return run;
-    run.style.face = FaceFor(StringOf(it, kFamily, "Liberation Serif"), StringOf(it, kFontStyle, "Regular"));
+    run.style.face =
+        FaceFor(StringOf(it, kFamily, "Liberation Serif").GetString(), StringOf(it, kFontStyle, "Regular").GetString());
     run.style.pointSize = std::max(0.1, RealOf(it, kSize, 12));
     run.style.tracking = RealOf(it, kTracking, 0);
     run.style.horizontalScale = std::max(0.01, RealOf(it, kHScale, 1));
@@ -534,10 +548,12 @@ TextIndex KeptChainStart(ITextModel* model, TextIndex start) {
     return start;
 }
 
-std::unique_ptr<ParaInfo> ParagraphReader::Read(TextIndex start, int32 length) {
-    auto p = std::make_unique<ParaInfo>();
-    if (!fSpareBreakers.empty()) {
-        p->breaker = std::move(fSpareBreakers.back());
+std::shared_ptr<ParaInfo> ParagraphReader::Read(TextIndex start, int32 length) {
+    std::shared_ptr<ParaInfo> p;
+    if (fSpareBreakers.empty()) {
+        p = std::make_shared<ParaInfo>();
+    } else {
+        p = std::make_shared<ParaInfo>(std::move(fSpareBreakers.back()));
         fSpareBreakers.pop_back();
     }
     p->start = start;

@@ -29,6 +29,10 @@ struct InlineObject {
 };
 
 struct ParaInfo {
+    ParaInfo() = default;
+    // With a breaker that served another paragraph (its buffers keep their room).
+    explicit ParaInfo(host::font::LineBreaker reused) : breaker(std::move(reused)) {}
+
     TextIndex start = -1;
     TextIndex end = -1;  // exclusive, after the paragraph mark
     std::u32string text;
@@ -119,7 +123,7 @@ private:
     static constexpr size_t kPreparedParagraphs = 64;
     // The text the kept paragraphs may hold together (characters) before they are all read again.
     static constexpr size_t kKeptCharacters = size_t(1) << 22;
-    std::unique_ptr<ParaInfo> Read(TextIndex start, int32 length);
+    std::shared_ptr<ParaInfo> Read(TextIndex start, int32 length);
     // Forgets the kept paragraphs that end after `from` and start at or before `to`.
     void Forget(TextIndex from, TextIndex to);
     // Forgets every kept paragraph (their breakers go to the spares first: see RecycleBreakers).
@@ -136,8 +140,9 @@ private:
     void TakeBreaker(ParaInfo& info);
     void ReadOwnedItems(ParaInfo* p);
     void ReadStyleRuns(ParaInfo* p);
-    // The plug-in attribute classes that may be in effect in [start, end) (see Paragraphs.cpp).
-    K2Vector<ClassID> PluginClassesIn(TextIndex start, TextIndex end);
+    // The plug-in attribute classes that may be in effect in [start, end) (see Paragraphs.cpp), valid until the
+    // next call.
+    const K2Vector<ClassID>& PluginClassesIn(TextIndex start, TextIndex end);
     // Adds the plug-in classes of a list to `classes`; remembered per list (lists are immutable, and a list
     // held here stays what it was).
     void AddPluginClasses(const boost::shared_ptr<const AttributeBossList>& list, K2Vector<ClassID>* classes);
@@ -147,6 +152,8 @@ private:
     std::unordered_map<const AttributeBossList*,
                        std::pair<boost::shared_ptr<const AttributeBossList>, std::vector<ClassID>>>
         fPluginClasses;
+    K2Vector<ClassID> fClassesRead;  // PluginClassesIn's answer, its room kept from one paragraph to the next
+    K2Vector<UID> fChainRead;        // PluginClassesIn's style chains, likewise
     std::map<TextIndex, std::shared_ptr<ParaInfo>> fKept;  // by start
     size_t fCachedCharacters = 0;
     TextIndex fLongest = 0;  // the longest paragraph kept (how far before a place one that holds it can start)

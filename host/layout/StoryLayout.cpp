@@ -391,6 +391,7 @@ bool StoryLayout::ComposeNext(ThreadLayout* t) {
     auto fill = fImpl->Fill(t, i, in, te, Impl::OldLines{reuse ? &old : nullptr, keepBefore, t->changeEnd});
     old.clear();  // the units hold the lines they keep: the parcel holds the others alone again (see Commit)
     fImpl->Commit(t, i, in, std::move(fill));
+    fImpl->GiveBackUnits(std::move(fill.units));
     t->NoteComposed(i);
     ++fComposedParcels;
     t->firstDamaged = i + 1;

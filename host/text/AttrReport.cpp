@@ -14,6 +14,15 @@ public:
     std::vector<std::pair<ClassID, ClassID>> fFound;
 };
 
+// Keeps the first adornment a report requests.
+class FirstAdornment final : public IDrawingStyle {
+public:
+    void AddTextAdornment(ClassID, ClassID adornment, IPMUnknown*) override {
+        if (adornment.IsValid() && !fFound.IsValid()) fFound = adornment;
+    }
+    ClassID fFound = kInvalidClass;
+};
+
 template <class F>
 bool16 Ask(const IPMUnknown* attr, bool16 fallback, F&& f) {
     InterfacePtr<IAttrReport> report(attr, UseDefaultIID());
@@ -45,9 +54,9 @@ bool16 SurvivesReplace(const IPMUnknown* attr) {
 ClassID GetAdornmentClass(const IPMUnknown* attr) {
     InterfacePtr<IAttrReport> report(attr, UseDefaultIID());
     if (!report) return kInvalidClass;
-    CollectingDrawingStyle style;
+    FirstAdornment style;
     report->TellComposition(nullptr, &style);
-    return style.fFound.empty() ? kInvalidClass : style.fFound.front().second;
+    return style.fFound;
 }
 
 std::vector<std::pair<ClassID, ClassID>> CollectAdornments(const AttributeBossList& attrs) {

@@ -68,6 +68,36 @@ const IPMUnknown* AttrResolver::ResolveInStyle(ClassID cls, UID style) const {
     return HostDefaultAttr(cls);
 }
 
+void AttrResolver::ResolveAll(std::span<const std::pair<ClassID, uint32>> byClass, const AttrListPtr& charAttrs,
+                              const ParaVal& para, std::span<const IPMUnknown*> out) const {
+    std::fill(out.begin(), out.end(), nullptr);
+    const auto classLess = [](const std::pair<ClassID, uint32>& a, const std::pair<ClassID, uint32>& b) {
+        return a.first < b.first;
+    };
+    // The first object of a class in the character overrides, else in the paragraph's.
+    auto take = [&](const AttrListPtr& list) {
+        if (!list) return;
+        for (int32 i = 0; i < list->CountBosses(); ++i) {
+            const IPMUnknown* a = list->GetBossN(i);
+            auto [lo, hi] =
+                std::equal_range(byClass.begin(), byClass.end(), std::make_pair(::GetClass(a), 0u), classLess);
+            for (; lo != hi; ++lo)
+                if (!out[lo->second]) out[lo->second] = a;
+        }
+    };
+    take(charAttrs);
+    take(para.attrs);
+    // The rest from the style: both lists are in class order.
+    const Flat& flat = FlatStyle(para.style);
+    auto f = flat.attrs.begin();
+    for (const auto& [cls, slot] : byClass) {
+        if (out[slot]) continue;
+        f = std::lower_bound(f, flat.attrs.end(), cls,
+                             [](const std::pair<ClassID, const IPMUnknown*>& e, ClassID c) { return e.first < c; });
+        out[slot] = f != flat.attrs.end() && f->first == cls ? f->second : HostDefaultAttr(cls);
+    }
+}
+
 const IPMUnknown* AttrResolver::Resolve(ClassID cls, const AttrListPtr& charAttrs, const ParaVal& para) const {
     if (charAttrs)
         if (const IPMUnknown* a = charAttrs->GetByClassID(cls)) return a;
@@ -93,6 +123,7 @@ struct TextAttributeRunIterator::Impl {
     InterfacePtr<ITextModel> model;
     std::vector<std::pair<TextIndex, TextIndex>> ranges;
     std::vector<ClassID> classes;
+    std::vector<std::pair<ClassID, uint32>> byClass;  // the classes in ascending order, with their places
     size_t rangeIndex = 0;
     TextIndex runStart = -1, runEnd = -1;
     std::vector<const IPMUnknown*> values;
@@ -111,9 +142,8 @@ struct TextAttributeRunIterator::Impl {
         d.Paras().Locate(pos, &po, &ps);
         const AttrListPtr& chars = d.Chars().Value(co);
         const ParaVal& para = d.Paras().Value(po);
-        out.clear();
-        out.reserve(classes.size());
-        for (ClassID cls : classes) out.push_back(core->Resolver().Resolve(cls, chars, para));
+        out.resize(classes.size());
+        core->Resolver().ResolveAll(byClass, chars, para, out);
         return std::min(cs + d.Chars().Length(co), ps + d.Paras().Length(po));
     }
 
@@ -156,6 +186,14 @@ struct TextAttributeRunIterator::Impl {
             values.clear();
             listMade = false;
         }
+    }
+
+    template <class It>
+    void SetClasses(It begin, It end) {
+        classes.assign(begin, end);
+        byClass.clear();
+        for (size_t i = 0; i < classes.size(); ++i) byClass.emplace_back(classes[i], static_cast<uint32>(i));
+        std::sort(byClass.begin(), byClass.end());
     }
 
     // Starts the walk over `ranges` of story `m`.
@@ -206,6 +244,7 @@ struct TextAttributeRunIterator::Impl {
         model.reset();
         ranges.clear();
         classes.clear();
+        byClass.clear();
         rangeIndex = 0;
         runStart = runEnd = -1;
         values.clear();
@@ -225,7 +264,7 @@ TextAttributeRunIterator::TextAttributeRunIterator(K2Vector<Host::TextRange>::co
                                                    K2Vector<ClassID>::const_iterator classesBegin,
                                                    K2Vector<ClassID>::const_iterator classesEnd)
     : fImpl(Impl::Take()) {
-    fImpl->classes.assign(classesBegin, classesEnd);
+    fImpl->SetClasses(classesBegin, classesEnd);
     if (rangesBegin == rangesEnd) return;
     const IPMUnknown* model = rangesBegin->GetModel();
     for (auto it = rangesBegin; it != rangesEnd; ++it)
@@ -236,7 +275,7 @@ TextAttributeRunIterator::TextAttributeRunIterator(K2Vector<Host::TextRange>::co
 TextAttributeRunIterator::TextAttributeRunIterator(const ITextModel* model, TextIndex start, TextIndex end,
                                                    const K2Vector<ClassID>& classes)
     : fImpl(Impl::Take()) {
-    fImpl->classes.assign(classes.begin(), classes.end());
+    fImpl->SetClasses(classes.begin(), classes.end());
     if (model && start >= 0) {
         fImpl->ranges.emplace_back(start, end);
         fImpl->Init(model);

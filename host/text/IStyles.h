@@ -164,6 +164,8 @@ UID GetRootParagraphStyle(IDataBase* db);
 ITextAttributes* QueryDefaultTextAttributes(IDataBase* db);
 // The based-on chain of a style, the style itself first, ending with the root style; stops at a loop.
 K2Vector<UID> GetBasedOnChain(IDataBase* db, UID style);
+// The same into `chain` (cleared first), for callers that walk many chains with one buffer.
+void GetBasedOnChain(IDataBase* db, UID style, K2Vector<UID>* chain);
 // Asks the reference-index handlers whether any of `styles` (paragraph styles of db) is referenced.
 bool16 IsParagraphStyleReferenced(IDataBase* db, const UIDList& styles);
 }  // namespace StyleUtils

@@ -10,6 +10,7 @@
 
 #include <map>
 #include <memory>
+#include <span>
 #include <vector>
 
 class IDataBase;
@@ -34,6 +35,10 @@ public:
     const IPMUnknown* Resolve(ClassID cls, const AttrListPtr& charAttrs, const ParaVal& para) const;
     // The attribute of `cls` in a paragraph style (chain, root, defaults, built-in), no reference added.
     const IPMUnknown* ResolveInStyle(ClassID cls, UID style) const;
+    // What Resolve answers for each class of `byClass` (the classes in ascending order, each with its slot in
+    // `out`), reading each list once instead of once per class.
+    void ResolveAll(std::span<const std::pair<ClassID, uint32>> byClass, const AttrListPtr& charAttrs,
+                    const ParaVal& para, std::span<const IPMUnknown*> out) const;
 
 private:
     struct Flat {

@@ -158,6 +158,7 @@ void GapText::Copy(int32 pos, int32 len, std::u32string& out) const {
     // The part before the gap, then the part behind it.
     const auto from = static_cast<size_t>(pos), n = static_cast<size_t>(len);
     const size_t before = from >= fGapStart ? 0 : std::min(n, fGapStart - from);
+    out.reserve(out.size() + n);  // one block for both parts
     out.append(fBuf, from, before);
     out.append(fBuf, from + before + (fGapEnd - fGapStart), n - before);
 }

@@ -461,13 +461,19 @@ ITextAttributes* QueryDefaultTextAttributes(IDataBase* db) {
 
 K2Vector<UID> GetBasedOnChain(IDataBase* db, UID style) {
     K2Vector<UID> chain;
-    for (UID s = style; s.IsValid() && chain.Location(s) < 0 && chain.Length() < 256;) {
+    chain.reserve(8);  // chains are short: room for them at once
+    GetBasedOnChain(db, style, &chain);
+    return chain;
+}
+
+void GetBasedOnChain(IDataBase* db, UID style, K2Vector<UID>* chain) {
+    chain->clear();
+    for (UID s = style; s.IsValid() && chain->Location(s) < 0 && chain->Length() < 256;) {
         InterfacePtr<IStyleInfo> info(db, s, UseDefaultIID());
         if (!info) break;
-        chain.push_back(s);
+        chain->push_back(s);
         s = info->GetBasedOn();
     }
-    return chain;
 }
 
 bool16 IsParagraphStyleReferenced(IDataBase* db, const UIDList& styles) {

@@ -183,6 +183,35 @@ TEST_F(ResolutionTest, RunIteratorSplitsWhereAnyListedClassChanges) {
     EXPECT_FALSE(none);
 }
 
+// The iterator gives each listed class the value the scanner resolves for it alone, whatever the order of the
+// list and when a class is listed twice or defined nowhere.
+TEST_F(ResolutionTest, RunValuesAreThoseOfEachClassResolvedAlone) {
+    IDataBase* db = DB();
+    const UID base =
+        TextFixtures::EnsureParaStyle(db, "Base", {{kTextAttrPointSizeBoss, 10}, {kTextAttrSpaceAfterBoss, 4}});
+    TextFixtures::EnsureParaStyle(db, "Child", {{kTextAttrPointSizeBoss, 11}}, base);
+    InterfacePtr<ITextModel> model(Build({
+        {"override", "Child", {{kTextAttrSpaceAfterBoss, 9}}, {{0, 3, {{kTextAttrPointSizeBoss, 20}}}}},
+        {"child", "Child", {}, {{1, 2, {{kTextAttrTrackingBoss, 0.5}}}}},
+        {"base", "Base"},
+        {"root"},
+    }));
+    const K2Vector<ClassID> classes = {kTextAttrTrackingBoss,  kTextAttrSpaceAfterBoss,  kTestCharTrackerAttr,
+                                       kTextAttrPointSizeBoss, kTextAttrAutoLeadingBoss, kTextAttrTrackingBoss};
+    InterfacePtr<IComposeScanner> scanner(model, UseDefaultIID());
+    auto bossOf = [](const IPMUnknown* p) { return p ? p->GetBossObject() : nullptr; };
+    int32 runs = 0;
+    for (TextAttributeRunIterator it(model, 0, model->TotalLength(), classes); it; ++it, ++runs) {
+        for (int32 n = 0; n < classes.Length(); ++n) {
+            SCOPED_TRACE(::testing::Message() << it.GetRunStart() << " " << classes[n]);
+            InterfacePtr<IPMUnknown> alone(
+                scanner->QueryAttributeAt(it.GetRunStart(), it.GetRunStart() + 1, classes[n], IID_IUNKNOWN));
+            EXPECT_EQ(bossOf(it.GetAttribute(n)), bossOf(alone.get()));
+        }
+    }
+    EXPECT_EQ(runs, 7);
+}
+
 // Plug-in attributes answer through their reports: drawing, typing, replace, style changes and styles.
 TEST_F(ResolutionTest, PlugInReportsDecideTheirBehaviour) {
     InterfacePtr<ITextModel> model(Build({{"abcdef"}}));
