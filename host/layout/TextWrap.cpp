@@ -5,6 +5,7 @@
 #include "db/IPMStream.h"
 #include "layout/IHierarchy.h"
 #include "layout/ILayoutUtils.h"
+#include "layout/ISpread.h"
 #include "layout/ITextFrame.h"
 #include "layout/LayoutInternal.h"
 #include "objmodel/IDataBase.h"
@@ -119,6 +120,7 @@ void CollectColumnAreas(IDataBase* db, UID frameList, std::vector<ParcelArea>* o
         const UID spread = h->GetSpreadUID();
         UID page;
         if (lu) page = lu->GetOwnerPageUID(h);
+        InterfacePtr<ISpread> pages(db, spread, UseDefaultIID());
         std::vector<PMRect> wraps;
         if (spread.IsValid()) {
             auto [at, added] = wrapsOf.try_emplace(spread);
@@ -175,7 +177,12 @@ void CollectColumnAreas(IDataBase* db, UID frameList, std::vector<ParcelArea>* o
             a.bounds = mc->GetColumnBounds(c);
             a.innerToSpread = toSpread;
             a.spread = spread;
-            a.page = page;
+            // The page under the column's middle, as a reader sees it: a frame across the spine of facing pages has
+            // a column on each page. The frame's page for a column off every page.
+            const PMPoint middle = toSpread.Transform(PMPoint((a.bounds.Left() + a.bounds.Right()) / 2,
+                                                              (a.bounds.Top() + a.bounds.Bottom()) / 2));
+            const UID under = pages ? pages->GetPageAt(middle) : kInvalidUID;
+            a.page = under.IsValid() ? under : page;
             a.frame = frame;
             a.column = h->GetChildUID(c);
             a.frameIndex = f;

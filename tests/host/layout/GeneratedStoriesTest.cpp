@@ -67,23 +67,27 @@ TEST_F(LayoutTest, ContentsPageNumbersOfAllLevelsShareTabStops) {
     for (double x : numbers) EXPECT_DOUBLE_EQ(x, numbers[0]);
 }
 
-// A frame across the spine of facing pages has a column on each page: an entry found in the second column is on
-// the right-hand page, as printed.
+// A frame across the spine of facing pages has a column on each page: an entry in the second column is on the
+// right-hand page, as printed, and a heading that starts a column or a page starts there.
 TEST_F(LayoutTest, ContentsAndIndexGiveTheColumnsPageOfAFrameAcrossTheSpine) {
-    Load(R"({"page": {"width": 300, "height": 200, "margins": 20}, "pages": 3, "pagesPerSpread": 2,
-             "paragraphStyles": {"Body": {"size": 10, "leading": 12}, "Head": {"size": 12, "start": "column"},
-                                 "TOC": {"size": 10}},
-             "defaultStyle": "Body",
-             "frames": [{"page": 1, "bounds": [140, 20, 300, 100], "columns": 2, "gutter": 32, "story": "s"},
-                        {"page": 3, "bounds": [20, 20, 260, 60], "story": "toc"},
-                        {"page": 3, "bounds": [20, 120, 260, 60], "story": "idx"}],
-             "contents": {"name": "Main", "story": "toc", "entries": [{"style": "Head", "entryStyle": "TOC"}]},
-             "index": {"story": "idx", "topics": ["first", "second"]},
-             "stories": {"s": [{"style": "Head", "text": "Alpha"}, "The first part.",
-                               {"style": "Head", "text": "Beta"}, "The second part."]}})");
-    InterfacePtr<ITextModel> toc = Model("toc"), idx = Model("idx");
-    EXPECT_EQ(TextModelUtils::GetUTF8(toc, 0, toc->GetPrimaryStoryThreadSpan()), "Alpha\t1\rBeta\t2\r");
-    EXPECT_EQ(TextModelUtils::GetUTF8(idx, 0, idx->GetPrimaryStoryThreadSpan()), "F\rfirst, 1\rS\rsecond, 2\r");
+    for (const std::string start : {"column", "page"}) {
+        SCOPED_TRACE(start);
+        Load(R"({"page": {"width": 300, "height": 200, "margins": 20}, "pages": 3, "pagesPerSpread": 2,
+                 "paragraphStyles": {"Body": {"size": 10, "leading": 12}, "Head": {"size": 12, "start": ")" +
+             start + R"("}, "TOC": {"size": 10}},
+                 "defaultStyle": "Body",
+                 "frames": [{"page": 1, "bounds": [140, 20, 300, 100], "columns": 2, "gutter": 32, "story": "s"},
+                            {"page": 3, "bounds": [20, 20, 260, 60], "story": "toc"},
+                            {"page": 3, "bounds": [20, 120, 260, 60], "story": "idx"}],
+                 "contents": {"name": "Main", "story": "toc", "entries": [{"style": "Head", "entryStyle": "TOC"}]},
+                 "index": {"story": "idx", "topics": ["first", "second"]},
+                 "stories": {"s": [{"style": "Head", "text": "Alpha"}, "The first part.",
+                                   {"style": "Head", "text": "Beta"}, "The second part."]}})");
+        InterfacePtr<ITextModel> toc = Model("toc"), idx = Model("idx");
+        EXPECT_EQ(TextModelUtils::GetUTF8(toc, 0, toc->GetPrimaryStoryThreadSpan()), "Alpha\t1\rBeta\t2\r");
+        EXPECT_EQ(TextModelUtils::GetUTF8(idx, 0, idx->GetPrimaryStoryThreadSpan()),
+                  "F\rfirst, 1\rS\rsecond, 2\r");
+    }
 }
 
 // Where the glyphs drawing characters [from, to) of a story's line stand, from the column's left edge (leader
