@@ -53,20 +53,30 @@ TEST(AttributeLimitsTest, CreationOutsideTheLimitsFails) {
     EXPECT_EQ(TextAttr::CreateBoolean(kTextAttrPointSizeBoss, kTrue), nullptr);
 }
 
-class ResolutionTest : public TextTest {};
+class ResolutionTest : public TextTest {
+protected:
+    // A paragraph for each level of the chain: "override" (style Child, with a paragraph and a character
+    // override), "child" (style Child, based on Base, with a character run of tracking), "base" (style Base)
+    // and "root" (no style). With a reference; `base` is given the style Base.
+    ITextModel* BuildChain(UID* base = nullptr) {
+        const UID baseStyle =
+            TextFixtures::EnsureParaStyle(DB(), "Base", {{kTextAttrPointSizeBoss, 10}, {kTextAttrSpaceAfterBoss, 4}});
+        TextFixtures::EnsureParaStyle(DB(), "Child", {{kTextAttrPointSizeBoss, 11}}, baseStyle);
+        if (base) *base = baseStyle;
+        return Build({
+            {"override", "Child", {{kTextAttrSpaceAfterBoss, 9}}, {{0, 3, {{kTextAttrPointSizeBoss, 20}}}}},
+            {"child", "Child", {}, {{1, 2, {{kTextAttrTrackingBoss, 0.5}}}}},
+            {"base", "Base"},
+            {"root"},
+        });
+    }
+};
 
 // Each level of the chain wins over the ones behind it.
 TEST_F(ResolutionTest, OverrideThenStyleChainThenRootThenDefaults) {
     IDataBase* db = DB();
-    const UID base =
-        TextFixtures::EnsureParaStyle(db, "Base", {{kTextAttrPointSizeBoss, 10}, {kTextAttrSpaceAfterBoss, 4}});
-    TextFixtures::EnsureParaStyle(db, "Child", {{kTextAttrPointSizeBoss, 11}}, base);
-    InterfacePtr<ITextModel> model(Build({
-        {"override", "Child", {{kTextAttrSpaceAfterBoss, 9}}, {{0, 3, {{kTextAttrPointSizeBoss, 20}}}}},
-        {"child", "Child"},
-        {"base", "Base"},
-        {"root"},
-    }));
+    UID base;
+    InterfacePtr<ITextModel> model(BuildChain(&base));
     InterfacePtr<IStyleGroupManager> mgr(StyleUtils::QueryStyleManager(db, IStyleInfo::kParagraphStyle));
     InterfacePtr<ITextAttributes> rootAttrs(db, mgr->GetRootStyleUID(), UseDefaultIID());
     ASSERT_TRUE(rootAttrs);
@@ -186,16 +196,7 @@ TEST_F(ResolutionTest, RunIteratorSplitsWhereAnyListedClassChanges) {
 // The iterator gives each listed class the value the scanner resolves for it alone, whatever the order of the
 // list and when a class is listed twice or defined nowhere.
 TEST_F(ResolutionTest, RunValuesAreThoseOfEachClassResolvedAlone) {
-    IDataBase* db = DB();
-    const UID base =
-        TextFixtures::EnsureParaStyle(db, "Base", {{kTextAttrPointSizeBoss, 10}, {kTextAttrSpaceAfterBoss, 4}});
-    TextFixtures::EnsureParaStyle(db, "Child", {{kTextAttrPointSizeBoss, 11}}, base);
-    InterfacePtr<ITextModel> model(Build({
-        {"override", "Child", {{kTextAttrSpaceAfterBoss, 9}}, {{0, 3, {{kTextAttrPointSizeBoss, 20}}}}},
-        {"child", "Child", {}, {{1, 2, {{kTextAttrTrackingBoss, 0.5}}}}},
-        {"base", "Base"},
-        {"root"},
-    }));
+    InterfacePtr<ITextModel> model(BuildChain());
     const K2Vector<ClassID> classes = {kTextAttrTrackingBoss,  kTextAttrSpaceAfterBoss,  kTestCharTrackerAttr,
                                        kTextAttrPointSizeBoss, kTextAttrAutoLeadingBoss, kTextAttrTrackingBoss};
     InterfacePtr<IComposeScanner> scanner(model, UseDefaultIID());
