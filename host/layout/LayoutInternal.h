@@ -6,7 +6,10 @@
 #include <vector>
 
 class IDataBase;
+class ISpread;
 class ITextModel;
+class PMMatrix;
+class PMRect;
 
 namespace host::layout {
 
@@ -16,6 +19,10 @@ void BindTransientList(IPMUnknown* boss, ThreadLayout* thread);
 
 // The areas of the columns of a frame list's frames, in threading order.
 void CollectColumnAreas(IDataBase* db, UID frameList, std::vector<ParcelArea>* out);
+
+// The page of `spread` under the middle of `bounds` (inner coordinates that `innerToSpread` takes to the
+// spread's); kInvalidUID when no page is there or there is no spread.
+UID PageUnderMiddle(const ISpread* spread, const PMMatrix& innerToSpread, const PMRect& bounds);
 
 // The primary-text index of the character that owns a thread dictionary: a footnote reference, or (table)
 // the anchor of a table model. -1 when it is not anchored in the story.

@@ -17,6 +17,12 @@
 
 namespace host::layout {
 
+UID PageUnderMiddle(const ISpread* spread, const PMMatrix& innerToSpread, const PMRect& bounds) {
+    if (!spread) return kInvalidUID;
+    return spread->GetPageAt(innerToSpread.Transform(
+        PMPoint((bounds.Left() + bounds.Right()) / 2, (bounds.Top() + bounds.Bottom()) / 2)));
+}
+
 namespace {
 
 // The page item (spline or group) an object belongs to: itself, or the spline above a text item or column.
@@ -47,8 +53,7 @@ public:
         InterfacePtr<IGeometry> g(db, item, UseDefaultIID());
         InterfacePtr<ISpread> spread(db, h ? h->GetSpreadUID() : kInvalidUID, UseDefaultIID());
         if (!g || !spread) return UIDRef();
-        const PMRect b = g->GetBounds();
-        const UID page = spread->GetPageAt(PMPoint((b.Left() + b.Right()) / 2, (b.Top() + b.Bottom()) / 2));
+        const UID page = PageUnderMiddle(spread, PMMatrix(), g->GetBounds());
         return page.IsValid() ? UIDRef(db, page) : UIDRef();
     }
 };
@@ -244,11 +249,9 @@ UID GetStoryOf(const IPMUnknown* obj) {
 UID GetPageOf(const IParcel* parcel) {
     IDataBase* db = ::GetDataBase(parcel);
     if (!parcel || !db) return kInvalidUID;
-    const PMRect bounds = parcel->GetBounds();
-    const PMPoint middle = parcel->GetInnerToSpread().Transform(
-        PMPoint((bounds.Left() + bounds.Right()) / 2, (bounds.Top() + bounds.Bottom()) / 2));
     InterfacePtr<ISpread> spread(db, parcel->GetSpreadUID(), UseDefaultIID());
-    if (const UID page = spread ? spread->GetPageAt(middle) : kInvalidUID; page.IsValid()) return page;
+    if (const UID page = PageUnderMiddle(spread, parcel->GetInnerToSpread(), parcel->GetBounds()); page.IsValid())
+        return page;
     Utils<ILayoutUtils> layout;
     return layout ? layout->GetOwnerPageRef(UIDRef(db, parcel->GetFrameUID())).GetUID() : kInvalidUID;
 }

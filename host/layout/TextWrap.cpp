@@ -179,9 +179,7 @@ void CollectColumnAreas(IDataBase* db, UID frameList, std::vector<ParcelArea>* o
             a.spread = spread;
             // The page under the column's middle, as a reader sees it: a frame across the spine of facing pages has
             // a column on each page. The frame's page for a column off every page.
-            const PMPoint middle = toSpread.Transform(PMPoint((a.bounds.Left() + a.bounds.Right()) / 2,
-                                                              (a.bounds.Top() + a.bounds.Bottom()) / 2));
-            const UID under = pages ? pages->GetPageAt(middle) : kInvalidUID;
+            const UID under = PageUnderMiddle(pages, toSpread, a.bounds);
             a.page = under.IsValid() ? under : page;
             a.frame = frame;
             a.column = h->GetChildUID(c);
