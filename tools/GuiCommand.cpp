@@ -80,7 +80,7 @@ std::string ParseGui(const std::vector<std::string>& args, host::qtui::GuiRun* r
 }
 
 int RunGui(const std::string& pluginDir, host::qtui::GuiRun run) {
-    RunSession session(pluginDir);
+    RunSession session(pluginDir, SessionEnd::kInFull);
     if (!session.Started()) {
         std::fprintf(stderr, "corvane-host: %s\n", session.Error().c_str());
         return 1;
