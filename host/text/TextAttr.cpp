@@ -318,6 +318,27 @@ CREATE_PERSIST_PMINTERFACE(TextAttrString, kTextAttrStringImpl);
 CREATE_PERSIST_PMINTERFACE(TextAttrTabStops, kTextAttrTabStopsImpl);
 CREATE_PMINTERFACE(HostAttrReport, kHostAttrReportImpl);
 
+// The frozen flag of a boss entry, when the entry is a host value. The entry's implementation ID says which
+// class it is, and the factory that made it that it is the host's own (not a plug-in's offered under that ID):
+// attributes are frozen by the ten thousand, and a cast that searches the object's type to find out would cost
+// more than the rest of applying them.
+template <class C>
+bool MadeAs(const Boss::Entry& e, ImplementationID id) {
+    return e.implID == id && e.factory && e.factory->destroy == &ObjectModelDetail::Destroy<C>;
+}
+
+FrozenFlag* FrozenFlagOf(const Boss::Entry& e) {
+    if (MadeAs<TextAttrReal>(e, kTextAttrRealImpl)) return static_cast<TextAttrReal*>(e.impl);
+    if (MadeAs<TextAttrBoolean>(e, kTextAttrBooleanImpl)) return static_cast<TextAttrBoolean*>(e.impl);
+    if (MadeAs<TextAttrInt16>(e, kTextAttrInt16Impl)) return static_cast<TextAttrInt16*>(e.impl);
+    if (MadeAs<TextAttrRowInt32>(e, kTextAttrRowInt32Impl)) return static_cast<TextAttrRowInt32*>(e.impl);
+    if (MadeAs<TextAttrGrid>(e, kTextAttrGridImpl)) return static_cast<TextAttrGrid*>(e.impl);
+    if (MadeAs<TextAttrUID>(e, kTextAttrUIDImpl)) return static_cast<TextAttrUID*>(e.impl);
+    if (MadeAs<TextAttrString>(e, kTextAttrStringImpl)) return static_cast<TextAttrString*>(e.impl);
+    if (MadeAs<TextAttrTabStops>(e, kTextAttrTabStopsImpl)) return static_cast<TextAttrTabStops*>(e.impl);
+    return nullptr;
+}
+
 struct KindBinding {
     PMIID iid;
     ImplementationID impl;
@@ -475,14 +496,14 @@ void Freeze(const IPMUnknown* attr) {
     const Boss* boss = attr ? attr->GetBossObject() : nullptr;
     if (!boss) return;
     for (const Boss::Entry& e : boss->GetEntries())
-        if (auto* f = dynamic_cast<FrozenFlag*>(e.impl)) f->fFrozen = true;
+        if (FrozenFlag* f = FrozenFlagOf(e)) f->fFrozen = true;
 }
 
 bool IsFrozen(const IPMUnknown* attr) {
     const Boss* boss = attr ? attr->GetBossObject() : nullptr;
     if (!boss) return false;
     for (const Boss::Entry& e : boss->GetEntries())
-        if (auto* f = dynamic_cast<FrozenFlag*>(e.impl)) return f->fFrozen;
+        if (const FrozenFlag* f = FrozenFlagOf(e)) return f->fFrozen;
     return false;
 }
 

@@ -53,6 +53,30 @@ TEST(AttributeLimitsTest, CreationOutsideTheLimitsFails) {
     EXPECT_EQ(TextAttr::CreateBoolean(kTextAttrPointSizeBoss, kTrue), nullptr);
 }
 
+// Every host value freezes, whatever its kind; an attribute of a plug-in class has no flag to set.
+TEST(AttributeLimitsTest, FreezingReachesEveryKindOfHostValue) {
+    HostSession session;
+    for (const TextAttrClassInfo& info : TextAttr::GetHostClasses()) {
+        SCOPED_TRACE(::testing::Message() << info.name);
+        InterfacePtr<IPMUnknown> attr(TextAttr::Create(info.cls));
+        ASSERT_NE(attr, nullptr);
+        EXPECT_FALSE(TextAttr::IsFrozen(attr));
+        TextAttr::Freeze(attr);
+        EXPECT_TRUE(TextAttr::IsFrozen(attr));
+    }
+    InterfacePtr<IPMUnknown> size(TextAttr::Create(kTextAttrPointSizeBoss));
+    TextAttr::Freeze(size);
+    InterfacePtr<ITextAttrRealNumber> real(size, UseDefaultIID());
+    EXPECT_FALSE(real->SetRealNumber(20));
+    InterfacePtr<IPMUnknown> keep(TextAttr::Create(kTextAttrKeepWithNextBoss));
+    TextAttr::Freeze(keep);
+    InterfacePtr<ITextAttrInt16> whole(keep, UseDefaultIID());
+    EXPECT_FALSE(whole->SetInt16(2));
+    InterfacePtr<IPMUnknown> tracker(MakeTracker(kTestCharTrackerAttr, {{1, 1}}));
+    TextAttr::Freeze(tracker);
+    EXPECT_FALSE(TextAttr::IsFrozen(tracker));
+}
+
 class ResolutionTest : public TextTest {
 protected:
     // A paragraph for each level of the chain: "override" (style Child, with a paragraph and a character
