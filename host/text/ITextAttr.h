@@ -128,6 +128,8 @@ const std::vector<TextAttrClassInfo>& GetHostClasses();
 // The strand a class lives on: the host's table, else the plug-in attribute's report (IsParagraphAttribute),
 // else kInvalidClass.
 ClassID GetStrandOf(ClassID cls);
+// The strand of an attribute's class, as above, asking the attribute's own report instead of one of a new object.
+ClassID GetStrandOf(const IPMUnknown* attr);
 
 // Creating attributes; nil when the class is unknown, has no such value interface, or the value lies outside
 // the class's limits (reals with a tolerance of 1e-8). One reference for the caller.

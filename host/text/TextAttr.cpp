@@ -406,6 +406,15 @@ ClassID GetStrandOf(ClassID cls) {
     return report->IsParagraphAttribute() ? kParaAttrStrandBoss : kCharAttrStrandBoss;
 }
 
+ClassID GetStrandOf(const IPMUnknown* attr) {
+    const ClassID cls = ::GetClass(attr);
+    if (const TextAttrClassInfo* info = GetHostClassInfo(cls)) return info->strand;
+    if (!ObjectModel::IsClassKnown(cls)) return kInvalidClass;
+    InterfacePtr<IAttrReport> report(attr, UseDefaultIID());
+    if (!report) return kCharAttrStrandBoss;  // a class without a report behaves like a character attribute
+    return report->IsParagraphAttribute() ? kParaAttrStrandBoss : kCharAttrStrandBoss;
+}
+
 IPMUnknown* CreateReal(ClassID cls, PMReal value) {
     return CreateAndSet<ITextAttrRealNumber>(cls, K::kReal,
                                              [&](ITextAttrRealNumber* a) { return a->SetRealNumber(value); });

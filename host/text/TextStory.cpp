@@ -267,7 +267,7 @@ ErrorCode TextStory::Insert(TextIndex at, std::u32string text, const AttributeBo
     AttrListPtr chars;
     if (charAttrs) {
         for (int32 i = 0; i < charAttrs->CountBosses(); ++i)
-            if (TextAttr::GetStrandOf(charAttrs->GetClassN(i)) != kCharAttrStrandBoss) return kWrongStrandError;
+            if (TextAttr::GetStrandOf(charAttrs->GetBossN(i)) != kCharAttrStrandBoss) return kWrongStrandError;
         for (int32 i = 0; i < charAttrs->CountBosses(); ++i) TextAttr::Freeze(charAttrs->GetBossN(i));
         chars = Merged(EmptyAttrList(), *charAttrs);
     } else {
@@ -362,7 +362,7 @@ ErrorCode TextStory::ChangeParas(TextIndex start, int32 length, F&& change) {
 ErrorCode TextStory::ApplyAttributes(TextIndex start, int32 length, const AttributeBossList& attrs, ClassID strand) {
     if (!IsAttrStrand(strand)) return kWrongStrandError;
     for (int32 i = 0; i < attrs.CountBosses(); ++i)
-        if (TextAttr::GetStrandOf(attrs.GetClassN(i)) != strand) return kWrongStrandError;
+        if (TextAttr::GetStrandOf(attrs.GetBossN(i)) != strand) return kWrongStrandError;
     if (attrs.IsEmpty()) return kSuccess;
     for (int32 i = 0; i < attrs.CountBosses(); ++i) TextAttr::Freeze(attrs.GetBossN(i));
     if (strand == kCharAttrStrandBoss)
