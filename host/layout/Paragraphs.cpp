@@ -4,6 +4,7 @@
 #include "layout/ITableModel.h"
 #include "layout/LayoutInternal.h"
 #include "text/IAttrReport.h"
+#include "text/IComposeScanner.h"
 #include "text/IStrand.h"
 #include "text/IStyles.h"
 #include "text/ITextAttr.h"
@@ -532,17 +533,19 @@ bool ParaInfo::Ready() const {
 }
 
 TextIndex KeptChainStart(ITextModel* model, TextIndex start) {
-    static const K2Vector<ClassID> keeps = {kTextAttrKeepWithNextBoss, kTextAttrKeepBoss};
-    const auto keepsOf = [&](TextIndex at) {
-        TextAttributeRunIterator it(model, at, at + 1, keeps);
-        return it ? std::make_pair(RealOf(it, 0, 0) >= 0.5, RealOf(it, 1, 0) != 0) : std::make_pair(false, false);
+    // Asked on every change of text: each value is resolved alone, without a run walk around it.
+    InterfacePtr<IComposeScanner> scanner(model, UseDefaultIID());
+    const auto valueAt = [&scanner](TextIndex at, ClassID cls) {
+        InterfacePtr<IPMUnknown> attr(scanner ? scanner->QueryAttributeAt(at, at + 1, cls, IID_IUNKNOWN) : nullptr);
+        PMReal v;
+        return attr && TextAttr::GetAsReal(attr, &v) && std::isfinite(v.Get()) ? v.Get() : 0.0;
     };
     // A chain longer than a column is broken within it anyway: a few dozen paragraphs are enough.
     for (int32 n = 0; n < 64 && start > 0; ++n) {
         TextIndex previous = -1;
         int32 length = 0;
         if (!model->GetParagraph(start - 1, &previous, &length) || previous >= start) break;
-        if (!keepsOf(previous).first && !keepsOf(start).second) break;
+        if (!(valueAt(previous, kTextAttrKeepWithNextBoss) >= 0.5) && valueAt(start, kTextAttrKeepBoss) == 0) break;
         start = previous;
     }
     return start;
