@@ -311,6 +311,12 @@ const IPMUnknown* TextAttributeRunIterator::GetAttribute(int32 classIndex) const
     return fImpl->values[static_cast<size_t>(classIndex)];
 }
 
+const IPMUnknown* TextAttributeRunIterator::GetAttributeOf(ClassID cls) const {
+    if (!*this) return nullptr;
+    const auto at = std::find(fImpl->classes.begin(), fImpl->classes.end(), cls);
+    return at != fImpl->classes.end() ? fImpl->values[static_cast<size_t>(at - fImpl->classes.begin())] : nullptr;
+}
+
 RangeData TextAttributeRunIterator::GetRunRange() const {
     return *this ? RangeData(fImpl->runStart, fImpl->runEnd) : RangeData();
 }

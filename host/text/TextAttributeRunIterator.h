@@ -46,6 +46,9 @@ public:
     const AttributeBossList& operator*() const;
     // The attribute of the n-th listed class in the current run (no reference added); nil when none.
     const IPMUnknown* GetAttribute(int32 classIndex) const;
+    // The attribute of listed class `cls` in the current run (no reference added), as the list above gives it,
+    // without making the list; nil when the class is not listed or nothing defines it.
+    const IPMUnknown* GetAttributeOf(ClassID cls) const;
 
     RangeData GetRunRange() const;
     TextIndex GetRunStart() const;

@@ -24,8 +24,9 @@ bool IsAutoLeading(ClassID cls, double value) {
 // The rule-fix change of `cls` that the run's tracker records; 0 without a tracker.
 double TrackedChange(const TextAttributeRunIterator& run, ClassID trackerClass, ClassID cls) {
     if (!trackerClass.IsValid()) return 0;
+    const IPMUnknown* attr = run.GetAttributeOf(trackerClass);
     InterfacePtr<const IPellixChangesTracker> tracker(
-        static_cast<const IPellixChangesTracker*>(run->QueryByClassID(trackerClass, IID_IPELLIXCHANGESTRACKER)));
+        attr ? static_cast<const IPellixChangesTracker*>(attr->QueryInterface(IID_IPELLIXCHANGESTRACKER)) : nullptr);
     return tracker ? tracker->GetAttributeChange(cls, IPellixChangesTracker::kRuleFixChanges).Get() : 0.0;
 }
 
@@ -86,8 +87,9 @@ K2Vector<ClassID> SteppingWalkClasses(const K2Vector<ClassID>& classes, ClassID 
 
 ErrorCode HeldValueOf(const TextAttributeRunIterator& run, ClassID cls, ClassID trackerClass, ITextModel* model,
                       HeldValue& held) {
+    const IPMUnknown* value = run.GetAttributeOf(cls);
     InterfacePtr<const ITextAttrRealNumber> attr(
-        static_cast<const ITextAttrRealNumber*>(run->QueryByClassID(cls, IID_ITEXTATTRREALNUMBER)));
+        value ? static_cast<const ITextAttrRealNumber*>(value->QueryInterface(IID_ITEXTATTRREALNUMBER)) : nullptr);
     if (!attr) return kFailure;
     held.value = attr->GetRealNumber().Get();
     if (IsAutoLeading(cls, held.value)) {

@@ -232,7 +232,9 @@ TEST_F(ResolutionTest, RunValuesAreThoseOfEachClassResolvedAlone) {
             InterfacePtr<IPMUnknown> alone(
                 scanner->QueryAttributeAt(it.GetRunStart(), it.GetRunStart() + 1, classes[n], IID_IUNKNOWN));
             EXPECT_EQ(bossOf(it.GetAttribute(n)), bossOf(alone.get()));
+            EXPECT_EQ(bossOf(it.GetAttributeOf(classes[n])), bossOf(alone.get()));
         }
+        EXPECT_EQ(it.GetAttributeOf(kTextAttrLeadingBoss), nullptr);  // defined, but not listed
     }
     EXPECT_EQ(runs, 7);
 }
