@@ -28,9 +28,17 @@ void StoryCore::Notify(TextIndex start, int32 length, int32 delta) const {
 }
 
 StoryCorePtr GetStoryCore(const IPMUnknown* model) {
-    InterfacePtr<ITextModel> m(model, UseDefaultIID());
-    auto* story = dynamic_cast<TextStory*>(m.get());
-    return story ? story->Core() : nullptr;
+    // Every attribute query and run walk starts here: the boss's text model is known to be a story by its
+    // implementation ID and the factory that made it, which costs less than a cast searching its type.
+    const Boss* boss = model ? model->GetBossObject() : nullptr;
+    if (!boss) return nullptr;
+    for (const Boss::Entry& e : boss->GetEntries()) {
+        if (e.iid != IID_ITEXTMODEL) continue;
+        const bool story = e.impl && e.implID == kTextStoryImpl && e.factory &&
+                           e.factory->destroy == &ObjectModelDetail::Destroy<TextStory>;
+        return story ? static_cast<TextStory*>(e.impl)->Core() : nullptr;
+    }
+    return nullptr;
 }
 
 namespace {
