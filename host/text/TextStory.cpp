@@ -76,7 +76,16 @@ AttrListPtr Merged(const AttrListPtr& base, const AttributeBossList& attrs) {
         else
             items.emplace(at, cls, a);
     };
-    for (int32 i = 0; i < base->CountBosses(); ++i) put(base->GetBossN(i));
+    // A run's list is sorted with each class once: it is taken as it is; any other is put in order one by one.
+    for (int32 i = 0; i < base->CountBosses(); ++i) {
+        const IPMUnknown* a = base->GetBossN(i);
+        items.emplace_back(::GetClass(a), a);
+    }
+    const auto outOfOrder = [](const auto& a, const auto& b) { return !(a.first < b.first); };
+    if (std::adjacent_find(items.begin(), items.end(), outOfOrder) != items.end()) {
+        items.clear();
+        for (int32 i = 0; i < base->CountBosses(); ++i) put(base->GetBossN(i));
+    }
     for (int32 i = 0; i < attrs.CountBosses(); ++i) put(attrs.GetBossN(i));
     if (items.empty()) return EmptyAttrList();
     auto out = boost::make_shared<AttributeBossList>();
