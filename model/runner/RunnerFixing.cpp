@@ -39,8 +39,9 @@ namespace {
 // story longer than its frames, as far as its end), so a look can find what the looks before it left or
 // refused on text that has changed since; a fix-all goes on until a look keeps no repair, so that a fresh
 // fix-all of the text it leaves finds nothing to do. The bound only stops repairs that undo each other from
-// look to look and never settle, so that they cannot keep the host busy.
-constexpr int32 kMaxLooks = 40;
+// look to look and never settle, so that they cannot keep the host busy. It stands well above what settling takes:
+// a long book whose repairs traded violations between seven rules settled only after 52 looks.
+constexpr int32 kMaxLooks = 100;
 
 // Why a violation could not be fixed (string keys).
 constexpr const char* kNoRecordActsReason = "0xBA400kNoAttributeRecordActsReasonKey";

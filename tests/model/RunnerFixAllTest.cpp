@@ -48,7 +48,7 @@ public:
                              GetRunner()->GetFixResultReason(i).GetKey());
         return out;
     }
-    InterfacePtr<IVessaStyle> TradingRepairs(const std::vector<TextIndex>& turns);
+    InterfacePtr<IVessaStyle> TradingRepairs(const std::vector<TextIndex>& turns, int32 pages = 2);
 };
 
 // A story rule judges the story as a whole: one entry for the story, however many footnote and cell threads
@@ -233,15 +233,18 @@ TEST_F(RunnerFixAll, AFailedAttemptWhoseViolationIsGoneAtTheEndIsFixed) {
 
 // Two pages (four columns): the repair of paragraph 31 (660, in column 4) makes a violation of the other probe
 // in one of the first columns, out of its reach, a new one each time (`turns` of them, then none); that one's
-// repair makes 660 fail again. The style of it, its probes set up.
-InterfacePtr<IVessaStyle> RunnerFixAll::TradingRepairs(const std::vector<TextIndex>& turns) {
-    Load(Doc(34, false, 2));
+// repair makes 660 fail again. The style of it, its probes set up. With more pages the repaired paragraph is
+// the one before the last column's last two (the frame's columns full but for two lines).
+InterfacePtr<IVessaStyle> RunnerFixAll::TradingRepairs(const std::vector<TextIndex>& turns, int32 pages) {
+    const int32 paragraphs = 18 * pages - 2;
+    Load(Doc(paragraphs, false, pages));
+    const TextIndex repaired = 22 * (paragraphs - 4);
     auto style = ProbeStyle({IPellixRule::kParagraphRule, IPellixRule::kParagraphRule});
     ProbeRule &late = Probe(0), &early = Probe(1);
-    late.failing = {660};
+    late.failing = {repaired};
     late.makesIn = &early;
     late.makesInTurn = turns;
-    early.makes = {660};
+    early.makes = {repaired};
     early.makesIn = &late;
     return style;
 }
@@ -249,16 +252,27 @@ InterfacePtr<IVessaStyle> RunnerFixAll::TradingRepairs(const std::vector<TextInd
 const std::vector<TextIndex> kTenTurns = {0, 22, 44, 66, 88, 110, 132, 154, 176, 198};
 
 // Repairs that make a new violation where the search has been, look after look, for longer than a few looks:
-// the fix-all goes on until a look keeps no repair, so that it fixes everything and a second finds nothing.
+// the fix-all goes on until a look keeps no repair, so that it fixes everything and a second finds nothing, also
+// when that takes fifty looks.
 TEST_F(RunnerFixAll, LooksGoOnWhileRepairsMakeNewViolationsBehindTheSearch) {
-    auto style = TradingRepairs(kTenTurns);
-    auto runner = GetRunner();
-    ASSERT_EQ(runner->FindAndFixAllRuleViolationsInDocument(style, kFalse), kSuccess);
-    EXPECT_EQ(runner->GetFixResultCount(), 11) << "660, and the ten violations its repairs made";
-    for (int32 i = 0; i < runner->GetFixResultCount(); ++i)
-        EXPECT_TRUE(FixResult(i).fixed) << FixResult(i).range.Start() << ": " << runner->GetFixResultReason(i).GetKey();
-    ASSERT_EQ(runner->FindAndFixAllRuleViolationsInDocument(style, kFalse), kSuccess);
-    EXPECT_EQ(runner->GetFixResultCount(), 0) << "the second fix-all finds nothing";
+    struct Case {
+        int32 turns;
+        int32 pages;
+    };
+    for (const Case c : {Case{10, 2}, Case{50, 8}}) {
+        SCOPED_TRACE(c.turns);
+        std::vector<TextIndex> turns;
+        for (int32 n = 0; n < c.turns; ++n) turns.push_back(22 * n);
+        auto style = TradingRepairs(turns, c.pages);
+        auto runner = GetRunner();
+        ASSERT_EQ(runner->FindAndFixAllRuleViolationsInDocument(style, kFalse), kSuccess);
+        EXPECT_EQ(runner->GetFixResultCount(), c.turns + 1) << "the paragraph, and the violations its repairs made";
+        for (int32 i = 0; i < runner->GetFixResultCount(); ++i)
+            EXPECT_TRUE(FixResult(i).fixed)
+                << FixResult(i).range.Start() << ": " << runner->GetFixResultReason(i).GetKey();
+        ASSERT_EQ(runner->FindAndFixAllRuleViolationsInDocument(style, kFalse), kSuccess);
+        EXPECT_EQ(runner->GetFixResultCount(), 0) << "the second fix-all finds nothing";
+    }
 }
 
 // Repairs that undo each other look after look without end (the same violations, over and over): the looks
