@@ -401,9 +401,9 @@ const std::vector<TextAttrClassInfo>& GetHostClasses() { return Table(); }
 ClassID GetStrandOf(ClassID cls) {
     if (const TextAttrClassInfo* info = GetHostClassInfo(cls)) return info->strand;
     if (!ObjectModel::IsClassKnown(cls)) return kInvalidClass;
-    InterfacePtr<IAttrReport> report(static_cast<IAttrReport*>(CreateObject(cls, IID_IATTRREPORT)));
-    if (!report) return kCharAttrStrandBoss;  // a class without a report behaves like a character attribute
-    return report->IsParagraphAttribute() ? kParaAttrStrandBoss : kCharAttrStrandBoss;
+    // A plug-in class: its report answers, on an object made to ask it.
+    InterfacePtr<IPMUnknown> attr(CreateObject(cls, IID_IUNKNOWN));
+    return attr ? GetStrandOf(attr.get()) : kCharAttrStrandBoss;
 }
 
 ClassID GetStrandOf(const IPMUnknown* attr) {
