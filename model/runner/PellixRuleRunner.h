@@ -133,7 +133,19 @@ private:
                              int16 fixAtOnce, int16 intoAllViolations);
     ErrorCode checkAllRuleViolations(IVessaStyle* style, const Host::TextRange& range, int16 fixAtOnce);
     ErrorCode checkParagraphRuleViolations(IVessaStyle* style, const Host::TextRange& range, int16 fixAtOnce);
-    ErrorCode checkColumnRuleViolations(IVessaStyle* style, const Host::TextRange& range, int16 fixAtOnce);
+    // The paragraphs of a range, checked and fixed a stretch at a time by a walk of its columns.
+    struct ParagraphWalk {
+        PellixRuleRunner& runner;
+        IVessaStyle* style;
+        Host::TextRange range;
+        bool first;  // a column's paragraphs before the column itself (else after it)
+        TextIndex next = range.Start();
+        // Every paragraph not walked yet that starts before `limit`.
+        void Through(TextIndex limit);
+    };
+    // With `paragraphs`, each column's paragraphs are walked where the column is.
+    ErrorCode checkColumnRuleViolations(IVessaStyle* style, const Host::TextRange& range, int16 fixAtOnce,
+                                        ParagraphWalk* paragraphs = nullptr);
     ErrorCode checkStoryRuleViolations(IVessaStyle* style, const Host::TextRange& range, int16 fixAtOnce);
     ErrorCode findRuleViolationsInDocument(IVessaStyle* style, int16 fix, int16 notify);
     ErrorCode checkAllRuleViolationsInFootnotesAndTables(IVessaStyle* style, ITextModel* model, int16 fix);

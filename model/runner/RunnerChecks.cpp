@@ -58,23 +58,50 @@ ErrorCode PellixRuleRunner::checkAllRuleViolations(IVessaStyle* style, const Hos
     if (count < 0) return kFailure;
     // Each category is walked once, in the order in which the style's rules first name it: a walk asks all
     // rules of its category, so a second walk would only find the same violations again.
-    std::array<bool, 3> walked{};
+    std::vector<RuleCategory> order;
     for (int32 i = 0; i < count; ++i) {
         InterfacePtr<IPellixRule> rule(style->QueryNthPellixRule(i));
         const RuleCategory category = rule ? rule->GetCategory() : IPellixRule::kNoRuleCategory;
         if (category < IPellixRule::kParagraphRule || category > IPellixRule::kStoryRule) continue;
-        if (walked[static_cast<size_t>(category)]) continue;
-        walked[static_cast<size_t>(category)] = true;
+        if (std::find(order.begin(), order.end(), category) == order.end()) order.push_back(category);
+    }
+    const auto named = [&](RuleCategory category) { return std::find(order.begin(), order.end(), category); };
+    // A search that fixes what it finds walks paragraphs and columns together, in reading order: a repair
+    // leaves what it changes ahead of it to the walk, which must then still be coming that way. Walked one
+    // after the other, a column repair would change paragraphs that their walk had passed (every column
+    // after it, in a long story), and only a further look would see what it left there.
+    const bool together = fixAtOnce && named(IPellixRule::kParagraphRule) != order.end() &&
+                          named(IPellixRule::kColumnRule) != order.end();
+    const bool paragraphsFirst = named(IPellixRule::kParagraphRule) < named(IPellixRule::kColumnRule);
+    for (const RuleCategory category : order) {
         ErrorCode result = kSuccess;
-        if (category == IPellixRule::kParagraphRule)
+        if (together && category != IPellixRule::kStoryRule) {
+            if ((category == IPellixRule::kParagraphRule) != paragraphsFirst) continue;  // walked with the other
+            ParagraphWalk paragraphs{*this, style, range, paragraphsFirst};
+            result = checkColumnRuleViolations(style, range, fixAtOnce, &paragraphs);
+            paragraphs.Through(range.End());
+        } else if (category == IPellixRule::kParagraphRule) {
             result = checkParagraphRuleViolations(style, range, fixAtOnce);
-        else if (category == IPellixRule::kColumnRule)
+        } else if (category == IPellixRule::kColumnRule) {
             result = checkColumnRuleViolations(style, range, fixAtOnce);
-        else
+        } else {
             result = checkStoryRuleViolations(style, range, fixAtOnce);
+        }
         if (result != kSuccess) return result;
     }
     return kSuccess;
+}
+
+void PellixRuleRunner::ParagraphWalk::Through(TextIndex limit) {
+    if (next >= range.End() || next >= limit) return;
+    (void)larchmoss::Accessors().getParagraphsInRange(
+        Host::TextRange(range.GetModel(), RangeData(next, range.End())), [&](const Host::TextRange& paragraph, UID) {
+            if (paragraph.Start() >= limit) return false;
+            int16 found = kFalse;
+            runner.checkRuleViolations(style, IPellixRule::kParagraphRule, found, paragraph, kTrue, kTrue);
+            next = paragraph.End();
+            return true;
+        });
 }
 
 ErrorCode PellixRuleRunner::checkParagraphRuleViolations(IVessaStyle* style, const Host::TextRange& range,
@@ -88,7 +115,7 @@ ErrorCode PellixRuleRunner::checkParagraphRuleViolations(IVessaStyle* style, con
 }
 
 ErrorCode PellixRuleRunner::checkColumnRuleViolations(IVessaStyle* style, const Host::TextRange& range,
-                                                      int16 fixAtOnce) {
+                                                      int16 fixAtOnce, ParagraphWalk* paragraphs) {
     InterfacePtr<ITextModel> model = ModelOf(range);
     if (!style || !IsUsable(range) || !model) return kFailure;
     const larchmoss::TextLayoutHelper layout;
@@ -106,6 +133,12 @@ ErrorCode PellixRuleRunner::checkColumnRuleViolations(IVessaStyle* style, const 
             continue;
         }
         const int32 place = parcels->GetParcelIndex(key);
+        if (paragraphs && paragraphs->first) {
+            // The paragraphs that start in the column first; the column is then judged as they leave it.
+            paragraphs->Through(ParcelEnd(textParcels, key));
+            key = parcels->GetParcelKey(place);
+            if (!key.IsValid()) break;
+        }
         if (layout.RecomposeParcel(textParcels, key) != kSuccess) break;
         key = parcels->GetParcelKey(place);
         const TextIndex end = ParcelEnd(textParcels, key);
@@ -124,6 +157,7 @@ ErrorCode PellixRuleRunner::checkColumnRuleViolations(IVessaStyle* style, const 
         // A repair can move text between columns: go on from where this column ends now.
         const TextIndex endNow = fixAtOnce ? ParcelEnd(textParcels, parcels->GetParcelKey(place)) : end;
         position = endNow > position ? endNow : end;
+        if (paragraphs && !paragraphs->first) paragraphs->Through(position);
     }
     return kSuccess;
 }

@@ -166,52 +166,92 @@ TEST_F(RunnerFixAll, TheRuleThatFixedItIsNamed) {
 }
 
 // A repair that brings back what the run fixed before it in the same look is refused, also a paragraph rule's
-// repair whose own rules look no further than its paragraph; but only for what it can have changed: a violation
-// fixed before the column ahead of the repaired one, which composes as it did, is not its doing. Whether the
-// repair was kept shows in the text it tracked.
+// repair whose own rules look no further than its paragraph, and also where the style's other rules do not look
+// (a footnote of the story, walked before its text); but only for what it can have changed: a violation fixed
+// before the column ahead of the repaired one, which composes as it did, is not its doing. Whether the repair
+// was kept shows in the text it tracked.
 TEST_F(RunnerFixAll, ARepairIsRefusedForWhatItBringsBackWithinItsReach) {
     struct Case {
         const char* name;
         int32 paragraphs, pages;
+        bool notes;
         std::vector<IPellixRule::RuleCategory> categories;
-        TextIndex first;     // where the first probe fails, which it fixes first in the look
+        TextIndex first;     // where the first probe fails, which it fixes first in the look (-1: the footnote)
         TextIndex repaired;  // where the second (a paragraph probe) then fails; its repair makes `first` fail
         bool kept;
     };
     for (const Case& c :
-         {Case{"a_column_after_the_paragraph", 12, 1, {IPellixRule::kColumnRule, IPellixRule::kParagraphRule}, 198, 44,
+         {Case{"the_column_before_it", 12, 1, false, {IPellixRule::kColumnRule, IPellixRule::kParagraphRule}, 0, 220,
                false},
-          Case{"a_paragraph_three_columns_back", 34, 2, {IPellixRule::kParagraphRule, IPellixRule::kParagraphRule}, 0,
-               660, true}}) {
+          Case{"a_footnote_of_the_story", 6, 1, true, {IPellixRule::kParagraphRule, IPellixRule::kParagraphRule}, -1,
+               50, false},
+          Case{"a_paragraph_three_columns_back", 34, 2, false,
+               {IPellixRule::kParagraphRule, IPellixRule::kParagraphRule}, 0, 660, true}}) {
         SCOPED_TRACE(c.name);
-        Load(Doc(c.paragraphs, false, c.pages));
+        Load(Doc(c.paragraphs, c.notes, c.pages));
         auto style = ProbeStyle(c.categories);
         ProbeRule &first = Probe(0), &paragraph = Probe(1);
-        first.failing.insert(c.first);
+        const TextIndex firstAt = c.first >= 0 ? c.first : Model()->GetPrimaryStoryThreadSpan();
+        first.failing.insert(firstAt);
         paragraph.failing.insert(c.repaired);
-        paragraph.makes = {c.first};
+        paragraph.makes = {firstAt};
         paragraph.makesIn = &first;
         ASSERT_EQ(GetRunner()->FindAndFixAllRuleViolationsInDocument(style, kFalse), kSuccess);
         EXPECT_EQ(Tracked(c.repaired, kCharAttrStrandBoss, kRuleFix).empty(), !c.kept);
-        EXPECT_FALSE(Tracked(c.first, kCharAttrStrandBoss, kRuleFix).empty()) << "the first repair is kept";
+        EXPECT_FALSE(Tracked(firstAt, kCharAttrStrandBoss, kRuleFix).empty()) << "the first repair is kept";
     }
 }
 
 // A column violation follows its column's text: when a later repair moves text into the column and its violation
 // goes, the repair is credited with it, and the result tells where the column's text now starts. Twelve
-// paragraphs; the repair of paragraph 2 (a wide tracking) makes it three lines, so that column 2 starts at 154.
+// paragraphs; column 2's repair fails in the first look, whose repair of paragraph 11 (character 242) makes
+// paragraph 2 fail; the second look's repair of paragraph 2 (a wide tracking) makes it three lines, so that
+// column 2 starts at 154.
 TEST_F(RunnerFixAll, AColumnResultFollowsItsColumn) {
-    Load(Doc(12));
+    Load(Doc(34, false, 2));
     auto style = ProbeStyle({IPellixRule::kColumnRule, IPellixRule::kParagraphRule});
     ProbeRule &column = Probe(0), &paragraph = Probe(1);
     column.failing = {198};
     column.fixes = false;
-    paragraph.failing = {44};
+    paragraph.failing = {638};
+    paragraph.makesInTurn = {44};
     paragraph.value = 0.5;
     auto runner = GetRunner();
     ASSERT_EQ(runner->FindAndFixAllRuleViolationsInDocument(style, kFalse), kSuccess);
-    ASSERT_EQ(Results(), (std::vector<std::tuple<TextIndex, int16, std::string>>{{154, 1, ""}, {44, 1, ""}}));
+    ASSERT_EQ(Results(),
+              (std::vector<std::tuple<TextIndex, int16, std::string>>{{154, 1, ""}, {638, 1, ""}, {44, 1, ""}}));
     EXPECT_EQ(runner->GetRuleOfFixResult(0), ::GetUID(fProbes[1])) << "removed by the paragraph's repair";
+}
+
+// A fix-all walks a story's paragraphs and columns together, in reading order, so that what a repair makes
+// further on is still ahead of the walk whichever kind of rule finds it: a column repair that makes a paragraph
+// fail in the next column is followed there in the same look. Walked one kind after the other, the paragraph
+// walk would have passed it (in a long story, every column repair leaves such violations to the next look, and
+// the looks need not settle). Two pages of four columns (0, 198, 396, 594): column 1 fails, its repair makes
+// paragraph 220 (column 2) fail, whose repair makes column 3 fail, whose repair makes paragraph 616 fail; the
+// paragraph at 660 fails from the start.
+TEST_F(RunnerFixAll, ParagraphsAndColumnsAreRepairedInReadingOrder) {
+    using Categories = std::vector<IPellixRule::RuleCategory>;
+    for (const Categories& categories : {Categories{IPellixRule::kColumnRule, IPellixRule::kParagraphRule},
+                                         Categories{IPellixRule::kParagraphRule, IPellixRule::kColumnRule}}) {
+        SCOPED_TRACE(categories.front() == IPellixRule::kColumnRule ? "columns named first" : "paragraphs named first");
+        Load(Doc(34, false, 2));
+        auto style = ProbeStyle(categories);
+        const bool columnsFirst = categories.front() == IPellixRule::kColumnRule;
+        ProbeRule &column = Probe(columnsFirst ? 0 : 1), &paragraph = Probe(columnsFirst ? 1 : 0);
+        column.failing = {0};
+        column.makesIn = &paragraph;
+        column.makesInTurn = {220, 616};
+        paragraph.failing = {660};
+        paragraph.makesIn = &column;
+        paragraph.makesInTurn = {396};
+        auto runner = GetRunner();
+        ASSERT_EQ(runner->FindAndFixAllRuleViolationsInDocument(style, kFalse), kSuccess);
+        EXPECT_EQ(Results(), (std::vector<std::tuple<TextIndex, int16, std::string>>{
+                                 {0, 1, ""}, {220, 1, ""}, {396, 1, ""}, {616, 1, ""}, {660, 1, ""}}));
+        ASSERT_EQ(runner->FindAndFixAllRuleViolationsInDocument(style, kFalse), kSuccess);
+        EXPECT_EQ(runner->GetFixResultCount(), 0) << "the second fix-all finds nothing";
+    }
 }
 
 // A result is what the text holds at the end: a failed attempt whose violation a later repair removed from
