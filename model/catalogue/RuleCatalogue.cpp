@@ -56,6 +56,14 @@ bool RuleKindRepairs(ClassID ruleKind) {
 
 int32 RepairColumnsBefore(ClassID ruleKind) { return ruleKind == kPellixRuleFixKeepViolationsBoss ? 2 : 0; }
 
+bool RepairWorksFromColumnStart(ClassID ruleKind) {
+    for (ClassID kind : {kPellixRuleFixKeepViolationsBoss, kPellixRuleFixParagraphWidowsOrphansBoss,
+                         kPellixRuleFixWidowsOrOrphansBoss, kPellixRuleFixTableWidowsOrphansBoss,
+                         kPellixRuleFixIndexWidowsOrphansBoss, kPellixRuleFixTocWidowsOrphansBoss})
+        if (ruleKind == kind) return true;
+    return false;
+}
+
 PMString RuleCategoryName(IPellixRule::RuleCategory category) {
     switch (category) {
     case IPellixRule::kParagraphRule: return "0xBA400kParagraphRulesStringKey";

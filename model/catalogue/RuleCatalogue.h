@@ -35,6 +35,10 @@ bool RuleKindRepairs(ClassID ruleKind);
 // repair loosens the column before the kept text, which fills the column before the violation's; every other
 // kind starts at the violation's own column.
 int32 RepairColumnsBefore(ClassID ruleKind);
+// Whether the kind's repair changes the text of its column from the column's start, not only from the
+// violation's (the widow and orphan kinds and the keep repair take the room they need from the whole column):
+// the paragraph that runs into the column from before it changes then as well.
+bool RepairWorksFromColumnStart(ClassID ruleKind);
 // The untranslated name key of a category; empty for anything but 0, 1 and 2.
 PMString RuleCategoryName(IPellixRule::RuleCategory category);
 

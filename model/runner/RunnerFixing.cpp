@@ -148,9 +148,11 @@ bool SameViolation(const FixResult& a, const FixResult& b) {
 }
 
 // The columns a repair of `range` may change, by their keys: the column before the first one whose text it
-// changes (`columnsBefore` columns before the one that holds the range's start) through the column after the
-// one that holds its end, in the range's own thread. Empty for text in no column.
-std::vector<ParcelKey> ColumnsAround(const Host::TextRange& range, int32 columnsBefore) {
+// changes through the column after the one that holds its end, in the range's own thread. The repair changes the
+// paragraph holding the range's start, or, with `fromColumnStart`, every paragraph of the column `columnsBefore`
+// columns before the one holding that start; the first of them may run into that column from columns before it.
+// Empty for text in no column.
+std::vector<ParcelKey> ColumnsAround(const Host::TextRange& range, int32 columnsBefore, bool fromColumnStart) {
     InterfacePtr<ITextModel> model = ModelOf(range);
     InterfacePtr<ITextParcelList> list(model ? LayoutUtils::QueryTextParcelList(model, range.Start()) : nullptr);
     if (!list) return {};
@@ -158,8 +160,15 @@ std::vector<ParcelKey> ColumnsAround(const Host::TextRange& range, int32 columns
     if (!first.IsValid()) return {};
     ParcelKey last = list->GetParcelContaining(std::max(range.Start(), range.End() - 1));
     if (!last.IsValid()) last = first;
-    for (int32 i = 0; i <= columnsBefore; ++i)
+    for (int32 i = 0; i < columnsBefore; ++i)
         if (const ParcelKey before = list->GetPreviousParcelKey(first); before.IsValid()) first = before;
+    const TextIndex columnStart = list->GetParcelTextRange(first).Start();
+    const TextIndex changedFrom = fromColumnStart && columnStart >= 0 ? std::min(columnStart, range.Start()) : range.Start();
+    if (const Host::TextRange paragraph = ParagraphAt(model, changedFrom);
+        paragraph.IsValid() && columnStart >= 0 && paragraph.Start() < columnStart)
+        if (const ParcelKey opening = list->GetParcelContaining(paragraph.Start()); opening.IsValid()) first = opening;
+    // The break before the first changed column is decided again.
+    if (const ParcelKey before = list->GetPreviousParcelKey(first); before.IsValid()) first = before;
     if (const ParcelKey after = list->GetNextParcelKey(last); after.IsValid()) last = after;
     std::vector<ParcelKey> columns;
     for (ParcelKey key = first; key.IsValid(); key = list->GetNextParcelKey(key)) {
@@ -177,7 +186,9 @@ class Neighbourhood {
 public:
     Neighbourhood(const IPellixRule* rule, const Host::TextRange& range) : fRange(range) {
         if (rule->GetCategory() == IPellixRule::kStoryRule) return;
-        fColumns = ColumnsAround(range, RepairColumnsBefore(RuleClassOf(rule)));
+        const ClassID kind = RuleClassOf(rule);
+        fColumns = ColumnsAround(range, RepairColumnsBefore(kind),
+                                 rule->GetCategory() == IPellixRule::kColumnRule || RepairWorksFromColumnStart(kind));
         InterfacePtr<ITextModel> model = ModelOf(range);
         InterfacePtr<ITextParcelList> list(model ? LayoutUtils::QueryTextParcelList(model, range.Start()) : nullptr);
         if (!list) return;

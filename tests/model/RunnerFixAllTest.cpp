@@ -5,6 +5,7 @@
 #include "support/GeneratedDocument.h"
 
 #include "layout/ILayoutUtils.h"
+#include "layout/IParcel.h"
 #include "layout/ITextFrame.h"
 #include "layout/LayoutInternal.h"
 #include "layout/StoryLayout.h"
@@ -200,6 +201,31 @@ TEST_F(RunnerFixAll, ARepairIsRefusedForWhatItBringsBackWithinItsReach) {
         EXPECT_EQ(Tracked(c.repaired, kCharAttrStrandBoss, kRuleFix).empty(), !c.kept);
         EXPECT_FALSE(Tracked(firstAt, kCharAttrStrandBoss, kRuleFix).empty()) << "the first repair is kept";
     }
+}
+
+// A column repair changes the paragraph that runs into its column from before it as well, so its reach starts
+// where that paragraph starts: a repair of the column where a long first paragraph ends that brings back what a
+// repair of the paragraph's first column fixed in the same look is refused (its rules would otherwise undo each
+// other look after look).
+TEST_F(RunnerFixAll, AColumnRepairReachesBackToWhereItsFirstParagraphStarts) {
+    std::string lines;
+    for (int32 i = 0; i < 20; ++i) lines += "lorem ipsum dolor sit ";
+    Load(R"({"page": {"width": 240, "height": 150, "margins": 20}, "pages": 2,
+             "paragraphStyles": {"Body": {"size": 10, "leading": 12}}, "defaultStyle": "Body",
+             "frames": [{"pages": [1, 2], "columns": 2, "gutter": 10, "story": "s"}],
+             "stories": {"s": [")" + lines + R"(", "lorem", "ipsum", "dolor"]}})");
+    InterfacePtr<ITextParcelList> list(LayoutUtils::QueryTextParcelList(Model(), 0));
+    ASSERT_TRUE(list);
+    const ParcelKey last = list->GetParcelContaining(static_cast<TextIndex>(lines.size()) - 1);
+    const TextIndex ending = list->GetParcelTextRange(last).Start();
+    ASSERT_GT(list->GetParcelTextRange(list->GetPreviousParcelKey(last)).Start(), 0)
+        << "the first paragraph runs over three columns at least";
+    auto style = ProbeStyle({IPellixRule::kColumnRule});
+    Probe().failing = {0, ending};
+    Probe().makesInTurn = {-1, 0};  // the first repair makes nothing (no range starts at -1)
+    ASSERT_EQ(GetRunner()->FindAndFixAllRuleViolationsInDocument(style, kFalse), kSuccess);
+    EXPECT_TRUE(Tracked(ending, kCharAttrStrandBoss, kRuleFix).empty()) << "the repair that brought it back is refused";
+    EXPECT_FALSE(Tracked(0, kCharAttrStrandBoss, kRuleFix).empty()) << "the first repair is kept";
 }
 
 // A column violation follows its column's text: when a later repair moves text into the column and its violation
