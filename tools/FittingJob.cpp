@@ -91,12 +91,15 @@ public:
         f.kind = kind.Get();
         if (!model) return f;
         const IPellixRule::RuleCategory category = named ? named->category : IPellixRule::kParagraphRule;
+        InterfacePtr<IParcel> column;
         if (category == IPellixRule::kColumnRule && range.IsValid())
-            PlaceInColumn(model, range, &f);
+            column = PlaceInColumn(model, range, &f);
         else
             f.place = category == IPellixRule::kStoryRule ? 0 : range.IsValid() ? range.Start() : -1;
         if (auto story = fStories.find(::GetUID(model).Get()); story != fStories.end()) f.story = story->second;
-        PlacePage(model, std::max<TextIndex>(range.Start(), 0), &f);
+        // An empty column's page is its own (its place in the text is the next column's too).
+        const bool empty = column && range.End() == range.Start();
+        PlacePage(model, std::max<TextIndex>(range.Start(), 0), &f, empty ? column.get() : nullptr);
         return f;
     }
 
@@ -132,20 +135,37 @@ private:
     // Where in its story a check finds a column violation again, and the column's 1-based number in its frame:
     // text moves between columns as repairs change it, so a column violation is its column's (paragraphs and
     // stories keep their places). No column, for a violation in text that no column holds.
-    static void PlaceInColumn(const ITextModel* model, const Host::TextRange& range, Finding* f) {
-        InterfacePtr<IParcel> parcel(LayoutUtils::QueryParcelContaining(
-            model, IPellixRule::JudgedCharacter(IPellixRule::kColumnRule, range)));
+    // An empty range is a column that holds no text, standing there (the first such column, where several do).
+    // Returns the column's parcel.
+    static InterfacePtr<IParcel> PlaceInColumn(const ITextModel* model, const Host::TextRange& range, Finding* f) {
+        InterfacePtr<IParcel> parcel;
+        if (range.End() == range.Start()) {
+            InterfacePtr<ITextParcelList> list(LayoutUtils::QueryTextParcelList(model, range.Start()));
+            InterfacePtr<IParcelList> parcels(list, UseDefaultIID());
+            for (ParcelKey key = list ? list->GetFirstParcelKey() : ParcelKey(); parcels && key.IsValid() && !parcel;
+                 key = list->GetNextParcelKey(key)) {
+                const RangeData text = list->GetParcelTextRange(key);
+                if (text.Start() == range.Start() && text.End() == text.Start())
+                    parcel = InterfacePtr<IParcel>(parcels->QueryParcel(key));
+            }
+        }
+        if (!parcel)
+            parcel = InterfacePtr<IParcel>(LayoutUtils::QueryParcelContaining(
+                model, IPellixRule::JudgedCharacter(IPellixRule::kColumnRule, range)));
         f->place = (parcel ? parcel->GetParcelKey() : ParcelKey()).Get();
         InterfacePtr<ITextFrameColumn> column(parcel ? parcel->QueryFrame() : nullptr);
         f->column = column ? column->GetColumnIndex() + 1 : 0;
+        return parcel;
     }
 
     // The page that shows the text at `index`: a page of the document, or a master's page; for text in an
     // inline frame, the page of the text that anchors the frame. No page (overset) when no frame shows it.
-    void PlacePage(const ITextModel* model, TextIndex index, Finding* f) const {
+    void PlacePage(const ITextModel* model, TextIndex index, Finding* f, IParcel* shown = nullptr) const {
         // An inline frame may sit in the text of another inline frame, a few deep at most.
         for (int32 depth = 0; model && depth < 8; ++depth) {
-            InterfacePtr<IParcel> parcel(LayoutUtils::QueryParcelContaining(model, index));
+            InterfacePtr<IParcel> parcel(depth == 0 && shown ? InterfacePtr<IParcel>(shown, UseDefaultIID())
+                                                              : InterfacePtr<IParcel>(
+                                                                    LayoutUtils::QueryParcelContaining(model, index)));
             if (!parcel) return;
             const UID page = LayoutUtils::GetPageOf(parcel);
             if (auto found = fPages.find(page.Get()); found != fPages.end()) {

@@ -122,6 +122,19 @@ Host::TextRange RangeNow(const FixResult& result) {
     return WithoutThreadEnd(Host::TextRange(model, text));
 }
 
+// Where a column violation's column stands in its text when the column holds no text now (an empty range there);
+// an invalid range for any other result.
+Host::TextRange EmptyColumnOf(const FixResult& result) {
+    if (!result.column.IsValid()) return {};
+    InterfacePtr<ITextModel> model = ModelOf(result.range);
+    InterfacePtr<ITextParcelList> list(model ? LayoutUtils::QueryTextParcelList(model, result.range.Start()) : nullptr);
+    InterfacePtr<IParcelList> parcels(list, UseDefaultIID());
+    if (!parcels || parcels->GetParcelIndex(result.column) < 0) return {};
+    const RangeData text = list->GetParcelTextRange(result.column);
+    if (text.Start() < 0 || text.End() > text.Start()) return {};
+    return Host::TextRange(model, RangeData(text.Start(), text.Start()));
+}
+
 // True while a check would find the violation of a fix result.
 bool IsThere(const FixResult& result) {
     const Host::TextRange now = RangeNow(result);
@@ -506,8 +519,13 @@ void PellixRuleRunner::settleFixResultsSince(size_t first, const FindResults* fo
                 result.recommendedFix = same->recommendedFix;
             }
         }
-        // A column violation's range follows its column's text, where a check would look for it.
-        if (const Host::TextRange now = RangeNow(result); !there && now.IsValid()) result.range = now;
+        // A column violation's range follows its column's text, where a check would look for it; a column that
+        // holds no text now is told by where it stands in the text, so that it is not told at the place its old
+        // text has moved on to, another column's.
+        if (const Host::TextRange now = RangeNow(result); !there && now.IsValid())
+            result.range = now;
+        else if (const Host::TextRange empty = EmptyColumnOf(result); !there && empty.IsValid())
+            result.range = empty;
         if (there && result.fixed) {
             // Refused repairs keep fixed violations fixed; this one went back where a repair's reach was not
             // foreseen.

@@ -280,6 +280,42 @@ TEST_F(RunnerFixAll, ParagraphsAndColumnsAreRepairedInReadingOrder) {
     }
 }
 
+// A column that holds no text at the end (a repair made its text too wide for it) is told where it stands in the
+// text, an empty range there, not at its old text, which has moved on to the next column and is that column's
+// violation now. A wide column on page 1, a column 20 points wide on page 2, a wide one on page 3: column 2 fails
+// and cannot be fixed; the repair of its first paragraph (two ems of tracking) leaves it no character it can hold.
+TEST_F(RunnerFixAll, AColumnLeftEmptyIsToldWhereItStands) {
+    std::string list;
+    for (int32 i = 0; i < 12; ++i) list += std::string(i ? "," : "") + "\"lorem ipsum dolor sit\"";
+    Load(R"({"page": {"width": 240, "height": 150, "margins": 20}, "pages": 3,
+             "paragraphStyles": {"Body": {"size": 10, "leading": 12}}, "defaultStyle": "Body",
+             "frames": [{"page": 1, "story": "s"}, {"page": 2, "story": "s", "bounds": [20, 20, 20, 110]},
+                        {"page": 3, "story": "s"}],
+             "stories": {"s": [)" + list + "]}}");
+    InterfacePtr<ITextParcelList> flow(LayoutUtils::QueryTextParcelList(Model(), 0));
+    ASSERT_TRUE(flow);
+    const ParcelKey narrow = flow->GetNextParcelKey(flow->GetFirstParcelKey());
+    ASSERT_EQ(flow->GetParcelTextRange(narrow).Start(), 198);
+    auto style = ProbeStyle({IPellixRule::kColumnRule, IPellixRule::kParagraphRule});
+    ProbeRule &column = Probe(0), &paragraph = Probe(1);
+    column.failing = {198};
+    column.fixes = false;
+    paragraph.failing = {198};
+    paragraph.value = 2;
+    auto runner = GetRunner();
+    ASSERT_EQ(runner->FindAndFixAllRuleViolationsInDocument(style, kFalse), kSuccess);
+    ASSERT_EQ(flow->GetParcelTextRange(narrow).Length(), 0) << "the narrow column holds nothing";
+    std::vector<std::tuple<TextIndex, TextIndex, int16>> results;
+    for (int32 i = 0; i < runner->GetFixResultCount(); ++i)
+        results.emplace_back(FixResult(i).range.Start(), FixResult(i).range.End(), FixResult(i).fixed);
+    const TextIndex next = flow->GetParcelTextRange(flow->GetNextParcelKey(narrow)).Start();
+    EXPECT_EQ(next, 198) << "its old text is the next column's";
+    ASSERT_EQ(results.size(), 3u);
+    EXPECT_EQ(results[0], std::make_tuple(TextIndex{198}, TextIndex{198}, int16{1})) << "the narrow column, empty";
+    EXPECT_EQ(std::get<0>(results[2]), next) << "the next column, where the probe fails now";
+    EXPECT_EQ(std::get<2>(results[2]), 0);
+}
+
 // A result is what the text holds at the end: a failed attempt whose violation a later repair removed from
 // outside that repair's reach (so that the repair is not credited with it) is fixed all the same.
 TEST_F(RunnerFixAll, AFailedAttemptWhoseViolationIsGoneAtTheEndIsFixed) {
