@@ -15,7 +15,7 @@
 #include "layout/IParcel.h"
 
 #include <algorithm>
-#include <array>
+#include <vector>
 
 using namespace corvane::model;
 
