@@ -158,8 +158,9 @@ private:
         return parcel;
     }
 
-    // The page that shows the text at `index`: a page of the document, or a master's page; for text in an
-    // inline frame, the page of the text that anchors the frame. No page (overset) when no frame shows it.
+    // The page that shows the text at `index` (or the parcel `shown`, an empty column standing there): a page of
+    // the document, or a master's page; for text in an inline frame, the page of the text that anchors the frame.
+    // No page (overset) when no frame shows it.
     void PlacePage(const ITextModel* model, TextIndex index, Finding* f, IParcel* shown = nullptr) const {
         // An inline frame may sit in the text of another inline frame, a few deep at most.
         for (int32 depth = 0; model && depth < 8; ++depth) {
