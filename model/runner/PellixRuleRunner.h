@@ -133,15 +133,17 @@ private:
                              int16 fixAtOnce, int16 intoAllViolations);
     ErrorCode checkAllRuleViolations(IVessaStyle* style, const Host::TextRange& range, int16 fixAtOnce);
     ErrorCode checkParagraphRuleViolations(IVessaStyle* style, const Host::TextRange& range, int16 fixAtOnce);
-    // The paragraphs of a range, checked and fixed a stretch at a time by a walk of its columns.
+    // The paragraphs of a range, checked (and, with `fixAtOnce`, fixed) in order, all at once or a stretch at a
+    // time by a walk of its columns.
     struct ParagraphWalk {
         PellixRuleRunner& runner;
         IVessaStyle* style;
         Host::TextRange range;
-        bool first;  // a column's paragraphs before the column itself (else after it)
+        int16 fixAtOnce;
+        bool first = false;  // in a walk of the columns: a column's paragraphs before the column (else after it)
         TextIndex next = range.Start();
-        // Every paragraph not walked yet that starts before `limit`.
-        void Through(TextIndex limit);
+        // Every paragraph not walked yet that starts before `limit`; a failure when the paragraphs cannot be read.
+        ErrorCode Through(TextIndex limit);
     };
     // With `paragraphs`, each column's paragraphs are walked where the column is.
     ErrorCode checkColumnRuleViolations(IVessaStyle* style, const Host::TextRange& range, int16 fixAtOnce,

@@ -77,9 +77,9 @@ ErrorCode PellixRuleRunner::checkAllRuleViolations(IVessaStyle* style, const Hos
         ErrorCode result = kSuccess;
         if (together && category != IPellixRule::kStoryRule) {
             if ((category == IPellixRule::kParagraphRule) != paragraphsFirst) continue;  // walked with the other
-            ParagraphWalk paragraphs{*this, style, range, paragraphsFirst};
+            ParagraphWalk paragraphs{*this, style, range, fixAtOnce, paragraphsFirst};
             result = checkColumnRuleViolations(style, range, fixAtOnce, &paragraphs);
-            paragraphs.Through(range.End());
+            if (const ErrorCode rest = paragraphs.Through(range.End()); result == kSuccess) result = rest;
         } else if (category == IPellixRule::kParagraphRule) {
             result = checkParagraphRuleViolations(style, range, fixAtOnce);
         } else if (category == IPellixRule::kColumnRule) {
@@ -92,13 +92,14 @@ ErrorCode PellixRuleRunner::checkAllRuleViolations(IVessaStyle* style, const Hos
     return kSuccess;
 }
 
-void PellixRuleRunner::ParagraphWalk::Through(TextIndex limit) {
-    if (next >= range.End() || next >= limit) return;
-    (void)larchmoss::Accessors().getParagraphsInRange(
+ErrorCode PellixRuleRunner::ParagraphWalk::Through(TextIndex limit) {
+    if (next >= range.End() || next >= limit) return kSuccess;
+    // Fixing changes attributes only, so the paragraphs of the range keep their places while the walk goes.
+    return larchmoss::Accessors().getParagraphsInRange(
         Host::TextRange(range.GetModel(), RangeData(next, range.End())), [&](const Host::TextRange& paragraph, UID) {
             if (paragraph.Start() >= limit) return false;
             int16 found = kFalse;
-            runner.checkRuleViolations(style, IPellixRule::kParagraphRule, found, paragraph, kTrue, kTrue);
+            runner.checkRuleViolations(style, IPellixRule::kParagraphRule, found, paragraph, fixAtOnce, kTrue);
             next = paragraph.End();
             return true;
         });
@@ -107,11 +108,8 @@ void PellixRuleRunner::ParagraphWalk::Through(TextIndex limit) {
 ErrorCode PellixRuleRunner::checkParagraphRuleViolations(IVessaStyle* style, const Host::TextRange& range,
                                                          int16 fixAtOnce) {
     if (!style || !IsUsable(range)) return kFailure;
-    // Fixing changes attributes only, so the paragraphs of the range keep their places while the walk goes.
-    return larchmoss::Accessors().getParagraphsInRange(range, [&](const Host::TextRange& paragraph, UID) {
-        int16 found = kFalse;
-        checkRuleViolations(style, IPellixRule::kParagraphRule, found, paragraph, fixAtOnce, kTrue);
-    });
+    ParagraphWalk paragraphs{*this, style, range, fixAtOnce};
+    return paragraphs.Through(range.End());
 }
 
 ErrorCode PellixRuleRunner::checkColumnRuleViolations(IVessaStyle* style, const Host::TextRange& range,
@@ -135,7 +133,7 @@ ErrorCode PellixRuleRunner::checkColumnRuleViolations(IVessaStyle* style, const 
         const int32 place = parcels->GetParcelIndex(key);
         if (paragraphs && paragraphs->first) {
             // The paragraphs that start in the column first; the column is then judged as they leave it.
-            paragraphs->Through(ParcelEnd(textParcels, key));
+            (void)paragraphs->Through(ParcelEnd(textParcels, key));  // a failure shows again at the end
             key = parcels->GetParcelKey(place);
             if (!key.IsValid()) break;
         }
@@ -157,7 +155,7 @@ ErrorCode PellixRuleRunner::checkColumnRuleViolations(IVessaStyle* style, const 
         // A repair can move text between columns: go on from where this column ends now.
         const TextIndex endNow = fixAtOnce ? ParcelEnd(textParcels, parcels->GetParcelKey(place)) : end;
         position = endNow > position ? endNow : end;
-        if (paragraphs && !paragraphs->first) paragraphs->Through(position);
+        if (paragraphs && !paragraphs->first) (void)paragraphs->Through(position);  // a failure shows again at the end
     }
     return kSuccess;
 }

@@ -108,31 +108,31 @@ ParcelKey ColumnHolding(const Host::TextRange& range) {
                 : ParcelKey();
 }
 
+// The text a column violation's column holds now (start -1 when the column is gone or the result has none).
+RangeData ColumnTextNow(const FixResult& result) {
+    InterfacePtr<ITextModel> model = ModelOf(result.range);
+    InterfacePtr<ITextParcelList> list(model ? LayoutUtils::QueryTextParcelList(model, result.range.Start()) : nullptr);
+    InterfacePtr<IParcelList> parcels(list, UseDefaultIID());
+    if (!result.column.IsValid() || !parcels || parcels->GetParcelIndex(result.column) < 0) return RangeData(-1, -1);
+    return list->GetParcelTextRange(result.column);
+}
+
 // Where a check would now find the violation of a fix result: a column violation where its column's text now
 // is (an invalid range when the column holds none), any other where it was found (repairs change attributes,
 // never text, so paragraphs and stories keep their places).
 Host::TextRange RangeNow(const FixResult& result) {
     if (!result.column.IsValid()) return result.range;
-    InterfacePtr<ITextModel> model = ModelOf(result.range);
-    InterfacePtr<ITextParcelList> list(model ? LayoutUtils::QueryTextParcelList(model, result.range.Start()) : nullptr);
-    InterfacePtr<IParcelList> parcels(list, UseDefaultIID());
-    if (!parcels || parcels->GetParcelIndex(result.column) < 0) return {};
-    const RangeData text = list->GetParcelTextRange(result.column);
+    const RangeData text = ColumnTextNow(result);
     if (text.Start() < 0 || text.End() <= text.Start()) return {};
-    return WithoutThreadEnd(Host::TextRange(model, text));
+    return WithoutThreadEnd(Host::TextRange(result.range.GetModel(), text));
 }
 
 // Where a column violation's column stands in its text when the column holds no text now (an empty range there);
 // an invalid range for any other result.
 Host::TextRange EmptyColumnOf(const FixResult& result) {
-    if (!result.column.IsValid()) return {};
-    InterfacePtr<ITextModel> model = ModelOf(result.range);
-    InterfacePtr<ITextParcelList> list(model ? LayoutUtils::QueryTextParcelList(model, result.range.Start()) : nullptr);
-    InterfacePtr<IParcelList> parcels(list, UseDefaultIID());
-    if (!parcels || parcels->GetParcelIndex(result.column) < 0) return {};
-    const RangeData text = list->GetParcelTextRange(result.column);
+    const RangeData text = ColumnTextNow(result);
     if (text.Start() < 0 || text.End() > text.Start()) return {};
-    return Host::TextRange(model, RangeData(text.Start(), text.Start()));
+    return Host::TextRange(result.range.GetModel(), RangeData(text.Start(), text.Start()));
 }
 
 // True while a check would find the violation of a fix result.
