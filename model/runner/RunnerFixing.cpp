@@ -176,7 +176,8 @@ std::vector<ParcelKey> ColumnsAround(const Host::TextRange& range, int32 columns
     for (int32 i = 0; i < columnsBefore; ++i)
         if (const ParcelKey before = list->GetPreviousParcelKey(first); before.IsValid()) first = before;
     const TextIndex columnStart = list->GetParcelTextRange(first).Start();
-    const TextIndex changedFrom = fromColumnStart && columnStart >= 0 ? std::min(columnStart, range.Start()) : range.Start();
+    const TextIndex changedFrom =
+        fromColumnStart && columnStart >= 0 ? std::min(columnStart, range.Start()) : range.Start();
     if (const Host::TextRange paragraph = ParagraphAt(model, changedFrom);
         paragraph.IsValid() && columnStart >= 0 && paragraph.Start() < columnStart)
         if (const ParcelKey opening = list->GetParcelContaining(paragraph.Start()); opening.IsValid()) first = opening;
