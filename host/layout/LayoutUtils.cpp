@@ -246,8 +246,21 @@ UID GetStoryOf(const IPMUnknown* obj) {
     return kInvalidUID;
 }
 
+namespace {
+
+// The database of a parcel's story: a column's parcel lives in it; a footnote's or a table cell's parcel is an
+// object in memory, whose story tells.
+IDataBase* DataBaseOf(const IParcel* parcel) {
+    if (IDataBase* db = ::GetDataBase(parcel)) return db;
+    InterfacePtr<ITextParcelList> list(parcel ? parcel->QueryParcelList() : nullptr);
+    InterfacePtr<ITextModel> model(list ? list->QueryTextModel() : nullptr);
+    return ::GetDataBase(model);
+}
+
+}  // namespace
+
 UID GetPageOf(const IParcel* parcel) {
-    IDataBase* db = ::GetDataBase(parcel);
+    IDataBase* db = DataBaseOf(parcel);
     if (!parcel || !db) return kInvalidUID;
     InterfacePtr<ISpread> spread(db, parcel->GetSpreadUID(), UseDefaultIID());
     if (const UID page = PageUnderMiddle(spread, parcel->GetInnerToSpread(), parcel->GetBounds()); page.IsValid())

@@ -399,10 +399,11 @@ TEST_F(CorvaneHost, AColumnViolationNamesItsColumnAndThePageItIsOn) {
     }
 }
 
-// Text that a master shows, or an inline frame, is on a page although no document page holds its frame: a
-// violation there names the master and its page, or the page of the line that anchors the frame, never
-// "overset" (the place of text that no frame shows).
-TEST_F(CorvaneHost, AViolationOnAMasterOrInAnInlineFrameNamesItsPage) {
+// Text that a master shows, an inline frame, a footnote or a table cell is on a page although no document page
+// holds a frame of its own: a violation there names the master and its page, the page of the line that anchors
+// the frame, or the page that shows the note or the cell, never "overset" (the place of text that no frame
+// shows).
+TEST_F(CorvaneHost, AViolationOnAMasterInAnInlineFrameANoteOrACellNamesItsPage) {
     const std::string common = R"("page": {"width": 300, "height": 200, "margins": 20},
         "paragraphStyles": {"Body": {"size": 10, "leading": 12, "align": "left"}}, "defaultStyle": "Body",
         "fittingStyles": {"Max": {"rules": [{"kind": "atMostLines", "options": {"line_count": 1},
@@ -420,14 +421,26 @@ TEST_F(CorvaneHost, AViolationOnAMasterOrInAnInlineFrameNamesItsPage) {
             "frames": [{"pages": [1, 2], "bounds": [20, 50, 260, 120], "story": "s"}],
             "stories": {"s": ["Body."], "head": )" +
              wraps + "}",
-         "master A, page 2"},
+         "master A, page 2, story 2, character 0"},
         {"inline",
          R"("pages": 2, "frames": [{"pages": [1, 2], "story": "s"}],
             "stories": {"s": ["Body.", {"text": "Anchor ", "attrs": {"start": "page"}},
                               {"runs": ["See ", {"inline": {"width": 180, "height": 40, "story": "cap"}}]}],
                         "cap": )" +
              wraps + "}",
-         "page 2"},
+         "page 2, story 2, character 0"},
+        {"footnote",
+         R"("pages": 2, "frames": [{"pages": [1, 2], "story": "s"}],
+            "stories": {"s": ["Body.", {"text": "Anchor ", "attrs": {"start": "page"}},
+                              {"runs": ["See ", {"footnote": )" +
+             wraps + "}]}]}",
+         "page 2, story 1, character 20"},
+        {"cell",
+         R"("pages": 2, "frames": [{"pages": [1, 2], "story": "s"}],
+            "stories": {"s": ["Body.", {"text": "Anchor ", "attrs": {"start": "page"}},
+                              {"table": {"rows": [["A line long enough to wrap onto a second line.", "x"]],
+                                         "widths": [150, 90]}}]})",
+         "page 2, story 1, character 16"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -435,7 +448,7 @@ TEST_F(CorvaneHost, AViolationOnAMasterOrInAnInlineFrameNamesItsPage) {
         const Result r = Run({"check", doc, "--style", "Max"});
         EXPECT_EQ(r.exit, 3) << r.err;
         EXPECT_EQ(r.out, std::string(c.place) +
-                             ", story 2, character 0, rule 1 (Paragraph Rules): The paragraph has 2 "
+                             ", rule 1 (Paragraph Rules): The paragraph has 2 "
                              "lines; it should have at most 1 line. -- Tighten the paragraph until it takes fewer "
                              "lines.\n1 violation of \"Max\" in " +
                              doc + "\n");
