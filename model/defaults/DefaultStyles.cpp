@@ -95,12 +95,14 @@ void RenameOldColumnHoleProfile(IWorkspace* workspace) {
         old->SetName(kFillColumnHoleProfileName);
 }
 
-// Workspaces of older versions have runt rules without options in the widows profile.
+// Workspaces of older versions have runt rules without options in the widows profile. Only runt rules are
+// completed: a rule of another kind that the profile was given reads no runt options, and its own stay as made.
 void CompleteWidowsRuntOptions(IWorkspace* workspace) {
     InterfacePtr<IVessaStyle> widows(QueryStyleByName(kFixWidowsStyleName, workspace));
     for (int32 i = 0; widows && i < widows->GetPellixRuleCount(); ++i) {
         InterfacePtr<IPellixRule> rule(widows->QueryNthPellixRule(i));
         if (!rule) break;
+        if (::GetClass(rule) != kPellixRuleFixParagraphWidowsBoss) continue;
         InterfacePtr<const IPellixRuleData> options(rule, UseDefaultIID());
         // A rule that could not be completed keeps working with the kind's own fallbacks.
         if (!options || options->GetKey().IsEmpty())

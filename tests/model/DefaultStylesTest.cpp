@@ -207,6 +207,11 @@ TEST_F(OpenedDocumentTest, OldStarterStylesAreBroughtUpToDate) {
             TestObjects::RunCommand(
                 RefOf(second), [&](const UIDList&) { second->SetData("runts_characters", ScriptData::FromReal(9)); }),
             kSuccess);
+        // A rule of another kind that the style was given, with no options of its own.
+        UIDRef other;
+        ASSERT_EQ(F()->CreatePellixRule(RefOf(widows), other, kPellixRuleFitParagraphToMaxLineCountBoss,
+                                        UIDList(RefOf(widows).GetDataBase()), 1, {}),
+                  kSuccess);
     });
     InterfacePtr<IDocument> opened(doc, UseDefaultIID());
     InterfacePtr<IWorkspace> ws(opened->GetDocWorkSpace(), UseDefaultIID());
@@ -215,8 +220,11 @@ TEST_F(OpenedDocumentTest, OldStarterStylesAreBroughtUpToDate) {
     InterfacePtr<IVessaStyle> widows = StyleNamed(ws, kWidows);
     EXPECT_EQ(OptionCount(NthRule(widows, 0)), 3);
     EXPECT_EQ(Option(NthRule(widows, 0), "runts_characters"), ScriptData::FromReal(6.0));
-    // A rule that has options is left alone.
+    // A rule that has options is left alone, and so is a rule of another kind: runt options are no options of
+    // its own.
     EXPECT_EQ(Option(NthRule(widows, 1), "runts_characters"), ScriptData::FromReal(9));
+    ASSERT_EQ(::GetClass(NthRule(widows, 2)), kPellixRuleFitParagraphToMaxLineCountBoss);
+    EXPECT_EQ(OptionCount(NthRule(widows, 2)), 0);
 }
 
 }  // namespace
