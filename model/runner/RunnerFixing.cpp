@@ -453,8 +453,14 @@ bool PellixRuleRunner::executeFindResult(const PellixFindResult& result) {
         if (!outcome.rule.GetDataBase()) outcome.rule = ref;
         const Neighbourhood around(rule, result.range);
         const Fit fitBefore = KnownFit(result.range);
+        // Each rule's attempt in a sequence of its own: a repair refused below is rolled back before the next
+        // rule tries, so that no trace of it stays with the next rule's repair, which is judged against the
+        // text the violation was found on. What a rule that did not fix it changed stays for the next rule,
+        // and goes with the whole attempt when no rule fixes it.
+        CmdUtils::AbortableSequence attempt;
         bool16 fixed = kFalse;
         const ErrorCode ran = rule->Execute(result.range, fixed);
+        if (!fixed) (void)attempt.End();  // ending a sequence keeps its changes whatever it returns
         // A rule that could not run leaves the flag clear; a flag the text does not bear out is no fix.
         if (!fixed)
             outcome.reason = ReasonRuleFailed(rule, result.range, ran);
@@ -476,6 +482,7 @@ bool PellixRuleRunner::executeFindResult(const PellixFindResult& result) {
             outcome.rule = ref;
             outcome.reason = PMString();
             CreditRemovedOnTheWay(fFixResults, outcome, around);
+            (void)attempt.End();  // ending a sequence keeps its changes whatever it returns
         }
     }
     const bool fixed = outcome.fixed != 0;

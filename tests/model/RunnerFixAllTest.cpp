@@ -316,6 +316,36 @@ TEST_F(RunnerFixAll, AColumnLeftEmptyIsToldWhereItStands) {
     EXPECT_EQ(std::get<2>(results[2]), 0);
 }
 
+// Two rules of a kind find one violation. A repair of the first that the run refuses (here for a violation it
+// makes behind it) is rolled back before the second rule tries, and is not kept along with the second rule's
+// repair: the text ends as the second rule's repair alone leaves it.
+TEST_F(RunnerFixAll, ARefusedRepairOfOneRuleIsNotKeptWithTheNextRulesRepair) {
+    // The text after a fix-all of a style whose probes fail at the paragraph 220; with `refused`, a first probe
+    // sets the paragraph's point size and makes a violation behind it; the last one fixes it by tracking.
+    const auto fixedRuns = [&](bool refused) {
+        Load(Doc(12));
+        std::vector<IPellixRule::RuleCategory> rules(refused ? 2 : 1, IPellixRule::kParagraphRule);
+        auto style = ProbeStyle(rules);
+        for (size_t i = 0; i < rules.size(); ++i) Probe(i).failing = {220};
+        ProbeRule& kept = Probe(rules.size() - 1);
+        kept.value = 0.25;
+        if (refused) {
+            Probe(0).attribute = kTextAttrPointSizeBoss;
+            Probe(0).value = 12;
+            Probe(0).removes = false;
+            Probe(0).makesFleeting = {198};
+            kept.alsoFixes = &Probe(0);  // the violation is gone for both rules
+        }
+        auto runner = GetRunner();
+        EXPECT_EQ(runner->FindAndFixAllRuleViolationsInDocument(style, kFalse), kSuccess);
+        EXPECT_EQ(Probe(0).executed.size(), 1u);
+        EXPECT_EQ(Results(), (std::vector<std::tuple<TextIndex, int16, std::string>>{{220, 1, ""}}));
+        EXPECT_EQ(runner->GetRuleOfFixResult(0), ::GetUID(fProbes.back())) << "fixed by the last rule";
+        return Runs();
+    };
+    EXPECT_EQ(fixedRuns(true), fixedRuns(false));
+}
+
 // A result is what the text holds at the end: a failed attempt whose violation a later repair removed from
 // outside that repair's reach (so that the repair is not credited with it) is fixed all the same.
 TEST_F(RunnerFixAll, AFailedAttemptWhoseViolationIsGoneAtTheEndIsFixed) {
