@@ -112,7 +112,10 @@ bool StyleAdjustmentLimits(int32 kind, const IVessaStyle* style, PMReal& minimum
     minimum = style->GetMinimum##Element##Adjustment(); \
     maximum = style->GetMaximum##Element##Adjustment(); \
     return true;
-#define PELLIX_LIMITS_Limits(...) return false;
+#define PELLIX_LIMITS_Limits(Steps, Minimum, Maximum) \
+    minimum = Minimum;                                  \
+    maximum = Maximum;                                  \
+    return true;
 #define PELLIX_LIMITS_KeepLines(...) return false;
 #define PELLIX_LIMITS_KeepOptions(...) return false;
 #define PELLIX_LIMITS_None return false;

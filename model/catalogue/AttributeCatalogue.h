@@ -54,7 +54,8 @@ ClassID AttributeStrand(ClassID attribute);
 // zero limits there).
 IPellixRule::PellixAttributeInfo DefaultAttributeInfo(int32 kind, const IVessaStyle* style);
 // The style's adjustment limits of a kind whose default record reads them (as stored: percent, thousandths
-// of an em, points); false for a kind the style holds no limits of, or a nil style.
+// of an em, points), or the fixed limits of a kind whose default record has them (space between paragraphs:
+// every style's); false for a kind with neither, or a nil style.
 CORVANE_MODEL_EXPORT bool StyleAdjustmentLimits(int32 kind, const IVessaStyle* style, PMReal& minimum, PMReal& maximum);
 
 }  // namespace corvane::model

@@ -67,7 +67,8 @@ TEST_F(StyleLimits, AnAsymmetricMinimumHoldsAgainstHalfTheSpan) {
 }
 
 // A record's own limits hold within the style's: one that only tightens never loosens, one narrower than the
-// style stops at its own limit, and limits that share nothing with the style's allow no change.
+// style stops at its own limit, and limits that share nothing with the style's allow no change. Space between
+// paragraphs, whose limits no style element holds, keeps within its fixed ones (-3 to +6 points).
 TEST_F(StyleLimits, ARecordsOwnLimitsHoldWithinTheStyles) {
     struct Case {
         const char* name;
@@ -81,14 +82,16 @@ TEST_F(StyleLimits, ARecordsOwnLimitsHoldWithinTheStyles) {
         {"narrower_than_the_style", Record(IPellixRule::WordSpacing, 2, -4, 4), -0.03, -0.04},
         {"wider_than_the_style", Record(IPellixRule::WordSpacing, 2, -40, 40), -0.05, -0.1},
         {"outside_the_style", Record(IPellixRule::GlyphScaling, 2, 5, 8), 0.01, 0},
+        {"space_between_wider_than_its_limits", Record(IPellixRule::SpaceBetween, 1, -20, 20), 4, 6},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
         const ClassID strand = c.record.kind == IPellixRule::Tracking ? kCharAttrStrandBoss : kParaAttrStrandBoss;
-        const ClassID cls = c.record.kind == IPellixRule::Tracking      ? kTextAttrTrackingBoss
-                            : c.record.kind == IPellixRule::WordSpacing ? kTextAttrWordSpaceDesiredBoss
-                                                                        : kTextAttrGlyphScaleDesiredBoss;
+        const ClassID cls = c.record.kind == IPellixRule::Tracking       ? kTextAttrTrackingBoss
+                            : c.record.kind == IPellixRule::WordSpacing  ? kTextAttrWordSpaceDesiredBoss
+                            : c.record.kind == IPellixRule::SpaceBetween ? kTextAttrSpaceBetweenParasBoss
+                                                                         : kTextAttrGlyphScaleDesiredBoss;
         for (int32 i = 0; i < 3; ++i) (void)StepRecord(c.record, fStyle, c.step, fFirst);
         EXPECT_NEAR(Tracked(8, strand, cls), c.expected, 1e-9);
     }
