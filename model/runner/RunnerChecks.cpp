@@ -13,6 +13,7 @@
 #include "larchmoss/TextLayoutHelper.h"
 #include "layout/ILayoutUtils.h"
 #include "layout/IParcel.h"
+#include "layout/ITextFrame.h"
 
 #include <algorithm>
 #include <vector>
@@ -169,9 +170,14 @@ ErrorCode PellixRuleRunner::checkStoryRuleViolations(IVessaStyle* style, const H
     if (range.Start() >= model->GetPrimaryStoryThreadSpan()) return kSuccess;
     TextIndex threadStart = -1;
     const TextIndex last = LastVisibleIndex(model, range.Start(), threadStart);
+    // A story whose frames show none of its text (its first character does not fit) is asked about as well:
+    // it is the story that fits its frames least.
+    InterfacePtr<IFrameList> frames(LayoutUtils::QueryFrameList(model));
+    const bool showsNone = last < 0 && threadStart >= 0 && frames && frames->GetFrameCount() > 0;
     // Story rules are asked only about a range that reaches an end of its visible thread.
     StoryThreadInfo thread;
-    if (last < 0 || (range.End() < last && range.Start() > threadStart) || !ThreadAt(model, range.Start(), &thread))
+    if ((last < 0 && !showsNone) || (range.End() < last && range.Start() > threadStart) ||
+        !ThreadAt(model, range.Start(), &thread))
         return kSuccess;
     // Asked about the whole thread whatever part of it the range holds, so that a violation has the one range
     // the step search gives it in every scope.

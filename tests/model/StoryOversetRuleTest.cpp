@@ -3,6 +3,7 @@
 // that cannot be made to fit is left as it was.
 #include "RuleKindTestSupport.h"
 
+#include "model/interfaces/IPellixRuleRunner.h"
 #include "model/rules/kinds/AttributeStepper.h"
 
 #include "layout/StoryLayout.h"
@@ -68,6 +69,8 @@ TEST_F(StoryOversetRule, ChecksAStoryWhenAnyOfItsParagraphsHasARuleStyle) {
     EXPECT_TRUE(Ask(rule, Story()).fixed) << "no paragraph in the rule's style";
 }
 
+// A story whose frame shows none of its text is asked about and found, by the rule and by a search of the
+// document or of the story.
 TEST_F(StoryOversetRule, AStoryWhoseFirstCharacterDoesNotFitIsStillChecked) {
     Load(Lines(3, 0, 5));
     auto rule = NewRule(kPellixRuleFixStoryOversetsBoss);
@@ -75,6 +78,14 @@ TEST_F(StoryOversetRule, AStoryWhoseFirstCharacterDoesNotFitIsStillChecked) {
     EXPECT_TRUE(rule->IsRangeValid(Range(0, 5)));
     EXPECT_FALSE(rule->IsRangeValid(Range(1, 5)));
     EXPECT_FALSE(Ask(rule, Range(0, 5)).fixed);
+    InterfacePtr<IVessaStyle> style(fStyle, UseDefaultIID());
+    ASSERT_EQ(style->AddPellixRule(rule), kSuccess);
+    InterfacePtr<IPellixRuleRunner> runner(fDB, fDB->GetRootUID(), UseDefaultIID());
+    ASSERT_EQ(runner->FindAllRuleViolationsInDocument(style, kFalse), kSuccess);
+    EXPECT_EQ(runner->GetAllRuleViolationCount(), 1);
+    Host::TextRange story = Story();
+    ASSERT_EQ(runner->FindRuleViolationsInRange(style, IPellixRuleRunner::kStoryScope, story), kSuccess);
+    EXPECT_EQ(runner->GetAllRuleViolationCount(), 1);
 }
 
 TEST_F(StoryOversetRule, TighteningEveryParagraphMakesTheStoryFit) {
