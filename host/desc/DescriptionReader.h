@@ -65,10 +65,10 @@ private:
     PMRect Bounds(const Json& f, const std::string& where, PMReal pageLeft);
     // The spread and the left edge of page `page` (1-based) of the document, or of a master's first page.
     std::pair<UID, PMReal> PageOf(const Json& f, const std::string& where, bool onMaster, UID master);
-    void ReadFrames(const Json& frames, Built* built, bool onMaster, UID master);
+    void ReadFrames(const Json& frames, const std::string& at, Built* built, UID master);
     // Counts `frames` frames of `columns` columns each against the document's limits before they are made.
     void CountFrames(int64 frames, int64 columns, const std::string& where);
-    void ReadGraphics(const Json& graphics, bool onMaster, UID master);
+    void ReadGraphics(const Json& graphics, const std::string& at, UID master);
 
     // Styles (ReadStyles.cpp)
     void ReadParagraphStyles(const Json& j);
@@ -131,7 +131,7 @@ private:
     size_t fStoryLength = 0;  // characters of the story being built so far
     std::map<std::string, UID> fStoryNames;
     std::vector<InlineFrame> fInlineFrames;
-    std::vector<std::pair<Json, UID>> fMasterFrames;  // the frames of each master, read after the stories
+    std::vector<std::tuple<Json, std::string, UID>> fMasterFrames;  // each master's frames, where they stand, read after the stories
     double fWidth = 612, fHeight = 792;
     PMRect fMargins{36, 36, 36, 36};
     int32 fPagesPerSpread = 1;

@@ -57,9 +57,9 @@ void Reader::Read(const Json& root, Built* built, const std::vector<std::string>
     if (root.contains("index")) index = ReadIndex(root["index"], built);
     ThreadInlineFrames();
     // Master frames come once every story exists, so that they may show one.
-    for (const auto& [frames, master] : fMasterFrames) ReadFrames(frames, built, true, master);
-    if (root.contains("frames")) ReadFrames(root["frames"], built, false, kInvalidUID);
-    if (root.contains("graphics")) ReadGraphics(root["graphics"], false, kInvalidUID);
+    for (const auto& [frames, at, master] : fMasterFrames) ReadFrames(frames, at, built, master);
+    if (root.contains("frames")) ReadFrames(root["frames"], "frames", built, kInvalidUID);
+    if (root.contains("graphics")) ReadGraphics(root["graphics"], "graphics", kInvalidUID);
     for (const auto& [style, story] : contents)
         if (GeneratedStories::BuildContents(fDB, style, story) != kSuccess)
             Fail("contents", "the contents could not be generated");

@@ -65,8 +65,8 @@ void Reader::ReadMasters(const Json& j) {
             layout::LayoutModel::CreateMasterSpread(fDB, PMString(name), fPagesPerSpread, fWidth, fHeight, fMargins);
         if (!master.IsValid()) Fail(where, "the master could not be made");
         fMasters[name] = master;
-        if (j[i].contains("frames")) fMasterFrames.emplace_back(j[i]["frames"], master);
-        if (j[i].contains("graphics")) ReadGraphics(j[i]["graphics"], true, master);
+        if (j[i].contains("frames")) fMasterFrames.emplace_back(j[i]["frames"], where + ".frames", master);
+        if (j[i].contains("graphics")) ReadGraphics(j[i]["graphics"], where + ".graphics", master);
     }
 }
 
@@ -137,10 +137,11 @@ void Reader::CountFrames(int64 frames, int64 columns, const std::string& where) 
         Fail(where, "a document holds at most " + std::to_string(limits::kMostColumns) + " text columns");
 }
 
-void Reader::ReadFrames(const Json& frames, Built* built, bool onMaster, UID master) {
-    if (!frames.is_array()) Fail("frames", "a list of frames is expected");
+void Reader::ReadFrames(const Json& frames, const std::string& at, Built* built, UID master) {
+    const bool onMaster = master.IsValid();
+    if (!frames.is_array()) Fail(at, "a list of frames is expected");
     for (size_t i = 0; i < frames.size(); ++i) {
-        const std::string where = (onMaster ? "masters.frames[" : "frames[") + std::to_string(i) + "]";
+        const std::string where = at + "[" + std::to_string(i) + "]";
         const Json& f = frames[i];
         CheckKeys(f, where, {"page", "bounds", "columns", "gutter", "insets", "story", "pages"});
         // "pages": [first, last] makes one frame per page, threaded in order.
@@ -177,10 +178,11 @@ void Reader::ReadFrames(const Json& frames, Built* built, bool onMaster, UID mas
     }
 }
 
-void Reader::ReadGraphics(const Json& graphics, bool onMaster, UID master) {
-    if (!graphics.is_array()) Fail("graphics", "a list of graphic frames is expected");
+void Reader::ReadGraphics(const Json& graphics, const std::string& at, UID master) {
+    const bool onMaster = master.IsValid();
+    if (!graphics.is_array()) Fail(at, "a list of graphic frames is expected");
     for (size_t i = 0; i < graphics.size(); ++i) {
-        const std::string where = "graphics[" + std::to_string(i) + "]";
+        const std::string where = at + "[" + std::to_string(i) + "]";
         const Json& g = graphics[i];
         CheckKeys(g, where, {"page", "bounds", "wrap"});
         CountFrames(1, 0, where);

@@ -205,6 +205,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadValue{"too_many_masters", Repeated(R"({"masters": [)", R"({"name": "m#"})", 1001, "]}"), "masters"},
         BadValue{"too_many_graphics", Repeated(R"({"graphics": [)", R"({"bounds": [0, 0, 10, 10]})", 20001, "]}"),
                  "graphics[20000]"},
+        BadValue{"master_frame_off_the_pages",
+                 R"({"pagesPerSpread": 2, "pages": 2, "masters": [{"name": "A"}, {"name": "B", "frames": [{"page": 5}]}]})",
+                 "masters[1].frames[0].page"},
+        BadValue{"master_graphic_off_the_pages",
+                 R"({"pagesPerSpread": 2, "pages": 2, "masters": [{"name": "A"}, {"name": "B", "graphics": [{"page": 3}]}]})",
+                 "masters[1].graphics[0].page"},
         BadValue{"too_many_columns", R"({"pages": 2000, "frames": [{"pages": [1, 2000], "columns": 64, "gutter": 0}]})",
                  "columns"}),
     CaseName());
