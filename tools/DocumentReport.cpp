@@ -182,7 +182,15 @@ std::string DescribeDocument(IDataBase* db) {
         for (size_t f = 0; f < frames.size(); ++f) {
             auto story = stories.find(frames[f].story);
             const StoryFacts* facts = story == stories.end() ? nullptr : &story->second;
+            InterfacePtr<ITextModel> model(db, frames[f].story, UseDefaultIID());
+            InterfacePtr<IParcelList> parcels(model ? LayoutUtils::QueryTextParcelList(model, 0) : nullptr,
+                                              UseDefaultIID());
             for (size_t c = 0; c < frames[f].columns.size(); ++c) {
+                // A frame across the spine of facing pages meets both pages: each of its columns is listed under
+                // the page it stands on.
+                InterfacePtr<IParcel> parcel(parcels ? parcels->QueryParcel(frames[f].columns[c]) : nullptr);
+                const UID page = parcel ? LayoutUtils::GetPageOf(parcel) : kInvalidUID;
+                if (page.IsValid() && page != pages[p].page) continue;
                 out << "page " << p + 1 << " frame " << f + 1 << " story " << (facts ? facts->number : 0) << " column "
                     << c + 1 << ": ";
                 DescribeColumn(facts, frames[f].columns[c], out);

@@ -145,6 +145,26 @@ TEST_F(CorvaneHost, InfoCountsTableRowsApartAndShowsOverriddenKeeps) {
               "page 1 frame 1 story 1 column 4: 4 lines, keeps overridden\n");
 }
 
+// A frame across the spine of facing pages meets both pages; each of its columns is listed once, under the page
+// it stands on, as a check places its violations.
+TEST_F(CorvaneHost, InfoListsAColumnOfAFrameAcrossTheSpineUnderItsOwnPage) {
+    const Result r = Run({"info", File("doc.json", R"({
+      "page": {"width": 300, "height": 200, "margins": 20}, "pages": 2, "pagesPerSpread": 2,
+      "paragraphStyles": {"Col": {"size": 10, "leading": 12, "start": "column"}}, "defaultStyle": "Col",
+      "frames": [{"page": 1, "bounds": [20, 20, 540, 160], "columns": 4, "gutter": 10, "story": "s"}],
+      "stories": {"s": ["One.", "Two.", "Three.", "Four."]}
+    })")});
+    ASSERT_EQ(r.exit, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "pages: 2\n"
+              "stories: 1\n"
+              "story 1: 4 paragraphs, 4 lines, overset: no\n"
+              "page 1 frame 1 story 1 column 1: 1 lines\n"
+              "page 1 frame 1 story 1 column 2: 1 lines\n"
+              "page 2 frame 1 story 1 column 3: 1 lines\n"
+              "page 2 frame 1 story 1 column 4: 1 lines\n");
+}
+
 // Without a command the host lists the plug-ins its session loaded; without them it fails with the reason.
 TEST_F(CorvaneHost, DescribesTheLoadedPlugIns) {
     const Result r = Run({});
