@@ -327,7 +327,8 @@ private:
         UIDRef created;
         const ErrorCode e = CreateRule(style, created, kind, styles, allParagraphs, records, options);
         if (e == kPellixDuplicateRuleError)
-            Refuse(rule, "the rule equals an earlier rule of the style (the same kind, styles, attributes and options)");
+            Refuse(rule, "the rule equals an earlier rule of the style (the same kind, styles, attributes and options; "
+                         "an attribute's steps and limits take no part)");
         if (e != kSuccess) Refuse(rule, "the rule cannot be made: " + ErrorText(e));
     }
 
