@@ -184,8 +184,11 @@ ErrorCode CreateAttributeChangeManagers(const IPellixRule::AttributeList& attrib
             return e;
         const auto target = info.kind == IPellixRule::TextFrameHeight ? AttributeChangeInfoManager::kFrameHeight
                                                                       : AttributeChangeInfoManager::kTextAttributes;
+        // A run's summed change keeps within the record's own limits too, across searches of the same paragraph;
+        // a frame's height is not summed over runs and keeps the style's bounds.
         managers.emplace_back(classes, strand, minimum, maximum, increment, target)
-            .SetChangeBounds(ChangeBoundsOf(info, style));
+            .SetChangeBounds(target == AttributeChangeInfoManager::kFrameHeight ? ChangeBoundsOf(info, style)
+                                                                                : StepBoundsOf(info, style));
     }
     return kSuccess;
 }

@@ -28,14 +28,15 @@ struct ChangeBounds {
     double maximum = std::numeric_limits<double>::infinity();
 };
 
-// The bounds of the attributes of a record's kind: the style's adjustment limits for the kind, or, for a
-// kind the style holds none of (vertical scale, space between paragraphs), the record's own limits; both
+// The bounds of the attributes of a record's kind: the style's adjustment limits for the kind, the fixed
+// limits of space between paragraphs, or, for a kind with neither (vertical scale), the record's own limits;
 // converted into the attributes' unit (percent and thousandths of an em). Unbounded for the keep kinds and
 // without a style.
 ChangeBounds ChangeBoundsOf(const IPellixRule::PellixAttributeInfo& record, const IVessaStyle* style);
-// The bounds a stepped record moves within: those above, narrowed to the record's own limits (a record that
-// only tightens never loosens). The fix engine needs no more than ChangeBoundsOf: it searches within the
-// record's limits.
+// The bounds a record's changes move a paragraph within: those above, narrowed to the record's own limits (a
+// record that only tightens never loosens). The stepping passes and the fix engine alike hold a run's summed
+// change there: a search keeps within the record's limits from where it starts, and a later search of the same
+// paragraph (a later look) starts from what the earlier ones left. (A frame's height keeps ChangeBoundsOf.)
 ChangeBounds StepBoundsOf(const IPellixRule::PellixAttributeInfo& record, const IVessaStyle* style);
 
 // The change-tracker attribute class of an attribute strand (kInvalidClass for any other strand). A walk

@@ -163,15 +163,31 @@ TEST_F(StyleLimits, MovesMadeTogetherLeaveWhatTheyLeaveMadeInTurn) {
     }
 }
 
-// The fix engine's managers hold the same limits: a search that starts at the record's -20 % applies -10 %.
+// The fix engine's managers hold the same limits: a search that starts at the record's -20 % applies -10 %
+// (the style's limit), and one whose record is narrower than the style holds the summed change within the
+// record's limits, also when it is applied to a paragraph again (as a later look does).
 TEST_F(StyleLimits, TheStepSearchHoldsThemToo) {
-    K2Vector<AttributeChangeInfoManager> managers;
-    ASSERT_EQ(
-        corvane::model::CreateAttributeChangeManagers({Record(IPellixRule::WordSpacing, 5, -20, 20)}, managers, fStyle),
-        kSuccess);
-    managers[0].InitializeCurrentAdjustment(IPellixRule::kNeedsLessRoom);
-    for (int32 i = 0; i < 2; ++i) ASSERT_EQ(corvane::model::ApplyChangesToText(managers, fFirst), kSuccess);
-    EXPECT_NEAR(Tracked(3, kParaAttrStrandBoss, kTextAttrWordSpaceDesiredBoss), -0.1, 1e-9);
+    struct Case {
+        const char* name;
+        IPellixRule::PellixAttributeInfo record;
+        int32 times;  // searches made one after the other
+        double expected;
+    };
+    const Case cases[] = {
+        {"wider_than_the_style", Record(IPellixRule::WordSpacing, 5, -20, 20), 2, -0.1},
+        {"narrower_than_the_style", Record(IPellixRule::WordSpacing, 5, -4, 4), 3, -0.04},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        for (int32 search = 0; search < c.times; ++search) {
+            K2Vector<AttributeChangeInfoManager> managers;
+            ASSERT_EQ(corvane::model::CreateAttributeChangeManagers({c.record}, managers, fStyle), kSuccess);
+            managers[0].InitializeCurrentAdjustment(IPellixRule::kNeedsLessRoom);
+            ASSERT_EQ(corvane::model::ApplyChangesToText(managers, fFirst), kSuccess);
+        }
+        EXPECT_NEAR(Tracked(3, kParaAttrStrandBoss, kTextAttrWordSpaceDesiredBoss), c.expected, 1e-9);
+    }
 }
 
 }  // namespace
