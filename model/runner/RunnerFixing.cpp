@@ -461,10 +461,13 @@ bool PellixRuleRunner::executeFindResult(const PellixFindResult& result) {
         bool16 fixed = kFalse;
         const ErrorCode ran = rule->Execute(result.range, fixed);
         if (!fixed) (void)attempt.End();  // ending a sequence keeps its changes whatever it returns
-        // A rule that could not run leaves the flag clear; a flag the text does not bear out is no fix.
+        // A rule that could not run leaves the flag clear; a flag the text does not bear out is no fix, nor is a
+        // repair that satisfies its own rule while another rule of the violation still finds it there (kept, it
+        // would stand as fixed in this look and every later repair within its reach would be refused for
+        // bringing it back).
         if (!fixed)
             outcome.reason = ReasonRuleFailed(rule, result.range, ran);
-        else if (!HoldsAt(rule, result.range))
+        else if (StillViolated(result.rules, result.range))
             outcome.reason = PMString(kStillThereReason);
         else if (BringsBackAFixedOne(fFixResults, outcome, around, fLook))
             outcome.reason = PMString(kBroughtBackAFixedOneReason);

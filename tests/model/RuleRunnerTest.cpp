@@ -702,6 +702,7 @@ TEST_F(RuleRunnerTest, ASecondRuleKeepsWhatTheFirstChangedWhenItFixes) {
     Probe(0).fixes = false;
     Probe(0).attribute = kTextAttrPointSizeBoss;
     Probe(0).value = 11;
+    Probe(1).alsoFixes = &Probe(0);  // the violation is gone for both rules
     auto runner = GetRunner();
     ASSERT_EQ(runner->FindAndFixAllRuleViolationsInRange(ParagraphRange(44), style, kFalse), kSuccess);
     EXPECT_TRUE(SameEntries(Tracked(50, kCharAttrStrandBoss, kRuleFix),

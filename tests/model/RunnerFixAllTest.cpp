@@ -346,6 +346,29 @@ TEST_F(RunnerFixAll, ARefusedRepairOfOneRuleIsNotKeptWithTheNextRulesRepair) {
     EXPECT_EQ(fixedRuns(true), fixedRuns(false));
 }
 
+// Two rules of a kind find one violation, and the second rule's repair satisfies only itself: the violation is
+// still there (the first rule finds it), so the repair is no fix and is rolled back. Kept as a fix, it would stand
+// as a violation "fixed" in this look, and every later repair within its reach would be refused for bringing it
+// back.
+TEST_F(RunnerFixAll, ARepairThatSatisfiesOnlyOneOfTheViolationsRulesIsNoFix) {
+    Load(Doc(12));
+    auto style = ProbeStyle({IPellixRule::kParagraphRule, IPellixRule::kParagraphRule});
+    ProbeRule &strict = Probe(0), &lenient = Probe(1);
+    strict.failing = {44};
+    strict.fixes = false;
+    lenient.failing = {44, 88};
+    auto runner = GetRunner();
+    ASSERT_EQ(runner->FindAndFixAllRuleViolationsInDocument(style, kFalse), kSuccess);
+    const auto results = Results();
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_EQ(std::get<0>(results[0]), 44);
+    EXPECT_EQ(std::get<1>(results[0]), 0);
+    EXPECT_NE(std::get<2>(results[0]), "0xBA400kLaterRepairBroughtItBackReasonKey") << "no repair brought it back";
+    EXPECT_EQ(results[1], std::make_tuple(TextIndex(88), int16(1), std::string()));
+    EXPECT_TRUE(Tracked(50, kCharAttrStrandBoss, kRuleFix).empty()) << "the refused repair is rolled back";
+    EXPECT_FALSE(Tracked(94, kCharAttrStrandBoss, kRuleFix).empty()) << "the next repair is kept";
+}
+
 // A result is what the text holds at the end: a failed attempt whose violation a later repair removed from
 // outside that repair's reach (so that the repair is not credited with it) is fixed all the same.
 TEST_F(RunnerFixAll, AFailedAttemptWhoseViolationIsGoneAtTheEndIsFixed) {
