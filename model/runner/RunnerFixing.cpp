@@ -461,13 +461,14 @@ bool PellixRuleRunner::executeFindResult(const PellixFindResult& result) {
         bool16 fixed = kFalse;
         const ErrorCode ran = rule->Execute(result.range, fixed);
         if (!fixed) (void)attempt.End();  // ending a sequence keeps its changes whatever it returns
-        // A rule that could not run leaves the flag clear; a flag the text does not bear out is no fix, nor is a
-        // repair that satisfies its own rule while another rule of the violation still finds it there (kept, it
-        // would stand as fixed in this look and every later repair within its reach would be refused for
-        // bringing it back).
+        // A rule that could not run leaves the flag clear; a flag the text does not bear out is no fix. The text
+        // is asked where a check would now find the violation (a column violation in its column, whose text the
+        // repair may have moved), by every rule that found it: a repair that satisfies its own rule while another
+        // still finds the violation is none either (kept, it would stand as fixed in this look and every later
+        // repair within its reach would be refused for bringing it back).
         if (!fixed)
             outcome.reason = ReasonRuleFailed(rule, result.range, ran);
-        else if (StillViolated(result.rules, result.range))
+        else if (IsThere(outcome))
             outcome.reason = PMString(kStillThereReason);
         else if (BringsBackAFixedOne(fFixResults, outcome, around, fLook))
             outcome.reason = PMString(kBroughtBackAFixedOneReason);

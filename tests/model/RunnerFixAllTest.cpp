@@ -10,6 +10,8 @@
 #include "layout/LayoutInternal.h"
 #include "layout/StoryLayout.h"
 #include "layout/Wax.h"
+#include "model/interfaces/ICorvaneFacade.h"
+#include "objmodel/Utils.h"
 
 #include <gtest/gtest.h>
 
@@ -367,6 +369,34 @@ TEST_F(RunnerFixAll, ARepairThatSatisfiesOnlyOneOfTheViolationsRulesIsNoFix) {
     EXPECT_EQ(results[1], std::make_tuple(TextIndex(88), int16(1), std::string()));
     EXPECT_TRUE(Tracked(50, kCharAttrStrandBoss, kRuleFix).empty()) << "the refused repair is rolled back";
     EXPECT_FALSE(Tracked(94, kCharAttrStrandBoss, kRuleFix).empty()) << "the next repair is kept";
+}
+
+// A column violation is judged where its column's text now is. One paragraph kept whole, longer than a column of
+// a three-column frame, found by two keep rules: the second rule's repair moves the column's text, so that the
+// character the violation was judged at lies in the next column, which breaks no keep; the column still does.
+// The repair is no fix, and both rules' changes go with the attempt.
+TEST_F(RunnerFixAll, AColumnViolationIsJudgedWhereItsColumnNowIs) {
+    const std::string note =
+        "The reader is asked to note the corrections below before using the tables of this handbook. They were found "
+        "after the sheets had been printed, and the printer preferred a page of errata to a second impression. The "
+        "note is kept in one piece, as the custom of the river shops required, though it runs longer than a column "
+        "and so cannot be kept whole by any setting of the frame.";
+    Load(R"({"page": {"width": 432, "height": 648, "margins": 42}, "pages": 1,
+        "paragraphStyles": {"Body": {"font": "Liberation Serif", "size": 8, "leading": 10, "align": "justify"}},
+        "defaultStyle": "Body", "stories": {"s": [{"text": ")" + note + R"(", "attrs": {"keepLines": "all"}}]},
+        "frames": [{"page": 1, "bounds": [42, 476, 348, 118], "columns": 3, "gutter": 12, "story": "s"}],
+        "fittingStyles": {"K": {"rules": [{"kind": "keepViolations", "attributes": ["wordSpacing"]},
+                                          {"kind": "keepViolations", "attributes": ["leading"]}]}}})");
+    InterfacePtr<IDocument> document(fBuilt.document, UseDefaultIID());
+    InterfacePtr<IWorkspace> workspace(document->GetDocWorkSpace(), UseDefaultIID());
+    InterfacePtr<IVessaStyle> style(Utils<ICorvaneFacade>()->QueryStyleByName(PMString("K"), workspace));
+    ASSERT_TRUE(style);
+    const std::string before = Runs();
+    auto runner = GetRunner();
+    ASSERT_EQ(runner->FindAndFixAllRuleViolationsInDocument(style, kFalse), kSuccess);
+    ASSERT_EQ(runner->GetFixResultCount(), 1);
+    EXPECT_EQ(FixResult(0).fixed, 0);
+    EXPECT_EQ(Runs(), before) << "an attempt that fixed nothing leaves the text as it was";
 }
 
 // A result is what the text holds at the end: a failed attempt whose violation a later repair removed from
