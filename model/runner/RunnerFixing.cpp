@@ -445,6 +445,16 @@ bool PellixRuleRunner::executeFindResult(const PellixFindResult& result) {
     CmdUtils::AbortableSequence sequence;
     PellixFixResult outcome = RecordOf(result);
     outcome.triedInLook = fLook;
+    // Why the violation stays when no rule fixes it, of a violation tried rule by rule: a repair that removed it
+    // and was refused tells more than one that left it, which tells more than a rule that could not remove it;
+    // of two alike, the earlier rule's.
+    enum ReasonRank { kNone, kCouldNotRemoveIt, kLeftIt, kRefused };
+    ReasonRank reasonRank = kNone;
+    const auto noteReason = [&](PMString reason, ReasonRank rank) {
+        if (rank <= reasonRank) return;
+        outcome.reason = std::move(reason);
+        reasonRank = rank;
+    };
     for (int32 i = 0; i < result.rules.Length() && !outcome.fixed; ++i) {
         const UIDRef ref = result.rules.GetRef(i);
         InterfacePtr<IPellixRule> rule(ref, UseDefaultIID());
@@ -467,19 +477,20 @@ bool PellixRuleRunner::executeFindResult(const PellixFindResult& result) {
         // still finds the violation is none either (kept, it would stand as fixed in this look and every later
         // repair within its reach would be refused for bringing it back).
         if (!fixed)
-            outcome.reason = ReasonRuleFailed(rule, result.range, ran);
+            noteReason(ReasonRuleFailed(rule, result.range, ran), kCouldNotRemoveIt);
         else if (IsThere(outcome))
-            outcome.reason = PMString(kStillThereReason);
+            noteReason(PMString(kStillThereReason), kLeftIt);
         else if (BringsBackAFixedOne(fFixResults, outcome, around, fLook))
-            outcome.reason = PMString(kBroughtBackAFixedOneReason);
+            noteReason(PMString(kBroughtBackAFixedOneReason), kRefused);
         else if (around.HasNewViolations())
-            outcome.reason = PMString(kNewViolationsReason);
+            noteReason(PMString(kNewViolationsReason), kRefused);
         else if (const IPellixRule* broken = around.BrokenStoryRule())
-            outcome.reason = PMString(FixedInThisRun(fFixResults, broken, result.range) ? kBroughtBackAFixedOneReason
-                                                                                        : kBrokeAStoryRuleReason);
+            noteReason(PMString(FixedInThisRun(fFixResults, broken, result.range) ? kBroughtBackAFixedOneReason
+                                                                                  : kBrokeAStoryRuleReason),
+                       kRefused);
         else if (fitBefore == Fit::kFits && KnownFit(result.range) == Fit::kOverset)
             // Text pushed out of the story's frames is no repair (and an overset repair would only undo it).
-            outcome.reason = PMString(kMadeTheStoryOversetReason);
+            noteReason(PMString(kMadeTheStoryOversetReason), kRefused);
         else {
             outcome.fixed = static_cast<int16>(fixed);
             outcome.keptInLook = fLook;

@@ -111,6 +111,31 @@ TEST_F(RunnerFixAll, AnAttemptIsJudgedByAFreshTestOfWhatBecameOfIt) {
     }
 }
 
+// A violation two rules found and neither fixed is told by the reason that says most, whichever rule gave it: a
+// repair that removed it and was refused (here for a violation it made behind it) over a rule that could not
+// remove it; the line names the first rule, as a check does.
+TEST_F(RunnerFixAll, AViolationTriedRuleByRuleIsToldByTheReasonThatSaysMost) {
+    for (const bool refusedFirst : {true, false}) {
+        SCOPED_TRACE(refusedFirst ? "refused repair first" : "refused repair second");
+        Load(Doc(6));
+        auto style = ProbeStyle({IPellixRule::kParagraphRule, IPellixRule::kParagraphRule});
+        ProbeRule &refused = Probe(refusedFirst ? 0 : 1), &failing = Probe(refusedFirst ? 1 : 0);
+        refused.failing = failing.failing = {44};
+        refused.makes = {22};
+        refused.alsoFixes = &failing;  // removed for both rules, but for the violation it makes
+        failing.fixes = false;
+        auto runner = GetRunner();
+        ASSERT_EQ(runner->FindAllRuleViolationsInRange(ParagraphRange(44), style, kFalse), kSuccess);
+        ASSERT_EQ(runner->GetAllRuleViolationCount(), 1);
+        runner->SetViolationIndex(0);
+        runner->FixCurrentViolation();
+        ASSERT_EQ(runner->GetFixResultCount(), 1);
+        EXPECT_EQ(FixResult(0).fixed, 0);
+        EXPECT_EQ(runner->GetFixResultReason(0).GetKey(), "0xBA400kRepairMadeNewViolationsReasonKey");
+        EXPECT_EQ(runner->GetRuleOfFixResult(0), ::GetUID(fProbes[0]));
+    }
+}
+
 // A repair that trades its violation for another rule's where the search has been is refused as well, so that
 // two repairs cannot undo each other look after look; a violation it makes further on is left to the search.
 // Twelve paragraphs: the first nine fill column 1 (0-197), the last three stand in column 2 (198 on).
