@@ -445,10 +445,10 @@ bool PellixRuleRunner::executeFindResult(const PellixFindResult& result) {
     CmdUtils::AbortableSequence sequence;
     PellixFixResult outcome = RecordOf(result);
     outcome.triedInLook = fLook;
-    // Why the violation stays when no rule fixes it, of a violation tried rule by rule: a repair that removed it
-    // and was refused tells more than one that left it, which tells more than a rule that could not remove it;
-    // of two alike, the earlier rule's.
-    enum ReasonRank { kNone, kCouldNotRemoveIt, kLeftIt, kRefused };
+    // Why the violation stays when no rule fixes it, of a violation tried rule by rule: kept lines longer than a
+    // column, which no repair can keep together, tell most; then a repair that removed it and was refused; then
+    // one that left it; then a rule that could not remove it. Of two alike, the earlier rule's.
+    enum ReasonRank { kNone, kCouldNotRemoveIt, kLeftIt, kRefused, kNoRepairCan };
     ReasonRank reasonRank = kNone;
     const auto noteReason = [&](PMString reason, ReasonRank rank) {
         if (rank <= reasonRank) return;
@@ -477,7 +477,8 @@ bool PellixRuleRunner::executeFindResult(const PellixFindResult& result) {
         // still finds the violation is none either (kept, it would stand as fixed in this look and every later
         // repair within its reach would be refused for bringing it back).
         if (!fixed)
-            noteReason(ReasonRuleFailed(rule, result.range, ran), kCouldNotRemoveIt);
+            noteReason(ReasonRuleFailed(rule, result.range, ran),
+                       ran == kPellixKeepLongerThanAColumnError ? kNoRepairCan : kCouldNotRemoveIt);
         else if (IsThere(outcome))
             noteReason(PMString(kStillThereReason), kLeftIt);
         else if (BringsBackAFixedOne(fFixResults, outcome, around, fLook))

@@ -136,6 +136,37 @@ TEST_F(RunnerFixAll, AViolationTriedRuleByRuleIsToldByTheReasonThatSaysMost) {
     }
 }
 
+// Kept lines longer than a column tell why no repair keeps them together, whichever rule of the violation found
+// that and whatever the other rule's repair did: seven lines kept together (a line that keeps with the next two,
+// then a paragraph kept whole) in columns of six, with two keep rules, in both orders.
+TEST_F(RunnerFixAll, KeptLinesLongerThanAColumnAreTheReasonWhateverTheOtherRuleDid) {
+    for (const bool trackingFirst : {true, false}) {
+        SCOPED_TRACE(trackingFirst ? "tracking rule first" : "word spacing and leading rule first");
+        const std::string tracking = R"({"kind": "keepViolations", "attributes": ["tracking"]})";
+        const std::string spacing = R"({"kind": "keepViolations", "attributes": ["wordSpacing", "leading"]})";
+        const std::string kept = "Lead widow table word table table river widow river. Row binding column binding "
+                                 "letter fount galley board letter. Letter page leading ink.";
+        Load(R"({"page": {"width": 432, "height": 648, "margins": 36}, "pages": 1,
+            "paragraphStyles": {"Body": {"font": "Liberation Serif", "size": 10, "leading": 12, "align": "justify",
+                                         "hyphenate": false}},
+            "defaultStyle": "Body",
+            "stories": {"s": [{"text": "Type over letter.", "attrs": {"keepWithNext": 2}},
+                {"text": ")" + kept + R"(", "attrs": {"keepLines": "all"}}]},
+            "frames": [{"page": 1, "bounds": [36, 40, 360, 72], "columns": 3, "gutter": 12, "story": "s"}],
+            "fittingStyles": {"K": {"rules": [)" +
+             (trackingFirst ? tracking + "," + spacing : spacing + "," + tracking) + "]}}}");
+        InterfacePtr<IDocument> document(fBuilt.document, UseDefaultIID());
+        InterfacePtr<IWorkspace> workspace(document->GetDocWorkSpace(), UseDefaultIID());
+        InterfacePtr<IVessaStyle> style(Utils<ICorvaneFacade>()->QueryStyleByName(PMString("K"), workspace));
+        ASSERT_TRUE(style);
+        auto runner = GetRunner();
+        ASSERT_EQ(runner->FindAndFixAllRuleViolationsInDocument(style, kFalse), kSuccess);
+        ASSERT_EQ(runner->GetFixResultCount(), 1);
+        EXPECT_EQ(FixResult(0).fixed, 0);
+        EXPECT_EQ(runner->GetFixResultReason(0).GetKey(), "0xBA400kKeepLongerThanAColumnReasonKey");
+    }
+}
+
 // A repair that trades its violation for another rule's where the search has been is refused as well, so that
 // two repairs cannot undo each other look after look; a violation it makes further on is left to the search.
 // Twelve paragraphs: the first nine fill column 1 (0-197), the last three stand in column 2 (198 on).
