@@ -434,6 +434,11 @@ PMString ReasonRuleFailed(const IPellixRule* rule, const Host::TextRange& range,
 void PellixRuleRunner::recordFixResult(PellixFixResult result) {
     auto same = [&](const PellixFixResult& r) { return SameViolation(r, result); };
     if (auto it = std::find_if(fFixResults.begin(), fFixResults.end(), same); it != fFixResults.end()) {
+        // A violation a repair fixed, brought back since and not fixed again (in this look or any after) is told
+        // as brought back: the text keeps the first repair, which was one when it was made, and what stopped the
+        // next is what undid it.
+        const PMString broughtBack(kBroughtBackLaterReason);
+        if (!result.fixed && (it->fixed || it->reason == broughtBack)) result.reason = broughtBack;
         *it = std::move(result);
         return;
     }

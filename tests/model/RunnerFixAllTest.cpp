@@ -472,6 +472,25 @@ TEST_F(RunnerFixAll, AFailedAttemptWhoseViolationIsGoneAtTheEndIsFixed) {
     EXPECT_EQ(runner->GetRuleOfFixResult(0), ::GetUID(fProbes[0])) << "the rule that tried: no repair reached it";
 }
 
+// A violation fixed in one look that a later repair out of its reach brings back, and that its rule cannot fix
+// again, is left as brought back by a later repair, not as one its rule could not remove: the text keeps the first
+// repair, which was one when it was made.
+TEST_F(RunnerFixAll, AViolationFixedThenBroughtBackAndNotFixedAgainIsToldAsBroughtBack) {
+    Load(Doc(34, false, 2));
+    auto style = ProbeStyle({IPellixRule::kParagraphRule, IPellixRule::kParagraphRule});
+    ProbeRule &early = Probe(0), &late = Probe(1);
+    early.failing = {44};
+    early.fixesAtMost = 1;
+    late.failing = {660};
+    late.makesIn = &early;
+    late.makes = {44};
+    auto runner = GetRunner();
+    ASSERT_EQ(runner->FindAndFixAllRuleViolationsInDocument(style, kFalse), kSuccess);
+    EXPECT_EQ(Results(), (std::vector<std::tuple<TextIndex, int16, std::string>>{
+                             {44, 0, "0xBA400kLaterRepairBroughtItBackReasonKey"}, {660, 1, ""}}));
+    EXPECT_FALSE(Tracked(50, kCharAttrStrandBoss, kRuleFix).empty()) << "the first repair stays";
+}
+
 // Two pages (four columns): the repair of paragraph 31 (660, in column 4) makes a violation of the other probe
 // in one of the first columns, out of its reach, a new one each time (`turns` of them, then none); that one's
 // repair makes 660 fail again. The style of it, its probes set up. With more pages the repaired paragraph is

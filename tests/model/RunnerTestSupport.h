@@ -72,10 +72,12 @@ public:
         const VessaTextStyleHelper::AttributeChangeInfo change(attribute, kCharAttrStrandBoss, value);
         const ErrorCode applied = VessaTextStyleHelper().ApplyPMRealTextAttrAndAdornment(
             larchmoss::TextAttributeHelper(), change, model, range.GetRange(), IPellixChangesTracker::kRuleFixChanges);
-        fixed = fixes ? kTrue : kFalse;
-        if (fixes && removes) failing.erase(range.Start());
-        if (fixes && alsoFixes) alsoFixes->failing.erase(range.Start());
-        if (fixes && clearsIn) clearsIn->failing.erase(clears);
+        const bool fixesNow = fixes && (fixesAtMost < 0 || fixedSoFar < fixesAtMost);
+        if (fixesNow) ++fixedSoFar;
+        fixed = fixesNow ? kTrue : kFalse;
+        if (fixesNow && removes) failing.erase(range.Start());
+        if (fixesNow && alsoFixes) alsoFixes->failing.erase(range.Start());
+        if (fixesNow && clearsIn) clearsIn->failing.erase(clears);
         ProbeRule* target = makesIn ? makesIn : this;
         target->failing.insert(makes.begin(), makes.end());
         target->fleeting.insert(makesFleeting.begin(), makesFleeting.end());
@@ -96,6 +98,9 @@ public:
     RuleCategory category = kParagraphRule;
     std::set<TextIndex> failing;
     bool fixes = true;
+    // With `fixes`: how many repairs fix (-1: all of them); those after fail.
+    int32 fixesAtMost = -1;
+    int32 fixedSoFar = 0;
     // With `fixes`: the violation is gone afterwards (else the probe only says so).
     bool removes = true;
     // Starts of ranges that fail once Execute ran (a repair that makes violations elsewhere; a rollback
