@@ -435,8 +435,8 @@ void PellixRuleRunner::recordFixResult(PellixFixResult result) {
     auto same = [&](const PellixFixResult& r) { return SameViolation(r, result); };
     if (auto it = std::find_if(fFixResults.begin(), fFixResults.end(), same); it != fFixResults.end()) {
         // A violation a repair fixed, brought back since and not fixed again (in this look or any after) is told
-        // as brought back: the text keeps the first repair, which was one when it was made, and what stopped the
-        // next is what undid it.
+        // as brought back: the text keeps the first repair, which was one when it was made, and it is the later
+        // repair, not the retry's own failure, that left the violation there.
         const PMString broughtBack(kBroughtBackLaterReason);
         if (!result.fixed && (it->fixed || it->reason == broughtBack)) result.reason = broughtBack;
         *it = std::move(result);
