@@ -171,9 +171,12 @@ ErrorCode PellixRuleRunner::checkStoryRuleViolations(IVessaStyle* style, const H
     TextIndex threadStart = -1;
     const TextIndex last = LastVisibleIndex(model, range.Start(), threadStart);
     // A story whose frames show none of its text (its first character does not fit) is asked about as well:
-    // it is the story that fits its frames least.
-    InterfacePtr<IFrameList> frames(LayoutUtils::QueryFrameList(model));
-    const bool showsNone = last < 0 && threadStart >= 0 && frames && frames->GetFrameCount() > 0;
+    // it is the story that fits its frames least. (Its frames are looked up only then.)
+    const auto hasFrames = [&model] {
+        InterfacePtr<IFrameList> frames(LayoutUtils::QueryFrameList(model));
+        return frames && frames->GetFrameCount() > 0;
+    };
+    const bool showsNone = last < 0 && threadStart >= 0 && hasFrames();
     // Story rules are asked only about a range that reaches an end of its visible thread.
     StoryThreadInfo thread;
     if ((last < 0 && !showsNone) || (range.End() < last && range.Start() > threadStart) ||
