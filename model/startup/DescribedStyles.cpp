@@ -191,8 +191,12 @@ void ReadKeepValues(const DescriptionValue& value, Info& record) {
 void ReadLimits(const DescriptionValue& value, Info& record) {
     ExpectObject(value, {"kind", "steps", "minimum", "maximum"});
     if (Has(value, "steps")) {
-        record.steps = Limit(value.Member("steps"));
-        if (record.steps.Get() <= 0) Refuse(value.Member("steps"), "a number above 0 is expected");
+        // One message for both ends: a count of steps above 0, at most as large as a limit may be.
+        const DescriptionValue& steps = value.Member("steps");
+        Expect(steps, DescriptionValue::kNumber);
+        const double v = steps.GetNumber();
+        if (!(v > 0 && v <= kLargestLimit)) Refuse(steps, "a number above 0 and at most 100000 is expected");
+        record.steps = v;
     }
     if (Has(value, "minimum")) record.minimum = Limit(value.Member("minimum"));
     if (Has(value, "maximum")) record.maximum = Limit(value.Member("maximum"));
