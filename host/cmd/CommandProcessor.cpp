@@ -394,6 +394,7 @@ bool16 CanRedo() { return S().levels.empty() && !S().redo.empty(); }
 ErrorCode Undo() { return Undoable(true); }
 ErrorCode Redo() { return Undoable(false); }
 PMString GetUndoName() { return S().undo.empty() ? PMString() : S().undo.back().name; }
+PMString GetRedoName() { return S().redo.empty() ? PMString() : S().redo.back().name; }
 int32 GetUndoDepth() { return static_cast<int32>(S().undo.size()); }
 
 int32 GetSequenceDepth() {

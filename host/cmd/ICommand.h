@@ -137,6 +137,7 @@ bool16 CanRedo();
 ErrorCode Undo();
 ErrorCode Redo();
 PMString GetUndoName();
+PMString GetRedoName();
 int32 GetUndoDepth();
 // Number of open sequences (for tests and assertions).
 int32 GetSequenceDepth();

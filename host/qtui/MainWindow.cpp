@@ -252,6 +252,9 @@ void MainWindow::UpdateActions() {
                        ? "&Undo " + Translated(CmdUtils::GetUndoName())
                        : QString("&Undo"));
     fRedo->setEnabled(CmdUtils::CanRedo());
+    fRedo->setText(CmdUtils::CanRedo() && !CmdUtils::GetRedoName().empty()
+                       ? "&Redo " + Translated(CmdUtils::GetRedoName())
+                       : QString("&Redo"));
     InterfacePtr<IDocument> document(DocumentOf(db));
     setWindowTitle(document ? Translated(document->GetName()) + "[*] - Corvane" : QString("Corvane"));
     setWindowModified(db && db->IsModified());

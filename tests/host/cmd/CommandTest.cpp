@@ -279,7 +279,9 @@ TEST_F(CommandTest, SequenceIsOneUndoStepNamedByTheOutermostKey) {
     ASSERT_EQ(CmdUtils::Undo(), kSuccess);
     EXPECT_EQ(Values(), (std::vector<int32>{0, 0, 0, 0, -1000}));
     EXPECT_TRUE(CmdUtils::CanRedo());
+    EXPECT_EQ(CmdUtils::GetRedoName(), PMString("kOuterKey"));  // the step undone goes by its name to be redone
     ASSERT_EQ(CmdUtils::Redo(), kSuccess);
+    EXPECT_EQ(CmdUtils::GetRedoName(), PMString());
     EXPECT_EQ(Values(), (std::vector<int32>{1, 2, 0, 0, 5}));
     ASSERT_EQ(CmdUtils::Undo(), kSuccess);
     ASSERT_EQ(CmdUtils::Redo(), kSuccess);
