@@ -14,7 +14,8 @@ using Impl = StoryLayout::Impl;
 
 void Impl::Commit(ThreadLayout* t, size_t index, const ParcelEnd& in, FillResult&& fill) {
     Parcel* p = t->parcels[index].get();
-    Unplace(p);
+    // The footnotes and cells of the column keep their lines until it is known whether they go where they were.
+    const std::vector<Parcel*> held = Unplace(p, true);
     DropLines(p, fill.units);
     p->start = in.next;
     PlaceSlidLines(p, fill.units);
@@ -43,6 +44,7 @@ void Impl::Commit(ThreadLayout* t, size_t index, const ParcelEnd& in, FillResult
     }
     for (size_t i = 0; i < p->lines.size(); ++i) p->lines[i]->SetIndex(i);
     if (!notes.empty()) PlaceFootnotes(p, notes);
+    for (Parcel* gone : held) DropHeldLines(gone);  // not placed here again
 }
 
 // The parcel's previous lines go before its new ones are made (so that these reuse the memory those leave), but
@@ -101,7 +103,7 @@ void Impl::PlaceCells(Parcel* p, const Unit& row, ITableModel* tm, UID table) {
         if (!cp) continue;
         PMRect cell(row.cellLeft[c] + inset, row.top + inset, row.cellLeft[c] + row.cellWidth[c] - inset,
                     row.top + row.height - inset);
-        PlaceFlow(cp, *row.cells[c], p->area, cell, 0);
+        PlaceFlow(cp, row.cells[c], p->area, cell, 0);
         p->children.emplace_back(table, key);
     }
 }
@@ -116,7 +118,7 @@ void Impl::PlaceFootnotes(Parcel* p, const std::vector<std::pair<UID, std::share
     for (const auto& [ref, flow] : notes) {
         Parcel* fp = TransientParcel(ref, 0, ParcelKind::kFootnote);
         if (!fp) continue;
-        PlaceFlow(fp, *flow, area, PMRect(left, y, right, y + flow->height), 0);
+        PlaceFlow(fp, flow, area, PMRect(left, y, right, y + flow->height), 0);
         p->children.emplace_back(ref, 0);
         y += flow->height + footBetween;
     }
@@ -140,7 +142,9 @@ Parcel* Impl::TransientParcel(UID dict, int32 key, ParcelKind kind) {
     return t->parcels.front().get();
 }
 
-void Impl::PlaceFlow(Parcel* p, const Flow& flow, const ParcelArea& columnArea, const PMRect& bounds, double yOffset) {
+void Impl::PlaceFlow(Parcel* p, const std::shared_ptr<Flow>& composed, const ParcelArea& columnArea,
+                     const PMRect& bounds, double yOffset) {
+    const Flow& flow = *composed;
     // A footnote or cell that another column holds goes from it: that column must be composed again, even where
     // the columns before it end as they did, or it would keep the row or reference while the note or cell is
     // here, and leave it unplaced once this column lets it go (an attempt rolled back before the other column
@@ -152,15 +156,25 @@ void Impl::PlaceFlow(Parcel* p, const Flow& flow, const ParcelArea& columnArea, 
         }
     for (auto& l : p->lines) l->LeaveParcel();
     p->lines.clear();
-    p->area = columnArea;
-    p->area.exclusions.clear();
-    p->area.bounds = bounds;
+    ParcelArea area = columnArea;
+    area.exclusions.clear();
+    area.bounds = bounds;
     TextIndex s, e;
-    p->start = p->thread->Range(&s, &e) ? s : -1;
+    const TextIndex start = p->thread->Range(&s, &e) ? s : -1;
+    // The lines held from the column's last commit are these very lines when the flow and its place are the same.
+    const bool same = !p->heldLines.empty() && p->placedFlow.get() == composed.get() && p->placedOffset == yOffset &&
+                      p->area == area && p->start == start;
+    if (same) p->lines.swap(p->heldLines);
+    DropHeldLines(p);
+    p->placedFlow = composed;
+    p->placedOffset = yOffset;
+    p->area = std::move(area);
+    p->start = start;
     p->startStamp = story.TextStamp();
     p->span = p->start >= 0 ? std::max(0, flow.end - flow.origin) : 0;
     const TextIndex moved = p->start >= 0 ? p->start - flow.origin : 0;  // since the flow was composed
     for (const FlowLine& fl : flow.lines) {
+        if (same) break;
         host::font::Line copy = fl.line;
         copy.first += moved;
         for (auto& run : copy.runs) run.firstIndex += moved;
@@ -178,13 +192,18 @@ void Impl::PlaceFlow(Parcel* p, const Flow& flow, const ParcelArea& columnArea, 
     p->thread->changed.clear();
 }
 
-// The footnotes and cells placed in a column are no longer placed there.
-void Impl::Unplace(Parcel* column) {
+std::vector<Parcel*> Impl::Unplace(Parcel* column, bool hold) {
+    std::vector<Parcel*> held;
     for (const auto& [dict, key] : column->children) {
         ThreadLayout* t = story.ThreadOf(dict, key);
         if (!t || t->parcels.empty()) continue;
         Parcel* p = t->parcels.front().get();
         if (p->area.column != column->area.column) continue;  // placed elsewhere since
+        DropHeldLines(p);
+        if (hold && !p->lines.empty()) {
+            p->heldLines.swap(p->lines);
+            held.push_back(p);
+        }
         for (auto& l : p->lines) l->LeaveParcel();
         p->lines.clear();
         p->placed = false;
@@ -192,6 +211,12 @@ void Impl::Unplace(Parcel* column) {
     }
     column->children.clear();
     column->tableParts.clear();
+    return held;
+}
+
+void Impl::DropHeldLines(Parcel* p) {
+    for (auto& l : p->heldLines) l->LeaveParcel();
+    p->heldLines.clear();
 }
 
 }  // namespace host::layout

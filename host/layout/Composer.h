@@ -258,8 +258,12 @@ struct StoryLayout::Impl {
     void PlaceCells(Parcel* p, const Unit& row, ITableModel* tm, UID table);
     void PlaceFootnotes(Parcel* p, const std::vector<std::pair<UID, std::shared_ptr<Flow>>>& notes);
     Parcel* TransientParcel(UID dict, int32 key, ParcelKind kind);
-    void PlaceFlow(Parcel* p, const Flow& flow, const ParcelArea& columnArea, const PMRect& bounds, double yOffset);
-    void Unplace(Parcel* column);
+    void PlaceFlow(Parcel* p, const std::shared_ptr<Flow>& flow, const ParcelArea& columnArea, const PMRect& bounds,
+                   double yOffset);
+    // The footnotes and cells placed in `column` are no longer placed there. With `hold`, their lines are held for
+    // the column's commit to place again (answers the parcels holding lines); otherwise they go.
+    std::vector<Parcel*> Unplace(Parcel* column, bool hold = false);
+    static void DropHeldLines(Parcel* p);
 };
 
 // The space between two paragraphs: the first one's space after, the second one's space before and between

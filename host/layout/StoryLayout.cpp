@@ -30,6 +30,7 @@ void BumpLayoutGeneration() { ++gLayoutGeneration; }
 
 Parcel::~Parcel() {
     for (auto& line : lines) line->LeaveParcel();
+    for (auto& line : heldLines) line->LeaveParcel();
     if (boss) BindTransientParcel(boss, nullptr);
 }
 

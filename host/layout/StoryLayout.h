@@ -124,6 +124,12 @@ struct Parcel {
     std::vector<TablePart> tableParts;            // columns: parts of tables they hold
     std::vector<std::pair<UID, int32>> children;  // columns: footnote and cell threads placed in them
     InterfacePtr<IPMUnknown> boss;                // footnote and cell parcels: the object in memory
+    // Footnotes and cells: the composed flow their lines were last placed from (kept alive, so that it is known
+    // by its address), and the lines their column's commit took away until it places them again: the same flow
+    // in the same place takes its lines back instead of making them anew.
+    std::shared_ptr<const void> placedFlow;
+    double placedOffset = 0;
+    std::vector<InterfacePtr<WaxLine>> heldLines;
     size_t index = 0;                             // its place in its thread's list (set by Reindex)
     mutable size_t columnHint = 0;                // footnotes and cells: where their column was last found
     // `start` as it is now (for footnotes and cells: their thread's start).

@@ -501,6 +501,48 @@ TEST_F(LazyRecomposition, CellsAnAttemptTookToAnEarlierColumnComeBackToTheirOwn)
     ExpectSameAsFromScratch("the attempt rolled back");
 }
 
+// A column composed again places its cells and footnotes anew. Those that come out as they were, from the same
+// composition in the same place, keep their lines (a client holding one holds the line shown); a cell whose own
+// text changed gets new ones. Either way the layout is the one a fresh composition gives.
+TEST_F(LazyRecomposition, CellsAndNotesThatComeOutTheSameKeepTheirLines) {
+    Load(R"({"page": {"width": 400, "height": 400, "margins": 20}, "pages": 1,
+             "paragraphStyles": {"Body": {"size": 10, "leading": 12}}, "defaultStyle": "Body",
+             "frames": [{"page": 1, "story": "s"}],
+             "stories": {"s": [{"runs": ["A short line.", {"footnote": "A note at the foot."}]}, "Another line.",
+                               {"table": {"rows": [["one", "two"], ["three", "four"]]}}, "The last line."]}})");
+    GetStoryLayout(Model())->ComposeEverything();
+    InterfacePtr<IWaxStrand> wax(LayoutUtils::QueryWaxStrand(Model()));
+    const auto lineAt = [&](TextIndex at) { return InterfacePtr<IWaxLine>(wax->QueryWaxLine(at)); };
+    const TextIndex primaryEnd = Model()->GetPrimaryStoryThreadSpan();
+    // The story's other threads: the note's first, then the four cells.
+    std::vector<TextIndex> threads;
+    for (TextIndex at = primaryEnd; at < Model()->TotalLength();) {
+        StoryThreadInfo thread;
+        ASSERT_TRUE(Model()->FindStoryThread(at, &thread));
+        threads.push_back(thread.start);
+        at = thread.end;
+    }
+    ASSERT_EQ(threads.size(), 5u);
+    std::vector<InterfacePtr<IWaxLine>> held;
+    for (TextIndex start : threads) held.push_back(lineAt(start));
+    for (const auto& line : held) ASSERT_TRUE(line);
+
+    // The paragraph after the table changes: its column is composed again, the note and cells are not.
+    const TextIndex last = Paragraph(primaryEnd - 1).first;
+    ASSERT_EQ(Track(last, 0.01), kSuccess);
+    GetStoryLayout(Model())->ComposeEverything();
+    for (size_t i = 0; i < threads.size(); ++i)
+        EXPECT_EQ(lineAt(threads[i]).get(), held[i].get()) << "the line of thread " << i << " was made anew";
+    ExpectSameAsFromScratch("after a change beside the table");
+
+    // A cell's own text changes: that cell gets a new line, the others keep theirs.
+    ASSERT_EQ(Track(threads[1], 0.05), kSuccess);
+    GetStoryLayout(Model())->ComposeEverything();
+    EXPECT_NE(lineAt(threads[1]).get(), held[1].get());
+    EXPECT_EQ(lineAt(threads[2]).get(), held[2].get());
+    ExpectSameAsFromScratch("after a change in a cell");
+}
+
 // An attempt keeps four paragraphs with the one before each, around the first column break: the chain moves on
 // into the second column and the first ends early. Rolled back, none of them keeps with another any more, so the
 // chain as the text now stands starts where the change does, inside the second column; the first column must
