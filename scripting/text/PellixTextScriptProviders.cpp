@@ -13,6 +13,7 @@
 #include "scripting/ScriptingIDs.h"
 #include "scripting/plugin/ProviderSupport.h"
 #include "scripting/text/ChangeAmounts.h"
+#include "text/ITextAttr.h"
 
 #include <cmath>
 #include <memory>
@@ -58,29 +59,46 @@ InterfacePtr<Tracker> CopyWithout(const Tracker* old, ClassID cls, Tracker::Pell
     return tracker;
 }
 
-// The error of item `n` of a change-amount list that holds fewer than the two values of an item.
-ErrorCode ReportShortItem(IScriptRequestData* data, ScriptID property, size_t n, size_t size) {
+// The error of item `n` of a change-amount list that does not hold the two values of an item.
+ErrorCode ReportItemSize(IScriptRequestData* data, ScriptID property, size_t n, size_t size) {
     return ReportError(
         data, kScriptIndexOutOfRangeError, property,
         PMString("Item " + std::to_string(n) + " of " + ScriptIDText(property) + " holds " + std::to_string(size) +
                  (size == 1 ? " value" : " values") + "; an item holds two: an attribute class and an amount"));
 }
 
-// Adds the items of `value` to `tracker` as amounts of `type`, up to the first that is no list (reported as
-// the wrong kind). An item is [attribute class, finite amount].
+// The strand whose attributes a tracked-change attribute class records.
+ClassID StrandTrackedBy(ClassID tracker) {
+    return tracker == kPellixParaChangesAttrBoss ? kParaAttrStrandBoss : kCharAttrStrandBoss;
+}
+
+// The error of item `n`, whose class is no attribute of the runs the property's amounts are kept on: removing
+// such an amount would change an attribute the runs do not hold, and could never take the amount away.
+ErrorCode ReportForeignClass(IScriptRequestData* data, ScriptID property, size_t n, int32 cls, ClassID tracker) {
+    return ReportError(data, kScriptValueOutOfRangeError, property,
+                       PMString("Item " + std::to_string(n) + " of " + ScriptIDText(property) + " names the class " +
+                                std::to_string(cls) + ", which is no " +
+                                (tracker == kPellixParaChangesAttrBoss ? "paragraph" : "character") + " attribute"));
+}
+
+// Adds the items of `value` to `tracker` as amounts of `type`, up to the first that is not an item (reported; the
+// items before it stay added). An item is [attribute class, finite amount], the class one of an attribute of the
+// runs `tracker` is kept on.
 ErrorCode AddItems(IScriptRequestData* data, ScriptID property, const ScriptData& value, Tracker* tracker,
-                   Tracker::PellixChangesType type) {
+                   ClassID trackerClass, Tracker::PellixChangesType type) {
     std::vector<ScriptData> items;
     if (value.GetList(items) != kSuccess) return ReportWrongKind(data, property);
     for (size_t n = 0; n < items.size(); ++n) {
         std::vector<ScriptData> pair;
         if (items[n].GetList(pair) != kSuccess) return ReportWrongKind(data, property);
-        if (pair.size() < 2) return ReportShortItem(data, property, n, pair.size());
+        if (pair.size() != 2) return ReportItemSize(data, property, n, pair.size());
         int32 cls = -1;
         PMReal amount;
         if (pair[0].GetInt32(&cls) != kSuccess || pair[1].GetPMReal(&amount) != kSuccess)
             return ReportWrongKind(data, property);
         if (!std::isfinite(amount.Get())) return ReportOutOfRange(data, property, pair[1]);
+        if (cls <= 0 || TextAttr::GetStrandOf(ClassID(uint32(cls))) != StrandTrackedBy(trackerClass))
+            return ReportForeignClass(data, property, n, cls, trackerClass);
         tracker->IncrementAttributeChange(ClassID(uint32(cls)), amount, type);
     }
     return kSuccess;
@@ -123,7 +141,7 @@ public:
         if (value.GetList(items) != kSuccess) return ReportWrongKind(data, property);
         InterfacePtr<Tracker> tracker = CopyWithout(old, p->tracker, p->type);
         if (!tracker) return kFailure;
-        const ErrorCode result = AddItems(data, property, value, tracker, p->type);
+        const ErrorCode result = AddItems(data, property, value, tracker, p->tracker, p->type);
         utility.AddAttribute(tracker);
         if (!fApplyAfterRequest || !fUtility) {
             if (ErrorCode e = utility.ApplyScriptCmd(); e != kSuccess) return e;

@@ -12,7 +12,9 @@
 
 namespace {
 
+// Two attributes of character runs and one of paragraphs: each set takes the attributes of its own runs.
 const int32 kTracking = int32(kTextAttrTrackingBoss.Get());
+const int32 kPointSize = int32(kTextAttrPointSizeBoss.Get());
 const int32 kWordSpacing = int32(kTextAttrWordSpaceDesiredBoss.Get());
 
 ScriptData Item(int32 cls, double amount) { return ListValue({ScriptData::FromInt32(cls), ScriptData::FromReal(amount)}); }
@@ -51,12 +53,12 @@ TEST_F(ChangeAmountsScriptTest, ItemsOfOneAttributeAddUpAndEachSetIsWrittenAlone
         {"two items of one class", kScriptVersion60, "trcc", ListValue({Item(kTracking, 1.5), Item(kTracking, 2)}),
          ListValue({Item(kTracking, 3.5)})},
         {"a sum of zero leaves nothing", kScriptVersion60, "tscc",
-         ListValue({Item(kTracking, 2), Item(kTracking, -2), Item(kWordSpacing, 0.25)}),
-         ListValue({Item(kWordSpacing, 0.25)})},
+         ListValue({Item(kTracking, 2), Item(kTracking, -2), Item(kPointSize, 0.25)}),
+         ListValue({Item(kPointSize, 0.25)})},
         {"paragraph amounts at 5.0", kScriptVersion50, "tfPa", ListValue({Item(kWordSpacing, -1)}),
          ListValue({Item(kWordSpacing, -1)})},
-        {"paragraph copy-fit amounts", kScriptVersion60, "tspc", ListValue({Item(kTracking, 4)}),
-         ListValue({Item(kTracking, 4)})},
+        {"paragraph copy-fit amounts", kScriptVersion60, "tspc", ListValue({Item(kWordSpacing, 4)}),
+         ListValue({Item(kWordSpacing, 4)})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -68,15 +70,15 @@ TEST_F(ChangeAmountsScriptTest, ItemsOfOneAttributeAddUpAndEachSetIsWrittenAlone
     EXPECT_EQ(Paragraph(0).Get("trcc").value, ListValue({Item(kTracking, 3.5)}));
     EXPECT_EQ(Paragraph(0).Get("tfCh").value, ListValue({Item(kTracking, 3.5)}));
     EXPECT_EQ(Paragraph(0, kScriptVersion50).Get("tfCh").value, ListValue({Item(kTracking, 3.5)}));
-    EXPECT_EQ(Paragraph(0).Get("tscc").value, ListValue({Item(kWordSpacing, 0.25)}));
+    EXPECT_EQ(Paragraph(0).Get("tscc").value, ListValue({Item(kPointSize, 0.25)}));
     EXPECT_EQ(Paragraph(0).Get("trpc").value, ListValue({Item(kWordSpacing, -1)}));
     EXPECT_EQ(Paragraph(0).Get("tfPa").value, ListValue({Item(kWordSpacing, -1)}));
-    EXPECT_EQ(Paragraph(0).Get("tspc").value, ListValue({Item(kTracking, 4)}));
+    EXPECT_EQ(Paragraph(0).Get("tspc").value, ListValue({Item(kWordSpacing, 4)}));
     // The other paragraph was not touched; an empty list empties a set.
     EXPECT_EQ(Paragraph(1).Get("trcc").value, ListValue({}));
     ASSERT_TRUE(Paragraph(0).Put("trcc", ListValue({})).Succeeded());
     EXPECT_EQ(Paragraph(0).Get("trcc").value, ListValue({}));
-    EXPECT_EQ(Paragraph(0).Get("tscc").value, ListValue({Item(kWordSpacing, 0.25)}));
+    EXPECT_EQ(Paragraph(0).Get("tscc").value, ListValue({Item(kPointSize, 0.25)}));
 }
 
 TEST_F(ChangeAmountsScriptTest, RefusedValuesReportAndChangeNothingBeforeThem) {
@@ -96,9 +98,16 @@ TEST_F(ChangeAmountsScriptTest, RefusedValuesReportAndChangeNothingBeforeThem) {
          kScriptWrongKindError, ListValue({})},
         {"an amount that is no number", ListValue({Item(kTracking, nan)}), kScriptValueOutOfRangeError,
          ListValue({})},
+        {"an item of three values", ListValue({ListValue({ScriptData::FromInt32(kTracking), ScriptData::FromReal(1),
+                                                          ScriptData::FromReal(2)})}),
+         kScriptIndexOutOfRangeError, ListValue({})},
+        // An amount of an attribute the runs do not hold could never be taken away again.
+        {"a class of paragraphs", ListValue({Item(kWordSpacing, 1)}), kScriptValueOutOfRangeError, ListValue({})},
+        {"a class that is no attribute", ListValue({Item(99999, 1)}), kScriptValueOutOfRangeError, ListValue({})},
+        {"no class", ListValue({Item(-1, 1)}), kScriptValueOutOfRangeError, ListValue({})},
         // The items before the one refused are kept.
-        {"an item that is no list", ListValue({Item(kWordSpacing, 1), ScriptData::FromReal(7), Item(kTracking, 2)}),
-         kScriptWrongKindError, ListValue({Item(kWordSpacing, 1)})},
+        {"an item that is no list", ListValue({Item(kPointSize, 1), ScriptData::FromReal(7), Item(kTracking, 2)}),
+         kScriptWrongKindError, ListValue({Item(kPointSize, 1)})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

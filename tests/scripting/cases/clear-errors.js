@@ -9,7 +9,9 @@ function show(label, f) {
     }
 }
 show("[[6923]]", function () { paragraph.characterCopyfitChanges = [[6923]]; });
-show("[[6923, 3], []]", function () { paragraph.paragraphRuleFixChanges = [[6923, 3], []]; });
+show("[[6957, 3], []]", function () { paragraph.paragraphRuleFixChanges = [[6957, 3], []]; });
+show("[[6923, 3]] on paragraphs", function () { paragraph.paragraphRuleFixChanges = [[6923, 3]]; });
+show("[[6923, 3, 1]]", function () { paragraph.characterCopyfitChanges = [[6923, 3, 1]]; });
 show("after the refusals", function () { return JSON.stringify(paragraph.characterCopyfitChanges); });
 show("[6923, 3]", function () { paragraph.characterCopyfitChanges = [6923, 3]; });
 show("[['a', 3]]", function () { paragraph.characterCopyfitChanges = [["a", 3]]; });

@@ -13,7 +13,8 @@ var removers = {
 for (var where in removers) {
     for (var k = 0; k < kinds.length; k++) {
         var paragraph = story.paragraphs[0];
-        paragraph[kinds[k]] = [[6923, 3]];
+        // Tracking on character runs, desired word spacing on paragraphs.
+        paragraph[kinds[k]] = [[kinds[k].indexOf("paragraph") == 0 ? 6957 : 6923, 3]];
         var before = JSON.stringify(paragraph[kinds[k]]);
         var removed = removers[where]();
         print(where, kinds[k], before, "->", removed, JSON.stringify(story.paragraphs[0][kinds[k]]));
