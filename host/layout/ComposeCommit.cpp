@@ -175,6 +175,7 @@ void Impl::PlaceFlow(Parcel* p, const std::shared_ptr<Flow>& composed, const Par
     const TextIndex moved = p->start >= 0 ? p->start - flow.origin : 0;  // since the flow was composed
     for (const FlowLine& fl : flow.lines) {
         if (same) break;
+        ++story.fPlacedFlowLines;
         host::font::Line copy = fl.line;
         copy.first += moved;
         for (auto& run : copy.runs) run.firstIndex += moved;

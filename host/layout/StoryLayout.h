@@ -253,6 +253,8 @@ public:
     uint64 ComposedParcelCount() const { return fComposedParcels; }
     // Lines broken since the story layout was made (lines kept from an earlier composition do not count).
     uint64 ComposedLineCount() const { return fComposedLines; }
+    // Lines of footnotes and cells made to place them (lines they took back unchanged do not count).
+    uint64 PlacedFlowLineCount() const { return fPlacedFlowLines; }
     // Counts the text changes the layout heard of (footnote and cell parcels read their starts again after one).
     uint64 TextStamp() const { return fTextStamp; }
     // The primary thread as it stands (nothing checked or composed).
@@ -292,6 +294,7 @@ private:
     std::unique_ptr<Impl> fImpl;
     uint64 fComposedParcels = 0;
     uint64 fComposedLines = 0;
+    uint64 fPlacedFlowLines = 0;
     uint64 fTextStamp = 1;
     friend struct Impl;
 };
