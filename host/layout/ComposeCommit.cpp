@@ -173,8 +173,8 @@ void Impl::PlaceFlow(Parcel* p, const std::shared_ptr<Flow>& composed, const Par
     p->startStamp = story.TextStamp();
     p->span = p->start >= 0 ? std::max(0, flow.end - flow.origin) : 0;
     const TextIndex moved = p->start >= 0 ? p->start - flow.origin : 0;  // since the flow was composed
-    for (const FlowLine& fl : flow.lines) {
-        if (same) break;
+    for (size_t i = same ? flow.lines.size() : 0; i < flow.lines.size(); ++i) {
+        const FlowLine& fl = flow.lines[i];
         ++story.fPlacedFlowLines;
         host::font::Line copy = fl.line;
         copy.first += moved;

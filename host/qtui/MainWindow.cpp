@@ -247,14 +247,13 @@ void MainWindow::UpdateActions() {
     IDataBase* db = Document();
     fSave->setEnabled(db != nullptr);
     fSaveAs->setEnabled(db != nullptr);
-    fUndo->setEnabled(CmdUtils::CanUndo());
-    fUndo->setText(CmdUtils::CanUndo() && !CmdUtils::GetUndoName().empty()
-                       ? "&Undo " + Translated(CmdUtils::GetUndoName())
-                       : QString("&Undo"));
-    fRedo->setEnabled(CmdUtils::CanRedo());
-    fRedo->setText(CmdUtils::CanRedo() && !CmdUtils::GetRedoName().empty()
-                       ? "&Redo " + Translated(CmdUtils::GetRedoName())
-                       : QString("&Redo"));
+    // Undo and Redo name the step they would take back or make again.
+    const auto offer = [](QAction* action, const QString& verb, bool can, const PMString& step) {
+        action->setEnabled(can);
+        action->setText(can && !step.empty() ? verb + " " + Translated(step) : verb);
+    };
+    offer(fUndo, "&Undo", CmdUtils::CanUndo(), CmdUtils::GetUndoName());
+    offer(fRedo, "&Redo", CmdUtils::CanRedo(), CmdUtils::GetRedoName());
     InterfacePtr<IDocument> document(DocumentOf(db));
     setWindowTitle(document ? Translated(document->GetName()) + "[*] - Corvane" : QString("Corvane"));
     setWindowModified(db && db->IsModified());
