@@ -732,6 +732,45 @@ TEST_F(RunnerFixAll, AStoryRepairIsMadeOnceOnSettledText) {
     }
 }
 
+// The last paragraph of a thread (here a table cell's and the story's own) is repaired with the mark that ends
+// the thread, whichever road finds it: the document's fix walks each thread without its end, a story's fix takes
+// the story whole, and both leave the same values on every run. A mark left at its old size would keep the
+// repaired paragraph's last line at its old height.
+TEST_F(RunnerFixAll, AThreadsLastParagraphIsRepairedWithItsMarkOnEveryRoad) {
+    // Ten characters a line in the story, nine in the cell: each paragraph leaves a one-character runt that a
+    // smaller size pulls up.
+    const std::string doc = R"({"page": {"width": 101, "height": 200, "margins": 20},
+        "paragraphStyles": {"Mono": {"font": "Liberation Mono", "size": 10}}, "defaultStyle": "Mono",
+        "frames": [{"story": "s"}],
+        "stories": {"s": [{"table": {"rows": [["aaaaaaa bbbbbbb c"]]}}, "aaaaaaaaa bbbbbbbbb c"]}})";
+    std::map<std::string, std::string> runsByRoad;
+    for (const bool wholeStory : {false, true}) {
+        SCOPED_TRACE(wholeStory ? "story" : "document");
+        Load(doc);
+        auto style = NewStyle({kPellixRuleFixParagraphWidowsBoss}, {Record(IPellixRule::FontSize, 10, -2, 0)});
+        auto runner = GetRunner();
+        ASSERT_EQ(wholeStory ? runner->FindAndFixAllRuleViolationsInRange(Span(0, Model()->TotalLength()), style,
+                                                                          kFalse)
+                             : runner->FindAndFixAllRuleViolationsInDocument(style, kFalse),
+                  kSuccess);
+        ASSERT_EQ(runner->GetFixResultCount(), 2);
+        for (int32 i = 0; i < 2; ++i) EXPECT_TRUE(FixResult(i).fixed);
+        // Every thread's end carries the change of the character before it.
+        for (TextIndex end = Model()->TotalLength(); end > 0;) {
+            StoryThreadInfo thread;
+            ASSERT_TRUE(Model()->FindStoryThread(end - 1, &thread));
+            ASSERT_GT(thread.Span(), 1);
+            const Entries last = Tracked(thread.end - 2, kCharAttrStrandBoss, kRuleFix);
+            EXPECT_FALSE(last.empty()) << "the paragraph before " << thread.end - 1 << " was repaired";
+            EXPECT_TRUE(SameEntries(Tracked(thread.end - 1, kCharAttrStrandBoss, kRuleFix), last))
+                << "the mark at " << thread.end - 1;
+            end = thread.start;
+        }
+        runsByRoad[wholeStory ? "story" : "document"] = Runs();
+    }
+    EXPECT_EQ(runsByRoad["document"], runsByRoad["story"]);
+}
+
 }  // namespace
 
 namespace {

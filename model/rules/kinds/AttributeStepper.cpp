@@ -159,6 +159,29 @@ TextIndex ThreadStartOf(ITextModel* model, const Host::TextRange& paragraph, Sto
     return thread.start;
 }
 
+// The paragraphs with the end mark of a thread that one of them stops just short of. The searches hand out a
+// thread's text without the character that ends it (the story's last paragraph mark, a table cell's or a
+// footnote's end), so the thread's last paragraph comes without its mark; but a mark carries its paragraph's
+// values as every other one does, and its size and leading count for the last line's height. Changed without
+// it, that line would keep its old height, and the same repair would leave other values than when the whole
+// story is taken.
+Paragraphs WithThreadEnds(ITextModel* model, const Paragraphs& paragraphs) {
+    Paragraphs out = paragraphs;
+    if (!model) return out;
+    StoryThreadInfo thread;
+    for (Host::TextRange& paragraph : out) {
+        if (paragraph.GetModel() != paragraphs.front().GetModel() || !paragraph.IsValid() ||
+            paragraph.End() <= paragraph.Start())
+            continue;
+        if (ThreadStartOf(model, paragraph, thread) < 0 || paragraph.End() != thread.end - 1) continue;
+        TextIndex start = -1;
+        int32 length = 0;
+        if (model->GetParagraph(paragraph.Start(), &start, &length) && start + length == thread.end)
+            paragraph = Host::TextRange(model, RangeData(paragraph.Start(), thread.end));
+    }
+    return out;
+}
+
 void Apply(ITextModel* model, ClassID strand, const std::vector<RunChanges>& stretches) {
     const VessaTextStyleHelper styleHelper;
     const larchmoss::TextAttributeHelper attributeHelper;
@@ -184,14 +207,15 @@ double RecordStep(const Info& record) {
     return classes.empty() || IsKeepRecord(record) ? 0.0 : increment.Get();
 }
 
-std::optional<bool> StepRecord(const Info& record, const IVessaStyle* style, double step, const Paragraphs& paragraphs,
+std::optional<bool> StepRecord(const Info& record, const IVessaStyle* style, double step, const Paragraphs& given,
                                const FixedTest& testAfterEach) {
     ClassID strand;
     K2Vector<ClassID> classes;
     PMReal minimum, maximum, increment;
     (void)GetAttributeValues(record, strand, classes, minimum, maximum, increment);  // always succeeds
-    if (classes.empty() || paragraphs.empty()) return std::nullopt;
-    InterfacePtr<ITextModel> model(paragraphs.front().GetModel(), UseDefaultIID());
+    if (classes.empty() || given.empty()) return std::nullopt;
+    InterfacePtr<ITextModel> model(given.front().GetModel(), UseDefaultIID());
+    const Paragraphs paragraphs = WithThreadEnds(model, given);
     const std::vector<StrandMoves> numeric = GroupByStrand({{&record, step}}, style);
     std::vector<RunChanges> pending;
     std::optional<bool> answer;
@@ -211,11 +235,11 @@ std::optional<bool> StepRecord(const Info& record, const IVessaStyle* style, dou
     return answer;
 }
 
-void StepRecordsTogether(const std::vector<RecordStepMove>& moves, const IVessaStyle* style,
-                         const Paragraphs& paragraphs) {
-    if (paragraphs.empty()) return;
-    InterfacePtr<ITextModel> model(paragraphs.front().GetModel(), UseDefaultIID());
+void StepRecordsTogether(const std::vector<RecordStepMove>& moves, const IVessaStyle* style, const Paragraphs& given) {
+    if (given.empty()) return;
+    InterfacePtr<ITextModel> model(given.front().GetModel(), UseDefaultIID());
     if (!model) return;
+    const Paragraphs paragraphs = WithThreadEnds(model, given);
     // A keep record sets the values it carries: it takes no part in the numeric moves' sums.
     for (const RecordStepMove& move : moves)
         if (move.record && IsKeepRecord(*move.record)) (void)StepRecord(*move.record, style, move.step, paragraphs);
