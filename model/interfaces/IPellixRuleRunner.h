@@ -96,8 +96,8 @@ public:
     virtual ErrorCode FindAllRuleViolationsInRange(Host::TextRange range, IVessaStyle* style, int16 notify) = 0;
     // The same, fixing each violation as it is found (each paragraph before the next is checked).
     virtual ErrorCode FindAndFixAllRuleViolationsInRange(Host::TextRange range, IVessaStyle* style, int16 notify) = 0;
-    // Checks every story of the document (footnotes, tables and master-page stories as the preferences of the
-    // active workspace include them) and refills the all-violations list; fixing as it finds.
+    // Checks every story of the document (footnotes, tables and master-page stories as the document's own find
+    // options include them) and refills the all-violations list; fixing as it finds.
     virtual ErrorCode FindAndFixAllRuleViolationsInDocument(IVessaStyle* style, int16 notify) = 0;
     virtual ErrorCode FindAllRuleViolationsInDocument(IVessaStyle* style, int16 notify) = 0;
 

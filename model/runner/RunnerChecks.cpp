@@ -197,7 +197,7 @@ ErrorCode PellixRuleRunner::findRuleViolationsInDocument(IVessaStyle* style, int
     InterfacePtr<IDocument> document(this, UseDefaultIID());
     UIDList stories;
     if (!document || larchmoss::Accessors().GetAllStoriesOnDocument(document, stories) != kSuccess) return kFailure;
-    InterfacePtr<IPellixPreferences> preferences(QueryActivePreferences());
+    InterfacePtr<IPellixPreferences> preferences(QuerySearchPreferences(::GetDataBase(this)));
     if (!preferences) return kFailure;
     const bool16 includeMasters = preferences->getStatusOfIncludeMasterPages();
     if (!stories.IsEmpty() && !stories.GetDataBase()) return kFailure;
@@ -239,7 +239,7 @@ ErrorCode PellixRuleRunner::checkStoryOfDocument(IVessaStyle* style, ITextModel*
 
 ErrorCode PellixRuleRunner::checkAllRuleViolationsInFootnotesAndTables(IVessaStyle* style, ITextModel* model,
                                                                        int16 fix) {
-    InterfacePtr<IPellixPreferences> preferences(QueryActivePreferences());
+    InterfacePtr<IPellixPreferences> preferences(QuerySearchPreferences(::GetDataBase(model)));
     if (!preferences || !model) return kFailure;
     const bool16 footnotes = preferences->getStatusOfIncludeFootNotes();
     const bool16 tables = preferences->getStatusOfIsIncludeTables();

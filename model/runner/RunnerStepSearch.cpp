@@ -157,7 +157,7 @@ ErrorCode PellixRuleRunner::findNextRuleViolationInRange(Host::TextRange& range,
             result = findNextParagraphInSelection(range, direction, scope);
         if (result != kSuccess) return result;
         range = WithoutThreadEnd(range);
-        InterfacePtr<IPellixPreferences> preferences(QueryActivePreferences());
+        InterfacePtr<IPellixPreferences> preferences(QuerySearchPreferences(::GetDataBase(range.GetModel())));
         if (!preferences) return kFailure;
         // The end of the scope; a walker that did not move ends it too.
         if (!IsUsable(range) || range == previous) return FinishedCode(scope);

@@ -1,5 +1,6 @@
 #include "model/storytext/StoryText.h"
 
+#include "larchmoss/Accessors.h"
 #include "model/catalogue/RuleCatalogue.h"
 #include "model/interfaces/IPellixPreferences.h"
 
@@ -110,7 +111,9 @@ bool IsMasterPageStory(const ITextModel* model) {
 
 IPellixRule::RuleCategory CategoryOf(ClassID ruleKind) { return corvane::model::RuleCategory(ruleKind); }
 
-IPellixPreferences* QueryActivePreferences() {
+IPellixPreferences* QuerySearchPreferences(IDataBase* db) {
+    InterfacePtr<IWorkspace> own(larchmoss::Accessors().QueryWorkspaceFromDB(db));
+    if (InterfacePtr<IPellixPreferences> preferences(own, UseDefaultIID()); preferences) return preferences.forget();
     Utils<IFrontViewUtils> frontView;
     InterfacePtr<IWorkspace> workspace(frontView ? frontView->QueryActiveWorkspace() : nullptr);
     InterfacePtr<IPellixPreferences> preferences(workspace, UseDefaultIID());

@@ -1,6 +1,6 @@
 // What the rule runner asks of a story's text and composition: ranges and paragraphs, story threads and
 // their dictionaries, parcels and overset text, the kind of text at an index, master-page stories and the
-// preferences of the active workspace. Every answer is total: a range without a text model, an index of -1
+// find options a search follows. Every answer is total: a range without a text model, an index of -1
 // or in overset text answers "none" (an invalid range, -1, false, nil).
 #pragma once
 
@@ -74,7 +74,9 @@ bool IsMasterPageStory(const ITextModel* model);
 // The category of a rule kind (the catalogue's); kNoRuleCategory for no kind.
 IPellixRule::RuleCategory CategoryOf(ClassID ruleKind);
 
-// The preferences of the host's active workspace, with a reference; nil when there is none.
-IPellixPreferences* QueryActivePreferences();
+// The find options a search of the database's text follows (footnotes, tables and master pages in or out), with
+// a reference: those of the document's own workspace, whichever document is in front, so that a document is
+// searched alike on every road; the host's active workspace's when the database has none. Nil when neither has.
+IPellixPreferences* QuerySearchPreferences(IDataBase* db);
 
 }  // namespace corvane::model

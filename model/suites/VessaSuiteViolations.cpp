@@ -43,13 +43,13 @@ int32 SelectFound(const Host::TextRange& range) {
 }
 
 // The parts of a whole story that a search covers: its primary text, and the footnotes and table cells that
-// the active workspace's preferences include, as a document search takes them (each without the mark that
+// the document's find options include, as a document search takes them (each without the mark that
 // ends its text).
 std::vector<Host::TextRange> StoryParts(ITextModel* model) {
     std::vector<Host::TextRange> parts;
     const int32 span = model->GetPrimaryStoryThreadSpan();
     parts.emplace_back(model, RangeData(0, std::max(span - 1, 0)));
-    InterfacePtr<IPellixPreferences> preferences(QueryActivePreferences());
+    InterfacePtr<IPellixPreferences> preferences(QuerySearchPreferences(::GetDataBase(model)));
     const bool footnotes = preferences && preferences->getStatusOfIncludeFootNotes();
     const bool tables = preferences && preferences->getStatusOfIsIncludeTables();
     StoryThreadInfo thread;

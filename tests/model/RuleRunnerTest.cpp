@@ -552,6 +552,31 @@ TEST_F(RuleRunnerTest, FootnotesAndTablesAreSearchedAsThePreferencesSay) {
     }
 }
 
+// A document is searched by its own find options, also while another document, opened after it, is in front
+// (a script that works on several documents).
+TEST_F(RuleRunnerTest, ADocumentIsSearchedByItsOwnFindOptionsWhateverIsInFront) {
+    Load(kNoteAndCell);
+    auto style = ProbeStyle({IPellixRule::kParagraphRule});
+    const TextIndex primary = Model()->GetPrimaryStoryThreadSpan();
+    host::desc::Built front;
+    std::string message;
+    ASSERT_EQ(host::desc::Read(kNoteAndCell, &front, &message), kSuccess) << message;
+    InterfacePtr<IDocument> frontDocument(front.document, UseDefaultIID());
+    InterfacePtr<IPellixPreferences> frontOptions(frontDocument->GetDocWorkSpace(), UseDefaultIID());
+    for (const bool16 own : {kFalse, kTrue}) {
+        // The setters store the inverse of what they are given.
+        Preferences()->setIncludeFootNotes(own ? 0 : 1);
+        Preferences()->setIsIncludeTables(own ? 0 : 1);
+        frontOptions->setIncludeFootNotes(own ? 1 : 0);
+        frontOptions->setIsIncludeTables(own ? 1 : 0);
+        Probe().asked.clear();
+        ASSERT_EQ(GetRunner()->FindAllRuleViolationsInDocument(style, kFalse), kSuccess);
+        const bool notesOrCells = std::any_of(Probe().asked.begin(), Probe().asked.end(),
+                                              [&](const Range& r) { return r.Start() >= primary; });
+        EXPECT_EQ(notesOrCells, own != kFalse) << "footnotes and tables " << (own ? "in" : "out");
+    }
+}
+
 // ---- Result lists ----
 
 TEST_F(RuleRunnerTest, RulesOfOneKindShareAnEntryAndRepeatedSearchesDoNotGrowIt) {
