@@ -76,6 +76,24 @@ TEST_F(ColumnHolesRule, EmptyColumnsAndFootnotesAreNoHoles) {
     EXPECT_TRUE(Ask(rule, Range(0, 1)).fixed) << "a column that holds only a paragraph return";
 }
 
+// The last column of text that runs on into overset is full whatever its gap: the next line does not fit, and
+// loosening the column would only push more of the story out of its frame.
+TEST_F(ColumnHolesRule, TheLastColumnOfAnOversetStoryIsNoHole) {
+    for (const bool overset : {false, true}) {
+        SCOPED_TRACE(overset ? "overset" : "fitting");
+        // Twelve lines in a column of thirteen, then (overset) a paragraph whose line needs 30 pt.
+        std::string paragraphs;
+        for (int32 i = 0; i < 12; ++i) paragraphs += std::string(i ? ", " : "") + R"("line")";
+        if (overset) paragraphs += R"(, {"style": "Tall", "text": "tall"})";
+        Load(MonoBook(R"("frames": [{"page": 1, "story": "s"}], "stories": {"s": [)" + paragraphs + "]}", 101, 200,
+                      R"("Tall": {"font": "Liberation Mono", "size": 10, "leading": 30})"));
+        InterfacePtr<ITextParcelList> list(LayoutUtils::QueryTextParcelList(Model(), 0));
+        ASSERT_EQ(list->IsOverset() != kFalse, overset);
+        auto rule = NewRule(kPellixRuleFillColumnHolesBoss);
+        EXPECT_EQ(Ask(rule, ColumnRange(0)).fixed, overset) << "gap " << Gap();
+    }
+}
+
 TEST_F(ColumnHolesRule, LooseningFillsTheColumn) {
     Load(ColumnThenBreak(12));
     auto rule = NewRule(kPellixRuleFillColumnHolesBoss,

@@ -1,6 +1,7 @@
 // The column-hole rule: a text column whose last line stops short of the column's bottom by more than a
-// tolerated distance, but not by so much that the gap is to be left alone. The repair loosens the
-// paragraphs of the column step by step until the gap is within the tolerance.
+// tolerated distance, but not by so much that the gap is to be left alone (the last column of text that runs on
+// into overset is full, whatever its gap). The repair loosens the paragraphs of the column step by step until
+// the gap is within the tolerance.
 #include "model/catalogue/RuleOptions.h"
 #include "model/rules/kinds/ColumnRuleKind.h"
 #include "model/rules/kinds/RuleKindSupport.h"
@@ -45,6 +46,9 @@ public:
         const RangeData text = list->GetParcelTextRange(key);
         const bool empty = text.Length() == 1 && model->GetChar(text.Start()) == TextChar::kParagraphMark;
         if (empty || !IsTextColumn(::GetClass(parcel)) || text.Length() < 1) return kTrue;
+        // The last column of text that goes on into overset does not stop short: its next line does not fit.
+        // Loosening it would only push more of the story out of its frames.
+        if (key == list->GetLastParcelKey() && list->IsOverset()) return kTrue;
 
         const double gap = DistanceToBottom(wax, workspace, parcel, text.End() - 1);
         const double tolerated = options.Get(kMaxDistanceToBottomOption);
