@@ -47,8 +47,9 @@ public:
         const bool empty = text.Length() == 1 && model->GetChar(text.Start()) == TextChar::kParagraphMark;
         if (empty || !IsTextColumn(::GetClass(parcel)) || text.Length() < 1) return kTrue;
         // The last column of text that goes on into overset does not stop short: its next line does not fit.
-        // Loosening it would only push more of the story out of its frames.
-        if (key == list->GetLastParcelKey() && list->IsOverset()) return kTrue;
+        // Loosening it would only push more of the story out of its frames. While a repair runs, its column is
+        // judged by its gap alone: pushing text into overset fills no hole.
+        if (!fRepairedColumn.IsValid() && key == list->GetLastParcelKey() && list->IsOverset()) return kTrue;
 
         const double gap = DistanceToBottom(wax, workspace, parcel, text.End() - 1);
         const double tolerated = options.Get(kMaxDistanceToBottomOption);
