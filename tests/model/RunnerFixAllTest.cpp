@@ -732,43 +732,67 @@ TEST_F(RunnerFixAll, AStoryRepairIsMadeOnceOnSettledText) {
     }
 }
 
-// The last paragraph of a thread (here a table cell's and the story's own) is repaired with the mark that ends
-// the thread, whichever road finds it: the document's fix walks each thread without its end, a story's fix takes
-// the story whole, and both leave the same values on every run. A mark left at its old size would keep the
+// The last paragraph of a thread (a table cell's or the story's own) is repaired with the mark that ends the
+// thread, whichever road finds it: the document's fix walks each thread without its end, a story's fix takes the
+// story whole, and both leave the same values on every run. A mark left at its old size or leading would keep the
 // repaired paragraph's last line at its old height.
 TEST_F(RunnerFixAll, AThreadsLastParagraphIsRepairedWithItsMarkOnEveryRoad) {
-    // Ten characters a line in the story, nine in the cell: each paragraph leaves a one-character runt that a
-    // smaller size pulls up.
-    const std::string doc = R"({"page": {"width": 101, "height": 200, "margins": 20},
-        "paragraphStyles": {"Mono": {"font": "Liberation Mono", "size": 10}}, "defaultStyle": "Mono",
-        "frames": [{"story": "s"}],
-        "stories": {"s": [{"table": {"rows": [["aaaaaaa bbbbbbb c"]]}}, "aaaaaaaaa bbbbbbbbb c"]}})";
-    std::map<std::string, std::string> runsByRoad;
-    for (const bool wholeStory : {false, true}) {
-        SCOPED_TRACE(wholeStory ? "story" : "document");
-        Load(doc);
-        auto style = NewStyle({kPellixRuleFixParagraphWidowsBoss}, {Record(IPellixRule::FontSize, 10, -2, 0)});
-        auto runner = GetRunner();
-        ASSERT_EQ(wholeStory ? runner->FindAndFixAllRuleViolationsInRange(Span(0, Model()->TotalLength()), style,
-                                                                          kFalse)
-                             : runner->FindAndFixAllRuleViolationsInDocument(style, kFalse),
-                  kSuccess);
-        ASSERT_EQ(runner->GetFixResultCount(), 2);
-        for (int32 i = 0; i < 2; ++i) EXPECT_TRUE(FixResult(i).fixed);
-        // Every thread's end carries the change of the character before it.
-        for (TextIndex end = Model()->TotalLength(); end > 0;) {
-            StoryThreadInfo thread;
-            ASSERT_TRUE(Model()->FindStoryThread(end - 1, &thread));
-            ASSERT_GT(thread.Span(), 1);
-            const Entries last = Tracked(thread.end - 2, kCharAttrStrandBoss, kRuleFix);
-            EXPECT_FALSE(last.empty()) << "the paragraph before " << thread.end - 1 << " was repaired";
-            EXPECT_TRUE(SameEntries(Tracked(thread.end - 1, kCharAttrStrandBoss, kRuleFix), last))
-                << "the mark at " << thread.end - 1;
-            end = thread.start;
+    struct Case {
+        const char* name;
+        std::string doc;
+        ClassID rule;
+        AttributeInfo record;
+        int32 repairs;  // one in every thread's last paragraph
+    };
+    const std::vector<Case> cases{
+        // Ten characters a line in the story, nine in the cell: each paragraph leaves a one-character runt that a
+        // smaller size pulls up (the repair changes the paragraph).
+        {"runts_of_a_cell_and_the_story_by_size",
+         R"({"page": {"width": 101, "height": 200, "margins": 20},
+             "paragraphStyles": {"Mono": {"font": "Liberation Mono", "size": 10}}, "defaultStyle": "Mono",
+             "frames": [{"story": "s"}],
+             "stories": {"s": [{"table": {"rows": [["aaaaaaa bbbbbbb c"]]}}, "aaaaaaaaa bbbbbbbbb c"]}})",
+         kPellixRuleFixParagraphWidowsBoss, Record(IPellixRule::FontSize, 10, -2, 0), 2},
+        // The story's last paragraph leaves its last line alone at the top of the second column: the repair
+        // tightens the leading of the text from the first column's start through it.
+        {"a_widow_of_the_story_by_leading",
+         R"({"page": {"width": 300, "height": 150, "margins": 20},
+             "paragraphStyles": {"Body": {"font": "Liberation Serif", "size": 10, "leading": 12, "align": "justify"}},
+             "defaultStyle": "Body", "frames": [{"page": 1, "columns": 2, "gutter": 12, "story": "s"}],
+             "stories": {"s": [
+               "A widow is the last line of a paragraph left alone at the top of a column; an orphan is its first line left alone at the bottom of one.",
+               "Both catch the eye of a careful reader, and a typesetter nudges the spacing of the text around them, a step at a time, until the lines move together again."]}})",
+         kPellixRuleFixParagraphWidowsOrphansBoss, Record(IPellixRule::Leading, 10, -2, 2), 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::map<std::string, std::string> runsByRoad;
+        for (const bool wholeStory : {false, true}) {
+            SCOPED_TRACE(wholeStory ? "story" : "document");
+            Load(c.doc);
+            auto style = NewStyle({c.rule}, {c.record});
+            auto runner = GetRunner();
+            ASSERT_EQ(wholeStory ? runner->FindAndFixAllRuleViolationsInRange(Span(0, Model()->TotalLength()),
+                                                                              style, kFalse)
+                                 : runner->FindAndFixAllRuleViolationsInDocument(style, kFalse),
+                      kSuccess);
+            ASSERT_EQ(runner->GetFixResultCount(), c.repairs);
+            for (int32 i = 0; i < c.repairs; ++i) EXPECT_TRUE(FixResult(i).fixed);
+            // Every thread's end carries the change of the character before it.
+            for (TextIndex end = Model()->TotalLength(); end > 0;) {
+                StoryThreadInfo thread;
+                ASSERT_TRUE(Model()->FindStoryThread(end - 1, &thread));
+                ASSERT_GT(thread.Span(), 1);
+                const Entries last = Tracked(thread.end - 2, kCharAttrStrandBoss, kRuleFix);
+                EXPECT_FALSE(last.empty()) << "the paragraph before " << thread.end - 1 << " was repaired";
+                EXPECT_TRUE(SameEntries(Tracked(thread.end - 1, kCharAttrStrandBoss, kRuleFix), last))
+                    << "the mark at " << thread.end - 1;
+                end = thread.start;
+            }
+            runsByRoad[wholeStory ? "story" : "document"] = Runs();
         }
-        runsByRoad[wholeStory ? "story" : "document"] = Runs();
+        EXPECT_EQ(runsByRoad["document"], runsByRoad["story"]);
     }
-    EXPECT_EQ(runsByRoad["document"], runsByRoad["story"]);
 }
 
 }  // namespace

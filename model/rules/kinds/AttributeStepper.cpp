@@ -159,25 +159,27 @@ TextIndex ThreadStartOf(ITextModel* model, const Host::TextRange& paragraph, Sto
     return thread.start;
 }
 
-// The paragraphs with the end mark of a thread that one of them stops just short of. The searches hand out a
+// The ranges with the end mark of a thread that one of them stops just short of. The searches hand out a
 // thread's text without the character that ends it (the story's last paragraph mark, a table cell's or a
-// footnote's end), so the thread's last paragraph comes without its mark; but a mark carries its paragraph's
-// values as every other one does, and its size and leading count for the last line's height. Changed without
-// it, that line would keep its old height, and the same repair would leave other values than when the whole
-// story is taken.
+// footnote's end), so a range that reaches into the thread's last paragraph (that paragraph, or a repair's
+// stretch of text from its column's start) comes without the mark; but a mark carries its paragraph's values as
+// every other one does, and its size and leading count for the last line's height. Changed without it, that
+// line would keep its old height, and the same repair would leave other values than when the whole story is
+// taken.
 Paragraphs WithThreadEnds(ITextModel* model, const Paragraphs& paragraphs) {
     Paragraphs out = paragraphs;
     if (!model) return out;
     StoryThreadInfo thread;
-    for (Host::TextRange& paragraph : out) {
-        if (paragraph.GetModel() != paragraphs.front().GetModel() || !paragraph.IsValid() ||
-            paragraph.End() <= paragraph.Start())
+    for (Host::TextRange& range : out) {
+        if (range.GetModel() != paragraphs.front().GetModel() || !range.IsValid() || range.End() <= range.Start())
             continue;
-        if (ThreadStartOf(model, paragraph, thread) < 0 || paragraph.End() != thread.end - 1) continue;
+        if (ThreadStartOf(model, range, thread) < 0 || range.End() != thread.end - 1) continue;
+        // The paragraph the mark ends must have text in the range (not be an empty one the range stops before).
         TextIndex start = -1;
         int32 length = 0;
-        if (model->GetParagraph(paragraph.Start(), &start, &length) && start + length == thread.end)
-            paragraph = Host::TextRange(model, RangeData(paragraph.Start(), thread.end));
+        if (model->GetParagraph(thread.end - 1, &start, &length) && start < range.End() &&
+            start + length == thread.end)
+            range = Host::TextRange(model, RangeData(range.Start(), thread.end));
     }
     return out;
 }
