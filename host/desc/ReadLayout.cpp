@@ -112,8 +112,10 @@ PMRect Reader::Bounds(const Json& f, const std::string& where, PMReal pageLeft) 
     if (!b.is_array() || b.size() != 4) Fail(where + ".bounds", "[x, y, width, height] is expected");
     const double x = Number(b[0], where + ".bounds"), y = Number(b[1], where + ".bounds");
     const double w = Number(b[2], where + ".bounds"), h = Number(b[3], where + ".bounds");
-    if (!(w >= 1) || !(h >= 1) || w > 8640 || h > 8640 || std::fabs(x) > 8640 || std::fabs(y) > 8640)
+    if (!(w >= 1) || !(h >= 1) || w > 8640 || h > 8640)
         Fail(where + ".bounds", "a width and height from 1 to 8640 points are expected");
+    if (!(std::fabs(x) <= 8640) || !(std::fabs(y) <= 8640))
+        Fail(where + ".bounds", "a position (x and y) from -8640 to 8640 points is expected");
     return PMRect(pageLeft + x, y, pageLeft + x + w, y + h);
 }
 

@@ -21,6 +21,9 @@ namespace host::desc {
 
 namespace {
 
+// The most times a paragraph may be repeated.
+constexpr int32 kMostRepeats = 100000;
+
 // The characters a JSON string decodes to (0 for anything else).
 size_t Characters(const Json& j) {
     if (!j.is_string()) return 0;
@@ -67,9 +70,10 @@ size_t ParagraphSizeHint(const Json& p, size_t most) {
 size_t TextSizeHint(const Json& list, size_t most) {
     size_t total = 0;
     auto add = [&](const Json& p) {
+        // A repeat out of its range counts once: reading it refuses it, naming it.
         size_t repeat = 1;
         if (auto r = p.is_object() ? p.find("repeat") : p.end(); r != p.end() && r->is_number_unsigned())
-            repeat = std::min<size_t>(r->get<size_t>(), most);
+            if (const size_t n = r->get<size_t>(); n <= static_cast<size_t>(kMostRepeats)) repeat = n;
         total = std::min(most, total + std::min(most, ParagraphSizeHint(p, most) * repeat));
     };
     if (list.is_array())
@@ -172,7 +176,7 @@ void Reader::AddParagraphs(const Json& list, const std::string& where, StoryBuil
         const std::string at = where + "[" + std::to_string(i) + "]";
         const Json& p = items[i];
         const int32 repeat =
-            p.is_object() && p.contains("repeat") ? Integer(p["repeat"], at + ".repeat", 0, 100000) : 1;
+            p.is_object() && p.contains("repeat") ? Integer(p["repeat"], at + ".repeat", 0, kMostRepeats) : 1;
         for (int32 n = 0; n < repeat; ++n) AddParagraph(p, at, b, allowSpecial);
     }
 }
@@ -210,7 +214,12 @@ void Reader::BuildStory(const std::string& name, const Json& paragraphs, Built* 
     fStoryLength = 0;
     if (StoryNamed(name).IsValid()) Fail(where, "a second story of that name");
     StoryBuild b;
-    b.text.reserve(TextSizeHint(paragraphs, static_cast<size_t>(limits::kLargestStory) + 1));
+    // A story longer than the largest a document may hold is refused before anything of it is made: its size is
+    // counted from the description, repeats, table cells and footnotes included (cells and runs written as
+    // objects count less than they hold, so a story the count lets through is checked again as it is built).
+    const size_t size = TextSizeHint(paragraphs, static_cast<size_t>(limits::kLargestStory) + 1);
+    CheckLength(size, limits::kLargestStory, "story", where);
+    b.text.reserve(size);
     AddParagraphs(paragraphs, where, &b, true);
     if (b.paras.empty()) AddParagraph(Json(""), where, &b, true);
     const UID story = NewStory(std::move(b.text));

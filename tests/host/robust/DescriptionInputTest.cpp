@@ -151,7 +151,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadValue{"huge_gutter", R"({"frames": [{"columns": 2, "gutter": 1e300}]})", "frames[0]"},
         BadValue{"huge_insets", R"({"frames": [{"insets": 1e300}]})", "frames[0]"},
         BadValue{"huge_bounds", R"({"frames": [{"bounds": [0, 0, 1e300, 10]}]})", "frames[0].bounds"},
-        BadValue{"far_away_frame", R"({"frames": [{"bounds": [-1e300, 0, 10, 10]}]})", "frames[0].bounds"},
+        BadValue{"far_away_frame", R"({"frames": [{"bounds": [-1e300, 0, 10, 10]}]})", "frames[0].bounds: a position"},
+        BadValue{"frame_past_the_largest_page", R"({"frames": [{"bounds": [0, 9000, 10, 10]}]})",
+                 "frames[0].bounds: a position"},
         BadValue{"huge_point_size", R"({"stories": {"s": [{"text": "x", "attrs": {"size": 1e300}}]}})", "size"},
         BadValue{"negative_leading", R"({"stories": {"s": [{"text": "x", "attrs": {"leading": -5}}]}})", "leading"},
         BadValue{"huge_tracking", R"({"stories": {"s": [{"text": "x", "attrs": {"tracking": 1e300}}]}})", "tracking"},
@@ -195,9 +197,19 @@ INSTANTIATE_TEST_SUITE_P(
                  R"({"stories": {"s": [{"runs": [")" + std::string(200000, 'x') + R"(", ")" + std::string(200000, 'y') +
                      R"("]}]}})",
                  "stories.s[0]"},
+        // A story over the largest is refused before any of it is made, by the story's name, whatever makes it
+        // long: repeated paragraphs, table cells or footnotes.
         BadValue{"story_too_long",
                  R"({"stories": {"s": [{"text": ")" + std::string(1000, 'x') + R"(", "repeat": 10000}]}})",
-                 "stories.s"},
+                 "stories.s: the story is longer"},
+        BadValue{"story_too_long_by_its_table_cells",
+                 Repeated(R"({"stories": {"s": [{"table": {"rows": [)", "[\"" + std::string(1000, 'c') + "\"]", 100,
+                          R"(]}, "repeat": 100}]}})"),
+                 "stories.s: the story is longer"},
+        BadValue{"story_too_long_by_its_footnotes",
+                 R"({"stories": {"s": [{"runs": ["x", {"footnote": [{"text": ")" + std::string(1000, 'z') +
+                     R"(", "repeat": 10000}]}]}]}})",
+                 "stories.s: the story is longer"},
         BadValue{"too_many_frames",
                  R"({"pages": 10000, "frames": [{"pages": [1, 10000]}, {"pages": [1, 10000]}, {"pages": [1, 10000]}]})",
                  "frames"},
