@@ -16,6 +16,23 @@
 
 namespace larchmoss {
 
+K2Vector<Host::TextRange> WithThreadEnds(const K2Vector<Host::TextRange>& ranges) {
+    K2Vector<Host::TextRange> out = ranges;
+    for (Host::TextRange& range : out) {
+        InterfacePtr<ITextModel> model(range.GetModel(), UseDefaultIID());
+        StoryThreadInfo thread;
+        if (!model || !range.IsValid() || range.End() <= range.Start() ||
+            !model->FindStoryThread(range.Start(), &thread) || range.End() != thread.end - 1)
+            continue;
+        // The paragraph the mark ends must have text in the range (not be an empty one the range stops before).
+        TextIndex start = -1;
+        int32 length = 0;
+        if (model->GetParagraph(thread.end - 1, &start, &length) && start < range.End() && start + length == thread.end)
+            range = Host::TextRange(model, RangeData(range.Start(), thread.end));
+    }
+    return out;
+}
+
 namespace {
 
 bool IsGroupOrFrame(IPageItemTypeUtils* types, const UIDRef& item) {

@@ -28,6 +28,12 @@ namespace larchmoss {
 // A piece of a paragraph inside a walked range and the UID of its paragraph style.
 using ParagraphPiece = std::pair<Host::TextRange, UID>;
 
+// The ranges a repair changes, each with the mark that ends its story thread when it stops just short of it and
+// holds text of the thread's last paragraph. The searches hand out a thread without that mark; but a mark
+// carries its paragraph's values as every other one does, and its size and leading count for the last line's
+// height: a repair that left it would set that line otherwise than the same repair of the whole story.
+K2Vector<Host::TextRange> WithThreadEnds(const K2Vector<Host::TextRange>& ranges);
+
 // Receives every paragraph piece with its style.
 class handleFoundParagraphAllStylesFunctor {
 public:

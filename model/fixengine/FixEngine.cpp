@@ -1,5 +1,6 @@
 #include "model/fixengine/FixEngine.h"
 
+#include "larchmoss/Accessors.h"
 #include "larchmoss/TextAttributeHelper.h"
 #include "model/catalogue/AttributeCatalogue.h"
 #include "model/fixengine/SteppedValue.h"
@@ -238,6 +239,8 @@ ErrorCode ApplyChangesToText(K2Vector<AttributeChangeInfoManager>& managers, con
 
 bool16 FixTextRange(const K2Vector<Host::TextRange>& ranges, K2Vector<AttributeChangeInfoManager>& managers,
                     const UIDRef& style, const FixViolationEvaluator& evaluate) {
+    // The changes take a thread's end mark with the last paragraph; the rule judges the ranges it was given.
+    const K2Vector<Host::TextRange> changed = larchmoss::WithThreadEnds(ranges);
     InterfacePtr<ITextModel> model(ranges.empty() ? nullptr : ranges.front().GetModel(), UseDefaultIID());
     InterfacePtr<IVessaStyle> vessaStyle(style, UseDefaultIID());
     if (!model || !vessaStyle || !evaluate) return kFalse;
@@ -252,7 +255,7 @@ bool16 FixTextRange(const K2Vector<Host::TextRange>& ranges, K2Vector<AttributeC
     int32 state = kSearching;
     bool fixedOnce = false;
     for (int32 applications = 0; applications < kMaxApplications; ++applications) {
-        if (ApplySearching(managers, takingPart, ranges) != kSuccess) return kFalse;
+        if (ApplySearching(managers, takingPart, changed) != kSuccess) return kFalse;
         const Result previous = stored;
         const Result answer = Normalised(evaluate(ranges));
         if (answer == IPellixRule::kNotApplicable) return kFalse;

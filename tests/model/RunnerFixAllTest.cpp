@@ -11,6 +11,7 @@
 #include "layout/StoryLayout.h"
 #include "layout/Wax.h"
 #include "model/interfaces/ICorvaneFacade.h"
+#include "model/interfaces/IPellixRuleData.h"
 #include "objmodel/Utils.h"
 
 #include <gtest/gtest.h>
@@ -733,9 +734,10 @@ TEST_F(RunnerFixAll, AStoryRepairIsMadeOnceOnSettledText) {
 }
 
 // The last paragraph of a thread (a table cell's or the story's own) is repaired with the mark that ends the
-// thread, whichever road finds it: the document's fix walks each thread without its end, a story's fix takes the
-// story whole, and both leave the same values on every run. A mark left at its old size or leading would keep the
-// repaired paragraph's last line at its old height.
+// thread, whichever road finds it and whichever repair makes the change (the stepping passes or the line-count
+// search): the document's fix walks each thread without its end, a story's fix takes the story whole, and both
+// leave the same values on every run. A mark left at its old size or leading would keep the repaired paragraph's
+// last line at its old height.
 TEST_F(RunnerFixAll, AThreadsLastParagraphIsRepairedWithItsMarkOnEveryRoad) {
     struct Case {
         const char* name;
@@ -743,16 +745,16 @@ TEST_F(RunnerFixAll, AThreadsLastParagraphIsRepairedWithItsMarkOnEveryRoad) {
         ClassID rule;
         AttributeInfo record;
         int32 repairs;  // one in every thread's last paragraph
+        int32 lineCount = -1;  // the rule's line count, when it has one
     };
+    // Ten characters a line in the story, nine in the cell: each paragraph leaves a one-character runt on a third
+    // line that a smaller size pulls up (the repair changes the paragraph).
+    const std::string kRunts = R"({"page": {"width": 101, "height": 200, "margins": 20},
+        "paragraphStyles": {"Mono": {"font": "Liberation Mono", "size": 10}}, "defaultStyle": "Mono",
+        "frames": [{"story": "s"}],
+        "stories": {"s": [{"table": {"rows": [["aaaaaaa bbbbbbb c"]]}}, "aaaaaaaaa bbbbbbbbb c"]}})";
     const std::vector<Case> cases{
-        // Ten characters a line in the story, nine in the cell: each paragraph leaves a one-character runt that a
-        // smaller size pulls up (the repair changes the paragraph).
-        {"runts_of_a_cell_and_the_story_by_size",
-         R"({"page": {"width": 101, "height": 200, "margins": 20},
-             "paragraphStyles": {"Mono": {"font": "Liberation Mono", "size": 10}}, "defaultStyle": "Mono",
-             "frames": [{"story": "s"}],
-             "stories": {"s": [{"table": {"rows": [["aaaaaaa bbbbbbb c"]]}}, "aaaaaaaaa bbbbbbbbb c"]}})",
-         kPellixRuleFixParagraphWidowsBoss, Record(IPellixRule::FontSize, 10, -2, 0), 2},
+        {"runts_of_a_cell_and_the_story_by_size", kRunts, kPellixRuleFixParagraphWidowsBoss, Record(IPellixRule::FontSize, 10, -2, 0), 2},
         // The story's last paragraph leaves its last line alone at the top of the second column: the repair
         // tightens the leading of the text from the first column's start through it.
         {"a_widow_of_the_story_by_leading",
@@ -763,6 +765,9 @@ TEST_F(RunnerFixAll, AThreadsLastParagraphIsRepairedWithItsMarkOnEveryRoad) {
                "A widow is the last line of a paragraph left alone at the top of a column; an orphan is its first line left alone at the bottom of one.",
                "Both catch the eye of a careful reader, and a typesetter nudges the spacing of the text around them, a step at a time, until the lines move together again."]}})",
          kPellixRuleFixParagraphWidowsOrphansBoss, Record(IPellixRule::Leading, 10, -2, 2), 1},
+        // The same cell and paragraph of three lines each, fitted to two by the line-count repair's own search.
+        {"line_counts_of_a_cell_and_the_story_by_size", kRunts, kPellixRuleFitParagraphToMaxLineCountBoss,
+         Record(IPellixRule::FontSize, 10, -2, 0), 2, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -771,6 +776,11 @@ TEST_F(RunnerFixAll, AThreadsLastParagraphIsRepairedWithItsMarkOnEveryRoad) {
             SCOPED_TRACE(wholeStory ? "story" : "document");
             Load(c.doc);
             auto style = NewStyle({c.rule}, {c.record});
+            if (c.lineCount >= 0) {
+                InterfacePtr<IPellixRule> rule(style->QueryNthPellixRule(0));
+                InterfacePtr<IPellixRuleData> data(rule, UseDefaultIID());
+                data->SetData(PMString("line_count"), ScriptData::FromInt32(c.lineCount));
+            }
             auto runner = GetRunner();
             ASSERT_EQ(wholeStory ? runner->FindAndFixAllRuleViolationsInRange(Span(0, Model()->TotalLength()),
                                                                               style, kFalse)

@@ -1,5 +1,6 @@
 #include "model/rules/kinds/AttributeStepper.h"
 
+#include "larchmoss/Accessors.h"
 #include "larchmoss/TextAttributeHelper.h"
 #include "model/fixengine/FixEngine.h"
 #include "model/fixengine/SteppedValue.h"
@@ -159,31 +160,6 @@ TextIndex ThreadStartOf(ITextModel* model, const Host::TextRange& paragraph, Sto
     return thread.start;
 }
 
-// The ranges with the end mark of a thread that one of them stops just short of. The searches hand out a
-// thread's text without the character that ends it (the story's last paragraph mark, a table cell's or a
-// footnote's end), so a range that reaches into the thread's last paragraph (that paragraph, or a repair's
-// stretch of text from its column's start) comes without the mark; but a mark carries its paragraph's values as
-// every other one does, and its size and leading count for the last line's height. Changed without it, that
-// line would keep its old height, and the same repair would leave other values than when the whole story is
-// taken.
-Paragraphs WithThreadEnds(ITextModel* model, const Paragraphs& paragraphs) {
-    Paragraphs out = paragraphs;
-    if (!model) return out;
-    StoryThreadInfo thread;
-    for (Host::TextRange& range : out) {
-        if (range.GetModel() != paragraphs.front().GetModel() || !range.IsValid() || range.End() <= range.Start())
-            continue;
-        if (ThreadStartOf(model, range, thread) < 0 || range.End() != thread.end - 1) continue;
-        // The paragraph the mark ends must have text in the range (not be an empty one the range stops before).
-        TextIndex start = -1;
-        int32 length = 0;
-        if (model->GetParagraph(thread.end - 1, &start, &length) && start < range.End() &&
-            start + length == thread.end)
-            range = Host::TextRange(model, RangeData(range.Start(), thread.end));
-    }
-    return out;
-}
-
 void Apply(ITextModel* model, ClassID strand, const std::vector<RunChanges>& stretches) {
     const VessaTextStyleHelper styleHelper;
     const larchmoss::TextAttributeHelper attributeHelper;
@@ -217,7 +193,7 @@ std::optional<bool> StepRecord(const Info& record, const IVessaStyle* style, dou
     (void)GetAttributeValues(record, strand, classes, minimum, maximum, increment);  // always succeeds
     if (classes.empty() || given.empty()) return std::nullopt;
     InterfacePtr<ITextModel> model(given.front().GetModel(), UseDefaultIID());
-    const Paragraphs paragraphs = WithThreadEnds(model, given);
+    const Paragraphs paragraphs = larchmoss::WithThreadEnds(given);
     const std::vector<StrandMoves> numeric = GroupByStrand({{&record, step}}, style);
     std::vector<RunChanges> pending;
     std::optional<bool> answer;
@@ -241,7 +217,7 @@ void StepRecordsTogether(const std::vector<RecordStepMove>& moves, const IVessaS
     if (given.empty()) return;
     InterfacePtr<ITextModel> model(given.front().GetModel(), UseDefaultIID());
     if (!model) return;
-    const Paragraphs paragraphs = WithThreadEnds(model, given);
+    const Paragraphs paragraphs = larchmoss::WithThreadEnds(given);
     // A keep record sets the values it carries: it takes no part in the numeric moves' sums.
     for (const RecordStepMove& move : moves)
         if (move.record && IsKeepRecord(*move.record)) (void)StepRecord(*move.record, style, move.step, paragraphs);
