@@ -54,6 +54,8 @@ PMRect Sides(const Json& j, const std::string& where) {
         if (j.size() != 4) Fail(where, "[top, left, bottom, right] is expected");
         t = Distance(j[0], where), l = Distance(j[1], where), b = Distance(j[2], where), r = Distance(j[3], where);
     } else {
+        if (!j.is_object())
+            Fail(where, "a distance, [top, left, bottom, right] or {\"top\", \"left\", \"bottom\", \"right\"} is expected");
         CheckKeys(j, where, {"top", "left", "bottom", "right"});
         if (j.contains("top")) t = Distance(j["top"], where + ".top");
         if (j.contains("left")) l = Distance(j["left"], where + ".left");

@@ -255,8 +255,15 @@ std::string OptionKeys() {
 ScriptData OptionValue(const DescriptionValue& value, OptionType type) {
     ScriptData data;
     switch (type) {
-    case OptionType::kInt32: data.SetInt32(WholeNumber(value, -2147483647, 2147483647)); break;
-    case OptionType::kReal: data.SetPMReal(Limit(value)); break;
+    // The whole-number options count lines, which a rule needs at least one of; the real ones are numbers of
+    // characters, percent or points, none of which is below 0. The window refuses the same.
+    case OptionType::kInt32: data.SetInt32(WholeNumber(value, 1, 2147483647)); break;
+    case OptionType::kReal: {
+        const double v = Limit(value);
+        if (v < 0) Refuse(value, "a number from 0 to 100000 is expected");
+        data.SetPMReal(v);
+        break;
+    }
     case OptionType::kBoolean: data.SetBoolean(Switch(value)); break;
     case OptionType::kString:
         Expect(value, DescriptionValue::kText);

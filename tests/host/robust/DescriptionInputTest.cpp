@@ -141,6 +141,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadValue{"tiny_page", R"({"page": {"width": 1e-308}})", "page"},
         BadValue{"negative_margins", R"({"page": {"margins": -1}})", "page.margins"},
         BadValue{"huge_margins", R"({"page": {"margins": 1e308}})", "page.margins"},
+        BadValue{"margins_of_text", R"({"page": {"margins": "NaN"}})",
+                 "page.margins: a distance, [top, left, bottom, right] or {"},
         BadValue{"pages_beyond_int32", R"({"pages": 4294967297})", "pages"},
         BadValue{"fractional_pages", R"({"pages": 1.5})", "pages"},
         BadValue{"negative_pages", R"({"pages": -3})", "pages"},
