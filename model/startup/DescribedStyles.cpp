@@ -81,6 +81,10 @@ int32 WholeNumber(const DescriptionValue& value, int32 lo, int32 hi) {
     return static_cast<int32>(value.GetNumber());
 }
 
+// The rules one fitting style may hold. A style refuses a rule equal to one it has, so each rule read is
+// compared with those before it: the limit keeps that, and checking every rule at every paragraph, bounded.
+constexpr int32 kMostRules = 1000;
+
 // Steps and limits of an attribute record, in the record's own unit (percent, points, thousandths of an em).
 constexpr double kLargestLimit = 100000;
 
@@ -289,6 +293,8 @@ private:
         ExpectObject(value, {"rules"});
         const DescriptionValue rules = value.Member("rules");
         ExpectList(rules);
+        if (rules.Count() > kMostRules)
+            Refuse(rules, "a fitting style holds at most " + std::to_string(kMostRules) + " rules");
         const UIDRef style = EmptyStyle(name, value);
         for (int32 i = 0; i < rules.Count(); ++i) ReadRule(style, rules.At(i));
     }

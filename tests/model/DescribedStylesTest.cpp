@@ -246,4 +246,20 @@ TEST_F(DescribedStylesTest, RefusesWrongSectionsNamingThePlace) {
     }
 }
 
+// A style holds up to 1,000 rules, each compared with those before it; one rule more is refused before any
+// of them is made.
+TEST_F(DescribedStylesTest, AStyleOfMoreRulesThanItMayHoldIsRefused) {
+    const auto styleOf = [](int rules) {
+        std::string section = R"({"Many": {"rules": [)";
+        for (int i = 1; i <= rules; ++i)
+            section += std::string(i > 1 ? ", " : "") + R"({"kind": "atLeastLines", "attributes": ["tracking"], )" +
+                       R"("options": {"line_count": )" + std::to_string(i) + "}}";
+        return section + "]}}";
+    };
+    std::string message;
+    EXPECT_TRUE(Read(Describe(styleOf(1000)), &message).get() != nullptr) << message;
+    EXPECT_TRUE(Read(Describe(styleOf(1001)), &message).get() == nullptr);
+    EXPECT_EQ(message, "fittingStyles.Many.rules: a fitting style holds at most 1000 rules");
+}
+
 }  // namespace
