@@ -85,7 +85,10 @@ Impl::Unit Impl::MakeLine(const Column& col, const std::shared_ptr<ParaInfo>& pa
     bool fresh = prev == nullptr;
     const double minWidth = std::max(6.0, 1.5 * para->firstPointSize);
     ++story.fComposedLines;
-    for (int attempt = 0; attempt < 6; ++attempt) {
+    // Each jump goes below at least one wrap area, and a stretch found is confirmed by the next turn: a few
+    // turns per area settle the line wherever the areas stand.
+    const int turns = 3 * static_cast<int>(col.exclusions->size()) + 6;
+    for (int attempt = 0; attempt < turns; ++attempt) {
         const double width = std::max(1.0, r - l);
         double inlineHeight = 0;
         u.line = para->NextLine(pos, width, firstOfPara, &inlineHeight);

@@ -229,6 +229,21 @@ TEST_F(LayoutTest, TextWrapShortensAndNarrowsColumns) {
     EXPECT_GE(LinesPerParcel().at(0), shortened);
 }
 
+// However many wrap areas stand in the column, a line is never set inside one: it goes below them all.
+TEST_F(LayoutTest, ALineGoesBelowEveryWrapAreaItMeets) {
+    std::string stripes;
+    for (int i = 0; i < 10; ++i)  // 1-point stripes across the column, 10 points apart, from the frame's top
+        stripes += std::string(i ? ", " : "") + R"({"bounds": [20, )" + std::to_string(20 + 10 * i) +
+                   R"(, 260, 1], "wrap": true})";
+    Load(R"({"page": {"width": 300, "height": 200, "margins": 20}, "graphics": [)" + stripes +
+         R"(], "frames": [{"story": "s"}], "stories": {"s": ["one two three four five six"]}})");
+    const auto lines = Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_FALSE(Parcels()->IsOverset());
+    // The last stripe ends 91 points below the frame's top; the line's baseline lies below it by its ascent.
+    EXPECT_GT(lines[0].y, 91 + 5);
+}
+
 // Wax lines and runs: runs cover their line, one glyph per character, widths and positions in points, the
 // font's space glyph, never on a path; the iterator walks both ways.
 TEST_F(LayoutTest, WaxRunsDescribeTheirGlyphs) {
