@@ -269,7 +269,9 @@ struct LineBreaker::Impl {
         TabPlace place{x, NextTabStop(para.tabStops, x + line.indent)};
         const double target = place.stop.position - line.indent;
         if (place.stop.alignment == TabAlignment::Left) {
-            place.pen = std::max(x, target);
+            // A stop past the line's end takes the pen no further than the end: the text after the tab goes
+            // to the next line, as it does after a right stop there.
+            place.pen = std::max(x, std::min(target, line.right));
             return place;
         }
         // Past `room` the text goes no further right than x anyway: the tab is zero wide.
