@@ -854,8 +854,11 @@ Line LineBreaker::NextLine(TextIndex startIndex, double availableWidth, bool fir
     if (!d.prepared || startIndex < d.storyStart || startIndex >= ParagraphEnd()) return none;
     const std::int32_t rel = startIndex - d.storyStart;
 
-    const double indentStart = d.para.leftIndent + (firstLineOfParagraph ? d.para.firstLineIndent : 0.0);
-    double avail = availableWidth - indentStart - d.para.rightIndent;
+    // Indents may be negative (a first line hanging left of the others), but no line starts before the
+    // column's edge or ends past its other edge: text set outside its frame would be shown nowhere.
+    const double indentStart =
+        std::max(0.0, d.para.leftIndent + (firstLineOfParagraph ? d.para.firstLineIndent : 0.0));
+    double avail = availableWidth - indentStart - std::max(0.0, d.para.rightIndent);
     if (!(avail > 0)) avail = 0;  // also for a width that is not a number
     avail = std::min(avail, kWidestColumn);
 

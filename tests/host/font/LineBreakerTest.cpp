@@ -238,6 +238,33 @@ TEST(LineBreakerTest, AlignmentAndIndentsPlaceTheOrigin) {
     }
 }
 
+// Indents that would put a line outside the column (a first line hanging past the column's edge, a negative
+// left or right indent) are held at its edges: every line starts at or after 0 and ends by the width.
+TEST(LineBreakerTest, NoIndentSetsALineOutsideTheColumn) {
+    struct Case {
+        const char* name;
+        double left, first, right;
+        double firstOrigin, laterOrigin;
+    };
+    for (const Case& c : {Case{"first line hanging past the edge", 0, -100, 0, 0, 0},
+                          Case{"hanging within the left indent", 30, -20, 0, 10, 30},
+                          Case{"negative left indent", -300, 0, 0, 0, 0},
+                          Case{"negative right indent", 0, 0, -80, 0, 0}}) {
+        SCOPED_TRACE(c.name);
+        ParaStyle ps;
+        ps.leftIndent = c.left;
+        ps.firstLineIndent = c.first;
+        ps.rightIndent = c.right;
+        const Para p(U"one two three four five six seven eight nine ten eleven twelve thirteen\r", Style10(), ps);
+        const double width = 150;
+        const std::vector<Line> lines = BreakAll(p, width);
+        ASSERT_GE(lines.size(), 2u);
+        EXPECT_NEAR(lines[0].origin, c.firstOrigin, 1e-9);
+        EXPECT_NEAR(lines[1].origin, c.laterOrigin, 1e-9);
+        for (const Line& l : lines) EXPECT_LE(l.origin + l.width, width + 1e-6);
+    }
+}
+
 // ---- breaks ---------------------------------------------------------------------------------------------
 
 TEST(LineBreakerTest, ForcedBreaksEndLines) {
