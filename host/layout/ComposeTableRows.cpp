@@ -54,7 +54,9 @@ void Impl::LayoutRow(const TableInfo& ti, UID table, int32 r, double left, doubl
         u->cellWidth.push_back(w);
         x += w;
     }
-    u->height = h;
+    // A row taller than the column, by its cells' text or its own minimum height, is cut at the column's
+    // height: it could stand in no column whole, and the text after it would never be set.
+    u->height = std::min(h, std::max(0.0, maxHeight));
 }
 
 // The rows of the table `para` anchors, from the one the column continues with, while they fit.

@@ -196,6 +196,27 @@ INSTANTIATE_TEST_SUITE_P(
                       TableCase{"row_keeps_with_next", 2, 6, R"(, "rowKeep": [2])", {{0, 2}, {2, 4}}}),
     CaseName());
 
+// A row whose minimum height passes the column's is cut at the column's height, like one made that tall by
+// its text: each such row stands at the top of a column of its own and the text after the table goes on.
+TEST_F(LayoutTest, ARowTallerThanAnyColumnIsCutAtTheColumn) {
+    Load(R"({"page": {"width": 200, "height": 160, "margins": 20}, "pages": 4,
+             "paragraphStyles": {"Body": {"size": 10, "leading": 12}}, "defaultStyle": "Body",
+             "frames": [{"pages": [1, 4], "story": "s"}],
+             "stories": {"s": [{"table": {"rows": [["a", "b"], ["c", "d"], ["e", "f"]], "rowHeight": 150}},
+                               "After."]}})");
+    InterfacePtr<IOwnedItemStrand> owned(
+        static_cast<IOwnedItemStrand*>(Model()->QueryStrand(kOwnedItemStrandBoss, IID_IOWNEDITEMSTRAND)));
+    InterfacePtr<ITableFrame> frame(fDB, owned->GetOwnedUID(0, kTableFrameBoss), UseDefaultIID());
+    ASSERT_TRUE(frame);
+    InterfacePtr<ITableModel> table(frame->QueryModel());
+    InterfacePtr<ITableFrameLayout> layout(table, UseDefaultIID());
+    ASSERT_TRUE(layout);
+    ASSERT_EQ(layout->GetFrameCount(), 3);
+    for (int32 i = 0; i < 3; ++i) EXPECT_EQ(layout->GetNthFrameRows(i).start, i);
+    EXPECT_FALSE(Parcels()->IsOverset());
+    EXPECT_EQ(LinesPerParcel(), (std::vector<int32>{1, 1, 1, 1}));  // a row in each of three, "After." in the last
+}
+
 // Row attributes go through an undoable command; an abort gives back the table's parts.
 TEST_F(LayoutTest, RowAttributesMoveRowsAndRollBack) {
     Load(TableFixture(2, 6, ""));
