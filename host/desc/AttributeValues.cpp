@@ -119,7 +119,11 @@ void AddAttr(AttributeBossList* list, ClassID cls, double value, const std::stri
     if (!attr) {
         std::ostringstream msg;
         msg << "the value " << value << " is refused";
-        if (info) msg << " (allowed: " << info->minimum << " to " << info->maximum << ")";
+        // Leading takes -1 for auto and nothing else below 0.
+        if (info && cls == kTextAttrLeadingBoss)
+            msg << " (allowed: \"auto\", or 0 to " << info->maximum << ")";
+        else if (info)
+            msg << " (allowed: " << info->minimum << " to " << info->maximum << ")";
         Fail(where, msg.str());
     }
     list->ApplyAttribute(attr);

@@ -153,7 +153,8 @@ void Reader::ReadFrames(const Json& frames, const std::string& at, Built* built,
             const Json& p = f["pages"];
             if (!p.is_array() || p.size() != 2) Fail(where + ".pages", "[first, last] is expected");
             first = Integer(p[0], where + ".pages", 1, static_cast<int32>(fPages.size()));
-            last = Integer(p[1], where + ".pages", first, static_cast<int32>(fPages.size()));
+            last = Integer(p[1], where + ".pages", 1, static_cast<int32>(fPages.size()));
+            if (last < first) Fail(where + ".pages", "[first, last] is expected: the last page comes before the first");
         }
         const int32 columns = f.contains("columns") ? Integer(f["columns"], where + ".columns", 1, 64) : 1;
         CountFrames(first > 0 ? last - first + 1 : 1, columns, where);
@@ -170,9 +171,11 @@ void Reader::ReadFrames(const Json& frames, const std::string& at, Built* built,
             one.erase("pages");
             if (page > 0) one["page"] = page;
             const auto [spread, left] = PageOf(one, where, onMaster, master);
-            const UID frame =
-                layout::LayoutModel::CreateTextFrame(fDB, spread, Bounds(one, where, left), columns, gutter, insets);
-            if (!frame.IsValid()) Fail(where, "the frame could not be made (do its columns fit?)");
+            const PMRect box = Bounds(one, where, left);
+            if (insets.Left() + insets.Right() > box.Width() || insets.Top() + insets.Bottom() > box.Height())
+                Fail(where + ".insets", "the insets are wider or taller than the frame");
+            const UID frame = layout::LayoutModel::CreateTextFrame(fDB, spread, box, columns, gutter, insets);
+            if (!frame.IsValid()) Fail(where, "the frame could not be made (do its columns and gutters fit?)");
             if (built && !onMaster) built->frames.push_back(frame);
             if (story.IsValid() && layout::LayoutModel::ThreadFrame(fDB, story, frame) != kSuccess)
                 Fail(where, "the frame could not be threaded");

@@ -17,17 +17,19 @@ namespace {
 // The cell texts of the rows, row by row, each row filled up to the widest; `cols` gets the column count.
 std::vector<std::u32string> CellTexts(const Json& rows, const std::string& where, size_t* cols) {
     *cols = 0;
-    for (const Json& r : rows) {
-        if (!r.is_array() || r.empty()) Fail(where + ".rows", "every row is a list of cell texts");
-        *cols = std::max(*cols, r.size());
+    const auto rowAt = [&where](size_t r) { return where + ".rows[" + std::to_string(r) + "]"; };
+    for (size_t r = 0; r < rows.size(); ++r) {
+        if (!rows[r].is_array() || rows[r].empty()) Fail(rowAt(r), "every row is a list of cell texts");
+        *cols = std::max(*cols, rows[r].size());
     }
     std::vector<std::u32string> cells;
-    for (const Json& r : rows)
+    for (size_t r = 0; r < rows.size(); ++r)
         for (size_t c = 0; c < *cols; ++c) {
-            std::u32string cell =
-                c < r.size() ? TextModelUtils::FromUTF8(Text(r[c], where + ".rows")) : std::u32string();
+            const std::string at = rowAt(r) + "[" + std::to_string(c) + "]";
+            if (c < rows[r].size() && !rows[r][c].is_string()) Fail(at, "a cell holds plain text: a string is expected");
+            std::u32string cell = c < rows[r].size() ? TextModelUtils::FromUTF8(Text(rows[r][c], at)) : std::u32string();
             if (cell.find(TextChar::kParagraphMark) != std::u32string::npos)
-                Fail(where + ".rows", "cell texts hold no paragraph marks");
+                Fail(at, "cell texts hold no paragraph marks");
             cells.push_back(std::move(cell));
         }
     return cells;
