@@ -207,6 +207,12 @@ void ReadLimits(const DescriptionValue& value, Info& record) {
     if (record.minimum.Get() > record.maximum.Get())
         Refuse(value, "the minimum " + NumberText(record.minimum.Get()) + " is above the maximum " +
                           NumberText(record.maximum.Get()));
+    // Steps go from the text as it stands (no change) towards either limit: a range without 0 would be
+    // stepped into from outside and never reached.
+    if (record.minimum.Get() > 0 || record.maximum.Get() < 0)
+        Refuse(value, "the range " + NumberText(record.minimum.Get()) + " to " + NumberText(record.maximum.Get()) +
+                          " leaves out 0: the minimum (the change towards less room) is 0 or below, the maximum "
+                          "(towards more room) 0 or above");
 }
 
 // One attribute record of a rule of `ruleKind`: a name (the kind's default record for the style), or an

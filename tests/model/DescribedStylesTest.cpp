@@ -187,6 +187,13 @@ TEST_F(DescribedStylesTest, RefusesWrongSectionsNamingThePlace) {
          "fittingStyles.S.rules[0].attributes[1]: the attribute is named twice"},
         {R"({"S": {"rules": [{"kind": "runts", "attributes": [{"kind": "tracking", "minimum": 5, "maximum": 1}]}]}})",
          "fittingStyles.S.rules[0].attributes[0]: the minimum 5 is above the maximum 1"},
+        // Steps go from no change towards either limit: a range must hold 0.
+        {R"({"S": {"rules": [{"kind": "runts", "attributes": [{"kind": "letterSpacing", "minimum": 0.6, "maximum": 3}]}]}})",
+         "fittingStyles.S.rules[0].attributes[0]: the range 0.6 to 3 leaves out 0"},
+        {R"({"S": {"rules": [{"kind": "storyOverset", "attributes": [{"kind": "fontSize", "minimum": -1.5, "maximum": -0.3}]}]}})",
+         "fittingStyles.S.rules[0].attributes[0]: the range -1.5 to -0.3 leaves out 0"},
+        {R"({"S": {"rules": [{"kind": "storyOverset", "attributes": [{"kind": "tracking", "maximum": -5}]}]}})",
+         "fittingStyles.S.rules[0].attributes[0]: the range -50 to -5 leaves out 0"},
         {R"({"S": {"rules": [{"kind": "runts", "attributes": [{"kind": "tracking", "steps": 0}]}]}})",
          "fittingStyles.S.rules[0].attributes[0].steps: a number above 0 and at most 100000 is expected"},
         {R"({"S": {"rules": [{"kind": "runts", "attributes": [{"kind": "tracking", "steps": 1000000000}]}]}})",

@@ -130,6 +130,22 @@ TEST_F(StoryOversetRule, AutoLeadingIsSteppedFromItsValue) {
     EXPECT_FALSE(Overset());
 }
 
+// A record of more steps than a repair takes is stepped as one of the most it takes, over the same range: it
+// reaches as far as a record of that many steps, where its own tiny steps would stop a small part of the way.
+TEST_F(StoryOversetRule, ARecordOfManyStepsReachesAsFarAsItsRangeAllows) {
+    std::vector<double> leadings;
+    for (const double steps : {corvane::model::kMostRecordSteps, 100000.0}) {
+        SCOPED_TRACE(steps);
+        Load(Lines(14));
+        auto rule = NewRule(kPellixRuleFixStoryOversetsBoss, {Record(IPellixRule::Leading, steps, -2, 2)});
+        EXPECT_TRUE(Repair(rule, Story()));
+        EXPECT_FALSE(Overset());
+        leadings.push_back(Value(0, kTextAttrLeadingBoss));
+    }
+    EXPECT_LT(leadings[0], 12 - 0.5);
+    EXPECT_NEAR(leadings[1], leadings[0], 1e-9);
+}
+
 TEST_F(StoryOversetRule, AStoryThatCannotBeMadeToFitIsLeftAsItWas) {
     Load(Lines(20));
     const std::string before = Runs();

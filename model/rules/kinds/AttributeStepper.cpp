@@ -1,6 +1,7 @@
 #include "model/rules/kinds/AttributeStepper.h"
 
 #include "larchmoss/Accessors.h"
+#include "model/catalogue/AttributeCatalogue.h"
 #include "larchmoss/TextAttributeHelper.h"
 #include "model/fixengine/FixEngine.h"
 #include "model/fixengine/SteppedValue.h"
@@ -182,7 +183,13 @@ double RecordStep(const Info& record) {
     K2Vector<ClassID> classes;
     PMReal minimum, maximum, increment;
     (void)GetAttributeValues(record, strand, classes, minimum, maximum, increment);  // always succeeds
-    return classes.empty() || IsKeepRecord(record) ? 0.0 : increment.Get();
+    if (classes.empty() || IsKeepRecord(record)) return 0.0;
+    // A finer record is stepped as one of kMostRecordSteps steps over the same range (a record whose steps
+    // are its increment, space between footnotes, keeps its own).
+    const AttributeKind* kind = FindAttributeKind(record.kind);
+    if (kind && kind->limits == LimitReading::kScaled && record.steps.Get() > kMostRecordSteps)
+        return (maximum.Get() - minimum.Get()) / kMostRecordSteps;
+    return increment.Get();
 }
 
 std::optional<bool> StepRecord(const Info& record, const IVessaStyle* style, double step, const Paragraphs& given,

@@ -28,8 +28,12 @@ using FixedTest = std::function<bool()>;
 // True when the record is one of the three keep kinds.
 bool IsKeepRecord(const IPellixRule::PellixAttributeInfo& record);
 
+// The most steps a record is stepped in: a record of more acts as one of this many, so that the passes that
+// step it (half as many as its steps) stay bounded and still reach as far over its range as its steps say.
+constexpr double kMostRecordSteps = 1000;
+
 // The record's step as its host attributes count it: (maximum - minimum) / steps, percentages and tracking
-// converted; 0 for a record without steps.
+// converted, with at most kMostRecordSteps steps; 0 for a record without steps.
 CORVANE_MODEL_EXPORT double RecordStep(const IPellixRule::PellixAttributeInfo& record);
 
 // Applies the record to each paragraph in turn, moving numeric attributes by `step` (the record's own step,

@@ -9,8 +9,8 @@ namespace corvane::model {
 
 namespace {
 
-// No attempt runs more passes than a record of 1000 steps needs.
-constexpr int32 kMostPasses = 500;
+// No attempt runs more passes than a record of the most steps needs.
+constexpr int32 kMostPasses = static_cast<int32>(kMostRecordSteps / 2);
 
 // The number of passes a stepped record of `steps` steps acts in (passes 0 to the number - 1): ceil(steps / 2),
 // at most kMostPasses; none for a record of no steps (0, negative, not a number).
