@@ -3,7 +3,8 @@
 // turns as child processes so that a machine that gets busier or quieter meanwhile weighs on both alike.
 // Counters: each command's processor seconds (user and system, of the child) and "ratio", fix over info:
 // a fix should cost a few compositions of the book whatever its length, so the ratio should stay flat (and
-// at most 3) from 300 to 1,000 pages.
+// at most 3) from 300 to 1,000 pages. "ratio_min" divides the fastest turn of each: a busy machine only adds
+// time, so the fastest turns are the nearest to what each command itself costs.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -12,7 +13,10 @@
 #include <spawn.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -47,6 +51,7 @@ void BM_FixAgainstInfo(benchmark::State& state) {
     const std::string out = std::string(CORVANE_BENCH_OUT_DIR) + "/fix-against-info.cvd";
     constexpr int kTurns = 3;
     double info = 0, fix = 0;
+    double infoMin = std::numeric_limits<double>::infinity(), fixMin = infoMin;
     for (auto _ : state) {
         for (int turn = 0; turn < kTurns; ++turn) {
             const double i = ChildSeconds({"info", book});
@@ -54,12 +59,14 @@ void BM_FixAgainstInfo(benchmark::State& state) {
             // Whatever status a command exits with, it ran; only one that could not start or died fails.
             if (i < 0 || f < 0) state.SkipWithError("the program failed");
             info += i, fix += f;
+            infoMin = std::min(infoMin, i), fixMin = std::min(fixMin, f);
         }
     }
     std::remove(out.c_str());
     state.counters["info_s"] = info / kTurns / static_cast<double>(state.iterations());
     state.counters["fix_s"] = fix / kTurns / static_cast<double>(state.iterations());
     state.counters["ratio"] = info > 0 ? fix / info : 0;
+    state.counters["ratio_min"] = infoMin > 0 && std::isfinite(infoMin) ? fixMin / infoMin : 0;
     state.SetLabel(std::to_string(state.range(0)) + " pages, main story overset, \"[Default]\"");
 }
 BENCHMARK(BM_FixAgainstInfo)->Arg(312)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
