@@ -232,6 +232,9 @@ struct LineBreaker::Impl {
         double indent = 0;
         double right = std::numeric_limits<double>::infinity();
         std::int32_t end = std::numeric_limits<std::int32_t>::max();
+        // Items starting before this (paragraph-relative) are set no looser than the desired spacing: in a
+        // justified line only the text after its last tab is spread, so that no tab loses its room.
+        std::int32_t justifiedFrom = 0;
     };
 
     // Pen position after characters [from, to) of an item, starting at x. `atFit` uses the precomputed widths.
@@ -525,10 +528,14 @@ struct LineBreaker::Impl {
             leadersOfRun.clear();
         };
         std::int32_t runStyle = -1;
+        const Spacing beforeLastTab{std::min(p.wordSpacing, desired.wordSpacing),
+                                    std::min(p.letterSpacing, desired.letterSpacing),
+                                    std::min(p.glyphScaling, desired.glyphScaling)};
         for (std::int32_t k = ItemAt(rel); k < static_cast<std::int32_t>(items.size()) && items[k].start < end; ++k) {
             const Item& it = items[k];
             const std::int32_t from = std::max(it.start, rel), to = std::min(it.End(), end);
             const Style& s = styles[it.style];
+            const Spacing& q = it.start < bounds.justifiedFrom ? beforeLastTab : p;
             if (line && it.style != runStyle) {  // runs change with the style
                 placeLeaders();
                 close();
@@ -545,22 +552,22 @@ struct LineBreaker::Impl {
                 const ShapedWord& word = *it.word;
                 const auto advances = word.Advances();
                 const auto ending = word.CharsEnding();
-                const double offsetScale = s.size * s.hscale * p.glyphScaling * s.invUnitsPerEm;
+                const double offsetScale = s.size * s.hscale * q.glyphScaling * s.invUnitsPerEm;
                 const GlyphSpan span = GlyphsOf(it, from, to);
                 word.WithFields([&](const auto& f) {
                     for (std::size_t g = span.first; g < span.last; ++g) {
                         const std::int32_t c = it.start + static_cast<std::int32_t>(f.clusters[g]);
-                        const double advance = GlyphAdvance(s, advances[g], ending[g], p);
+                        const double advance = GlyphAdvance(s, advances[g], ending[g], q);
                         emit(f.ids[g], c, pen + f.xOffsets[g] * offsetScale, advance);
                         pen += advance;
                     }
                 });
             } else if (it.kind == Kind::Tab) {
-                const TabPlace place = TabEnd(it, pen, p, false, bounds);
+                const TabPlace place = TabEnd(it, pen, q, false, bounds);
                 emit(kNoGlyph, from, pen, place.pen - pen);
                 if (place.stop.leader != 0) {
                     // Leader glyphs at multiples of their step from the column's edge, wholly inside the tab.
-                    const LeaderGlyph leader = LeaderOf(s, place.stop.leader, p);
+                    const LeaderGlyph leader = LeaderOf(s, place.stop.leader, q);
                     const double step = std::max(leader.advance, kLeaderMinStep);
                     if (leader.id != kNoGlyph)
                         for (double at = std::ceil((pen + bounds.indent) / step - 1e-9) * step - bounds.indent;
@@ -573,7 +580,7 @@ struct LineBreaker::Impl {
             } else {
                 const bool drawnHyphen = it.kind == Kind::SoftHyphen && hyphenated && to == contentEnd;
                 const double before = pen;
-                pen = drawnHyphen ? pen + HyphenAdvance(it.start, p) : Advance(it, from, to, pen, p, false, bounds);
+                pen = drawnHyphen ? pen + HyphenAdvance(it.start, q) : Advance(it, from, to, pen, q, false, bounds);
                 emit(drawnHyphen              ? s.face->HyphenGlyph()
                      : it.kind == Kind::Space ? s.face->SpaceGlyph()
                                               : kNoGlyph,
@@ -663,10 +670,13 @@ struct LineBreaker::Impl {
 
         std::int32_t contentEnd = end.end;
         bool hasWordSpaces = false;
+        std::int32_t afterLastTab = rel;  // where the text after the line's last tab starts
         for (std::int32_t k = ItemAt(end.end - 1); k >= 0 && items[k].End() > rel; --k) {
             if (contentEnd == items[k].End() && Hangs(items[k].kind))
                 contentEnd = std::max(items[k].start, rel);
-            else if (items[k].kind == Kind::Space)
+            else if (items[k].kind == Kind::Tab && afterLastTab == rel && items[k].End() <= contentEnd)
+                afterLastTab = items[k].End();
+            else if (items[k].kind == Kind::Space && afterLastTab == rel)
                 hasWordSpaces = true;
             const Style& s = styles[items[k].style];
             line.ascent = std::max(line.ascent, s.ascent);
@@ -675,7 +685,7 @@ struct LineBreaker::Impl {
         }
 
         line.spacing = desired;
-        const LineBounds bounds{indentStart, avail + kFitTolerance, contentEnd};
+        const LineBounds bounds{indentStart, avail + kFitTolerance, contentEnd, afterLastTab};
         if (para.alignment == Alignment::JustifiedAll || para.alignment == Alignment::Justified) {
             // Widths at other spacings: from the line's affine width when it is exact, else by laying it out.
             const AffineWidth affine = Measure(rel, contentEnd, end.hyphenated);

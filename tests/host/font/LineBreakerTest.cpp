@@ -551,6 +551,29 @@ TEST(LineBreakerTest, TabStopsPlaceTheTextAfterTheTab) {
     }
 }
 
+// In a justified line only the text after its last tab is spread: the text before keeps its spacing, the tab
+// still reaches its stop, and the line still ends at the column's edge.
+TEST(LineBreakerTest, AJustifiedLineSpreadsOnlyTheTextAfterItsLastTab) {
+    const std::u32string text = U"a b c d e f g h i j\tX alpha beta gamma delta epsilon zeta eta theta\r";
+    const double width = 200;
+    const auto lay = [&](Alignment alignment) {
+        ParaStyle ps;
+        ps.alignment = alignment;
+        ps.tabStops = {{60, TabAlignment::Left}};
+        return BreakAll(Para(text, Style10(), ps), width);
+    };
+    const std::vector<Line> left = lay(Alignment::Left), justified = lay(Alignment::Justified);
+    ASSERT_GE(justified.size(), 2u);
+    for (TextIndex c = 0; c < 19; c += 2) {  // the letters before the tab
+        SCOPED_TRACE(c);
+        EXPECT_NEAR(SpanOf(justified, c, c + 1).left, SpanOf(left, c, c + 1).left, 1e-6);
+    }
+    const Span x = SpanOf(justified, 20, 21), j = SpanOf(justified, 18, 19);
+    EXPECT_NEAR(x.left, SpanOf(left, 20, 21).left, 1e-6) << "the tab keeps its stop";
+    EXPECT_GT(x.left, j.right + 1) << "the tab keeps its room";
+    EXPECT_NEAR(justified[0].origin + justified[0].width, width, 0.01) << "the line reaches the edge";
+}
+
 // A leader fills the tab's room with its glyph, at multiples of its advance from the column's edge, so that the
 // leaders of lines of different lengths and indents line up.
 TEST(LineBreakerTest, LeadersFillTheTabAndLineUpAcrossLines) {
