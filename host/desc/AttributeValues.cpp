@@ -121,7 +121,7 @@ void AddAttr(AttributeBossList* list, ClassID cls, double value, const std::stri
         msg << "the value " << value << " is refused";
         // Leading takes -1 for auto and nothing else below 0.
         if (info && cls == kTextAttrLeadingBoss)
-            msg << " (allowed: \"auto\", or 0 to " << info->maximum << ")";
+            msg << " (allowed: \"auto\" or -1, or 0 to " << info->maximum << ")";
         else if (info)
             msg << " (allowed: " << info->minimum << " to " << info->maximum << ")";
         Fail(where, msg.str());

@@ -172,8 +172,9 @@ void Reader::ReadFrames(const Json& frames, const std::string& at, Built* built,
             if (page > 0) one["page"] = page;
             const auto [spread, left] = PageOf(one, where, onMaster, master);
             const PMRect box = Bounds(one, where, left);
-            if (insets.Left() + insets.Right() > box.Width() || insets.Top() + insets.Bottom() > box.Height())
-                Fail(where + ".insets", "the insets are wider or taller than the frame");
+            // A column is at least 1 pt wide; a frame's text may have no height (nothing then fits in it).
+            if (box.Width() - insets.Left() - insets.Right() < 1 || insets.Top() + insets.Bottom() > box.Height())
+                Fail(where + ".insets", "the insets leave no room in the frame");
             const UID frame = layout::LayoutModel::CreateTextFrame(fDB, spread, box, columns, gutter, insets);
             if (!frame.IsValid()) Fail(where, "the frame could not be made (do its columns and gutters fit?)");
             if (built && !onMaster) built->frames.push_back(frame);

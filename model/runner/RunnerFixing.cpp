@@ -373,15 +373,16 @@ Fit KnownFit(const Host::TextRange& range) {
 }
 
 // True when a record of the rule can move the text: a keep record, or a numeric one with steps to take
-// between limits that are not both zero.
+// (any number above 0) between limits that are not both zero.
 bool AnyRecordActs(const IPellixRule* rule) {
     const IPellixRule::AttributeList& records = rule->GetAttributesToAdjust();
     return std::any_of(records.begin(), records.end(), [](const IPellixRule::PellixAttributeInfo& r) {
         if (r.kind == IPellixRule::KeepLinesTogether || r.kind == IPellixRule::KeepOptions ||
             r.kind == IPellixRule::KeepRowsTogether)
             return true;
+        // A record acts in a pass whenever it has steps above 0, a fraction of one step included.
         const double steps = r.steps.Get();
-        return std::isfinite(steps) && steps >= 1 && (r.minimum != 0 || r.maximum != 0);
+        return std::isfinite(steps) && steps > PMReal::kTolerance && (r.minimum != 0 || r.maximum != 0);
     });
 }
 

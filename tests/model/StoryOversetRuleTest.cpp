@@ -146,6 +146,32 @@ TEST_F(StoryOversetRule, ARecordOfManyStepsReachesAsFarAsItsRangeAllows) {
     EXPECT_NEAR(leadings[1], leadings[0], 1e-9);
 }
 
+// A fix-all that cannot make the story fit says why: a record of less than one step still steps (once, cut to
+// the limits), so no step within them removes it; only a record whose limits are both 0 can change nothing.
+TEST_F(StoryOversetRule, AFailedRepairOfARecordOfAFractionOfAStepSaysNoStepRemovesIt) {
+    struct Case {
+        const char* name;
+        double steps, minimum, maximum;
+        const char* reason;
+    };
+    for (const Case& c : {Case{"half a step", 0.5, -1, 1, "0xBA400kNoStepWithinTheLimitsReasonKey"},
+                          Case{"two steps", 2, -1, 1, "0xBA400kNoStepWithinTheLimitsReasonKey"},
+                          Case{"no room either way", 2, 0, 0, "0xBA400kNoAttributeRecordActsReasonKey"}}) {
+        SCOPED_TRACE(c.name);
+        fStyle = UIDRef();
+        Load(Lines(20));
+        auto rule =
+            NewRule(kPellixRuleFixStoryOversetsBoss, {Record(IPellixRule::Leading, c.steps, c.minimum, c.maximum)});
+        InterfacePtr<IVessaStyle> style(fStyle, UseDefaultIID());
+        ASSERT_EQ(style->AddPellixRule(rule), kSuccess);
+        InterfacePtr<IPellixRuleRunner> runner(fBuilt.document, UseDefaultIID());
+        ASSERT_EQ(runner->FindAndFixAllRuleViolationsInDocument(style, kFalse), kSuccess);
+        ASSERT_EQ(runner->GetFixResultCount(), 1);
+        EXPECT_EQ(runner->GetFixResultReason(0).GetKey(), c.reason);
+        EXPECT_TRUE(Overset());
+    }
+}
+
 TEST_F(StoryOversetRule, AStoryThatCannotBeMadeToFitIsLeftAsItWas) {
     Load(Lines(20));
     const std::string before = Runs();
