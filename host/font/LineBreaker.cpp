@@ -232,7 +232,7 @@ struct LineBreaker::Impl {
         double indent = 0;
         double right = std::numeric_limits<double>::infinity();
         std::int32_t end = std::numeric_limits<std::int32_t>::max();
-        // Items starting before this (paragraph-relative) are set no looser than the desired spacing: in a
+        // The line's text before this (paragraph-relative) is set no looser than the desired spacing: in a
         // justified line only the text after its last tab is spread, so that no tab loses its room.
         std::int32_t justifiedFrom = 0;
     };
@@ -535,7 +535,7 @@ struct LineBreaker::Impl {
             const Item& it = items[k];
             const std::int32_t from = std::max(it.start, rel), to = std::min(it.End(), end);
             const Style& s = styles[it.style];
-            const Spacing& q = it.start < bounds.justifiedFrom ? beforeLastTab : p;
+            const Spacing& q = from < bounds.justifiedFrom ? beforeLastTab : p;
             if (line && it.style != runStyle) {  // runs change with the style
                 placeLeaders();
                 close();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -148,13 +149,20 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- justification and alignment --------------------------------------------------------------------------
 
+// Also with hyphenation, where a line may start inside a word: the word's end is spread with the line.
 TEST(LineBreakerTest, JustifiedLinesFillTheColumnExceptTheLast) {
-    ParaStyle ps;
-    ps.alignment = Alignment::Justified;
-    ps.letterSpacing = {-0.05, 0, 0.1};
-    ps.glyphScaling = {0.98, 1, 1.02};
-    const Para p(kProse, Style10(), ps);
+    int startsInAWord = 0;
+    for (const bool hyphenate : {false, true})
     for (double width : {160.0, 240.0, 300.0}) {
+        ParaStyle ps;
+        ps.alignment = Alignment::Justified;
+        ps.letterSpacing = {-0.05, 0, 0.1};
+        ps.glyphScaling = {0.98, 1, 1.02};
+        ps.hyphenation.enabled = hyphenate;
+        // Hyphenated, word spaces do not stretch, so that spread lines stretch their letters, word ends too.
+        if (hyphenate) ps.wordSpacing = {0.8, 1, 1};
+        const Para p(kProse, Style10(), ps);
+        SCOPED_TRACE(hyphenate ? "hyphenated" : "not hyphenated");
         const std::vector<Line> lines = BreakAll(p, width);
         ASSERT_GT(lines.size(), 2u);
         for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
@@ -181,6 +189,21 @@ TEST(LineBreakerTest, JustifiedLinesFillTheColumnExceptTheLast) {
                 EXPECT_DOUBLE_EQ(l.spacing.wordSpacing, ps.wordSpacing.minimum);
             }
             ExpectRunsConsistent(p, l);
+            // A line that starts inside a word: the word's end is set at the line's spacing, so a glyph has the
+            // same advance there as further on.
+            if (l.first > kStart && p.text[l.first - kStart - 1] != U' ') {
+                ++startsInAWord;
+                std::map<std::uint32_t, double> inTheWord;
+                bool pastTheWord = false;
+                for (const GlyphRun& r : l.runs)
+                    for (std::size_t g = 0; g < r.glyphs.size(); ++g) {
+                        pastTheWord = pastTheWord || p.text[r.clusters[g] - kStart] == U' ';
+                        if (!pastTheWord)
+                            inTheWord[r.glyphs[g]] = r.advances[g];
+                        else if (const auto it = inTheWord.find(r.glyphs[g]); it != inTheWord.end())
+                            EXPECT_NEAR(r.advances[g], it->second, 1e-9) << "glyph " << r.glyphs[g];
+                    }
+            }
         }
         const Line& last = lines.back();
         EXPECT_DOUBLE_EQ(last.spacing.wordSpacing, ps.wordSpacing.desired);
@@ -188,6 +211,7 @@ TEST(LineBreakerTest, JustifiedLinesFillTheColumnExceptTheLast) {
         EXPECT_LT(last.width, width);
         EXPECT_DOUBLE_EQ(last.origin, 0);
     }
+    EXPECT_GT(startsInAWord, 0);
 }
 
 TEST(LineBreakerTest, JustifiedLineStretchesWordSpacesBeyondMaximumWhenNothingElseIsLeft) {
