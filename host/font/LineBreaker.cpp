@@ -694,9 +694,12 @@ struct LineBreaker::Impl {
             };
             auto solved = [&](const Spacing& p) { return affine.At(p); };
             line.naturalWidth = affine.exact ? solved(desired) : laidOut(desired);
-            // The last line of a justified paragraph stays at the desired spacing unless it fits only tightened.
-            if (para.alignment == Alignment::JustifiedAll || endedBy != LineEnd::ParagraphEnd ||
-                line.naturalWidth > avail)
+            // The last line of a justified paragraph stays at the desired spacing unless it fits only tightened;
+            // so does a line that ends in a tab and fits, which has nothing to spread (its tab fills the room).
+            const bool endsInATab = afterLastTab > rel && afterLastTab >= contentEnd;
+            if ((para.alignment == Alignment::JustifiedAll || endedBy != LineEnd::ParagraphEnd ||
+                 line.naturalWidth > avail) &&
+                !(endsInATab && line.naturalWidth <= avail + kFitTolerance))
                 line.spacing = affine.exact ? Justify(solved, avail, line.naturalWidth, hasWordSpaces, desired, para)
                                             : Justify(laidOut, avail, line.naturalWidth, hasWordSpaces, desired, para);
             line.width = Layout(rel, end.end, contentEnd, end.hyphenated, line.spacing, bounds, &line);

@@ -596,6 +596,18 @@ TEST(LineBreakerTest, AJustifiedLineSpreadsOnlyTheTextAfterItsLastTab) {
     EXPECT_NEAR(x.left, SpanOf(left, 20, 21).left, 1e-6) << "the tab keeps its stop";
     EXPECT_GT(x.left, j.right + 1) << "the tab keeps its room";
     EXPECT_NEAR(justified[0].origin + justified[0].width, width, 0.01) << "the line reaches the edge";
+
+    // A line that ends in its tab has nothing to spread: it is set as a left-aligned one, its tab filling the room.
+    ParaStyle ps;
+    ps.alignment = Alignment::Justified;
+    ps.tabStops = {{60, TabAlignment::Left}};
+    const std::u32string endsInATab = U"these are many words before the tab stop which\tx y z and then more words\r";
+    const std::vector<Line> tabEnded = BreakAll(Para(endsInATab, Style10(), ps), width);
+    ps.alignment = Alignment::Left;
+    const std::vector<Line> leftSet = BreakAll(Para(endsInATab, Style10(), ps), width);
+    ASSERT_GE(tabEnded.size(), 2u);
+    ASSERT_EQ(LineText(Para(endsInATab), tabEnded[0]).back(), U'\t');
+    EXPECT_NEAR(SpanOf(tabEnded, 41, 46).right, SpanOf(leftSet, 41, 46).right, 1e-6) << "\"which\" stays put";
 }
 
 // A leader fills the tab's room with its glyph, at multiples of its advance from the column's edge, so that the
