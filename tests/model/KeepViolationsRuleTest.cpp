@@ -148,10 +148,7 @@ TEST_F(KeepViolationsRule, AFailedRepairSaysWhetherTheKeptLinesAreLongerThanACol
         fStyle = UIDRef();
         Load(c.book);
         auto rule = NewRule(kPellixRuleFixKeepViolationsBoss, {Record(IPellixRule::Tracking, 2, -10, 10)});
-        InterfacePtr<IVessaStyle> style(fStyle, UseDefaultIID());
-        ASSERT_EQ(style->AddPellixRule(rule), kSuccess);
-        InterfacePtr<IPellixRuleRunner> runner(fBuilt.document, UseDefaultIID());
-        ASSERT_EQ(runner->FindAndFixAllRuleViolationsInDocument(style, kFalse), kSuccess);
+        auto runner = FixAllWith(rule);
         ASSERT_EQ(runner->GetFixResultCount(), 1);
         EXPECT_EQ(runner->GetFixResultReason(0).GetKey(), c.reason);
     }
@@ -174,10 +171,7 @@ TEST_F(KeepViolationsRule, ARepairThatMakesTheStoryOversetIsRefused) {
         Load(KeptPairInAShortFrame("", 0, c.lastBottom));
         ASSERT_FALSE(Overset());
         auto rule = NewRule(kPellixRuleFixKeepViolationsBoss, {Record(IPellixRule::Leading, 2, 0, 12)});
-        InterfacePtr<IVessaStyle> style(fStyle, UseDefaultIID());
-        ASSERT_EQ(style->AddPellixRule(rule), kSuccess);
-        InterfacePtr<IPellixRuleRunner> runner(fBuilt.document, UseDefaultIID());
-        ASSERT_EQ(runner->FindAndFixAllRuleViolationsInDocument(style, kFalse), kSuccess);
+        auto runner = FixAllWith(rule);
         ASSERT_EQ(runner->GetFixResultCount(), 1);
         ClassID kind;
         PMString violation, recommendation;

@@ -7,6 +7,7 @@
 #include "model/interfaces/IPellixPreferences.h"
 #include "model/interfaces/IPellixRule.h"
 #include "model/interfaces/IPellixRuleData.h"
+#include "model/interfaces/IPellixRuleRunner.h"
 #include "model/interfaces/IVessaStyle.h"
 
 #include "larchmoss/Accessors.h"
@@ -104,6 +105,14 @@ public:
         rule->SetAllParaSelected(kTrue);
         rule->SetPellixStyle(fStyle);
         return rule;
+    }
+    // Adds `rule` to its style and runs the document's fix-all with that style: the runner, holding its results.
+    InterfacePtr<IPellixRuleRunner> FixAllWith(IPellixRule* rule) {
+        InterfacePtr<IVessaStyle> style(fStyle, UseDefaultIID());
+        EXPECT_EQ(style->AddPellixRule(rule), kSuccess);
+        InterfacePtr<IPellixRuleRunner> runner(fBuilt.document, UseDefaultIID());
+        EXPECT_EQ(runner->FindAndFixAllRuleViolationsInDocument(style, kFalse), kSuccess);
+        return runner;
     }
     static void SetOption(IPellixRule* rule, const char* key, const ScriptData& value) {
         InterfacePtr<IPellixRuleData> data(rule, UseDefaultIID());

@@ -162,10 +162,7 @@ TEST_F(StoryOversetRule, AFailedRepairOfARecordOfAFractionOfAStepSaysNoStepRemov
         Load(Lines(20));
         auto rule =
             NewRule(kPellixRuleFixStoryOversetsBoss, {Record(IPellixRule::Leading, c.steps, c.minimum, c.maximum)});
-        InterfacePtr<IVessaStyle> style(fStyle, UseDefaultIID());
-        ASSERT_EQ(style->AddPellixRule(rule), kSuccess);
-        InterfacePtr<IPellixRuleRunner> runner(fBuilt.document, UseDefaultIID());
-        ASSERT_EQ(runner->FindAndFixAllRuleViolationsInDocument(style, kFalse), kSuccess);
+        auto runner = FixAllWith(rule);
         ASSERT_EQ(runner->GetFixResultCount(), 1);
         EXPECT_EQ(runner->GetFixResultReason(0).GetKey(), c.reason);
         EXPECT_TRUE(Overset());
