@@ -164,6 +164,13 @@ ErrorCode SetRuleData(const UIDRef& rule, const PMString& key, const ScriptData&
         ErrorUtils::PMSetGlobalErrorCode(kPellixRuleOptionNotFiniteError);
         return kPellixRuleOptionNotFiniteError;
     }
+    // A number a description and the rule dialog refuse for the option, a line count of 0 say, is refused here too.
+    PMReal number;
+    if (const std::optional<double> least = LeastOptionNumber(key);
+        least && value.GetPMReal(&number) == kSuccess && number.Get() < *least) {
+        ErrorUtils::PMSetGlobalErrorCode(kPellixRuleOptionBelowItsLeastError);
+        return kPellixRuleOptionBelowItsLeastError;
+    }
     InterfacePtr<ICommand> cmd = NewCommand(kModifyPellixRuleDataCmdBoss, UIDList(rule));
     InterfacePtr<IPellixRuleData> data(cmd, UseDefaultIID());
     if (!data) return kFailure;

@@ -57,7 +57,8 @@ public:
     virtual ErrorCode ModifyPellixRule(const UIDRef& owningStyle, const UIDRef& rule, const UIDList& paraStyles,
                                        int16 allParaStyles, const AttributeVector& attributes) const = 0;
     // Sets one option of the rule; kPellixRuleOptionNotFiniteError, and nothing changes, for a number that is
-    // not finite (IPellixRuleData.h).
+    // not finite, kPellixRuleOptionBelowItsLeastError for a number below the least the option takes
+    // (IPellixRuleData.h).
     virtual ErrorCode SetPellixRuleData(const UIDRef& rule, const PMString& key, const ScriptData& value) = 0;
     // Creates a rule of kind `ruleClass` at the end of the style's rule list; `newRule` gets its reference.
     virtual ErrorCode CreatePellixRule(const UIDRef& owningStyle, UIDRef& newRule, const ClassID& ruleClass,

@@ -19,6 +19,7 @@
 #include "objmodel/IPMUnknown.h"
 
 #include <cmath>
+#include <optional>
 #include <vector>
 
 class IPellixRuleData : public IPMUnknown {
@@ -56,4 +57,29 @@ inline bool IsStorableOptionValue(const ScriptData& value) {
     for (const ScriptData& item : items)
         if (!IsStorableOptionValue(item)) return false;
     return true;
+}
+
+// The least number the rule kinds' option `key` takes: 1 for a whole-number option (a count of lines), 0 for a
+// real one (a number of characters, a percentage or a distance); none for an option that is no number and for a
+// key no kind reads. A description, the rule dialog and the facade's SetPellixRuleData refuse a number below it.
+inline std::optional<double> LeastOptionNumber(const PMString& key) {
+    static constexpr struct {
+        const char* key;
+        double least;
+        bool number;
+    } kOptions[] = {
+#define PELLIX_OPTION_LEAST_Int32 1.0, true
+#define PELLIX_OPTION_LEAST_Real 0.0, true
+#define PELLIX_OPTION_LEAST_Boolean 0.0, false
+#define PELLIX_OPTION_LEAST_String 0.0, false
+#define PELLIX_RULE_OPTION(Name, Key, Type, Fallback) {Key, PELLIX_OPTION_LEAST_##Type},
+#include "model/interfaces/RuleKinds.def"
+#undef PELLIX_OPTION_LEAST_Int32
+#undef PELLIX_OPTION_LEAST_Real
+#undef PELLIX_OPTION_LEAST_Boolean
+#undef PELLIX_OPTION_LEAST_String
+    };
+    for (const auto& option : kOptions)
+        if (option.number && key == PMString(option.key)) return option.least;
+    return std::nullopt;
 }

@@ -191,6 +191,9 @@ PluginResources ModelResources() {
              "The kept lines are longer than a column: their keep cannot be honoured."},
             {"0xBA400kRuleOptionNotFiniteErrorStringKey",
              "A rule option must be a finite number, not NaN or an infinity."},
+            {"0xBA400kRuleOptionBelowItsLeastErrorStringKey",
+             "A rule option is below its least: a number of lines is 1 or more, and a number of characters, a "
+             "percentage or a distance is 0 or more."},
         },
         kModelDataVersion,
         // Error codes and the keys of their texts
@@ -224,6 +227,7 @@ PluginResources ModelResources() {
             {kPellixFinishedSearchingEndOfStory, "0xBA400kFinishedSearchingEndOfStoryErrorStringKey"},
             {kPellixKeepLongerThanAColumnError, "0xBA400kKeepLongerThanAColumnErrorStringKey"},
             {kPellixRuleOptionNotFiniteError, "0xBA400kRuleOptionNotFiniteErrorStringKey"},
+            {kPellixRuleOptionBelowItsLeastError, "0xBA400kRuleOptionBelowItsLeastErrorStringKey"},
         },
     };
     const auto descriptionStrings = corvane::model::RuleDescriptionStrings();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "base/UIDRef.h"
+#include "model/interfaces/ModelIDs.h"
 #include "objmodel/IPMUnknown.h"
 #include "script/IScript.h"
 #include "script/IScriptRequestData.h"
@@ -16,6 +17,11 @@ ErrorCode ExtractPutValue(ScriptID property, IScriptRequestData* data, ScriptDat
 // The wrong-kind and out-of-range reports on the request, with the code they give.
 ErrorCode ReportWrongKind(IScriptRequestData* data, ScriptID id);
 ErrorCode ReportOutOfRange(IScriptRequestData* data, ScriptID id, const ScriptData& value);
+// Whether the model refused a rule option's value as out of range (a number not finite, or below its least): such
+// a refusal is reported as out of range.
+inline bool IsOptionRefusal(ErrorCode code) {
+    return code == kPellixRuleOptionNotFiniteError || code == kPellixRuleOptionBelowItsLeastError;
+}
 // Any other failure, with the text a script is shown.
 ErrorCode ReportError(IScriptRequestData* data, ErrorCode code, ScriptID about, const PMString& message);
 // The host's index error for index `n` of a collection of `count`.

@@ -55,7 +55,7 @@ ErrorCode SetOption(IScriptRequestData* data, ScriptID property, const IPellixRu
     Utils<ICorvaneFacade> facade;
     if (!facade) return kFailure;
     const ErrorCode result = facade->SetPellixRuleData(RefOf(options), key, *stored);
-    return result == kPellixRuleOptionNotFiniteError ? ReportOutOfRange(data, property, value) : result;
+    return IsOptionRefusal(result) ? ReportOutOfRange(data, property, value) : result;
 }
 
 class PellixScriptDataProxy final : public CPMUnknown<IPellixScriptDataProxy> {

@@ -96,14 +96,15 @@ public:
         if (!facade) return kFailure;
         if (property == kLineCountProperty) {
             // The line-count rules read the option as a 32-bit integer: it is stored as one.
-            // A number that is not finite is the model's to refuse, reported as out of range.
+            // A number that is not finite or below 1 is the model's to refuse, reported as out of range.
             int32 count = 0;
-            if (value.GetInt32(&count) == kSuccess) {
-                return facade->SetPellixRuleData(RefOf(rule), PMString(kLineCountKey), ScriptData::FromInt32(count));
-            }
-            if (IsStorableOptionValue(value)) return ReportWrongKind(data, property);
-            const ErrorCode e = facade->SetPellixRuleData(RefOf(rule), PMString(kLineCountKey), value);
-            return e == kPellixRuleOptionNotFiniteError ? ReportOutOfRange(data, property, value) : e;
+            ScriptData stored = value;
+            if (value.GetInt32(&count) == kSuccess)
+                stored = ScriptData::FromInt32(count);
+            else if (IsStorableOptionValue(value))
+                return ReportWrongKind(data, property);
+            const ErrorCode e = facade->SetPellixRuleData(RefOf(rule), PMString(kLineCountKey), stored);
+            return IsOptionRefusal(e) ? ReportOutOfRange(data, property, value) : e;
         }
         if (property == kParagraphStylesProperty) return PutParagraphStyles(data, rule, value);
         return PutAttributes(data, rule, value);
