@@ -114,7 +114,8 @@ void Impl::PlaceFootnotes(Parcel* p, const std::vector<std::pair<UID, std::share
     const double left = area.bounds.Left(), right = area.bounds.Right(), bottom = area.bounds.Bottom();
     double heights = 0;
     for (const auto& n : notes) heights += n.second->height;
-    double y = bottom - FootArea(static_cast<int32>(notes.size()), heights) + footBefore;
+    const double height = FootArea(static_cast<int32>(notes.size()), heights);
+    double y = FootBottom(area.exclusions, left, right, bottom, height) - height + footBefore;
     for (const auto& [ref, flow] : notes) {
         Parcel* fp = TransientParcel(ref, 0, ParcelKind::kFootnote);
         if (!fp) continue;

@@ -159,7 +159,7 @@ void Impl::FillLine(FillState& f, const std::shared_ptr<ParaInfo>& para) {
         ++count;
         heights += n.second->height;
     }
-    const double limit = f.col.bottom - FootArea(count, heights) - (count > 0 ? para->minSpaceBeforeFootnote : 0);
+    const double limit = NotesLimit(f.col, count, heights) - (count > 0 ? para->minSpaceBeforeFootnote : 0);
     const TextIndex next = u.line.first + u.line.length;
     const bool noNotes = u.notes.empty();
     if (!f.PlaceOrBreak(std::move(u), limit)) return;

@@ -122,8 +122,8 @@ void Impl::FitNotesBelowFirstLine(const Column& col, Unit* u) const {
     double heights = 0;
     for (const auto& n : u->notes) heights += n.second->height;
     while (!u->notes.empty() &&
-           u->Bottom() + u->para->minSpaceBeforeFootnote + FootArea(static_cast<int32>(u->notes.size()), heights) >
-               col.bottom + kFitTolerance) {
+           u->Bottom() + u->para->minSpaceBeforeFootnote >
+               NotesLimit(col, static_cast<int32>(u->notes.size()), heights) + kFitTolerance) {
         heights -= u->notes.back().second->height;
         u->notes.pop_back();
     }
@@ -133,6 +133,19 @@ void Impl::FitNotesBelowFirstLine(const Column& col, Unit* u) const {
 // between them.
 double Impl::FootArea(int32 count, double heights) const {
     return count == 0 ? 0 : footBefore + heights + footBetween * (count - 1);
+}
+
+double Impl::FootBottom(const std::vector<PMRect>& exclusions, double left, double right, double bottom,
+                        double height) {
+    // Each move goes above one more area (the band then ends at that area's top and never meets it again).
+    double y = bottom;
+    for (size_t turn = 0; turn <= exclusions.size(); ++turn) {
+        const double moved = y;
+        for (const PMRect& e : exclusions)
+            if (e.Top() < y && e.Bottom() > y - height && e.Right() > left && e.Left() < right) y = e.Top().Get();
+        if (y == moved) break;
+    }
+    return y;
 }
 
 }  // namespace host::layout

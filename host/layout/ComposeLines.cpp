@@ -53,6 +53,15 @@ bool Impl::FreeStretch(const Column& col, double t, double b, double* l, double*
     return true;
 }
 
+double Impl::BlockedBottom(const std::vector<PMRect>& exclusions, double left, double right, double top,
+                           double bottom) {
+    double lowest = -std::numeric_limits<double>::infinity();
+    for (const PMRect& e : exclusions)
+        if (e.Top() < bottom && e.Bottom() > top && e.Right() > left && e.Left() < right)
+            lowest = std::max(lowest, e.Bottom().Get());
+    return lowest;
+}
+
 // Sets the baseline of line `u` (from `pos` of `para`): its ascent below `floorY` when it opens the column or a
 // stretch below a wrap (`prev` nil), else below `prev`.
 void Impl::StackLine(const Column& col, const ParaInfo& para, TextIndex pos, const Unit* prev, double floorY,

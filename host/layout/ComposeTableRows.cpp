@@ -86,7 +86,14 @@ void Impl::FillTableRows(FillState& f, const std::shared_ptr<ParaInfo>& para) {
         else
             u.top = prev->Bottom() + SpaceBetweenParagraphs(*prev->para, *para);
         LayoutRow(ti->second, para->table, r, col.left, col.bottom - col.top, &u);
-        if (!f.PlaceOrBreak(std::move(u), col.bottom - FootArea(f.noteCount, f.noteHeights))) return;
+        // A row is set below the wrap areas its rectangle meets, as a line with no room beside them is.
+        const double right = u.cellLeft.empty() ? col.left : u.cellLeft.back() + u.cellWidth.back();
+        for (size_t turn = 0; turn <= col.exclusions->size(); ++turn) {
+            const double below = BlockedBottom(*col.exclusions, col.left, right, u.top, u.top + u.height);
+            if (!(below > u.top)) break;
+            u.top = below;
+        }
+        if (!f.PlaceOrBreak(std::move(u), NotesLimit(col, f.noteCount, f.noteHeights))) return;
     }
     f.row = -1;
     f.pos = para->end;

@@ -214,6 +214,10 @@ struct StoryLayout::Impl {
                    double inlineHeight, Unit* u) const;
     double SnapToGrid(const Column& col, double baseline) const;
     static bool FreeStretch(const Column& col, double t, double b, double* l, double* r, double* blockedBottom);
+    // The lowest bottom of the wrap areas that meet the rectangle [left, right] x [top, bottom]; -infinity when
+    // none does.
+    static double BlockedBottom(const std::vector<PMRect>& exclusions, double left, double right, double top,
+                                double bottom);
 
     // Tables (ComposeTableRows.cpp).
     bool ReadTable(UID table, double columnWidth, TableInfo* ti);
@@ -229,6 +233,15 @@ struct StoryLayout::Impl {
     void AddNotes(const Column& col, Unit* u);
     void FitNotesBelowFirstLine(const Column& col, Unit* u) const;
     double FootArea(int32 count, double heights) const;
+    // Where a column's footnote area `height` tall ends: the column's bottom, or higher, above the wrap areas it
+    // would meet there, so that no note is set inside one.
+    static double FootBottom(const std::vector<PMRect>& exclusions, double left, double right, double bottom,
+                             double height);
+    // The lowest a column's units may reach above `count` footnotes of `heights` (FootBottom less their area).
+    double NotesLimit(const Column& col, int32 count, double heights) const {
+        const double area = FootArea(count, heights);
+        return count == 0 ? col.bottom : FootBottom(*col.exclusions, col.left, col.right, col.bottom, area) - area;
+    }
 
     // Sliding lines (ComposeSlide.cpp): the lines of a parcel about to be recomposed are offered; a line that
     // starts where one of them does in an unchanged paragraph at the same width takes it (false: break anew);

@@ -362,3 +362,55 @@ TEST_F(LayoutTest, LineWhoseFootnoteDoesNotFitOpensTheNextColumn) {
     ASSERT_TRUE(parcel);
     EXPECT_EQ(parcel->GetFrameUID(), InterfacePtr<IParcel>(ParcelAt(Model(), ParagraphStart(3)))->GetFrameUID());
 }
+
+// Footnotes and table rows keep out of wrap areas, as lines do: a graphic over the column's bottom lifts the
+// footnote area above it (one in the middle of the column leaves it at the bottom), and a row whose rectangle
+// meets a graphic goes below it (a graphic beside the table leaves it where it was).
+TEST_F(LayoutTest, FootnotesAndTableRowsKeepOutOfWrapAreas) {
+    // A 110-point column from page y 20 to 130; the graphic spans it across.
+    const std::string page = R"({"page": {"width": 200, "height": 150, "margins": 20},
+        "paragraphStyles": {"Body": {"size": 10, "leading": 12}, "Note": {"size": 7, "leading": 8}},
+        "defaultStyle": "Body", "frames": [{"story": "s"}], )";
+    const struct {
+        const char* graphic;  // bounds on the page
+        double lifted;        // how far above the column's bottom the footnote area ends
+    } notes[] = {{"[20, 90, 160, 40]", 40}, {"[20, 60, 160, 10]", 0}};
+    for (const auto& c : notes) {
+        Load(page + R"("graphics": [{"bounds": )" + c.graphic + R"(, "wrap": true}],
+             "stories": {"s": [{"runs": ["ref", {"footnote": [{"style": "Note", "text": "the note"}]}]}]}})");
+        InterfacePtr<ITextModel> model = Model();
+        StoryThreadInfo note;
+        ASSERT_TRUE(model->GetNthStoryThread(1, &note)) << c.graphic;
+        InterfacePtr<IParcel> parcel = ParcelAt(model, note.start);
+        InterfacePtr<IParcel> column = ParcelAt(model, 0);
+        ASSERT_TRUE(parcel && column) << c.graphic;
+        EXPECT_NEAR(parcel->GetBounds().Bottom(), column->GetBounds().Bottom() - c.lifted, 1e-6) << c.graphic;
+    }
+
+    const struct {
+        const char* graphic;
+        bool below;  // whether the table's first row goes below the graphic (page y 70)
+    } rows[] = {{"[20, 40, 60, 30]", true}, {"[100, 40, 60, 30]", true}, {"[150, 40, 30, 30]", false}};
+    for (const auto& c : rows) {
+        // "before", then a table 120 points wide from the column's left edge.
+        Load(page + R"("graphics": [{"bounds": )" + c.graphic + R"(, "wrap": true}],
+             "stories": {"s": ["before", {"table": {"rows": [["a0", "b"], ["a1", "b"]], "widths": [60, 60]}}]}})");
+        InterfacePtr<ITextModel> model = Model();
+        InterfacePtr<IOwnedItemStrand> owned(
+            static_cast<IOwnedItemStrand*>(model->QueryStrand(kOwnedItemStrandBoss, IID_IOWNEDITEMSTRAND)));
+        InterfacePtr<ITableFrame> frame(fDB, owned->GetOwnedUID(7, kTableFrameBoss), UseDefaultIID());
+        ASSERT_TRUE(frame) << c.graphic;
+        InterfacePtr<ITableModel> table(frame->QueryModel());
+        InterfacePtr<ITextStoryThread> cell(table->QueryCellContentThread(GridAddress{0, 0}));
+        ASSERT_TRUE(cell) << c.graphic;
+        InterfacePtr<IParcel> parcel = ParcelAt(model, cell->GetTextStart());
+        InterfacePtr<IParcel> column = ParcelAt(model, 0);
+        ASSERT_TRUE(parcel && column) << c.graphic;
+        const double graphicBottom = column->GetBounds().Top() + 50;  // page y 70
+        if (c.below)
+            EXPECT_GE(parcel->GetBounds().Top(), graphicBottom - 1e-6) << c.graphic;
+        else
+            EXPECT_LT(parcel->GetBounds().Top(), column->GetBounds().Top() + 20) << c.graphic;
+        EXPECT_FALSE(Parcels()->IsOverset()) << c.graphic;
+    }
+}
