@@ -272,4 +272,7 @@ private:
     // Counts the looks of fix-alls (fixUntilSettled), so that a fix result tells in which look it was fixed.
     int32 fLook = 0;
     int32 fViolationIndex = 0;
+    // The places of the document's stories in its story list, for the reading orders the runner makes: one search
+    // of a story among thousands then places its violations without reading the whole list.
+    corvane::model::StoryListIndex fStoryListIndex;
 };

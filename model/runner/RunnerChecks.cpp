@@ -225,7 +225,7 @@ ErrorCode PellixRuleRunner::findRuleViolationsInDocument(IVessaStyle* style, int
         if (progress) progress->Report(++done, total);
     }
     keepInReadingOrder();
-    if (fix) arrangeInReadingOrder(ReadingOrder(document), fLeft);
+    if (fix) arrangeInReadingOrder(ReadingOrder(document, &fStoryListIndex), fLeft);
     if (notify == 1 && result == kSuccess) result = notifyRuleRunnerChange();
     return result;
 }

@@ -102,7 +102,7 @@ ReadingPlace PellixRuleRunner::placeOf(const ReadingOrder& order, const PellixFi
 
 ErrorCode PellixRuleRunner::positionFirstStep(Scope scope, Host::TextRange& range, Direction direction) {
     InterfacePtr<IDocument> document(this, UseDefaultIID());
-    const ReadingOrder order(document);
+    const ReadingOrder order(document, &fStoryListIndex);
     const ReadingPlace from = order.PlaceOfSelection(range);
     const bool forward = direction == kForward;
     // The selection on a violation makes it the one shown; otherwise, forward, the first violation that does
@@ -141,7 +141,7 @@ ErrorCode PellixRuleRunner::stepFromCurrent(Scope scope, Host::TextRange& range,
         // The violation shown is gone (fixed): the nearest one from where it stood. Several entries can stand at
         // one place (two rules' violations of one paragraph): those that came before it in the list still do.
         InterfacePtr<IDocument> document(this, UseDefaultIID());
-        const ReadingOrder order(document);
+        const ReadingOrder order(document, &fStoryListIndex);
         const ReadingPlace stood = placeOf(order, *fCurrent);
         const auto before = [&](const PellixFindResult& e) {
             const ReadingPlace place = placeOf(order, e);
@@ -169,7 +169,7 @@ void PellixRuleRunner::showViolation(int32 index) {
     fViewed.push_back(entry);
     fCurrent = entry;
     InterfacePtr<IDocument> document(this, UseDefaultIID());
-    rememberKindsBeforeShown(ReadingOrder(document), index);
+    rememberKindsBeforeShown(ReadingOrder(document, &fStoryListIndex), index);
     // The violation shown is the one the next fix acts on.
     fToFix = {entry};
 }
@@ -195,7 +195,7 @@ void PellixRuleRunner::keepInReadingOrder() {
     // A list found again is stepped through from the violation shown, whatever end was passed before.
     fPassedEnd = false;
     InterfacePtr<IDocument> document(this, UseDefaultIID());
-    const ReadingOrder order(document);
+    const ReadingOrder order(document, &fStoryListIndex);
     arrangeInReadingOrder(order, fAll);
     const int32 shown = fCurrent && !fViewed.empty()
                             ? FirstWhere(fAll, [&](const PellixFindResult& e) { return e.Same(*fCurrent); })

@@ -92,7 +92,7 @@ ErrorCode PellixRuleRunner::findNextParagraphInDocument(Host::TextRange& range, 
     // document's end.
     InterfacePtr<IDocument> document(this, UseDefaultIID());
     if (!document) return kFailure;
-    const ReadingOrder order(document);
+    const ReadingOrder order(document, &fStoryListIndex);
     const std::vector<UID>& stories = order.Stories();
     const auto at = std::find(stories.begin(), stories.end(), ::GetUID(story));
     if (at == stories.end()) return kFailure;

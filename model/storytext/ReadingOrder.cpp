@@ -19,15 +19,6 @@ namespace {
 
 constexpr int32 kNowhere = std::numeric_limits<int32>::max();
 
-// Where a story's first frame stands: its spread's place in the document, the page of the spread it stands on,
-// then its top and left on the spread; kNowhere for a story that no spread of the document shows.
-struct FirstShown {
-    int32 spread = kNowhere;
-    int32 page = 0;
-    double top = 0;
-    double left = 0;
-};
-
 double Overlap(const PMRect& a, const PMRect& b) {
     const double w = std::min(a.Right(), b.Right()).Get() - std::max(a.Left(), b.Left()).Get();
     const double h = std::min(a.Bottom(), b.Bottom()).Get() - std::max(a.Top(), b.Top()).Get();
@@ -51,12 +42,13 @@ int32 PageHolding(IDataBase* db, UID spread, const PMRect& bounds) {
     return best;
 }
 
-FirstShown FirstShownPlace(IDataBase* db, const ISpreadList* spreads, UID story) {
-    FirstShown place;
+// Where the story's first frame stands (StoryPlace without its place in the list).
+StoryPlace FirstShownPlace(IDataBase* db, const ISpreadList* spreads, UID story) {
+    StoryPlace place;
     InterfacePtr<ITextModel> model(db, story, UseDefaultIID());
     InterfacePtr<IFrameList> frames(model ? InterfacePtr<IFrameList>(db, model->GetFrameListUID(), UseDefaultIID())
                                           : InterfacePtr<IFrameList>());
-    if (!frames || frames->GetFrameCount() < 1) return place;
+    if (!spreads || !frames || frames->GetFrameCount() < 1) return place;
     InterfacePtr<IHierarchy> column(db, frames->GetNthFrameUID(0), UseDefaultIID());
     const int32 spread = column ? spreads->GetSpreadIndex(column->GetSpreadUID()) : -1;
     if (spread < 0) return place;
@@ -76,40 +68,80 @@ FirstShown FirstShownPlace(IDataBase* db, const ISpreadList* spreads, UID story)
 
 }  // namespace
 
-ReadingOrder::ReadingOrder(const IDocument* document) {
-    InterfacePtr<IStoryList> list(document, UseDefaultIID());
-    InterfacePtr<ISpreadList> spreads(document, UseDefaultIID());
-    IDataBase* db = ::GetDataBase(document);
-    if (!list || !db) return;
-    struct Listed {
-        FirstShown shown;
-        int32 listed;
-        UID story;
-    };
-    std::vector<Listed> stories;
+int32 StoryListIndex::IndexOf(const IStoryList* list, UID story) {
+    if (!list) return -1;
+    const auto holds = [&](int32 at) { return list->GetNthUserAccessibleStoryUID(at) == story; };
+    if (const auto known = fIndex.find(story.Get()); known != fIndex.end() && holds(known->second)) return known->second;
+    fIndex.clear();
+    for (int32 k = 0; k < list->GetUserAccessibleStoryCount(); ++k)
+        fIndex.emplace(list->GetNthUserAccessibleStoryUID(k).Get(), k);
+    const auto found = fIndex.find(story.Get());
+    return found == fIndex.end() ? -1 : found->second;
+}
+
+ReadingOrder::ReadingOrder(const IDocument* document, StoryListIndex* kept)
+    : fDocument(document), fIndex(kept ? kept : &fOwnIndex) {}
+
+ReadingOrder::~ReadingOrder() = default;
+
+StoryPlace ReadingOrder::PlaceOfStory(UID story) const {
+    if (const auto known = fPlaces.find(story.Get()); known != fPlaces.end()) return known->second;
+    InterfacePtr<ISpreadList> spreads(fDocument, UseDefaultIID());
+    IDataBase* db = fDocument ? ::GetDataBase(fDocument) : nullptr;
+    StoryPlace place;
+    // A story the list does not hold is placed after all of them, wherever its frames stand.
+    if (const int32 listed = ListedIndex(story); db && listed != kNowhere) {
+        place = FirstShownPlace(db, spreads, story);
+        place.listed = listed;
+    }
+    fPlaces.emplace(story.Get(), place);
+    return place;
+}
+
+int32 ReadingOrder::ListedIndex(UID story) const {
+    InterfacePtr<IStoryList> list(fDocument, UseDefaultIID());
+    const int32 at = fIndex->IndexOf(list, story);
+    return at < 0 ? kNowhere : at;
+}
+
+void ReadingOrder::MakeOrder() const {
+    if (fOrdered) return;
+    fOrdered = true;
+    InterfacePtr<IStoryList> list(fDocument, UseDefaultIID());
+    if (!list || !::GetDataBase(fDocument)) return;
+    std::vector<std::pair<StoryPlace, UID>> stories;
     for (int32 k = 0; k < list->GetUserAccessibleStoryCount(); ++k) {
         const UID story = list->GetNthUserAccessibleStoryUID(k);
-        stories.push_back({spreads ? FirstShownPlace(db, spreads, story) : FirstShown{}, k, story});
+        stories.emplace_back(PlaceOfStory(story), story);
     }
-    std::stable_sort(stories.begin(), stories.end(), [](const Listed& a, const Listed& b) {
-        return std::tie(a.shown.spread, a.shown.page, a.shown.top, a.shown.left, a.listed) <
-               std::tie(b.shown.spread, b.shown.page, b.shown.top, b.shown.left, b.listed);
-    });
-    for (const Listed& s : stories) {
-        fRanks.emplace(s.story.Get(), static_cast<int32>(fStories.size()));
-        fStories.push_back(s.story);
-        if (s.shown.spread != kNowhere) ++fShown;
+    std::stable_sort(stories.begin(), stories.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [place, story] : stories) {
+        fRanks.emplace(story.Get(), static_cast<int32>(fStories.size()));
+        fStories.push_back(story);
+        if (place.spread != kNowhere) ++fShown;
     }
 }
 
 int32 ReadingOrder::RankOf(UID story) const {
+    MakeOrder();
     const auto found = fRanks.find(story.Get());
     return found == fRanks.end() ? kNowhere : found->second;
 }
 
+const std::vector<UID>& ReadingOrder::Stories() const {
+    MakeOrder();
+    return fStories;
+}
+
+size_t ReadingOrder::ShownCount() const {
+    MakeOrder();
+    return fShown;
+}
+
 ReadingPlace ReadingOrder::PlaceOf(const Host::TextRange& range, int32 category) const {
     InterfacePtr<ITextModel> model = ModelOf(range);
-    ReadingPlace place{model ? RankOf(::GetUID(model)) : kNowhere, 0,
+    ReadingPlace place{model ? PlaceOfStory(::GetUID(model)) : StoryPlace{}, 0,
                        range.IsValid() ? IPellixRule::JudgedCharacter(category, range) : StartOf(range)};
     if (category == IPellixRule::kStoryRule) place.wholeStory = 1;
     return place;

@@ -655,6 +655,35 @@ TEST_F(RuleRunnerTest, ReadingOrderPutsStoriesAndColumnsInPlaceAndKeepsWhatCanno
         << "columns in order, the overset paragraph after them, the story entry last, then story b";
 }
 
+// Stories whose first frames stand at one place come in the order of the story list, and the runner keeps up with
+// the list when it changes between searches: a story moved to the end of the list comes last from then on.
+TEST_F(RuleRunnerTest, StoriesAtOnePlaceFollowTheStoryListAsItChanges) {
+    Load(R"({"page": {"width": 240, "height": 150, "margins": 20},
+             "frames": [{"page": 1, "bounds": [20, 20, 200, 50], "story": "a"},
+                        {"page": 1, "bounds": [20, 20, 200, 50], "story": "b"},
+                        {"page": 1, "bounds": [20, 20, 200, 50], "story": "c"}],
+             "stories": {"a": ["one"], "b": ["two"], "c": ["six"]}})");
+    auto style = ProbeStyle({IPellixRule::kParagraphRule});
+    Probe().failing = {0};  // every story's paragraph
+    Probe().removes = false;
+    auto runner = GetRunner();
+    const UID a = fBuilt.Story("a"), b = fBuilt.Story("b"), c = fBuilt.Story("c");
+    const auto order = [&] {
+        std::vector<UID> stories;
+        EXPECT_EQ(runner->FindAllRuleViolationsInDocument(style, kFalse), kSuccess);
+        for (int32 i = 0; i < runner->GetAllRuleViolationCount(); ++i)
+            stories.push_back(::GetUID(Violation(i).range.GetModel()));
+        return stories;
+    };
+    EXPECT_EQ(order(), (std::vector<UID>{a, b, c}));
+    InterfacePtr<IStoryList> list(fBuilt.document, UseDefaultIID());
+    ASSERT_TRUE(list->RemoveStory(a));
+    list->AppendStory(a);
+    EXPECT_EQ(order(), (std::vector<UID>{b, c, a}));
+    ASSERT_TRUE(list->RemoveStory(b));
+    EXPECT_EQ(order(), (std::vector<UID>{c, a})) << "a story the list no longer holds is not searched";
+}
+
 // A fixed violation leaves the list, and the next step goes on from where it stood: forward to the violation
 // after it, backward to the one before it, never to an end of the list while violations remain in between.
 TEST_F(RuleRunnerTest, AfterAFixTheStepsGoOnFromWhereTheFixedViolationStood) {
