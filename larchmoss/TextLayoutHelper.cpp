@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace larchmoss {
 
@@ -42,8 +43,11 @@ IFootnoteOptions* QueryFootnoteOptions(IWorkspace* workspace, const ITextModel* 
 
 // The space the footnotes referenced in the range take at the bottom of their column, as the composer lays
 // them out: the notes it placed (a note it could not place takes no room and no spacing), the space between
-// them and the space before the first one (spacings below 0 count as 0). `count` gets the placed notes.
-ErrorCode PlacedFootnotes(const Host::TextRange& range, IWorkspace* workspace, double* height, int32* count) {
+// them and the space before the first one (spacings below 0 count as 0). `count` gets the placed notes, `top`
+// (when given) where the space before the first of them starts: at the column's bottom less that space, or higher
+// when the composer set the notes above a wrap area at the column's bottom.
+ErrorCode PlacedFootnotes(const Host::TextRange& range, IWorkspace* workspace, double* height, int32* count,
+                          double* top = nullptr) {
     InterfacePtr<ITextModel> model(range.GetModel(), UseDefaultIID());
     if (!model) return kFailure;
     InterfacePtr<IFootnoteOptions> options(QueryFootnoteOptions(workspace, model));
@@ -56,6 +60,7 @@ ErrorCode PlacedFootnotes(const Host::TextRange& range, IWorkspace* workspace, d
     if (range.IsValid()) owned->CollectOwnedItems(range.Start(), range.Length(), &items);
     int32 placed = 0;
     double total = 0;
+    double highest = std::numeric_limits<double>::infinity();  // the top of the highest note placed
     for (const OwnedItemData& item : items) {
         if (item.cls != kFootnoteReferenceBoss) continue;
         InterfacePtr<ITextStoryThread> thread(db, item.uid, UseDefaultIID());
@@ -70,12 +75,13 @@ ErrorCode PlacedFootnotes(const Host::TextRange& range, IWorkspace* workspace, d
         if (!parcel) continue;
         ++placed;
         total += parcel->GetBounds().Height().Get();
+        highest = std::min(highest, parcel->GetBounds().Top().Get());
     }
-    if (placed > 0)
-        total += std::max(0.0, options->GetSpaceBetweenFootnotes().Get()) * (placed - 1) +
-                 std::max(0.0, options->GetSpaceBeforeFirstFootnote().Get());
+    const double before = std::max(0.0, options->GetSpaceBeforeFirstFootnote().Get());
+    if (placed > 0) total += std::max(0.0, options->GetSpaceBetweenFootnotes().Get()) * (placed - 1) + before;
     *height = total;
     *count = placed;
+    if (top) *top = highest - before;
     return kSuccess;
 }
 
@@ -110,11 +116,13 @@ ErrorCode TextLayoutHelper::GetParcelBottom(IParcel* parcel, PMReal* bottom, IWo
 
     // Like the composer: the footnotes it placed, and above them the minimum space the column's last
     // paragraph keeps before footnotes.
-    double footnotes = 0;
+    double footnotes = 0, notesTop = 0;
     int32 placed = 0;
-    if (PlacedFootnotes(text, workspace, &footnotes, &placed) != kSuccess) return kFailure;
-    if (placed > 0) footnotes += MinimumSpaceBeforeFootnotes(model, text.End() - 1);
-    PMReal limit = tiler->GetBounds().Bottom().Get() - footnotes;
+    if (PlacedFootnotes(text, workspace, &footnotes, &placed, &notesTop) != kSuccess) return kFailure;
+    const double minimumSpace = placed > 0 ? MinimumSpaceBeforeFootnotes(model, text.End() - 1) : 0;
+    PMReal limit = tiler->GetBounds().Bottom().Get() - footnotes - minimumSpace;
+    // Notes set above a wrap area at the column's bottom end the text's room where they start.
+    if (placed > 0 && notesTop - minimumSpace < limit.Get() - PMReal::kTolerance) limit = notesTop - minimumSpace;
 
     InterfacePtr<IFrameOptionFlag> option(
         static_cast<IFrameOptionFlag*>(CreateObject(kFrameOptionFlagBoss, IID_IFRAMEOPTIONFLAG)));

@@ -143,7 +143,10 @@ INSTANTIATE_TEST_SUITE_P(
         BottomCase{"picture_without_wrap", R"([{"bounds": [20, 200, 180, 240]}])", kShortText, 260},
         BottomCase{"picture_above_the_last_line", R"([{"bounds": [20, 60, 180, 80], "wrap": true}])", kLongText, 260},
         BottomCase{"footnotes", "[]", kNotes, NAN},
-        BottomCase{"picture_above_the_footnotes", R"([{"bounds": [20, 150, 180, 170], "wrap": true}])", kNotes, 130}),
+        BottomCase{"picture_above_the_footnotes", R"([{"bounds": [20, 150, 180, 20], "wrap": true}])", kNotes, 130},
+        // The composer sets the notes above a picture at the column's bottom: the text's room ends above them.
+        BottomCase{"footnotes_above_a_picture_at_the_bottom", R"([{"bounds": [20, 250, 180, 280], "wrap": true}])",
+                   kNotes, NAN}),
     CaseName());
 
 TEST_F(ColumnBottoms, FootnoteHeightIsTheAreaOfTheNotesWithItsSpacing) {
