@@ -184,7 +184,7 @@ PMReal TextLayoutHelper::getNetContentAreaBottom(const IParcel* parcel, const IT
         const double top = wrapRefs->GetWrapTop(wraps[i], key).Get();
         if (!(top - lastLineY.Get() > -kLineTolerance)) continue;
         PMRect area = wrap->GetWrapBounds();
-        if (PMMatrix own; wrapRefs->GetWrapMatrix(wraps[i], &own)) area = own.Transform(area);
+        if (PMMatrix own; wrapRefs->GetWrapMatrix(wraps[i], key, &own)) area = own.Transform(area);
         const PMRect cut = Intersection(area, bounds);
         if (cut.Width().Get() >= bounds.Width().Get() - PMReal::kTolerance &&
             cut.Top().Get() < net - PMReal::kTolerance)

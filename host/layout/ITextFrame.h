@@ -129,8 +129,9 @@ public:
     virtual int32 GetWrapRefs(ParcelKey key, Source source, UIDList* out) const = 0;
     // The top of the item's wrap area in the parcel's inner coordinates; 0 when item or parcel is unknown.
     virtual PMReal GetWrapTop(UID item, ParcelKey key) const = 0;
-    // The item's own transform, when it has one besides its bounds (never in this host: false).
-    virtual bool16 GetWrapMatrix(UID item, PMMatrix* matrix) const = 0;
+    // The transform that places the item's wrap area over the parcel `key`, when it has one besides its bounds: a
+    // master's item is moved from its master page onto the parcel's page. False for the frame's own spread's items.
+    virtual bool16 GetWrapMatrix(UID item, ParcelKey key, PMMatrix* matrix) const = 0;
 };
 
 // Made on request for a frame (class kFrameOptionFlagBoss 0x1B91E, interface 0x2A8): a per-frame flag that

@@ -4,6 +4,7 @@
 #include "db/IPMStream.h"
 #include "layout/IHierarchy.h"
 #include "layout/IParcel.h"
+#include "layout/ISpread.h"
 #include "layout/ITableModel.h"
 #include "layout/ITextFrame.h"
 #include "layout/IWaxStrand.h"
@@ -300,29 +301,38 @@ class TextWrapRefs final : public CPMUnknown<ITextWrapRefs> {
 public:
     explicit TextWrapRefs(IPMUnknown* boss) : CPMUnknown<ITextWrapRefs>(boss) {}
     bool16 HasWrapRefs(Source source) const override {
-        if (source != kSpreadItems) return kFalse;
         InterfacePtr<IHierarchy> h(this, UseDefaultIID());
         for (int32 c = 0; h && c < h->GetChildCount(); ++c) {
             UIDList items(::GetDataBase(this));
-            if (Collect(h->GetChildUID(c), &items) > 0) return kTrue;
+            if (Collect(h->GetChildUID(c), source, &items) > 0) return kTrue;
         }
         return kFalse;
     }
     int32 GetWrapRefs(ParcelKey key, Source source, UIDList* out) const override {
-        if (source != kSpreadItems || !out) return 0;
+        if (!out) return 0;
         const UID column = ColumnOf(key);
-        return column.IsValid() ? Collect(column, out) : 0;
+        return column.IsValid() ? Collect(column, source, out) : 0;
     }
     PMReal GetWrapTop(UID item, ParcelKey key) const override {
         IDataBase* db = ::GetDataBase(this);
-        if (!ColumnOf(key).IsValid()) return 0;
+        const UID column = ColumnOf(key);
+        if (!column.IsValid()) return 0;
         InterfacePtr<IWrapBounds> wb(db, item, UseDefaultIID());
         if (!wb) return 0;
         InterfacePtr<IHierarchy> h(this, UseDefaultIID());
         const PMMatrix toInner = InnerToSpreadOf(db, h ? h->GetParentUID() : kInvalidUID).Inverse();
-        return toInner.Transform(wb->GetWrapBounds()).Top();
+        PMRect area = wb->GetWrapBounds();
+        if (MasterPlacement placement; IsMasterItem(item) && PlacementOf(column, &placement))
+            area = placement.move.Transform(area);
+        return toInner.Transform(area).Top();
     }
-    bool16 GetWrapMatrix(UID, PMMatrix*) const override { return kFalse; }
+    bool16 GetWrapMatrix(UID item, ParcelKey key, PMMatrix* matrix) const override {
+        const UID column = ColumnOf(key);
+        MasterPlacement placement;
+        if (!matrix || !column.IsValid() || !IsMasterItem(item) || !PlacementOf(column, &placement)) return kFalse;
+        *matrix = placement.move;
+        return kTrue;
+    }
 
 private:
     UID ColumnOf(ParcelKey key) const {
@@ -333,21 +343,57 @@ private:
         }
         return kInvalidUID;
     }
-    int32 Collect(UID column, UIDList* out) const {
+    // The column's bounds on its spread.
+    PMRect ColumnBounds(UID column) const {
         IDataBase* db = ::GetDataBase(this);
         InterfacePtr<IHierarchy> h(this, UseDefaultIID());
         InterfacePtr<IMultiColumnTextFrame> mc(this, UseDefaultIID());
-        if (!h || !mc || !db) return 0;
+        if (!h || !mc || !db) return PMRect();
+        return InnerToSpreadOf(db, h->GetParentUID()).Transform(mc->GetColumnBounds(h->GetChildIndex(column)));
+    }
+    // An item that stands on another spread than the frame's: a master's.
+    bool IsMasterItem(UID item) const {
+        InterfacePtr<IHierarchy> h(this, UseDefaultIID());
+        InterfacePtr<IHierarchy> other(::GetDataBase(this), item, UseDefaultIID());
+        return h && other && other->GetSpreadUID() != h->GetSpreadUID();
+    }
+    // How the master applied to the page under the column lays its items there.
+    bool PlacementOf(UID column, MasterPlacement* placement) const {
+        IDataBase* db = ::GetDataBase(this);
+        InterfacePtr<IHierarchy> h(this, UseDefaultIID());
+        if (!h || !db) return false;
+        const UID spread = h->GetSpreadUID();
+        InterfacePtr<ISpread> pages(db, spread, UseDefaultIID());
+        const PMRect bounds = ColumnBounds(column);
+        const UID page = pages ? PageUnderMiddle(pages, PMMatrix(), bounds) : kInvalidUID;
+        return page.IsValid() && MasterPageFor(db, spread, page, placement);
+    }
+    int32 Collect(UID column, Source source, UIDList* out) const {
+        IDataBase* db = ::GetDataBase(this);
+        InterfacePtr<IHierarchy> h(this, UseDefaultIID());
+        if (!h || !db) return 0;
         const UID spline = h->GetParentUID();
-        const PMMatrix toSpread = InnerToSpreadOf(db, spline);
-        const PMRect colBounds = toSpread.Transform(mc->GetColumnBounds(h->GetChildIndex(column)));
-        std::vector<UID> items;
-        CollectWrapItems(db, h->GetSpreadUID(), &items);
+        const PMRect colBounds = ColumnBounds(column);
+        std::vector<std::pair<UID, PMRect>> areas;
+        if (source == kSpreadItems) {
+            std::vector<UID> items;
+            CollectWrapItems(db, h->GetSpreadUID(), &items);
+            for (UID item : items) {
+                InterfacePtr<IWrapBounds> wb(db, item, UseDefaultIID());
+                if (wb) areas.emplace_back(item, wb->GetWrapBounds());
+            }
+        } else if (MasterPlacement placement; source == kMasterItems && PlacementOf(column, &placement)) {
+            std::vector<UID> items;
+            CollectWrapItems(db, placement.master, &items);
+            for (UID item : items) {
+                InterfacePtr<IWrapBounds> wb(db, item, UseDefaultIID());
+                const PMRect onMasterPage = wb ? Intersection(wb->GetWrapBounds(), placement.masterPage) : PMRect();
+                if (!onMasterPage.IsEmpty()) areas.emplace_back(item, placement.move.Transform(onMasterPage));
+            }
+        }
         int32 n = 0;
-        for (UID item : items) {
-            if (item == spline) continue;
-            InterfacePtr<IWrapBounds> wb(db, item, UseDefaultIID());
-            if (!wb || Intersection(wb->GetWrapBounds(), colBounds).IsEmpty()) continue;
+        for (const auto& [item, area] : areas) {
+            if (item == spline || Intersection(area, colBounds).IsEmpty()) continue;
             if (out->Append(UIDRef(db, item))) ++n;
         }
         return n;

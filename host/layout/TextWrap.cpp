@@ -96,6 +96,42 @@ void CollectWrapItems(IDataBase* db, UID spread, std::vector<UID>* out) {
     }
 }
 
+bool MasterPageFor(IDataBase* db, UID spread, UID page, MasterPlacement* placement) {
+    InterfacePtr<ISpread> pages(db, spread, UseDefaultIID());
+    InterfacePtr<IPage> onPage(db, page, UseDefaultIID());
+    InterfacePtr<IGeometry> pageGeometry(db, page, UseDefaultIID());
+    // A master's own pages take no master: only document spreads do.
+    if (!pages || !onPage || !pageGeometry || InterfacePtr<IMasterSpread>(db, spread, UseDefaultIID())) return false;
+    const UID master = onPage->GetMasterSpreadUID();
+    InterfacePtr<ISpread> masterPages(db, master, UseDefaultIID());
+    const int32 at = pages->GetPageIndex(page);
+    if (!masterPages || master == spread || masterPages->GetNumPages() < 1 || at < 0) return false;
+    const int32 masterAt = std::min(at, masterPages->GetNumPages() - 1);
+    InterfacePtr<IGeometry> masterGeometry(db, masterPages->GetNthPageUID(masterAt), UseDefaultIID());
+    if (!masterGeometry) return false;
+    placement->master = master;
+    placement->masterPage = masterGeometry->GetBounds();
+    const PMRect to = pageGeometry->GetBounds();
+    placement->move = PMMatrix::Translation(to.Left() - placement->masterPage.Left(),
+                                            to.Top() - placement->masterPage.Top());
+    return true;
+}
+
+void CollectMasterWrapAreas(IDataBase* db, UID spread, std::vector<std::pair<UID, PMRect>>* out) {
+    InterfacePtr<ISpread> pages(db, spread, UseDefaultIID());
+    for (int32 n = 0; pages && n < pages->GetNumPages(); ++n) {
+        MasterPlacement placement;
+        if (!MasterPageFor(db, spread, pages->GetNthPageUID(n), &placement)) continue;
+        std::vector<UID> items;
+        CollectWrapItems(db, placement.master, &items);
+        for (UID item : items) {
+            InterfacePtr<IWrapBounds> wb(db, item, UseDefaultIID());
+            const PMRect onMasterPage = Intersection(wb->GetWrapBounds(), placement.masterPage);
+            if (!onMasterPage.IsEmpty()) out->emplace_back(item, placement.move.Transform(onMasterPage));
+        }
+    }
+}
+
 void CollectColumnAreas(IDataBase* db, UID frameList, std::vector<ParcelArea>* out) {
     InterfacePtr<IFrameList> fl(db, frameList, UseDefaultIID());
     if (!fl) return;
@@ -128,9 +164,14 @@ void CollectColumnAreas(IDataBase* db, UID frameList, std::vector<ParcelArea>* o
             if (added) {
                 std::vector<UID> items;
                 CollectWrapItems(db, spread, &items);
+                std::vector<std::pair<UID, PMRect>> areas;
                 for (UID item : items) {
                     InterfacePtr<IWrapBounds> wb(db, item, UseDefaultIID());
-                    const PMRect bounds = wb->GetWrapBounds();
+                    areas.emplace_back(item, wb->GetWrapBounds());
+                }
+                // Behind the spread's own items, those of the masters applied to its pages.
+                CollectMasterWrapAreas(db, spread, &areas);
+                for (const auto& [item, bounds] : areas) {
                     spreadWraps.byTop.emplace_back(bounds.Top().Get(), spreadWraps.items.size());
                     spreadWraps.tallest = std::max(spreadWraps.tallest, bounds.Height().Get());
                     spreadWraps.items.emplace_back(item, bounds);

@@ -149,6 +149,20 @@ INSTANTIATE_TEST_SUITE_P(
                    kNotes, NAN}),
     CaseName());
 
+// A picture on the page's master shortens the column as the same picture on the page does.
+TEST_F(ColumnBottoms, AMastersPictureBelowTheLastLineShortensTheColumn) {
+    Load(std::string(R"({"page": {"width": 200, "height": 300, "margins": 20},
+        "paragraphStyles": {"Body": {"size": 10, "leading": 12}}, "defaultStyle": "Body",
+        "masters": [{"name": "A", "graphics": [{"bounds": [20, 200, 180, 240], "wrap": true}]}],
+        "pages": {"count": 1, "master": "A"}, "frames": [{"story": "s"}], "stories": {"s": )") +
+         kShortText + "}}");
+    InterfacePtr<IParcel> column = ParcelAt(0);
+    ASSERT_TRUE(column);
+    PMReal bottom;
+    ASSERT_EQ(TextLayoutHelper().GetParcelBottom(column, &bottom, nullptr), kSuccess);
+    EXPECT_NEAR(bottom.Get(), 180, 1e-6);
+}
+
 TEST_F(ColumnBottoms, FootnoteHeightIsTheAreaOfTheNotesWithItsSpacing) {
     LoadCase({"notes", "[]", kNotes, 0});
     InterfacePtr<ITextModel> model = Model();

@@ -229,6 +229,44 @@ TEST_F(LayoutTest, TextWrapShortensAndNarrowsColumns) {
     EXPECT_GE(LinesPerParcel().at(0), shortened);
 }
 
+// A master's wrapping graphic keeps the text of every page the master is applied to off its area, as the same
+// graphic on each of those pages would: on spreads of two pages, the graphic of the master's right-hand page
+// wraps the document's right-hand pages only, and the column's wrap references name it, placed on the page.
+TEST_F(LayoutTest, AMastersWrapActsOnThePagesItIsAppliedTo) {
+    const std::string base = R"({"page": {"width": 200, "height": 200, "margins": 20}, "pagesPerSpread": 2,
+        "paragraphStyles": {"Body": {"size": 10, "leading": 12}}, "defaultStyle": "Body",
+        "frames": [{"pages": [1, 4], "story": "s"}],
+        "stories": {"s": [{"text": "Words that fill the column from top to bottom.", "repeat": 40}]}, )";
+    const std::string graphic = R"("bounds": [20, 110, 160, 70], "wrap": true)";
+    Load(base + R"("masters": [{"name": "A", "graphics": [{"page": 2, )" + graphic + R"(}]}],
+                   "pages": {"count": 4, "master": "A"}})");
+    const std::vector<int32> fromMaster = LinesPerParcel();
+    Load(base + R"("pages": 4, "graphics": [{"page": 2, )" + graphic + R"(}, {"page": 4, )" + graphic + "}]}");
+    EXPECT_EQ(fromMaster, LinesPerParcel());
+    ASSERT_EQ(fromMaster.size(), 4u);
+    EXPECT_LT(fromMaster[1], fromMaster[0]) << "the right-hand page is wrapped, the left-hand one is not";
+    EXPECT_EQ(fromMaster[2], fromMaster[0]);
+
+    Load(base + R"("masters": [{"name": "A", "graphics": [{"page": 2, )" + graphic + R"(}]}],
+                   "pages": {"count": 4, "master": "A"}})");
+    for (int32 index : {0, 1}) {
+        InterfacePtr<ITextParcelList> list = Parcels();
+        InterfacePtr<IParcelList> parcels(list, UseDefaultIID());
+        InterfacePtr<IParcel> parcel(parcels->QueryParcel(parcels->GetParcelKey(index)));
+        InterfacePtr<IMultiColumnTextFrame> frame(fDB, parcel->GetFrameUID(), UseDefaultIID());
+        InterfacePtr<ITextWrapRefs> wraps(frame, UseDefaultIID());
+        UIDList refs(fDB);
+        EXPECT_EQ(wraps->GetWrapRefs(parcel->GetParcelKey(), ITextWrapRefs::kSpreadItems, &refs), 0);
+        EXPECT_EQ(wraps->GetWrapRefs(parcel->GetParcelKey(), ITextWrapRefs::kMasterItems, &refs), index);
+        if (index == 0) continue;
+        EXPECT_NEAR(wraps->GetWrapTop(refs[0], parcel->GetParcelKey()), 90, 1e-9);  // page y 110, frame top 20
+        PMMatrix move;
+        ASSERT_TRUE(wraps->GetWrapMatrix(refs[0], parcel->GetParcelKey(), &move));
+        InterfacePtr<IWrapBounds> onMaster(fDB, refs[0], UseDefaultIID());
+        EXPECT_NEAR(move.Transform(onMaster->GetWrapBounds()).Top(), onMaster->GetWrapBounds().Top(), 1e-9);
+    }
+}
+
 // However many wrap areas stand in the column, a line is never set inside one: it goes below them all.
 TEST_F(LayoutTest, ALineGoesBelowEveryWrapAreaItMeets) {
     std::string stripes;
