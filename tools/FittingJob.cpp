@@ -97,10 +97,23 @@ public:
         else
             f.place = category == IPellixRule::kStoryRule ? 0 : range.IsValid() ? range.Start() : -1;
         if (auto story = fStories.find(::GetUID(model).Get()); story != fStories.end()) f.story = story->second;
-        // An empty column's page is its own (its place in the text is the next column's too).
+        // An empty column's page is its own (its place in the text is the next column's too). A story rule's
+        // violation (the story does not fit, its last column holds too few lines) is seen where the story's visible
+        // text ends: its page is that of its last character.
         const bool empty = column && range.End() == range.Start();
-        PlacePage(model, std::max<TextIndex>(range.Start(), 0), &f, empty ? column.get() : nullptr);
+        PlacePage(model, std::max<TextIndex>(category == IPellixRule::kStoryRule ? LastShown(model, range) : range.Start(), 0),
+                  &f, empty ? column.get() : nullptr);
         return f;
+    }
+
+    // The last character of the range that a frame shows (the range's start when none does).
+    static TextIndex LastShown(const ITextModel* model, const Host::TextRange& range) {
+        if (!range.IsValid() || !(range.End() > range.Start())) return range.Start();
+        TextIndex end = range.End();
+        InterfacePtr<ITextParcelList> list(LayoutUtils::QueryTextParcelList(model, range.Start()));
+        if (const TextIndex overset = list ? list->GetOversetTextStart() : -1; overset >= 0 && overset < end)
+            end = overset;
+        return std::max(range.Start(), end - 1);
     }
 
     // The 1-based place in the style of the rule `rule`; 0 when the style has no such rule.

@@ -419,6 +419,35 @@ TEST_F(CorvaneHost, AColumnViolationNamesItsColumnAndThePageItIsOn) {
     }
 }
 
+// A story rule's violation names the page where the story's visible text ends, where it is seen: the page of the
+// last frame a story threaded from page 1 on to page 3 fills before it runs out of room, and the page of a short
+// last column.
+TEST_F(CorvaneHost, AStoryViolationNamesThePageWhereTheStoryEnds) {
+    std::string lines;
+    for (int32 i = 0; i < 10; ++i) lines += std::string(i ? ", " : "") + "\"line " + std::to_string(i) + "\"";
+    const struct {
+        const char* kind;
+        const char* frames;
+        const char* expected;
+    } cases[] = {
+        {"storyOverset", R"([{"page": 1, "bounds": [20, 20, 160, 50], "story": "s"},
+                             {"page": 3, "bounds": [20, 20, 160, 50], "story": "s"}])",
+         "page 3, story 1, rule 1 (Story Rules): The story does not fit its frames."},
+        {"shortLastColumn", R"([{"pages": [1, 2], "story": "s"}])",
+         "page 2, story 1, rule 1 (Story Rules): The last column holds 2 lines"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const std::string doc = File(std::string(c.kind) + ".json", std::string(R"({"page": {"width": 200, "height": 140,
+            "margins": 20}, "pages": 3, "paragraphStyles": {"Body": {"size": 10, "leading": 12}}, "defaultStyle": "Body",
+            "frames": )") + c.frames + R"(, "stories": {"s": [)" + lines + R"(]},
+            "fittingStyles": {"S": {"rules": [{"kind": ")" + c.kind + R"(", "attributes": ["tracking"]}]}}})");
+        const Result r = Run({"check", doc, "--style", "S"});
+        EXPECT_EQ(r.exit, 3) << r.err;
+        EXPECT_THAT(r.out, ::testing::StartsWith(c.expected));
+    }
+}
+
 // Text that a master shows, an inline frame, a footnote or a table cell is on a page although no document page
 // holds a frame of its own: a violation there names the master and its page, the page of the line that anchors
 // the frame, or the page that shows the note or the cell, never "overset" (the place of text that no frame
