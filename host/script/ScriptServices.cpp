@@ -18,6 +18,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -84,9 +86,13 @@ public:
         if (value.GetPMReal(&r) == kSuccess && !std::isfinite(r.Get())) {
             text += std::isnan(r.Get()) ? " NaN" : r.Get() > 0 ? " Infinity" : " -Infinity";  // as scripts write them
         } else if (value.GetPMReal(&r) == kSuccess) {
-            PMString number;
-            number.AppendNumber(r, 9, false, true);
-            text += " " + number.GetString();
+            // The shortest form that reads back as the value, so that a tiny number is not told as 0.
+            char number[32];
+            for (int digits = 15; digits <= 17; ++digits) {
+                std::snprintf(number, sizeof number, "%.*g", digits, r.Get());
+                if (std::strtod(number, nullptr) == r.Get()) break;
+            }
+            text += std::string(" ") + number;
         }
         return Report(data, kScriptValueOutOfRangeError, id, text + " is out of range for " + ScriptIDText(id));
     }

@@ -164,17 +164,18 @@ ErrorCode SetRuleData(const UIDRef& rule, const PMString& key, const ScriptData&
         ErrorUtils::PMSetGlobalErrorCode(kPellixRuleOptionNotFiniteError);
         return kPellixRuleOptionNotFiniteError;
     }
-    // A number a description and the rule dialog refuse for the option, a line count of 0 say, is refused here too.
-    PMReal number;
-    if (const std::optional<double> least = LeastOptionNumber(key);
-        least && value.GetPMReal(&number) == kSuccess && number.Get() < *least) {
-        ErrorUtils::PMSetGlobalErrorCode(kPellixRuleOptionBelowItsLeastError);
-        return kPellixRuleOptionBelowItsLeastError;
+    // What a description refuses for the option (a line count of 0 or 2.5, text for a distance) is refused here too.
+    ScriptData stored;
+    if (const OptionFit fit = FitOptionValue(key, value, &stored); fit != OptionFit::kFits) {
+        const ErrorCode refused =
+            fit == OptionFit::kWrongKind ? kPellixRuleOptionWrongKindError : kPellixRuleOptionOutOfRangeError;
+        ErrorUtils::PMSetGlobalErrorCode(refused);
+        return refused;
     }
     InterfacePtr<ICommand> cmd = NewCommand(kModifyPellixRuleDataCmdBoss, UIDList(rule));
     InterfacePtr<IPellixRuleData> data(cmd, UseDefaultIID());
     if (!data) return kFailure;
-    data->SetData(key, value);
+    data->SetData(key, stored);
     return CmdUtils::ProcessCommand(cmd);
 }
 

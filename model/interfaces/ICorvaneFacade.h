@@ -56,9 +56,9 @@ public:
 
     virtual ErrorCode ModifyPellixRule(const UIDRef& owningStyle, const UIDRef& rule, const UIDList& paraStyles,
                                        int16 allParaStyles, const AttributeVector& attributes) const = 0;
-    // Sets one option of the rule; kPellixRuleOptionNotFiniteError, and nothing changes, for a number that is
-    // not finite, kPellixRuleOptionBelowItsLeastError for a number below the least the option takes
-    // (IPellixRuleData.h).
+    // Sets one option of the rule, as the option holds it; nothing changes, with kPellixRuleOptionNotFiniteError,
+    // for a number that is not finite, and with kPellixRuleOptionOutOfRangeError or kPellixRuleOptionWrongKindError
+    // for a value the option does not take (FitOptionValue in IPellixRuleData.h).
     virtual ErrorCode SetPellixRuleData(const UIDRef& rule, const PMString& key, const ScriptData& value) = 0;
     // Creates a rule of kind `ruleClass` at the end of the style's rule list; `newRule` gets its reference.
     virtual ErrorCode CreatePellixRule(const UIDRef& owningStyle, UIDRef& newRule, const ClassID& ruleClass,

@@ -18,8 +18,9 @@
 #include "model/interfaces/ModelIDs.h"
 #include "objmodel/IPMUnknown.h"
 
+#include <algorithm>
 #include <cmath>
-#include <optional>
+#include <iterator>
 #include <vector>
 
 class IPellixRuleData : public IPMUnknown {
@@ -59,27 +60,49 @@ inline bool IsStorableOptionValue(const ScriptData& value) {
     return true;
 }
 
-// The least number the rule kinds' option `key` takes: 1 for a whole-number option (a count of lines), 0 for a
-// real one (a number of characters, a percentage or a distance); none for an option that is no number and for a
-// key no kind reads. A description, the rule dialog and the facade's SetPellixRuleData refuse a number below it.
-inline std::optional<double> LeastOptionNumber(const PMString& key) {
+// How a value fits the rule kinds' option `key`: a whole-number option (a count of lines) takes a whole number from
+// 1 to 2147483647, a real one (a number of characters, a percentage or a distance) a number from 0 to 100000, a
+// true-or-false one true or false, a text one a string; a key no kind reads takes any value. A description, the
+// rule dialog and the facade's SetPellixRuleData refuse what does not fit. `stored` (when given, and the value
+// fits) gets the value as the option holds it: a whole number as a 32-bit integer, a real one as a real.
+enum class OptionFit { kFits, kWrongKind, kOutOfRange };
+inline OptionFit FitOptionValue(const PMString& key, const ScriptData& value, ScriptData* stored = nullptr) {
+    enum class Kind { kInt32, kReal, kBoolean, kString };
     static constexpr struct {
         const char* key;
-        double least;
-        bool number;
+        Kind kind;
     } kOptions[] = {
-#define PELLIX_OPTION_LEAST_Int32 1.0, true
-#define PELLIX_OPTION_LEAST_Real 0.0, true
-#define PELLIX_OPTION_LEAST_Boolean 0.0, false
-#define PELLIX_OPTION_LEAST_String 0.0, false
-#define PELLIX_RULE_OPTION(Name, Key, Type, Fallback) {Key, PELLIX_OPTION_LEAST_##Type},
+#define PELLIX_RULE_OPTION(Name, Key, Type, Fallback) {Key, Kind::k##Type},
 #include "model/interfaces/RuleKinds.def"
-#undef PELLIX_OPTION_LEAST_Int32
-#undef PELLIX_OPTION_LEAST_Real
-#undef PELLIX_OPTION_LEAST_Boolean
-#undef PELLIX_OPTION_LEAST_String
     };
-    for (const auto& option : kOptions)
-        if (option.number && key == PMString(option.key)) return option.least;
-    return std::nullopt;
+    const auto option = std::find_if(std::begin(kOptions), std::end(kOptions),
+                                     [&](const auto& o) { return key == PMString(o.key); });
+    if (option == std::end(kOptions)) {
+        if (stored) *stored = value;
+        return OptionFit::kFits;
+    }
+    const ScriptData::DataType type = value.GetType();
+    const bool number = type == ScriptData::s_int16 || type == ScriptData::s_int32 || type == ScriptData::s_real ||
+                        type == ScriptData::s_float;
+    PMReal n;
+    if (number && value.GetPMReal(&n) != kSuccess) return OptionFit::kWrongKind;
+    switch (option->kind) {
+    case Kind::kInt32:
+        if (!number || std::floor(n.Get()) != n.Get()) return OptionFit::kWrongKind;
+        if (n.Get() < 1 || n.Get() > 2147483647.0) return OptionFit::kOutOfRange;
+        if (stored) *stored = ScriptData::FromInt32(static_cast<int32>(n.Get()));
+        return OptionFit::kFits;
+    case Kind::kReal:
+        if (!number) return OptionFit::kWrongKind;
+        if (!(n.Get() >= 0 && n.Get() <= 100000)) return OptionFit::kOutOfRange;
+        if (stored) *stored = ScriptData::FromReal(n);
+        return OptionFit::kFits;
+    case Kind::kBoolean:
+    case Kind::kString:
+        if (type != (option->kind == Kind::kBoolean ? ScriptData::s_boolean : ScriptData::s_string))
+            return OptionFit::kWrongKind;
+        if (stored) *stored = value;
+        return OptionFit::kFits;
+    }
+    return OptionFit::kWrongKind;
 }

@@ -181,6 +181,9 @@ constexpr ErrorCode kPellixFinishedSearchingEndOfStory{kCorvaneModelPrefix + 0x2
 constexpr ErrorCode kPellixKeepLongerThanAColumnError{kCorvaneModelPrefix + 0x21};
 // A rule option was to be set to a number that is not finite (NaN, an infinity): no rule holds one.
 constexpr ErrorCode kPellixRuleOptionNotFiniteError{kCorvaneModelPrefix + 0x22};
-// A rule option was to be set to a number below the least its kind takes (LeastOptionNumber): a line count
-// under 1, a number of characters, a percentage or a distance under 0.
-constexpr ErrorCode kPellixRuleOptionBelowItsLeastError{kCorvaneModelPrefix + 0x23};
+// A rule option was to be set to a value outside the range its kind takes (FitOptionValue): a line count under 1,
+// a number of characters, a percentage or a distance under 0 or over 100000.
+constexpr ErrorCode kPellixRuleOptionOutOfRangeError{kCorvaneModelPrefix + 0x23};
+// A rule option was to be set to a value of another kind than it takes (FitOptionValue): a line count that is no
+// whole number, text for a number, a number for true or false.
+constexpr ErrorCode kPellixRuleOptionWrongKindError{kCorvaneModelPrefix + 0x24};

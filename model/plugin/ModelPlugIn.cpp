@@ -191,9 +191,12 @@ PluginResources ModelResources() {
              "The kept lines are longer than a column: their keep cannot be honoured."},
             {"0xBA400kRuleOptionNotFiniteErrorStringKey",
              "A rule option must be a finite number, not NaN or an infinity."},
-            {"0xBA400kRuleOptionBelowItsLeastErrorStringKey",
-             "A rule option is below its least: a number of lines is 1 or more, and a number of characters, a "
-             "percentage or a distance is 0 or more."},
+            {"0xBA400kRuleOptionOutOfRangeErrorStringKey",
+             "A rule option is out of its range: a number of lines is 1 or more, and a number of characters, a "
+             "percentage or a distance is from 0 to 100000."},
+            {"0xBA400kRuleOptionWrongKindErrorStringKey",
+             "A rule option is of another kind than it takes: a whole number for a number of lines, a number for a "
+             "number of characters, a percentage or a distance, true or false for a switch, text for a name."},
         },
         kModelDataVersion,
         // Error codes and the keys of their texts
@@ -227,7 +230,8 @@ PluginResources ModelResources() {
             {kPellixFinishedSearchingEndOfStory, "0xBA400kFinishedSearchingEndOfStoryErrorStringKey"},
             {kPellixKeepLongerThanAColumnError, "0xBA400kKeepLongerThanAColumnErrorStringKey"},
             {kPellixRuleOptionNotFiniteError, "0xBA400kRuleOptionNotFiniteErrorStringKey"},
-            {kPellixRuleOptionBelowItsLeastError, "0xBA400kRuleOptionBelowItsLeastErrorStringKey"},
+            {kPellixRuleOptionOutOfRangeError, "0xBA400kRuleOptionOutOfRangeErrorStringKey"},
+            {kPellixRuleOptionWrongKindError, "0xBA400kRuleOptionWrongKindErrorStringKey"},
         },
     };
     const auto descriptionStrings = corvane::model::RuleDescriptionStrings();

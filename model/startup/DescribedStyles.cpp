@@ -269,8 +269,9 @@ ScriptData OptionValue(const DescriptionValue& value, OptionType type) {
     // characters, percent or points, none of which is below 0. The window refuses the same.
     case OptionType::kInt32: data.SetInt32(WholeNumber(value, 1, 2147483647)); break;
     case OptionType::kReal: {
-        const double v = Limit(value);
-        if (v < 0) Refuse(value, "a number from 0 to 100000 is expected");
+        Expect(value, DescriptionValue::kNumber);
+        const double v = value.GetNumber();
+        if (!(v >= 0 && v <= kLargestLimit)) Refuse(value, "a number from 0 to 100000 is expected");
         data.SetPMReal(v);
         break;
     }

@@ -23,6 +23,13 @@ ErrorCode ReportOutOfRange(IScriptRequestData* data, ScriptID id, const ScriptDa
     return errors ? errors->SetOutOfRangeErrorData(data, id, value) : kScriptValueOutOfRangeError;
 }
 
+ErrorCode ReportOptionRefusal(IScriptRequestData* data, ScriptID property, const ScriptData& value, ErrorCode code) {
+    if (code == kPellixRuleOptionWrongKindError) return ReportWrongKind(data, property);
+    if (code == kPellixRuleOptionNotFiniteError || code == kPellixRuleOptionOutOfRangeError)
+        return ReportOutOfRange(data, property, value);
+    return code;
+}
+
 ErrorCode ReportError(IScriptRequestData* data, ErrorCode code, ScriptID about, const PMString& message) {
     Utils<IScriptErrorUtils> errors;
     return errors ? errors->SetErrorData(data, code, about, message) : code;

@@ -17,11 +17,9 @@ ErrorCode ExtractPutValue(ScriptID property, IScriptRequestData* data, ScriptDat
 // The wrong-kind and out-of-range reports on the request, with the code they give.
 ErrorCode ReportWrongKind(IScriptRequestData* data, ScriptID id);
 ErrorCode ReportOutOfRange(IScriptRequestData* data, ScriptID id, const ScriptData& value);
-// Whether the model refused a rule option's value as out of range (a number not finite, or below its least): such
-// a refusal is reported as out of range.
-inline bool IsOptionRefusal(ErrorCode code) {
-    return code == kPellixRuleOptionNotFiniteError || code == kPellixRuleOptionBelowItsLeastError;
-}
+// The report of the model's refusal of a rule option's value `value` for `property`: out of range for a number not
+// finite or outside the option's range, wrong kind for a value of another kind; any other code as it is.
+ErrorCode ReportOptionRefusal(IScriptRequestData* data, ScriptID property, const ScriptData& value, ErrorCode code);
 // Any other failure, with the text a script is shown.
 ErrorCode ReportError(IScriptRequestData* data, ErrorCode code, ScriptID about, const PMString& message);
 // The host's index error for index `n` of a collection of `count`.

@@ -42,8 +42,8 @@ bool StoredValue(const ScriptData& value, const ScriptData& current, ScriptData*
 }
 
 // Sets option `key` of the rule whose options are `options` to `value` (given for `property`) through the
-// facade. A value of the wrong kind is refused here; a number that is not finite goes to the model as it is,
-// whatever the option's kind, and the model's refusal is reported as out of range.
+// facade. A value that cannot be read as the kind the option holds is refused here; the model refuses a value that
+// is not finite or that the option does not take (FitOptionValue), reported as out of range or of the wrong kind.
 ErrorCode SetOption(IScriptRequestData* data, ScriptID property, const IPellixRuleData* options, const PMString& key,
                     const ScriptData& value, ScriptData* stored) {
     ScriptData current;
@@ -55,7 +55,9 @@ ErrorCode SetOption(IScriptRequestData* data, ScriptID property, const IPellixRu
     Utils<ICorvaneFacade> facade;
     if (!facade) return kFailure;
     const ErrorCode result = facade->SetPellixRuleData(RefOf(options), key, *stored);
-    return IsOptionRefusal(result) ? ReportOutOfRange(data, property, value) : result;
+    // As the option holds it: the model keeps a whole number of lines as an integer, a distance as a real.
+    if (result == kSuccess) options->GetData(key, *stored, *stored, nullptr);
+    return ReportOptionRefusal(data, property, value, result);
 }
 
 class PellixScriptDataProxy final : public CPMUnknown<IPellixScriptDataProxy> {

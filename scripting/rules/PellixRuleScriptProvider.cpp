@@ -104,7 +104,7 @@ public:
             else if (IsStorableOptionValue(value))
                 return ReportWrongKind(data, property);
             const ErrorCode e = facade->SetPellixRuleData(RefOf(rule), PMString(kLineCountKey), stored);
-            return IsOptionRefusal(e) ? ReportOutOfRange(data, property, value) : e;
+            return ReportOptionRefusal(data, property, value, e);
         }
         if (property == kParagraphStylesProperty) return PutParagraphStyles(data, rule, value);
         return PutAttributes(data, rule, value);

@@ -221,6 +221,8 @@ TEST_F(DescribedStylesTest, RefusesWrongSectionsNamingThePlace) {
          "fittingStyles.S.rules[0].options.runts_characters: a number from 0 to 100000 is expected"},
         {R"({"S": {"rules": [{"kind": "columnHoles", "attributes": ["leading"], "options": {"max_distance_to_bottom": -0.5}}]}})",
          "fittingStyles.S.rules[0].options.max_distance_to_bottom: a number from 0 to 100000 is expected"},
+        {R"({"S": {"rules": [{"kind": "columnHoles", "attributes": ["leading"], "options": {"max_distance_to_bottom": 100001}}]}})",
+         "fittingStyles.S.rules[0].options.max_distance_to_bottom: a number from 0 to 100000 is expected"},
         {R"({"S": {"rules": [{"kind": "runts", "attributes": ["tracking"], "options": {"runts_characters": "6"}}]}})",
          "fittingStyles.S.rules[0].options.runts_characters: a number is expected"},
         {R"({"S": {"rules": [{"kind": "runts", "attributes": ["tracking"], "options": {"runts_based_on_characters": 1}}]}})",
