@@ -58,6 +58,9 @@ public:
     // `kept` keeps the story list's index from one reading order to the next (nil: this order reads its own).
     explicit ReadingOrder(const IDocument* document, StoryListIndex* kept = nullptr);
     ~ReadingOrder();
+    // Not copied: an order reading its own index points at it.
+    ReadingOrder(const ReadingOrder&) = delete;
+    ReadingOrder& operator=(const ReadingOrder&) = delete;
 
     // The story's rank: 0 for the first story a reader meets; stories of no document come after all of them.
     int32 RankOf(UID story) const;
