@@ -101,8 +101,8 @@ public:
         // violation (the story does not fit, its last column holds too few lines) is seen where the story's visible
         // text ends: its page is that of its last character.
         const bool empty = column && range.End() == range.Start();
-        PlacePage(model, std::max<TextIndex>(category == IPellixRule::kStoryRule ? LastShown(model, range) : range.Start(), 0),
-                  &f, empty ? column.get() : nullptr);
+        const TextIndex at = category == IPellixRule::kStoryRule ? LastShown(model, range) : range.Start();
+        PlacePage(model, std::max<TextIndex>(at, 0), &f, empty ? column.get() : nullptr);
         return f;
     }
 

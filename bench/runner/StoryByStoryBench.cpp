@@ -32,15 +32,14 @@ std::string Magazine(int32 stories) {
         frames += std::string(s ? "," : "") + R"({"page": )" + std::to_string(s / perPage + 1) + R"(, "bounds": [)" +
                   std::to_string(x) + ", " + std::to_string(y) + R"(, 180, 180], "story": "s)" + std::to_string(s) +
                   "\"}";
-        text += std::string(s ? "," : "") + "\"s" + std::to_string(s) +
-                R"(": ["Story )" + std::to_string(s) +
+        text += std::string(s ? "," : "") + "\"s" + std::to_string(s) + R"(": ["Story )" + std::to_string(s) +
                 R"( opens with a sentence long enough to run over several lines of its narrow frame and ends.",
                      "A second paragraph follows it, a little longer than the first one, and closes on a word."])";
     }
     return R"({"page": {"width": 612, "height": 792, "margins": 20}, "pages": )" +
            std::to_string((stories + perPage - 1) / perPage) +
-           R"(, "paragraphStyles": {"Body": {"size": 10, "leading": 12}}, "defaultStyle": "Body", "frames": [)" + frames +
-           R"(], "stories": {)" + text + "}}";
+           R"(, "paragraphStyles": {"Body": {"size": 10, "leading": 12}}, "defaultStyle": "Body", "frames": [)" +
+           frames + R"(], "stories": {)" + text + "}}";
 }
 
 struct Magazines {

@@ -71,7 +71,8 @@ StoryPlace FirstShownPlace(IDataBase* db, const ISpreadList* spreads, UID story)
 int32 StoryListIndex::IndexOf(const IStoryList* list, UID story) {
     if (!list) return -1;
     const auto holds = [&](int32 at) { return list->GetNthUserAccessibleStoryUID(at) == story; };
-    if (const auto known = fIndex.find(story.Get()); known != fIndex.end() && holds(known->second)) return known->second;
+    if (const auto known = fIndex.find(story.Get()); known != fIndex.end() && holds(known->second))
+        return known->second;
     fIndex.clear();
     for (int32 k = 0; k < list->GetUserAccessibleStoryCount(); ++k)
         fIndex.emplace(list->GetNthUserAccessibleStoryUID(k).Get(), k);
@@ -114,8 +115,7 @@ void ReadingOrder::MakeOrder() const {
         const UID story = list->GetNthUserAccessibleStoryUID(k);
         stories.emplace_back(PlaceOfStory(story), story);
     }
-    std::stable_sort(stories.begin(), stories.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(stories.begin(), stories.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& [place, story] : stories) {
         fRanks.emplace(story.Get(), static_cast<int32>(fStories.size()));
         fStories.push_back(story);
