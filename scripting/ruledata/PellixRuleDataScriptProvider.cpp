@@ -32,23 +32,18 @@ InterfacePtr<IPellixRuleData> OptionsOfEntry(IScript* entry, const IScriptReques
         static_cast<IPellixRuleData*>(entry->QueryParent(IID_IPELLIXRULEDATA, data->GetRequestContext())));
 }
 
-// `value` as the option stores it: a scalar, of the kind the option holds already (`current`, empty for a new
-// key). False when it is none or cannot be read as that kind.
-bool StoredValue(const ScriptData& value, const ScriptData& current, ScriptData* out) {
+// `value` as a scalar of its own kind. False when it is none.
+bool StoredValue(const ScriptData& value, ScriptData* out) {
     const RuleDataKind* kind = FindRuleDataKind(value.GetKind());
-    if (!kind) return false;
-    const RuleDataKind* held = FindRuleDataKind(current.GetKind());
-    return ScriptDispatch::ConvertToKind(value, {held ? held->declared : kind->declared}, out);
+    return kind && ScriptDispatch::ConvertToKind(value, {kind->declared}, out);
 }
 
 // Sets option `key` of the rule whose options are `options` to `value` (given for `property`) through the
-// facade. A value that cannot be read as the kind the option holds is refused here; the model refuses a value that
-// is not finite or that the option does not take (FitOptionValue), reported as out of range or of the wrong kind.
+// facade. A value that is no scalar is refused here; the model refuses a value that is not finite or that the
+// option does not take (FitOptionValue), reported as out of range or of the wrong kind, whatever the option held.
 ErrorCode SetOption(IScriptRequestData* data, ScriptID property, const IPellixRuleData* options, const PMString& key,
                     const ScriptData& value, ScriptData* stored) {
-    ScriptData current;
-    options->GetData(key, ScriptData(), current, nullptr);
-    if (!StoredValue(value, current, stored)) {
+    if (!StoredValue(value, stored)) {
         if (IsStorableOptionValue(value)) return ReportWrongKind(data, property);
         *stored = value;
     }

@@ -95,15 +95,11 @@ public:
         Utils<ICorvaneFacade> facade;
         if (!facade) return kFailure;
         if (property == kLineCountProperty) {
-            // The line-count rules read the option as a 32-bit integer: it is stored as one.
-            // A number that is not finite or below 1 is the model's to refuse, reported as out of range.
-            int32 count = 0;
-            ScriptData stored = value;
-            if (value.GetInt32(&count) == kSuccess)
-                stored = ScriptData::FromInt32(count);
-            else if (IsStorableOptionValue(value))
-                return ReportWrongKind(data, property);
-            const ErrorCode e = facade->SetPellixRuleData(RefOf(rule), PMString(kLineCountKey), stored);
+            // The model takes a whole number of lines (and stores it as a 32-bit integer, as the line-count rules
+            // read it); what it refuses is reported as out of range or of the wrong kind.
+            PMReal number;
+            if (value.GetPMReal(&number) != kSuccess) return ReportWrongKind(data, property);
+            const ErrorCode e = facade->SetPellixRuleData(RefOf(rule), PMString(kLineCountKey), value);
             return ReportOptionRefusal(data, property, value, e);
         }
         if (property == kParagraphStylesProperty) return PutParagraphStyles(data, rule, value);

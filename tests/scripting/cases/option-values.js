@@ -1,7 +1,8 @@
 // A rule option takes what a description takes for it: a number of lines a whole number from 1, a number of
 // characters, a percentage or a distance a number from 0 to 100000, a switch true or false, a name a string.
 // Every way a script writes an option refuses anything else, out of range or of the wrong kind, on a fresh rule
-// as on one that holds the option already, and keeps what the option held. Options no kind reads take any value.
+// as on one that holds the option already, and keeps what the option held. Options no kind reads take any value,
+// whatever they held.
 var style = app.documents[0].fittingStyles.add();
 var runt = style.runtRules.add();
 var lines = style.exactLineCountRules.add();
@@ -18,7 +19,7 @@ function options(rule) {
     return rule.options.toArray().map(function (o) { return o.key + "=" + JSON.stringify(o.value); }).join(", ");
 }
 var cases = [
-    [lines, "line_count", [2.5, "3", -3, 0, 1e10, 2147483648, 2, 0.5, 1]],
+    [lines, "line_count", [2.5, "3", -3, 0, 1e10, 2, 2147483648, 0.5, 1]],
     [runt, "runts_characters", ["-1", true, -1, -0.01, -1e-300, 100000.5, 0, 4]],
     [runt, "runts_line_length", [-5, 1000000, 0]],
     [runt, "runts_based_on_characters", [1, "yes", false]],
@@ -38,6 +39,8 @@ for (var c = 0; c < cases.length; c++) {
 }
 show("lineCount = -2", function () { lines.lineCount = -2; return lines.lineCount; });
 show("lineCount = 0", function () { lines.lineCount = 0; return lines.lineCount; });
+show("lineCount = 2147483648", function () { lines.lineCount = 2147483648; return lines.lineCount; });
+show("lineCount = \"3\"", function () { lines.lineCount = "3"; return lines.lineCount; });
 show("option.value = -1 on line_count", function () {
     var option = lines.options.toArray().filter(function (o) { return o.key == "line_count"; })[0];
     option.value = -1;
