@@ -262,26 +262,29 @@ std::string OptionKeys() {
     return keys;
 }
 
-ScriptData OptionValue(const DescriptionValue& value, OptionType type) {
-    ScriptData data;
-    switch (type) {
+// The option's value as the rules store it. What it takes is judged as every road to a rule's options judges it
+// (FitOptionValue); a value it does not take is refused with what the option takes.
+ScriptData OptionValue(const std::string& key, const DescriptionValue& value, OptionType type) {
+    ScriptData given;  // empty for a value no option takes (a list, an object, null)
+    switch (value.GetKind()) {
+    case DescriptionValue::kNumber: given = ScriptData::FromReal(value.GetNumber()); break;
+    case DescriptionValue::kBoolean: given = ScriptData::FromBoolean(value.GetBoolean() ? kTrue : kFalse); break;
+    case DescriptionValue::kText: given = ScriptData::FromString(PMString(value.GetText())); break;
+    default: break;
+    }
+    ScriptData stored;
+    if (FitOptionValue(PMString(key), given, &stored) == OptionFit::kFits) return stored;
     // The whole-number options count lines, which a rule needs at least one of; the real ones are numbers of
-    // characters, percent or points, none of which is below 0. The window refuses the same.
-    case OptionType::kInt32: data.SetInt32(WholeNumber(value, 1, 2147483647)); break;
-    case OptionType::kReal: {
+    // characters, percent or points, none of which is below 0.
+    switch (type) {
+    case OptionType::kInt32: Refuse(value, "a whole number from 1 to 2147483647 is expected");
+    case OptionType::kReal:
         Expect(value, DescriptionValue::kNumber);
-        const double v = value.GetNumber();
-        if (!(v >= 0 && v <= kLargestLimit)) Refuse(value, "a number from 0 to 100000 is expected");
-        data.SetPMReal(v);
-        break;
+        Refuse(value, "a number from 0 to 100000 is expected");
+    case OptionType::kBoolean: Expect(value, DescriptionValue::kBoolean); break;
+    case OptionType::kString: Expect(value, DescriptionValue::kText); break;
     }
-    case OptionType::kBoolean: data.SetBoolean(Switch(value)); break;
-    case OptionType::kString:
-        Expect(value, DescriptionValue::kText);
-        data.SetPMString(PMString(value.GetText()));
-        break;
-    }
-    return data;
+    Refuse(value, "the option does not take this value");
 }
 
 // Reads one description section into a document's workspace.
@@ -411,7 +414,7 @@ private:
             const std::string key = options.KeyAt(i);
             const KnownOption* option = FindOption(key);
             if (!option) Refuse(options, "no rule option \"" + key + "\" (the options: " + OptionKeys() + ")");
-            if (store) store->SetData(PMString(key), OptionValue(options.At(i), option->type));
+            if (store) store->SetData(PMString(key), OptionValue(key, options.At(i), option->type));
         }
     }
 
