@@ -45,6 +45,34 @@ void Impl::Commit(ThreadLayout* t, size_t index, const ParcelEnd& in, FillResult
     for (size_t i = 0; i < p->lines.size(); ++i) p->lines[i]->SetIndex(i);
     if (!notes.empty()) PlaceFootnotes(p, notes);
     for (Parcel* gone : held) DropHeldLines(gone);  // not placed here again
+    LetGoOfUnplacedNotes(fill.units);
+}
+
+// A footnote goes only in the column that holds its reference. One whose reference a line of this column holds
+// but that did not fit here is placed nowhere; where an earlier composition (a repair tried and rolled back) set
+// it in another column, it leaves that column now, which composes again without it, rather than when that
+// column's turn comes: until then it would stand as placed there, and the room it took there as taken.
+void Impl::LetGoOfUnplacedNotes(const std::vector<Unit>& units) {
+    for (const Unit& u : units) {
+        if (u.row || !u.para) continue;
+        const TextIndex end = u.line.first + u.line.length;
+        for (const auto& [at, ref] : u.para->footnotes) {
+            if (at < u.line.first || at >= end) continue;
+            const bool here = std::any_of(u.notes.begin(), u.notes.end(), [&](const auto& n) { return n.first == ref; });
+            ThreadLayout* nt = here ? nullptr : story.ThreadOf(ref, 0);
+            Parcel* note = nt && !nt->parcels.empty() ? nt->parcels.front().get() : nullptr;
+            if (!note || !note->placed) continue;
+            if (ThreadLayout* primary = story.PrimaryAsItStands()) {
+                const int32 from = primary->ColumnIndex(note->area.column);
+                if (from >= 0) primary->NoteLinesTaken(static_cast<size_t>(from));
+            }
+            DropHeldLines(note);
+            for (auto& l : note->lines) l->LeaveParcel();
+            note->lines.clear();
+            note->placed = false;
+            note->span = 0;
+        }
+    }
 }
 
 // The parcel's previous lines go before its new ones are made (so that these reuse the memory those leave), but

@@ -276,6 +276,8 @@ struct StoryLayout::Impl {
     // The footnotes and cells placed in `column` are no longer placed there. With `hold`, their lines are held for
     // the column's commit to place again (answers the parcels holding lines); otherwise they go.
     std::vector<Parcel*> Unplace(Parcel* column, bool hold = false);
+    // Footnotes the units' lines refer to but did not place, taken from any other column that holds them.
+    void LetGoOfUnplacedNotes(const std::vector<Unit>& units);
     static void DropHeldLines(Parcel* p);
 };
 

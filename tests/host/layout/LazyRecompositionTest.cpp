@@ -590,6 +590,39 @@ TEST_F(LazyRecomposition, RenumberedFootnoteMarksAreSetAgain) {
     ExpectSameAsFromScratch("the first footnote removed");
 }
 
+// A footnote that does not fit below the first line of a column (a graphic with text wrap runs down the side of the
+// second page's column to its bottom, so the notes have nowhere to stand there) is placed nowhere, and the line
+// stays. Placed in the third column while its reference was there, it leaves that column when an edit brings the
+// reference back to open the second: a query through the reference alone, which leaves the third column
+// damaged, finds the note placed nowhere, as a fresh composition does, not where the third column had it.
+TEST_F(LazyRecomposition, ANoteItsReferencesColumnCannotHoldLeavesTheColumnThatHadIt) {
+    std::string paras;
+    for (int32 i = 0; i < 12; ++i) paras += "\"Line " + std::to_string(i) + "\",";
+    Load(R"({"page": {"width": 200, "height": 150, "margins": 20}, "pages": 3,
+             "paragraphStyles": {"Body": {"size": 10, "leading": 12}}, "defaultStyle": "Body",
+             "frames": [{"pages": [1, 3], "story": "s"}],
+             "graphics": [{"page": 2, "bounds": [150, 20, 30, 130], "wrap": true}],
+             "stories": {"s": [)" +
+         paras + R"({"runs": ["Ref", {"footnote": "The note."}]}, "After"]}})");
+    InterfacePtr<ITextModel> model = Model();
+    StoryThreadInfo note;
+    ASSERT_TRUE(model->GetNthStoryThread(1, &note));
+    InterfacePtr<IFootnoteLayout> layout(fDB, note.dictUID, UseDefaultIID());
+    ASSERT_TRUE(layout);
+    const TextIndex reference = ParagraphStart(12);
+    const int32 firstColumnHolds = 9;
+    ASSERT_EQ(ColumnStart(1), ParagraphStart(firstColumnHolds)) << "the first column holds nine lines";
+    ASSERT_EQ(ColumnStart(2), reference) << "the reference goes on to open the third column";
+    ASSERT_TRUE(InterfacePtr<IParcel>(layout->QueryFootnoteParcel())) << "with its note";
+
+    const TextIndex cut = ParagraphStart(firstColumnHolds);
+    ASSERT_EQ(Delete(cut, reference - cut), kSuccess);
+    QueryAt(cut);
+    ASSERT_EQ(ColumnStart(1), cut) << "the reference opens the second column";
+    EXPECT_FALSE(InterfacePtr<IParcel>(layout->QueryFootnoteParcel()));
+    ExpectSameAsFromScratch("the reference brought back to the second column");
+}
+
 // The text origins of every line, thread by thread in the story's order of threads, read from the parcels (not
 // by a walk over the lines).
 std::vector<TextIndex> LinesByThread(StoryLayout& layout) {
