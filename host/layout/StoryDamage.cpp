@@ -174,8 +174,10 @@ void StoryLayout::TextChanged(const ITextModel* model, TextIndex start, int32 le
             if (delta != 0 && (origin > start || (delta > 0 && origin == start)))
                 l->ShiftText(std::max(start, origin + delta) - origin);
         }
-        fImpl->DropFlows(t->dict, t->key);
     }
+    // The thread's composed flows go whether or not it was ever placed: a note left out for want of room is
+    // judged again by its flow's height, which must be that of its text as it now is.
+    if (t && t->kind != ThreadKind::kPrimary) fImpl->DropFlows(t->dict, t->key);
     auto shiftThread = [&](ThreadLayout& t) {
         for (auto& p : t.parcels) {
             // Lines are relative to their parcel's start. Where the start moves by the change, so do they;

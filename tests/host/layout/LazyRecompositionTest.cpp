@@ -623,6 +623,29 @@ TEST_F(LazyRecomposition, ANoteItsReferencesColumnCannotHoldLeavesTheColumnThatH
     ExpectSameAsFromScratch("the reference brought back to the second column");
 }
 
+// A note too tall for the room below its reference is placed nowhere. Its lines set closer, it fits: the
+// composition judges it by the height of its text as it now is, as a fresh composition does, though it was never
+// placed before (the size stays, so that the room its number takes, and with it the flow asked for, stays too).
+TEST_F(LazyRecomposition, ANoteLeftOutForWantOfRoomIsPlacedOnceItsTextFits) {
+    std::string note;
+    for (int32 i = 0; i < 12; ++i) note += std::string(i ? "," : "") + R"({"style": "Note", "text": "Line"})";
+    Load(R"({"page": {"width": 200, "height": 150, "margins": 20},
+             "paragraphStyles": {"Body": {"size": 10, "leading": 12}, "Note": {"size": 10, "leading": 12}},
+             "defaultStyle": "Body", "frames": [{"story": "s"}],
+             "stories": {"s": [{"runs": ["Ref", {"footnote": [)" +
+         note + R"(]}]}, "After"]}})");
+    InterfacePtr<ITextModel> model = Model();
+    StoryThreadInfo thread;
+    ASSERT_TRUE(model->GetNthStoryThread(1, &thread));
+    InterfacePtr<IFootnoteLayout> layout(fDB, thread.dictUID, UseDefaultIID());
+    ASSERT_TRUE(layout);
+    ASSERT_FALSE(InterfacePtr<IParcel>(layout->QueryFootnoteParcel())) << "twelve lines of 12 pt do not fit";
+
+    ASSERT_EQ(Apply(thread.start, thread.end, {{kTextAttrLeadingBoss, 5}}, kCharAttrStrandBoss), kSuccess);
+    EXPECT_TRUE(InterfacePtr<IParcel>(layout->QueryFootnoteParcel())) << "twelve lines 5 pt apart fit";
+    ExpectSameAsFromScratch("the note set smaller");
+}
+
 // The text origins of every line, thread by thread in the story's order of threads, read from the parcels (not
 // by a walk over the lines).
 std::vector<TextIndex> LinesByThread(StoryLayout& layout) {
