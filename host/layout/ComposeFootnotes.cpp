@@ -115,18 +115,23 @@ void Impl::AddNotes(const Column& col, Unit* u) {
 }
 
 // Only the first line of a column stays when its footnotes do not fit (moving it would leave the column
-// empty): it keeps those of its footnotes that fit below it, in reference order, and the others are overset
-// (placed nowhere, their parcel lists say so) rather than drawn over the text.
+// empty): it keeps those of its footnotes that fit below it, in reference order, each with those kept before it,
+// and the others are overset (placed nowhere, their parcel lists say so) rather than drawn over the text. A note
+// too tall for the column does not keep out a shorter one after it.
 void Impl::FitNotesBelowFirstLine(const Column& col, Unit* u) const {
     if (!u->para || u->notes.empty() || u->Bottom() > col.bottom + kFitTolerance) return;
     double heights = 0;
-    for (const auto& n : u->notes) heights += n.second->height;
-    while (!u->notes.empty() &&
-           u->Bottom() + u->para->minSpaceBeforeFootnote >
-               NotesLimit(col, static_cast<int32>(u->notes.size()), heights) + kFitTolerance) {
-        heights -= u->notes.back().second->height;
-        u->notes.pop_back();
+    size_t kept = 0;
+    for (size_t i = 0; i < u->notes.size(); ++i) {
+        const double with = heights + u->notes[i].second->height;
+        if (u->Bottom() + u->para->minSpaceBeforeFootnote >
+            NotesLimit(col, static_cast<int32>(kept + 1), with) + kFitTolerance)
+            continue;
+        heights = with;
+        if (kept != i) u->notes[kept] = std::move(u->notes[i]);
+        ++kept;
     }
+    u->notes.resize(kept);
 }
 
 // The height footnotes take at a column's bottom: the space before the first, their heights and the space

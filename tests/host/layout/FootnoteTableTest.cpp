@@ -119,6 +119,34 @@ TEST_F(LayoutTest, FootnoteOfOversetTextHasNoParcel) {
     EXPECT_EQ(Parcels("s", note.start)->GetOversetTextStart(), note.start);
 }
 
+// A line that opens its column keeps those of its notes that fit below it, in reference order: a note taller than
+// the column is left out, and a short one stands whether its reference comes before the tall one's or after it.
+TEST_F(LayoutTest, ANoteTooTallForTheColumnDoesNotKeepOutAShortOne) {
+    std::string tall;
+    for (int32 i = 0; i < 12; ++i) tall += std::string(i ? "," : "") + R"({"style": "Note", "text": "Line"})";
+    const std::string tallNote = R"({"footnote": [)" + tall + "]}", shortNote = R"({"footnote": "Short."})";
+    for (bool tallFirst : {true, false}) {
+        SCOPED_TRACE(tallFirst ? "the tall note first" : "the short note first");
+        Load(R"({"page": {"width": 200, "height": 150, "margins": 20},
+                 "paragraphStyles": {"Body": {"size": 10, "leading": 12}, "Note": {"size": 10, "leading": 12}},
+                 "defaultStyle": "Body", "frames": [{"story": "s"}],
+                 "stories": {"s": [{"runs": ["One", )" +
+             (tallFirst ? tallNote : shortNote) + R"(, " two", )" + (tallFirst ? shortNote : tallNote) +
+             R"(]}, "After"]}})");
+        InterfacePtr<ITextModel> model = Model();
+        std::map<bool, bool> placed;  // by whether the note is the tall one
+        for (int32 n = 1; n <= 2; ++n) {
+            StoryThreadInfo note;
+            ASSERT_TRUE(model->GetNthStoryThread(n, &note));
+            InterfacePtr<IFootnoteLayout> layout(fDB, note.dictUID, UseDefaultIID());
+            ASSERT_TRUE(layout);
+            placed[note.end - note.start > 10] = static_cast<bool>(InterfacePtr<IParcel>(layout->QueryFootnoteParcel()));
+        }
+        EXPECT_FALSE(placed[true]) << "twelve lines of 12 pt do not fit";
+        EXPECT_TRUE(placed[false]);
+    }
+}
+
 // ---- Tables ----
 
 namespace {
@@ -345,7 +373,9 @@ INSTANTIATE_TEST_SUITE_P(
                       // Twelve note lines fit an empty column but not below the line that refers to them.
                       OverflowCase{"first_line_of_column", With(Plain(12), 0, {1, {12}}), 1},
                       OverflowCase{"taller_than_a_column", With(Plain(12), 0, {1, {20}}), 1},
-                      OverflowCase{"first_line_keeps_what_fits", With(Plain(12), 0, {1, {3, 10, 1}}), 2},
+                      // The three-line and the one-line note fit below it with each other; the ten-line one
+                      // between them does not.
+                      OverflowCase{"first_line_keeps_what_fits", With(Plain(12), 0, {1, {3, 10, 1}}), 1},
                       OverflowCase{"every_line_a_note", std::vector<BodyPara>(9, BodyPara{1, {2}}), 0},
                       OverflowCase{"after_a_moved_line", With(With(Plain(14), 3, {1, {8}}), 4, {1, {4}}), 0}),
     CaseName());
