@@ -58,7 +58,8 @@ void Impl::LetGoOfUnplacedNotes(const std::vector<Unit>& units) {
         const TextIndex end = u.line.first + u.line.length;
         for (const auto& [at, ref] : u.para->footnotes) {
             if (at < u.line.first || at >= end) continue;
-            const bool here = std::any_of(u.notes.begin(), u.notes.end(), [&](const auto& n) { return n.first == ref; });
+            const bool here =
+                std::any_of(u.notes.begin(), u.notes.end(), [&](const auto& n) { return n.first == ref; });
             ThreadLayout* nt = here ? nullptr : story.ThreadOf(ref, 0);
             Parcel* note = nt && !nt->parcels.empty() ? nt->parcels.front().get() : nullptr;
             if (!note || !note->placed) continue;

@@ -140,7 +140,8 @@ TEST_F(LayoutTest, ANoteTooTallForTheColumnDoesNotKeepOutAShortOne) {
             ASSERT_TRUE(model->GetNthStoryThread(n, &note));
             InterfacePtr<IFootnoteLayout> layout(fDB, note.dictUID, UseDefaultIID());
             ASSERT_TRUE(layout);
-            placed[note.end - note.start > 10] = static_cast<bool>(InterfacePtr<IParcel>(layout->QueryFootnoteParcel()));
+            placed[note.end - note.start > 10] =
+                static_cast<bool>(InterfacePtr<IParcel>(layout->QueryFootnoteParcel()));
         }
         EXPECT_FALSE(placed[true]) << "twelve lines of 12 pt do not fit";
         EXPECT_TRUE(placed[false]);
