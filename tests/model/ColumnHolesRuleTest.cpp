@@ -77,20 +77,29 @@ TEST_F(ColumnHolesRule, EmptyColumnsAndFootnotesAreNoHoles) {
 }
 
 // The last column of text that runs on into overset is full whatever its gap: the next line does not fit, and
-// loosening the column would only push more of the story out of its frame.
+// loosening the column would only push more of the story out of its frame. So is one whose next paragraph
+// starts in a next frame that there is none of, though the frame's second column after it holds nothing.
 TEST_F(ColumnHolesRule, TheLastColumnOfAnOversetStoryIsNoHole) {
-    for (const bool overset : {false, true}) {
-        SCOPED_TRACE(overset ? "overset" : "fitting");
-        // Twelve lines in a column of thirteen, then (overset) a paragraph whose line needs 30 pt.
+    const struct {
+        const char* name;
+        const char* next;     // the paragraph after twelve lines in a column of thirteen, if any
+        const char* columns;  // of the frame
+        bool overset;
+    } cases[] = {{"fitting", "", "1", false},
+                 {"a_line_that_needs_30_pt", R"(, {"style": "Tall", "text": "tall"})", "1", true},
+                 {"a_paragraph_for_the_next_frame", R"(, {"text": "next", "attrs": {"start": "frame"}})", "2", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         std::string paragraphs;
         for (int32 i = 0; i < 12; ++i) paragraphs += std::string(i ? ", " : "") + R"("line")";
-        if (overset) paragraphs += R"(, {"style": "Tall", "text": "tall"})";
-        Load(MonoBook(R"("frames": [{"page": 1, "story": "s"}], "stories": {"s": [)" + paragraphs + "]}", 101, 200,
+        Load(MonoBook(std::string(R"("frames": [{"page": 1, "columns": )") + c.columns + R"(, "story": "s"}],
+                                    "stories": {"s": [)" + paragraphs + c.next + "]}",
+                      c.columns[0] == '1' ? 101 : 202, 200,
                       R"("Tall": {"font": "Liberation Mono", "size": 10, "leading": 30})"));
         InterfacePtr<ITextParcelList> list(LayoutUtils::QueryTextParcelList(Model(), 0));
-        ASSERT_EQ(list->IsOverset() != kFalse, overset);
+        ASSERT_EQ(list->IsOverset() != kFalse, c.overset);
         auto rule = NewRule(kPellixRuleFillColumnHolesBoss);
-        EXPECT_EQ(Ask(rule, ColumnRange(0)).fixed, overset) << "gap " << Gap();
+        EXPECT_EQ(Ask(rule, ColumnRange(0)).fixed, c.overset) << "gap " << Gap();
     }
 }
 

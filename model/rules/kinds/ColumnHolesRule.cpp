@@ -46,10 +46,11 @@ public:
         const RangeData text = list->GetParcelTextRange(key);
         const bool empty = text.Length() == 1 && model->GetChar(text.Start()) == TextChar::kParagraphMark;
         if (empty || !IsTextColumn(::GetClass(parcel)) || text.Length() < 1) return kTrue;
-        // The last column of text that goes on into overset does not stop short: its next line does not fit.
-        // Loosening it would only push more of the story out of its frames. While a repair runs, its column is
-        // judged by its gap alone: pushing text into overset fills no hole.
-        if (!fRepairedColumn.IsValid() && key == list->GetLastParcelKey() && list->IsOverset()) return kTrue;
+        // The last column of text that goes on into overset does not stop short: its next line does not fit, there
+        // or in the columns after it, which hold nothing (a paragraph that starts on the next page finds none with
+        // a frame). Loosening it would only push more of the story out of its frames. While a repair runs, its
+        // column is judged by its gap alone: pushing text into overset fills no hole.
+        if (!fRepairedColumn.IsValid() && NothingAfter(list, key) && list->IsOverset()) return kTrue;
 
         const double gap = DistanceToBottom(wax, workspace, parcel, text.End() - 1);
         const double tolerated = options.Get(kMaxDistanceToBottomOption);
@@ -86,6 +87,13 @@ public:
     }
 
 private:
+    // Whether the columns after the column `key` of `list` hold no text (none do after the last).
+    static bool NothingAfter(const ITextParcelList* list, ParcelKey key) {
+        for (ParcelKey next = list->GetNextParcelKey(key); next.IsValid(); next = list->GetNextParcelKey(next))
+            if (list->GetParcelTextRange(next).Length() > 0) return false;
+        return true;
+    }
+
     // The gap between the column's bottom and the baseline of the line holding `index`; 0 when the bottom
     // cannot be measured.
     static double DistanceToBottom(const IWaxStrand* wax, IWorkspace* workspace, IParcel* parcel, TextIndex index) {
