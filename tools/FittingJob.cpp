@@ -7,6 +7,7 @@
 #include "layout/ISpread.h"
 #include "layout/ITextFrame.h"
 #include "model/interfaces/IPellixPrivateUtils.h"
+#include "model/interfaces/ModelIDs.h"
 #include "model/interfaces/IPellixRule.h"
 #include "model/interfaces/IPellixRuleRunner.h"
 #include "model/interfaces/IPellixRunnerProgress.h"
@@ -21,6 +22,7 @@
 #include "text/ITextModel.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <map>
 #include <set>
@@ -101,9 +103,26 @@ public:
         // violation (the story does not fit, its last column holds too few lines) is seen where the story's visible
         // text ends: its page is that of its last character.
         const bool empty = column && range.End() == range.Start();
-        const TextIndex at = category == IPellixRule::kStoryRule ? LastShown(model, range) : range.Start();
+        // A paragraph violation that its paragraph's last lines show (a runt; last lines alone at the top of a
+        // column or page) is seen where the paragraph ends, often the page after the one it starts on.
+        const TextIndex at = category == IPellixRule::kStoryRule ? LastShown(model, range)
+                             : category == IPellixRule::kParagraphRule && range.IsValid() &&
+                                     SeenAtParagraphEnd(kind, f.violation)
+                                 ? std::max(range.Start(), range.End() - 1)
+                                 : range.Start();
         PlacePage(model, std::max<TextIndex>(at, 0), &f, empty ? column.get() : nullptr);
         return f;
+    }
+
+    // Whether a paragraph violation of the kind `kind` described as `violation` (translated) is about the
+    // paragraph's last lines.
+    static bool SeenAtParagraphEnd(ClassID kind, const std::string& violation) {
+        if (kind == kPellixRuleFixParagraphWidowsBoss) return true;  // a runt: the last line
+        static const std::array<std::string, 3> widowed = {
+            Translated(PMString("0xBA400kFixParagraphWidowedLineViolationStringKey")),
+            Translated(PMString("0xBA400kFixParagraphWidowedLineOnPageViolationStringKey")),
+            Translated(PMString("0xBA400kFixParagraphWidowedTwoLinesViolationStringKey"))};
+        return std::find(widowed.begin(), widowed.end(), violation) != widowed.end();
     }
 
     // The last character of the range that a frame shows (the range's start when none does).

@@ -448,6 +448,45 @@ TEST_F(CorvaneHost, AStoryViolationNamesThePageWhereTheStoryEnds) {
     }
 }
 
+// A paragraph violation that the paragraph's last lines show names the page where the paragraph ends, where it is
+// seen: a paragraph of 14 lines on pages of 13 leaves its last line alone at the top of page 2, a widow or a
+// runt. One that its first lines show names the page where it starts: after 12 lines, a paragraph's first line
+// alone at the bottom of page 1. Each keeps the paragraph's first character.
+TEST_F(CorvaneHost, AParagraphViolationNamesThePageWhereItsLinesAreSeen) {
+    const auto words = [](int32 n) {
+        std::string out;
+        for (int32 i = 0; i < n; ++i) out += " word";
+        return out;
+    };
+    const std::string widows = R"({"kind": "paragraphWidowsOrphans", "attributes": ["tracking"]})";
+    const struct {
+        std::string rule;
+        std::string paragraphs;
+        const char* expected;
+    } cases[] = {
+        {widows, R"(["Lorem)" + words(142) + R"( end.", "Next."])",
+         "page 2, story 1, character 0, rule 1 (Paragraph Rules): The paragraph's last line stands alone at the top "
+         "of a page."},
+        {R"({"kind": "runts", "attributes": ["tracking"],
+             "options": {"runts_based_on_characters": false, "runts_line_length": 30}})",
+         R"(["Lorem)" + words(142) + R"( x.", "Next."])",
+         "page 2, story 1, character 0, rule 1 (Paragraph Rules): The last line of the paragraph is a runt"},
+        {widows, R"(["Lorem)" + words(121) + R"( end.", "Next)" + words(30) + R"(."])",
+         "page 1, story 1, character 616, rule 1 (Paragraph Rules): The paragraph's first line stands alone at the "
+         "bottom of a page."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected);
+        const std::string doc = File("lines.json", R"({"page": {"width": 300, "height": 200, "margins": 20},
+            "pages": 2, "paragraphStyles": {"Body": {"size": 10, "leading": 12, "align": "left"}},
+            "defaultStyle": "Body", "frames": [{"pages": [1, 2], "story": "s"}],
+            "stories": {"s": )" + c.paragraphs + R"(}, "fittingStyles": {"S": {"rules": [)" + c.rule + "]}}}");
+        const Result r = Run({"check", doc, "--style", "S"});
+        EXPECT_EQ(r.exit, 3) << r.err;
+        EXPECT_THAT(r.out, ::testing::StartsWith(c.expected));
+    }
+}
+
 // Text that a master shows, an inline frame, a footnote or a table cell is on a page although no document page
 // holds a frame of its own: a violation there names the master and its page, the page of the line that anchors
 // the frame, or the page that shows the note or the cell, never "overset" (the place of text that no frame
