@@ -7,12 +7,12 @@
 #include "layout/ISpread.h"
 #include "layout/ITextFrame.h"
 #include "model/interfaces/IPellixPrivateUtils.h"
-#include "model/interfaces/ModelIDs.h"
 #include "model/interfaces/IPellixRule.h"
 #include "model/interfaces/IPellixRuleRunner.h"
 #include "model/interfaces/IPellixRunnerProgress.h"
 #include "model/interfaces/IVessaStyle.h"
 #include "model/interfaces/IVessaStyleNameTable.h"
+#include "model/interfaces/ModelIDs.h"
 
 #include "db/IDocument.h"
 #include "objmodel/IDataBase.h"
@@ -105,11 +105,11 @@ public:
         const bool empty = column && range.End() == range.Start();
         // A paragraph violation that its paragraph's last lines show (a runt; last lines alone at the top of a
         // column or page) is seen where the paragraph ends, often the page after the one it starts on.
-        const TextIndex at = category == IPellixRule::kStoryRule ? LastShown(model, range)
-                             : category == IPellixRule::kParagraphRule && range.IsValid() &&
-                                     SeenAtParagraphEnd(kind, f.violation)
-                                 ? std::max(range.Start(), range.End() - 1)
-                                 : range.Start();
+        const TextIndex at =
+            category == IPellixRule::kStoryRule ? LastShown(model, range)
+            : category == IPellixRule::kParagraphRule && range.IsValid() && SeenAtParagraphEnd(kind, f.violation)
+                ? std::max(range.Start(), range.End() - 1)
+                : range.Start();
         PlacePage(model, std::max<TextIndex>(at, 0), &f, empty ? column.get() : nullptr);
         return f;
     }
