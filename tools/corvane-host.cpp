@@ -311,13 +311,18 @@ bool SaveDocument(IDataBase* db, const std::string& out) {
     InterfacePtr<IApplication> app(GetExecutionContextSession() ? GetExecutionContextSession()->QueryApplication()
                                                                 : nullptr);
     InterfacePtr<IDocument> document(db, db->GetRootUID(), UseDefaultIID());
-    const ErrorCode saved = app && document ? app->SaveDocumentAs(document, out) : ErrorCode(kFailure);
+    std::string reason;
+    const ErrorCode saved = app && document ? app->SaveDocumentAs(document, out, &reason) : ErrorCode(kFailure);
     if (saved == kSuccess) {
         std::printf("saved %s\n", out.c_str());
         return true;
     }
-    std::fprintf(stderr, "corvane-host: cannot save %s: %s\n", out.c_str(),
-                 ErrorUtils::PMGetErrorString(saved).GetString().c_str());
+    // The system's reason names the file ("cannot write OUT: No space left on device").
+    if (reason.empty())
+        std::fprintf(stderr, "corvane-host: cannot save %s: %s\n", out.c_str(),
+                     ErrorUtils::PMGetErrorString(saved).GetString().c_str());
+    else
+        std::fprintf(stderr, "corvane-host: %s\n", reason.c_str());
     return false;
 }
 
@@ -355,10 +360,13 @@ int Fix(const std::string& pluginDir, const std::vector<std::string>& args) {
     PrintFindings("fixed:", outcome.fixed);
     PrintFindings("could not fix:", outcome.failed);
     PrintFindings("left:", outcome.left);
-    // Each output is reported on its own: a rendering that fails does not take back the saved document.
-    const bool saved = SaveDocument(db, o.out);
-    const bool rendered = RenderChanged(db, o.pdf, o.highlight);
-    return saved && rendered ? kOk : kBadInput;
+    // A rendering that fails does not take back the saved document; a document that could not be saved is not
+    // rendered either: the rendering would show changes that no file holds.
+    if (!SaveDocument(db, o.out)) {
+        if (!o.pdf.empty()) std::fprintf(stderr, "corvane-host: %s not written: the document was not saved\n", o.pdf.c_str());
+        return kBadInput;
+    }
+    return RenderChanged(db, o.pdf, o.highlight) ? kOk : kBadInput;
 }
 
 int RemoveChanges(const std::string& pluginDir, const std::vector<std::string>& args) {

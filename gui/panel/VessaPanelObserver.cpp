@@ -25,6 +25,7 @@
 #include "ui/IDropDownList.h"
 #include "ui/IWidgetData.h"
 
+#include <utility>
 
 namespace corvane::gui {
 namespace {
@@ -151,7 +152,16 @@ void VessaPanelObserver::Update(const ClassID& theChange, ISubject* theSubject, 
     if (protocol == IID_IACTIVECONTEXT) {
         HandleContextChanged();
     } else if (protocol == IID_ICOMMANDHISTORY) {
-        // Undo or redo changed the text under the results: they are put away, as before a search.
+        // Undo or redo changed the text under the results: they are put away, as before a search. The scope
+        // shown follows the stored one, which the step may have changed.
+        struct Following {
+            bool& flag;
+            bool before;
+            ~Following() { flag = before; }
+        } following{fFollowingHistory, std::exchange(fFollowingHistory, true)};
+        IActiveContext* context = ActiveContext();
+        InterfacePtr<IPellixPreferences> prefs(context ? context->GetContextWorkspace() : nullptr, UseDefaultIID());
+        if (prefs) selectSearchScope(prefs->GetSearchScope());
         clearResults();
     } else if (protocol == IID_ISELECTIONMANAGER) {
         HandleSelectionChanged();
@@ -217,7 +227,14 @@ void VessaPanelObserver::HandleScopeChosen() {
     Utils<ICorvaneFacade> facade;
     if (!prefs || !facade) return;
     const Scope chosen = getSelectedSearchScope();
-    if (chosen == prefs->GetSearchScope()) return;
+    if (fFollowingHistory || chosen == prefs->GetSearchScope()) return;
+    // Without text or a text frame selected only the document can be searched: another choice is shown as the
+    // document at once and stores nothing (no step to undo, the document unchanged).
+    InterfacePtr<IVessaFitTypeSuite> suite = ContextSuite();
+    if (chosen != IPellixRuleRunner::kDocumentScope && !(suite && suite->IsTextOrTextFrameSelected())) {
+        selectSearchScope(IPellixRuleRunner::kDocumentScope);
+        return;
+    }
     // The other preferences are handed back as they are, with the new scope.
     const IPellixPreferences::CopyFit copyFit{
         prefs->GetCopyfitSliderLimit(),          prefs->GetCopyfitMinimumWordSpacing(),

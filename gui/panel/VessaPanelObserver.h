@@ -102,6 +102,9 @@ private:
     InterfacePtr<ISubject> fWorkspace;  // the active workspace, followed lazily for its styles
     InterfacePtr<ISubject> fDocument;   // the front document, followed lazily for its runner
     UID fResultsStyle;                  // the style whose results the panel shows
+    // While the panel follows an undo or redo: the scope it shows is the one the undone or redone step left,
+    // and nothing the panel does meanwhile stores another (which would make a new step and lose the redo).
+    bool fFollowingHistory = false;
 };
 
 // The panel layout of the two section states: the tops of the two groups below the sections and the panel's

@@ -103,6 +103,12 @@ public:
     }
     IDocument* GetFrontDocument() const override { return GetNthDocument(CountDocuments() - 1); }
 
+    // A save's result, with the reason of a failed write in `message`.
+    static ErrorCode Said(const host::db::DataBase* db, ErrorCode result, std::string* message) {
+        if (message) *message = result == kSuccess ? std::string() : db->SaveError();
+        return result;
+    }
+
     ErrorCode NewDocument(UIDRef* document) override { return host::app::NewBuiltDocument(nullptr, document); }
 
     ErrorCode OpenDocument(const std::string& path, UIDRef* document, std::string* message) override {
@@ -118,13 +124,13 @@ public:
         return kSuccess;
     }
 
-    ErrorCode SaveDocument(IDocument* document) override {
+    ErrorCode SaveDocument(IDocument* document, std::string* message) override {
         host::db::DataBase* db = FindDocument(document);
-        return db ? db->Save() : kInvalidParameterError;
+        return db ? Said(db, db->Save(), message) : kInvalidParameterError;
     }
-    ErrorCode SaveDocumentAs(IDocument* document, const std::string& path) override {
+    ErrorCode SaveDocumentAs(IDocument* document, const std::string& path, std::string* message) override {
         host::db::DataBase* db = FindDocument(document);
-        return db ? db->SaveAs(path) : kInvalidParameterError;
+        return db ? Said(db, db->SaveAs(path), message) : kInvalidParameterError;
     }
 
     ErrorCode CloseDocument(IDocument* document) override {

@@ -28,9 +28,11 @@ public:
     // error (kFileNotFoundError, kCorruptDataError), and one holding data of a newer version than this build's
     // with kDataVersionError, `message` saying why; nothing is opened then.
     virtual ErrorCode OpenDocument(const std::string& path, UIDRef* document, std::string* message = nullptr) = 0;
-    // Saves to the file the document was opened from or last saved to (kInvalidParameterError when none).
-    virtual ErrorCode SaveDocument(IDocument* document) = 0;
-    virtual ErrorCode SaveDocumentAs(IDocument* document, const std::string& path) = 0;
+    // Saves to the file the document was opened from or last saved to (kInvalidParameterError when none). A
+    // file that cannot be written fails with kFileWriteError, `message` saying why (the system's reason); the
+    // file that was there is kept then.
+    virtual ErrorCode SaveDocument(IDocument* document, std::string* message = nullptr) = 0;
+    virtual ErrorCode SaveDocumentAs(IDocument* document, const std::string& path, std::string* message = nullptr) = 0;
     // Closes without saving; references to its objects answer nil afterwards.
     virtual ErrorCode CloseDocument(IDocument* document) = 0;
 };

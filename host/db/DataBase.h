@@ -98,6 +98,8 @@ public:
     ErrorCode SaveAs(const std::string& path) override;
     ErrorCode Save() override;
     std::string GetFilePath() const override { return fPath; }
+    // Why the last save failed (empty after one that succeeded).
+    const std::string& SaveError() const { return fSaveError; }
     PluginDataVersion GetPluginVersion(PluginID plugin) const override;
 
 private:
@@ -139,6 +141,7 @@ private:
     std::map<PluginID, PluginDataVersion> VersionsToWrite();
     // Writes the saved file, with these plug-in data versions, beside `path` and renames it over `path`; false
     // when a write failed (the old file is then untouched).
+    // False, with the reason in fSaveError, when the file could not be written (the old one is kept then).
     bool WriteFile(const std::string& path, const std::map<PluginID, PluginDataVersion>& versions);
     std::string ReadFileImage(host::base::InputFile& file);
     bool Convert(std::string* message);
@@ -146,6 +149,7 @@ private:
 
     PMString fName;
     std::string fPath;
+    std::string fSaveError;
     UID fRoot;
     uint32 fNextUID = 1;
     bool fModified = false;

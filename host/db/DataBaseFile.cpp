@@ -68,6 +68,7 @@ public:
         Flush();
         return fFile.Commit();
     }
+    const std::string& Error() const { return fFile.Error(); }
 
 private:
     void Flush() {
@@ -258,7 +259,10 @@ bool DataBase::WriteFile(const std::string& path, const std::map<PluginID, Plugi
                 SavingStream writing(this, &out);
                 e.factory->readWrite(e.impl, &writing, e.implID);
                 // Data that changed between the two writings would leave a damaged file: the save fails instead.
-                if (writing.Count() != counting.Count()) return false;
+                if (writing.Count() != counting.Count()) {
+                    fSaveError = "cannot write " + path + ": an object's data changed while it was written";
+                    return false;
+                }
             }
         for (const Frame& f : r.stored) {
             out.Put(f.impl.Get());
@@ -266,12 +270,15 @@ bool DataBase::WriteFile(const std::string& path, const std::map<PluginID, Plugi
             out.Append(f.data.data(), f.data.size());
         }
     }
-    return out.Commit();
+    if (out.Commit()) return true;
+    fSaveError = out.Error();
+    return false;
 }
 
 ErrorCode DataBase::SaveAs(const std::string& path) {
     if (path.empty()) return kInvalidParameterError;
     const auto versions = VersionsToWrite();
+    fSaveError.clear();
     if (!WriteFile(path, versions)) return kFileWriteError;
     fPath = path;
     fName = PMString(std::filesystem::path(path).filename().string());

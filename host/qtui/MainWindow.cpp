@@ -347,8 +347,11 @@ bool MainWindow::SaveAs() {
     QString path = QFileDialog::getSaveFileName(this, "Save the document", QString(), "Documents (*.cvd)");
     if (path.isEmpty()) return false;
     if (QFileInfo(path).suffix().isEmpty()) path += ".cvd";
-    if (app->SaveDocumentAs(document, path.toStdString()) != kSuccess) {
-        QMessageBox::warning(this, "Save", "The document could not be saved to " + path + ".");
+    std::string reason;
+    if (app->SaveDocumentAs(document, path.toStdString(), &reason) != kSuccess) {
+        QString text = "The document could not be saved to " + path + ".";
+        if (!reason.empty()) text += "\n" + QString::fromStdString(reason);
+        QMessageBox::warning(this, "Save", text);
         return false;
     }
     UpdateActions();

@@ -215,6 +215,13 @@ void ReadLimits(const DescriptionValue& value, Info& record) {
                           "(towards more room) 0 or above");
 }
 
+// A name or key the description gives, stored as written: never looked up as the key of a text to show.
+PMString GivenText(const std::string& text) {
+    PMString given(text);
+    given.SetTranslatable(kFalse);
+    return given;
+}
+
 // One attribute record of a rule of `ruleKind`: a name (the kind's default record for the style), or an
 // object with the name and the values that differ from the default.
 Info AttributeRecord(const DescriptionValue& value, ClassID ruleKind, const IVessaStyle* style) {
@@ -325,7 +332,7 @@ private:
             return ref;
         }
         UIDRef made;
-        if (ErrorCode e = CreateStyle(PMString(name), fWorkspace, &made); e != kSuccess || !made.GetDataBase())
+        if (ErrorCode e = CreateStyle(GivenText(name), fWorkspace, &made); e != kSuccess || !made.GetDataBase())
             Refuse(at, "the style cannot be made: " + ErrorText(e));
         fDeclared.emplace_back(made.GetUID(), name);
         return made;
@@ -414,7 +421,7 @@ private:
             const std::string key = options.KeyAt(i);
             const KnownOption* option = FindOption(key);
             if (!option) Refuse(options, "no rule option \"" + key + "\" (the options: " + OptionKeys() + ")");
-            if (store) store->SetData(PMString(key), OptionValue(key, options.At(i), option->type));
+            if (store) store->SetData(GivenText(key), OptionValue(key, options.At(i), option->type));
         }
     }
 

@@ -2,6 +2,7 @@
 // drop-down's mapping to the runner's scopes.
 #include "PanelTestSupport.h"
 
+#include "objmodel/IDataBase.h"
 #include "ui/UserInput.h"
 
 #include <algorithm>
@@ -209,6 +210,47 @@ TEST_F(PanelLayoutTest, WithoutTextTheScopeFallsBackToTheDocument) {
     EXPECT_FALSE(scopes->IsItemEnabled(2));
     EXPECT_FALSE(scopes->IsItemEnabled(3));
     EXPECT_EQ(Prefs()->GetSearchScope(), IPellixRuleRunner::kDocumentScope);
+}
+
+// The fallback to the document stores nothing by itself: a scope that needs text, chosen with none selected, is
+// shown as the document at once and leaves no step to undo; and undo and redo of a scope choice take the
+// drop-down along, once each, without a new step (which would lose the redo and never empty the undo list).
+TEST_F(PanelLayoutTest, TheScopeChoiceAndItsUndoMakeOneStepEach) {
+    Selection()->DeselectAll();
+    const int32 depth = CmdUtils::GetUndoDepth();
+    fDB->SetModified(kFalse);
+    ASSERT_TRUE(Choose(W::kScopeDropDown, 1));
+    EXPECT_EQ(Chosen(W::kScopeDropDown), 0);
+    EXPECT_EQ(Prefs()->GetSearchScope(), IPellixRuleRunner::kDocumentScope);
+    EXPECT_EQ(CmdUtils::GetUndoDepth(), depth);
+    EXPECT_FALSE(fDB->IsModified());
+
+    struct Case {
+        bool textSelectedAtUndo;
+        int32 shownAfterUndo;  // the item: the stored document, or the story falling back without text
+    };
+    for (const Case& c : {Case{true, 0}, Case{false, 0}}) {
+        SCOPED_TRACE(c.textSelectedAtUndo ? "text selected" : "nothing selected");
+        SelectText(RangeData(60, 70));
+        const int32 before = CmdUtils::GetUndoDepth();
+        ASSERT_TRUE(Choose(W::kScopeDropDown, 1));
+        ASSERT_EQ(Prefs()->GetSearchScope(), IPellixRuleRunner::kStoryScope);
+        if (!c.textSelectedAtUndo) Selection()->DeselectAll();  // stores the document: a step of its own
+        const int32 steps = CmdUtils::GetUndoDepth() - before;
+        ASSERT_EQ(steps, c.textSelectedAtUndo ? 1 : 2);
+        for (int32 i = 0; i < steps; ++i) ASSERT_EQ(CmdUtils::Undo(), kSuccess);
+        EXPECT_EQ(CmdUtils::GetUndoDepth(), before);
+        EXPECT_TRUE(CmdUtils::CanRedo());
+        EXPECT_EQ(Prefs()->GetSearchScope(), IPellixRuleRunner::kDocumentScope);
+        EXPECT_EQ(Chosen(W::kScopeDropDown), c.shownAfterUndo);
+        // Redone, the story comes back where text is selected.
+        SelectText(RangeData(60, 70));
+        ASSERT_EQ(CmdUtils::Redo(), kSuccess);
+        EXPECT_EQ(Prefs()->GetSearchScope(), IPellixRuleRunner::kStoryScope);
+        EXPECT_EQ(Chosen(W::kScopeDropDown), 1);
+        EXPECT_EQ(CmdUtils::GetUndoDepth(), before + 1);
+        ASSERT_TRUE(Choose(W::kScopeDropDown, 0));
+    }
 }
 
 // Attaching and detaching take each widget on its own: a widget the observer already hears (or no longer

@@ -2,6 +2,8 @@
 // refused, naming the place, when the section is wrong.
 #include "StyleLifeSupport.h"
 
+#include "model/interfaces/IPellixPrivateUtils.h"
+
 #include "desc/DocumentDescription.h"
 #include "text/IStyles.h"
 #include "text/ITOCStyles.h"
@@ -120,6 +122,26 @@ TEST_F(DescribedStylesTest, AContentsRuleNamingNoStylesAppliesToAllParagraphs) {
         EXPECT_TRUE(made->IsAllParaSelected());
         EXPECT_TRUE(made->GetStyles().IsEmpty());
     }
+}
+
+// A name and an option key are stored as written, as a script stores them: a name that looks like the key of a
+// text to show is the style's name, not that text.
+TEST_F(DescribedStylesTest, NamesAndOptionKeysAreStoredAsWritten) {
+    InterfacePtr<IWorkspace> ws = Read(Describe(R"({"0xBA400kColumnRulesStringKey": {"rules": [
+        {"kind": "runts", "attributes": ["tracking"], "options": {"runts_characters": 8}}]}})"));
+    ASSERT_TRUE(ws);
+    InterfacePtr<IVessaStyle> style = StyleNamed(ws, "0xBA400kColumnRulesStringKey");
+    ASSERT_TRUE(style);
+    EXPECT_FALSE(style->GetName().IsTranslatable());
+    Utils<IPellixPrivateUtils> utils;
+    EXPECT_EQ(utils->GetShownStyleName(style->GetName()).GetString(), "0xBA400kColumnRulesStringKey");
+    EXPECT_FALSE(StyleNamed(ws, "Column Rules"));
+    InterfacePtr<IPellixRuleData> options(NthRule(style, 0), UseDefaultIID());
+    ASSERT_TRUE(options);
+    std::vector<PMString> keys;
+    options->GetAllKeys(keys);
+    ASSERT_EQ(keys.size(), 1u);
+    EXPECT_FALSE(keys[0].IsTranslatable());
 }
 
 // A style of a name the document has gets the described rules instead of its own.

@@ -29,6 +29,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 struct Result {
     int exit = -1;
@@ -1046,10 +1047,30 @@ TEST_F(CorvaneHost, FixReportsEachOutputAfterTheWork) {
     const Result r = Run({"fix", doc, "-o", out, "--pdf", pdf}, "ulimit -f 1; ");
     EXPECT_EQ(r.exit, 1);
     EXPECT_THAT(r.out, HasSubstr("with \"[Default]\": found 1 violation"));
-    EXPECT_THAT(r.err, HasSubstr("cannot save " + out));
+    EXPECT_THAT(r.err, HasSubstr("cannot write " + out + ": File too large"));
     EXPECT_THAT(r.err, HasSubstr(pdf));
     EXPECT_FALSE(fs::exists(out));
     EXPECT_FALSE(fs::exists(pdf));
+}
+
+// A document that could not be saved is not rendered: the old rendering is kept rather than replaced by one of
+// changes that no file holds. The limit lets the rendering through but not the document.
+TEST_F(CorvaneHost, FixRendersNothingWhenTheDocumentWasNotSaved) {
+    const std::string doc = File("doc.json", kFixture);
+    const std::string out = (fDir / "out.cvd").string(), pdf = (fDir / "out.pdf").string();
+    ASSERT_EQ(Run({"fix", doc, "-o", out, "--pdf", pdf}).exit, 0);
+    const auto saved = fs::file_size(out), rendered = fs::file_size(pdf);
+    const auto blocks = (saved - 1) / 1024;  // the shell's limit counts blocks of 1024 bytes
+    if (rendered > blocks * 1024) GTEST_SKIP() << "the rendering is not smaller than the document by a block";
+    File("out.cvd", "the old file");
+    File("out.pdf", "the old rendering");
+    const Result r = Run({"fix", doc, "-o", out, "--pdf", pdf}, "ulimit -f " + std::to_string(blocks) + "; ");
+    EXPECT_EQ(r.exit, 1);
+    EXPECT_THAT(r.err, HasSubstr("cannot write " + out));
+    EXPECT_THAT(r.err, HasSubstr(pdf + " not written: the document was not saved"));
+    EXPECT_THAT(r.out, Not(HasSubstr("rendered")));
+    EXPECT_EQ(Read(fDir / "out.cvd"), "the old file");
+    EXPECT_EQ(Read(fDir / "out.pdf"), "the old rendering");
 }
 
 // The sample book's maker takes --help, --pages and the output's name, and refuses anything else without
