@@ -100,8 +100,10 @@ void Reader::AddTable(ITextModel* model, UID story, const Insertion& i) {
     const std::vector<PMReal> widths = ColumnWidths(t, cols, i.where);
     const UID cellStyle =
         t.contains("style") ? ParaStyle(Text(t["style"], i.where + ".style"), i.where + ".style") : fDefaultStyle;
+    // Tables are made from the story's end backwards: each one's cells go before those of the tables after it,
+    // so that the threads stand in the order their tables are read, as those of a story typed from the start.
     const UID table = layout::LayoutModel::CreateTable(fDB, story, i.at, static_cast<int32>(rows.size()),
-                                                       static_cast<int32>(cols), cells, widths, cellStyle);
+                                                       static_cast<int32>(cols), cells, widths, cellStyle, 1);
     InterfacePtr<ITableModel> tm(fDB, table, UseDefaultIID());
     if (!tm) Fail(i.where, "the table could not be made");
     ApplyTableOptions(model, tm, i);

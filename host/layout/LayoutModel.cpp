@@ -148,7 +148,8 @@ ErrorCode ThreadFrame(IDataBase* db, UID story, UID multiColumn) {
 }
 
 UID CreateTable(IDataBase* db, UID story, TextIndex at, int32 rows, int32 columns,
-                const std::vector<std::u32string>& cellTexts, const std::vector<PMReal>& columnWidths, UID cellStyle) {
+                const std::vector<std::u32string>& cellTexts, const std::vector<PMReal>& columnWidths, UID cellStyle,
+                int32 firstThread) {
     InterfacePtr<ITextModel> model(db, story, UseDefaultIID());
     if (!model || rows < 1 || columns < 1 || rows > 10000 || columns > 1000) return kInvalidUID;
     TextIndex ps = -1;
@@ -170,7 +171,8 @@ UID CreateTable(IDataBase* db, UID story, TextIndex at, int32 rows, int32 column
     for (int32 n = 0; n < rows * columns; ++n) {
         const std::u32string text =
             static_cast<size_t>(n) < cellTexts.size() ? cellTexts[static_cast<size_t>(n)] : std::u32string();
-        if (model->NewStoryThread(table, n, text, cellStyle) < 0) return kInvalidUID;
+        if (model->NewStoryThread(table, n, text, cellStyle, firstThread >= 1 ? firstThread + n : -1) < 0)
+            return kInvalidUID;
     }
     return table;
 }

@@ -50,9 +50,11 @@ ErrorCode ThreadFrame(IDataBase* db, UID story, UID multiColumn);
 // A table of rows x columns anchored at `at` of `story`'s primary text, which must be the start of an empty
 // paragraph (it becomes U+0016 followed by the paragraph mark). Cell texts are given row by row (missing ones
 // are empty; paragraphs separated by '\r'), in paragraph style `cellStyle` (0: the root style). Column widths
-// in points (empty: the column's width split evenly). Returns the table model; kInvalidUID on failure.
+// in points (empty: the column's width split evenly). The cells' threads go after the story's other threads, or,
+// with `firstThread` 1 or more, from that thread ordinal on (1: right after the primary text). Returns the
+// table model; kInvalidUID on failure.
 UID CreateTable(IDataBase* db, UID story, TextIndex at, int32 rows, int32 columns,
                 const std::vector<std::u32string>& cellTexts, const std::vector<PMReal>& columnWidths = {},
-                UID cellStyle = kInvalidUID);
+                UID cellStyle = kInvalidUID, int32 firstThread = -1);
 
 }  // namespace host::layout::LayoutModel

@@ -269,6 +269,38 @@ TEST_F(LayoutTest, RowAttributesMoveRowsAndRollBack) {
               kSuccess);
 }
 
+// The threads of a described story stand in the order their text is read: the cells of an earlier table before
+// those of a later one, each table's cells in order, and the footnotes after them in the order of their
+// references. A search that walks the threads then goes forward through the story, as its lines are composed.
+TEST_F(LayoutTest, TheThreadsOfADescribedStoryStandInReadingOrder) {
+    Load(R"({"page": {"width": 200, "height": 160, "margins": 20}, "pages": 3,
+             "paragraphStyles": {"Body": {"size": 10, "leading": 12}}, "defaultStyle": "Body",
+             "frames": [{"pages": [1, 3], "story": "s"}],
+             "stories": {"s": [{"runs": ["One", {"footnote": ["First note."]}]},
+                               {"table": {"rows": [["a", "b"], ["c", "d"]]}},
+                               {"runs": ["Two", {"footnote": ["Second note."]}]},
+                               {"table": {"rows": [["e", "f"]]}}, "Three."]}})");
+    InterfacePtr<ITextModel> model = Model();
+    std::vector<std::pair<TextIndex, int32>> cells;  // each cell thread's table anchor and key, in thread order
+    std::vector<std::u32string> notes;
+    StoryThreadInfo thread;
+    for (TextIndex at = model->GetPrimaryStoryThreadSpan(); at < model->TotalLength(); at = thread.end) {
+        ASSERT_TRUE(model->FindStoryThread(at, &thread));
+        if (InterfacePtr<ITableTextModel> table(fDB, thread.dictUID, UseDefaultIID()); table) {
+            EXPECT_TRUE(notes.empty()) << "the cells come before the notes";
+            cells.emplace_back(table->GetAnchorIndex(), thread.key);
+        } else {
+            std::u32string text;
+            model->CopyText(thread.start, thread.Span() - 1, text);
+            notes.push_back(text);
+        }
+    }
+    ASSERT_EQ(cells.size(), 6u);
+    EXPECT_TRUE(std::is_sorted(cells.begin(), cells.end()));
+    EXPECT_LT(cells.front().first, cells.back().first);
+    EXPECT_EQ(notes, (std::vector<std::u32string>{U"First note.", U"Second note."}));
+}
+
 // ---- Footnotes that do not fit ----
 //
 // Footnotes are kept whole. A line whose footnotes do not fit below it moves to the next column with them;
