@@ -326,16 +326,33 @@ private:
     std::vector<InterfacePtr<const IPellixRule>> fHeldStoryRules;
 };
 
+// True when `result` lies in another thread of the story than `repaired` (footnote or cell text against the main
+// text, or two notes or cells) and a reader meets it after the repaired violation: a paragraph or column
+// violation, judged by where its reference or its table's anchor stands.
+bool AheadInAnotherThread(const FixResult& result, const FixResult& repaired) {
+    if (result.category == IPellixRule::kStoryRule || repaired.category == IPellixRule::kStoryRule) return false;
+    InterfacePtr<ITextModel> model = ModelOf(repaired.range);
+    StoryThreadInfo own, other;
+    if (!model || !SameStory(result.range, repaired.range) || !ThreadAt(model, repaired.range.Start(), &own) ||
+        !ThreadAt(model, result.range.Start(), &other) || own.start == other.start)
+        return false;
+    return ReadingIndexOf(model, result.range.Start()) > ReadingIndexOf(model, repaired.range.Start());
+}
+
 // True when the repair judged by `around` brought back a violation that the run fixed before in the same look
 // (`results`), other than the one it repairs, wherever it lies in the story: two repairs that undo each other
 // would otherwise both be kept, and the later one would leave the earlier one's violation. Only this look's
 // repairs count: a violation fixed in an earlier look and brought back is found again further on, and what a
 // look refuses must not hang on what earlier looks did, or a second fix-all of the same text, which has no
-// such history, would decide otherwise.
+// such history, would decide otherwise. Of another thread's violations, only those a reader meets before the
+// repaired one count, as the main text's own (its walk has passed them): one further on is found again by the
+// next look like one of an earlier look, and asking about it would compose the story as far as it stands after
+// every repair.
 bool BringsBackAFixedOne(const std::vector<FixResult>& results, const FixResult& repaired, const Neighbourhood& around,
                          int32 look) {
     return std::any_of(results.begin(), results.end(), [&](const FixResult& r) {
-        return r.fixed && r.keptInLook == look && !SameViolation(r, repaired) && around.Reaches(r) && IsThere(r);
+        return r.fixed && r.keptInLook == look && !SameViolation(r, repaired) && around.Reaches(r) &&
+               !AheadInAnotherThread(r, repaired) && IsThere(r);
     });
 }
 

@@ -10,10 +10,12 @@
 #include "layout/ILayoutUtils.h"
 #include "layout/IParcel.h"
 #include "layout/ISpread.h"
+#include "layout/ITableModel.h"
 #include "layout/ITextFrame.h"
 #include "objmodel/IDataBase.h"
 #include "objmodel/Utils.h"
 #include "text/IStoryThreads.h"
+#include "text/IStrand.h"
 
 #include <algorithm>
 
@@ -96,6 +98,21 @@ TextKind KindOfText(const ITextModel* model, TextIndex index) {
     if (owner == kFootnoteReferenceBoss) return TextKind::kFootnote;
     if (owner == kTableModelBoss) return TextKind::kTableCell;
     return TextKind::kOther;
+}
+
+TextIndex ReadingIndexOf(const ITextModel* model, TextIndex index) {
+    StoryThreadInfo thread;
+    if (!ThreadAt(model, index, &thread)) return -1;
+    if (thread.ordinal == 0) return index;
+    IDataBase* db = ::GetDataBase(model);
+    const ClassID owner = db ? db->GetClass(thread.dictUID) : kInvalidClass;
+    if (owner == kTableModelBoss) {
+        InterfacePtr<ITableTextModel> table(db, thread.dictUID, UseDefaultIID());
+        return table ? table->GetAnchorIndex() : -1;
+    }
+    InterfacePtr<IOwnedItemStrand> owned(
+        static_cast<IOwnedItemStrand*>(model->QueryStrand(kOwnedItemStrandBoss, IID_IOWNEDITEMSTRAND)));
+    return owner == kFootnoteReferenceBoss && owned ? owned->GetOwnedItemPosition(thread.dictUID) : -1;
 }
 
 bool IsMasterPageStory(const ITextModel* model) {

@@ -67,6 +67,9 @@ TextIndex LastVisibleIndex(const ITextModel* model, TextIndex index, TextIndex& 
 // What kind of text a story index lies in.
 enum class TextKind { kNone, kPrimary, kFootnote, kTableCell, kOther };
 TextKind KindOfText(const ITextModel* model, TextIndex index);
+// Where a reader meets the text at `index` in the story's main text: the index itself there, the position of its
+// reference for a footnote's text and of its table's anchor for a cell's; -1 for text of no such thread.
+TextIndex ReadingIndexOf(const ITextModel* model, TextIndex index);
 
 // A story shown in a frame that lies on a master spread.
 bool IsMasterPageStory(const ITextModel* model);
