@@ -3,6 +3,7 @@
 #include "app/NewBuiltDocument.h"
 #include "app/IApplication.h"
 #include "app/Services.h"
+#include "cmd/CommandProcessor.h"
 #include "db/IDocument.h"
 #include "db/IPMStream.h"
 #include "db/IWorkspace.h"
@@ -103,9 +104,11 @@ public:
     }
     IDocument* GetFrontDocument() const override { return GetNthDocument(CountDocuments() - 1); }
 
-    // A save's result, with the reason of a failed write in `message`.
+    // A save's result, with the reason of a failed write in `message`; a saved document is clean where the
+    // history now stands.
     static ErrorCode Said(const host::db::DataBase* db, ErrorCode result, std::string* message) {
         if (message) *message = result == kSuccess ? std::string() : db->SaveError();
+        if (result == kSuccess) host::cmd::CommandProcessor::NoteSaved(db);
         return result;
     }
 

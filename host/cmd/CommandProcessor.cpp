@@ -79,11 +79,17 @@ struct UndoStep {
     PMString name;
     Entries entries;
     Broadcasts broadcasts;
+    uint64 serial = 0;  // new for each state the step leaves (a step that takes more changes gets a new one)
 };
+
+// A database's clean point: the serial of the last undo step that changed it when it was saved (0: none), or
+// kNeverClean once it changed without an undo step; undo and redo that bring it back there leave it unmodified.
+constexpr uint64 kNeverClean = ~uint64(0);
 
 struct State {
     std::vector<std::unique_ptr<Level>> levels;
     std::vector<UndoStep> undo, redo;
+    std::map<const IDataBase*, uint64> cleanPoints;  // a database missing here is clean at 0
     int swapping = 0;
     uint64 nextID = 1;
     ErrorCode error = kSuccess;
@@ -165,10 +171,11 @@ void FinishOutermost(Level& level, ICommand::Undoability undoability) {
         if (undoability == ICommand::kAutoUndo && !s.undo.empty()) {
             for (auto& e : kept) s.undo.back().entries.push_back(std::move(e));
             for (auto& b : level.broadcasts) s.undo.back().broadcasts.push_back(std::move(b));
+            s.undo.back().serial = s.nextID++;
         } else {
             PMString name = OwnName(level);
-            s.undo.push_back(
-                UndoStep{name.empty() ? level.innerName : name, std::move(kept), std::move(level.broadcasts)});
+            s.undo.push_back(UndoStep{name.empty() ? level.innerName : name, std::move(kept),
+                                      std::move(level.broadcasts), s.nextID++});
         }
     }
     for (host::cmd::CommandProcessor::EndHandler handler : EndHandlers()) handler();
@@ -211,6 +218,21 @@ void AbortTop() {
     levels.pop_back();
 }
 
+// The serial of the last step of the undo history that changed `db`; 0 when none did.
+uint64 LastStepOf(const IDataBase* db) {
+    const auto& undo = S().undo;
+    for (auto step = undo.rbegin(); step != undo.rend(); ++step)
+        for (const auto& e : step->entries)
+            if (e->GetDataBase() == db) return step->serial;
+    return 0;
+}
+
+uint64 CleanPointOf(const IDataBase* db) {
+    const auto& points = S().cleanPoints;
+    const auto found = points.find(db);
+    return found == points.end() ? 0 : found->second;
+}
+
 ErrorCode Undoable(bool undo) {
     State& s = S();
     auto& from = undo ? s.undo : s.redo;
@@ -222,9 +244,10 @@ ErrorCode Undoable(bool undo) {
         SwapBackwards(step.entries);
     else
         SwapForwards(step.entries);
-    for (const auto& e : step.entries)
-        if (IDataBase* db = e->GetDataBase()) db->SetModified(kTrue);
     to.push_back(std::move(step));
+    // A database the step changed is as it was saved when the history holds the steps it held then.
+    for (const auto& e : to.back().entries)
+        if (IDataBase* db = e->GetDataBase()) db->SetModified(LastStepOf(db) != CleanPointOf(db));
     // The step's broadcasts again, on the objects that still exist after the swap; an observer may undo or run
     // commands meanwhile, so they are copied first.
     const Broadcasts again = to.back().broadcasts;
@@ -275,7 +298,10 @@ public:
     }
     void RememberModified(IDataBase* db) override {
         State& s = S();
-        if (!s.levels.empty()) s.levels.front()->modifiedBefore.emplace(db, db->IsModified() != 0);
+        if (!s.levels.empty())
+            s.levels.front()->modifiedBefore.emplace(db, db->IsModified() != 0);
+        else
+            s.cleanPoints[db] = kNeverClean;  // a change no undo takes back: only a save makes it clean again
     }
     void Forget(const IDataBase* db) override {
         State& s = S();
@@ -292,6 +318,7 @@ public:
             }
             std::erase_if(*steps, [](const UndoStep& step) { return step.entries.empty(); });
         }
+        s.cleanPoints.erase(db);
     }
 };
 
@@ -412,6 +439,11 @@ bool IsOpen() { return !S().levels.empty(); }
 void ClearHistory() {
     S().undo.clear();
     S().redo.clear();
+    S().cleanPoints.clear();
+}
+
+void NoteSaved(const IDataBase* db) {
+    if (db) S().cleanPoints[db] = LastStepOf(db);
 }
 
 void Reset() {

@@ -10,6 +10,10 @@ namespace host::cmd::CommandProcessor {
 bool IsOpen();
 // Forgets the undo and redo history (a new session, a new or opened document's set-up steps).
 void ClearHistory();
+// The database was just saved: undo and redo that bring it back to the state saved leave it unmodified (as a new
+// or opened document is at the start of the history). A change made outside any command (no undo step) keeps it
+// modified until the next save.
+void NoteSaved(const IDataBase* db);
 // Drops open levels (without rolling them back), the history and the global error code: the session ends.
 void Reset();
 

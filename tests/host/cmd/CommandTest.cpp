@@ -370,6 +370,38 @@ TEST_F(CommandTest, ChangingNothingLeavesNoStepAndNoModifiedFlag) {
     EXPECT_TRUE(db.IsModified());
 }
 
+// Undo and redo that bring a document back to the state it was saved in leave it unmodified; a step made after
+// an undo takes that state out of reach, and a change made outside any command keeps it modified until a save.
+TEST_F(CommandTest, UndoBackToTheSavedStateLeavesTheDocumentUnmodified) {
+    const std::string file = ::testing::TempDir() + "clean.db";
+    ASSERT_EQ(db.SaveAs(file), kSuccess);
+    host::cmd::CommandProcessor::NoteSaved(&db);
+    enum Act { kSet, kUndo, kRedo, kSave, kOutside };
+    const struct {
+        Act act;
+        bool modified;
+    } steps[] = {
+        {kSet, true},  {kUndo, false}, {kRedo, true},  {kSet, true},     {kUndo, true},  {kUndo, false},
+        {kRedo, true}, {kSave, false}, {kUndo, true},  {kRedo, false},   {kUndo, true},  {kSet, true},
+        {kUndo, true}, {kSave, false}, {kOutside, true}, {kSet, true},   {kUndo, true},
+    };
+    int32 value = 0;
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        SCOPED_TRACE("step " + std::to_string(i));
+        switch (steps[i].act) {
+        case kSet: ASSERT_EQ(RunSet(items[0], ++value), kSuccess); break;
+        case kUndo: ASSERT_EQ(CmdUtils::Undo(), kSuccess); break;
+        case kRedo: ASSERT_EQ(CmdUtils::Redo(), kSuccess); break;
+        case kSave:
+            ASSERT_EQ(db.SaveAs(file), kSuccess);
+            host::cmd::CommandProcessor::NoteSaved(&db);
+            break;
+        case kOutside: SetValue(items[1], ++value); break;
+        }
+        EXPECT_EQ(db.IsModified() != 0, steps[i].modified);
+    }
+}
+
 TEST_F(CommandTest, NoUndoCommandRecordsNothingAndMarksNothing) {
     db.SetModified(kFalse);
     ASSERT_EQ(RunCommand(
