@@ -417,7 +417,20 @@ void StoryLayout::ComposeThrough(ThreadLayout* t, TextIndex index) {
     if (t->kind != ThreadKind::kPrimary) {
         ITextModel* model = Model();
         const TextIndex anchor = model ? AnchorIndex(model, t->dict, t->kind == ThreadKind::kCell) : -1;
-        if (anchor >= 0) ComposeThrough(Primary(), t->kind == ThreadKind::kCell ? anchor + 1 : anchor);
+        if (anchor < 0) return;
+        ThreadLayout* primary = Primary();
+        ComposeThrough(primary, anchor);
+        if (t->kind != ThreadKind::kCell) return;
+        // A cell is placed with its row: the columns after the anchor's are composed until one places it, not
+        // through the rest of the table (a long table's later columns wait until they are asked about).
+        while (primary && t->Damaged() && primary->firstDamaged < primary->parcels.size()) {
+            const size_t i = primary->firstDamaged;
+            TextIndex ts = 0, te = 0;
+            if (!primary->Range(&ts, &te)) return;
+            const TextIndex start = i == 0 ? ts : primary->parcels[i - 1]->end.next;
+            if (start > anchor + 1 && i > 0) break;
+            if (!ComposeNext(primary)) break;
+        }
         return;
     }
     CheckLayout();

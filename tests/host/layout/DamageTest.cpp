@@ -70,6 +70,25 @@ TEST_F(LayoutTest, AChangeRecomposesOnlyNearby) {
     }
 }
 
+// A cell is composed with its row: asking about a changed cell of a table's first row composes the column that
+// holds the row, not the columns the rest of the table fills.
+TEST_F(LayoutTest, AskingAboutACellComposesOnlyAsFarAsItsRow) {
+    std::string rows;
+    for (int32 r = 0; r < 60; ++r) rows += std::string(r ? "," : "") + "[\"cell " + std::to_string(r) + "\", \"x\"]";
+    Load(R"({"page": {"width": 400, "height": 300, "margins": 20}, "pages": 6,
+             "paragraphStyles": {"Body": {"size": 10, "leading": 12}}, "defaultStyle": "Body",
+             "frames": [{"pages": [1, 6], "columns": 2, "story": "s"}],
+             "stories": {"s": ["Before.", {"table": {"rows": [)" + rows + R"(], "rowHeight": 30}}, "After."]}})");
+    InterfacePtr<ITextModel> model = Model();
+    const TextIndex firstCell = model->GetPrimaryStoryThreadSpan(), after = firstCell - 2;
+    ASSERT_GT(ParcelIndexOf(after), 4) << "the table fills several columns";
+    ASSERT_EQ(Apply(firstCell, firstCell + 4, {{kTextAttrTrackingBoss, -0.02}}, kCharAttrStrandBoss), kSuccess);
+    const uint64 composed = ComposedParcels(model);
+    EXPECT_TRUE(ParcelOfIndex(firstCell).IsValid());
+    EXPECT_LE(ComposedParcels(model) - composed, 2u);
+    EXPECT_GT(ParcelIndexOf(after), 4) << "the text after the table is where it was, asked about later";
+}
+
 // Whatever a local recomposition reuses, the result is the layout a composition from scratch gives.
 struct Edit {
     const char* name;
