@@ -500,7 +500,9 @@ ErrorCode VessaGUIHelper::RemovePellixChanges(Scope scope) const {
         // What was found describes the text before the removal: it goes, from the runner and the panel.
         InterfacePtr<IPellixRuleRunner> runner(document, UseDefaultIID());
         if (runner) runner->SelectionChanged(Host::TextRange());
-        ShowNoResults(GetPanelControlData(VessaWidgets::kPanel));
+        IPanelControlData* panel = GetPanelControlData(VessaWidgets::kPanel);
+        ShowNoResults(panel);
+        SetWidgetStatus(panel, VessaWidgets::kFixFound, 0);  // nothing found waits to be fixed
     }
     return result;
 }

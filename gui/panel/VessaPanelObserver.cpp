@@ -367,8 +367,17 @@ void VessaPanelObserver::updateButtons() {
     EnableGroup(panel, kWhenTextSelected, textSelected);
     helper.setDropDownListStatus(scopes.get(), canFit, VessaScopeItems::kEndOfStory);
     helper.setDropDownListStatus(scopes.get(), highlighted, VessaScopeItems::kSelection);
-    if (!textSelected) {
-        scopes->Select(VessaScopeItems::kDocument, kTrue, kTrue);
+    // Without text only the document can be searched: the drop-down shows it, and the stored scope stays what the
+    // user chose (a change of the selection is no change of the document). With text the stored scope shows
+    // again, where its item can be chosen.
+    InterfacePtr<IPellixPreferences> prefs(context->GetContextWorkspace(), UseDefaultIID());
+    const Scope stored = prefs ? prefs->GetSearchScope() : IPellixRuleRunner::kDocumentScope;
+    const bool storedShowable = stored == IPellixRuleRunner::kStoryScope ||
+                                (stored == IPellixRuleRunner::kEndOfStoryScope && canFit) ||
+                                (stored == IPellixRuleRunner::kSelectionScope && highlighted);
+    const Scope shown = textSelected && storedShowable ? stored : IPellixRuleRunner::kDocumentScope;
+    if (getSelectedSearchScope() != shown) {
+        selectSearchScope(shown);
         canFind = suite && suite->CanSelectNextRuleViolation(getSelectedSearchScope());
     }
     EnableGroup(panel, kWhenSearchable, canFind);

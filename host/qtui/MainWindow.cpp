@@ -334,8 +334,16 @@ bool MainWindow::Save() {
     InterfacePtr<IDocument> document(DocumentOf(Document()));
     InterfacePtr<IApplication> app(Application());
     if (!document || !app) return false;
-    // A document that was never saved (built from a description) has no file yet.
-    if (app->SaveDocument(document) != kSuccess) return SaveAs();
+    // A document that was never saved (built from a description) has no file yet: it is saved as a new one.
+    IDataBase* db = Document();
+    if (!db || db->GetFilePath().empty()) return SaveAs();
+    std::string reason;
+    if (app->SaveDocument(document, &reason) != kSuccess) {
+        QString text = "The document could not be saved to " + QString::fromStdString(db->GetFilePath()) + ".";
+        if (!reason.empty()) text += "\n" + QString::fromStdString(reason);
+        QMessageBox::warning(this, "Save", text);
+        return false;
+    }
     UpdateActions();
     return true;
 }

@@ -200,16 +200,42 @@ TEST_F(PanelLayoutTest, TheScopeItemsStandForTheRunnersScopes) {
     }
 }
 
+// Without text the drop-down shows the document, the only scope that can be searched then; the stored scope stays
+// the user's choice (a change of the selection is no change of the document) and shows again with text.
 TEST_F(PanelLayoutTest, WithoutTextTheScopeFallsBackToTheDocument) {
     SelectText(RangeData(60, 70));
     ASSERT_TRUE(Choose(W::kScopeDropDown, 3));
     InterfacePtr<IDropDownListController> scopes(Widget(W::kScopeDropDown), UseDefaultIID());
     EXPECT_TRUE(scopes->IsItemEnabled(2) && scopes->IsItemEnabled(3));
+    const int32 depth = CmdUtils::GetUndoDepth();
     Selection()->DeselectAll();
     EXPECT_EQ(Chosen(W::kScopeDropDown), 0);
     EXPECT_FALSE(scopes->IsItemEnabled(2));
     EXPECT_FALSE(scopes->IsItemEnabled(3));
-    EXPECT_EQ(Prefs()->GetSearchScope(), IPellixRuleRunner::kDocumentScope);
+    EXPECT_EQ(Prefs()->GetSearchScope(), IPellixRuleRunner::kSelectionScope);
+    EXPECT_EQ(CmdUtils::GetUndoDepth(), depth);
+    SelectText(RangeData(60, 62));
+    EXPECT_EQ(Chosen(W::kScopeDropDown), 3);
+    SelectText(RangeData(60));  // a caret: the selection cannot be searched, the drop-down moves on to the story
+    EXPECT_EQ(Chosen(W::kScopeDropDown), 1);
+    EXPECT_EQ(Prefs()->GetSearchScope(), IPellixRuleRunner::kStoryScope);
+}
+
+// A document whose stored scope needs text opens as it was saved: the drop-down shows the document while nothing is
+// selected, with no step to undo and no change to save.
+TEST_F(PanelLayoutTest, ADocumentOpensWithItsStoredScopeUnchanged) {
+    Utils<IPanelMgr>()->HidePanelByWidgetID(W::kPanel);
+    Prefs()->SetSearchScope(IPellixRuleRunner::kStoryScope);
+    fDB->SetModified(kFalse);
+    Selection()->DeselectAll();
+    const int32 depth = CmdUtils::GetUndoDepth();
+    ShowPanel();
+    EXPECT_EQ(Chosen(W::kScopeDropDown), 0);
+    EXPECT_EQ(Prefs()->GetSearchScope(), IPellixRuleRunner::kStoryScope);
+    EXPECT_EQ(CmdUtils::GetUndoDepth(), depth);
+    EXPECT_FALSE(fDB->IsModified());
+    SelectText(RangeData(60, 70));
+    EXPECT_EQ(Chosen(W::kScopeDropDown), 1);
 }
 
 // The fallback to the document stores nothing by itself: a scope that needs text, chosen with none selected, is
@@ -225,24 +251,19 @@ TEST_F(PanelLayoutTest, TheScopeChoiceAndItsUndoMakeOneStepEach) {
     EXPECT_EQ(CmdUtils::GetUndoDepth(), depth);
     EXPECT_FALSE(fDB->IsModified());
 
-    struct Case {
-        bool textSelectedAtUndo;
-        int32 shownAfterUndo;  // the item: the stored document, or the story falling back without text
-    };
-    for (const Case& c : {Case{true, 0}, Case{false, 0}}) {
-        SCOPED_TRACE(c.textSelectedAtUndo ? "text selected" : "nothing selected");
+    for (bool textSelectedAtUndo : {true, false}) {
+        SCOPED_TRACE(textSelectedAtUndo ? "text selected" : "nothing selected");
         SelectText(RangeData(60, 70));
         const int32 before = CmdUtils::GetUndoDepth();
         ASSERT_TRUE(Choose(W::kScopeDropDown, 1));
         ASSERT_EQ(Prefs()->GetSearchScope(), IPellixRuleRunner::kStoryScope);
-        if (!c.textSelectedAtUndo) Selection()->DeselectAll();  // stores the document: a step of its own
-        const int32 steps = CmdUtils::GetUndoDepth() - before;
-        ASSERT_EQ(steps, c.textSelectedAtUndo ? 1 : 2);
-        for (int32 i = 0; i < steps; ++i) ASSERT_EQ(CmdUtils::Undo(), kSuccess);
+        if (!textSelectedAtUndo) Selection()->DeselectAll();  // shows the document, stores nothing
+        ASSERT_EQ(CmdUtils::GetUndoDepth(), before + 1);
+        ASSERT_EQ(CmdUtils::Undo(), kSuccess);
         EXPECT_EQ(CmdUtils::GetUndoDepth(), before);
         EXPECT_TRUE(CmdUtils::CanRedo());
         EXPECT_EQ(Prefs()->GetSearchScope(), IPellixRuleRunner::kDocumentScope);
-        EXPECT_EQ(Chosen(W::kScopeDropDown), c.shownAfterUndo);
+        EXPECT_EQ(Chosen(W::kScopeDropDown), 0);
         // Redone, the story comes back where text is selected.
         SelectText(RangeData(60, 70));
         ASSERT_EQ(CmdUtils::Redo(), kSuccess);
