@@ -196,6 +196,22 @@ std::vector<ParcelKey> ColumnsAround(const Host::TextRange& range, int32 columns
 // starts for a paragraph rule, column places for a column rule. A story rule's repair is judged by its own
 // test alone. A repair that makes a violation of another rule where the search has been (trading a hole for a
 // runt, which the runt's repair trades back) is no repair either: the two would undo each other in every look.
+// Where in the main text a repair of `range` can first change the composition: in the main text, where the
+// columns around it begin (`columnsStart`); in a footnote or cell, where the column before the one holding its
+// reference or anchor begins (the break before that column is decided again). -1 when it is not known.
+TextIndex ReadingFrom(ITextModel* model, const Host::TextRange& range, TextIndex columnsStart) {
+    StoryThreadInfo thread;
+    if (!model || !ThreadAt(model, range.Start(), &thread)) return -1;
+    if (thread.ordinal == 0) return columnsStart;
+    const TextIndex anchor = ReadingIndexOf(model, range.Start());
+    InterfacePtr<ITextParcelList> primary(anchor >= 0 ? LayoutUtils::QueryTextParcelList(model, anchor) : nullptr);
+    InterfacePtr<IParcelList> parcels(primary, UseDefaultIID());
+    if (!parcels) return -1;
+    const int32 at = parcels->GetParcelIndex(primary->GetParcelContaining(anchor));
+    if (at < 0) return -1;
+    return primary->GetParcelTextStart(parcels->GetParcelKey(std::max(at - 1, 0)));
+}
+
 class Neighbourhood {
 public:
     Neighbourhood(const IPellixRule* rule, const Host::TextRange& range) : fRange(range) {
@@ -217,6 +233,7 @@ public:
             fStart = fStart < 0 ? text.Start() : std::min(fStart, text.Start());
             fEnd = std::max(fEnd, text.End());
         }
+        fReadingFrom = ReadingFrom(model, range, fStart);
         const auto own = std::find(fColumns.begin(), fColumns.end(), list->GetParcelContaining(range.Start()));
         fOwnColumn = static_cast<TextIndex>(own - fColumns.begin());
         fOwnText = IPellixRule::JudgedCharacter(rule->GetCategory(), range);
@@ -259,12 +276,17 @@ public:
 
     // Whether the repair can have changed what a check finds for `result`. The composition changes from the
     // column before the first one whose text the repair changes on (the break before its paragraph is decided
-    // again); text before that column stays as it was. A story repair, a story violation and text in another
-    // thread of the story (footnotes and cells go where their references go) are always within reach.
+    // again); text before that column stays as it was. A story repair and a story violation are always within
+    // reach; text in another thread of the story (footnotes and cells go where their references go) is when its
+    // reference or anchor, or its own place in the main text, stands where the main text's composition changes.
     bool Reaches(const FixResult& result) const {
         if (!SameStory(result.range, fRange)) return false;
         if (fFirstColumn < 0 || result.category == IPellixRule::kStoryRule) return true;
-        if (result.range.Start() < fThread.start || result.range.Start() >= fThread.end) return true;
+        if (result.range.Start() < fThread.start || result.range.Start() >= fThread.end) {
+            if (fReadingFrom < 0) return true;
+            const TextIndex at = ReadingIndexOf(ModelOf(fRange), result.range.Start());
+            return at < 0 || at >= fReadingFrom;
+        }
         if (result.column.IsValid()) return fParcels->GetParcelIndex(result.column) >= fFirstColumn;
         return result.range.End() > fStart;
     }
@@ -317,6 +339,8 @@ private:
     std::vector<InterfacePtr<const IPellixRule>> fRules;
     TextIndex fStart = -1;
     TextIndex fEnd = -1;
+    // Where in the main text the composition the repair changes begins (-1: not known, everything is in reach).
+    TextIndex fReadingFrom = -1;
     // Where the repaired violation stands: the place in fColumns of the column holding its start, and the
     // last text index of its paragraph's start or its column.
     TextIndex fOwnColumn = -1;
@@ -364,10 +388,15 @@ bool FixedInThisRun(const std::vector<FixResult>& results, const IPellixRule* ru
     });
 }
 
-// Credits a kept repair with the violations of failed attempts of the run that it removed on the way.
+// Credits a kept repair with the violations of failed attempts of the run that it removed on the way. Those of
+// another thread that a reader meets after it are left to the end of the run, which finds them gone without
+// telling which repair removed them: asking about each would compose the story as far as it stands after every
+// repair.
 void CreditRemovedOnTheWay(std::vector<FixResult>& results, const FixResult& repaired, const Neighbourhood& around) {
     for (FixResult& r : results) {
-        if (r.fixed || SameViolation(r, repaired) || !around.Reaches(r) || IsThere(r)) continue;
+        if (r.fixed || SameViolation(r, repaired) || !around.Reaches(r) || AheadInAnotherThread(r, repaired) ||
+            IsThere(r))
+            continue;
         r.fixed = repaired.fixed;
         r.keptInLook = repaired.keptInLook;
         r.rule = repaired.rule;
