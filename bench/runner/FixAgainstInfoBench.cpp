@@ -5,13 +5,9 @@
 // a fix should cost a few compositions of the book whatever its length, so the ratio should stay flat (and
 // at most 3) from 300 to 1,000 pages. "ratio_min" divides the fastest turn of each: a busy machine only adds
 // time, so the fastest turns are the nearest to what each command itself costs.
-#include <benchmark/benchmark.h>
+#include "bench/common/ChildSeconds.h"
 
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <unistd.h>
+#include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cmath>
@@ -20,29 +16,11 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
-// Runs the program with `args`, its output thrown away; the processor seconds it used, or -1 when it failed.
-double ChildSeconds(std::vector<std::string> args) {
-    args.insert(args.begin(), CORVANE_HOST_PROGRAM);
-    std::vector<char*> argv;
-    for (std::string& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return -1;
-    int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status)) return -1;
-    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+// Runs the program with `args`; its processor seconds, or -1 when it failed.
+double ChildSeconds(const std::vector<std::string>& args) {
+    return bench_common::ChildSeconds(CORVANE_HOST_PROGRAM, args);
 }
 
 // Arg: the book's pages (312 or 1000).
