@@ -227,7 +227,7 @@ void VessaPanelObserver::HandleScopeChosen() {
     Utils<ICorvaneFacade> facade;
     if (!prefs || !facade) return;
     const Scope chosen = getSelectedSearchScope();
-    if (fFollowingHistory || chosen == prefs->GetSearchScope()) return;
+    if (fFollowingHistory || fAdjustingScope || chosen == prefs->GetSearchScope()) return;
     // Without text or a text frame selected only the document can be searched: another choice is shown as the
     // document at once and stores nothing (no step to undo, the document unchanged).
     InterfacePtr<IVessaFitTypeSuite> suite = ContextSuite();
@@ -361,25 +361,25 @@ void VessaPanelObserver::updateButtons() {
     const bool16 canFit = suite && suite->CanFitType();
     const bool16 highlighted = suite && suite->isTextHighlighted();
     const bool16 canFixFound = suite && suite->CanFixFoundRuleViolations();
-    bool16 canFind = suite && suite->CanSelectNextRuleViolation(getSelectedSearchScope());
 
     VessaGUIHelper helper;
     EnableGroup(panel, kWhenTextSelected, textSelected);
-    helper.setDropDownListStatus(scopes.get(), canFit, VessaScopeItems::kEndOfStory);
-    helper.setDropDownListStatus(scopes.get(), highlighted, VessaScopeItems::kSelection);
-    // Without text only the document can be searched: the drop-down shows it, and the stored scope stays what the
-    // user chose (a change of the selection is no change of the document). With text the stored scope shows
-    // again, where its item can be chosen.
-    InterfacePtr<IPellixPreferences> prefs(context->GetContextWorkspace(), UseDefaultIID());
-    const Scope stored = prefs ? prefs->GetSearchScope() : IPellixRuleRunner::kDocumentScope;
-    const bool storedShowable = stored == IPellixRuleRunner::kStoryScope ||
-                                (stored == IPellixRuleRunner::kEndOfStoryScope && canFit) ||
-                                (stored == IPellixRuleRunner::kSelectionScope && highlighted);
-    const Scope shown = textSelected && storedShowable ? stored : IPellixRuleRunner::kDocumentScope;
-    if (getSelectedSearchScope() != shown) {
-        selectSearchScope(shown);
-        canFind = suite && suite->CanSelectNextRuleViolation(getSelectedSearchScope());
+    {
+        // What the drop-down shows when the selection cannot take the scope it showed (the story in place of a
+        // selection that became a caret, the document without text) is the panel's own doing: it stores nothing
+        // (a change of the selection is no change of the document), and it stays until the user chooses again,
+        // so that the scope a search ran in is the one the next search runs in.
+        struct Adjusting {
+            bool& flag;
+            bool before;
+            ~Adjusting() { flag = before; }
+        } adjusting{fAdjustingScope, std::exchange(fAdjustingScope, true)};
+        helper.setDropDownListStatus(scopes.get(), canFit, VessaScopeItems::kEndOfStory);
+        helper.setDropDownListStatus(scopes.get(), highlighted, VessaScopeItems::kSelection);
+        if (!textSelected && getSelectedSearchScope() != IPellixRuleRunner::kDocumentScope)
+            selectSearchScope(IPellixRuleRunner::kDocumentScope);
     }
+    const bool16 canFind = suite && suite->CanSelectNextRuleViolation(getSelectedSearchScope());
     EnableGroup(panel, kWhenSearchable, canFind);
     EnableGroup(panel, kWhenFoundToFix, canFixFound);
     EnableGroup(panel, kAlways, 1);

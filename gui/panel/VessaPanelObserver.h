@@ -105,6 +105,8 @@ private:
     // While the panel follows an undo or redo: the scope it shows is the one the undone or redone step left,
     // and nothing the panel does meanwhile stores another (which would make a new step and lose the redo).
     bool fFollowingHistory = false;
+    // While the panel itself moves the scope drop-down to what the selection can take: nothing is stored.
+    bool fAdjustingScope = false;
 };
 
 // The panel layout of the two section states: the tops of the two groups below the sections and the panel's

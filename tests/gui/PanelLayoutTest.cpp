@@ -200,8 +200,10 @@ TEST_F(PanelLayoutTest, TheScopeItemsStandForTheRunnersScopes) {
     }
 }
 
-// Without text the drop-down shows the document, the only scope that can be searched then; the stored scope stays
-// the user's choice (a change of the selection is no change of the document) and shows again with text.
+// Without text the drop-down shows the document, the only scope that can be searched then, and a caret moves it
+// from the selection to the story; the stored scope stays the user's choice (a change of the selection is no
+// change of the document), and the drop-down stays where it moved until the user chooses again (a search that
+// selects what it found searches the same scope when asked again).
 TEST_F(PanelLayoutTest, WithoutTextTheScopeFallsBackToTheDocument) {
     SelectText(RangeData(60, 70));
     ASSERT_TRUE(Choose(W::kScopeDropDown, 3));
@@ -215,27 +217,38 @@ TEST_F(PanelLayoutTest, WithoutTextTheScopeFallsBackToTheDocument) {
     EXPECT_EQ(Prefs()->GetSearchScope(), IPellixRuleRunner::kSelectionScope);
     EXPECT_EQ(CmdUtils::GetUndoDepth(), depth);
     SelectText(RangeData(60, 62));
-    EXPECT_EQ(Chosen(W::kScopeDropDown), 3);
+    EXPECT_EQ(Chosen(W::kScopeDropDown), 0);
+    ASSERT_TRUE(Choose(W::kScopeDropDown, 3));
+    EXPECT_EQ(CmdUtils::GetUndoDepth(), depth) << "the selection was stored already";
     SelectText(RangeData(60));  // a caret: the selection cannot be searched, the drop-down moves on to the story
     EXPECT_EQ(Chosen(W::kScopeDropDown), 1);
-    EXPECT_EQ(Prefs()->GetSearchScope(), IPellixRuleRunner::kStoryScope);
+    EXPECT_EQ(Prefs()->GetSearchScope(), IPellixRuleRunner::kSelectionScope);
+    EXPECT_EQ(CmdUtils::GetUndoDepth(), depth);
 }
 
 // A document whose stored scope needs text opens as it was saved: the drop-down shows the document while nothing is
 // selected, with no step to undo and no change to save.
 TEST_F(PanelLayoutTest, ADocumentOpensWithItsStoredScopeUnchanged) {
+    for (int32 stored : {IPellixRuleRunner::kSelectionScope, IPellixRuleRunner::kStoryScope}) {
+        SCOPED_TRACE("scope " + std::to_string(stored));
+        Utils<IPanelMgr>()->HidePanelByWidgetID(W::kPanel);
+        Prefs()->SetSearchScope(stored);
+        fDB->SetModified(kFalse);
+        Selection()->DeselectAll();
+        const int32 depth = CmdUtils::GetUndoDepth();
+        ShowPanel();
+        EXPECT_EQ(Chosen(W::kScopeDropDown), 0);
+        EXPECT_TRUE(Enabled(W::kFindAll)) << "the document it shows can be searched";
+        EXPECT_EQ(Prefs()->GetSearchScope(), stored);
+        EXPECT_EQ(CmdUtils::GetUndoDepth(), depth);
+        EXPECT_FALSE(fDB->IsModified());
+    }
+    // Shown with text selected, the panel shows the stored scope.
     Utils<IPanelMgr>()->HidePanelByWidgetID(W::kPanel);
-    Prefs()->SetSearchScope(IPellixRuleRunner::kStoryScope);
-    fDB->SetModified(kFalse);
-    Selection()->DeselectAll();
-    const int32 depth = CmdUtils::GetUndoDepth();
-    ShowPanel();
-    EXPECT_EQ(Chosen(W::kScopeDropDown), 0);
-    EXPECT_EQ(Prefs()->GetSearchScope(), IPellixRuleRunner::kStoryScope);
-    EXPECT_EQ(CmdUtils::GetUndoDepth(), depth);
-    EXPECT_FALSE(fDB->IsModified());
     SelectText(RangeData(60, 70));
+    ShowPanel();
     EXPECT_EQ(Chosen(W::kScopeDropDown), 1);
+    EXPECT_FALSE(fDB->IsModified());
 }
 
 // The fallback to the document stores nothing by itself: a scope that needs text, chosen with none selected, is
