@@ -30,6 +30,19 @@
 namespace corvane::gui {
 namespace {
 
+// Raises a flag for as long as it lives, then gives it back the value it had.
+class RaisedFlag {
+public:
+    explicit RaisedFlag(bool& flag) : fFlag(flag), fBefore(std::exchange(flag, true)) {}
+    ~RaisedFlag() { fFlag = fBefore; }
+    RaisedFlag(const RaisedFlag&) = delete;
+    RaisedFlag& operator=(const RaisedFlag&) = delete;
+
+private:
+    bool& fFlag;
+    bool fBefore;
+};
+
 using namespace VessaWidgets;
 
 IActiveContext* ActiveContext() {
@@ -154,11 +167,7 @@ void VessaPanelObserver::Update(const ClassID& theChange, ISubject* theSubject, 
     } else if (protocol == IID_ICOMMANDHISTORY) {
         // Undo or redo changed the text under the results: they are put away, as before a search. The scope
         // shown follows the stored one, which the step may have changed.
-        struct Following {
-            bool& flag;
-            bool before;
-            ~Following() { flag = before; }
-        } following{fFollowingHistory, std::exchange(fFollowingHistory, true)};
+        const RaisedFlag following(fFollowingHistory);
         IActiveContext* context = ActiveContext();
         InterfacePtr<IPellixPreferences> prefs(context ? context->GetContextWorkspace() : nullptr, UseDefaultIID());
         if (prefs) selectSearchScope(prefs->GetSearchScope());
@@ -369,11 +378,7 @@ void VessaPanelObserver::updateButtons() {
         // selection that became a caret, the document without text) is the panel's own doing: it stores nothing
         // (a change of the selection is no change of the document), and it stays until the user chooses again,
         // so that the scope a search ran in is the one the next search runs in.
-        struct Adjusting {
-            bool& flag;
-            bool before;
-            ~Adjusting() { flag = before; }
-        } adjusting{fAdjustingScope, std::exchange(fAdjustingScope, true)};
+        const RaisedFlag adjusting(fAdjustingScope);
         helper.setDropDownListStatus(scopes.get(), canFit, VessaScopeItems::kEndOfStory);
         helper.setDropDownListStatus(scopes.get(), highlighted, VessaScopeItems::kSelection);
         if (!textSelected && getSelectedSearchScope() != IPellixRuleRunner::kDocumentScope)

@@ -192,10 +192,6 @@ std::vector<ParcelKey> ColumnsAround(const Host::TextRange& range, int32 columns
     return columns;
 }
 
-// Where the style's paragraph and column rules find violations in the columns around a repair: paragraph
-// starts for a paragraph rule, column places for a column rule. A story rule's repair is judged by its own
-// test alone. A repair that makes a violation of another rule where the search has been (trading a hole for a
-// runt, which the runt's repair trades back) is no repair either: the two would undo each other in every look.
 // Where in the main text a repair of `range` can first change the composition: in the main text, where the
 // columns around it begin (`columnsStart`); in a footnote or cell, where the column before the one holding its
 // reference or anchor begins (the break before that column is decided again). -1 when it is not known.
@@ -212,6 +208,10 @@ TextIndex ReadingFrom(ITextModel* model, const Host::TextRange& range, TextIndex
     return primary->GetParcelTextStart(parcels->GetParcelKey(std::max(at - 1, 0)));
 }
 
+// Where the style's paragraph and column rules find violations in the columns around a repair: paragraph
+// starts for a paragraph rule, column places for a column rule. A story rule's repair is judged by its own
+// test alone. A repair that makes a violation of another rule where the search has been (trading a hole for a
+// runt, which the runt's repair trades back) is no repair either: the two would undo each other in every look.
 class Neighbourhood {
 public:
     Neighbourhood(const IPellixRule* rule, const Host::TextRange& range) : fRange(range) {
