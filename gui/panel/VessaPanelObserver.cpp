@@ -105,7 +105,7 @@ void VessaPanelObserver::AutoAttach() {
     VessaGUIHelper().UpdatePaletteStyleList(nullptr, this);
     IActiveContext* context = ActiveContext();
     InterfacePtr<IPellixPreferences> prefs(context ? context->GetContextWorkspace() : nullptr, UseDefaultIID());
-    if (prefs) selectSearchScope(prefs->GetSearchScope());
+    if (prefs) showStoredScope(prefs->GetSearchScope());
     attachWidgets();
     FollowActiveContext();
     if (context && context->GetContextSelection()) {
@@ -166,11 +166,11 @@ void VessaPanelObserver::Update(const ClassID& theChange, ISubject* theSubject, 
         HandleContextChanged();
     } else if (protocol == IID_ICOMMANDHISTORY) {
         // Undo or redo changed the text under the results: they are put away, as before a search. The scope
-        // shown follows the stored one, which the step may have changed.
+        // shown follows the stored one when the step changed it.
         const RaisedFlag following(fFollowingHistory);
         IActiveContext* context = ActiveContext();
         InterfacePtr<IPellixPreferences> prefs(context ? context->GetContextWorkspace() : nullptr, UseDefaultIID());
-        if (prefs) selectSearchScope(prefs->GetSearchScope());
+        if (prefs && prefs->GetSearchScope() != fStoredScope) showStoredScope(prefs->GetSearchScope());
         clearResults();
     } else if (protocol == IID_ISELECTIONMANAGER) {
         HandleSelectionChanged();
@@ -266,6 +266,7 @@ void VessaPanelObserver::HandleScopeChosen() {
         selectSearchScope(prefs->GetSearchScope());
         return;
     }
+    fStoredScope = chosen;
     updateButtons();
     IPanelControlData* panel = GetPanelControlData();
     InterfacePtr<ITextControlData> description(panel->FindWidget(kDescription), UseDefaultIID());
@@ -290,7 +291,7 @@ void VessaPanelObserver::HandleContextChanged() {
     FollowActiveContext();
     if (!workspace || !prefs || !GetPanelControlData()) return;
     VessaGUIHelper().UpdatePaletteStyleList(workspace, this);
-    selectSearchScope(prefs->GetSearchScope());
+    showStoredScope(prefs->GetSearchScope());
     HandleSelectionChanged();
 }
 
@@ -346,6 +347,11 @@ void VessaPanelObserver::selectSearchScope(Scope scope) {
     for (int32 i = 0; i < 4; ++i)
         if (kScopeOfItem[i] == scope) item = i;
     controller->Select(item, kTrue, kFalse);
+}
+
+void VessaPanelObserver::showStoredScope(Scope stored) {
+    fStoredScope = stored;
+    selectSearchScope(stored);
 }
 
 VessaPanelObserver::Scope VessaPanelObserver::getSelectedSearchScope() const {

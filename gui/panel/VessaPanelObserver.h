@@ -39,6 +39,8 @@ public:
 
     void ResizePanel();
     void selectSearchScope(Scope scope);
+    // Shows the stored scope and remembers it as the one last shown.
+    void showStoredScope(Scope stored);
     Scope getSelectedSearchScope() const;
     void updateButtons();
 
@@ -107,6 +109,9 @@ private:
     bool fFollowingHistory = false;
     // While the panel itself moves the scope drop-down to what the selection can take: nothing is stored.
     bool fAdjustingScope = false;
+    // The stored scope the panel last showed or stored: an undo or redo that changes it takes the drop-down
+    // along, one that leaves it (a change of the text) leaves the drop-down as the user last saw it.
+    int32 fStoredScope = 2;
 };
 
 // The panel layout of the two section states: the tops of the two groups below the sections and the panel's

@@ -251,6 +251,24 @@ TEST_F(PanelLayoutTest, ADocumentOpensWithItsStoredScopeUnchanged) {
     EXPECT_FALSE(fDB->IsModified());
 }
 
+// An undo or redo that leaves the stored scope as it was (a change of the text) leaves the drop-down as the user last
+// saw it: a scope hidden since the document was opened does not come back by itself.
+TEST_F(PanelLayoutTest, UndoOfATextChangeLeavesTheScopeShown) {
+    Utils<IPanelMgr>()->HidePanelByWidgetID(W::kPanel);
+    Prefs()->SetSearchScope(IPellixRuleRunner::kStoryScope);
+    Selection()->DeselectAll();
+    ShowPanel();
+    ASSERT_EQ(Chosen(W::kScopeDropDown), 0);
+    SelectText(RangeData(60, 70));
+    ASSERT_EQ(Chosen(W::kScopeDropDown), 0);
+    ASSERT_EQ(Apply(0, 10, {{kTextAttrTrackingBoss, -0.02}}, kCharAttrStrandBoss), kSuccess);
+    ASSERT_EQ(CmdUtils::Undo(), kSuccess);
+    EXPECT_EQ(Chosen(W::kScopeDropDown), 0);
+    ASSERT_EQ(CmdUtils::Redo(), kSuccess);
+    EXPECT_EQ(Chosen(W::kScopeDropDown), 0);
+    EXPECT_EQ(Prefs()->GetSearchScope(), IPellixRuleRunner::kStoryScope);
+}
+
 // The fallback to the document stores nothing by itself: a scope that needs text, chosen with none selected, is
 // shown as the document at once and leaves no step to undo; and undo and redo of a scope choice take the
 // drop-down along, once each, without a new step (which would lose the redo and never empty the undo list).
