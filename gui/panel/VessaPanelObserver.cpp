@@ -167,7 +167,6 @@ void VessaPanelObserver::Update(const ClassID& theChange, ISubject* theSubject, 
     } else if (protocol == IID_ICOMMANDHISTORY) {
         // Undo or redo changed the text under the results: they are put away, as before a search. The scope
         // shown follows the stored one when the step changed it.
-        const RaisedFlag following(fFollowingHistory);
         IActiveContext* context = ActiveContext();
         InterfacePtr<IPellixPreferences> prefs(context ? context->GetContextWorkspace() : nullptr, UseDefaultIID());
         if (prefs && prefs->GetSearchScope() != fStoredScope) showStoredScope(prefs->GetSearchScope());
@@ -236,7 +235,7 @@ void VessaPanelObserver::HandleScopeChosen() {
     Utils<ICorvaneFacade> facade;
     if (!prefs || !facade) return;
     const Scope chosen = getSelectedSearchScope();
-    if (fFollowingHistory || fAdjustingScope || chosen == prefs->GetSearchScope()) return;
+    if (fAdjustingScope || chosen == prefs->GetSearchScope()) return;
     // Without text or a text frame selected only the document can be searched: another choice is shown as the
     // document at once and stores nothing (no step to undo, the document unchanged).
     InterfacePtr<IVessaFitTypeSuite> suite = ContextSuite();

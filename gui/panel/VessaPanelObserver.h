@@ -104,14 +104,12 @@ private:
     InterfacePtr<ISubject> fWorkspace;  // the active workspace, followed lazily for its styles
     InterfacePtr<ISubject> fDocument;   // the front document, followed lazily for its runner
     UID fResultsStyle;                  // the style whose results the panel shows
-    // While the panel follows an undo or redo: the scope it shows is the one the undone or redone step left,
-    // and nothing the panel does meanwhile stores another (which would make a new step and lose the redo).
-    bool fFollowingHistory = false;
-    // While the panel itself moves the scope drop-down to what the selection can take: nothing is stored.
+    // While the panel itself moves the scope drop-down to what the selection can take: nothing is stored (a step
+    // made then, while following an undo, would lose the redo).
     bool fAdjustingScope = false;
     // The stored scope the panel last showed or stored: an undo or redo that changes it takes the drop-down
     // along, one that leaves it (a change of the text) leaves the drop-down as the user last saw it.
-    int32 fStoredScope = 2;
+    Scope fStoredScope = IPellixRuleRunner::kDocumentScope;
 };
 
 // The panel layout of the two section states: the tops of the two groups below the sections and the panel's

@@ -245,9 +245,12 @@ ErrorCode Undoable(bool undo) {
     else
         SwapForwards(step.entries);
     to.push_back(std::move(step));
-    // A database the step changed is as it was saved when the history holds the steps it held then.
+    // A database the step changed is as it was saved when the history holds the steps it held then (each database
+    // asked once: a step of a fix-all holds thousands of entries).
+    std::set<IDataBase*> changed;
     for (const auto& e : to.back().entries)
-        if (IDataBase* db = e->GetDataBase()) db->SetModified(LastStepOf(db) != CleanPointOf(db));
+        if (IDataBase* db = e->GetDataBase()) changed.insert(db);
+    for (IDataBase* db : changed) db->SetModified(LastStepOf(db) != CleanPointOf(db));
     // The step's broadcasts again, on the objects that still exist after the swap; an observer may undo or run
     // commands meanwhile, so they are copied first.
     const Broadcasts again = to.back().broadcasts;

@@ -414,27 +414,25 @@ bool StoryLayout::ComposeNext(ThreadLayout* t) {
 
 void StoryLayout::ComposeThrough(ThreadLayout* t, TextIndex index) {
     if (!t) return;
-    if (t->kind != ThreadKind::kPrimary) {
-        ITextModel* model = Model();
-        const TextIndex anchor = model ? AnchorIndex(model, t->dict, t->kind == ThreadKind::kCell) : -1;
-        if (anchor < 0) return;
-        ThreadLayout* primary = Primary();
-        ComposeThrough(primary, anchor);
-        if (t->kind != ThreadKind::kCell) return;
-        // A cell is placed with its row: the columns after the anchor's are composed until one places it, not
-        // through the rest of the table (a long table's later columns wait until they are asked about).
-        while (primary && t->Damaged() && primary->firstDamaged < primary->parcels.size()) {
-            const size_t i = primary->firstDamaged;
-            TextIndex ts = 0, te = 0;
-            if (!primary->Range(&ts, &te)) return;
-            const TextIndex start = i == 0 ? ts : primary->parcels[i - 1]->end.next;
-            if (start > anchor + 1 && i > 0) break;
-            if (!ComposeNext(primary)) break;
-        }
+    if (t->kind == ThreadKind::kPrimary) {
+        ComposePrimaryThrough(t, index, nullptr);
         return;
     }
+    ITextModel* model = Model();
+    const TextIndex anchor = model ? AnchorIndex(model, t->dict, t->kind == ThreadKind::kCell) : -1;
+    if (anchor < 0) return;
+    // A footnote is placed with the line of its reference; a cell with its row, in the column that places the row,
+    // not after the rest of the table (a long table's later columns wait until they are asked about).
+    if (t->kind == ThreadKind::kCell)
+        ComposePrimaryThrough(Primary(), anchor + 1, t);
+    else
+        ComposePrimaryThrough(Primary(), anchor, nullptr);
+}
+
+void StoryLayout::ComposePrimaryThrough(ThreadLayout* t, TextIndex index, const ThreadLayout* placing) {
+    if (!t) return;
     CheckLayout();
-    while (t->firstDamaged < t->parcels.size()) {
+    while (t->firstDamaged < t->parcels.size() && !(placing && !placing->Damaged())) {
         const size_t i = t->firstDamaged;
         TextIndex ts = 0, te = 0;
         if (!t->Range(&ts, &te)) return;

@@ -218,6 +218,9 @@ public:
 
     // Composition on demand.
     void ComposeThrough(ThreadLayout* t, TextIndex index);
+    // Composes the primary thread `t` until the character at `index` is composed, or, with `placing` (a cell's
+    // thread), until a composed column places it, whichever comes first.
+    void ComposePrimaryThrough(ThreadLayout* t, TextIndex index, const ThreadLayout* placing);
     void ComposeThroughParcel(ThreadLayout* t, ParcelKey key);
     void ComposeThroughParcel(ThreadLayout* t, size_t parcelIndex);
     void ComposeAll(ThreadLayout* t);

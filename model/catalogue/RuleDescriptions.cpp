@@ -58,12 +58,6 @@ PMString Translated(const char* key) {
     return text;
 }
 
-// A string that is shown as it is.
-PMString Untranslatable(PMString text) {
-    text.SetTranslatable(kFalse);
-    return text;
-}
-
 // The database whose styles the rule's list names: the list's own, else the rule's, else the active workspace's.
 IDataBase* StylesDataBase(const IPellixRule* rule) {
     const UIDList& styles = rule->GetStyles();

@@ -9,4 +9,9 @@ PMString ShownName(PMString name) {
     return shown;
 }
 
+PMString Untranslatable(PMString text) {
+    text.SetTranslatable(kFalse);
+    return text;
+}
+
 }  // namespace corvane::model

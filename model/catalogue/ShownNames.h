@@ -10,4 +10,7 @@ namespace corvane::model {
 // as it is: no longer translatable, and carrying no key that a list would show in its place.
 PMString ShownName(PMString name);
 
+// A text shown or stored as it is (a name the user gave, a text already translated): never looked up as a key.
+PMString Untranslatable(PMString text);
+
 }  // namespace corvane::model

@@ -12,6 +12,7 @@
 #include "model/catalogue/AttributeCatalogue.h"
 #include "model/catalogue/PossibleAttributes.h"
 #include "model/catalogue/RuleCatalogue.h"
+#include "model/catalogue/ShownNames.h"
 #include "model/commands/FacadeOperations.h"
 #include "model/commands/StyleRules.h"
 #include "model/interfaces/IPellixRuleData.h"
@@ -215,13 +216,6 @@ void ReadLimits(const DescriptionValue& value, Info& record) {
                           "(towards more room) 0 or above");
 }
 
-// A name or key the description gives, stored as written: never looked up as the key of a text to show.
-PMString GivenText(const std::string& text) {
-    PMString given(text);
-    given.SetTranslatable(kFalse);
-    return given;
-}
-
 // One attribute record of a rule of `ruleKind`: a name (the kind's default record for the style), or an
 // object with the name and the values that differ from the default.
 Info AttributeRecord(const DescriptionValue& value, ClassID ruleKind, const IVessaStyle* style) {
@@ -332,7 +326,9 @@ private:
             return ref;
         }
         UIDRef made;
-        if (ErrorCode e = CreateStyle(GivenText(name), fWorkspace, &made); e != kSuccess || !made.GetDataBase())
+        // A name the description gives is stored as written, never looked up as the key of a text to show.
+        if (ErrorCode e = CreateStyle(Untranslatable(PMString(name)), fWorkspace, &made);
+            e != kSuccess || !made.GetDataBase())
             Refuse(at, "the style cannot be made: " + ErrorText(e));
         fDeclared.emplace_back(made.GetUID(), name);
         return made;
@@ -421,7 +417,7 @@ private:
             const std::string key = options.KeyAt(i);
             const KnownOption* option = FindOption(key);
             if (!option) Refuse(options, "no rule option \"" + key + "\" (the options: " + OptionKeys() + ")");
-            if (store) store->SetData(GivenText(key), OptionValue(key, options.At(i), option->type));
+            if (store) store->SetData(Untranslatable(PMString(key)), OptionValue(key, options.At(i), option->type));
         }
     }
 
