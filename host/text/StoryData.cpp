@@ -235,31 +235,36 @@ bool StoryData::IsThreadStart(int32 pos) const {
     return std::binary_search(fThreadStarts.begin(), fThreadStarts.end(), pos);
 }
 
-// A thread added or removed at the end (as reading a document and adding footnotes do) keeps the starts and the
-// index up to date; elsewhere both are made again on next use.
+// The starts and the index follow a thread added or removed anywhere: a story may have thousands of threads
+// (a book's notes and table cells), and a reader that adds a table's cells before those of the tables after it
+// would otherwise make both again for every table.
 void StoryData::InsertThreadRecord(int32 ordinal, const ThreadRec& rec) {
-    const bool last = static_cast<size_t>(ordinal) == fThreads.size();
+    const auto at = static_cast<size_t>(ordinal);
     fThreads.insert(fThreads.begin() + ordinal, rec);
-    if (!last) {
-        fStartsValid = false;
-        fThreadIndex.clear();
-        return;
+    if (fStartsValid) {
+        fThreadStarts.insert(fThreadStarts.begin() + ordinal + 1, fThreadStarts[at] + rec.length);
+        for (size_t i = at + 2; i < fThreadStarts.size(); ++i) fThreadStarts[i] += rec.length;
     }
-    if (fStartsValid) fThreadStarts.push_back(fThreadStarts.back() + rec.length);
-    if (!fThreadIndex.empty()) fThreadIndex.emplace(ThreadKey(rec.dict, rec.key), ordinal);
+    if (fThreadIndex.empty()) return;
+    if (at + 1 < fThreads.size())
+        for (auto& [key, ord] : fThreadIndex)
+            if (ord >= ordinal) ++ord;
+    fThreadIndex.emplace(ThreadKey(rec.dict, rec.key), ordinal);
 }
 
 void StoryData::EraseThreadRecord(int32 ordinal) {
-    const bool last = static_cast<size_t>(ordinal) + 1 == fThreads.size();
-    const ThreadRec rec = fThreads[static_cast<size_t>(ordinal)];
+    const auto at = static_cast<size_t>(ordinal);
+    const ThreadRec rec = fThreads[at];
     fThreads.erase(fThreads.begin() + ordinal);
-    if (!last) {
-        fStartsValid = false;
-        fThreadIndex.clear();
-        return;
+    if (fStartsValid) {
+        fThreadStarts.erase(fThreadStarts.begin() + ordinal + 1);
+        for (size_t i = at + 1; i < fThreadStarts.size(); ++i) fThreadStarts[i] -= rec.length;
     }
-    if (fStartsValid) fThreadStarts.pop_back();
-    if (!fThreadIndex.empty()) fThreadIndex.erase(ThreadKey(rec.dict, rec.key));
+    if (fThreadIndex.empty()) return;
+    fThreadIndex.erase(ThreadKey(rec.dict, rec.key));
+    if (at < fThreads.size())
+        for (auto& [key, ord] : fThreadIndex)
+            if (ord > ordinal) --ord;
 }
 
 void StoryData::AddThreadLength(int32 ordinal, int32 delta) {

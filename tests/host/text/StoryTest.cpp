@@ -169,6 +169,12 @@ TEST_F(StoryTest, ThreadStartsFollowThreadsAddedEditedAndRemoved) {
     ASSERT_GE(fModel->NewStoryThread(notes, 9, U"Middle", kInvalidUID, 2), 0);
     threads.insert(threads.begin() + 2, Shadow{notes, 9, 7});
     check("added in the middle");
+    ASSERT_GE(fModel->NewStoryThread(notes, 10, U"First", kInvalidUID, 1), 0);
+    threads.insert(threads.begin() + 1, Shadow{notes, 10, 6});
+    check("added right after the primary thread");
+    ASSERT_EQ(fModel->DeleteStoryThread(notes, 10), kSuccess);
+    threads.erase(threads.begin() + 1);
+    check("the one after the primary thread removed");
     ASSERT_EQ(fModel->DeleteStoryThread(notes, 2), kSuccess);
     threads.pop_back();
     check("the last removed");
