@@ -7,6 +7,7 @@
 #include "objmodel/CPMUnknown.h"
 
 #include <optional>
+#include <vector>
 
 class ITextModel;
 
@@ -62,6 +63,9 @@ private:
 
     // The selected text as a range: invalid without a text target or its model.
     Host::TextRange SelectedText() const;
+    // The selected text of the story of the selection: the text target's range, else the text a selected frame
+    // shows, else the texts of the selected cells; none when nothing of these is selected.
+    std::vector<RangeData> SelectedRanges() const;
     // The first selected page item (the null reference without one or without a layout target).
     UIDRef FirstSelectedItem() const;
     bool HasTextTarget() const;

@@ -33,6 +33,21 @@ ErrorCode VerifyStyleHasRules(IVessaStyle* style) {
     return utils ? utils->VerifyPellixStyleContainsRules(style) : kFailure;
 }
 
+// The text of a selection or end-of-story scope: each selected range, or from the first one's start to the end
+// of the thread holding it (without the mark that ends the thread); none without a selection.
+std::vector<Host::TextRange> ScopeParts(ITextModel* model, Runner::Scope scope, const std::vector<RangeData>& selected) {
+    std::vector<Host::TextRange> parts;
+    if (scope == Runner::kSelectionScope) {
+        for (const RangeData& range : selected) parts.emplace_back(model, range);
+        return parts;
+    }
+    StoryThreadInfo thread;
+    if (selected.empty() || !ThreadAt(model, selected.front().Start(), &thread)) return parts;
+    const TextIndex start = selected.front().Start();
+    parts.emplace_back(model, RangeData(start, std::max(start, thread.end - 1)));
+    return parts;
+}
+
 // Selects what a search found; a selection that cannot be made is a failure, since the user would not see
 // what was found.
 int32 SelectFound(const Host::TextRange& range) {
@@ -222,9 +237,13 @@ ErrorCode VessaSuiteCSB::FindAllRuleViolations(IVessaStyle* style, IDocument* do
     } else {
         InterfacePtr<ITextModel> model(story, UseDefaultIID());
         if (!model) return kSuccess;
-        // The parts are searched one by one into one list: what an earlier search found goes first.
+        // The parts are searched one by one into one list: what an earlier search found goes first. A search
+        // looks through the whole story; a fix changes only what the scope holds: the selected text, or the
+        // text from the selection's start to the end of its thread, as the panel counts what is left there.
         runner->ResetRuleViolationStates();
-        result = SearchParts(runner, style, StoryParts(model), fix);
+        const bool scoped = fix && (scope == Runner::kSelectionScope || scope == Runner::kEndOfStoryScope);
+        result = SearchParts(runner, style, scoped ? ScopeParts(model, scope, SelectedRanges()) : StoryParts(model),
+                             fix);
     }
     InterfacePtr<ITextModel> model = ModelOf(remembered);
     if (remembered.IsValid() && model && InterfacePtr<ITextModel>(story, UseDefaultIID())) {
@@ -262,6 +281,18 @@ bool16 VessaSuiteCSB::CanRemovePellixChangesFromSelectedContext() const {
     return IsTextOrTextFrameSelected() || InterfacePtr<ITableTarget>(this, UseDefaultIID()) ? kTrue : kFalse;
 }
 
+std::vector<RangeData> VessaSuiteCSB::SelectedRanges() const {
+    std::vector<RangeData> selection;
+    if (HasTextTarget()) {
+        InterfacePtr<ITextFocus> focus(this, UseDefaultIID());
+        // A range starting before the text is never passed on.
+        if (focus && focus->GetCurrentRange().Start() >= 0) selection.push_back(focus->GetCurrentRange());
+    }
+    if (!selection.empty()) return selection;
+    if (std::optional<FrameText> frame = TextOfFrameItem(FirstSelectedItem()); frame) return {frame->range};
+    return SelectedCellTexts(this);
+}
+
 ErrorCode VessaSuiteCSB::RemovePellixChangesFromStoryOrSelectionOrEndOfStory(Scope scope) const {
     const UIDRef story = getSelectedTextModel();
     InterfacePtr<ITextModel> model(story, UseDefaultIID());
@@ -269,20 +300,9 @@ ErrorCode VessaSuiteCSB::RemovePellixChangesFromStoryOrSelectionOrEndOfStory(Sco
     if (!model || !facade) return kFailure;
     if (scope != Runner::kSelectionScope && scope != Runner::kEndOfStoryScope && scope != Runner::kStoryScope)
         return kFailure;
-    std::vector<RangeData> selection;
-    if (HasTextTarget()) {
-        InterfacePtr<ITextFocus> focus(this, UseDefaultIID());
-        if (!focus) return kFailure;
-        if (focus->GetCurrentRange().Start() >= 0) selection.push_back(focus->GetCurrentRange());
-    }
-    // Without selected text the selection is what a selected frame shows, else the text of the selected
-    // cells, else the whole story; a range starting before the text is never passed on.
-    if (selection.empty()) {
-        if (std::optional<FrameText> frame = TextOfFrameItem(FirstSelectedItem()); frame)
-            selection.push_back(frame->range);
-        else
-            selection = SelectedCellTexts(this);
-    }
+    if (HasTextTarget() && !InterfacePtr<ITextFocus>(this, UseDefaultIID())) return kFailure;
+    // Without any selected text the selection is the whole story.
+    std::vector<RangeData> selection = SelectedRanges();
     if (selection.empty()) selection.push_back(RangeData(0, model->TotalLength()));
     if (scope == Runner::kEndOfStoryScope) selection = {RangeData(selection.front().Start(), model->TotalLength())};
     if (scope == Runner::kStoryScope) selection = {RangeData(0, model->TotalLength())};

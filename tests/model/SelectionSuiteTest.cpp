@@ -302,6 +302,42 @@ TEST_F(SelectionSuiteTest, FindAllInAStoryFollowsTheIncludeSwitchesAndKeepsWhatI
     subject->DetachObserver(observer, IID_ISELECTIONMANAGER);
 }
 
+// Fixing all in a scope smaller than the story changes only what the scope holds (the search still looks
+// through the whole story): the selected text, or the text from the selection to the end of its thread.
+TEST_F(SelectionSuiteTest, FixAllInASelectionOrToTheEndOfTheStoryRepairsOnlyThere) {
+    auto style = ProbeStyle({IPellixRule::kParagraphRule});
+    InterfacePtr<IDocument> document(fBuilt.document, UseDefaultIID());
+    const TextIndex after = ParagraphStart(2, "s");  // "After the table."
+    const TextIndex cell = CellStart(0, 0);
+    struct Case {
+        const char* name;
+        Runner::Scope scope;
+        std::function<void(SelectionSuiteTest&)> select;
+        std::set<TextIndex> repaired;
+    };
+    const std::vector<Case> cases = {
+        {"selection in the first paragraph", Runner::kSelectionScope,
+         [](auto& t) { t.SelectText(RangeData(0, 4)); }, {0}},
+        {"selection in a cell", Runner::kSelectionScope,
+         [&](auto& t) { t.SelectText(RangeData(cell, cell + 1)); }, {cell}},
+        {"to the end from the last paragraph", Runner::kEndOfStoryScope,
+         [&](auto& t) { t.SelectText(RangeData(after, after)); }, {after}},
+        {"to the end from the first paragraph", Runner::kEndOfStoryScope,
+         [](auto& t) { t.SelectText(RangeData(0, 0)); }, {0, after}},
+        {"the story", Runner::kStoryScope, [](auto& t) { t.SelectText(RangeData(2, 4)); }, {0, cell, after}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Probe().failing = {0, cell, after};
+        Probe().executed.clear();
+        c.select(*this);
+        ASSERT_EQ(S()->FindAllRuleViolations(style, document, c.scope, 1, 0), kSuccess);
+        std::set<TextIndex> repaired;
+        for (const Host::TextRange& r : Probe().executed) repaired.insert(r.Start());
+        EXPECT_EQ(repaired, c.repaired);
+    }
+}
+
 TEST_F(SelectionSuiteTest, FindAllWithoutTextFocusOrStyleDoesNotSearch) {
     auto style = ProbeStyle({IPellixRule::kParagraphRule});
     InterfacePtr<IDocument> document(fBuilt.document, UseDefaultIID());
