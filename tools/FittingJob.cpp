@@ -358,8 +358,25 @@ void Tally(const std::vector<Finding>& before, const std::vector<Finding>& resul
         const auto [at, added] = attempted.emplace(KeyOf(f), &f);
         if (!added && at->second->fixed) at->second = &f;
     }
-    for (const Finding& f : results)
-        if (attempted.at(KeyOf(f)) == &f) (f.fixed ? outcome->fixed : outcome->failed).push_back(f);
+    // A violation fixed is told as the check before the fix told it, where it stood then: a repair before it may
+    // have moved its text on to another page since. What is left is told where it stands now.
+    std::map<ViolationKey, const Finding*> asFound;
+    for (const Finding& f : before) asFound.emplace(KeyOf(f), &f);
+    for (const Finding& f : results) {
+        if (attempted.at(KeyOf(f)) != &f) continue;
+        if (!f.fixed) {
+            outcome->failed.push_back(f);
+            continue;
+        }
+        Finding told = f;
+        if (const auto found = asFound.find(KeyOf(f)); found != asFound.end()) {
+            const Finding& then = *found->second;
+            told.page = then.page, told.master = then.master, told.column = then.column;
+            told.position = then.position;
+            told.violation = then.violation, told.recommendedFix = then.recommendedFix;
+        }
+        outcome->fixed.push_back(std::move(told));
+    }
     std::set<ViolationKey> atStart;
     for (const Finding& f : before) {
         if (!atStart.insert(KeyOf(f)).second || attempted.count(KeyOf(f))) continue;

@@ -98,6 +98,29 @@ TEST_F(FixReport, AViolationAnotherRuleRemovedKeepsItsPlaceAndRule) {
     EXPECT_NE(corvane::tools::DescribeFinding(outcome.fixed.front()).find(" -- fixed by rule 2"), std::string::npos);
 }
 
+// A violation fixed is listed as the check before the fix found it: here the repair of the first paragraph pulls
+// the second one's runt back from page 2 to page 1, and the report still names page 2, where the user saw it.
+TEST_F(FixReport, AFixedViolationIsToldWhereTheCheckFoundIt) {
+    std::string words;
+    for (int i = 0; i < 132; ++i) words += " word";
+    Load(R"({"page": {"width": 300, "height": 200, "margins": 20}, "pages": 2,
+        "paragraphStyles": {"Body": {"font": "Liberation Serif", "size": 10, "leading": 12, "align": "justify"}},
+        "defaultStyle": "Body",
+        "frames": [{"pages": [1, 2], "story": "s"}],
+        "stories": {"s": ["Alpha)" + words + R"( x.", "Beta more more more more more more more more more more more more y."]},
+        "fittingStyles": {"R": {"rules": [{"kind": "runts", "attributes": ["tracking"],
+            "options": {"runts_based_on_characters": false, "runts_line_length": 30}}]}}})");
+    std::string error;
+    InterfacePtr<IVessaStyle> style(corvane::tools::QueryDocumentStyle(fDB, "R", &error));
+    ASSERT_TRUE(style) << error;
+    std::vector<Finding> found;
+    ASSERT_TRUE(corvane::tools::CheckDocument(fDB, style, corvane::tools::CheckScope::kDocument, nullptr, &found, &error));
+    ASSERT_EQ(found.size(), 2u);
+    ASSERT_EQ(found.back().page, 2) << "the second runt stands on page 2 before the fix";
+    const FixOutcome outcome = FixAndCheck(style);
+    EXPECT_EQ(Described(outcome.fixed), Described(found));
+}
+
 // Generated documents with a style of every kind: the report adds up and is what a check then finds, and a
 // second fix, of a text that fits its frames but for a note too long for its frame, fixes nothing.
 TEST_F(FixReport, OnGeneratedDocumentsTheReportAddsUp) {
