@@ -1431,4 +1431,36 @@ print("removed", story.removeChanges(), amounts(), story.findViolations(style).l
     EXPECT_TRUE(Read(first) == Read(second));
 }
 
+// An output name as long as the folder takes is written, though the new file written first beside it adds to
+// the name; one longer is refused before any work. Nothing is left beside the outputs.
+TEST_F(CorvaneHost, AnOutputNameAsLongAsTheFolderTakesIsWritten) {
+    const std::string doc = File("doc.json", kFixture);
+    const long longest = ::pathconf(fDir.c_str(), _PC_NAME_MAX);
+    ASSERT_GT(longest, 20);
+    const auto named = [&](long length, const char* extension) {
+        return (fDir / (std::string(size_t(length) - 4, 'n') + extension)).string();
+    };
+    const struct {
+        const char* command;
+        const char* extension;
+    } commands[] = {{"fix", ".cvd"}, {"remove-changes", ".cvd"}, {"render", ".png"}};
+    for (const auto& c : commands) {
+        SCOPED_TRACE(c.command);
+        const std::string out = named(longest, c.extension);
+        const Result r = Run({c.command, doc, "-o", out});
+        EXPECT_EQ(r.exit, 0) << r.err;
+        EXPECT_TRUE(fs::exists(out));
+        fs::remove(out);
+        const std::string tooLong = named(longest + 1, c.extension);
+        const Result refused = Run({c.command, doc, "-o", tooLong});
+        EXPECT_EQ(refused.exit, 1);
+        EXPECT_THAT(refused.err, HasSubstr("File name too long"));
+        EXPECT_EQ(refused.out, "");
+        std::vector<std::string> left;
+        for (const auto& entry : fs::directory_iterator(fDir)) left.push_back(entry.path().filename().string());
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(left, (std::vector<std::string>{"doc.json", "err.txt", "out.txt"}));
+    }
+}
+
 }  // namespace
