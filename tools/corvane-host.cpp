@@ -83,8 +83,16 @@ const char kUsageText[] =
     "script runs a JavaScript file with the documents open (app.documents), at the newest scripting version\n"
     "unless asked for another; -o saves the first document when the script succeeds. A script error exits with 4.\n";
 
+// Writes "corvane-host: MESSAGE" on stderr. What the command printed so far is written out first, so that in a
+// log both outputs share the message stands on its own line, where it happened, not inside a line of the report.
+void Complain(const std::string& message) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "corvane-host: %s\n", message.c_str());
+}
+
 int Usage(const std::string& why) {
-    std::fprintf(stderr, "corvane-host: %s\n%s", why.c_str(), kUsageText);
+    Complain(why);
+    std::fputs(kUsageText, stderr);
     return kUsage;
 }
 
@@ -99,7 +107,7 @@ bool CheckOutputs(const std::vector<corvane::tools::CommandInput>& inputs, const
     for (const std::string& out : outputs) {
         if (out.empty()) continue;
         if (const std::string problem = corvane::tools::CheckOutputFile(out, inputs); !problem.empty()) {
-            std::fprintf(stderr, "corvane-host: %s\n", problem.c_str());
+            Complain(problem);
             fine = false;
         }
     }
@@ -109,7 +117,7 @@ bool CheckOutputs(const std::vector<corvane::tools::CommandInput>& inputs, const
 int Describe(const std::string& pluginDir) {
     RunSession session(pluginDir);
     if (!session.PlugInsLoaded()) {
-        std::fprintf(stderr, "corvane-host: %s\n", session.Error().c_str());
+        Complain(session.Error());
         return kBadInput;
     }
     std::printf("corvane-host: copy-fitting host session\n");
@@ -124,14 +132,13 @@ int Describe(const std::string& pluginDir) {
 // warning.
 IDataBase* OpenForCommand(const RunSession& session, const std::string& doc) {
     if (!session.Started()) {
-        std::fprintf(stderr, "corvane-host: %s\n", session.Error().c_str());
+        Complain(session.Error());
         return nullptr;
     }
-    if (!session.PlugInsLoaded())
-        std::fprintf(stderr, "corvane-host: warning: running without the plug-ins: %s\n", session.Error().c_str());
+    if (!session.PlugInsLoaded()) Complain("warning: running without the plug-ins: " + session.Error());
     std::string error;
     IDataBase* db = corvane::tools::LoadDocument(doc, &error);
-    if (!db) std::fprintf(stderr, "corvane-host: %s\n", error.c_str());
+    if (!db) Complain(error);
     return db;
 }
 
@@ -146,7 +153,7 @@ std::optional<int32> ParsePage(const char* text) {
 // Switches the document's highlights for this run; a warning when it has no fitting preferences.
 void SwitchHighlights(IDataBase* db, const corvane::tools::HighlightSwitches& switches) {
     if (!corvane::tools::ApplyHighlightSwitches(db, switches))
-        std::fprintf(stderr, "corvane-host: warning: the document has no fitting preferences to highlight with\n");
+        Complain("warning: the document has no fitting preferences to highlight with");
 }
 
 int Render(const std::string& pluginDir, const std::vector<std::string>& args) {
@@ -188,7 +195,7 @@ int Render(const std::string& pluginDir, const std::vector<std::string>& args) {
     if (highlight) SwitchHighlights(db, *highlight);
     std::string error;
     if (!host::draw::RenderDocument(db, out, page, &error)) {
-        std::fprintf(stderr, "corvane-host: %s: %s\n", doc.c_str(), error.c_str());
+        Complain(doc + ": " + error);
         return kBadInput;
     }
     return kOk;
@@ -277,7 +284,7 @@ IVessaStyle* OpenJob(const RunSession& session, const JobOptions& o, IDataBase**
     if (!*db) return nullptr;
     std::string error;
     IVessaStyle* style = corvane::tools::QueryDocumentStyle(*db, o.style, &error);
-    if (!style) std::fprintf(stderr, "corvane-host: %s: %s\n", o.doc.c_str(), error.c_str());
+    if (!style) Complain(o.doc + ": " + error);
     return style;
 }
 
@@ -297,7 +304,7 @@ int Check(const std::string& pluginDir, const std::vector<std::string>& args) {
     std::vector<corvane::tools::Finding> found;
     std::string error;
     if (!corvane::tools::CheckDocument(db, style, o.scope, TerminalProgress("checking"), &found, &error)) {
-        std::fprintf(stderr, "corvane-host: %s: %s\n", o.doc.c_str(), error.c_str());
+        Complain(o.doc + ": " + error);
         return kBadInput;
     }
     for (const auto& f : found) std::printf("%s\n", corvane::tools::DescribeFinding(f).c_str());
@@ -319,10 +326,9 @@ bool SaveDocument(IDataBase* db, const std::string& out) {
     }
     // The system's reason names the file ("cannot write OUT: No space left on device").
     if (reason.empty())
-        std::fprintf(stderr, "corvane-host: cannot save %s: %s\n", out.c_str(),
-                     ErrorUtils::PMGetErrorString(saved).GetString().c_str());
+        Complain("cannot save " + out + ": " + ErrorUtils::PMGetErrorString(saved).GetString());
     else
-        std::fprintf(stderr, "corvane-host: %s\n", reason.c_str());
+        Complain(reason);
     return false;
 }
 
@@ -334,7 +340,7 @@ bool RenderChanged(IDataBase* db, const std::string& pdf,
     if (highlight) SwitchHighlights(db, *highlight);
     std::string error;
     if (!host::draw::RenderDocument(db, pdf, -1, &error)) {
-        std::fprintf(stderr, "corvane-host: %s: %s\n", pdf.c_str(), error.c_str());
+        Complain(pdf + ": " + error);
         return false;
     }
     std::printf("rendered %s\n", pdf.c_str());
@@ -352,7 +358,7 @@ int Fix(const std::string& pluginDir, const std::vector<std::string>& args) {
     corvane::tools::FixOutcome outcome;
     std::string error;
     if (!corvane::tools::FixDocument(db, style, TerminalProgress("fixing"), &outcome, &error)) {
-        std::fprintf(stderr, "corvane-host: %s: %s\n", o.doc.c_str(), error.c_str());
+        Complain(o.doc + ": " + error);
         return kBadInput;
     }
     std::printf("%s with \"%s\": %s\n", o.doc.c_str(), corvane::tools::ShownStyleName(style).c_str(),
@@ -363,7 +369,7 @@ int Fix(const std::string& pluginDir, const std::vector<std::string>& args) {
     // A rendering that fails does not take back the saved document; a document that could not be saved is not
     // rendered either: the rendering would show changes that no file holds.
     if (!SaveDocument(db, o.out)) {
-        if (!o.pdf.empty()) std::fprintf(stderr, "corvane-host: %s not written: the document was not saved\n", o.pdf.c_str());
+        if (!o.pdf.empty()) Complain(o.pdf + " not written: the document was not saved");
         return kBadInput;
     }
     return RenderChanged(db, o.pdf, o.highlight) ? kOk : kBadInput;
@@ -400,7 +406,7 @@ int RemoveChanges(const std::string& pluginDir, const std::vector<std::string>& 
     if (!db) return kBadInput;
     std::string error;
     if (!corvane::tools::RemoveDocumentChanges(db, which, &error)) {
-        std::fprintf(stderr, "corvane-host: %s: %s\n", doc.c_str(), error.c_str());
+        Complain(doc + ": " + error);
         return kBadInput;
     }
     std::printf("%s: removed %s\n", doc.c_str(), corvane::tools::DescribeRemovedChanges(which));
@@ -459,17 +465,17 @@ int Script(const std::string& pluginDir, const std::vector<std::string>& args) {
     // A script is text: a few megabytes at most.
     constexpr size_t kLargestScript = 16u << 20;
     if (std::error_code ignored; std::filesystem::is_directory(o.file, ignored)) {
-        std::fprintf(stderr, "corvane-host: %s: is a folder, not a script\n", o.file.c_str());
+        Complain(o.file + ": is a folder, not a script");
         return kBadInput;
     }
     if (host::base::ReadInputFile(o.file, kLargestScript, &source, &error) != host::base::InputFileResult::kRead) {
-        std::fprintf(stderr, "corvane-host: %s\n", error.c_str());
+        Complain(error);
         return kBadInput;
     }
     RunSession session(pluginDir);
     std::vector<IDataBase*> dbs;
     if (o.docs.empty() && !session.Started()) {
-        std::fprintf(stderr, "corvane-host: %s\n", session.Error().c_str());
+        Complain(session.Error());
         return kBadInput;
     }
     for (const std::string& doc : o.docs) {

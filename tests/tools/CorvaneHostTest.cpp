@@ -1463,4 +1463,32 @@ TEST_F(CorvaneHost, AnOutputNameAsLongAsTheFolderTakesIsWritten) {
     }
 }
 
+// Standard output and standard error in one log: an error comes after what the report had printed, on a line of
+// its own, where it happened (here a file-size limit fails the save after the report's lines). The names are
+// short so that the log stays within the limit.
+TEST_F(CorvaneHost, AnErrorInASharedLogFollowsTheReportLinesBeforeIt) {
+    File("doc.json", kFixture);
+    const struct {
+        std::vector<std::string> args;
+        const char* printed;  // the report's line before the failure
+    } cases[] = {
+        {{"fix", "doc.json", "-o", "out.cvd"}, "doc.json with \"[Default]\": found 1 violation"},
+        {{"remove-changes", "doc.json", "-o", "out.cvd"}, "doc.json: removed all tracked changes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.front());
+        std::string cmd = "cd " + Quote(fDir.string()) + " && ulimit -f 1 && " + Quote(CORVANE_HOST_PROGRAM);
+        for (const std::string& a : c.args) cmd += " " + Quote(a);
+        const int status = std::system((cmd + " >log.txt 2>&1").c_str());
+        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1);
+        const std::string log = Read(fDir / "log.txt");
+        const size_t printed = log.find(c.printed), error = log.find("corvane-host: cannot write out.cvd");
+        ASSERT_NE(printed, std::string::npos) << log;
+        ASSERT_NE(error, std::string::npos) << log;
+        EXPECT_LT(printed, error) << log;
+        EXPECT_EQ(log[error - 1], '\n') << log;
+        EXPECT_EQ(log.find('\n', error), log.size() - 1) << log;  // the log's last line
+    }
+}
+
 }  // namespace
