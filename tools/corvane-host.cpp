@@ -313,6 +313,10 @@ int Check(const std::string& pluginDir, const std::vector<std::string>& args) {
     return found.empty() ? kOk : kViolationsFound;
 }
 
+// The files the command has written, in order: a failure to write the report must not let the user believe the
+// old files are still there.
+std::vector<std::string> gWrittenFiles;
+
 // Saves the changed document to `out`: "saved OUT" on stdout, or false with the reason on stderr.
 bool SaveDocument(IDataBase* db, const std::string& out) {
     InterfacePtr<IApplication> app(GetExecutionContextSession() ? GetExecutionContextSession()->QueryApplication()
@@ -321,6 +325,7 @@ bool SaveDocument(IDataBase* db, const std::string& out) {
     std::string reason;
     const ErrorCode saved = app && document ? app->SaveDocumentAs(document, out, &reason) : ErrorCode(kFailure);
     if (saved == kSuccess) {
+        gWrittenFiles.push_back(out);
         std::printf("saved %s\n", out.c_str());
         return true;
     }
@@ -343,6 +348,7 @@ bool RenderChanged(IDataBase* db, const std::string& pdf,
         Complain(pdf + ": " + error);
         return false;
     }
+    gWrittenFiles.push_back(pdf);
     std::printf("rendered %s\n", pdf.c_str());
     return true;
 }
@@ -495,13 +501,18 @@ int Script(const std::string& pluginDir, const std::vector<std::string>& args) {
 }
 
 // `code` once what the command printed has reached standard output: a report that could not be written whole (a
-// full disk, a file-size limit) is a failure, not the success or the finding the command meant to say.
+// full disk, a file-size limit, a reader gone) is a failure, not the success or the finding the command meant to
+// say, though the files it wrote stay written.
 int AfterOutput(int code) {
     const bool flushed = std::fflush(stdout) == 0;
     const int error = errno;
     if (flushed && !std::ferror(stdout)) return code;
-    std::fprintf(stderr, "corvane-host: cannot write the standard output%s%s\n", flushed ? "" : ": ",
-                 flushed ? "" : std::strerror(error));
+    std::string message = "cannot write the standard output";
+    if (!flushed) message += std::string(": ") + std::strerror(error);
+    for (size_t i = 0; i < gWrittenFiles.size(); ++i)
+        message += (i == 0 ? "; " : i + 1 < gWrittenFiles.size() ? ", " : " and ") + gWrittenFiles[i];
+    if (!gWrittenFiles.empty()) message += gWrittenFiles.size() == 1 ? " was saved" : " were saved";
+    std::fprintf(stderr, "corvane-host: %s\n", message.c_str());
     return code == kOk || code == kViolationsFound ? kBadInput : code;
 }
 
@@ -545,5 +556,8 @@ int main(int argc, char** argv) {
     // A write past the file-size limit (ulimit -f) then fails as one to a full disk does, and is reported, rather
     // than ending the program by a signal half way through writing a file or its report.
     std::signal(SIGXFSZ, SIG_IGN);
+    // A reader of the report that is gone (a pager quit early, `| head`) fails the writes to standard output as a
+    // closed one does, instead of ending the program before it has saved what it was asked to.
+    std::signal(SIGPIPE, SIG_IGN);
     return AfterOutput(RunCommand(argc, argv));
 }

@@ -1491,4 +1491,41 @@ TEST_F(CorvaneHost, AnErrorInASharedLogFollowsTheReportLinesBeforeIt) {
     }
 }
 
+// A report that cannot be written (a reader gone, standard output closed) fails the command, but neither stops
+// the work nor hides it: the files are saved and the message says so.
+TEST_F(CorvaneHost, AReportThatCannotBeWrittenSaysWhatWasSaved) {
+    const std::string doc = File("doc.json", kFixture);
+    const std::string out = (fDir / "out.cvd").string(), pdf = (fDir / "out.pdf").string();
+    // A pipe whose reader is gone before the program starts: every write to it fails.
+    int gone[2];
+    ASSERT_EQ(::pipe(gone), 0);
+    ::close(gone[0]);
+    const std::string toGonePipe = " >&" + std::to_string(gone[1]), closed = " >&-";
+    const struct {
+        std::vector<std::string> args;
+        std::string stdoutTo;
+        const char* said;
+    } cases[] = {
+        {{"fix", doc, "-o", out}, toGonePipe, ": Broken pipe; "},
+        {{"fix", doc, "-o", out, "--pdf", pdf}, toGonePipe, ": Broken pipe; "},
+        {{"remove-changes", doc, "-o", out}, toGonePipe, ": Broken pipe; "},
+        {{"script", File("print.js", "print('ran');\n"), doc, "-o", out}, toGonePipe, ": Broken pipe; "},
+        {{"fix", doc, "-o", out}, closed, ": Bad file descriptor; "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.front() + c.stdoutTo);
+        fs::remove(out);
+        fs::remove(pdf);
+        std::string cmd = Quote(CORVANE_HOST_PROGRAM);
+        for (const std::string& a : c.args) cmd += " " + Quote(a);
+        const int status = std::system((cmd + c.stdoutTo + " 2>" + Quote((fDir / "err.txt").string())).c_str());
+        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1);
+        const std::string saved = c.args.back() == pdf ? out + " and " + pdf + " were saved" : out + " was saved";
+        EXPECT_EQ(Read(fDir / "err.txt"),
+                  "corvane-host: cannot write the standard output" + std::string(c.said) + saved + "\n");
+        EXPECT_TRUE(fs::exists(out));
+    }
+    ::close(gone[1]);
+}
+
 }  // namespace
