@@ -28,6 +28,7 @@
 #include "cmd/ICommand.h"
 #include "db/IDocument.h"
 #include "draw/CairoGraphicsPort.h"
+#include "draw/LayoutWalk.h"
 #include "draw/PageRenderer.h"
 #include "model/interfaces/IVessaStyle.h"
 #include "objmodel/IDataBase.h"
@@ -41,6 +42,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -142,12 +144,20 @@ IDataBase* OpenForCommand(const RunSession& session, const std::string& doc) {
     return db;
 }
 
-// A positive page number (1-based); none for anything else.
-std::optional<int32> ParsePage(const char* text) {
-    char* end = nullptr;
-    const long n = std::strtol(text, &end, 10);
-    if (!*text || *end || n < 1 || n > 1000000) return std::nullopt;
-    return int32(n);
+// A page number: a whole number from 1 on, however long, without its leading zeros; none for anything else.
+std::optional<std::string> ParsePageNumber(const std::string& text) {
+    const size_t first = text.find_first_not_of('0');
+    if (first == std::string::npos || text.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+    return text.substr(first);
+}
+
+// The 0-based index of the page numbered `number` (from ParsePageNumber); none when it is past every page a
+// document can have.
+std::optional<int32> PageIndex(const std::string& number) {
+    if (number.size() > 10) return std::nullopt;
+    const long long n = std::stoll(number);
+    if (n > std::numeric_limits<int32>::max()) return std::nullopt;
+    return int32(n - 1);
 }
 
 // Switches the document's highlights for this run; a warning when it has no fitting preferences.
@@ -158,7 +168,7 @@ void SwitchHighlights(IDataBase* db, const corvane::tools::HighlightSwitches& sw
 
 int Render(const std::string& pluginDir, const std::vector<std::string>& args) {
     std::string doc, out;
-    int32 page = -1;
+    std::optional<std::string> page;
     std::optional<corvane::tools::HighlightSwitches> highlight;
     corvane::tools::GivenOptions given;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -173,9 +183,8 @@ int Render(const std::string& pluginDir, const std::vector<std::string>& args) {
             out = args[++i];
         } else if (a == "--page") {
             if (i + 1 >= args.size()) return Usage("--page needs a page number");
-            const auto n = ParsePage(args[++i].c_str());
-            if (!n) return Usage("--page needs a page number from 1 on, not '" + args[i] + "'");
-            page = *n - 1;
+            page = ParsePageNumber(args[++i]);
+            if (!page) return Usage("--page needs a page number from 1 on, not '" + args[i] + "'");
         } else if (IsOption(a)) {
             return Usage("render does not know the option " + a);
         } else if (doc.empty()) {
@@ -192,9 +201,15 @@ int Render(const std::string& pluginDir, const std::vector<std::string>& args) {
     RunSession session(pluginDir);
     IDataBase* db = OpenForCommand(session, doc);
     if (!db) return kBadInput;
+    const std::optional<int32> index = page ? PageIndex(*page) : std::optional<int32>(-1);
+    if (!index) {
+        Complain(doc + ": there is no page " + *page + " (the document has " +
+                 std::to_string(host::draw::CollectPages(db).size()) + " pages)");
+        return kBadInput;
+    }
     if (highlight) SwitchHighlights(db, *highlight);
     std::string error;
-    if (!host::draw::RenderDocument(db, out, page, &error)) {
+    if (!host::draw::RenderDocument(db, out, *index, &error)) {
         Complain(doc + ": " + error);
         return kBadInput;
     }

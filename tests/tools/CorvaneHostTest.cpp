@@ -1528,4 +1528,30 @@ TEST_F(CorvaneHost, AReportThatCannotBeWrittenSaysWhatWasSaved) {
     ::close(gone[1]);
 }
 
+// Every whole number from 1 on is a page number: one the document does not have fails as bad input, saying so,
+// however large it is.
+TEST_F(CorvaneHost, APageTheDocumentDoesNotHaveIsNamedWhateverItsNumber) {
+    const std::string doc = File("doc.json", kFixture), png = (fDir / "page.png").string();
+    const struct {
+        const char* given;
+        const char* named;
+    } cases[] = {
+        {"3", "3"},
+        {"1000001", "1000001"},
+        {"2147483647", "2147483647"},
+        {"2147483648", "2147483648"},
+        {"4294967297", "4294967297"},
+        {"99999999999999999999999", "99999999999999999999999"},
+        {"0000000000000000000000003", "3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.given);
+        const Result r = Run({"render", doc, "-o", png, "--page", c.given});
+        EXPECT_EQ(r.exit, 1);
+        EXPECT_THAT(r.err, HasSubstr("there is no page " + std::string(c.named) + " (the document has 2 pages)"));
+        EXPECT_FALSE(fs::exists(png));
+    }
+    EXPECT_EQ(Run({"render", doc, "-o", png, "--page", "02"}).exit, 0);
+}
+
 }  // namespace
