@@ -1200,6 +1200,11 @@ TEST_F(CorvaneHost, WrongUsageSaysWhatIsWrongAndWritesNothing) {
          "--dialog is given more than once"},
         {{"gui", doc, "--snapshot", (fDir / "w.jpg").string()}, "--snapshot draws a PNG: the file must end in .png"},
         {{"gui", doc, "--snapshot", (fDir / "w").string(), "--dialog", "0x10BA45"}, "--snapshot draws a PNG"},
+        // An empty item of a highlight list, wherever it stands.
+        {{"render", doc, "-o", png, "--highlight", "changes,"}, "not ''"},
+        {{"render", doc, "-o", png, "--highlight", ",changes"}, "not ''"},
+        {{"render", doc, "-o", png, "--highlight", "changes,,rivers"}, "not ''"},
+        {{"fix", doc, "-o", a, "--pdf", (fDir / "a.pdf").string(), "--highlight", "all,"}, "not ''"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.says);
