@@ -10,9 +10,9 @@
 //                                         [--panel ID [--detail-level N] [--click ID]... | --dialog ID [--item N]]]
 //   corvane-host [--plugins DIR] script FILE.js [DOC...] [-o OUT] [--scripting-version 5.0|6.0]
 //
-// Each option is given at most once (--click once per widget). DOC is a document description (JSON) or a
-// saved document. Exit codes: 0 done (check: nothing found), 1 bad input (the reason on stderr), 2 wrong usage,
-// 3 check found violations, 4 the script failed (its file, line and error on stderr).
+// Each option is given at most once (--click once per widget); "--" ends the options. DOC is a document
+// description (JSON) or a saved document. Exit codes: 0 done (check: nothing found), 1 bad input (the reason on
+// stderr), 2 wrong usage, 3 check found violations, 4 the script failed (its file, line and error on stderr).
 #include "ChangeRemoval.h"
 #include "DocumentReport.h"
 #include "FittingJob.h"
@@ -44,6 +44,7 @@
 #include <filesystem>
 #include <limits>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -70,7 +71,8 @@ const char kUsageText[] =
     "       corvane-host [--plugins DIR] gui [DOC] [--snapshot OUT.png\n"
     "                                         [--panel ID [--detail-level N] [--click ID]... | --dialog ID [--item N]]]\n"
     "       corvane-host [--plugins DIR] script FILE.js [DOC...] [-o OUT] [--scripting-version 5.0|6.0]\n"
-    "Each option is given at most once; --click once for each widget clicked.\n"
+    "Each option is given at most once; --click once for each widget clicked. After -- every argument is a\n"
+    "document (or the script), even one whose name starts with \"-\".\n"
     "DOC is a document description (.json) or a saved document. NAME is a fitting style of the document\n"
     "(\"[Default]\" when not given). check exits with 3 when it finds violations, 0 when it finds none.\n"
     "fix saves the fixed document in the document format (OUT ends in .cvd). remove-changes takes the tracked\n"
@@ -99,8 +101,6 @@ int Usage(const std::string& why) {
 }
 
 using corvane::tools::RunSession;
-
-bool IsOption(const std::string& arg) { return !arg.empty() && arg[0] == '-'; }
 
 // Checks every file a command will write, against every file it reads, before any work is done; false, with
 // each reason on stderr, when one of them must not be written.
@@ -170,27 +170,28 @@ int Render(const std::string& pluginDir, const std::vector<std::string>& args) {
     std::string doc, out;
     std::optional<std::string> page;
     std::optional<corvane::tools::HighlightSwitches> highlight;
-    corvane::tools::GivenOptions given;
+    corvane::tools::GivenOptions given({"-o", "--output", "--page", "--highlight"});
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (std::string twice = IsOption(a) ? given.Note(a) : ""; !twice.empty()) return Usage(twice);
-        if (a == "--highlight") {
-            std::string problem = "--highlight needs a list";
-            if (i + 1 >= args.size() || !(highlight = corvane::tools::ParseHighlightSwitches(args[++i], &problem)))
+        if (given.EndsOptions(a)) continue;
+        const bool option = given.IsOption(a), hasValue = given.HasValue(args, i);
+        if (std::string twice = option ? given.Note(a) : ""; !twice.empty()) return Usage(twice);
+        if (!option) {
+            if (!doc.empty()) return Usage("render takes one document");
+            doc = a;
+        } else if (a == "--highlight") {
+            std::string problem = "--highlight needs a list" + given.Instead(args, i);
+            if (!hasValue || !(highlight = corvane::tools::ParseHighlightSwitches(args[++i], &problem)))
                 return Usage(problem);
         } else if (a == "-o" || a == "--output") {
-            if (i + 1 >= args.size()) return Usage("-o needs a file name");
+            if (!hasValue) return Usage("-o needs a file name" + given.Instead(args, i));
             out = args[++i];
         } else if (a == "--page") {
-            if (i + 1 >= args.size()) return Usage("--page needs a page number");
+            if (!hasValue) return Usage("--page needs a page number" + given.Instead(args, i));
             page = ParsePageNumber(args[++i]);
             if (!page) return Usage("--page needs a page number from 1 on, not '" + args[i] + "'");
-        } else if (IsOption(a)) {
-            return Usage("render does not know the option " + a);
-        } else if (doc.empty()) {
-            doc = a;
         } else {
-            return Usage("render takes one document");
+            return Usage("render does not know the option " + a);
         }
     }
     if (doc.empty()) return Usage("render needs a document");
@@ -218,8 +219,10 @@ int Render(const std::string& pluginDir, const std::vector<std::string>& args) {
 
 int Info(const std::string& pluginDir, const std::vector<std::string>& args) {
     std::string doc;
+    corvane::tools::GivenOptions given;
     for (const std::string& a : args) {
-        if (IsOption(a)) return Usage("info does not know the option " + a);
+        if (given.EndsOptions(a)) continue;
+        if (given.IsOption(a)) return Usage("info does not know the option " + a);
         if (!doc.empty()) return Usage("info takes one document");
         doc = a;
     }
@@ -242,35 +245,37 @@ struct JobOptions {
 
 // Reads the options of check (`fix` false) or fix; empty, or what is wrong with them.
 std::string ParseJob(const char* command, bool fix, const std::vector<std::string>& args, JobOptions* o) {
-    corvane::tools::GivenOptions given;
+    corvane::tools::GivenOptions given(fix ? std::set<std::string>{"--style", "-o", "--output", "--pdf", "--highlight"}
+                                           : std::set<std::string>{"--style", "--scope"});
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        const bool hasValue = i + 1 < args.size();
-        if (std::string twice = IsOption(a) ? given.Note(a) : ""; !twice.empty()) return twice;
-        if (a == "--style") {
-            if (!hasValue) return "--style needs a style name";
+        if (given.EndsOptions(a)) continue;
+        const bool option = given.IsOption(a), hasValue = given.HasValue(args, i);
+        const std::string instead = given.Instead(args, i);
+        if (std::string twice = option ? given.Note(a) : ""; !twice.empty()) return twice;
+        if (!option) {
+            if (!o->doc.empty()) return std::string(command) + " takes one document";
+            o->doc = a;
+        } else if (a == "--style") {
+            if (!hasValue) return "--style needs a style name" + instead;
             o->style = args[++i];
         } else if (a == "--scope" && !fix) {
-            if (!hasValue) return "--scope needs story or document";
+            if (!hasValue) return "--scope needs story or document" + instead;
             const std::string& scope = args[++i];
             if (scope != "story" && scope != "document") return "--scope is story or document, not '" + scope + "'";
             o->scope = scope == "story" ? corvane::tools::CheckScope::kStory : corvane::tools::CheckScope::kDocument;
         } else if ((a == "-o" || a == "--output") && fix) {
-            if (!hasValue) return "-o needs a file name";
+            if (!hasValue) return "-o needs a file name" + instead;
             o->out = args[++i];
         } else if (a == "--pdf" && fix) {
-            if (!hasValue || args[i + 1].empty()) return "--pdf needs a file name";
+            if (!hasValue || args[i + 1].empty()) return "--pdf needs a file name" + instead;
             o->pdf = args[++i];
         } else if (a == "--highlight" && fix) {
-            std::string problem = "--highlight needs a list";
+            std::string problem = "--highlight needs a list" + instead;
             if (!hasValue || !(o->highlight = corvane::tools::ParseHighlightSwitches(args[++i], &problem)))
                 return problem;
-        } else if (IsOption(a)) {
-            return std::string(command) + " does not know the option " + a;
-        } else if (o->doc.empty()) {
-            o->doc = a;
         } else {
-            return std::string(command) + " takes one document";
+            return std::string(command) + " does not know the option " + a;
         }
     }
     if (o->doc.empty()) return std::string(command) + " needs a document";
@@ -399,22 +404,24 @@ int Fix(const std::string& pluginDir, const std::vector<std::string>& args) {
 int RemoveChanges(const std::string& pluginDir, const std::vector<std::string>& args) {
     std::string doc, out;
     corvane::tools::RemovedChanges which = corvane::tools::RemovedChanges::kAll;
-    corvane::tools::GivenOptions given;
+    corvane::tools::GivenOptions given({"-o", "--output", "--changes"});
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (std::string twice = IsOption(a) ? given.Note(a) : ""; !twice.empty()) return Usage(twice);
-        if (a == "-o" || a == "--output") {
-            if (i + 1 >= args.size()) return Usage("-o needs a file name");
+        if (given.EndsOptions(a)) continue;
+        const bool option = given.IsOption(a), hasValue = given.HasValue(args, i);
+        if (std::string twice = option ? given.Note(a) : ""; !twice.empty()) return Usage(twice);
+        if (!option) {
+            if (!doc.empty()) return Usage("remove-changes takes one document");
+            doc = a;
+        } else if (a == "-o" || a == "--output") {
+            if (!hasValue) return Usage("-o needs a file name" + given.Instead(args, i));
             out = args[++i];
         } else if (a == "--changes") {
-            if (i + 1 >= args.size() || !corvane::tools::ParseRemovedChanges(args[++i], &which))
+            if (!hasValue) return Usage("--changes is all, fixes or copyfit" + given.Instead(args, i));
+            if (!corvane::tools::ParseRemovedChanges(args[++i], &which))
                 return Usage("--changes is all, fixes or copyfit");
-        } else if (IsOption(a)) {
-            return Usage("remove-changes does not know the option " + a);
-        } else if (doc.empty()) {
-            doc = a;
         } else {
-            return Usage("remove-changes takes one document");
+            return Usage("remove-changes does not know the option " + a);
         }
     }
     if (doc.empty()) return Usage("remove-changes needs a document");
@@ -443,27 +450,28 @@ struct ScriptOptions {
 };
 
 std::string ParseScript(const std::vector<std::string>& args, ScriptOptions* o) {
-    corvane::tools::GivenOptions given;
+    corvane::tools::GivenOptions given({"-o", "--output", "--scripting-version"});
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        const bool hasValue = i + 1 < args.size();
-        if (std::string twice = IsOption(a) ? given.Note(a) : ""; !twice.empty()) return twice;
-        if (a == "-o" || a == "--output") {
-            if (!hasValue || args[i + 1].empty()) return "-o needs a file name";
+        if (given.EndsOptions(a)) continue;
+        const bool option = given.IsOption(a), hasValue = given.HasValue(args, i);
+        if (std::string twice = option ? given.Note(a) : ""; !twice.empty()) return twice;
+        if (!option && o->file.empty()) {
+            o->file = a;
+        } else if (!option) {
+            o->docs.push_back(a);
+        } else if (a == "-o" || a == "--output") {
+            if (!hasValue || args[i + 1].empty()) return "-o needs a file name" + given.Instead(args, i);
             o->out = args[++i];
         } else if (a == "--scripting-version") {
-            if (!hasValue) return "--scripting-version needs a version";
+            if (!hasValue) return "--scripting-version needs a version" + given.Instead(args, i);
             const std::string& v = args[++i];
             const auto known = std::find_if(std::begin(kScriptVersions), std::end(kScriptVersions),
                                             [&](ScriptVersion k) { return ScriptVersionText(k) == v; });
             if (known == std::end(kScriptVersions)) return "--scripting-version is 5.0 or 6.0, not '" + v + "'";
             o->version = *known;
-        } else if (IsOption(a)) {
-            return "script does not know the option " + a;
-        } else if (o->file.empty()) {
-            o->file = a;
         } else {
-            o->docs.push_back(a);
+            return "script does not know the option " + a;
         }
     }
     if (o->file.empty()) return "script needs a JavaScript file";
@@ -536,6 +544,11 @@ int RunCommand(int argc, char** argv) {
     std::vector<std::string> args;
     corvane::tools::GivenOptions given;
     for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--") == 0) {
+            // The options end here: the command sees the "--" and the documents after it as they were given.
+            args.insert(args.end(), argv + i, argv + argc);
+            break;
+        }
         if (std::strcmp(argv[i], "--plugins") == 0) {
             if (std::string twice = given.Note(argv[i]); !twice.empty()) return Usage(twice);
             if (i + 1 >= argc) return Usage("--plugins needs a folder");

@@ -1200,11 +1200,23 @@ TEST_F(CorvaneHost, WrongUsageSaysWhatIsWrongAndWritesNothing) {
          "--dialog is given more than once"},
         {{"gui", doc, "--snapshot", (fDir / "w.jpg").string()}, "--snapshot draws a PNG: the file must end in .png"},
         {{"gui", doc, "--snapshot", (fDir / "w").string(), "--dialog", "0x10BA45"}, "--snapshot draws a PNG"},
+        // One of the command's options where a value belongs: the value was left out, the option is not it.
+        {{"fix", doc, "-o", "--style", "[Default]"}, "-o needs a file name, not the option --style"},
+        {{"fix", doc, "--style", "-o", a}, "--style needs a style name, not the option -o"},
+        {{"check", doc, "--scope", "--style", "[Default]"}, "--scope needs story or document, not the option --style"},
+        {{"render", doc, "--page", "-o", png}, "--page needs a page number, not the option -o"},
+        {{"remove-changes", doc, "--output", "--changes", "all"},
+         "-o needs a file name, not the option --changes"},
+        {{"script", script, doc, "-o", "--scripting-version", "5.0"}, "-o needs a file name, not the option"},
+        {{"gui", doc, "--snapshot", "--dialog", "0x10BA45"}, "--snapshot needs a file name, not the option --dialog"},
         // An empty item of a highlight list, wherever it stands.
         {{"render", doc, "-o", png, "--highlight", "changes,"}, "not ''"},
         {{"render", doc, "-o", png, "--highlight", ",changes"}, "not ''"},
         {{"render", doc, "-o", png, "--highlight", "changes,,rivers"}, "not ''"},
         {{"fix", doc, "-o", a, "--pdf", (fDir / "a.pdf").string(), "--highlight", "all,"}, "not ''"},
+        // After "--" every argument is a document, an option's name too.
+        {{"check", "--", doc, "--style", "[Default]"}, "check takes one document"},
+        {{"info", doc, "--", "--style"}, "info takes one document"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.says);
@@ -1557,6 +1569,36 @@ TEST_F(CorvaneHost, APageTheDocumentDoesNotHaveIsNamedWhateverItsNumber) {
         EXPECT_FALSE(fs::exists(png));
     }
     EXPECT_EQ(Run({"render", doc, "-o", png, "--page", "02"}).exit, 0);
+}
+
+// "--" ends the options: a document (or script) whose name starts with "-" is given after it, and is read as
+// such, "--help" too; the options before it work as ever.
+TEST_F(CorvaneHost, AfterTwoDashesEveryArgumentIsADocument) {
+    File("-doc.json", kFixture);
+    File("-print.js", "print(app.documents.length);\n");
+    const std::string inFolder = "cd " + Quote(fDir.string()) + " && ";
+    const struct {
+        std::vector<std::string> args;
+        int exit;
+        const char* said;  // on stdout when the exit is 0 or 3, else on stderr
+        const char* written;
+    } cases[] = {
+        {{"info", "--", "-doc.json"}, 0, "pages: 2", nullptr},
+        {{"check", "--style", "[Default]", "--", "-doc.json"}, 3, "1 violation of", nullptr},
+        {{"fix", "-o", "fixed.cvd", "--", "-doc.json"}, 0, "saved fixed.cvd", "fixed.cvd"},
+        {{"remove-changes", "-o", "removed.cvd", "--", "-doc.json"}, 0, "saved removed.cvd", "removed.cvd"},
+        {{"render", "-o", "page.png", "--page", "2", "--", "-doc.json"}, 0, "", "page.png"},
+        {{"script", "--", "-print.js", "-doc.json"}, 0, "1", nullptr},
+        {{"info", "--", "--help"}, 1, "--help", nullptr},
+        {{"check", "--", "-doc.json", "-doc.json"}, 2, "check takes one document", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.front() + " " + c.args.back());
+        const Result r = Run(c.args, inFolder);
+        EXPECT_EQ(r.exit, c.exit) << r.err;
+        EXPECT_THAT(c.exit == 0 || c.exit == 3 ? r.out : r.err, HasSubstr(c.said));
+        if (c.written) EXPECT_TRUE(fs::exists(fDir / c.written));
+    }
 }
 
 }  // namespace
