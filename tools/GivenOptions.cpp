@@ -8,4 +8,18 @@ std::string GivenOptions::Note(const std::string& option) {
     return option + " is given more than once: give it once";
 }
 
+bool GivenOptions::EndsOptions(const std::string& arg) {
+    if (fEnded || arg != "--") return false;
+    fEnded = true;
+    return true;
+}
+
+bool GivenOptions::HasValue(const std::vector<std::string>& args, size_t i) const {
+    return i + 1 < args.size() && fNames.count(args[i + 1]) == 0;
+}
+
+std::string GivenOptions::Instead(const std::vector<std::string>& args, size_t i) const {
+    return HasValue(args, i) || i + 1 >= args.size() ? std::string() : ", not the option " + args[i + 1];
+}
+
 }  // namespace corvane::tools

@@ -30,15 +30,19 @@ bool ParseWidgetID(const std::string& text, uint32* id) { return ParseNumber(tex
 }  // namespace
 
 std::string ParseGui(const std::vector<std::string>& args, host::qtui::GuiRun* run) {
-    GivenOptions given;
+    GivenOptions given({"--snapshot", "--panel", "--dialog", "--click", "--item", "--detail-level"});
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        const bool hasValue = i + 1 < args.size();
+        if (given.EndsOptions(a)) continue;
+        const bool option = given.IsOption(a), hasValue = given.HasValue(args, i);
+        const std::string instead = given.Instead(args, i);
         // --click is the one option given as often as there are widgets to click.
-        if (std::string twice = !a.empty() && a[0] == '-' && a != "--click" ? given.Note(a) : ""; !twice.empty())
-            return twice;
-        if (a == "--snapshot") {
-            if (!hasValue || args[i + 1].empty()) return "--snapshot needs a file name";
+        if (std::string twice = option && a != "--click" ? given.Note(a) : ""; !twice.empty()) return twice;
+        if (!option) {
+            if (!run->document.empty()) return "gui takes one document";
+            run->document = a;
+        } else if (a == "--snapshot") {
+            if (!hasValue || args[i + 1].empty()) return "--snapshot needs a file name" + instead;
             run->snapshot = args[++i];
             // The snapshot is drawn as a PNG, so it is written only under a PNG's name.
             if (!HasExtension(run->snapshot, ".png"))
@@ -47,28 +51,25 @@ std::string ParseGui(const std::vector<std::string>& args, host::qtui::GuiRun* r
             uint32 id = 0;
             // The fitting panel, and the edit-style dialog: an ID that each opens with.
             if (!hasValue || !ParseWidgetID(args[++i], &id))
-                return a + " needs a widget ID, such as " + (a == "--panel" ? "0x10BA00" : "0x10BA45");
+                return a + " needs a widget ID, such as " + (a == "--panel" ? "0x10BA00" : "0x10BA45") + instead;
             (a == "--panel" ? run->panel : run->dialog) = id;
         } else if (a == "--click") {
             uint32 id = 0;
-            if (!hasValue || !ParseWidgetID(args[++i], &id)) return "--click needs a widget ID, such as 0x10BA2D";
+            if (!hasValue || !ParseWidgetID(args[++i], &id))
+                return "--click needs a widget ID, such as 0x10BA2D" + instead;
             run->clicks.push_back(id);
         } else if (a == "--item") {
             uint32 item = 0;
             if (!hasValue || !ParseWidgetID(args[++i], &item) || item > 0x7FFFFFFF)
-                return "--item needs a number, such as 2";
+                return "--item needs a number, such as 2" + instead;
             run->item = int32(item);
         } else if (a == "--detail-level") {
             uint32 level = 0;
             if (!hasValue || !ParseNumber(args[++i], &level, false) || level > 2)
-                return "--detail-level takes a level of the panel: 1 or 2";
+                return "--detail-level takes a level of the panel: 1 or 2" + instead;
             run->detailLevel = int16(level);
-        } else if (!a.empty() && a[0] == '-') {
-            return "gui does not know the option " + a;
-        } else if (run->document.empty()) {
-            run->document = a;
         } else {
-            return "gui takes one document";
+            return "gui does not know the option " + a;
         }
     }
     if (run->panel && run->dialog) return "give --panel or --dialog, not both";

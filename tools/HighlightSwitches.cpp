@@ -4,17 +4,22 @@
 #include "model/interfaces/IPellixPreferences.h"
 #include "objmodel/IDataBase.h"
 
-#include <sstream>
+#include <algorithm>
 
 namespace corvane::tools {
 
 std::optional<HighlightSwitches> ParseHighlightSwitches(const std::string& list, std::string* error) {
+    if (list.empty()) {
+        if (error) *error = "--highlight needs changes, rivers, keeps, all or none";
+        return std::nullopt;
+    }
     HighlightSwitches switches;
-    std::istringstream names(list);
-    std::string name;
-    bool any = false;
-    while (std::getline(names, name, ',')) {
-        any = true;
+    // Every item between the commas counts, an empty one at either end too: "changes," is refused as ",changes"
+    // and "changes,,rivers" are.
+    for (size_t start = 0; start <= list.size();) {
+        const size_t comma = std::min(list.find(',', start), list.size());
+        const std::string name = list.substr(start, comma - start);
+        start = comma + 1;
         if (name == "changes") {
             switches.changes = true;
         } else if (name == "rivers") {
@@ -27,10 +32,6 @@ std::optional<HighlightSwitches> ParseHighlightSwitches(const std::string& list,
             if (error) *error = "--highlight takes changes, rivers, keeps, all or none, not '" + name + "'";
             return std::nullopt;
         }
-    }
-    if (!any) {
-        if (error) *error = "--highlight needs changes, rivers, keeps, all or none";
-        return std::nullopt;
     }
     return switches;
 }

@@ -10,9 +10,9 @@
 //                                         [--panel ID [--detail-level N] [--click ID]... | --dialog ID [--item N]]]
 //   corvane-host [--plugins DIR] script FILE.js [DOC...] [-o OUT] [--scripting-version 5.0|6.0]
 //
-// Each option is given at most once (--click once per widget). DOC is a document description (JSON) or a
-// saved document. Exit codes: 0 done (check: nothing found), 1 bad input (the reason on stderr), 2 wrong usage,
-// 3 check found violations, 4 the script failed (its file, line and error on stderr).
+// Each option is given at most once (--click once per widget); "--" ends the options. DOC is a document
+// description (JSON) or a saved document. Exit codes: 0 done (check: nothing found), 1 bad input (the reason on
+// stderr), 2 wrong usage, 3 check found violations, 4 the script failed (its file, line and error on stderr).
 #include "ChangeRemoval.h"
 #include "DocumentReport.h"
 #include "FittingJob.h"
@@ -28,6 +28,7 @@
 #include "cmd/ICommand.h"
 #include "db/IDocument.h"
 #include "draw/CairoGraphicsPort.h"
+#include "draw/LayoutWalk.h"
 #include "draw/PageRenderer.h"
 #include "model/interfaces/IVessaStyle.h"
 #include "objmodel/IDataBase.h"
@@ -41,7 +42,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -68,7 +71,8 @@ const char kUsageText[] =
     "       corvane-host [--plugins DIR] gui [DOC] [--snapshot OUT.png\n"
     "                                         [--panel ID [--detail-level N] [--click ID]... | --dialog ID [--item N]]]\n"
     "       corvane-host [--plugins DIR] script FILE.js [DOC...] [-o OUT] [--scripting-version 5.0|6.0]\n"
-    "Each option is given at most once; --click once for each widget clicked.\n"
+    "Each option is given at most once; --click once for each widget clicked. After -- every argument is a\n"
+    "document (or the script), even one whose name starts with \"-\".\n"
     "DOC is a document description (.json) or a saved document. NAME is a fitting style of the document\n"
     "(\"[Default]\" when not given). check exits with 3 when it finds violations, 0 when it finds none.\n"
     "fix saves the fixed document in the document format (OUT ends in .cvd). remove-changes takes the tracked\n"
@@ -83,14 +87,20 @@ const char kUsageText[] =
     "script runs a JavaScript file with the documents open (app.documents), at the newest scripting version\n"
     "unless asked for another; -o saves the first document when the script succeeds. A script error exits with 4.\n";
 
+// Writes "corvane-host: MESSAGE" on stderr. What the command printed so far is written out first, so that in a
+// log both outputs share the message stands on its own line, where it happened, not inside a line of the report.
+void Complain(const std::string& message) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "corvane-host: %s\n", message.c_str());
+}
+
 int Usage(const std::string& why) {
-    std::fprintf(stderr, "corvane-host: %s\n%s", why.c_str(), kUsageText);
+    Complain(why);
+    std::fputs(kUsageText, stderr);
     return kUsage;
 }
 
 using corvane::tools::RunSession;
-
-bool IsOption(const std::string& arg) { return !arg.empty() && arg[0] == '-'; }
 
 // Checks every file a command will write, against every file it reads, before any work is done; false, with
 // each reason on stderr, when one of them must not be written.
@@ -99,7 +109,7 @@ bool CheckOutputs(const std::vector<corvane::tools::CommandInput>& inputs, const
     for (const std::string& out : outputs) {
         if (out.empty()) continue;
         if (const std::string problem = corvane::tools::CheckOutputFile(out, inputs); !problem.empty()) {
-            std::fprintf(stderr, "corvane-host: %s\n", problem.c_str());
+            Complain(problem);
             fine = false;
         }
     }
@@ -109,7 +119,7 @@ bool CheckOutputs(const std::vector<corvane::tools::CommandInput>& inputs, const
 int Describe(const std::string& pluginDir) {
     RunSession session(pluginDir);
     if (!session.PlugInsLoaded()) {
-        std::fprintf(stderr, "corvane-host: %s\n", session.Error().c_str());
+        Complain(session.Error());
         return kBadInput;
     }
     std::printf("corvane-host: copy-fitting host session\n");
@@ -124,57 +134,64 @@ int Describe(const std::string& pluginDir) {
 // warning.
 IDataBase* OpenForCommand(const RunSession& session, const std::string& doc) {
     if (!session.Started()) {
-        std::fprintf(stderr, "corvane-host: %s\n", session.Error().c_str());
+        Complain(session.Error());
         return nullptr;
     }
-    if (!session.PlugInsLoaded())
-        std::fprintf(stderr, "corvane-host: warning: running without the plug-ins: %s\n", session.Error().c_str());
+    if (!session.PlugInsLoaded()) Complain("warning: running without the plug-ins: " + session.Error());
     std::string error;
     IDataBase* db = corvane::tools::LoadDocument(doc, &error);
-    if (!db) std::fprintf(stderr, "corvane-host: %s\n", error.c_str());
+    if (!db) Complain(error);
     return db;
 }
 
-// A positive page number (1-based); none for anything else.
-std::optional<int32> ParsePage(const char* text) {
-    char* end = nullptr;
-    const long n = std::strtol(text, &end, 10);
-    if (!*text || *end || n < 1 || n > 1000000) return std::nullopt;
-    return int32(n);
+// A page number: a whole number from 1 on, however long, without its leading zeros; none for anything else.
+std::optional<std::string> ParsePageNumber(const std::string& text) {
+    const size_t first = text.find_first_not_of('0');
+    if (first == std::string::npos || text.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+    return text.substr(first);
+}
+
+// The 0-based index of the page numbered `number` (from ParsePageNumber); none when it is past every page a
+// document can have.
+std::optional<int32> PageIndex(const std::string& number) {
+    if (number.size() > 10) return std::nullopt;
+    const long long n = std::stoll(number);
+    if (n > std::numeric_limits<int32>::max()) return std::nullopt;
+    return int32(n - 1);
 }
 
 // Switches the document's highlights for this run; a warning when it has no fitting preferences.
 void SwitchHighlights(IDataBase* db, const corvane::tools::HighlightSwitches& switches) {
     if (!corvane::tools::ApplyHighlightSwitches(db, switches))
-        std::fprintf(stderr, "corvane-host: warning: the document has no fitting preferences to highlight with\n");
+        Complain("warning: the document has no fitting preferences to highlight with");
 }
 
 int Render(const std::string& pluginDir, const std::vector<std::string>& args) {
     std::string doc, out;
-    int32 page = -1;
+    std::optional<std::string> page;
     std::optional<corvane::tools::HighlightSwitches> highlight;
-    corvane::tools::GivenOptions given;
+    corvane::tools::GivenOptions given({"-o", "--output", "--page", "--highlight"});
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (std::string twice = IsOption(a) ? given.Note(a) : ""; !twice.empty()) return Usage(twice);
-        if (a == "--highlight") {
-            std::string problem = "--highlight needs a list";
-            if (i + 1 >= args.size() || !(highlight = corvane::tools::ParseHighlightSwitches(args[++i], &problem)))
+        if (given.EndsOptions(a)) continue;
+        const bool option = given.IsOption(a), hasValue = given.HasValue(args, i);
+        if (std::string twice = option ? given.Note(a) : ""; !twice.empty()) return Usage(twice);
+        if (!option) {
+            if (!doc.empty()) return Usage("render takes one document");
+            doc = a;
+        } else if (a == "--highlight") {
+            std::string problem = "--highlight needs a list" + given.Instead(args, i);
+            if (!hasValue || !(highlight = corvane::tools::ParseHighlightSwitches(args[++i], &problem)))
                 return Usage(problem);
         } else if (a == "-o" || a == "--output") {
-            if (i + 1 >= args.size()) return Usage("-o needs a file name");
+            if (!hasValue) return Usage("-o needs a file name" + given.Instead(args, i));
             out = args[++i];
         } else if (a == "--page") {
-            if (i + 1 >= args.size()) return Usage("--page needs a page number");
-            const auto n = ParsePage(args[++i].c_str());
-            if (!n) return Usage("--page needs a page number from 1 on, not '" + args[i] + "'");
-            page = *n - 1;
-        } else if (IsOption(a)) {
-            return Usage("render does not know the option " + a);
-        } else if (doc.empty()) {
-            doc = a;
+            if (!hasValue) return Usage("--page needs a page number" + given.Instead(args, i));
+            page = ParsePageNumber(args[++i]);
+            if (!page) return Usage("--page needs a page number from 1 on, not '" + args[i] + "'");
         } else {
-            return Usage("render takes one document");
+            return Usage("render does not know the option " + a);
         }
     }
     if (doc.empty()) return Usage("render needs a document");
@@ -185,10 +202,16 @@ int Render(const std::string& pluginDir, const std::vector<std::string>& args) {
     RunSession session(pluginDir);
     IDataBase* db = OpenForCommand(session, doc);
     if (!db) return kBadInput;
+    const std::optional<int32> index = page ? PageIndex(*page) : std::optional<int32>(-1);
+    if (!index) {
+        Complain(doc + ": there is no page " + *page + " (the document has " +
+                 std::to_string(host::draw::CollectPages(db).size()) + " pages)");
+        return kBadInput;
+    }
     if (highlight) SwitchHighlights(db, *highlight);
     std::string error;
-    if (!host::draw::RenderDocument(db, out, page, &error)) {
-        std::fprintf(stderr, "corvane-host: %s: %s\n", doc.c_str(), error.c_str());
+    if (!host::draw::RenderDocument(db, out, *index, &error)) {
+        Complain(doc + ": " + error);
         return kBadInput;
     }
     return kOk;
@@ -196,8 +219,10 @@ int Render(const std::string& pluginDir, const std::vector<std::string>& args) {
 
 int Info(const std::string& pluginDir, const std::vector<std::string>& args) {
     std::string doc;
+    corvane::tools::GivenOptions given;
     for (const std::string& a : args) {
-        if (IsOption(a)) return Usage("info does not know the option " + a);
+        if (given.EndsOptions(a)) continue;
+        if (given.IsOption(a)) return Usage("info does not know the option " + a);
         if (!doc.empty()) return Usage("info takes one document");
         doc = a;
     }
@@ -220,35 +245,37 @@ struct JobOptions {
 
 // Reads the options of check (`fix` false) or fix; empty, or what is wrong with them.
 std::string ParseJob(const char* command, bool fix, const std::vector<std::string>& args, JobOptions* o) {
-    corvane::tools::GivenOptions given;
+    corvane::tools::GivenOptions given(fix ? std::set<std::string>{"--style", "-o", "--output", "--pdf", "--highlight"}
+                                           : std::set<std::string>{"--style", "--scope"});
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        const bool hasValue = i + 1 < args.size();
-        if (std::string twice = IsOption(a) ? given.Note(a) : ""; !twice.empty()) return twice;
-        if (a == "--style") {
-            if (!hasValue) return "--style needs a style name";
+        if (given.EndsOptions(a)) continue;
+        const bool option = given.IsOption(a), hasValue = given.HasValue(args, i);
+        const std::string instead = given.Instead(args, i);
+        if (std::string twice = option ? given.Note(a) : ""; !twice.empty()) return twice;
+        if (!option) {
+            if (!o->doc.empty()) return std::string(command) + " takes one document";
+            o->doc = a;
+        } else if (a == "--style") {
+            if (!hasValue) return "--style needs a style name" + instead;
             o->style = args[++i];
         } else if (a == "--scope" && !fix) {
-            if (!hasValue) return "--scope needs story or document";
+            if (!hasValue) return "--scope needs story or document" + instead;
             const std::string& scope = args[++i];
             if (scope != "story" && scope != "document") return "--scope is story or document, not '" + scope + "'";
             o->scope = scope == "story" ? corvane::tools::CheckScope::kStory : corvane::tools::CheckScope::kDocument;
         } else if ((a == "-o" || a == "--output") && fix) {
-            if (!hasValue) return "-o needs a file name";
+            if (!hasValue) return "-o needs a file name" + instead;
             o->out = args[++i];
         } else if (a == "--pdf" && fix) {
-            if (!hasValue || args[i + 1].empty()) return "--pdf needs a file name";
+            if (!hasValue || args[i + 1].empty()) return "--pdf needs a file name" + instead;
             o->pdf = args[++i];
         } else if (a == "--highlight" && fix) {
-            std::string problem = "--highlight needs a list";
+            std::string problem = "--highlight needs a list" + instead;
             if (!hasValue || !(o->highlight = corvane::tools::ParseHighlightSwitches(args[++i], &problem)))
                 return problem;
-        } else if (IsOption(a)) {
-            return std::string(command) + " does not know the option " + a;
-        } else if (o->doc.empty()) {
-            o->doc = a;
         } else {
-            return std::string(command) + " takes one document";
+            return std::string(command) + " does not know the option " + a;
         }
     }
     if (o->doc.empty()) return std::string(command) + " needs a document";
@@ -277,7 +304,7 @@ IVessaStyle* OpenJob(const RunSession& session, const JobOptions& o, IDataBase**
     if (!*db) return nullptr;
     std::string error;
     IVessaStyle* style = corvane::tools::QueryDocumentStyle(*db, o.style, &error);
-    if (!style) std::fprintf(stderr, "corvane-host: %s: %s\n", o.doc.c_str(), error.c_str());
+    if (!style) Complain(o.doc + ": " + error);
     return style;
 }
 
@@ -297,7 +324,7 @@ int Check(const std::string& pluginDir, const std::vector<std::string>& args) {
     std::vector<corvane::tools::Finding> found;
     std::string error;
     if (!corvane::tools::CheckDocument(db, style, o.scope, TerminalProgress("checking"), &found, &error)) {
-        std::fprintf(stderr, "corvane-host: %s: %s\n", o.doc.c_str(), error.c_str());
+        Complain(o.doc + ": " + error);
         return kBadInput;
     }
     for (const auto& f : found) std::printf("%s\n", corvane::tools::DescribeFinding(f).c_str());
@@ -305,6 +332,10 @@ int Check(const std::string& pluginDir, const std::vector<std::string>& args) {
                 corvane::tools::ShownStyleName(style).c_str(), o.doc.c_str());
     return found.empty() ? kOk : kViolationsFound;
 }
+
+// The files the command has written, in order: a failure to write the report must not let the user believe the
+// old files are still there.
+std::vector<std::string> gWrittenFiles;
 
 // Saves the changed document to `out`: "saved OUT" on stdout, or false with the reason on stderr.
 bool SaveDocument(IDataBase* db, const std::string& out) {
@@ -314,15 +345,15 @@ bool SaveDocument(IDataBase* db, const std::string& out) {
     std::string reason;
     const ErrorCode saved = app && document ? app->SaveDocumentAs(document, out, &reason) : ErrorCode(kFailure);
     if (saved == kSuccess) {
+        gWrittenFiles.push_back(out);
         std::printf("saved %s\n", out.c_str());
         return true;
     }
     // The system's reason names the file ("cannot write OUT: No space left on device").
     if (reason.empty())
-        std::fprintf(stderr, "corvane-host: cannot save %s: %s\n", out.c_str(),
-                     ErrorUtils::PMGetErrorString(saved).GetString().c_str());
+        Complain("cannot save " + out + ": " + ErrorUtils::PMGetErrorString(saved).GetString());
     else
-        std::fprintf(stderr, "corvane-host: %s\n", reason.c_str());
+        Complain(reason);
     return false;
 }
 
@@ -334,9 +365,10 @@ bool RenderChanged(IDataBase* db, const std::string& pdf,
     if (highlight) SwitchHighlights(db, *highlight);
     std::string error;
     if (!host::draw::RenderDocument(db, pdf, -1, &error)) {
-        std::fprintf(stderr, "corvane-host: %s: %s\n", pdf.c_str(), error.c_str());
+        Complain(pdf + ": " + error);
         return false;
     }
+    gWrittenFiles.push_back(pdf);
     std::printf("rendered %s\n", pdf.c_str());
     return true;
 }
@@ -352,7 +384,7 @@ int Fix(const std::string& pluginDir, const std::vector<std::string>& args) {
     corvane::tools::FixOutcome outcome;
     std::string error;
     if (!corvane::tools::FixDocument(db, style, TerminalProgress("fixing"), &outcome, &error)) {
-        std::fprintf(stderr, "corvane-host: %s: %s\n", o.doc.c_str(), error.c_str());
+        Complain(o.doc + ": " + error);
         return kBadInput;
     }
     std::printf("%s with \"%s\": %s\n", o.doc.c_str(), corvane::tools::ShownStyleName(style).c_str(),
@@ -363,7 +395,7 @@ int Fix(const std::string& pluginDir, const std::vector<std::string>& args) {
     // A rendering that fails does not take back the saved document; a document that could not be saved is not
     // rendered either: the rendering would show changes that no file holds.
     if (!SaveDocument(db, o.out)) {
-        if (!o.pdf.empty()) std::fprintf(stderr, "corvane-host: %s not written: the document was not saved\n", o.pdf.c_str());
+        if (!o.pdf.empty()) Complain(o.pdf + " not written: the document was not saved");
         return kBadInput;
     }
     return RenderChanged(db, o.pdf, o.highlight) ? kOk : kBadInput;
@@ -372,22 +404,24 @@ int Fix(const std::string& pluginDir, const std::vector<std::string>& args) {
 int RemoveChanges(const std::string& pluginDir, const std::vector<std::string>& args) {
     std::string doc, out;
     corvane::tools::RemovedChanges which = corvane::tools::RemovedChanges::kAll;
-    corvane::tools::GivenOptions given;
+    corvane::tools::GivenOptions given({"-o", "--output", "--changes"});
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (std::string twice = IsOption(a) ? given.Note(a) : ""; !twice.empty()) return Usage(twice);
-        if (a == "-o" || a == "--output") {
-            if (i + 1 >= args.size()) return Usage("-o needs a file name");
+        if (given.EndsOptions(a)) continue;
+        const bool option = given.IsOption(a), hasValue = given.HasValue(args, i);
+        if (std::string twice = option ? given.Note(a) : ""; !twice.empty()) return Usage(twice);
+        if (!option) {
+            if (!doc.empty()) return Usage("remove-changes takes one document");
+            doc = a;
+        } else if (a == "-o" || a == "--output") {
+            if (!hasValue) return Usage("-o needs a file name" + given.Instead(args, i));
             out = args[++i];
         } else if (a == "--changes") {
-            if (i + 1 >= args.size() || !corvane::tools::ParseRemovedChanges(args[++i], &which))
+            if (!hasValue) return Usage("--changes is all, fixes or copyfit" + given.Instead(args, i));
+            if (!corvane::tools::ParseRemovedChanges(args[++i], &which))
                 return Usage("--changes is all, fixes or copyfit");
-        } else if (IsOption(a)) {
-            return Usage("remove-changes does not know the option " + a);
-        } else if (doc.empty()) {
-            doc = a;
         } else {
-            return Usage("remove-changes takes one document");
+            return Usage("remove-changes does not know the option " + a);
         }
     }
     if (doc.empty()) return Usage("remove-changes needs a document");
@@ -400,7 +434,7 @@ int RemoveChanges(const std::string& pluginDir, const std::vector<std::string>& 
     if (!db) return kBadInput;
     std::string error;
     if (!corvane::tools::RemoveDocumentChanges(db, which, &error)) {
-        std::fprintf(stderr, "corvane-host: %s: %s\n", doc.c_str(), error.c_str());
+        Complain(doc + ": " + error);
         return kBadInput;
     }
     std::printf("%s: removed %s\n", doc.c_str(), corvane::tools::DescribeRemovedChanges(which));
@@ -416,27 +450,28 @@ struct ScriptOptions {
 };
 
 std::string ParseScript(const std::vector<std::string>& args, ScriptOptions* o) {
-    corvane::tools::GivenOptions given;
+    corvane::tools::GivenOptions given({"-o", "--output", "--scripting-version"});
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        const bool hasValue = i + 1 < args.size();
-        if (std::string twice = IsOption(a) ? given.Note(a) : ""; !twice.empty()) return twice;
-        if (a == "-o" || a == "--output") {
-            if (!hasValue || args[i + 1].empty()) return "-o needs a file name";
+        if (given.EndsOptions(a)) continue;
+        const bool option = given.IsOption(a), hasValue = given.HasValue(args, i);
+        if (std::string twice = option ? given.Note(a) : ""; !twice.empty()) return twice;
+        if (!option && o->file.empty()) {
+            o->file = a;
+        } else if (!option) {
+            o->docs.push_back(a);
+        } else if (a == "-o" || a == "--output") {
+            if (!hasValue || args[i + 1].empty()) return "-o needs a file name" + given.Instead(args, i);
             o->out = args[++i];
         } else if (a == "--scripting-version") {
-            if (!hasValue) return "--scripting-version needs a version";
+            if (!hasValue) return "--scripting-version needs a version" + given.Instead(args, i);
             const std::string& v = args[++i];
             const auto known = std::find_if(std::begin(kScriptVersions), std::end(kScriptVersions),
                                             [&](ScriptVersion k) { return ScriptVersionText(k) == v; });
             if (known == std::end(kScriptVersions)) return "--scripting-version is 5.0 or 6.0, not '" + v + "'";
             o->version = *known;
-        } else if (IsOption(a)) {
-            return "script does not know the option " + a;
-        } else if (o->file.empty()) {
-            o->file = a;
         } else {
-            o->docs.push_back(a);
+            return "script does not know the option " + a;
         }
     }
     if (o->file.empty()) return "script needs a JavaScript file";
@@ -459,17 +494,17 @@ int Script(const std::string& pluginDir, const std::vector<std::string>& args) {
     // A script is text: a few megabytes at most.
     constexpr size_t kLargestScript = 16u << 20;
     if (std::error_code ignored; std::filesystem::is_directory(o.file, ignored)) {
-        std::fprintf(stderr, "corvane-host: %s: is a folder, not a script\n", o.file.c_str());
+        Complain(o.file + ": is a folder, not a script");
         return kBadInput;
     }
     if (host::base::ReadInputFile(o.file, kLargestScript, &source, &error) != host::base::InputFileResult::kRead) {
-        std::fprintf(stderr, "corvane-host: %s\n", error.c_str());
+        Complain(error);
         return kBadInput;
     }
     RunSession session(pluginDir);
     std::vector<IDataBase*> dbs;
     if (o.docs.empty() && !session.Started()) {
-        std::fprintf(stderr, "corvane-host: %s\n", session.Error().c_str());
+        Complain(session.Error());
         return kBadInput;
     }
     for (const std::string& doc : o.docs) {
@@ -489,13 +524,18 @@ int Script(const std::string& pluginDir, const std::vector<std::string>& args) {
 }
 
 // `code` once what the command printed has reached standard output: a report that could not be written whole (a
-// full disk, a file-size limit) is a failure, not the success or the finding the command meant to say.
+// full disk, a file-size limit, a reader gone) is a failure, not the success or the finding the command meant to
+// say, though the files it wrote stay written.
 int AfterOutput(int code) {
     const bool flushed = std::fflush(stdout) == 0;
     const int error = errno;
     if (flushed && !std::ferror(stdout)) return code;
-    std::fprintf(stderr, "corvane-host: cannot write the standard output%s%s\n", flushed ? "" : ": ",
-                 flushed ? "" : std::strerror(error));
+    std::string message = "cannot write the standard output";
+    if (!flushed) message += std::string(": ") + std::strerror(error);
+    for (size_t i = 0; i < gWrittenFiles.size(); ++i)
+        message += (i == 0 ? "; " : i + 1 < gWrittenFiles.size() ? ", " : " and ") + gWrittenFiles[i];
+    if (!gWrittenFiles.empty()) message += gWrittenFiles.size() == 1 ? " was saved" : " were saved";
+    std::fprintf(stderr, "corvane-host: %s\n", message.c_str());
     return code == kOk || code == kViolationsFound ? kBadInput : code;
 }
 
@@ -504,6 +544,11 @@ int RunCommand(int argc, char** argv) {
     std::vector<std::string> args;
     corvane::tools::GivenOptions given;
     for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--") == 0) {
+            // The options end here: the command sees the "--" and the documents after it as they were given.
+            args.insert(args.end(), argv + i, argv + argc);
+            break;
+        }
         if (std::strcmp(argv[i], "--plugins") == 0) {
             if (std::string twice = given.Note(argv[i]); !twice.empty()) return Usage(twice);
             if (i + 1 >= argc) return Usage("--plugins needs a folder");
@@ -539,5 +584,8 @@ int main(int argc, char** argv) {
     // A write past the file-size limit (ulimit -f) then fails as one to a full disk does, and is reported, rather
     // than ending the program by a signal half way through writing a file or its report.
     std::signal(SIGXFSZ, SIG_IGN);
+    // A reader of the report that is gone (a pager quit early, `| head`) fails the writes to standard output as a
+    // closed one does, instead of ending the program before it has saved what it was asked to.
+    std::signal(SIGPIPE, SIG_IGN);
     return AfterOutput(RunCommand(argc, argv));
 }

@@ -1,11 +1,13 @@
 #include "base/ReplacingFile.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
-#include <vector>
+#include <iterator>
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,16 +23,111 @@ namespace {
 int gOpenFiles = 0;
 struct sigaction gFileSizeAction {};
 
-void IgnoreFileSizeSignal() {
+// An interrupt (Ctrl+C, a terminal hung up, a request to end) ends the process without running any destructor,
+// which would leave the new files beside their targets for good. While a replacing file is open, such a signal
+// whose action is the default one first removes the new files, then ends the process by the same signal, so
+// that its exit status stays the signal's. A signal the process ignores (nohup) or handles itself is left alone.
+constexpr int kInterrupts[] = {SIGINT, SIGTERM, SIGHUP};
+struct sigaction gInterruptActions[std::size(kInterrupts)]{};
+bool gInterruptHandled[std::size(kInterrupts)]{};
+
+// The new files being written, for the handler, which may only read them: a name is copied in before its slot is
+// marked used and the slot marked free before the name changes. More open files than slots is not seen in the
+// host (one document, one rendering); those past the slots are only not removed on an interrupt.
+constexpr size_t kTrackedFiles = 8;
+char gTrackedNames[kTrackedFiles][PATH_MAX];
+volatile sig_atomic_t gTracked[kTrackedFiles];
+
+extern "C" void RemoveNewFilesAndEnd(int signal) {
+    for (size_t i = 0; i < kTrackedFiles; ++i)
+        if (gTracked[i]) ::unlink(gTrackedNames[i]);
+    // Back to the default action only now (not by SA_RESETHAND, which would let a second signal sent at once end
+    // the process before this has run): the signal, blocked while this runs, ends the process as soon as the
+    // handler returns.
+    struct sigaction end {};
+    end.sa_handler = SIG_DFL;
+    sigemptyset(&end.sa_mask);
+    ::sigaction(signal, &end, nullptr);
+    ::raise(signal);
+}
+
+// Blocks the interrupts while a new file is made and tracked, so that none comes between the two.
+class InterruptsHeld {
+public:
+    InterruptsHeld() {
+        sigset_t interrupts;
+        sigemptyset(&interrupts);
+        for (int signal : kInterrupts) sigaddset(&interrupts, signal);
+        ::pthread_sigmask(SIG_BLOCK, &interrupts, &fBefore);
+    }
+    ~InterruptsHeld() { ::pthread_sigmask(SIG_SETMASK, &fBefore, nullptr); }
+    InterruptsHeld(const InterruptsHeld&) = delete;
+    InterruptsHeld& operator=(const InterruptsHeld&) = delete;
+
+private:
+    sigset_t fBefore;
+};
+
+void HoldSignals() {
     if (gOpenFiles++ > 0) return;
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
     ::sigaction(SIGXFSZ, &ignore, &gFileSizeAction);
+    struct sigaction remove {};
+    remove.sa_handler = RemoveNewFilesAndEnd;
+    sigemptyset(&remove.sa_mask);
+    for (int signal : kInterrupts) sigaddset(&remove.sa_mask, signal);
+    for (size_t i = 0; i < std::size(kInterrupts); ++i) {
+        ::sigaction(kInterrupts[i], nullptr, &gInterruptActions[i]);
+        gInterruptHandled[i] = gInterruptActions[i].sa_handler == SIG_DFL &&
+                               (gInterruptActions[i].sa_flags & SA_SIGINFO) == 0 &&
+                               ::sigaction(kInterrupts[i], &remove, nullptr) == 0;
+    }
 }
 
-void RestoreFileSizeSignal() {
-    if (--gOpenFiles == 0) ::sigaction(SIGXFSZ, &gFileSizeAction, nullptr);
+void ReleaseSignals() {
+    if (--gOpenFiles > 0) return;
+    ::sigaction(SIGXFSZ, &gFileSizeAction, nullptr);
+    for (size_t i = 0; i < std::size(kInterrupts); ++i)
+        if (gInterruptHandled[i]) ::sigaction(kInterrupts[i], &gInterruptActions[i], nullptr);
+}
+
+// The slot now holding `name`; -1 when every slot is taken or the name is too long for one.
+int Track(const std::string& name) {
+    if (name.size() >= PATH_MAX) return -1;
+    for (size_t i = 0; i < kTrackedFiles; ++i) {
+        if (gTracked[i]) continue;
+        std::memcpy(gTrackedNames[i], name.c_str(), name.size() + 1);
+        gTracked[i] = 1;
+        return int(i);
+    }
+    return -1;
+}
+
+void Untrack(int slot) {
+    if (slot >= 0) gTracked[slot] = 0;
+}
+
+// The template of the new file's name: the target's with ".writing-XXXXXX" after it, the target's name part
+// cut where the whole would pass the folder's limit on a name's length (at a character's start in UTF-8), so
+// that every name the folder takes can be written. Empty when the target's name is already too long.
+std::string NewFileTemplate(const std::string& path) {
+    constexpr char kSuffix[] = ".writing-XXXXXX";
+    constexpr size_t kSuffixLength = sizeof kSuffix - 1;
+    const size_t slash = path.rfind('/');
+    const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    const std::string folder = nameStart == 0 ? "." : path.substr(0, nameStart);
+    const long limit = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    const size_t longest = limit > 0 ? size_t(limit) : 255;
+    size_t nameLength = path.size() - nameStart;
+    if (nameLength > longest) return {};
+    if (nameLength + kSuffixLength > longest) {
+        nameLength = longest > kSuffixLength ? longest - kSuffixLength : 0;
+        while (nameLength > 0 && (static_cast<unsigned char>(path[nameStart + nameLength]) & 0xC0) == 0x80)
+            --nameLength;
+    }
+    return path.substr(0, nameStart + nameLength) + kSuffix;
 }
 
 }  // namespace
@@ -41,17 +138,23 @@ ReplacingFile::ReplacingFile(std::string path) : fPath(std::move(path)) {
         return;
     }
     // A unique name in the target's folder, so that the rename stays on one file system.
-    std::vector<char> name(fPath.begin(), fPath.end());
-    const char suffix[] = ".writing-XXXXXX";
-    name.insert(name.end(), suffix, suffix + sizeof suffix);
-    fFD = ::mkstemp(name.data());
-    if (fFD < 0) {
-        Fail("cannot write", errno);
+    std::string name = NewFileTemplate(fPath);
+    if (name.empty()) {
+        Fail("cannot write", ENAMETOOLONG);
         return;
     }
-    fTemp = name.data();
-    IgnoreFileSizeSignal();
-    fIgnoresFileSizeSignal = true;
+    {
+        InterruptsHeld held;
+        HoldSignals();
+        fHoldsSignals = true;
+        fFD = ::mkstemp(name.data());
+        if (fFD < 0) {
+            Fail("cannot write", errno);
+            return;
+        }
+        fTemp = name;
+        fSlot = Track(fTemp);
+    }
     // mkstemp makes the file private. A file that replaces another keeps the read, write and execute
     // permissions the user gave that one (a private file stays private), never a set-user or set-group bit
     // for content it did not hold; a new one gets those a newly created file gets.
@@ -67,7 +170,7 @@ ReplacingFile::ReplacingFile(std::string path) : fPath(std::move(path)) {
 
 ReplacingFile::~ReplacingFile() {
     if (!fCommitted) Discard();
-    if (fIgnoresFileSizeSignal) RestoreFileSizeSignal();
+    if (fHoldsSignals) ReleaseSignals();
 }
 
 void ReplacingFile::Fail(const char* what, int error) {
@@ -78,6 +181,8 @@ void ReplacingFile::Discard() {
     if (fFD >= 0) ::close(fFD);
     fFD = -1;
     if (!fTemp.empty()) ::unlink(fTemp.c_str());
+    Untrack(fSlot);
+    fSlot = -1;
     fTemp.clear();
 }
 
@@ -111,6 +216,8 @@ bool ReplacingFile::Commit() {
         Discard();
         return false;
     }
+    Untrack(fSlot);
+    fSlot = -1;
     fTemp.clear();
     fCommitted = true;
     return true;

@@ -6,8 +6,10 @@
 //     out.Write(data, size);            // as often as needed; a failure sticks and later writes do nothing
 //     if (!out.Commit()) report(out.Error());
 //
-// Without a successful Commit, the destructor removes the new file. A file that replaces another takes its
-// permissions. A write past the process's file-size limit fails like one to a full disk: while a replacing
+// Without a successful Commit, the destructor removes the new file; an interrupt (SIGINT, SIGTERM, SIGHUP left
+// at their default action) removes it too before it ends the process. The new file is named after the target,
+// shortened when need be so that any name the folder takes can be written. A file that replaces another takes
+// its permissions. A write past the process's file-size limit fails like one to a full disk: while a replacing
 // file lives, the signal that limit raises (SIGXFSZ) is ignored.
 #pragma once
 
@@ -40,8 +42,9 @@ private:
 
     std::string fPath, fTemp, fError;
     int fFD = -1;
+    int fSlot = -1;  // where an interrupt finds the new file's name
     bool fCommitted = false;
-    bool fIgnoresFileSizeSignal = false;
+    bool fHoldsSignals = false;
 };
 
 }  // namespace host::base

@@ -1200,6 +1200,23 @@ TEST_F(CorvaneHost, WrongUsageSaysWhatIsWrongAndWritesNothing) {
          "--dialog is given more than once"},
         {{"gui", doc, "--snapshot", (fDir / "w.jpg").string()}, "--snapshot draws a PNG: the file must end in .png"},
         {{"gui", doc, "--snapshot", (fDir / "w").string(), "--dialog", "0x10BA45"}, "--snapshot draws a PNG"},
+        // One of the command's options where a value belongs: the value was left out, the option is not it.
+        {{"fix", doc, "-o", "--style", "[Default]"}, "-o needs a file name, not the option --style"},
+        {{"fix", doc, "--style", "-o", a}, "--style needs a style name, not the option -o"},
+        {{"check", doc, "--scope", "--style", "[Default]"}, "--scope needs story or document, not the option --style"},
+        {{"render", doc, "--page", "-o", png}, "--page needs a page number, not the option -o"},
+        {{"remove-changes", doc, "--output", "--changes", "all"},
+         "-o needs a file name, not the option --changes"},
+        {{"script", script, doc, "-o", "--scripting-version", "5.0"}, "-o needs a file name, not the option"},
+        {{"gui", doc, "--snapshot", "--dialog", "0x10BA45"}, "--snapshot needs a file name, not the option --dialog"},
+        // An empty item of a highlight list, wherever it stands.
+        {{"render", doc, "-o", png, "--highlight", "changes,"}, "not ''"},
+        {{"render", doc, "-o", png, "--highlight", ",changes"}, "not ''"},
+        {{"render", doc, "-o", png, "--highlight", "changes,,rivers"}, "not ''"},
+        {{"fix", doc, "-o", a, "--pdf", (fDir / "a.pdf").string(), "--highlight", "all,"}, "not ''"},
+        // After "--" every argument is a document, an option's name too.
+        {{"check", "--", doc, "--style", "[Default]"}, "check takes one document"},
+        {{"info", doc, "--", "--style"}, "info takes one document"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.says);
@@ -1429,6 +1446,159 @@ print("removed", story.removeChanges(), amounts(), story.findViolations(style).l
     ASSERT_EQ(Run({"render", doc, "-o", first}).exit, 0);
     ASSERT_EQ(Run({"render", saved, "-o", second}).exit, 0);
     EXPECT_TRUE(Read(first) == Read(second));
+}
+
+// An output name as long as the folder takes is written, though the new file written first beside it adds to
+// the name; one longer is refused before any work. Nothing is left beside the outputs.
+TEST_F(CorvaneHost, AnOutputNameAsLongAsTheFolderTakesIsWritten) {
+    const std::string doc = File("doc.json", kFixture);
+    const long longest = ::pathconf(fDir.c_str(), _PC_NAME_MAX);
+    ASSERT_GT(longest, 20);
+    const auto named = [&](long length, const char* extension) {
+        return (fDir / (std::string(size_t(length) - 4, 'n') + extension)).string();
+    };
+    const struct {
+        const char* command;
+        const char* extension;
+    } commands[] = {{"fix", ".cvd"}, {"remove-changes", ".cvd"}, {"render", ".png"}};
+    for (const auto& c : commands) {
+        SCOPED_TRACE(c.command);
+        const std::string out = named(longest, c.extension);
+        const Result r = Run({c.command, doc, "-o", out});
+        EXPECT_EQ(r.exit, 0) << r.err;
+        EXPECT_TRUE(fs::exists(out));
+        fs::remove(out);
+        const std::string tooLong = named(longest + 1, c.extension);
+        const Result refused = Run({c.command, doc, "-o", tooLong});
+        EXPECT_EQ(refused.exit, 1);
+        EXPECT_THAT(refused.err, HasSubstr("File name too long"));
+        EXPECT_EQ(refused.out, "");
+        std::vector<std::string> left;
+        for (const auto& entry : fs::directory_iterator(fDir)) left.push_back(entry.path().filename().string());
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(left, (std::vector<std::string>{"doc.json", "err.txt", "out.txt"}));
+    }
+}
+
+// Standard output and standard error in one log: an error comes after what the report had printed, on a line of
+// its own, where it happened (here a file-size limit fails the save after the report's lines). The names are
+// short so that the log stays within the limit.
+TEST_F(CorvaneHost, AnErrorInASharedLogFollowsTheReportLinesBeforeIt) {
+    File("doc.json", kFixture);
+    const struct {
+        std::vector<std::string> args;
+        const char* printed;  // the report's line before the failure
+    } cases[] = {
+        {{"fix", "doc.json", "-o", "out.cvd"}, "doc.json with \"[Default]\": found 1 violation"},
+        {{"remove-changes", "doc.json", "-o", "out.cvd"}, "doc.json: removed all tracked changes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.front());
+        std::string cmd = "cd " + Quote(fDir.string()) + " && ulimit -f 1 && " + Quote(CORVANE_HOST_PROGRAM);
+        for (const std::string& a : c.args) cmd += " " + Quote(a);
+        const int status = std::system((cmd + " >log.txt 2>&1").c_str());
+        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1);
+        const std::string log = Read(fDir / "log.txt");
+        const size_t printed = log.find(c.printed), error = log.find("corvane-host: cannot write out.cvd");
+        ASSERT_NE(printed, std::string::npos) << log;
+        ASSERT_NE(error, std::string::npos) << log;
+        EXPECT_LT(printed, error) << log;
+        EXPECT_EQ(log[error - 1], '\n') << log;
+        EXPECT_EQ(log.find('\n', error), log.size() - 1) << log;  // the log's last line
+    }
+}
+
+// A report that cannot be written (a reader gone, standard output closed) fails the command, but neither stops
+// the work nor hides it: the files are saved and the message says so.
+TEST_F(CorvaneHost, AReportThatCannotBeWrittenSaysWhatWasSaved) {
+    const std::string doc = File("doc.json", kFixture);
+    const std::string out = (fDir / "out.cvd").string(), pdf = (fDir / "out.pdf").string();
+    // A pipe whose reader is gone before the program starts: every write to it fails.
+    int gone[2];
+    ASSERT_EQ(::pipe(gone), 0);
+    ::close(gone[0]);
+    const std::string toGonePipe = " >&" + std::to_string(gone[1]), closed = " >&-";
+    const struct {
+        std::vector<std::string> args;
+        std::string stdoutTo;
+        const char* said;
+    } cases[] = {
+        {{"fix", doc, "-o", out}, toGonePipe, ": Broken pipe; "},
+        {{"fix", doc, "-o", out, "--pdf", pdf}, toGonePipe, ": Broken pipe; "},
+        {{"remove-changes", doc, "-o", out}, toGonePipe, ": Broken pipe; "},
+        {{"script", File("print.js", "print('ran');\n"), doc, "-o", out}, toGonePipe, ": Broken pipe; "},
+        {{"fix", doc, "-o", out}, closed, ": Bad file descriptor; "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.front() + c.stdoutTo);
+        fs::remove(out);
+        fs::remove(pdf);
+        std::string cmd = Quote(CORVANE_HOST_PROGRAM);
+        for (const std::string& a : c.args) cmd += " " + Quote(a);
+        const int status = std::system((cmd + c.stdoutTo + " 2>" + Quote((fDir / "err.txt").string())).c_str());
+        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1);
+        const std::string saved = c.args.back() == pdf ? out + " and " + pdf + " were saved" : out + " was saved";
+        EXPECT_EQ(Read(fDir / "err.txt"),
+                  "corvane-host: cannot write the standard output" + std::string(c.said) + saved + "\n");
+        EXPECT_TRUE(fs::exists(out));
+    }
+    ::close(gone[1]);
+}
+
+// Every whole number from 1 on is a page number: one the document does not have fails as bad input, saying so,
+// however large it is.
+TEST_F(CorvaneHost, APageTheDocumentDoesNotHaveIsNamedWhateverItsNumber) {
+    const std::string doc = File("doc.json", kFixture), png = (fDir / "page.png").string();
+    const struct {
+        const char* given;
+        const char* named;
+    } cases[] = {
+        {"3", "3"},
+        {"1000001", "1000001"},
+        {"2147483647", "2147483647"},
+        {"2147483648", "2147483648"},
+        {"4294967297", "4294967297"},
+        {"99999999999999999999999", "99999999999999999999999"},
+        {"0000000000000000000000003", "3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.given);
+        const Result r = Run({"render", doc, "-o", png, "--page", c.given});
+        EXPECT_EQ(r.exit, 1);
+        EXPECT_THAT(r.err, HasSubstr("there is no page " + std::string(c.named) + " (the document has 2 pages)"));
+        EXPECT_FALSE(fs::exists(png));
+    }
+    EXPECT_EQ(Run({"render", doc, "-o", png, "--page", "02"}).exit, 0);
+}
+
+// "--" ends the options: a document (or script) whose name starts with "-" is given after it, and is read as
+// such, "--help" too; the options before it work as ever.
+TEST_F(CorvaneHost, AfterTwoDashesEveryArgumentIsADocument) {
+    File("-doc.json", kFixture);
+    File("-print.js", "print(app.documents.length);\n");
+    const std::string inFolder = "cd " + Quote(fDir.string()) + " && ";
+    const struct {
+        std::vector<std::string> args;
+        int exit;
+        const char* said;  // on stdout when the exit is 0 or 3, else on stderr
+        const char* written;
+    } cases[] = {
+        {{"info", "--", "-doc.json"}, 0, "pages: 2", nullptr},
+        {{"check", "--style", "[Default]", "--", "-doc.json"}, 3, "1 violation of", nullptr},
+        {{"fix", "-o", "fixed.cvd", "--", "-doc.json"}, 0, "saved fixed.cvd", "fixed.cvd"},
+        {{"remove-changes", "-o", "removed.cvd", "--", "-doc.json"}, 0, "saved removed.cvd", "removed.cvd"},
+        {{"render", "-o", "page.png", "--page", "2", "--", "-doc.json"}, 0, "", "page.png"},
+        {{"script", "--", "-print.js", "-doc.json"}, 0, "1", nullptr},
+        {{"info", "--", "--help"}, 1, "--help", nullptr},
+        {{"check", "--", "-doc.json", "-doc.json"}, 2, "check takes one document", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.front() + " " + c.args.back());
+        const Result r = Run(c.args, inFolder);
+        EXPECT_EQ(r.exit, c.exit) << r.err;
+        EXPECT_THAT(c.exit == 0 || c.exit == 3 ? r.out : r.err, HasSubstr(c.said));
+        if (c.written) EXPECT_TRUE(fs::exists(fDir / c.written));
+    }
 }
 
 }  // namespace

@@ -108,4 +108,48 @@ TEST_F(ReplacingFileTest, AWritePastTheFileSizeLimitFailsAndKeepsTheOldFile) {
     EXPECT_EQ(FileSizeSignalHandler(), before);
 }
 
+// An interrupt while a file is being written removes the new file and still ends the process by that signal
+// (its exit status is the signal's); the old file keeps its content.
+TEST_F(ReplacingFileTest, AnInterruptRemovesTheNewFileAndEndsTheProcessBySignal) {
+    const fs::path path = fDir / "kept.txt";
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        std::ofstream(path) << "the old text";
+        EXPECT_EXIT(
+            {
+                ::signal(signal, SIG_DFL);  // as a program started from a shell has it
+                host::base::ReplacingFile file(path.string());
+                file.Write("the new text", 12);
+                ::raise(signal);
+            },
+            ::testing::KilledBySignal(signal), "");
+        EXPECT_EQ(Read(path), "the old text");
+        EXPECT_EQ(std::distance(fs::directory_iterator(fDir), fs::directory_iterator()), 1);
+    }
+}
+
+// Any name the folder takes is written, up to its longest, though the new file's name adds to it; one longer
+// than the folder takes fails and leaves nothing. A cut in the new file's name falls between characters.
+TEST_F(ReplacingFileTest, EveryNameTheFolderTakesIsWritten) {
+    const long longest = ::pathconf(fDir.c_str(), _PC_NAME_MAX);
+    ASSERT_GT(longest, 40);
+    const auto name = [&](long length, const std::string& inside) {
+        return inside + std::string(size_t(length) - inside.size() - 4, 'n') + ".cvd";
+    };
+    const std::string accents = std::string(size_t(longest) - 20, 'a') + "\xC3\xA9\xC3\xA9\xC3\xA9";
+    for (const std::string& written :
+         {name(longest - 15, ""), name(longest - 14, ""), name(longest, ""), name(longest, accents)}) {
+        SCOPED_TRACE(written.size());
+        fs::remove_all(fDir);
+        fs::create_directories(fDir);
+        ASSERT_TRUE(Replace(fDir / written, "the new text"));
+        EXPECT_EQ(Read(fDir / written), "the new text");
+        EXPECT_EQ(std::distance(fs::directory_iterator(fDir), fs::directory_iterator()), 1);
+    }
+    const fs::path tooLong = fDir / name(longest + 1, "");
+    host::base::ReplacingFile file(tooLong.string());
+    EXPECT_FALSE(file.Write("x", 1) && file.Commit());
+    EXPECT_EQ(file.Error(), "cannot write " + tooLong.string() + ": File name too long");
+}
+
 }  // namespace
