@@ -48,6 +48,7 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -580,7 +581,26 @@ int RunCommand(int argc, char** argv) {
 
 }  // namespace
 
+namespace {
+
+// Standard input, output and error left closed by the caller are held open on the null device (output and error
+// read-only, so that writing them still fails and is reported): otherwise the next file the program opens would
+// take their number, and a report or message written to it would land in a document being saved.
+void HoldStandardStreamsOpen() {
+    for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        const int opened = open("/dev/null", O_RDONLY);
+        if (opened >= 0 && opened != fd) {
+            (void)dup2(opened, fd);
+            (void)close(opened);
+        }
+    }
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    HoldStandardStreamsOpen();
     // A write past the file-size limit (ulimit -f) then fails as one to a full disk does, and is reported, rather
     // than ending the program by a signal half way through writing a file or its report.
     std::signal(SIGXFSZ, SIG_IGN);

@@ -1528,9 +1528,17 @@ TEST_F(CorvaneHost, AReportThatCannotBeWrittenSaysWhatWasSaved) {
         {{"remove-changes", doc, "-o", out}, toGonePipe, ": Broken pipe; "},
         {{"script", File("print.js", "print('ran');\n"), doc, "-o", out}, toGonePipe, ": Broken pipe; "},
         {{"fix", doc, "-o", out}, closed, ": Bad file descriptor; "},
+        {{"fix", doc, "-o", out, "--pdf", pdf}, closed, ": Bad file descriptor; "},
+        {{"remove-changes", doc, "-o", out}, closed, ": Bad file descriptor; "},
+        {{"script", File("print.js", "print('ran');\n"), doc, "-o", out}, closed, ": Bad file descriptor; "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.front() + c.stdoutTo);
+        // What the command saves when its report can be written: a closed standard output must not let the
+        // report into a file being saved (the next file opened would otherwise take its number).
+        fs::remove(out);
+        ASSERT_EQ(Run(c.args).exit, 0);
+        const std::string expected = Read(out);
         fs::remove(out);
         fs::remove(pdf);
         std::string cmd = Quote(CORVANE_HOST_PROGRAM);
@@ -1540,7 +1548,7 @@ TEST_F(CorvaneHost, AReportThatCannotBeWrittenSaysWhatWasSaved) {
         const std::string saved = c.args.back() == pdf ? out + " and " + pdf + " were saved" : out + " was saved";
         EXPECT_EQ(Read(fDir / "err.txt"),
                   "corvane-host: cannot write the standard output" + std::string(c.said) + saved + "\n");
-        EXPECT_TRUE(fs::exists(out));
+        EXPECT_EQ(Read(out), expected);
     }
     ::close(gone[1]);
 }
