@@ -23,11 +23,12 @@ namespace {
 int gOpenFiles = 0;
 struct sigaction gFileSizeAction {};
 
-// An interrupt (Ctrl+C, a terminal hung up, a request to end) ends the process without running any destructor,
-// which would leave the new files beside their targets for good. While a replacing file is open, such a signal
-// whose action is the default one first removes the new files, then ends the process by the same signal, so
-// that its exit status stays the signal's. A signal the process ignores (nohup) or handles itself is left alone.
-constexpr int kInterrupts[] = {SIGINT, SIGTERM, SIGHUP};
+// An interrupt (Ctrl+C or Ctrl+\, a terminal hung up, a request to end, a timer or user signal nobody handles)
+// ends the process without running any destructor, which would leave the new files beside their targets for
+// good. While a replacing file is open, such a signal whose action is the default one first removes the new
+// files, then ends the process by the same signal, so that its exit status stays the signal's. A signal the
+// process ignores (nohup) or handles itself is left alone.
+constexpr int kInterrupts[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGALRM, SIGUSR1, SIGUSR2};
 struct sigaction gInterruptActions[std::size(kInterrupts)]{};
 bool gInterruptHandled[std::size(kInterrupts)]{};
 

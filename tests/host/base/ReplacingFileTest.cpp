@@ -112,7 +112,8 @@ TEST_F(ReplacingFileTest, AWritePastTheFileSizeLimitFailsAndKeepsTheOldFile) {
 // (its exit status is the signal's); the old file keeps its content.
 TEST_F(ReplacingFileTest, AnInterruptRemovesTheNewFileAndEndsTheProcessBySignal) {
     const fs::path path = fDir / "kept.txt";
-    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    // (Ctrl+\ is handled alike; it is left out here, as its default action may write a core file.)
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGALRM, SIGUSR1}) {
         SCOPED_TRACE(signal);
         std::ofstream(path) << "the old text";
         EXPECT_EXIT(
