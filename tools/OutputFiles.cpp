@@ -54,7 +54,7 @@ std::string CheckOutputFile(const std::string& output, const std::vector<Command
 }
 
 bool HasExtension(const std::string& path, const std::string& extension) {
-    if (path.size() <= extension.size()) return false;
+    if (path.size() < extension.size()) return false;
     return std::equal(extension.rbegin(), extension.rend(), path.rbegin(), [](char a, char b) {
         return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
     });

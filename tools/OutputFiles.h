@@ -20,7 +20,7 @@ struct CommandInput {
 // made read-only or may not write; and a path whose folder does not exist or cannot be written.
 std::string CheckOutputFile(const std::string& output, const std::vector<CommandInput>& inputs);
 
-// Whether `path` ends in `extension` (".cvd"), in any case.
+// Whether `path` ends in `extension` (".cvd"), in any case; a name that is only the extension is a hidden file's.
 bool HasExtension(const std::string& path, const std::string& extension);
 
 }  // namespace corvane::tools

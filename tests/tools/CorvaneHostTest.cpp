@@ -1448,9 +1448,10 @@ print("removed", story.removeChanges(), amounts(), story.findViolations(style).l
     EXPECT_TRUE(Read(first) == Read(second));
 }
 
-// An output name as long as the folder takes is written, though the new file written first beside it adds to
-// the name; one longer is refused before any work. Nothing is left beside the outputs.
-TEST_F(CorvaneHost, AnOutputNameAsLongAsTheFolderTakesIsWritten) {
+// Every output name the folder takes is written: one as long as the folder takes, though the new file written
+// first beside it adds to the name, and one that is only its extension (a hidden file); one longer is refused
+// before any work. Nothing is left beside the outputs.
+TEST_F(CorvaneHost, EveryOutputNameTheFolderTakesIsWritten) {
     const std::string doc = File("doc.json", kFixture);
     const long longest = ::pathconf(fDir.c_str(), _PC_NAME_MAX);
     ASSERT_GT(longest, 20);
@@ -1463,11 +1464,12 @@ TEST_F(CorvaneHost, AnOutputNameAsLongAsTheFolderTakesIsWritten) {
     } commands[] = {{"fix", ".cvd"}, {"remove-changes", ".cvd"}, {"render", ".png"}};
     for (const auto& c : commands) {
         SCOPED_TRACE(c.command);
-        const std::string out = named(longest, c.extension);
-        const Result r = Run({c.command, doc, "-o", out});
-        EXPECT_EQ(r.exit, 0) << r.err;
-        EXPECT_TRUE(fs::exists(out));
-        fs::remove(out);
+        for (const std::string& out : {named(longest, c.extension), (fDir / c.extension).string()}) {
+            const Result r = Run({c.command, doc, "-o", out});
+            EXPECT_EQ(r.exit, 0) << r.err;
+            EXPECT_TRUE(fs::exists(out)) << out;
+            fs::remove(out);
+        }
         const std::string tooLong = named(longest + 1, c.extension);
         const Result refused = Run({c.command, doc, "-o", tooLong});
         EXPECT_EQ(refused.exit, 1);
