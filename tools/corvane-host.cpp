@@ -366,7 +366,8 @@ bool RenderChanged(IDataBase* db, const std::string& pdf,
     if (highlight) SwitchHighlights(db, *highlight);
     std::string error;
     if (!host::draw::RenderDocument(db, pdf, -1, &error)) {
-        Complain(pdf + ": " + error);
+        // A failed write's reason names the file already ("cannot write OUT.pdf: No space left on device").
+        Complain(error.find(pdf) != std::string::npos ? error : pdf + ": " + error);
         return false;
     }
     gWrittenFiles.push_back(pdf);

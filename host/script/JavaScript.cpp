@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <cstdio>
 #include <exception>
 
@@ -437,13 +438,16 @@ Outcome CountOf(const Collection& c, int32* count) {
 
 // Pushes element `n` of the collection. An index that is no whole number of the collection's range, however
 // it was written, gets the index error.
+// The index error for an index written as `written`.
+Outcome IndexError(const Collection& c, const std::string& written) {
+    int32 count = 0;
+    if (Outcome o = CountOf(c, &count); o.failed) return o;
+    return Outcome::Error(kScriptIndexOutOfRangeError, ScriptDispatch::IndexErrorText(written, count));
+}
+
 Outcome PushElement(duk_context* ctx, const Collection& c, double n) {
     if (!c.parent) return Outcome::Failure(Gone());
-    if (!(n >= 0 && n <= 2147483647.0 && n == std::floor(n))) {
-        int32 count = 0;
-        if (Outcome o = CountOf(c, &count); o.failed) return o;
-        return Outcome::Error(kScriptIndexOutOfRangeError, ScriptDispatch::IndexErrorText(NumberText(ctx, n), count));
-    }
+    if (!(n >= 0 && n <= 2147483647.0 && n == std::floor(n))) return IndexError(c, NumberText(ctx, n));
     const ScriptResult r = ScriptDispatch::GetObject(c.parent, c.type, int32(n), gRun->context);
     if (!r.Succeeded()) return Outcome::Failure(r);
     PushValue(ctx, r.value);
@@ -451,8 +455,25 @@ Outcome PushElement(duk_context* ctx, const Collection& c, double n) {
 }
 
 duk_ret_t CollectionItem(duk_context* ctx) {
-    duk_to_number(ctx, 0);  // runs the argument's valueOf, in the reading half
-    return Call(ctx, [&] { return PushElement(ctx, CurrentCollection(ctx), duk_get_number(ctx, 0)); });
+    // An index is a number, text that reads as one ("0") or an object whose value is one. Anything else (none,
+    // null, a boolean, an array, text that reads as no number) is refused as the script wrote it, not taken as
+    // the number JavaScript would make of it (null, false and [] would be 0, true 1).
+    std::optional<std::string> written;
+    if (duk_is_undefined(ctx, 0) || duk_is_null(ctx, 0) || duk_is_boolean(ctx, 0)) {
+        written = duk_safe_to_string(ctx, 0);
+    } else if (duk_is_array(ctx, 0)) {
+        written = "[" + std::string(duk_safe_to_string(ctx, 0)) + "]";
+    } else if (duk_is_string(ctx, 0)) {
+        const std::string text = duk_get_string(ctx, 0);
+        if (std::isnan(duk_to_number(ctx, 0))) written = "\"" + text + "\"";
+    } else {
+        duk_to_number(ctx, 0);  // runs the argument's valueOf, in the reading half
+    }
+    return Call(ctx, [&] {
+        const Collection c = CurrentCollection(ctx);
+        if (written && c.parent) return IndexError(c, *written);
+        return PushElement(ctx, c, duk_get_number(ctx, 0));
+    });
 }
 
 duk_ret_t CollectionToArray(duk_context* ctx) {
