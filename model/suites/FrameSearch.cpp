@@ -90,6 +90,12 @@ bool16 SelectOversetCell(ITextModel* model, const UIDRef& story, const SelectedC
         if (!threads) break;
         InterfacePtr<ITableModel> table(threads, UseDefaultIID());
         if (!table) continue;
+        // A table anchored in the story's overset text stands in no frame: none of its cells can be shown, and
+        // the story's own overset, found after the tables, holds them.
+        if (TextIndex first = -1, end = -1; DictionaryRange(model, dict, &first, &end)) {
+            const TextIndex anchor = ReadingIndexOf(model, first);
+            if (anchor >= 0 && !IsComposed(model, anchor)) continue;
+        }
         GridArea area;
         if (!searchedOne) {
             if (selected.table.IsValid()) {

@@ -45,6 +45,16 @@ std::string TableDoc() {
            Lines(30) + R"(", "d"]]}}, "After."]}})";
 }
 
+// A story on one frame whose text runs on past it, with a table anchored in that overset text; another overset
+// story on page 2.
+std::string TableInOversetDoc() {
+    return R"({"page": {"width": 240, "height": 150, "margins": 20}, "pages": 2,
+        "paragraphStyles": {"Body": {"size": 10, "leading": 12}}, "defaultStyle": "Body",
+        "frames": [{"page": 1, "story": "c"}, {"page": 2, "story": "o"}],
+        "stories": {"c": [")" + Lines(30) + R"(", {"table": {"rows": [["a", "b"], ["c", "d"]]}}, "After."],
+                    "o": [")" + Lines(40) + R"("]}})";
+}
+
 class FrameSearchTest : public RunnerTest {
 public:
     void SetUp() override { Load(Doc()); }
@@ -213,6 +223,25 @@ TEST_F(FrameSearchTest, AnOversetCellIsSelectedAndTheNextSearchGoesOnBehindIt) {
     ASSERT_EQ(S()->SelectNextOverset(found), 0);
     EXPECT_EQ(found, kTrue);
     EXPECT_EQ(Selected(), RangeData(cells[3].start, cells[3].end)) << "from behind the selected cell";
+}
+
+// A table that stands in the story's overset text shows none of its cells: the search selects the story's last
+// frame, as for any overset story, and from that frame the document search goes on to the next overset story
+// instead of stepping through the cells no frame shows.
+TEST_F(FrameSearchTest, TheCellsOfATableInOversetTextAreTheStorysOverset) {
+    Load(TableInOversetDoc());
+    Caret(0, "c");
+    bool16 found = kFalse;
+    ASSERT_EQ(S()->SelectNextOverset(found), 0);
+    EXPECT_EQ(found, kTrue);
+    ASSERT_EQ(Selection()->GetSelectionKind(), ISelectionManager::kLayoutSelected);
+    InterfacePtr<IHierarchy> first(fDB, fBuilt.frames.at(0), UseDefaultIID());
+    EXPECT_EQ(Active<ILayoutTarget>()->GetItemList().GetUIDs(), UIDList(fDB, first->GetParentUID()).GetUIDs());
+    ASSERT_EQ(S()->SelectNextOversetInDocument(Document(), found), 0);
+    EXPECT_EQ(found, kTrue);
+    ASSERT_EQ(Selection()->GetSelectionKind(), ISelectionManager::kLayoutSelected);
+    InterfacePtr<IHierarchy> second(fDB, fBuilt.frames.at(1), UseDefaultIID());
+    EXPECT_EQ(Active<ILayoutTarget>()->GetItemList().GetUIDs(), UIDList(fDB, second->GetParentUID()).GetUIDs());
 }
 
 }  // namespace
