@@ -580,10 +580,6 @@ int RunCommand(int argc, char** argv) {
     return Usage("unknown command '" + command + "'");
 }
 
-}  // namespace
-
-namespace {
-
 // Standard input, output and error left closed by the caller are held open on the null device (output and error
 // read-only, so that writing them still fails and is reported): otherwise the next file the program opens would
 // take their number, and a report or message written to it would land in a document being saved.

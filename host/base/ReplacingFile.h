@@ -6,8 +6,8 @@
 //     out.Write(data, size);            // as often as needed; a failure sticks and later writes do nothing
 //     if (!out.Commit()) report(out.Error());
 //
-// Without a successful Commit, the destructor removes the new file; an interrupt (SIGINT, SIGTERM, SIGHUP left
-// at their default action) removes it too before it ends the process. The new file is named after the target,
+// Without a successful Commit, the destructor removes the new file; an interrupt or another signal that ends
+// the process (left at its default action) removes it too before it ends the process. The new file is named after the target,
 // shortened when need be so that any name the folder takes can be written. A file that replaces another takes
 // its permissions. A write past the process's file-size limit fails like one to a full disk: while a replacing
 // file lives, the signal that limit raises (SIGXFSZ) is ignored.

@@ -293,11 +293,8 @@ ErrorCode PellixRuleRunner::FindRuleViolationsInRange(IVessaStyle* style, Scope 
     if (scope != kStoryScope && scope != kEndOfStoryScope && scope != kSelectionScope) return kFailure;
     fAll.clear();
     if (scope != kSelectionScope) {
-        StoryThreadInfo thread;
-        if (!ThreadAt(model, range.Start(), &thread)) return kFailure;
-        const TextIndex start = scope == kStoryScope ? thread.start : range.Start();
-        const TextIndex end = thread.end - 1;
-        range = Host::TextRange(model, RangeData(start, std::max(start, end)));
+        range = ThreadRangeFrom(model, range.Start(), scope == kStoryScope);
+        if (!range.IsValid()) return kFailure;
     }
     const ErrorCode result = checkAllRuleViolations(style, range, kFalse);
     keepInReadingOrder();

@@ -39,6 +39,13 @@ Host::TextRange WithoutThreadEnd(const Host::TextRange& range) {
     return Host::TextRange(model, RangeData(range.Start(), range.End() - 1));
 }
 
+Host::TextRange ThreadRangeFrom(ITextModel* model, TextIndex start, bool wholeThread) {
+    StoryThreadInfo thread;
+    if (!ThreadAt(model, start, &thread)) return Host::TextRange();
+    if (wholeThread) start = thread.start;
+    return Host::TextRange(model, RangeData(start, std::max(start, thread.end - 1)));
+}
+
 bool ThreadAt(const ITextModel* model, TextIndex index, StoryThreadInfo* thread) {
     return model && model->FindStoryThread(index, thread) && thread->start >= 0;
 }

@@ -37,6 +37,9 @@ Host::TextRange ParagraphAt(const ITextModel* model, TextIndex index);
 // mark. Every range the runner reports or selects takes this form, since a selection never holds that mark: a
 // violation found by a step search and the same one found by a batch search are then one range.
 Host::TextRange WithoutThreadEnd(const Host::TextRange& range);
+// From `start` (its thread's start with `wholeThread`) to the end of the thread holding it, without the mark that
+// ends the thread: the text of the story and to-the-end-of-story scopes. Invalid when `start` lies in no thread.
+Host::TextRange ThreadRangeFrom(ITextModel* model, TextIndex start, bool wholeThread);
 // A caret at `index` in the model's story.
 inline Host::TextRange CaretAt(const ITextModel* model, TextIndex index) {
     return Host::TextRange(model, RangeData(index, index));

@@ -39,12 +39,10 @@ std::vector<Host::TextRange> ScopeParts(ITextModel* model, Runner::Scope scope, 
     std::vector<Host::TextRange> parts;
     if (scope == Runner::kSelectionScope) {
         for (const RangeData& range : selected) parts.emplace_back(model, range);
-        return parts;
+    } else if (!selected.empty()) {
+        if (const Host::TextRange rest = ThreadRangeFrom(model, selected.front().Start(), false); rest.IsValid())
+            parts.push_back(rest);
     }
-    StoryThreadInfo thread;
-    if (selected.empty() || !ThreadAt(model, selected.front().Start(), &thread)) return parts;
-    const TextIndex start = selected.front().Start();
-    parts.emplace_back(model, RangeData(start, std::max(start, thread.end - 1)));
     return parts;
 }
 
@@ -242,8 +240,11 @@ ErrorCode VessaSuiteCSB::FindAllRuleViolations(IVessaStyle* style, IDocument* do
         // text from the selection's start to the end of its thread, as the panel counts what is left there.
         runner->ResetRuleViolationStates();
         const bool scoped = fix && (scope == Runner::kSelectionScope || scope == Runner::kEndOfStoryScope);
-        result = SearchParts(runner, style, scoped ? ScopeParts(model, scope, SelectedRanges()) : StoryParts(model),
-                             fix);
+        const std::vector<RangeData> selected = scoped ? SelectedRanges() : std::vector<RangeData>();
+        result = SearchParts(runner, style, scoped ? ScopeParts(model, scope, selected) : StoryParts(model), fix);
+        // The selection the fix worked from is the one the search of its scope then counts what is left in (a
+        // selection the user made before a search showed what it found would otherwise be counted).
+        if (!selected.empty()) runner->SetSelectedRange(Host::TextRange(model, selected.front()));
     }
     InterfacePtr<ITextModel> model = ModelOf(remembered);
     if (remembered.IsValid() && model && InterfacePtr<ITextModel>(story, UseDefaultIID())) {

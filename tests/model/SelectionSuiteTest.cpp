@@ -303,7 +303,8 @@ TEST_F(SelectionSuiteTest, FindAllInAStoryFollowsTheIncludeSwitchesAndKeepsWhatI
 }
 
 // Fixing all in a scope smaller than the story changes only what the scope holds (the search still looks
-// through the whole story): the selected text, or the text from the selection to the end of its thread.
+// through the whole story): the selected text, or the text from the selection to the end of its thread; that
+// selection is the one the runner's search of the scope then counts what is left in.
 TEST_F(SelectionSuiteTest, FixAllInASelectionOrToTheEndOfTheStoryRepairsOnlyThere) {
     auto style = ProbeStyle({IPellixRule::kParagraphRule});
     InterfacePtr<IDocument> document(fBuilt.document, UseDefaultIID());
@@ -330,11 +331,15 @@ TEST_F(SelectionSuiteTest, FixAllInASelectionOrToTheEndOfTheStoryRepairsOnlyTher
         SCOPED_TRACE(c.name);
         Probe().failing = {0, cell, after};
         Probe().executed.clear();
+        GetRunner()->SetSelectedRange(Host::TextRange(Model(), RangeData(after, after + 2)));  // an older selection
         c.select(*this);
+        InterfacePtr<ITextTarget> text(Selection()->QueryActiveConcreteSelection(), UseDefaultIID());
+        const RangeData chosen = text->GetRange();
         ASSERT_EQ(S()->FindAllRuleViolations(style, document, c.scope, 1, 0), kSuccess);
         std::set<TextIndex> repaired;
         for (const Host::TextRange& r : Probe().executed) repaired.insert(r.Start());
         EXPECT_EQ(repaired, c.repaired);
+        if (c.scope != Runner::kStoryScope) EXPECT_EQ(GetRunner()->GetSelectedRange().GetRange(), chosen);
     }
 }
 
