@@ -208,11 +208,21 @@ uint64 ThreadKey(UID dict, int32 key) { return (uint64(dict.Get()) << 32) | uint
 }  // namespace
 
 int32 StoryData::FindThread(UID dict, int32 key) const {
-    if (fThreadIndex.empty())
+    if (fThreadIndex.empty()) {
         for (size_t i = 0; i < fThreads.size(); ++i)
             fThreadIndex.emplace(ThreadKey(fThreads[i].dict, fThreads[i].key), static_cast<int32>(i));
+        fIndexValidBelow = std::numeric_limits<size_t>::max();
+    }
+    for (size_t i = fIndexValidBelow; i < fThreads.size(); ++i)
+        fThreadIndex[ThreadKey(fThreads[i].dict, fThreads[i].key)] = static_cast<int32>(i);
+    fIndexValidBelow = std::numeric_limits<size_t>::max();
     const auto found = fThreadIndex.find(ThreadKey(dict, key));
     return found == fThreadIndex.end() ? -1 : found->second;
+}
+
+bool StoryData::HasThread(UID dict, int32 key) const {
+    if (fThreadIndex.empty()) return FindThread(dict, key) >= 0;
+    return fThreadIndex.count(ThreadKey(dict, key)) != 0;
 }
 
 int32 StoryData::OwnedPosition(UID uid) const {
@@ -237,7 +247,8 @@ bool StoryData::IsThreadStart(int32 pos) const {
 
 // The starts and the index follow a thread added or removed anywhere: a story may have thousands of threads
 // (a book's notes and table cells), and a reader that adds a table's cells before those of the tables after it
-// would otherwise make both again for every table.
+// would otherwise make both again for every table. The index takes the new key at once and renumbers the
+// threads after it only when an ordinal is next asked for.
 void StoryData::InsertThreadRecord(int32 ordinal, const ThreadRec& rec) {
     const auto at = static_cast<size_t>(ordinal);
     fThreads.insert(fThreads.begin() + ordinal, rec);
@@ -246,10 +257,8 @@ void StoryData::InsertThreadRecord(int32 ordinal, const ThreadRec& rec) {
         for (size_t i = at + 2; i < fThreadStarts.size(); ++i) fThreadStarts[i] += rec.length;
     }
     if (fThreadIndex.empty()) return;
-    if (at + 1 < fThreads.size())
-        for (auto& [key, ord] : fThreadIndex)
-            if (ord >= ordinal) ++ord;
     fThreadIndex.emplace(ThreadKey(rec.dict, rec.key), ordinal);
+    if (at + 1 < fThreads.size()) fIndexValidBelow = std::min(fIndexValidBelow, at + 1);
 }
 
 void StoryData::EraseThreadRecord(int32 ordinal) {
@@ -262,9 +271,7 @@ void StoryData::EraseThreadRecord(int32 ordinal) {
     }
     if (fThreadIndex.empty()) return;
     fThreadIndex.erase(ThreadKey(rec.dict, rec.key));
-    if (at < fThreads.size())
-        for (auto& [key, ord] : fThreadIndex)
-            if (ord > ordinal) --ord;
+    if (at < fThreads.size()) fIndexValidBelow = std::min(fIndexValidBelow, at);
 }
 
 void StoryData::AddThreadLength(int32 ordinal, int32 delta) {

@@ -10,6 +10,7 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include <limits>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -102,6 +103,8 @@ public:
     int32 ThreadOf(int32 pos) const;
     // Found through an index (a story may have thousands of threads: footnotes and table cells).
     int32 FindThread(UID dict, int32 key) const;
+    // Whether the story has the thread; unlike FindThread, never renumbers the index.
+    bool HasThread(UID dict, int32 key) const;
     bool IsThreadStart(int32 pos) const;
     void InsertThreadRecord(int32 ordinal, const ThreadRec& rec);
     void EraseThreadRecord(int32 ordinal);
@@ -144,6 +147,10 @@ private:
     mutable std::vector<int32> fThreadStarts;
     mutable bool fStartsValid = false;
     mutable std::unordered_map<uint64, int32> fThreadIndex;  // (dict, key) -> ordinal; empty: to be made
+    // The index's ordinals from this one on may be out of date (threads were added or removed before them): they
+    // are renumbered when an ordinal is next asked for, so that adding many threads before others, as a reader
+    // making tables from the story's end does, does not renumber the others each time.
+    mutable size_t fIndexValidBelow = std::numeric_limits<size_t>::max();
     mutable std::unordered_map<uint32, int32> fOwnedIndex;   // owned item UID -> position
     mutable bool fOwnedIndexValid = false;
 };

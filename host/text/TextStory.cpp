@@ -415,7 +415,7 @@ ErrorCode TextStory::ApplyParagraphStyle(TextIndex start, int32 length, UID styl
 
 TextIndex TextStory::NewStoryThread(UID dict, int32 key, const std::u32string& text, UID paraStyle, int32 atOrdinal) {
     StoryData& d = fCore->data;
-    if (!dict.IsValid() || key < 0 || d.FindThread(dict, key) >= 0) return -1;
+    if (!dict.IsValid() || key < 0 || d.HasThread(dict, key)) return -1;
     std::u32string t = text;
     if (t.empty() || t.back() != TextChar::kParagraphMark) t.push_back(TextChar::kParagraphMark);
     if (paraStyle == StyleUtils::GetRootParagraphStyle(fCore->db)) paraStyle = kInvalidUID;

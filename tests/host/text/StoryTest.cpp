@@ -175,6 +175,22 @@ TEST_F(StoryTest, ThreadStartsFollowThreadsAddedEditedAndRemoved) {
     ASSERT_EQ(fModel->DeleteStoryThread(notes, 10), kSuccess);
     threads.erase(threads.begin() + 1);
     check("the one after the primary thread removed");
+    // Several added right after the primary thread in a row with no thread looked up between them (as a reader
+    // making tables from the story's end does), and one removed: a key the story has is still refused.
+    for (int32 k = 20; k < 23; ++k) {
+        ASSERT_GE(fModel->NewStoryThread(notes, k, U"Row", kInvalidUID, 1), 0);
+        threads.insert(threads.begin() + 1, Shadow{notes, k, 4});
+        EXPECT_LT(fModel->NewStoryThread(notes, 9, U"Twice", kInvalidUID, 1), 0);
+    }
+    ASSERT_EQ(fModel->DeleteStoryThread(notes, 21), kSuccess);
+    threads.erase(threads.begin() + 2);
+    EXPECT_LT(fModel->NewStoryThread(notes, 20, U"Twice", kInvalidUID, 1), 0);
+    check("three added after the primary thread in a row, one of them removed");
+    for (int32 k : {22, 20}) {
+        ASSERT_EQ(fModel->DeleteStoryThread(notes, k), kSuccess);
+        threads.erase(threads.begin() + 1);
+    }
+    check("the rest of them removed");
     ASSERT_EQ(fModel->DeleteStoryThread(notes, 2), kSuccess);
     threads.pop_back();
     check("the last removed");
