@@ -25,7 +25,7 @@ namespace host::qtui {
 namespace {
 
 constexpr double kMargin = 24;  // pixels around the pages
-constexpr double kGap = 16;     // pixels between pages
+constexpr double kGap = 16;     // pixels between spreads
 const QColor kBackground(0x80, 0x80, 0x80);
 const QColor kSelection(0x33, 0x99, 0xFF, 0x60);
 
@@ -119,8 +119,9 @@ void PageView::SetZoom(double zoom) {
 }
 
 double PageView::ZoomToFitWidth() const {
+    const PageRows arranged = ArrangePages();
     double widest = 0;
-    for (int32 n = 0; n < CountPages(); ++n) widest = std::max(widest, fText->GetPageSize(n).Width().Get());
+    for (const QSizeF& row : arranged.rows) widest = std::max(widest, row.width());
     if (widest <= 0) return fZoom;
     const auto fitting = [&](double width) {
         return std::clamp((width - 2 * kMargin) / (widest * 4.0 / 3.0), kMinimumZoom, kMaximumZoom);
@@ -129,31 +130,70 @@ double PageView::ZoomToFitWidth() const {
     if (verticalScrollBar()->isVisible()) return zoom;
     // Pages that will not fit the height at that zoom bring the vertical bar, which takes its width from them.
     double height = kMargin;
-    for (int32 n = 0; n < CountPages(); ++n) height += fText->GetPageSize(n).Height().Get() * zoom * 4.0 / 3.0 + kGap;
+    for (const QSizeF& row : arranged.rows) height += row.height() * zoom * 4.0 / 3.0 + kGap;
     if (height - kGap + kMargin <= viewport()->height()) return zoom;
     return fitting(viewport()->width() - style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this));
 }
 
 double PageView::ZoomToFitPage() const {
     double tallest = 0;
-    for (int32 n = 0; n < CountPages(); ++n) tallest = std::max(tallest, fText->GetPageSize(n).Height().Get());
+    for (const QSizeF& row : ArrangePages().rows) tallest = std::max(tallest, row.height());
     if (tallest <= 0) return fZoom;
     const double height = (viewport()->height() - 2 * kMargin) / (tallest * 4.0 / 3.0);
     return std::clamp(std::min(height, ZoomToFitWidth()), kMinimumZoom, kMaximumZoom);
 }
 
-void PageView::Layout() {
-    fPages.clear();
-    double widest = 0, y = kMargin;
+PageView::PageRows PageView::ArrangePages() const {
+    PageRows arranged;
+    // Each page where its spread places it; a page of no spread is a row of its own.
+    std::vector<UID> spreads;
+    std::vector<PMPoint> origins;
     for (int32 n = 0; n < CountPages(); ++n) {
-        const PMRect size = fText->GetPageSize(n);
-        const double w = size.Width().Get() * Scale(), h = size.Height().Get() * Scale();
-        fPages.emplace_back(0, y, w, h);
-        widest = std::max(widest, w);
-        y += h + kGap;
+        PMPoint origin(0, 0);
+        spreads.push_back(fText->SpreadOfPagePoint(n, PMPoint(0, 0), &origin));
+        origins.push_back(origin);
     }
-    fContentSize = QSizeF(widest + 2 * kMargin, fPages.empty() ? 0 : y - kGap + kMargin);
-    for (QRectF& page : fPages) page.moveLeft((fContentSize.width() - page.width()) / 2);
+    for (size_t first = 0; first < spreads.size();) {
+        size_t end = first + 1;
+        while (spreads[first].IsValid() && end < spreads.size() && spreads[end] == spreads[first]) ++end;
+        double left = origins[first].X().Get(), top = origins[first].Y().Get();
+        for (size_t n = first; n < end; ++n) {
+            left = std::min(left, origins[n].X().Get());
+            top = std::min(top, origins[n].Y().Get());
+        }
+        QSizeF row(0, 0);
+        for (size_t n = first; n < end; ++n) {
+            const PMRect size = fText->GetPageSize(int32(n));
+            const QRectF page(origins[n].X().Get() - left, origins[n].Y().Get() - top, size.Width().Get(),
+                              size.Height().Get());
+            arranged.pages.push_back(page);
+            arranged.rowOf.push_back(arranged.rows.size());
+            row = row.expandedTo(QSizeF(page.right(), page.bottom()));
+        }
+        arranged.rows.push_back(row);
+        first = end;
+    }
+    return arranged;
+}
+
+void PageView::Layout() {
+    const PageRows arranged = ArrangePages();
+    double widest = 0, y = kMargin;
+    std::vector<double> rowTops;
+    for (const QSizeF& row : arranged.rows) {
+        rowTops.push_back(y);
+        widest = std::max(widest, row.width() * Scale());
+        y += row.height() * Scale() + kGap;
+    }
+    fContentSize = QSizeF(widest + 2 * kMargin, arranged.rows.empty() ? 0 : y - kGap + kMargin);
+    fPages.clear();
+    for (size_t n = 0; n < arranged.pages.size(); ++n) {
+        const size_t row = arranged.rowOf[n];
+        const double rowLeft = (fContentSize.width() - arranged.rows[row].width() * Scale()) / 2;
+        const QRectF& page = arranged.pages[n];
+        fPages.emplace_back(rowLeft + page.x() * Scale(), rowTops[row] + page.y() * Scale(), page.width() * Scale(),
+                            page.height() * Scale());
+    }
     horizontalScrollBar()->setRange(0, std::max(0, int(std::ceil(fContentSize.width())) - viewport()->width()));
     verticalScrollBar()->setRange(0, std::max(0, int(std::ceil(fContentSize.height())) - viewport()->height()));
     horizontalScrollBar()->setPageStep(viewport()->width());

@@ -1,7 +1,7 @@
-// The page view: a document's pages, one below the other, drawn by host/draw at the zoom the user picks
-// (adornments included, as on screen), with scrolling, and text selected with the mouse. A press in a text
-// column places the caret, a drag selects the text between the press and the pointer in that story thread;
-// both become the document's text selection (host/select), which the view draws, whoever made it.
+// The page view: a document's spreads one below the other, the pages of each side by side, drawn by host/draw at
+// the zoom the user picks (adornments included, as on screen), with scrolling, and text selected with the mouse.
+// A press in a text column places the caret, a drag selects the text between the press and the pointer in that
+// story thread; both become the document's text selection (host/select), which the view draws, whoever made it.
 #pragma once
 
 #include "base/PMRect.h"
@@ -75,6 +75,15 @@ protected:
 
 private:
     double Scale() const { return fZoom * 4.0 / 3.0; }
+    // The pages as the window shows them: the pages of a spread side by side, where the spread places them, and
+    // the spreads one under another. Each page's rectangle (points) from the top-left of its spread's row, the
+    // row it is in, and each row's size (points).
+    struct PageRows {
+        std::vector<QRectF> pages;
+        std::vector<size_t> rowOf;
+        std::vector<QSizeF> rows;
+    };
+    PageRows ArrangePages() const;
     // Page rectangles in content coordinates (pixels from the top-left of everything).
     void Layout();
     QPointF ContentOrigin() const;

@@ -274,4 +274,42 @@ TEST_F(PageViewTest, ScrollingTellsTheLayoutViewTheSpreadInView) {
     EXPECT_EQ(bar->value(), scrolled);
 }
 
+// A facing document shows its spreads one under another, the pages of each side by side as the spread places them:
+// the left page's right edge is the right page's left edge, so that a frame across the spine reads as one piece.
+// A document of single pages shows them one under another.
+TEST_F(PageViewTest, TheViewShowsSpreadsWithTheirPagesSideBySide) {
+    struct Case {
+        const char* document;
+        int32 pages;
+        bool facing;
+    };
+    const Case cases[] = {
+        {R"({"page": {"width": 300, "height": 200, "margins": 20}, "pagesPerSpread": 2, "pages": 3,
+          "frames": [{"page": 1, "bounds": [200, 20, 400, 120], "story": "s"}],
+          "stories": {"s": ["Across the spine."]}})",
+         3, true},
+        {R"({"page": {"width": 300, "height": 200, "margins": 20}, "pages": 2,
+          "frames": [{"page": 1, "story": "s"}], "stories": {"s": ["Text."]}})",
+         2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.document);
+        Load(c.document);
+        PageView view;
+        view.resize(900, 900);
+        view.SetDocument(fDB);
+        ASSERT_EQ(view.CountPages(), c.pages);
+        const QRectF first = view.PageArea(0), second = view.PageArea(1);
+        if (c.facing) {
+            EXPECT_NEAR(second.left(), first.right(), 0.5);
+            EXPECT_NEAR(second.top(), first.top(), 0.5);
+            // The third page opens the next spread, under the first one.
+            EXPECT_GT(view.PageArea(2).top(), first.bottom());
+        } else {
+            EXPECT_NEAR(second.left(), first.left(), 0.5);
+            EXPECT_GT(second.top(), first.bottom());
+        }
+    }
+}
+
 }  // namespace
