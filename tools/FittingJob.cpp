@@ -374,6 +374,10 @@ void Tally(const std::vector<Finding>& before, const std::vector<Finding>& resul
             told.page = then.page, told.master = then.master, told.column = then.column;
             told.position = then.position;
             told.violation = then.violation, told.recommendedFix = then.recommendedFix;
+            // Under the rule the check named; another rule (of its kind too) whose repair removed it is named.
+            const int32 fixer = f.fixedBy > 0 ? f.fixedBy : f.rule;
+            told.rule = then.rule, told.category = then.category;
+            told.fixedBy = fixer > 0 && fixer != then.rule ? fixer : 0;
         }
         outcome->fixed.push_back(std::move(told));
     }

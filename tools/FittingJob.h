@@ -26,7 +26,7 @@ struct Finding {
     std::string violation;       // the violation's description, translated
     std::string recommendedFix;  // translated
     bool fixed = false;          // for fix attempts: a rule fixed it
-    int32 fixedBy = 0;           // the rule of another kind whose repair removed it (0: its own, or none)
+    int32 fixedBy = 0;           // another rule whose repair removed it (0: its own, or none)
     std::string reason;          // for fix attempts that failed: why, translated
     // Where a check finds the same violation again: the kind that reported it, and the paragraph's start for a
     // paragraph rule, the column (its parcel key) for a column rule, 0 for a story rule.

@@ -1,5 +1,5 @@
 // What a fix reports, as the runner's settled results tell it: each violation once, at its own place and under
-// the rule that found it, naming the rule of another kind whose repair removed it; found and made add up to fixed
+// the rule that found it, naming another rule whose repair removed it; found and made add up to fixed
 // and left; what could not be fixed is what a check of the fixed document finds; and a second fix of a document
 // whose stories fit their frames finds nothing it can fix.
 #include "FittingJob.h"
@@ -98,27 +98,61 @@ TEST_F(FixReport, AViolationAnotherRuleRemovedKeepsItsPlaceAndRule) {
     EXPECT_NE(corvane::tools::DescribeFinding(outcome.fixed.front()).find(" -- fixed by rule 2"), std::string::npos);
 }
 
-// A violation fixed is listed as the check before the fix found it: here the repair of the first paragraph pulls
-// the second one's runt back from page 2 to page 1, and the report still names page 2, where the user saw it.
-TEST_F(FixReport, AFixedViolationIsToldWhereTheCheckFoundIt) {
+// A violation fixed is listed as the check before the fix found it: where it stood then and under the rule that
+// found it. Here the repair of the first paragraph pulls the second one's runt back from page 2 to page 1, and the
+// report still names page 2, where the user saw it; and when two rules of one kind find a story too long for its
+// frames, the first (which may only tighten the leading of two paragraphs, too little) is the one the check names
+// and the second, whose repair makes it fit, is named as the one that fixed it.
+TEST_F(FixReport, AFixedViolationIsToldWhereAndByWhatRuleTheCheckFoundIt) {
     std::string words;
     for (int i = 0; i < 132; ++i) words += " word";
-    Load(R"({"page": {"width": 300, "height": 200, "margins": 20}, "pages": 2,
-        "paragraphStyles": {"Body": {"font": "Liberation Serif", "size": 10, "leading": 12, "align": "justify"}},
-        "defaultStyle": "Body",
-        "frames": [{"pages": [1, 2], "story": "s"}],
-        "stories": {"s": ["Alpha)" + words + R"( x.", "Beta more more more more more more more more more more more more y."]},
-        "fittingStyles": {"R": {"rules": [{"kind": "runts", "attributes": ["tracking"],
-            "options": {"runts_based_on_characters": false, "runts_line_length": 30}}]}}})");
-    std::string error;
-    InterfacePtr<IVessaStyle> style(corvane::tools::QueryDocumentStyle(fDB, "R", &error));
-    ASSERT_TRUE(style) << error;
-    std::vector<Finding> found;
-    ASSERT_TRUE(corvane::tools::CheckDocument(fDB, style, corvane::tools::CheckScope::kDocument, nullptr, &found, &error));
-    ASSERT_EQ(found.size(), 2u);
-    ASSERT_EQ(found.back().page, 2) << "the second runt stands on page 2 before the fix";
-    const FixOutcome outcome = FixAndCheck(style);
-    EXPECT_EQ(Described(outcome.fixed), Described(found));
+    struct Case {
+        std::string document;
+        const char* style;
+        size_t found;
+        const char* fixedBy;  // appended to each line the check wrote
+    };
+    const Case cases[] = {
+        {R"({"page": {"width": 300, "height": 200, "margins": 20}, "pages": 2,
+            "paragraphStyles": {"Body": {"font": "Liberation Serif", "size": 10, "leading": 12, "align": "justify"}},
+            "defaultStyle": "Body",
+            "frames": [{"pages": [1, 2], "story": "s"}],
+            "stories": {"s": ["Alpha)" + words + R"( x.", "Beta more more more more more more more more more more more more y."]},
+            "fittingStyles": {"R": {"rules": [{"kind": "runts", "attributes": ["tracking"],
+                "options": {"runts_based_on_characters": false, "runts_line_length": 30}}]}}})",
+         "R", 2, ""},
+        {R"({"page": {"width": 300, "height": 220, "margins": 20},
+            "paragraphStyles": {"Body": {"size": 10, "leading": 12, "align": "left"},
+                                "Other": {"size": 10, "leading": 12, "align": "left"}},
+            "defaultStyle": "Body",
+            "frames": [{"page": 1, "columns": 2, "gutter": 10, "story": "s"}],
+            "stories": {"s": [
+                {"text": "Body text runs on so the story fills its columns and a bit more than that ok. ", "repeat": 9},
+                {"style": "Other", "text": "Body text runs on so the story fills its columns and a bit more than that ok. ",
+                 "repeat": 2}]},
+            "fittingStyles": {"Two": {"rules": [
+                {"kind": "storyOverset", "styles": ["Other"],
+                 "attributes": [{"kind": "leading", "minimum": -0.5, "maximum": 0, "steps": 2}]},
+                {"kind": "storyOverset", "styles": ["Body"],
+                 "attributes": [{"kind": "leading", "minimum": -2, "maximum": 0, "steps": 1}]}]}}})",
+         "Two", 1, " -- fixed by rule 2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.style);
+        Load(c.document);
+        std::string error;
+        InterfacePtr<IVessaStyle> style(corvane::tools::QueryDocumentStyle(fDB, c.style, &error));
+        ASSERT_TRUE(style) << error;
+        std::vector<Finding> found;
+        ASSERT_TRUE(
+            corvane::tools::CheckDocument(fDB, style, corvane::tools::CheckScope::kDocument, nullptr, &found, &error));
+        ASSERT_EQ(found.size(), c.found);
+        if (c.found == 2) ASSERT_EQ(found.back().page, 2) << "the second runt stands on page 2 before the fix";
+        std::vector<std::string> expected = Described(found);
+        for (std::string& line : expected) line += c.fixedBy;
+        const FixOutcome outcome = FixAndCheck(style);
+        EXPECT_EQ(Described(outcome.fixed), expected);
+    }
 }
 
 // Generated documents with a style of every kind: the report adds up and is what a check then finds, and a
