@@ -13,6 +13,7 @@
 #include "model/interfaces/IVessaStyle.h"
 #include "model/interfaces/IVessaStyleNameTable.h"
 #include "model/interfaces/ModelIDs.h"
+#include "model/interfaces/ViolationPlace.h"
 
 #include "db/IDocument.h"
 #include "objmodel/IDataBase.h"
@@ -99,40 +100,13 @@ public:
         else
             f.place = category == IPellixRule::kStoryRule ? 0 : range.IsValid() ? range.Start() : -1;
         if (auto story = fStories.find(::GetUID(model).Get()); story != fStories.end()) f.story = story->second;
-        // An empty column's page is its own (its place in the text is the next column's too). A story rule's
-        // violation (the story does not fit, its last column holds too few lines) is seen where the story's visible
-        // text ends: its page is that of its last character.
+        // An empty column's page is its own (its place in the text is the next column's too). Any other violation
+        // is on the page of the character where it is seen (a story's where its visible text ends, a runt's at its
+        // paragraph's end).
         const bool empty = column && range.End() == range.Start();
-        // A paragraph violation that its paragraph's last lines show (a runt; last lines alone at the top of a
-        // column or page) is seen where the paragraph ends, often the page after the one it starts on.
-        const TextIndex at =
-            category == IPellixRule::kStoryRule ? LastShown(model, range)
-            : category == IPellixRule::kParagraphRule && range.IsValid() && SeenAtParagraphEnd(kind, f.violation)
-                ? std::max(range.Start(), range.End() - 1)
-                : range.Start();
+        const TextIndex at = corvane::model::SeenCharacter(category, kind, violation, range);
         PlacePage(model, std::max<TextIndex>(at, 0), &f, empty ? column.get() : nullptr);
         return f;
-    }
-
-    // Whether a paragraph violation of the kind `kind` described as `violation` (translated) is about the
-    // paragraph's last lines.
-    static bool SeenAtParagraphEnd(ClassID kind, const std::string& violation) {
-        if (kind == kPellixRuleFixParagraphWidowsBoss) return true;  // a runt: the last line
-        static const std::array<std::string, 3> widowed = {
-            Translated(PMString("0xBA400kFixParagraphWidowedLineViolationStringKey")),
-            Translated(PMString("0xBA400kFixParagraphWidowedLineOnPageViolationStringKey")),
-            Translated(PMString("0xBA400kFixParagraphWidowedTwoLinesViolationStringKey"))};
-        return std::find(widowed.begin(), widowed.end(), violation) != widowed.end();
-    }
-
-    // The last character of the range that a frame shows (the range's start when none does).
-    static TextIndex LastShown(const ITextModel* model, const Host::TextRange& range) {
-        if (!range.IsValid() || !(range.End() > range.Start())) return range.Start();
-        TextIndex end = range.End();
-        InterfacePtr<ITextParcelList> list(LayoutUtils::QueryTextParcelList(model, range.Start()));
-        if (const TextIndex overset = list ? list->GetOversetTextStart() : -1; overset >= 0 && overset < end)
-            end = overset;
-        return std::max(range.Start(), end - 1);
     }
 
     // The 1-based place in the style of the rule `rule`; 0 when the style has no such rule.

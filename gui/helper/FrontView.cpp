@@ -44,11 +44,13 @@ void ScrollFrontViewTo(const UIDRef& item) {
     if (scroll) (void)CmdUtils::ProcessCommand(scroll.get());  // a view change: nothing to undo or report
 }
 
-void ShowSelectionInFrontView(ISelectionManager* selection) {
+void ShowSelectionInFrontView(ISelectionManager* selection, TextIndex seen) {
     Utils<IFrontViewUtils> front;
     InterfacePtr<IControlView> view(front ? front->QueryFrontLayoutView() : nullptr);
     InterfacePtr<ITextSelectionSuite> text(selection, UseDefaultIID());
-    if (view && text) (void)text->ScrollSelectionIntoView(view.get());  // a view change only
+    if (!view || !text) return;
+    // A view change only.
+    if (seen < 0 || !text->ScrollSelectedStoryIntoView(view.get(), seen)) (void)text->ScrollSelectionIntoView(view.get());
 }
 
 }  // namespace corvane::gui

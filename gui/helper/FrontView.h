@@ -20,8 +20,9 @@ UID FrontViewSpread();
 // Scrolls the front window so that the middle of the page item `item` shows at the window's scale; nothing
 // without a window.
 void ScrollFrontViewTo(const UIDRef& item);
-// Hands the front layout view to the selection, which scrolls it to show the selected text; nothing without a
-// window or a text selection.
-void ShowSelectionInFrontView(ISelectionManager* selection);
+// Hands the front layout view to the selection, which scrolls it to show the selected text (from its start, or
+// from the character `seen` of the selected story when one is given); nothing without a window or a text
+// selection.
+void ShowSelectionInFrontView(ISelectionManager* selection, TextIndex seen = -1);
 
 }  // namespace corvane::gui

@@ -9,6 +9,7 @@
 #include "model/interfaces/IVessaFitTypeSuite.h"
 #include "model/interfaces/IVessaStyle.h"
 #include "model/interfaces/IVessaStyleNameTable.h"
+#include "model/interfaces/ViolationPlace.h"
 
 #include "app/IFrontViewUtils.h"
 #include "cmd/ICommand.h"
@@ -333,7 +334,28 @@ void VessaGUIHelper::FindFixAllRuleViolations(Scope scope, IVessaStyle* style, i
 
 void VessaGUIHelper::ShowFoundViolation(ISelectionManager* selection) const {
     CenterTextFrame();
-    corvane::gui::ShowSelectionInFrontView(selection);
+    corvane::gui::ShowSelectionInFrontView(selection, SeenCharacterOfShownViolation(selection));
+}
+
+TextIndex VessaGUIHelper::SeenCharacterOfShownViolation(ISelectionManager* selection) const {
+    // The violation the runner shows, when the selection is its text.
+    InterfacePtr<IPellixRuleRunner> runner(FrontDocument(), UseDefaultIID());
+    InterfacePtr<IPMUnknown> concrete(selection ? selection->QueryConcreteSelection(kTextSelectionBoss) : nullptr);
+    InterfacePtr<ITextTarget> target(concrete.get(), UseDefaultIID());
+    Utils<IPellixPrivateUtils> utils;
+    if (!runner || !target || !utils || selection->GetSelectionKind() != ISelectionManager::kTextSelected) return -1;
+    const int32 index = runner->GetViolationIndex();
+    if (index < 0 || index >= runner->GetAllRuleViolationCount()) return -1;
+    ClassID kind;
+    PMString violation, recommendedFix;
+    Host::TextRange range;
+    runner->GetRuleViolationInfo(index, kind, violation, recommendedFix, range);
+    InterfacePtr<ITextModel> model(range.GetModel(), UseDefaultIID());
+    InterfacePtr<ITextModel> selected(target->QueryTextModel());
+    if (!range.IsValid() || !model || model.get() != selected.get() ||
+        !(RangeData(range.Start(), range.End()) == target->GetRange()))
+        return -1;
+    return corvane::model::SeenCharacter(utils->GetRuleCategory(kind), kind, violation, range);
 }
 
 namespace {

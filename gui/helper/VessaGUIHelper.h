@@ -72,8 +72,11 @@ public:
     // Scrolls the front view to the frame holding the end of the selected text; for selected cells or text in a
     // cell, to the frame holding the table.
     void CenterTextFrame() const;
-    // Shows a violation a search selected: its frame centred, then the selection brings its line into view.
+    // Shows a violation a search selected: its frame centred, then the selection brings into view the line where
+    // the violation is seen (a runt's at its paragraph's end, a story's where its visible text ends).
     void ShowFoundViolation(ISelectionManager* selection) const;
+    // Where the violation the runner shows is seen, when the selection is its text; -1 otherwise.
+    TextIndex SeenCharacterOfShownViolation(ISelectionManager* selection) const;
     ErrorCode SelectNextOverset() const;
     ErrorCode SelectNextOversetInDocument() const;
     ErrorCode SelectNextOrphanInDocument(const int32& minimum) const;

@@ -101,6 +101,9 @@ public:
     // spread. It changes the view only. False, and nothing scrolled, when no text is selected, for a view that
     // is no layout view of this document, and when none of the story's text is laid out.
     virtual bool16 ScrollSelectionIntoView(IControlView* layoutView) = 0;
+    // As ScrollSelectionIntoView, for the line holding the character `index` of the selected story instead of the
+    // selection's start (where a found violation is seen: a runt at its paragraph's end); the selection stays.
+    virtual bool16 ScrollSelectedStoryIntoView(IControlView* layoutView, TextIndex index) = 0;
 };
 
 // On the abstract selection (0x1D010): the text suite. It is there for every selection; its test says whether

@@ -236,6 +236,15 @@ public:
             return kFalse;
         return ScrollHook()(layoutView, text->GetTextModelRef(), text->GetRange()) ? kTrue : kFalse;
     }
+    bool16 ScrollSelectedStoryIntoView(IControlView* layoutView, TextIndex index) override {
+        InterfacePtr<ISelectionManager> manager;
+        InterfacePtr<ITextTarget> text = TargetOf<ITextTarget>(this, kTextSelectionBoss, manager);
+        if (!text || !layoutView || !ScrollHook() || manager->GetSelectionKind() != ISelectionManager::kTextSelected)
+            return kFalse;
+        InterfacePtr<ITextModel> model(text->GetTextModelRef(), UseDefaultIID());
+        if (!model || index < 0 || index > model->TotalLength()) return kFalse;
+        return ScrollHook()(layoutView, text->GetTextModelRef(), RangeData(index, index)) ? kTrue : kFalse;
+    }
 };
 
 // The text suite on the abstract selection: text operations act on selected text and at an insertion point.

@@ -143,7 +143,8 @@ TEST_F(PanelSearchTest, FindAllSearchesTheScopeOfTheChosenItem) {
 }
 
 // A found violation is brought into the front window: the window shows the spread of the frame that holds it,
-// at the view's scale, and the selection then brings the line where the violation starts to the view's middle.
+// at the view's scale, and the selection then brings the line where the violation is seen (a runt: its
+// paragraph's last line) to the view's middle.
 TEST_F(PanelSearchTest, AFoundViolationIsBroughtIntoTheFrontWindow) {
     Load(R"({"page": {"width": 300, "height": 300, "margins": 20}, "pages": 2,
              "frames": [{"page": 1, "bounds": [0, 0, 260, 260], "story": "clean"},
@@ -169,12 +170,53 @@ TEST_F(PanelSearchTest, AFoundViolationIsBroughtIntoTheFrontWindow) {
     EXPECT_EQ(found.X(), PMReal(130));
     EXPECT_GT(found.Y(), PMReal(20));
     EXPECT_LT(found.Y(), PMReal(120));
-    // It is where the selection itself scrolls the view to.
+    // It is where the selection itself scrolls the view to for the paragraph's last character, below its start.
     InterfacePtr<ITextSelectionSuite> text(Selection(), UseDefaultIID());
-    ASSERT_TRUE(text);
+    InterfacePtr<IPMUnknown> concrete(Selection()->QueryConcreteSelection(kTextSelectionBoss));
+    InterfacePtr<ITextTarget> selected(concrete.get(), UseDefaultIID());
+    ASSERT_TRUE(text && selected);
     ASSERT_TRUE(shown->ShowPoint(spreads->GetNthSpreadUID(0), PMPoint(0, 0)));
-    ASSERT_TRUE(text->ScrollSelectionIntoView(view.get()));
+    ASSERT_TRUE(text->ScrollSelectedStoryIntoView(view.get(), selected->GetRange().End() - 1));
     EXPECT_EQ(shown->GetCenter(), found);
+    ASSERT_TRUE(text->ScrollSelectionIntoView(view.get()));
+    EXPECT_LT(shown->GetCenter().Y(), found.Y());
+}
+
+// A found violation is shown where it is seen, not where its text starts: a runt whose paragraph starts on the
+// first page and ends on the second shows the second page, and the story that does not fit its frames shows the
+// page where its visible text ends.
+TEST_F(PanelSearchTest, AFoundViolationIsShownWhereItIsSeen) {
+    Load(R"({"page": {"width": 300, "height": 100, "margins": 20}, "pages": 3,
+             "paragraphStyles": {"Body": {"font": "Liberation Mono", "size": 10, "leading": 12}},
+             "defaultStyle": "Body",
+             "frames": [{"pages": [1, 3], "bounds": [20, 20, 280, 44], "story": "s"}],
+             "stories": {"s": ["Opening line.",
+               "when owls woke from dark nests deep amid old oaks on the hill the moor went still and dark dusk.",
+               "A third paragraph runs on long enough to fill the second page and the third one too, and then some more words.",
+               "A fourth paragraph that no frame has room for at all, so the story does not fit its frames.",
+               "A fifth one."]},
+             "fittingStyles": {"Seen": {"rules": [{"kind": "runts", "attributes": ["tracking"]},
+                                                  {"kind": "storyOverset", "attributes": ["tracking"]}]}}})");
+    Utils<IDocumentPresentationUtils> windows;
+    ASSERT_TRUE(windows->OpenPresentation(fBuilt.document));
+    ShowPanel();
+    ScriptedAlerts alerts;
+    Utils<IFrontViewUtils> front;
+    InterfacePtr<IControlView> view(front->QueryFrontLayoutView());
+    InterfacePtr<ILayoutViewData> shown(view.get(), UseDefaultIID());
+    ASSERT_TRUE(shown);
+    InterfacePtr<ISpreadList> spreads(fBuilt.document, UseDefaultIID());
+    SelectText(RangeData(0));
+    ASSERT_TRUE(Choose(W::kStyleDropDown, ItemIndex(W::kStyleDropDown, "Seen")));
+    struct Step {
+        const char* found;
+        int32 spread;
+    };
+    for (const Step& step : {Step{"runt", 1}, Step{"does not fit", 2}}) {
+        ASSERT_TRUE(Click(W::kFindNext));
+        EXPECT_NE(Text(W::kDescription).find(step.found), std::string::npos) << Text(W::kDescription);
+        EXPECT_EQ(shown->GetShownSpread(), spreads->GetNthSpreadUID(step.spread)) << step.found;
+    }
 }
 
 // A paragraph whose first two lines end the first page: the panel describes what the page shows.
