@@ -174,7 +174,9 @@ private:
                                                               : InterfacePtr<IParcel>(
                                                                     LayoutUtils::QueryParcelContaining(model, index)));
             if (!parcel) return;
-            const UID page = LayoutUtils::GetPageOf(parcel);
+            // A column across the spine stands on two pages: the page is the one under the line that holds `index`.
+            const UID page = depth == 0 && shown ? LayoutUtils::GetPageOf(parcel)
+                                                 : LayoutUtils::GetPageOfText(parcel, model, index);
             if (auto found = fPages.find(page.Get()); found != fPages.end()) {
                 f->page = found->second;
                 return;

@@ -15,6 +15,8 @@
 #include "text/AttributeBossList.h"
 #include "text/ITextModel.h"
 
+#include <memory>
+
 namespace host::layout {
 
 UID PageUnderMiddle(const ISpread* spread, const PMMatrix& innerToSpread, const PMRect& bounds) {
@@ -267,6 +269,22 @@ UID GetPageOf(const IParcel* parcel) {
         return page;
     Utils<ILayoutUtils> layout;
     return layout ? layout->GetOwnerPageRef(UIDRef(db, parcel->GetFrameUID())).GetUID() : kInvalidUID;
+}
+
+UID GetPageOfText(const IParcel* parcel, const ITextModel* model, TextIndex index) {
+    IDataBase* db = DataBaseOf(parcel);
+    InterfacePtr<IWaxStrand> wax(model ? QueryWaxStrand(model) : nullptr);
+    std::unique_ptr<IWaxIterator> lines(wax ? wax->NewWaxIterator() : nullptr);
+    const IWaxLine* line = lines ? lines->GetFirstWaxLine(index) : nullptr;
+    if (db && line && line->GetParcelKey() == parcel->GetParcelKey() && index >= line->TextOrigin() &&
+        index < line->TextOrigin() + line->GetTextSpan()) {
+        InterfacePtr<ISpread> spread(db, parcel->GetSpreadUID(), UseDefaultIID());
+        const PMPoint start(line->GetXPosition(), line->GetYPosition());
+        if (const UID page = spread ? spread->GetPageAt(parcel->GetInnerToSpread().Transform(start)) : kInvalidUID;
+            page.IsValid())
+            return page;
+    }
+    return GetPageOf(parcel);
 }
 
 }  // namespace LayoutUtils

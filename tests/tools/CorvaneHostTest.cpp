@@ -488,6 +488,22 @@ TEST_F(CorvaneHost, AParagraphViolationNamesThePageWhereItsLinesAreSeen) {
     }
 }
 
+// A column across the spine of facing pages stands on both: a violation in it names the page under its line. The
+// runt "hill" starts the column's second line on the left page, though most of the column is on the right one.
+TEST_F(CorvaneHost, AViolationInAColumnAcrossTheSpineNamesThePageUnderItsLine) {
+    const Result r = Run({"check", File("spine.json", R"({"page": {"width": 300, "height": 150, "margins": 20},
+      "pagesPerSpread": 2, "pages": 2,
+      "paragraphStyles": {"Body": {"font": "Liberation Mono", "size": 10, "leading": 12, "align": "left"}},
+      "defaultStyle": "Body",
+      "fittingStyles": {"R": {"rules": [{"kind": "runts", "attributes": ["tracking"]}]}},
+      "frames": [{"page": 1, "bounds": [190, 20, 260, 110], "story": "s"}],
+      "stories": {"s": ["dusk fell on the moor when owls woke from hill"]}})"),
+                          "--style", "R"});
+    EXPECT_EQ(r.exit, 3) << r.err;
+    EXPECT_THAT(r.out, ::testing::StartsWith("page 1, story 1, character 0, rule 1 (Paragraph Rules): The last line of "
+                                             "the paragraph is a runt"));
+}
+
 // Text that a master shows, an inline frame, a footnote or a table cell is on a page although no document page
 // holds a frame of its own: a violation there names the master and its page, the page of the line that anchors
 // the frame, or the page that shows the note or the cell, never "overset" (the place of text that no frame
