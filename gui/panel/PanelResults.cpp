@@ -17,6 +17,7 @@
 #include "objmodel/Utils.h"
 #include "select/ISelection.h"
 #include "text/IStoryList.h"
+#include "text/ITextModel.h"
 #include "ui/CAlert.h"
 #include "ui/IControlView.h"
 #include "ui/IWidgetData.h"
@@ -124,8 +125,10 @@ void VessaPanelObserver::updateErrorStatusCircle(int32 status) {
 }
 
 void VessaPanelObserver::handleFindFixAllViolations(Scope scope, IVessaStyle* style, int16 fix) {
-    // A search of the whole scope starts over: what was shown before is no place to go on from.
+    fScopeToComeBack = false;  // the search runs in the scope shown
     InterfacePtr<IPellixRuleRunner> runner(FrontDocument(), UseDefaultIID());
+    if (runner) SelectTheSearchedSelection(runner.get(), scope);
+    // A search of the whole scope starts over: what was shown before is no place to go on from.
     if (runner) runner->ResetRuleViolationStates();
     if (fix) VessaGUIHelper().FindFixAllRuleViolations(scope, style, fix);
     // What is left is found again, and the violation shown is the one Find > shows from the same place: from
@@ -133,8 +136,33 @@ void VessaPanelObserver::handleFindFixAllViolations(Scope scope, IVessaStyle* st
     (void)handleFindRuleViolations(style, scope, IPellixRuleRunner::kForward, 0);
 }
 
+void VessaPanelObserver::SelectTheSearchedSelection(IPellixRuleRunner* runner, Scope scope) {
+    if (scope != IPellixRuleRunner::kSelectionScope && scope != IPellixRuleRunner::kEndOfStoryScope) return;
+    InterfacePtr<IVessaFitTypeSuite> suite = ActiveSuite();
+    InterfacePtr<ITextSelectionSuite> text(ActiveSelection().get(), UseDefaultIID());
+    if (!suite || !text) return;
+    bool16 hasText = kFalse;
+    UIDRef story;
+    RangeData selected(-1, -1);
+    suite->GetTextSelectionInformation(&hasText, nullptr, &story, &selected, nullptr);
+    const Host::TextRange& shown = runner->GetLastCheckedRange();
+    const Host::TextRange& searched = runner->GetSelectedRange();
+    InterfacePtr<ITextModel> model(story, UseDefaultIID());
+    const auto inStory = [&model](const Host::TextRange& range) {
+        return range.IsValid() && model && InterfacePtr<ITextModel>(range.GetModel(), UseDefaultIID()).get() == model.get();
+    };
+    // Only a selection that is the violation a step showed (a selection never holds the mark that ends a thread)
+    // in the story the search started from.
+    const bool isShown = selected.Start() == shown.Start() &&
+                         (selected.End() == shown.End() || selected.End() == shown.End() - 1);
+    if (!hasText || !inStory(shown) || !inStory(searched) || !isShown || searched.GetRange() == selected) return;
+    // The scope of the whole search is the selection it started from, not the violation a step selected in it.
+    (void)text->SetTextSelection(story, searched.GetRange(), ITextSelectionSuite::kDontScroll, nullptr);
+}
+
 ErrorCode VessaPanelObserver::handleFindRuleViolations(IVessaStyle* style, Scope scope, Direction direction,
                                                        int16 fix) {
+    fScopeToComeBack = false;  // the search runs in the scope shown
     InterfacePtr<IVessaFitTypeSuite> suite = ActiveSuite();
     IDocument* document = FrontDocument();
     if (!suite || !document || !style) return kFailure;

@@ -381,13 +381,27 @@ void VessaPanelObserver::updateButtons() {
     {
         // What the drop-down shows when the selection cannot take the scope it showed (the story in place of a
         // selection that became a caret, the document without text) is the panel's own doing: it stores nothing
-        // (a change of the selection is no change of the document), and it stays until the user chooses again,
-        // so that the scope a search ran in is the one the next search runs in.
+        // (a change of the selection is no change of the document). The chosen scope comes back as soon as the
+        // selection can take it again (a drag starts with a caret; a click off the text and back), unless a search
+        // ran in the scope shown meanwhile: the scope a search ran in is the one the next search runs in.
         const RaisedFlag adjusting(fAdjustingScope);
+        const Scope shownBefore = getSelectedSearchScope();
         helper.setDropDownListStatus(scopes.get(), canFit, VessaScopeItems::kEndOfStory);
         helper.setDropDownListStatus(scopes.get(), highlighted, VessaScopeItems::kSelection);
         if (!textSelected && getSelectedSearchScope() != IPellixRuleRunner::kDocumentScope)
             selectSearchScope(IPellixRuleRunner::kDocumentScope);
+        IWorkspace* workspace = context->GetContextWorkspace();
+        InterfacePtr<IPellixPreferences> prefs(workspace, UseDefaultIID());
+        const Scope chosen = prefs ? prefs->GetSearchScope() : IPellixRuleRunner::kDocumentScope;
+        const bool chosenPossible = chosen == IPellixRuleRunner::kDocumentScope ||
+                                    (chosen == IPellixRuleRunner::kStoryScope && textSelected) ||
+                                    (chosen == IPellixRuleRunner::kEndOfStoryScope && textSelected && canFit) ||
+                                    (chosen == IPellixRuleRunner::kSelectionScope && highlighted);
+        if (fScopeToComeBack && chosenPossible && getSelectedSearchScope() != chosen) selectSearchScope(chosen);
+        if (getSelectedSearchScope() == chosen)
+            fScopeToComeBack = false;
+        else if (getSelectedSearchScope() != shownBefore)
+            fScopeToComeBack = true;
     }
     const bool16 canFind = suite && suite->CanSelectNextRuleViolation(getSelectedSearchScope());
     EnableGroup(panel, kWhenSearchable, canFind);

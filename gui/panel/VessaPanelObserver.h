@@ -55,6 +55,9 @@ public:
     // Find all and fix all: the scope's violations found (and fixed, with `fix`), then the first one from the
     // selection shown, as find next shows it.
     void handleFindFixAllViolations(Scope scope, IVessaStyle* style, int16 fix);
+    // In the Selection and To End of Story scopes, a selection that is the violation a step showed gives way to the
+    // selection the search started from, which is the scope a search or fix of the whole scope works in.
+    static void SelectTheSearchedSelection(IPellixRuleRunner* runner, Scope scope);
 
     // ---- The copy-fit slider, its edit box and the value boxes ----
     void setSliderValue(const PMReal& value, uint8 noAlert);
@@ -107,6 +110,9 @@ private:
     // While the panel itself moves the scope drop-down to what the selection can take: nothing is stored (a step
     // made then, while following an undo, would lose the redo).
     bool fAdjustingScope = false;
+    // The drop-down shows another scope than the chosen one because the selection could not take it: the chosen
+    // one comes back when the selection can take it again, unless a search runs in the one shown first.
+    bool fScopeToComeBack = false;
     // The stored scope the panel last showed or stored: an undo or redo that changes it takes the drop-down
     // along, one that leaves it (a change of the text) leaves the drop-down as the user last saw it.
     Scope fStoredScope = IPellixRuleRunner::kDocumentScope;

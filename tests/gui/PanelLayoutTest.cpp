@@ -202,9 +202,10 @@ TEST_F(PanelLayoutTest, TheScopeItemsStandForTheRunnersScopes) {
 
 // Without text the drop-down shows the document, the only scope that can be searched then, and a caret moves it
 // from the selection to the story; the stored scope stays the user's choice (a change of the selection is no
-// change of the document), and the drop-down stays where it moved until the user chooses again (a search that
-// selects what it found searches the same scope when asked again).
-TEST_F(PanelLayoutTest, WithoutTextTheScopeFallsBackToTheDocument) {
+// change of the document), and the drop-down shows it again as soon as the selection can take it (a drag starts
+// with a caret; a click off the text and back), unless a search ran in the scope shown meanwhile: a search that
+// selects what it found searches the same scope when asked again.
+TEST_F(PanelLayoutTest, WithoutTextTheScopeFallsBackAndTheChosenOneComesBack) {
     SelectText(RangeData(60, 70));
     ASSERT_TRUE(Choose(W::kScopeDropDown, 3));
     InterfacePtr<IDropDownListController> scopes(Widget(W::kScopeDropDown), UseDefaultIID());
@@ -215,15 +216,30 @@ TEST_F(PanelLayoutTest, WithoutTextTheScopeFallsBackToTheDocument) {
     EXPECT_FALSE(scopes->IsItemEnabled(2));
     EXPECT_FALSE(scopes->IsItemEnabled(3));
     EXPECT_EQ(Prefs()->GetSearchScope(), IPellixRuleRunner::kSelectionScope);
-    EXPECT_EQ(CmdUtils::GetUndoDepth(), depth);
     SelectText(RangeData(60, 62));
-    EXPECT_EQ(Chosen(W::kScopeDropDown), 0);
-    ASSERT_TRUE(Choose(W::kScopeDropDown, 3));
-    EXPECT_EQ(CmdUtils::GetUndoDepth(), depth) << "the selection was stored already";
-    SelectText(RangeData(60));  // a caret: the selection cannot be searched, the drop-down moves on to the story
+    EXPECT_EQ(Chosen(W::kScopeDropDown), 3);
+    SelectText(RangeData(60));  // a drag starts with a caret: the story, the nearest the selection can take
     EXPECT_EQ(Chosen(W::kScopeDropDown), 1);
+    SelectText(RangeData(60, 64));  // and goes on: the selection again
+    EXPECT_EQ(Chosen(W::kScopeDropDown), 3);
     EXPECT_EQ(Prefs()->GetSearchScope(), IPellixRuleRunner::kSelectionScope);
-    EXPECT_EQ(CmdUtils::GetUndoDepth(), depth);
+    EXPECT_EQ(CmdUtils::GetUndoDepth(), depth) << "showing the scope stores nothing";
+
+    // The story chosen; off the text and back into it.
+    ASSERT_TRUE(Choose(W::kScopeDropDown, 1));
+    Selection()->DeselectAll();
+    EXPECT_EQ(Chosen(W::kScopeDropDown), 0);
+    SelectText(RangeData(5));
+    EXPECT_EQ(Chosen(W::kScopeDropDown), 1);
+
+    // A search in the document shown without text: what it selects is searched in the document again.
+    Selection()->DeselectAll();
+    ASSERT_EQ(Chosen(W::kScopeDropDown), 0);
+    ScriptedAlerts alerts;
+    ASSERT_TRUE(Click(W::kFindNext));
+    ASSERT_EQ(Selection()->GetSelectionKind(), ISelectionManager::kTextSelected);
+    EXPECT_EQ(Chosen(W::kScopeDropDown), 0);
+    EXPECT_EQ(Prefs()->GetSearchScope(), IPellixRuleRunner::kStoryScope);
 }
 
 // A document whose stored scope needs text opens as it was saved: the drop-down shows the document while nothing is
@@ -252,7 +268,7 @@ TEST_F(PanelLayoutTest, ADocumentOpensWithItsStoredScopeUnchanged) {
 }
 
 // An undo or redo that leaves the stored scope as it was (a change of the text) leaves the drop-down as the user last
-// saw it: a scope hidden since the document was opened does not come back by itself.
+// saw it. A document opened with nothing selected shows the document, and its stored scope once text is selected.
 TEST_F(PanelLayoutTest, UndoOfATextChangeLeavesTheScopeShown) {
     Utils<IPanelMgr>()->HidePanelByWidgetID(W::kPanel);
     Prefs()->SetSearchScope(IPellixRuleRunner::kStoryScope);
@@ -260,12 +276,12 @@ TEST_F(PanelLayoutTest, UndoOfATextChangeLeavesTheScopeShown) {
     ShowPanel();
     ASSERT_EQ(Chosen(W::kScopeDropDown), 0);
     SelectText(RangeData(60, 70));
-    ASSERT_EQ(Chosen(W::kScopeDropDown), 0);
+    ASSERT_EQ(Chosen(W::kScopeDropDown), 1);
     ASSERT_EQ(Apply(0, 10, {{kTextAttrTrackingBoss, -0.02}}, kCharAttrStrandBoss), kSuccess);
     ASSERT_EQ(CmdUtils::Undo(), kSuccess);
-    EXPECT_EQ(Chosen(W::kScopeDropDown), 0);
+    EXPECT_EQ(Chosen(W::kScopeDropDown), 1);
     ASSERT_EQ(CmdUtils::Redo(), kSuccess);
-    EXPECT_EQ(Chosen(W::kScopeDropDown), 0);
+    EXPECT_EQ(Chosen(W::kScopeDropDown), 1);
     EXPECT_EQ(Prefs()->GetSearchScope(), IPellixRuleRunner::kStoryScope);
 }
 

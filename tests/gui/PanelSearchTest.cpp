@@ -219,6 +219,31 @@ TEST_F(PanelSearchTest, AFoundViolationIsShownWhereItIsSeen) {
     }
 }
 
+// Fix All and Find All in the Selection scope work in the selection the search started from, also after Find >
+// selected a violation in it: both runts of the two selected paragraphs are fixed, the third paragraph's is not.
+TEST_F(PanelSearchTest, AllOfTheSelectionIsTheSelectionTheSearchStartedFrom) {
+    const std::string runt =
+        "\"The quick brown fox jumps over the lazy dog and keeps running far away from the hunters who follow dog.\"";
+    Load(R"({"page": {"width": 300, "height": 300, "margins": 20}, "pages": 1,
+             "frames": [{"page": 1, "bounds": [0, 0, 260, 260], "story": "s"}],
+             "stories": {"s": [)" + runt + ", " + runt + ", " + runt + "]}}");
+    ShowPanel();
+    ScriptedAlerts alerts;
+    const RangeData twoParagraphs(2, 200);  // from the first paragraph into the second (104 characters each)
+    for (const bool fix : {false, true}) {
+        SCOPED_TRACE(fix ? "fix all" : "find all");
+        SelectText(twoParagraphs);
+        ASSERT_TRUE(Choose(W::kScopeDropDown, 3));
+        ASSERT_TRUE(Click(W::kFindAll));
+        EXPECT_EQ(Text(W::kErrorCount), "2 errors");
+        ASSERT_TRUE(Click(W::kFindNext));
+        if (fix) alerts.Expect(CAlert::kInformation, "0x10BA00kFinishedSearchingSelectionStringKey");
+        ASSERT_TRUE(Click(fix ? W::kFixAll : W::kFindAll));
+        EXPECT_EQ(Text(W::kErrorCount), fix ? "No errors" : "2 errors");
+    }
+    EXPECT_EQ(ViolationsNow(), 1) << "the third paragraph's runt, outside the selection";
+}
+
 // A paragraph whose first two lines end the first page: the panel describes what the page shows.
 TEST_F(PanelSearchTest, TheDescriptionSaysHowManyLinesAPageBreakLeavesAlone) {
     Load(R"({"page": {"width": 200, "height": 100, "margins": 20}, "pages": 2,
