@@ -4,6 +4,7 @@
 #include "larchmoss/TextAttributeHelper.h"
 #include "model/catalogue/AttributeCatalogue.h"
 #include "model/catalogue/RuleCatalogue.h"
+#include "model/tracking/ChangeTrackers.h"
 #include "model/tracking/LayoutTargets.h"
 #include "model/tracking/VessaTextStyleHelper.h"
 
@@ -30,17 +31,6 @@ using ChangesType = IPellixChangesTracker::PellixChangesType;
 using Change = VessaTextStyleHelper::AttributeChangeInfo;
 
 const char* const kRemoveAllChangesSequenceKey = "0xBA400kRemoveAllPellixChangesSequenceKey";
-
-// The range to work on: an insertion point widens to its paragraph.
-RangeData WorkRange(const ITextModel* model, const Host::TextRange& range) {
-    const TextIndex start = range.Start(), end = range.End();
-    if (start != end) return RangeData(std::max<TextIndex>(start, 0), std::max(end, std::max<TextIndex>(start, 0)));
-    TextIndex paraStart = -1;
-    int32 length = 0;
-    if (!model->GetParagraph(start, &paraStart, &length)) return RangeData(std::max<TextIndex>(start, 0), 0);
-    const TextIndex from = std::max<TextIndex>(paraStart, 0);
-    return RangeData(from, std::max(paraStart + length, from));
-}
 
 // The entries of a tracker's change set.
 std::vector<std::pair<ClassID, PMReal>> EntriesOf(const IPellixChangesTracker* tracker, ChangesType type) {
@@ -189,7 +179,7 @@ ErrorCode RemoveTrackedChanges(const Host::TextRange& range, std::initializer_li
     InterfacePtr<IStrand> paragraphs(model ? static_cast<IStrand*>(model->QueryStrand(kParaAttrStrandBoss, IID_ISTRAND))
                                            : nullptr);
     if (!model || !scanner || !characters || !paragraphs) return kFailure;
-    const std::vector<RangeData> pieces = ThreadPieces(model, WorkRange(model, range));
+    const std::vector<RangeData> pieces = ThreadPieces(model, TrackedWorkRange(model, range));
     RevertedLayout reverted;
     for (ChangesType type : types)
         for (const RangeData& piece : pieces)
@@ -225,14 +215,8 @@ ErrorCode RemoveRuleFixChangesFromDoc(const IDocument* document) {
 }
 
 IPellixChangesTracker* GetChangesTracker(const Host::TextRange& range) {
-    InterfacePtr<ITextModel> model(range.GetModel(), UseDefaultIID());
-    InterfacePtr<IComposeScanner> scanner(model, UseDefaultIID());
-    if (!model || !scanner) return nullptr;
-    const RangeData work = WorkRange(model, range);
     AttributeBossList found;
-    if (scanner->QueryAttributesInRange(work.Start(), work.End(),
-                                        {kPellixCharChangesAttrBoss, kPellixParaChangesAttrBoss}, &found) < 1)
-        return nullptr;
+    if (!FindChangeTrackers(range, &found)) return nullptr;
     auto holdsChanges = [](const IPellixChangesTracker* t) {
         return t && (!t->IsEmpty(IPellixChangesTracker::kCopyfitChanges) ||
                      !t->IsEmpty(IPellixChangesTracker::kRuleFixChanges));

@@ -7,6 +7,7 @@
 #include "model/interfaces/IVessaStyleNameTable.h"
 #include "model/suites/FrameSearch.h"
 #include "model/suites/SuiteSelection.h"
+#include "model/tracking/ChangeTrackers.h"
 #include "model/tracking/VessaTextStyleHelper.h"
 
 #include "cmd/ICommand.h"
@@ -111,9 +112,9 @@ UIDRef VessaSuiteCSB::getSelectedTextModel() const {
 }
 
 std::optional<PMReal> VessaSuiteCSB::SliderPosition(const Host::TextRange& text, const UIDRef& story) const {
-    Utils<ICorvaneFacade> facade;
-    IPellixChangesTracker* tracker = facade ? facade->GetPellixChangesTracker(text) : nullptr;
-    if (!tracker || tracker->IsEmpty(IPellixChangesTracker::kCopyfitChanges)) return std::nullopt;
+    // The copy-fit level of the text, also where a rule fix changed a run of it (its tracker comes first).
+    IPellixChangesTracker* tracker = GetCopyfitTracker(text);
+    if (!tracker) return std::nullopt;
     InterfacePtr<IWorkspace> workspace(larchmoss::Accessors().QueryWorkspaceFromDB(story.GetDataBase()));
     InterfacePtr<IVessaStyleNameTable> table(workspace, UseDefaultIID());
     if (!table) return std::nullopt;

@@ -183,6 +183,11 @@ TEST_F(SelectionSuiteTest, FitTypeFitsEverySelectedTextFrameAndRestoreTakesOnlyC
     PMReal slider = -99;
     S()->GetTextSelectionInformation(&hasText, nullptr, nullptr, nullptr, &slider);
     EXPECT_NEAR(slider.Get(), 2, 1e-9) << "the caret's paragraph was fitted by two steps";
+    // Also where a rule fix changed a run of the paragraph: its fix is no copy-fit level of its own.
+    slider = -99;
+    SelectText(RangeData(second + 2, second + 2), "t");
+    S()->GetTextSelectionInformation(&hasText, nullptr, nullptr, nullptr, &slider);
+    EXPECT_NEAR(slider.Get(), 2, 1e-9) << "the paragraph with a rule fix was fitted by two steps too";
 
     SelectItems({FrameItem(1)});
     ASSERT_EQ(S()->RestoreTextStyle(), kSuccess);
