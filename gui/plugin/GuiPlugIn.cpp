@@ -99,7 +99,7 @@ PluginResources MakeResources() {
             {"0x10BA00kShouldRemovePellixChangesFromStoryKey",
              "Remove all copy-fitting changes from the story?"},
             {"0x10BA00kShouldRemovePellixChangesFromDocKey",
-             "Remove all copy-fitting changes from the document?"},
+             "Remove the changes of rule fixes from the document? Copy-fit changes stay."},
             {"0x10BA00kShouldRemovePellixChangesFromEndOfStoryKey",
              "Remove the copy-fitting changes to the end of the story?"},
             {"0x10BA00kShouldRemovePellixChangesFromSelectionKey",
