@@ -345,6 +345,7 @@ TEST_F(PanelSearchTest, NoAtTheEndOfTheScopeLeavesTheSelectionWhereItWas) {
     EXPECT_EQ(text->GetRange(), found);
 }
 
+// A fix that tried something it could not fix warns: a step fix and Fix All alike.
 TEST_F(PanelSearchTest, TheCannotFixWarningComesOnlyWhenSomethingTriedWasNotFixed) {
     // A story far longer than its frame: the overset rule cannot fit it.
     std::string paragraphs;
@@ -363,6 +364,12 @@ TEST_F(PanelSearchTest, TheCannotFixWarningComesOnlyWhenSomethingTriedWasNotFixe
     alerts.Expect(CAlert::kQuestion, "end of the document", 2);
     ASSERT_TRUE(Click(W::kFixFindNext));
     EXPECT_EQ(alerts.Shown().size(), 2u);
+    // Fix All says it as well, whatever count follows.
+    SelectText(RangeData(0));
+    ASSERT_TRUE(Choose(W::kScopeDropDown, 1));
+    alerts.Expect(CAlert::kWarning, "0xBA400kErrorCannotFixWarningStringKey");
+    ASSERT_TRUE(Click(W::kFixAll));
+    EXPECT_EQ(alerts.Shown().size(), 3u);
 }
 
 TEST_F(PanelSearchTest, FixingWithNothingFoundWarnsOfNothing) {
