@@ -138,7 +138,7 @@ void VessaPanelObserver::handleFindFixAllViolations(Scope scope, IVessaStyle* st
     }
     // What is left is found again, and the violation shown is the one Find > shows from the same place: from
     // the selection, or with nothing selected from the spread in view. The outcome shows itself.
-    (void)handleFindRuleViolations(style, scope, IPellixRuleRunner::kForward, 0);
+    (void)handleFindRuleViolations(style, scope, IPellixRuleRunner::kForward, 0, false);
 }
 
 void VessaPanelObserver::SelectTheSearchedSelection(IPellixRuleRunner* runner, Scope scope) {
@@ -166,7 +166,7 @@ void VessaPanelObserver::SelectTheSearchedSelection(IPellixRuleRunner* runner, S
 }
 
 ErrorCode VessaPanelObserver::handleFindRuleViolations(IVessaStyle* style, Scope scope, Direction direction,
-                                                       int16 fix) {
+                                                       int16 fix, bool askAtTheEnd) {
     fScopeToComeBack = false;  // the search runs in the scope shown
     InterfacePtr<IVessaFitTypeSuite> suite = ActiveSuite();
     IDocument* document = FrontDocument();
@@ -187,16 +187,21 @@ ErrorCode VessaPanelObserver::handleFindRuleViolations(IVessaStyle* style, Scope
     if (!runner || runner->ArrangeFoundViolationsOrderly() != kSuccess) return kFailure;
     if (fix) VessaGUIHelper().WarnOfUnfixed(runner.get());
     if (scope != IPellixRuleRunner::kDocumentScope) range = runner->GetSelectedRange();
-    return stepTo(runner.get(), scope, range, direction);
+    return stepTo(runner.get(), scope, range, direction, askAtTheEnd);
 }
 
 ErrorCode VessaPanelObserver::stepTo(IPellixRuleRunner* runner, Scope scope, Host::TextRange& range,
-                                     Direction direction) {
+                                     Direction direction, bool askAtTheEnd) {
     ErrorCode previous = kFailure;
     for (;;) {
         const ErrorCode code = runner->SetTextSelectionForViolations(scope, range, direction);
         if (IPellixRuleRunner::IsFinishedCode(code)) {
-            if (VessaGUIHelper().GoOnFromOtherEnd(code, previous, direction, runner->GetAllRuleViolationCount())) {
+            const int32 found = runner->GetAllRuleViolationCount();
+            if (!askAtTheEnd && code != previous && found > 0) {
+                previous = code;
+                continue;
+            }
+            if (VessaGUIHelper().GoOnFromOtherEnd(code, previous, direction, found)) {
                 previous = code;
                 continue;
             }

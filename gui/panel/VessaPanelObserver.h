@@ -51,9 +51,12 @@ public:
     void updateErrorStatusCircle(int32 status);
     // Find next or previous, fix and find next: the scope's violations found again (the one shown fixed first,
     // with `fix`), then the next one in the direction from the one shown.
-    ErrorCode handleFindRuleViolations(IVessaStyle* style, Scope scope, Direction direction, int16 fix);
+    // `askAtTheEnd` false: past the last violation the step goes on from the first without asking.
+    ErrorCode handleFindRuleViolations(IVessaStyle* style, Scope scope, Direction direction, int16 fix,
+                                       bool askAtTheEnd = true);
     // Find all and fix all: the scope's violations found (and fixed, with `fix`), then the first one from the
-    // selection shown, as find next shows it.
+    // selection shown, as find next shows it, or the scope's first when none follows the selection (the whole scope
+    // was searched: there is no end to ask about going on from).
     void handleFindFixAllViolations(Scope scope, IVessaStyle* style, int16 fix);
     // In the Selection and To End of Story scopes, a selection that is the violation a step showed gives way to the
     // selection the search started from, which is the scope a search or fix of the whole scope works in.
@@ -70,8 +73,10 @@ public:
     void setDefaultValues();
 
 private:
-    // Steps to the next violation, asking at an end of the scope whether to go on from the other end.
-    ErrorCode stepTo(IPellixRuleRunner* runner, Scope scope, Host::TextRange& range, Direction direction);
+    // Steps to the next violation, asking at an end of the scope whether to go on from the other end (going on
+    // without asking when `askAtTheEnd` is false).
+    ErrorCode stepTo(IPellixRuleRunner* runner, Scope scope, Host::TextRange& range, Direction direction,
+                     bool askAtTheEnd = true);
     void HandleSelectionChanged();
     // Puts the runner's results away and shows the panel as before a search.
     void clearResults();

@@ -244,6 +244,27 @@ TEST_F(PanelSearchTest, AllOfTheSelectionIsTheSelectionTheSearchStartedFrom) {
     EXPECT_EQ(ViolationsNow(), 1) << "the third paragraph's runt, outside the selection";
 }
 
+// Find All and Fix All search the whole scope: with the selection after the last violation, they show the first
+// one without asking whether to go on from the beginning (a question a step at an end of the scope asks).
+TEST_F(PanelSearchTest, AllOfTheScopeShowsTheFirstViolationWithoutAskingToGoOn) {
+    Load(kOneRunt);
+    ShowPanel();
+    ScriptedAlerts alerts;  // any alert fails the test
+    for (const WidgetID button : {W::kFindAll, W::kFixAll}) {
+        SelectText(RangeData(ParagraphStart(2) + 3));  // in the closing paragraph, after the runt
+        ASSERT_TRUE(Choose(W::kScopeDropDown, 0));
+        if (button == W::kFixAll) alerts.Expect(CAlert::kInformation, "0x10BA00kFinishedSearchingDocumentStringKey");
+        ASSERT_TRUE(Click(button));
+        if (button == W::kFindAll) {
+            EXPECT_EQ(Text(W::kErrorCount), "1 error");
+            ASSERT_EQ(Selection()->GetSelectionKind(), ISelectionManager::kTextSelected);
+            EXPECT_NE(Text(W::kDescription).find("runt"), std::string::npos) << Text(W::kDescription);
+        } else {
+            EXPECT_EQ(Text(W::kErrorCount), "No errors");
+        }
+    }
+}
+
 // A paragraph whose first two lines end the first page: the panel describes what the page shows.
 TEST_F(PanelSearchTest, TheDescriptionSaysHowManyLinesAPageBreakLeavesAlone) {
     Load(R"({"page": {"width": 200, "height": 100, "margins": 20}, "pages": 2,
