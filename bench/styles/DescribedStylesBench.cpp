@@ -3,7 +3,10 @@
 // table, made, and given its rule), or paragraph styles (each looked up by name in its style group, then made).
 //   per_style   time per declared style
 // The goal is the same time per style at 1,000 and at 10,000 styles: a look-up by name does not grow with the
-// table.
+// table. The window opening such a description (the program's `gui --snapshot`, off screen, as a child process) is
+// timed at 150 and 1,200 fitting styles, for the same goal: the panel's style list is made once, not once for
+// each style read.
+#include "bench/common/ChildSeconds.h"
 #include "bench/common/CounterReporter.h"
 #include "db/IDocument.h"
 #include "desc/DocumentDescription.h"
@@ -13,6 +16,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -63,7 +68,37 @@ BENCHMARK(BM_ReadDescribedStyles)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);
 
-// Prints, after the usual table, the time per style at 10,000 styles against 1,000, for each kind of style.
+// Arg: the number of fitting styles of the description the window opens.
+void BM_WindowOpensDescribedStyles(benchmark::State& state) {
+    const std::string file = std::string(CORVANE_BENCH_OUT_DIR) + "/window-styles.json";
+    const std::string picture = std::string(CORVANE_BENCH_OUT_DIR) + "/window-styles.png";
+    std::ofstream(file) << Description(state.range(0), false);
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    for (auto _ : state) {
+        const double seconds =
+            bench_common::ChildSeconds(CORVANE_HOST_PROGRAM, {"gui", file, "--snapshot", picture});
+        if (seconds < 0) {
+            state.SkipWithError("the program failed");
+            return;
+        }
+        state.SetIterationTime(seconds);
+    }
+    std::remove(file.c_str());
+    std::remove(picture.c_str());
+    state.counters["per_style"] =
+        benchmark::Counter(static_cast<double>(state.range(0)),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_WindowOpensDescribedStyles)
+    ->ArgNames({"styles"})
+    ->Arg(150)
+    ->Arg(1200)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
+
+// Prints, after the usual table, the time per style at 10,000 styles against 1,000, for each kind of style, and
+// the window's at 1,200 against 150.
 class RatioReporter : public bench_common::CounterReporter {
 public:
     void Finalize() override {
@@ -75,6 +110,9 @@ public:
                 std::printf("\nRatio (one run), %s styles, per_style at 10000 styles / 1000 styles: %.2f\n",
                             kind[0] == '1' ? "paragraph" : "fitting", many / few);
         }
+        const double few = Value("styles:150", "per_style"),
+                     many = Value("styles:1200", "per_style");
+        if (few > 0) std::printf("Ratio (one run), the window, per_style at 1200 styles / 150 styles: %.2f\n", many / few);
     }
 };
 

@@ -147,7 +147,11 @@ void VessaGUIHelper::UpdatePaletteStyleList(IWorkspace* workspace, IPMUnknown* p
     if (!table) return;
     const std::vector<ListedStyle> styles = ListedStyles(workspace);
     if (styles.empty()) return;
-    for (const ListedStyle& style : styles) list->AddString(style.shownName, IStringListControlData::kEnd, kTrue, kTrue);
+    // The list is told of once, when it is whole: a list told of each name it gains is shown again each time.
+    for (size_t n = 0; n < styles.size(); ++n) {
+        const bool16 last = n + 1 == styles.size() ? kTrue : kFalse;
+        list->AddString(styles[n].shownName, IStringListControlData::kEnd, last, last);
+    }
     // The current style is chosen by its place in the list, not by a name another style may show too.
     const UID current = table->GetCurrentStyle();
     const auto chosen =

@@ -445,6 +445,8 @@ public:
         // The described styles join the document's; the current style stays the one it had.
         const UID current = table->GetCurrentStyle();
         try {
+            // The styles' commands as one sequence: what observes the styles hears of them once, when all are there.
+            CmdUtils::SequenceContext sequence;
             SectionReader(document.GetDataBase(), workspace).ReadStyles(section);
         } catch (const Refusal& refusal) {
             ErrorUtils::PMSetGlobalErrorCode(kSuccess);  // told through the message
