@@ -72,7 +72,10 @@ ErrorCode Read(const std::string& json, Built* built, std::string* message) {
     Built& out = built ? *built : local;
     out = Built();
     Json root;
-    if (!ParseDescription(json, &root, message)) return kLayoutDescriptionError;
+    if (!ParseDescription(json, &root, message)) {
+        if (message) *message = ShortenedForMessage(*message);
+        return kLayoutDescriptionError;
+    }
     ISession* session = GetExecutionContextSession();
     InterfacePtr<IApplication> app(session ? session->QueryApplication() : nullptr);
     if (!app) {
@@ -99,7 +102,7 @@ ErrorCode Read(const std::string& json, Built* built, std::string* message) {
     UIDRef doc;
     if (ErrorCode e = host::app::NewBuiltDocument(build, &doc); e != kSuccess) {
         out = Built();
-        if (message) *message = why;
+        if (message) *message = ShortenedForMessage(why);
         return e;
     }
     // The plug-ins' sections come last, on the document as its responders left it. They are part of the new
@@ -113,7 +116,7 @@ ErrorCode Read(const std::string& json, Built* built, std::string* message) {
         InterfacePtr<IDocument> d(doc, UseDefaultIID());
         // The description is refused; the document goes, unless a responder closed it.
         if (d) (void)app->CloseDocument(d);
-        if (message) *message = why;
+        if (message) *message = ShortenedForMessage(why);
         return kLayoutDescriptionError;
     }
     IDataBase* db = doc.GetDataBase();

@@ -8,6 +8,34 @@ namespace host::desc {
     throw DescriptionError(where + ": " + what);
 }
 
+std::string ShortenedForMessage(const std::string& message) {
+    constexpr size_t kLongest = 64, kKept = 60;
+    std::string text = message;
+    // The parser's code ("[json.exception.parse_error.101] ") means nothing to a user.
+    for (size_t at = text.find("[json.exception."); at != std::string::npos; at = text.find("[json.exception.", at)) {
+        const size_t end = text.find("] ", at);
+        if (end == std::string::npos) break;
+        text.erase(at, end + 2 - at);
+    }
+    std::string out;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find_first_of(" \"'", start);
+        if (end == std::string::npos) end = text.size();
+        if (end - start > kLongest) {
+            size_t cut = start + kKept;
+            while (cut > start && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // whole characters
+            out.append(text, start, cut - start);
+            out += "...";
+        } else {
+            out.append(text, start, end - start);
+        }
+        if (end < text.size()) out += text[end];
+        start = end + 1;
+    }
+    return out;
+}
+
 double Number(const Json& j, const std::string& where) {
     if (!j.is_number()) Fail(where, "a number is expected");
     const double v = j.get<double>();

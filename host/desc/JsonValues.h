@@ -21,6 +21,9 @@ struct DescriptionError : std::runtime_error {
 };
 
 [[noreturn]] void Fail(const std::string& where, const std::string& what);
+// A reader's message as the user is told it: each word or quoted piece of the input it repeats (a key, a name, a
+// number) cut to a few dozen characters and "...", and the JSON parser's own code left out.
+std::string ShortenedForMessage(const std::string& message);
 double Number(const Json& j, const std::string& where);
 int32 Integer(const Json& j, const std::string& where, int32 lo, int32 hi);
 // A distance on a page: a number from 0 to the largest page size.

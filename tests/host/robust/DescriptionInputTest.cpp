@@ -250,6 +250,31 @@ TEST_F(DescriptionInputTest, TooLargeDescriptionIsRefused) {
     EXPECT_NE(message.find("description"), std::string::npos) << message;
 }
 
+// A refusal repeats a piece of the input (a key, a name, a number) cut to a few dozen characters, and never the
+// JSON parser's own code: a megabyte-long key gives a message of one line a user can read.
+TEST_F(DescriptionInputTest, ARefusalRepeatsTheInputShortened) {
+    const std::string longWord(size_t(1) << 20, 'k');
+    struct Case {
+        const char* name;
+        std::string json;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"unknown key", R"({")" + longWord + R"(": 1})", "unknown key \"kkkk"},
+        {"style name", R"({"defaultStyle": ")" + longWord + R"("})", "no paragraph style named \"kkkk"},
+        {"number", R"({"pages": 1)" + std::string(size_t(1) << 20, '0') + "}", "number"},
+        {"syntax", R"({"pages": 1)", "parse error"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string message;
+        EXPECT_EQ(ReadAndClose(c.json, &message), kLayoutDescriptionError);
+        EXPECT_NE(message.find(c.says), std::string::npos) << message.substr(0, 200);
+        EXPECT_LT(message.size(), 300u) << message.substr(0, 200);
+        EXPECT_EQ(message.find("json.exception"), std::string::npos) << message;
+    }
+}
+
 struct OddText {
     const char* name;
     std::string json;
