@@ -125,6 +125,8 @@ private:
         UID frame;   // the multi-column item of the inline object's frame
         UID holder;  // the story the object sits in
         std::string story, where;
+        size_t holderOrder = 0;  // the holder's place among the stories read
+        TextIndex at = 0;        // where the object sits in the holder
     };
 
     IDataBase* fDB;

@@ -289,10 +289,22 @@ void Reader::AddInline(ITextModel* model, UID story, const Insertion& i) {
     if (!anchored.IsValid()) Fail(i.where, "the inline object could not be made");
     if (model->InsertOwnedItem(i.at, TextChar::kObject, anchored, kAnchoredObjectBoss) != kSuccess)
         Fail(i.where, "the inline object could not be inserted");
-    if (text) fInlineFrames.push_back({textFrame, story, Text(j["story"], i.where + ".story"), i.where + ".story"});
+    if (text) {
+        // The holders are read one after another: a new holder is the next in their order.
+        const size_t holderOrder = fInlineFrames.empty()                  ? 0
+                                   : fInlineFrames.back().holder == story ? fInlineFrames.back().holderOrder
+                                                                          : fInlineFrames.back().holderOrder + 1;
+        fInlineFrames.push_back(
+            {textFrame, story, Text(j["story"], i.where + ".story"), i.where + ".story", holderOrder, i.at});
+    }
 }
 
 void Reader::ThreadInlineFrames() {
+    // A story shown in several inline frames runs through them in the order a reader meets them: holder by holder,
+    // and in each holder by where the objects sit (which were made from its end backwards).
+    std::stable_sort(fInlineFrames.begin(), fInlineFrames.end(), [](const InlineFrame& a, const InlineFrame& b) {
+        return a.holderOrder != b.holderOrder ? a.holderOrder < b.holderOrder : a.at < b.at;
+    });
     for (const InlineFrame& f : fInlineFrames) {
         const UID shown = StoryNamed(f.story);
         if (!shown.IsValid()) Fail(f.where, "no story named \"" + f.story + "\"");

@@ -129,6 +129,28 @@ TEST_F(AnchoredObjects, HierarchyLeadsFromTheObjectToItsFrame) {
     EXPECT_EQ(Lines("caption").size(), 2u) << "\"A caption\" in a 50 pt column";
 }
 
+// A story shown in several inline frames runs through them in the order a reader meets them: it starts in the frame
+// of the first object of the text that holds them and goes on in the next ones (the reader makes the objects from
+// the end of that text backwards).
+TEST_F(AnchoredObjects, AStoryInSeveralInlineFramesStartsInTheFirst) {
+    const std::string frame = R"({"inline": {"width": 60, "height": 26, "story": "caption"}})";
+    Load(InlineFixture(R"({"width": 30, "height": 20})", ", {\"runs\": [" + frame + ", \" b \", " + frame + ", \" c \", " +
+                                                             frame + R"(]}], "caption": ["one two three four five six seven eight nine ten")"));
+    const TextIndex paragraph = ParagraphStart(2);
+    std::vector<TextIndex> starts;
+    for (const TextIndex at : {paragraph, paragraph + 4, paragraph + 8}) {
+        const UID anchored = AnchoredAt(at);
+        ASSERT_TRUE(anchored.IsValid()) << at;
+        InterfacePtr<IHierarchy> spline(fDB, FrameOf(anchored), UseDefaultIID());
+        InterfacePtr<IMultiColumnTextFrame> mc(fDB, spline->GetChildUID(0), UseDefaultIID());
+        ASSERT_TRUE(mc);
+        starts.push_back(mc->TextStart());
+    }
+    EXPECT_EQ(starts.front(), 0) << "the first frame holds the story's start";
+    EXPECT_TRUE(std::is_sorted(starts.begin(), starts.end()));
+    EXPECT_LT(starts.front(), starts.back());
+}
+
 // Inserting an object through the command: one undo step; undo, redo and abort give back the layout and the
 // object; a saved document opens with the object, its frame and the same composition.
 TEST_F(AnchoredObjects, InsertedThroughACommandSurvivesUndoAbortAndSaving) {
