@@ -2,11 +2,17 @@
 // their parent, each child is listed once in the whole document, and every chain of parents ends. Each
 // object's reader refuses what it can see alone (a child listed twice, an object its own child); this check
 // refuses the damage that only shows across objects (a column listed by two frames, a loop of parents), on
-// which walks over columns, parcels and lines would never end.
+// which walks over columns, parcels and lines would never end. It also refuses a document whose objects name
+// one the file does not hold (a page of a spread, a child, a parent, a story of the story list, a story's
+// frame list or a frame of it, a frame's story): such a document would open smaller than it was saved, and be
+// saved so.
 #include "db/OpenCheck.h"
 #include "base/IDHash.h"
 #include "layout/IHierarchy.h"
+#include "layout/ITextFrame.h"
 #include "objmodel/IDataBase.h"
+#include "text/IStoryList.h"
+#include "text/ITextModel.h"
 
 #include <cstdio>
 #include <string>
@@ -28,14 +34,46 @@ bool Refuse(std::string* message, const std::string& what) {
     return false;
 }
 
+// The objects the stories, their frame lists and the frames name are in the file.
+bool CheckStoriesAndFramesAreThere(IDataBase* db, std::string* message) {
+    const auto missing = [db](UID uid) { return uid.IsValid() && !db->IsValidUID(uid); };
+    const auto refuse = [message](UID holder, UID uid) {
+        return Refuse(message, "object " + Hex(holder) + " names object " + Hex(uid) + ", which the file does not hold");
+    };
+    if (InterfacePtr<IStoryList> stories(db, db->GetRootUID(), UseDefaultIID()); stories)
+        for (int32 n = 0; n < stories->GetUserAccessibleStoryCount(); ++n)
+            if (const UID story = stories->GetNthUserAccessibleStoryUID(n); !story.IsValid() || missing(story))
+                return refuse(db->GetRootUID(), story);
+    for (UID uid : db->GetAllUIDs()) {
+        if (InterfacePtr<ITextModel> model(db, uid, UseDefaultIID()); model && missing(model->GetFrameListUID()))
+            return refuse(uid, model->GetFrameListUID());
+        if (InterfacePtr<IFrameList> frames(db, uid, UseDefaultIID()); frames) {
+            if (missing(frames->GetTextModelUID())) return refuse(uid, frames->GetTextModelUID());
+            for (int32 n = 0; n < frames->GetFrameCount(); ++n)
+                if (const UID frame = frames->GetNthFrameUID(n); !frame.IsValid() || missing(frame))
+                    return refuse(uid, frame);
+        }
+        if (InterfacePtr<IMultiColumnTextFrame> frame(db, uid, UseDefaultIID());
+            frame && missing(frame->GetTextModelUID()))
+            return refuse(uid, frame->GetTextModelUID());
+    }
+    return true;
+}
+
 bool CheckHierarchyIsATree(IDataBase* db, std::string* message) {
     std::unordered_map<UID, UID> parentOf;  // every object with a hierarchy -> its parent
     for (UID uid : db->GetAllUIDs()) {
         InterfacePtr<IHierarchy> h(db, uid, UseDefaultIID());
         if (!h) continue;
         parentOf.emplace(uid, h->GetParentUID());
+        if (const UID parent = h->GetParentUID(); parent.IsValid() && !db->IsValidUID(parent))
+            return Refuse(message, "object " + Hex(uid) + " names object " + Hex(parent) +
+                                       " as its parent, which the file does not hold");
         for (int32 i = 0; i < h->GetChildCount(); ++i) {
             const UID child = h->GetChildUID(i);
+            if (!db->IsValidUID(child))
+                return Refuse(message, "object " + Hex(uid) + " lists object " + Hex(child) +
+                                           ", which the file does not hold");
             InterfacePtr<IHierarchy> c(db, child, UseDefaultIID());
             if (c && c->GetParentUID() != uid)
                 return Refuse(message,
@@ -67,6 +105,7 @@ bool CheckHierarchyIsATree(IDataBase* db, std::string* message) {
 }
 
 [[maybe_unused]] const bool gRegistered = (host::db::AddOpenCheck(&CheckHierarchyIsATree), true);
+[[maybe_unused]] const bool gStoriesRegistered = (host::db::AddOpenCheck(&CheckStoriesAndFramesAreThere), true);
 
 }  // namespace
 

@@ -320,6 +320,20 @@ void ReplaceCharacter(SavedFile& file, char32_t from, char32_t to) {
     ADD_FAILURE() << "the story holds no U+" << std::hex << static_cast<uint32_t>(from);
 }
 
+// Leaves out of the file the `n`-th object of class `cls` (its count written one less); the test fails without one.
+auto WithoutObject(ClassID cls, size_t n = 0) {
+    return [cls, n](SavedFile& f) {
+        size_t seen = 0;
+        for (auto it = f.objects.begin(); it != f.objects.end(); ++it)
+            if (it->cls == cls.Get() && seen++ == n) {
+                f.objects.erase(it);
+                --f.objectCount;
+                return;
+            }
+        ADD_FAILURE() << "no object " << n << " of class " << cls.Get();
+    };
+}
+
 struct Damage {
     const char* name;
     std::function<void(SavedFile&)> apply;
@@ -400,6 +414,12 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"next_uid_at_the_stored_limit", [](SavedFile& f) { f.nextUID = 0x7FFFFFFF; }, "UID"},
         Damage{"object_uid_at_the_stored_limit", [](SavedFile& f) { f.objects.back().uid = 0x7FFFFFFE; }, "UID"},
         Damage{"object_count_all_ones", [](SavedFile& f) { f.objectCount = 0xFFFFFFFF; }, "4294967295"},
+        // An object the others name left out of a file whose structure and checksum are right: the document would
+        // open smaller than it was saved, and be saved so.
+        Damage{"page_left_out", WithoutObject(kPageBoss, 1), "does not hold"},
+        Damage{"story_left_out", WithoutObject(kTextStoryBoss, 1), "does not hold"},
+        Damage{"frame_list_left_out", WithoutObject(kFrameListBoss), "does not hold"},
+        Damage{"column_left_out", WithoutObject(kMultiColumnItemBoss), "does not hold"},
         // Text the line breaker cannot take (U+FFFF is its end-of-text mark) composes.
         Damage{"text_holding_uffff", [](SavedFile& f) { ReplaceCharacter(f, U'a', 0xFFFF); }, nullptr},
         Damage{"text_holding_ufdd0", [](SavedFile& f) { ReplaceCharacter(f, U'a', 0xFDD0); }, nullptr},
