@@ -13,6 +13,7 @@
 #include "model/interfaces/IVessaStyle.h"
 
 #include "app/IFrontViewUtils.h"
+#include "cmd/ICommand.h"
 #include "db/IWorkspace.h"
 #include "objmodel/Utils.h"
 #include "select/ISelection.h"
@@ -85,9 +86,12 @@ public:
         Utils<IFrontViewUtils> front;
         InterfacePtr<IWorkspace> workspace(front ? front->QueryActiveWorkspace() : nullptr);
         Utils<ICorvaneFacade> facade;
-        // Without asking: the style list follows through the panel's notification, and undo brings it back.
-        if (facade && workspace)
-            (void)facade->DeletePellixStyle(UIDRef(::GetDataBase(style), ::GetUID(style)), workspace.get());
+        // Without asking: the style list follows through the panel's notification, and undo brings it back. A
+        // style that cannot be deleted ("[Default]") says why, rather than nothing happening.
+        if (!facade || !workspace) return;
+        const ErrorCode deleted = facade->DeletePellixStyle(UIDRef(::GetDataBase(style), ::GetUID(style)), workspace.get());
+        if (deleted != kSuccess && deleted != kFailure) CAlert::ErrorAlert(ErrorUtils::PMGetErrorString(deleted));
+        ErrorUtils::PMSetGlobalErrorCode(kSuccess);  // told
     }
 
     static constexpr bool kIsButtonObserver = true;

@@ -440,6 +440,7 @@ TEST_F(PanelSearchTest, TheStyleButtonsNeedAChosenStyle) {
     EXPECT_EQ(CurrentStyle()->GetName(), PMString("[Default]"));
 }
 
+// Deleting a style asks nothing and can be undone; a style that cannot be deleted says why.
 TEST_F(PanelSearchTest, DeletingAStyleAsksNothingAndCanBeUndone) {
     Load(kOneRunt);
     ShowPanel();
@@ -454,6 +455,13 @@ TEST_F(PanelSearchTest, DeletingAStyleAsksNothingAndCanBeUndone) {
     ASSERT_EQ(CmdUtils::Undo(), kSuccess);
     InterfacePtr<IVessaStyleNameTable> table(DocWorkspace(), UseDefaultIID());
     EXPECT_TRUE(table->FindByName(PMString("Tight")).IsValid());
+    // The default style cannot be deleted, and the panel says so.
+    ASSERT_TRUE(Choose(W::kStyleDropDown, ItemIndex(W::kStyleDropDown, "[Default]")));
+    ScriptedAlerts alerts;
+    alerts.Expect(CAlert::kError, "The default fitting style cannot be deleted.");
+    ASSERT_TRUE(Click(W::kDeleteStyle));
+    EXPECT_EQ(alerts.Shown().size(), 1u);
+    EXPECT_NE(ItemIndex(W::kStyleDropDown, "[Default]"), -1);
 }
 
 TEST_F(PanelSearchTest, OneDontShowAgainSilencesTheFourRemoveQuestions) {
