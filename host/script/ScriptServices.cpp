@@ -68,16 +68,29 @@ public:
 
 // ---- script error utilities ----------------------------------------------------------------------------------
 
+// How an error names a property: by the name scripts write it with ("minimum"), when every declaration of that ID
+// gives it one name; else by its four-letter ID.
+std::string PropertyText(ScriptID id) {
+    std::string name;
+    for (const ScriptResources* resources : ScriptCatalogue::AllResources())
+        for (const ScriptPropertyDecl& p : resources->properties) {
+            if (p.id != id || !p.name || !*p.name) continue;
+            if (!name.empty() && name != p.name) return ScriptIDText(id);
+            name = p.name;
+        }
+    return name.empty() ? ScriptIDText(id) : "'" + name + "'";
+}
+
 class ScriptErrorUtils final : public CPMUnknown<IScriptErrorUtils> {
 public:
     using CPMUnknown::CPMUnknown;
 
     ErrorCode SetMissingValueErrorData(IScriptRequestData* data, ScriptID id) override {
-        return Report(data, kScriptMissingValueError, id, "A value for " + ScriptIDText(id) + " is missing");
+        return Report(data, kScriptMissingValueError, id, "A value for " + PropertyText(id) + " is missing");
     }
 
     ErrorCode SetWrongKindErrorData(IScriptRequestData* data, ScriptID id, ErrorCode code) override {
-        return Report(data, code, id, "The value of " + ScriptIDText(id) + " is of the wrong kind");
+        return Report(data, code, id, "The value of " + PropertyText(id) + " is of the wrong kind");
     }
 
     ErrorCode SetOutOfRangeErrorData(IScriptRequestData* data, ScriptID id, const ScriptData& value) override {
@@ -94,7 +107,7 @@ public:
             }
             text += std::string(" ") + number;
         }
-        return Report(data, kScriptValueOutOfRangeError, id, text + " is out of range for " + ScriptIDText(id));
+        return Report(data, kScriptValueOutOfRangeError, id, text + " is out of range for " + PropertyText(id));
     }
 
     ErrorCode SetIndexErrorData(IScriptRequestData* data, int32 n, int32 count) override {

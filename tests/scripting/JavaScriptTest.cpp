@@ -41,8 +41,8 @@ print(style.rules.length, rule.isValid);
 TEST_F(JavaScriptTest, ErrorsAreExceptionsWithTheLineThatMadeThem) {
     EXPECT_EQ(Run("var s = app.fittingStyles[0];\ntry { s.maximumWordSpacing = 1e9; } catch (e) { print(e.code, "
                   "e.message); }\ns.stepsFontSize = 0;\n"),
-              "30479 The value 1000000000 is out of range for 'maws'\n"
-              "error: test.js:3: Error: The value 0 is out of range for 'safs'\n");
+              "30479 The value 1000000000 is out of range for 'maximumWordSpacing'\n"
+              "error: test.js:3: Error: The value 0 is out of range for 'stepsFontSize'\n");
 }
 
 // A name with a character above U+FFFF, written either way, is saved as UTF-8 (never as the engine's surrogate
