@@ -125,7 +125,7 @@ void VessaPanelObserver::updateErrorStatusCircle(int32 status) {
 }
 
 void VessaPanelObserver::handleFindFixAllViolations(Scope scope, IVessaStyle* style, int16 fix) {
-    fScopeToComeBack = false;  // the search runs in the scope shown
+    const RaisedFlag searching(fSearching);
     InterfacePtr<IPellixRuleRunner> runner(FrontDocument(), UseDefaultIID());
     if (runner) SelectTheSearchedSelection(runner.get(), scope);
     // A search of the whole scope starts over: what was shown before is no place to go on from.
@@ -167,7 +167,7 @@ void VessaPanelObserver::SelectTheSearchedSelection(IPellixRuleRunner* runner, S
 
 ErrorCode VessaPanelObserver::handleFindRuleViolations(IVessaStyle* style, Scope scope, Direction direction,
                                                        int16 fix, bool askAtTheEnd) {
-    fScopeToComeBack = false;  // the search runs in the scope shown
+    const RaisedFlag searching(fSearching);
     InterfacePtr<IVessaFitTypeSuite> suite = ActiveSuite();
     IDocument* document = FrontDocument();
     if (!suite || !document || !style) return kFailure;

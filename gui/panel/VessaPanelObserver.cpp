@@ -30,19 +30,6 @@
 namespace corvane::gui {
 namespace {
 
-// Raises a flag for as long as it lives, then gives it back the value it had.
-class RaisedFlag {
-public:
-    explicit RaisedFlag(bool& flag) : fFlag(flag), fBefore(std::exchange(flag, true)) {}
-    ~RaisedFlag() { fFlag = fBefore; }
-    RaisedFlag(const RaisedFlag&) = delete;
-    RaisedFlag& operator=(const RaisedFlag&) = delete;
-
-private:
-    bool& fFlag;
-    bool fBefore;
-};
-
 using namespace VessaWidgets;
 
 IActiveContext* ActiveContext() {
@@ -329,7 +316,7 @@ void VessaPanelObserver::HandleSelectionChanged() {
     InterfacePtr<IVessaFitTypeSuite> suite = ContextSuite();
     InterfacePtr<IVessaStyle> style(VessaGUIHelper().QueryCurrentPellixStyle());
     if (suite && style) (void)suite->SelectionChanged(style.get());  // the runner keeps or resets its results
-    updateButtons();
+    updateButtons(true);
     ShowSelectionValues(suite.get(), 0);
     setDefaultValues();
     InterfacePtr<ISubject> document(context->GetContextDocument(), UseDefaultIID());
@@ -362,7 +349,7 @@ VessaPanelObserver::Scope VessaPanelObserver::getSelectedSearchScope() const {
     return item >= 1 && item <= 3 ? kScopeOfItem[item] : IPellixRuleRunner::kDocumentScope;
 }
 
-void VessaPanelObserver::updateButtons() {
+void VessaPanelObserver::updateButtons(bool userSelected) {
     IActiveContext* context = ActiveContext();
     IPanelControlData* panel = GetPanelControlData();
     IControlView* scopeView = panel ? panel->FindWidget(kScopeDropDown) : nullptr;
@@ -382,8 +369,8 @@ void VessaPanelObserver::updateButtons() {
         // What the drop-down shows when the selection cannot take the scope it showed (the story in place of a
         // selection that became a caret, the document without text) is the panel's own doing: it stores nothing
         // (a change of the selection is no change of the document). The chosen scope comes back as soon as the
-        // selection can take it again (a drag starts with a caret; a click off the text and back), unless a search
-        // ran in the scope shown meanwhile: the scope a search ran in is the one the next search runs in.
+        // user selects what can take it again (a drag starts with a caret; a click off the text and back); what a
+        // search selects leaves the scope shown: the scope a search ran in is the one the next search runs in.
         const RaisedFlag adjusting(fAdjustingScope);
         const Scope shownBefore = getSelectedSearchScope();
         helper.setDropDownListStatus(scopes.get(), canFit, VessaScopeItems::kEndOfStory);
@@ -397,7 +384,8 @@ void VessaPanelObserver::updateButtons() {
                                     (chosen == IPellixRuleRunner::kStoryScope && textSelected) ||
                                     (chosen == IPellixRuleRunner::kEndOfStoryScope && textSelected && canFit) ||
                                     (chosen == IPellixRuleRunner::kSelectionScope && highlighted);
-        if (fScopeToComeBack && chosenPossible && getSelectedSearchScope() != chosen) selectSearchScope(chosen);
+        if (fScopeToComeBack && userSelected && !fSearching && chosenPossible && getSelectedSearchScope() != chosen)
+            selectSearchScope(chosen);
         if (getSelectedSearchScope() == chosen)
             fScopeToComeBack = false;
         else if (getSelectedSearchScope() != shownBefore)

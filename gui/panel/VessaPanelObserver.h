@@ -13,6 +13,8 @@
 #include "ui/CObserver.h"
 #include "ui/IActionComponent.h"
 
+#include <utility>
+
 class IControlView;
 class IPellixRuleRunner;
 class ISelectionManager;
@@ -22,6 +24,19 @@ class IVessaStyle;
 namespace corvane::gui {
 
 struct PanelPress;
+
+// Raises a flag for as long as it lives, then gives it back the value it had.
+class RaisedFlag {
+public:
+    explicit RaisedFlag(bool& flag) : fFlag(flag), fBefore(std::exchange(flag, true)) {}
+    ~RaisedFlag() { fFlag = fBefore; }
+    RaisedFlag(const RaisedFlag&) = delete;
+    RaisedFlag& operator=(const RaisedFlag&) = delete;
+
+private:
+    bool& fFlag;
+    bool fBefore;
+};
 
 class VessaPanelObserver final : public CObserver {
 public:
@@ -42,7 +57,8 @@ public:
     // Shows the stored scope and remembers it as the one last shown.
     void showStoredScope(Scope stored);
     Scope getSelectedSearchScope() const;
-    void updateButtons();
+    // `userSelected`: the user changed the selection (no search of the panel's did): the chosen scope may come back.
+    void updateButtons(bool userSelected = false);
 
     // ---- Results of the runner and the panel's own search ----
     void updateRuleResults(ISubject* document, int16 showNoViolations);
@@ -116,8 +132,10 @@ private:
     // made then, while following an undo, would lose the redo).
     bool fAdjustingScope = false;
     // The drop-down shows another scope than the chosen one because the selection could not take it: the chosen
-    // one comes back when the selection can take it again, unless a search runs in the one shown first.
+    // one comes back when the user selects what can take it again (what a search selects leaves the scope shown,
+    // so that the next search runs in the scope the last one ran in).
     bool fScopeToComeBack = false;
+    bool fSearching = false;  // one of the panel's searches runs: the selection changes are its own
     // The stored scope the panel last showed or stored: an undo or redo that changes it takes the drop-down
     // along, one that leaves it (a change of the text) leaves the drop-down as the user last saw it.
     Scope fStoredScope = IPellixRuleRunner::kDocumentScope;

@@ -232,7 +232,8 @@ TEST_F(PanelLayoutTest, WithoutTextTheScopeFallsBackAndTheChosenOneComesBack) {
     SelectText(RangeData(5));
     EXPECT_EQ(Chosen(W::kScopeDropDown), 1);
 
-    // A search in the document shown without text: what it selects is searched in the document again.
+    // A search in the document shown without text: what it selects is searched in the document again; what the
+    // user selects afterwards shows the chosen scope again.
     Selection()->DeselectAll();
     ASSERT_EQ(Chosen(W::kScopeDropDown), 0);
     ScriptedAlerts alerts;
@@ -240,6 +241,18 @@ TEST_F(PanelLayoutTest, WithoutTextTheScopeFallsBackAndTheChosenOneComesBack) {
     ASSERT_EQ(Selection()->GetSelectionKind(), ISelectionManager::kTextSelected);
     EXPECT_EQ(Chosen(W::kScopeDropDown), 0);
     EXPECT_EQ(Prefs()->GetSearchScope(), IPellixRuleRunner::kStoryScope);
+    SelectText(RangeData(5));
+    EXPECT_EQ(Chosen(W::kScopeDropDown), 1);
+
+    // The selection chosen, a caret (the story shown), a search in the story: a range the user selects then is the
+    // selection again.
+    SelectText(RangeData(60, 70));
+    ASSERT_TRUE(Choose(W::kScopeDropDown, 3));
+    SelectText(RangeData(60));
+    ASSERT_EQ(Chosen(W::kScopeDropDown), 1);
+    ASSERT_TRUE(Click(W::kFindNext));
+    SelectText(RangeData(60, 64));
+    EXPECT_EQ(Chosen(W::kScopeDropDown), 3);
 }
 
 // A document whose stored scope needs text opens as it was saved: the drop-down shows the document while nothing is
