@@ -2,6 +2,7 @@
 
 #include "gui/helper/FrontView.h"
 #include "gui/helper/JustificationValues.h"
+#include "gui/panel/SliderRange.h"
 #include "gui/plugin/GuiIDs.h"
 #include "gui/widgets/UIHelper.h"
 
@@ -542,21 +543,24 @@ void VessaGUIHelper::ShowNoResults(IPanelControlData* panel) const {
 
 void VessaGUIHelper::DoSliderAndDisclosureBoxValuesDefault() const {
     corvane::gui::JustificationValues values = corvane::gui::ReadDefaultJustificationValues();
+    // The copy-fit steps the selected text still holds (a removal of the rule fixes alone leaves them): 0 without.
+    PMReal steps = 0;
     InterfacePtr<IVessaFitTypeSuite> suite(QueryActiveSuite());
     if (suite) {
         bool16 hasText = kFalse;
         UIDRef story;
         RangeData range;
-        suite->GetTextSelectionInformation(&hasText, nullptr, &story, &range, nullptr);
+        suite->GetTextSelectionInformation(&hasText, nullptr, &story, &range, &steps);
         if (hasText && story.GetDataBase()) values = corvane::gui::ReadJustificationValues(story, range);
+        if (!hasText) steps = 0;
     }
     IPanelControlData* panel = GetPanelControlData(VessaWidgets::kPanel);
     if (!panel) return;
     InterfacePtr<ISliderControlData> slider(panel->FindWidget(VessaWidgets::kSlider), UseDefaultIID());
-    InterfacePtr<ITextValue> box(panel->FindWidget(VessaWidgets::kSliderEditBox), UseDefaultIID());
+    InterfacePtr<ITextControlData> box(panel->FindWidget(VessaWidgets::kSliderEditBox), UseDefaultIID());
     if (!slider || !box) return;
-    slider->SetValue(0, kTrue, kFalse);
-    box->SetTextFromValue(0, kTrue, kFalse);
+    slider->SetValue(steps, kTrue, kFalse);
+    box->SetString(corvane::gui::SliderValueText(steps), kTrue, kFalse);
     corvane::gui::ShowJustificationValues(panel, values);
 }
 

@@ -126,6 +126,30 @@ TEST_F(PanelCopyfitTest, TheEditBoxReadsBackWhatItShows) {
     }
 }
 
+// After Remove Changes the slider shows what the text still holds: the document's removal takes out the rule fixes
+// and leaves the copy-fit, the story's takes out both.
+TEST_F(PanelCopyfitTest, AfterARemovalTheSliderShowsTheCopyfitLeft) {
+    SelectText(RangeData(2, 20));
+    ASSERT_TRUE(Enter(Widget(W::kSliderEditBox), "-2"));
+    ASSERT_EQ(SelectionSteps(), -2);
+    struct Case {
+        int32 scopeItem;
+        const char* question;
+        double left;
+    };
+    const Case cases[] = {{0, "0x10BA00kShouldRemovePellixChangesFromDocKey", -2},
+                          {1, "0x10BA00kShouldRemovePellixChangesFromStoryKey", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.question);
+        ASSERT_TRUE(Choose(W::kScopeDropDown, c.scopeItem));
+        ScriptedAlerts alerts;
+        alerts.Expect(CAlert::kWarning, c.question, CAlert::kConfirmed);
+        ASSERT_TRUE(Click(W::kRemoveChanges));
+        EXPECT_EQ(SliderValue(), c.left);
+        EXPECT_EQ(Text(W::kSliderEditBox), c.left == 0 ? "0" : "-2");
+    }
+}
+
 TEST_F(PanelCopyfitTest, TheSliderNeverFitsBeyondTheStylesLimit) {
     SelectText(RangeData(2, 20));
     InterfacePtr<ISliderControlData> slider(Widget(W::kSlider), UseDefaultIID());
