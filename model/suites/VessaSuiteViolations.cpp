@@ -308,7 +308,7 @@ ErrorCode VessaSuiteCSB::RemovePellixChangesFromStoryOrSelectionOrEndOfStory(Sco
     if (scope == Runner::kEndOfStoryScope) selection = {RangeData(selection.front().Start(), model->TotalLength())};
     if (scope == Runner::kStoryScope) selection = {RangeData(0, model->TotalLength())};
     // The pieces of the selection are one undo step; the first failure is the result.
-    CmdUtils::SequenceContext sequence;
+    CmdUtils::SequenceContext sequence(PMString("0xBA400kRemovePellixChangesSequenceKey"));
     ErrorCode result = kSuccess;
     for (const RangeData& range : selection) {
         const ErrorCode removed =

@@ -127,7 +127,7 @@ TEST_F(PanelCopyfitTest, TheEditBoxReadsBackWhatItShows) {
 }
 
 // After Remove Changes the slider shows what the text still holds: the document's removal takes out the rule fixes
-// and leaves the copy-fit, the story's takes out both.
+// and leaves the copy-fit, the story's takes out both; the undo step says which.
 TEST_F(PanelCopyfitTest, AfterARemovalTheSliderShowsTheCopyfitLeft) {
     SelectText(RangeData(2, 20));
     ASSERT_TRUE(Enter(Widget(W::kSliderEditBox), "-2"));
@@ -136,9 +136,12 @@ TEST_F(PanelCopyfitTest, AfterARemovalTheSliderShowsTheCopyfitLeft) {
         int32 scopeItem;
         const char* question;
         double left;
+        const char* undoName;  // the step that is undone next: the removal's, which says what it took out
     };
-    const Case cases[] = {{0, "0x10BA00kShouldRemovePellixChangesFromDocKey", -2},
-                          {1, "0x10BA00kShouldRemovePellixChangesFromStoryKey", 0}};
+    const Case cases[] = {
+        // No rule fix to take out: no step of its own.
+        {0, "0x10BA00kShouldRemovePellixChangesFromDocKey", -2, "Copy-Fit to a Typed Value"},
+        {1, "0x10BA00kShouldRemovePellixChangesFromStoryKey", 0, "Remove Fitting Changes"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.question);
         ASSERT_TRUE(Choose(W::kScopeDropDown, c.scopeItem));
@@ -147,6 +150,9 @@ TEST_F(PanelCopyfitTest, AfterARemovalTheSliderShowsTheCopyfitLeft) {
         ASSERT_TRUE(Click(W::kRemoveChanges));
         EXPECT_EQ(SliderValue(), c.left);
         EXPECT_EQ(Text(W::kSliderEditBox), c.left == 0 ? "0" : "-2");
+        PMString undo = CmdUtils::GetUndoName();
+        undo.Translate();
+        EXPECT_EQ(undo.GetString(), c.undoName);
     }
 }
 
