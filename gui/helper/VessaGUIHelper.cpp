@@ -310,12 +310,19 @@ ErrorCode VessaGUIHelper::FixFoundRuleViolations(IVessaFitTypeSuite* suite, IVes
 }
 
 void VessaGUIHelper::WarnOfUnfixed(const IPellixRuleRunner* runner) const {
+    if (HasUnfixed(runner)) WarnCannotFix();
+}
+
+bool VessaGUIHelper::HasUnfixed(const IPellixRuleRunner* runner) {
     // Something that was tried and could not be fixed; nothing tried, nothing to warn about.
-    bool unfixed = false;
-    for (int32 i = 0; i < runner->GetFixResultCount() && !unfixed; ++i) unfixed = runner->GetFixResult(i).fixed == 0;
-    if (unfixed)
-        (void)CAlert::WarningAlertWithDontShowAgain(Key("0xBA400kErrorCannotFixWarningStringKey"),
-                                                    kCannotFixAlertID);  // a warning: any answer goes on
+    for (int32 i = 0; runner && i < runner->GetFixResultCount(); ++i)
+        if (runner->GetFixResult(i).fixed == 0) return true;
+    return false;
+}
+
+void VessaGUIHelper::WarnCannotFix() {
+    (void)CAlert::WarningAlertWithDontShowAgain(Key("0xBA400kErrorCannotFixWarningStringKey"),
+                                                kCannotFixAlertID);  // a warning: any answer goes on
 }
 
 void VessaGUIHelper::FindFixAllRuleViolations(Scope scope, IVessaStyle* style, int16 fix) const {

@@ -60,6 +60,10 @@ public:
     ErrorCode FixFoundRuleViolations(IVessaFitTypeSuite* suite, IVessaStyle* style) const;
     // The cannot-fix warning when the runner's last fix left a violation it tried unfixed.
     void WarnOfUnfixed(const IPellixRuleRunner* runner) const;
+    // Whether the runner's fix results hold something tried and not fixed (what WarnOfUnfixed warns of).
+    static bool HasUnfixed(const IPellixRuleRunner* runner);
+    // The warning itself.
+    static void WarnCannotFix();
     // Finds (with `fix`, fixes) every violation of the scope: through the active selection's suite when it allows
     // it, else, in document scope, through the front document's runner.
     void FindFixAllRuleViolations(Scope scope, IVessaStyle* style, int16 fix) const;

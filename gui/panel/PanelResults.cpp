@@ -130,15 +130,17 @@ void VessaPanelObserver::handleFindFixAllViolations(Scope scope, IVessaStyle* st
     if (runner) SelectTheSearchedSelection(runner.get(), scope);
     // A search of the whole scope starts over: what was shown before is no place to go on from.
     if (runner) runner->ResetRuleViolationStates();
+    bool unfixed = false;
     if (fix) {
         VessaGUIHelper().FindFixAllRuleViolations(scope, style, fix);
-        // A fix that tried something and could not fix it says so, as a single fix does: the count that follows
-        // is the scope's, and a story's count leaves out its footnotes and cells, which its fix reaches.
-        if (runner) VessaGUIHelper().WarnOfUnfixed(runner.get());
+        unfixed = VessaGUIHelper::HasUnfixed(runner.get());
     }
     // What is left is found again, and the violation shown is the one Find > shows from the same place: from
     // the selection, or with nothing selected from the spread in view. The outcome shows itself.
     (void)handleFindRuleViolations(style, scope, IPellixRuleRunner::kForward, 0, false);
+    // A fix that tried something and could not fix it says so, as a single fix does, once the panel shows what is
+    // left: a story's count leaves out its footnotes and cells, which its fix reaches.
+    if (unfixed) VessaGUIHelper::WarnCannotFix();
 }
 
 void VessaPanelObserver::SelectTheSearchedSelection(IPellixRuleRunner* runner, Scope scope) {
