@@ -178,6 +178,8 @@ void MainWindow::BuildMenus() {
         ShowZoom();
     };
     connect(fZoomBox, &QComboBox::textActivated, this, pick);
+    // A typed zoom that is none of the list's: a box that inserts nothing reports none on Return, its line does.
+    connect(fZoomBox->lineEdit(), &QLineEdit::returnPressed, this, [this, pick] { pick(fZoomBox->currentText()); });
     bar->addWidget(fZoomBox);
     ShowZoom();
 }

@@ -14,6 +14,9 @@
 #include "select/ISelection.h"
 #include "support/DescribedDocumentTest.h"
 
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QScrollBar>
 
@@ -272,6 +275,31 @@ TEST_F(PageViewTest, ScrollingTellsTheLayoutViewTheSpreadInView) {
     EXPECT_NEAR(data->GetCenter().Y().Get(), (page->GetBounds().Top() + 100).Get(), 1);
     QApplication::processEvents();
     EXPECT_EQ(bar->value(), scrolled);
+}
+
+// A zoom typed into the window's zoom box is taken on Return, one of its list or not.
+TEST_F(PageViewTest, AZoomTypedInTheBoxIsTaken) {
+    host::qtui::MainWindow window([&](const std::string&, std::string*) { return fDB; });
+    std::string error;
+    ASSERT_TRUE(window.OpenDocument("described", &error)) << error;
+    window.show();
+    QApplication::processEvents();
+    QComboBox* box = window.findChild<QComboBox*>();
+    ASSERT_TRUE(box && box->lineEdit());
+    for (const char* typed : {"60", "150%"}) {
+        SCOPED_TRACE(typed);
+        box->lineEdit()->selectAll();
+        for (QChar c : QString(typed))
+            for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+                QKeyEvent event(type, 0, Qt::NoModifier, QString(c));
+                QApplication::sendEvent(box->lineEdit(), &event);
+            }
+        for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent event(type, Qt::Key_Return, Qt::NoModifier, QString("\r"));
+            QApplication::sendEvent(box->lineEdit(), &event);
+        }
+        EXPECT_NEAR(window.View()->Zoom(), QString(typed).remove('%').toDouble() / 100, 1e-9);
+    }
 }
 
 // A facing document shows its spreads one under another, the pages of each side by side as the spread places them:
