@@ -71,9 +71,9 @@ UID GetStoryOf(const IPMUnknown* layoutObject);
 // The page that shows a parcel: the page under its middle, since a frame across the spine of facing pages has
 // columns on both pages; the frame's page for a parcel off every page; kInvalidUID when neither is known.
 UID GetPageOf(const IParcel* parcel);
-// The page that shows the character at `index` of the story, which `parcel` holds: the page under the start of the
-// line holding it, for a column across the spine whose lines stand on either page; as GetPageOf(parcel) when no
-// page lies there or no line of the parcel holds it.
+// The page that shows the character at `index` of the story, which `parcel` holds, for a column across the spine
+// whose lines stand on either page: the page under the end of the line's set text for its last character, under
+// the line's start for any other; as GetPageOf(parcel) when no page lies there or no line of the parcel holds it.
 UID GetPageOfText(const IParcel* parcel, const ITextModel* model, TextIndex index);
 }  // namespace LayoutUtils
 

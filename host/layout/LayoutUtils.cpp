@@ -15,6 +15,7 @@
 #include "text/AttributeBossList.h"
 #include "text/ITextModel.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace host::layout {
@@ -279,8 +280,13 @@ UID GetPageOfText(const IParcel* parcel, const ITextModel* model, TextIndex inde
     if (db && line && line->GetParcelKey() == parcel->GetParcelKey() && index >= line->TextOrigin() &&
         index < line->TextOrigin() + line->GetTextSpan()) {
         InterfacePtr<ISpread> spread(db, parcel->GetSpreadUID(), UseDefaultIID());
-        const PMPoint start(line->GetXPosition(), line->GetYPosition());
-        if (const UID page = spread ? spread->GetPageAt(parcel->GetInnerToSpread().Transform(start)) : kInvalidUID;
+        // The line's last character is where its set text ends (the last character a story shows, a paragraph's
+        // last); any other is taken where its line starts.
+        const bool last = index == line->TextOrigin() + line->GetTextSpan() - 1;
+        const PMReal x = line->GetXPosition() +
+                         (last ? std::max(PMReal(0), line->GetWidth(IWaxLine::kContentWidth) - PMReal(0.5)) : PMReal(0));
+        const PMPoint at(x, line->GetYPosition());
+        if (const UID page = spread ? spread->GetPageAt(parcel->GetInnerToSpread().Transform(at)) : kInvalidUID;
             page.IsValid())
             return page;
     }

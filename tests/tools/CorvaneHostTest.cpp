@@ -488,20 +488,38 @@ TEST_F(CorvaneHost, AParagraphViolationNamesThePageWhereItsLinesAreSeen) {
     }
 }
 
-// A column across the spine of facing pages stands on both: a violation in it names the page under its line. The
-// runt "hill" starts the column's second line on the left page, though most of the column is on the right one.
-TEST_F(CorvaneHost, AViolationInAColumnAcrossTheSpineNamesThePageUnderItsLine) {
-    const Result r = Run({"check", File("spine.json", R"({"page": {"width": 300, "height": 150, "margins": 20},
-      "pagesPerSpread": 2, "pages": 2,
-      "paragraphStyles": {"Body": {"font": "Liberation Mono", "size": 10, "leading": 12, "align": "left"}},
-      "defaultStyle": "Body",
-      "fittingStyles": {"R": {"rules": [{"kind": "runts", "attributes": ["tracking"]}]}},
-      "frames": [{"page": 1, "bounds": [190, 20, 260, 110], "story": "s"}],
-      "stories": {"s": ["dusk fell on the moor when owls woke from hill"]}})"),
-                          "--style", "R"});
-    EXPECT_EQ(r.exit, 3) << r.err;
-    EXPECT_THAT(r.out, ::testing::StartsWith("page 1, story 1, character 0, rule 1 (Paragraph Rules): The last line of "
-                                             "the paragraph is a runt"));
+// A column across the spine of facing pages stands on both: a violation in it names the page where it is seen. The
+// runt "hill" is a short last line on the left page, though most of the column is on the right one; the story that
+// does not fit ends its last line, which starts on the left page, on the right one.
+TEST_F(CorvaneHost, AViolationInAColumnAcrossTheSpineNamesThePageWhereItIsSeen) {
+    struct Case {
+        const char* rule;
+        const char* bounds;
+        const char* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {R"({"kind": "runts", "attributes": ["tracking"]})", "[190, 20, 260, 110]",
+         "dusk fell on the moor when owls woke from hill",
+         "page 1, story 1, character 0, rule 1 (Paragraph Rules): The last line of the paragraph is a runt"},
+        {R"({"kind": "storyOverset", "attributes": ["tracking"]})", "[230, 20, 200, 36]",
+         "ink dries slowly in the loft over the river when the winter comes and the paper mill is shut until the "
+         "thaw brings the barges back",
+         "page 2, story 1, rule 1 (Story Rules): The story does not fit its frames."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        const Result r = Run({"check", File("spine.json", std::string(R"({"page": {"width": 300, "height": 150, "margins": 20},
+          "pagesPerSpread": 2, "pages": 2,
+          "paragraphStyles": {"Body": {"font": "Liberation Mono", "size": 10, "leading": 12, "align": "left"}},
+          "defaultStyle": "Body",
+          "fittingStyles": {"R": {"rules": [)") + c.rule + R"(]}},
+          "frames": [{"page": 1, "bounds": )" + c.bounds + R"(, "story": "s"}],
+          "stories": {"s": [")" + c.text + R"("]}})"),
+                              "--style", "R"});
+        EXPECT_EQ(r.exit, 3) << r.err;
+        EXPECT_THAT(r.out, ::testing::StartsWith(c.expected));
+    }
 }
 
 // Text that a master shows, an inline frame, a footnote or a table cell is on a page although no document page
