@@ -368,16 +368,17 @@ void Tally(const std::vector<Finding>& before, const std::vector<Finding>& resul
         attempted.begin(), attempted.end(), [&](const auto& result) { return atStart.count(result.first) == 0; }));
 }
 
-// What a fix could not fix is what it leaves: listed in the order the list of what is left has (reading
-// order), so that the two lists read alike. A violation the left list lacks keeps its place after the others.
-void ListInTheOrderLeft(const std::vector<Finding>& left, std::vector<Finding>* failed) {
+// Puts `list` in the order `order` has (reading order), so that the two read alike: what a fix fixed in the order
+// the check before it listed it, what it could not fix in the order of the list of what is left. A violation
+// `order` lacks (one that repairs made) keeps its place after the others.
+void ListInTheOrderOf(const std::vector<Finding>& order, std::vector<Finding>* list) {
     std::map<ViolationKey, size_t> rank;
-    for (const Finding& f : left) rank.emplace(KeyOf(f), rank.size());
+    for (const Finding& f : order) rank.emplace(KeyOf(f), rank.size());
     const auto rankOf = [&](const Finding& f) {
         const auto at = rank.find(KeyOf(f));
         return at == rank.end() ? rank.size() : at->second;
     };
-    std::stable_sort(failed->begin(), failed->end(),
+    std::stable_sort(list->begin(), list->end(),
                      [&](const Finding& a, const Finding& b) { return rankOf(a) < rankOf(b); });
 }
 
@@ -445,7 +446,8 @@ bool FixDocument(IDataBase* db, IVessaStyle* style, const Progress& progress, Fi
     const Placer placer(db, style);
     Tally(before, FixResults(placer, runner), outcome);
     CollectViolationsLeft(runner, placer, &outcome->left);
-    ListInTheOrderLeft(outcome->left, &outcome->failed);
+    ListInTheOrderOf(before, &outcome->fixed);
+    ListInTheOrderOf(outcome->left, &outcome->failed);
     return true;
 }
 
