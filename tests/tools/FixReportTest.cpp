@@ -155,15 +155,30 @@ TEST_F(FixReport, AFixedViolationIsToldWhereAndByWhatRuleTheCheckFoundIt) {
     }
 }
 
-// Generated documents with a style of every kind: the report adds up and is what a check then finds, and a
-// second fix, of a text that fits its frames but for a note too long for its frame, fixes nothing.
+// Generated documents with a style of every kind: the report adds up and is what a check then finds, it lists what
+// was fixed in the check's order, and a second fix, of a text that fits its frames but for a note too long for its frame, fixes nothing.
 TEST_F(FixReport, OnGeneratedDocumentsTheReportAddsUp) {
     for (uint32 seed : {2u, 3u, 7u}) {
         SCOPED_TRACE(::testing::Message() << "seed " << seed);
         Load(corvane::test::GeneratedDocument(seed).Description());
         InterfacePtr<IVessaStyle> style = corvane::test::NewEveryKindStyle(fDB);
+        std::vector<Finding> before;
+        std::string error;
+        ASSERT_TRUE(
+            corvane::tools::CheckDocument(fDB, style, corvane::tools::CheckScope::kDocument, nullptr, &before, &error));
         const FixOutcome first = FixAndCheck(style);
         EXPECT_GT(first.fixed.size(), 0u);
+        // What was fixed reads in the check's order: the check's lines that were fixed, then what repairs made.
+        std::vector<std::string> fixed = Described(first.fixed);
+        const std::vector<std::string> checked = Described(before);
+        for (std::string& line : fixed)  // as the check wrote it
+            if (const size_t by = line.find(" -- fixed by rule "); by != std::string::npos) line.erase(by);
+        std::vector<std::string> fixedAsChecked;
+        for (const std::string& line : checked)
+            if (std::find(fixed.begin(), fixed.end(), line) != fixed.end()) fixedAsChecked.push_back(line);
+        ASSERT_LE(fixedAsChecked.size(), fixed.size());
+        EXPECT_EQ(std::vector<std::string>(fixed.begin(), fixed.begin() + static_cast<std::ptrdiff_t>(fixedAsChecked.size())),
+                  fixedAsChecked);
         const FixOutcome second = FixAndCheck(style);
         EXPECT_EQ(second.fixed.size(), 0u) << corvane::tools::SummarizeFix(second);
         EXPECT_EQ(second.found, first.failed.size());
