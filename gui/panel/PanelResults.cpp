@@ -136,11 +136,32 @@ void VessaPanelObserver::handleFindFixAllViolations(Scope scope, IVessaStyle* st
         unfixed = VessaGUIHelper::HasUnfixed(runner.get());
     }
     // What is left is found again, and the violation shown is the one Find > shows from the same place: from
-    // the selection, or with nothing selected from the spread in view. The outcome shows itself.
-    (void)handleFindRuleViolations(style, scope, IPellixRuleRunner::kForward, 0, false);
+    // the selection, or with nothing selected from the spread in view. The outcome shows itself. After a fix of
+    // the story, what is left is counted where the fix worked: the story with its footnotes and table cells.
+    if (!(fix && scope == IPellixRuleRunner::kStoryScope && ShowWhatIsLeftInTheStory(runner.get(), style)))
+        (void)handleFindRuleViolations(style, scope, IPellixRuleRunner::kForward, 0, false);
     // A fix that tried something and could not fix it says so, as a single fix does, once the panel shows what is
     // left: a story's count leaves out its footnotes and cells, which its fix reaches.
     if (unfixed) VessaGUIHelper::WarnCannotFix();
+}
+
+bool VessaPanelObserver::ShowWhatIsLeftInTheStory(IPellixRuleRunner* runner, IVessaStyle* style) {
+    InterfacePtr<IVessaFitTypeSuite> suite = ActiveSuite();
+    IDocument* document = FrontDocument();
+    if (!runner || !suite || !document || !style) return false;
+    bool16 hasText = kFalse;
+    UIDRef story;
+    RangeData selected(-1, -1);
+    suite->GetTextSelectionInformation(&hasText, nullptr, &story, &selected, nullptr);
+    InterfacePtr<ITextModel> model(story, UseDefaultIID());
+    if (!hasText || !model || !suite->CanFindAllRuleViolations(IPellixRuleRunner::kStoryScope)) return false;
+    // The search of the whole story, its footnotes and cells with it, as the fix went through them.
+    if (suite->FindAllRuleViolations(style, document, IPellixRuleRunner::kStoryScope, 0, 0) != kSuccess ||
+        runner->ArrangeFoundViolationsOrderly() != kSuccess)
+        return false;
+    Host::TextRange range(model, selected);
+    (void)stepTo(runner, IPellixRuleRunner::kStoryScope, range, IPellixRuleRunner::kForward, false);
+    return true;
 }
 
 void VessaPanelObserver::SelectTheSearchedSelection(IPellixRuleRunner* runner, Scope scope) {

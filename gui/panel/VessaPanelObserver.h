@@ -77,6 +77,9 @@ public:
     // In the Selection and To End of Story scopes, a selection that is the violation a step showed gives way to the
     // selection the search started from, which is the scope a search or fix of the whole scope works in.
     static void SelectTheSearchedSelection(IPellixRuleRunner* runner, Scope scope);
+    // After a fix of the story: what is left in the story with its footnotes and cells, from the selection; false,
+    // showing nothing, without selected text.
+    bool ShowWhatIsLeftInTheStory(IPellixRuleRunner* runner, IVessaStyle* style);
 
     // ---- The copy-fit slider, its edit box and the value boxes ----
     void setSliderValue(const PMReal& value, uint8 noAlert);

@@ -98,7 +98,8 @@ TEST_F(PanelButtonsTest, EachPressTakesOneRoad) {
         {W::kFindPrevious, "find previous", kEnd, false, CAlert::kQuestion, nullptr, 1, 0, 1},
         {W::kFindAll, "find all", 0, false, CAlert::kQuestion, nullptr, 1, 0, 1},
         {W::kFixFindNext, "fix and find next", 0, true, CAlert::kInformation, kFinishedStory, 1, 1, 1},
-        {W::kFixAll, "fix all", 0, false, CAlert::kInformation, kFinishedStory, 1, 1, 2},
+        // The fix, the search of what is left in the story with its footnotes and cells, the step to it.
+        {W::kFixAll, "fix all", 0, false, CAlert::kInformation, kFinishedStory, 1, 1, 3},
         {W::kFixFindPrevious, "fix and find previous", 0, true, CAlert::kInformation, kFinishedStory, 1, 1, 1},
         {W::kFixFound, "fix found", 0, true, CAlert::kQuestion, nullptr, 1, 1, 1},
         {W::kNextOverset, "next overset", 0, false, CAlert::kInformation, "0x10BA00kVessaGuiEndOfStoryReachedStringKey", 1, 0, 0},

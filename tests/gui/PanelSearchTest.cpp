@@ -265,6 +265,30 @@ TEST_F(PanelSearchTest, AllOfTheScopeShowsTheFirstViolationWithoutAskingToGoOn) 
     }
 }
 
+// Fix All in the Story scope repairs the story's footnotes too: what it could not fix there is what the panel counts
+// and shows afterwards, with the warning, rather than "No errors" for the story's own text.
+TEST_F(PanelSearchTest, AfterAFixOfTheStoryThePanelCountsWhatIsLeftInItsFootnotes) {
+    Load(R"({"page": {"width": 300, "height": 260, "margins": 20},
+             "paragraphStyles": {"Body": {"font": "Liberation Serif", "size": 10, "leading": 12, "align": "justify"},
+                                 "Note": {"font": "Liberation Serif", "size": 8, "leading": 9, "align": "left"}},
+             "defaultStyle": "Body", "frames": [{"page": 1, "columns": 1, "story": "s"}],
+             "stories": {"s": [{"runs": ["A paragraph with a footnote at its end, whose own text is long enough to need two lines here.",
+                                         {"footnote": [{"style": "Note", "text": "The note runs on for a good while and then ends with one short word at the end ox."}]}]},
+                               "Another paragraph follows the first one and then it stops right here at its end."]},
+             "fittingStyles": {"Tiny": {"rules": [{"kind": "runts",
+                 "attributes": [{"kind": "tracking", "minimum": -2, "maximum": 2, "steps": 2}]}]}}})");
+    ShowPanel();
+    ScriptedAlerts alerts;
+    SelectText(RangeData(3));
+    ASSERT_TRUE(Choose(W::kStyleDropDown, ItemIndex(W::kStyleDropDown, "Tiny")));
+    ASSERT_TRUE(Choose(W::kScopeDropDown, 1));
+    alerts.Expect(CAlert::kWarning, "0xBA400kErrorCannotFixWarningStringKey");
+    ASSERT_TRUE(Click(W::kFixAll));
+    EXPECT_EQ(Text(W::kErrorCount), "1 error");
+    EXPECT_NE(Text(W::kDescription).find("runt"), std::string::npos) << Text(W::kDescription);
+    EXPECT_EQ(alerts.Shown().size(), 1u);
+}
+
 // A paragraph whose first two lines end the first page: the panel describes what the page shows.
 TEST_F(PanelSearchTest, TheDescriptionSaysHowManyLinesAPageBreakLeavesAlone) {
     Load(R"({"page": {"width": 200, "height": 100, "margins": 20}, "pages": 2,
