@@ -22,4 +22,19 @@ std::string GivenOptions::Instead(const std::vector<std::string>& args, size_t i
     return HasValue(args, i) || i + 1 >= args.size() ? std::string() : ", not the option " + args[i + 1];
 }
 
+std::string GivenOptions::Walk(const std::vector<std::string>& args, const DocumentArgument& document,
+                               const OptionArgument& option, const std::set<std::string>& repeatable) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (EndsOptions(arg)) continue;
+        std::string problem;
+        if (!IsOption(arg))
+            problem = document(arg);
+        else if (problem = repeatable.count(arg) ? std::string() : Note(arg); problem.empty())
+            problem = option(arg, HasValue(args, i), Instead(args, i), i);
+        if (!problem.empty()) return problem;
+    }
+    return {};
+}
+
 }  // namespace corvane::tools

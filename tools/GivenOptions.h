@@ -5,6 +5,7 @@
 // document or a script, even one whose name starts with "-".
 #pragma once
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -30,6 +31,18 @@ public:
     // What stands where the value of args[i] belongs, for the message saying it is missing: ", not the option
     // NAME", or empty at the end of the arguments.
     std::string Instead(const std::vector<std::string>& args, size_t i) const;
+
+    // What a command does with an argument that is no option (or any after "--"): what is wrong, or empty.
+    using DocumentArgument = std::function<std::string(const std::string& arg)>;
+    // What it does with an option `name`: `hasValue` whether its value follows (args[i + 1]; the handler takes it by
+    // advancing `i`), `instead` what stands in its place for the message that it is missing (see Instead). What is
+    // wrong, or empty.
+    using OptionArgument =
+        std::function<std::string(const std::string& name, bool hasValue, const std::string& instead, size_t& i)>;
+    // Reads the arguments one by one: "--" ends the options, and an option given a second time (one of `repeatable`
+    // apart) is wrong. The first thing wrong, or empty.
+    std::string Walk(const std::vector<std::string>& args, const DocumentArgument& document,
+                     const OptionArgument& option, const std::set<std::string>& repeatable = {});
 
 private:
     std::set<std::string> fNames, fGiven;

@@ -31,47 +31,48 @@ bool ParseWidgetID(const std::string& text, uint32* id) { return ParseNumber(tex
 
 std::string ParseGui(const std::vector<std::string>& args, host::qtui::GuiRun* run) {
     GivenOptions given({"--snapshot", "--panel", "--dialog", "--click", "--item", "--detail-level"});
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (given.EndsOptions(a)) continue;
-        const bool option = given.IsOption(a), hasValue = given.HasValue(args, i);
-        const std::string instead = given.Instead(args, i);
-        // --click is the one option given as often as there are widgets to click.
-        if (std::string twice = option && a != "--click" ? given.Note(a) : ""; !twice.empty()) return twice;
-        if (!option) {
+    const std::string problem = given.Walk(
+        args,
+        [&](const std::string& a) -> std::string {
             if (!run->document.empty()) return "gui takes one document";
             run->document = a;
-        } else if (a == "--snapshot") {
-            if (!hasValue || args[i + 1].empty()) return "--snapshot needs a file name" + instead;
-            run->snapshot = args[++i];
-            // The snapshot is drawn as a PNG, so it is written only under a PNG's name.
-            if (!HasExtension(run->snapshot, ".png"))
-                return "--snapshot draws a PNG: the file must end in .png, not " + run->snapshot;
-        } else if (a == "--panel" || a == "--dialog") {
-            uint32 id = 0;
-            // The fitting panel, and the edit-style dialog: an ID that each opens with.
-            if (!hasValue || !ParseWidgetID(args[++i], &id))
-                return a + " needs a widget ID, such as " + (a == "--panel" ? "0x10BA00" : "0x10BA45") + instead;
-            (a == "--panel" ? run->panel : run->dialog) = id;
-        } else if (a == "--click") {
-            uint32 id = 0;
-            if (!hasValue || !ParseWidgetID(args[++i], &id))
-                return "--click needs a widget ID, such as 0x10BA2D" + instead;
-            run->clicks.push_back(id);
-        } else if (a == "--item") {
-            uint32 item = 0;
-            if (!hasValue || !ParseWidgetID(args[++i], &item) || item > 0x7FFFFFFF)
-                return "--item needs a number, such as 2" + instead;
-            run->item = int32(item);
-        } else if (a == "--detail-level") {
-            uint32 level = 0;
-            if (!hasValue || !ParseNumber(args[++i], &level, false) || level > 2)
-                return "--detail-level takes a level of the panel: 1 or 2" + instead;
-            run->detailLevel = int16(level);
-        } else {
-            return "gui does not know the option " + a;
-        }
-    }
+            return {};
+        },
+        [&](const std::string& a, bool hasValue, const std::string& instead, size_t& i) -> std::string {
+            if (a == "--snapshot") {
+                if (!hasValue || args[i + 1].empty()) return "--snapshot needs a file name" + instead;
+                run->snapshot = args[++i];
+                // The snapshot is drawn as a PNG, so it is written only under a PNG's name.
+                if (!HasExtension(run->snapshot, ".png"))
+                    return "--snapshot draws a PNG: the file must end in .png, not " + run->snapshot;
+            } else if (a == "--panel" || a == "--dialog") {
+                uint32 id = 0;
+                // The fitting panel, and the edit-style dialog: an ID that each opens with.
+                if (!hasValue || !ParseWidgetID(args[++i], &id))
+                    return a + " needs a widget ID, such as " + (a == "--panel" ? "0x10BA00" : "0x10BA45") + instead;
+                (a == "--panel" ? run->panel : run->dialog) = id;
+            } else if (a == "--click") {
+                uint32 id = 0;
+                if (!hasValue || !ParseWidgetID(args[++i], &id))
+                    return "--click needs a widget ID, such as 0x10BA2D" + instead;
+                run->clicks.push_back(id);
+            } else if (a == "--item") {
+                uint32 item = 0;
+                if (!hasValue || !ParseWidgetID(args[++i], &item) || item > 0x7FFFFFFF)
+                    return "--item needs a number, such as 2" + instead;
+                run->item = int32(item);
+            } else if (a == "--detail-level") {
+                uint32 level = 0;
+                if (!hasValue || !ParseNumber(args[++i], &level, false) || level > 2)
+                    return "--detail-level takes a level of the panel: 1 or 2" + instead;
+                run->detailLevel = int16(level);
+            } else {
+                return "gui does not know the option " + a;
+            }
+            return {};
+        },
+        {"--click"});  // the one option given as often as there are widgets to click
+    if (!problem.empty()) return problem;
     if (run->panel && run->dialog) return "give --panel or --dialog, not both";
     if ((run->panel || run->dialog) && run->snapshot.empty()) return "--panel and --dialog are for --snapshot";
     if (run->item && !run->dialog) return "--item is for --dialog";

@@ -172,29 +172,30 @@ int Render(const std::string& pluginDir, const std::vector<std::string>& args) {
     std::optional<std::string> page;
     std::optional<corvane::tools::HighlightSwitches> highlight;
     corvane::tools::GivenOptions given({"-o", "--output", "--page", "--highlight"});
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (given.EndsOptions(a)) continue;
-        const bool option = given.IsOption(a), hasValue = given.HasValue(args, i);
-        if (std::string twice = option ? given.Note(a) : ""; !twice.empty()) return Usage(twice);
-        if (!option) {
-            if (!doc.empty()) return Usage("render takes one document");
+    const std::string problem = given.Walk(
+        args,
+        [&](const std::string& a) -> std::string {
+            if (!doc.empty()) return "render takes one document";
             doc = a;
-        } else if (a == "--highlight") {
-            std::string problem = "--highlight needs a list" + given.Instead(args, i);
-            if (!hasValue || !(highlight = corvane::tools::ParseHighlightSwitches(args[++i], &problem)))
-                return Usage(problem);
-        } else if (a == "-o" || a == "--output") {
-            if (!hasValue) return Usage("-o needs a file name" + given.Instead(args, i));
-            out = args[++i];
-        } else if (a == "--page") {
-            if (!hasValue) return Usage("--page needs a page number" + given.Instead(args, i));
-            page = ParsePageNumber(args[++i]);
-            if (!page) return Usage("--page needs a page number from 1 on, not '" + args[i] + "'");
-        } else {
-            return Usage("render does not know the option " + a);
-        }
-    }
+            return {};
+        },
+        [&](const std::string& a, bool hasValue, const std::string& instead, size_t& i) -> std::string {
+            if (a == "--highlight") {
+                std::string bad = "--highlight needs a list" + instead;
+                if (!hasValue || !(highlight = corvane::tools::ParseHighlightSwitches(args[++i], &bad))) return bad;
+            } else if (a == "-o" || a == "--output") {
+                if (!hasValue) return "-o needs a file name" + instead;
+                out = args[++i];
+            } else if (a == "--page") {
+                if (!hasValue) return "--page needs a page number" + instead;
+                page = ParsePageNumber(args[++i]);
+                if (!page) return "--page needs a page number from 1 on, not '" + args[i] + "'";
+            } else {
+                return "render does not know the option " + a;
+            }
+            return {};
+        });
+    if (!problem.empty()) return Usage(problem);
     if (doc.empty()) return Usage("render needs a document");
     if (out.empty()) return Usage("render needs an output file: -o OUT.pdf or -o OUT.png");
     if (!host::draw::CairoOutput::FormatOf(out)) return Usage("the output must end in .pdf or .png: " + out);
@@ -220,13 +221,15 @@ int Render(const std::string& pluginDir, const std::vector<std::string>& args) {
 
 int Info(const std::string& pluginDir, const std::vector<std::string>& args) {
     std::string doc;
-    corvane::tools::GivenOptions given;
-    for (const std::string& a : args) {
-        if (given.EndsOptions(a)) continue;
-        if (given.IsOption(a)) return Usage("info does not know the option " + a);
-        if (!doc.empty()) return Usage("info takes one document");
-        doc = a;
-    }
+    const std::string problem = corvane::tools::GivenOptions().Walk(
+        args,
+        [&](const std::string& a) -> std::string {
+            if (!doc.empty()) return "info takes one document";
+            doc = a;
+            return {};
+        },
+        [](const std::string& a, bool, const std::string&, size_t&) { return "info does not know the option " + a; });
+    if (!problem.empty()) return Usage(problem);
     if (doc.empty()) return Usage("info needs a document");
     RunSession session(pluginDir);
     IDataBase* db = OpenForCommand(session, doc);
@@ -248,37 +251,38 @@ struct JobOptions {
 std::string ParseJob(const char* command, bool fix, const std::vector<std::string>& args, JobOptions* o) {
     corvane::tools::GivenOptions given(fix ? std::set<std::string>{"--style", "-o", "--output", "--pdf", "--highlight"}
                                            : std::set<std::string>{"--style", "--scope"});
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (given.EndsOptions(a)) continue;
-        const bool option = given.IsOption(a), hasValue = given.HasValue(args, i);
-        const std::string instead = given.Instead(args, i);
-        if (std::string twice = option ? given.Note(a) : ""; !twice.empty()) return twice;
-        if (!option) {
+    const std::string problem = given.Walk(
+        args,
+        [&](const std::string& a) -> std::string {
             if (!o->doc.empty()) return std::string(command) + " takes one document";
             o->doc = a;
-        } else if (a == "--style") {
-            if (!hasValue) return "--style needs a style name" + instead;
-            o->style = args[++i];
-        } else if (a == "--scope" && !fix) {
-            if (!hasValue) return "--scope needs story or document" + instead;
-            const std::string& scope = args[++i];
-            if (scope != "story" && scope != "document") return "--scope is story or document, not '" + scope + "'";
-            o->scope = scope == "story" ? corvane::tools::CheckScope::kStory : corvane::tools::CheckScope::kDocument;
-        } else if ((a == "-o" || a == "--output") && fix) {
-            if (!hasValue) return "-o needs a file name" + instead;
-            o->out = args[++i];
-        } else if (a == "--pdf" && fix) {
-            if (!hasValue || args[i + 1].empty()) return "--pdf needs a file name" + instead;
-            o->pdf = args[++i];
-        } else if (a == "--highlight" && fix) {
-            std::string problem = "--highlight needs a list" + instead;
-            if (!hasValue || !(o->highlight = corvane::tools::ParseHighlightSwitches(args[++i], &problem)))
-                return problem;
-        } else {
-            return std::string(command) + " does not know the option " + a;
-        }
-    }
+            return {};
+        },
+        [&](const std::string& a, bool hasValue, const std::string& instead, size_t& i) -> std::string {
+            if (a == "--style") {
+                if (!hasValue) return "--style needs a style name" + instead;
+                o->style = args[++i];
+            } else if (a == "--scope" && !fix) {
+                if (!hasValue) return "--scope needs story or document" + instead;
+                const std::string& scope = args[++i];
+                if (scope != "story" && scope != "document") return "--scope is story or document, not '" + scope + "'";
+                o->scope =
+                    scope == "story" ? corvane::tools::CheckScope::kStory : corvane::tools::CheckScope::kDocument;
+            } else if ((a == "-o" || a == "--output") && fix) {
+                if (!hasValue) return "-o needs a file name" + instead;
+                o->out = args[++i];
+            } else if (a == "--pdf" && fix) {
+                if (!hasValue || args[i + 1].empty()) return "--pdf needs a file name" + instead;
+                o->pdf = args[++i];
+            } else if (a == "--highlight" && fix) {
+                std::string bad = "--highlight needs a list" + instead;
+                if (!hasValue || !(o->highlight = corvane::tools::ParseHighlightSwitches(args[++i], &bad))) return bad;
+            } else {
+                return std::string(command) + " does not know the option " + a;
+            }
+            return {};
+        });
+    if (!problem.empty()) return problem;
     if (o->doc.empty()) return std::string(command) + " needs a document";
     if (fix && o->out.empty()) return "fix needs an output file: -o OUT.cvd";
     if (fix && !corvane::tools::HasExtension(o->out, kSavedDocumentExtension))
@@ -407,25 +411,27 @@ int RemoveChanges(const std::string& pluginDir, const std::vector<std::string>& 
     std::string doc, out;
     corvane::tools::RemovedChanges which = corvane::tools::RemovedChanges::kAll;
     corvane::tools::GivenOptions given({"-o", "--output", "--changes"});
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (given.EndsOptions(a)) continue;
-        const bool option = given.IsOption(a), hasValue = given.HasValue(args, i);
-        if (std::string twice = option ? given.Note(a) : ""; !twice.empty()) return Usage(twice);
-        if (!option) {
-            if (!doc.empty()) return Usage("remove-changes takes one document");
+    const std::string problem = given.Walk(
+        args,
+        [&](const std::string& a) -> std::string {
+            if (!doc.empty()) return "remove-changes takes one document";
             doc = a;
-        } else if (a == "-o" || a == "--output") {
-            if (!hasValue) return Usage("-o needs a file name" + given.Instead(args, i));
-            out = args[++i];
-        } else if (a == "--changes") {
-            if (!hasValue) return Usage("--changes is all, fixes or copyfit" + given.Instead(args, i));
-            if (!corvane::tools::ParseRemovedChanges(args[++i], &which))
-                return Usage("--changes is all, fixes or copyfit");
-        } else {
-            return Usage("remove-changes does not know the option " + a);
-        }
-    }
+            return {};
+        },
+        [&](const std::string& a, bool hasValue, const std::string& instead, size_t& i) -> std::string {
+            if (a == "-o" || a == "--output") {
+                if (!hasValue) return "-o needs a file name" + instead;
+                out = args[++i];
+            } else if (a == "--changes") {
+                if (!hasValue) return "--changes is all, fixes or copyfit" + instead;
+                if (!corvane::tools::ParseRemovedChanges(args[++i], &which))
+                    return "--changes is all, fixes or copyfit";
+            } else {
+                return "remove-changes does not know the option " + a;
+            }
+            return {};
+        });
+    if (!problem.empty()) return Usage(problem);
     if (doc.empty()) return Usage("remove-changes needs a document");
     if (out.empty()) return Usage("remove-changes needs an output file: -o OUT.cvd");
     if (!corvane::tools::HasExtension(out, kSavedDocumentExtension))
@@ -453,29 +459,32 @@ struct ScriptOptions {
 
 std::string ParseScript(const std::vector<std::string>& args, ScriptOptions* o) {
     corvane::tools::GivenOptions given({"-o", "--output", "--scripting-version"});
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (given.EndsOptions(a)) continue;
-        const bool option = given.IsOption(a), hasValue = given.HasValue(args, i);
-        if (std::string twice = option ? given.Note(a) : ""; !twice.empty()) return twice;
-        if (!option && o->file.empty()) {
-            o->file = a;
-        } else if (!option) {
-            o->docs.push_back(a);
-        } else if (a == "-o" || a == "--output") {
-            if (!hasValue || args[i + 1].empty()) return "-o needs a file name" + given.Instead(args, i);
-            o->out = args[++i];
-        } else if (a == "--scripting-version") {
-            if (!hasValue) return "--scripting-version needs a version" + given.Instead(args, i);
-            const std::string& v = args[++i];
-            const auto known = std::find_if(std::begin(kScriptVersions), std::end(kScriptVersions),
-                                            [&](ScriptVersion k) { return ScriptVersionText(k) == v; });
-            if (known == std::end(kScriptVersions)) return "--scripting-version is 5.0 or 6.0, not '" + v + "'";
-            o->version = *known;
-        } else {
-            return "script does not know the option " + a;
-        }
-    }
+    const std::string problem = given.Walk(
+        args,
+        [&](const std::string& a) -> std::string {
+            if (o->file.empty())
+                o->file = a;
+            else
+                o->docs.push_back(a);
+            return {};
+        },
+        [&](const std::string& a, bool hasValue, const std::string& instead, size_t& i) -> std::string {
+            if (a == "-o" || a == "--output") {
+                if (!hasValue || args[i + 1].empty()) return "-o needs a file name" + instead;
+                o->out = args[++i];
+            } else if (a == "--scripting-version") {
+                if (!hasValue) return "--scripting-version needs a version" + instead;
+                const std::string& v = args[++i];
+                const auto known = std::find_if(std::begin(kScriptVersions), std::end(kScriptVersions),
+                                                [&](ScriptVersion k) { return ScriptVersionText(k) == v; });
+                if (known == std::end(kScriptVersions)) return "--scripting-version is 5.0 or 6.0, not '" + v + "'";
+                o->version = *known;
+            } else {
+                return "script does not know the option " + a;
+            }
+            return {};
+        });
+    if (!problem.empty()) return problem;
     if (o->file.empty()) return "script needs a JavaScript file";
     if (o->out && o->docs.empty()) return "-o saves the first document: give one";
     if (o->out && !corvane::tools::HasExtension(*o->out, kSavedDocumentExtension))
