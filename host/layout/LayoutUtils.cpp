@@ -281,10 +281,12 @@ UID GetPageOfText(const IParcel* parcel, const ITextModel* model, TextIndex inde
         index < line->TextOrigin() + line->GetTextSpan()) {
         InterfacePtr<ISpread> spread(db, parcel->GetSpreadUID(), UseDefaultIID());
         // The line's last character is where its set text ends (the last character a story shows, a paragraph's
-        // last); any other is taken where its line starts.
+        // last); any other is taken where its line starts. Either point is taken half a point inside the set text,
+        // so that a line starting or ending on the edge two pages share (the spine) is on the page it is set on.
         const bool last = index == line->TextOrigin() + line->GetTextSpan() - 1;
-        const PMReal x = line->GetXPosition() +
-                         (last ? std::max(PMReal(0), line->GetWidth(IWaxLine::kContentWidth) - PMReal(0.5)) : PMReal(0));
+        const PMReal width = std::max(PMReal(0), line->GetWidth(IWaxLine::kContentWidth));
+        const PMReal inside = std::min(PMReal(0.5), width / 2);
+        const PMReal x = line->GetXPosition() + (last ? width - inside : inside);
         const PMPoint at(x, line->GetYPosition());
         if (const UID page = spread ? spread->GetPageAt(parcel->GetInnerToSpread().Transform(at)) : kInvalidUID;
             page.IsValid())

@@ -490,19 +490,24 @@ TEST_F(CorvaneHost, AParagraphViolationNamesThePageWhereItsLinesAreSeen) {
 
 // A column across the spine of facing pages stands on both: a violation in it names the page where it is seen. The
 // runt "hill" is a short last line on the left page, though most of the column is on the right one; the story that
-// does not fit ends its last line, which starts on the left page, on the right one.
+// does not fit ends its last line, which starts on the left page, on the right one. A line that starts on the spine
+// itself, in a frame flush with the right page's inner edge, is on the right page.
 TEST_F(CorvaneHost, AViolationInAColumnAcrossTheSpineNamesThePageWhereItIsSeen) {
     struct Case {
         const char* rule;
+        int page;
         const char* bounds;
         const char* text;
         const char* expected;
     };
     const Case cases[] = {
-        {R"({"kind": "runts", "attributes": ["tracking"]})", "[190, 20, 260, 110]",
+        {R"({"kind": "runts", "attributes": ["tracking"]})", 1, "[190, 20, 260, 110]",
          "dusk fell on the moor when owls woke from hill",
          "page 1, story 1, character 0, rule 1 (Paragraph Rules): The last line of the paragraph is a runt"},
-        {R"({"kind": "storyOverset", "attributes": ["tracking"]})", "[230, 20, 200, 36]",
+        {R"({"kind": "runts", "attributes": ["tracking"]})", 2, "[0, 20, 260, 110]",
+         "EDGE the press sets the forme while thexxx ox",
+         "page 2, story 1, character 0, rule 1 (Paragraph Rules): The last line of the paragraph is a runt"},
+        {R"({"kind": "storyOverset", "attributes": ["tracking"]})", 1, "[230, 20, 200, 36]",
          "ink dries slowly in the loft over the river when the winter comes and the paper mill is shut until the "
          "thaw brings the barges back",
          "page 2, story 1, rule 1 (Story Rules): The story does not fit its frames."},
@@ -514,7 +519,7 @@ TEST_F(CorvaneHost, AViolationInAColumnAcrossTheSpineNamesThePageWhereItIsSeen) 
           "paragraphStyles": {"Body": {"font": "Liberation Mono", "size": 10, "leading": 12, "align": "left"}},
           "defaultStyle": "Body",
           "fittingStyles": {"R": {"rules": [)") + c.rule + R"(]}},
-          "frames": [{"page": 1, "bounds": )" + c.bounds + R"(, "story": "s"}],
+          "frames": [{"page": )" + std::to_string(c.page) + R"(, "bounds": )" + c.bounds + R"(, "story": "s"}],
           "stories": {"s": [")" + c.text + R"("]}})"),
                               "--style", "R"});
         EXPECT_EQ(r.exit, 3) << r.err;
