@@ -130,7 +130,7 @@ public:
         } else if (action == kDeleteStyleActionID) {
             DoDelete();
         } else if (action == kRemoveChangesActionID || action == kRemoveDocumentChangesActionID) {
-            DoRemovePellixChanges(context);
+            DoRemovePellixChanges(context, action == kRemoveDocumentChangesActionID);
         } else if (FindToggle(action)) {
             DoToggle(context, *prefs, action);
         } else if (action == kLoadStylesActionID) {
@@ -323,10 +323,13 @@ private:
 
     // ---- Other actions ----
 
-    void DoRemovePellixChanges(IActiveContext* context) {
+    // Remove Changes takes the selected text's changes back (the document's when no text is selected); Remove
+    // Changes in Document, the document's whatever is selected.
+    void DoRemovePellixChanges(IActiveContext* context, bool wholeDocument) {
         IVessaFitTypeSuite* suite = SuiteOf(context);
         if (!suite) return;
-        const Scope scope = suite->CanFitType() ? IPellixRuleRunner::kSelectionScope : IPellixRuleRunner::kDocumentScope;
+        const Scope scope = !wholeDocument && suite->CanFitType() ? IPellixRuleRunner::kSelectionScope
+                                                                  : IPellixRuleRunner::kDocumentScope;
         (void)VessaGUIHelper().RemovePellixChanges(scope);  // it asks, and tells the user what went wrong
     }
 

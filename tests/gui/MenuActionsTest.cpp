@@ -342,13 +342,19 @@ TEST_F(MenuActionsTest, NextRuntAndNextOversetSearchTheFrontDocument) {
     ASSERT_TRUE(robot.MenuAction(kNextOversetActionID));
 }
 
+// Remove Changes in Document takes the document's changes back also while text is selected (the other Remove
+// Changes item then takes the selection's).
 TEST_F(MenuActionsTest, RemoveChangesAsksThenTakesTheDocumentsChangesBack) {
-    Load(kOneRunt);
-    ASSERT_TRUE(robot.MenuAction(kFixAllActionID));
-    ASSERT_EQ(ViolationsNow(), 0);
-    robot.ExpectAlert(CAlert::kWarning, "0x10BA00kShouldRemovePellixChangesFromDocKey", CAlert::kConfirmed);
-    ASSERT_TRUE(robot.MenuAction(kRemoveDocumentChangesActionID));
-    EXPECT_EQ(ViolationsNow(), 1);
+    for (bool caret : {false, true}) {
+        SCOPED_TRACE(caret ? "with a caret in the text" : "with nothing selected");
+        Load(kOneRunt);
+        ASSERT_TRUE(robot.MenuAction(kFixAllActionID));
+        ASSERT_EQ(ViolationsNow(), 0);
+        if (caret) SelectText(RangeData(0));
+        robot.ExpectAlert(CAlert::kWarning, "0x10BA00kShouldRemovePellixChangesFromDocKey", CAlert::kConfirmed);
+        ASSERT_TRUE(robot.MenuAction(kRemoveDocumentChangesActionID));
+        EXPECT_EQ(ViolationsNow(), 1);
+    }
 }
 
 TEST_F(MenuActionsTest, HelpItemsOpenTheirPagesThroughTheHostsOpener) {
