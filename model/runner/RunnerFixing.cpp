@@ -462,11 +462,12 @@ void AppendLeft(const std::vector<FixResult>& results, size_t first, const Pelli
 PMString ReasonRuleFailed(const IPellixRule* rule, const Host::TextRange& range, ErrorCode ran) {
     if (ran == kPellixKeepLongerThanAColumnError) return PMString(kKeepLongerThanAColumnReason);
     if (!AnyRecordActs(rule)) return PMString(kNoRecordActsReason);
-    // Only a kind restricted to paragraph styles can have been asked where none of its paragraphs is: a
-    // contents rule's styles are contents styles (it found the violation in a story one of them generated), and
-    // an index or list rule reads no styles.
-    bool ruleParagraph =
-        rule->IsAllParaSelected() != 0 || StylesOfRuleKind(RuleClassOf(rule)) != RuleStyles::kParagraphStyles;
+    // Only a column or story repair, which changes the paragraphs of the rule's styles, can have been asked where
+    // none of its paragraphs is: a paragraph rule repairs the paragraph it found (the widow kinds whatever its
+    // style), a contents rule's styles are contents styles (it found the violation in a story one of them
+    // generated), and an index or list rule reads no styles.
+    bool ruleParagraph = rule->GetCategory() == IPellixRule::kParagraphRule || rule->IsAllParaSelected() != 0 ||
+                         StylesOfRuleKind(RuleClassOf(rule)) != RuleStyles::kParagraphStyles;
     if (!ruleParagraph)
         (void)larchmoss::Accessors().getParagraphsInRange(range, [&](const Host::TextRange&, UID style) {
             ruleParagraph = ruleParagraph || rule->IsContainInStyles(style);

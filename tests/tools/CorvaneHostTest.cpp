@@ -527,6 +527,24 @@ TEST_F(CorvaneHost, AViolationInAColumnAcrossTheSpineNamesThePageWhereItIsSeen) 
     }
 }
 
+// A widow rule checks every paragraph whatever its style, and its repair changes the paragraph it found: when the
+// repair fails, the reason is the repair's, never that no paragraph there has one of the rule's styles. The widow
+// stands in a paragraph of "Other"; the rule names "Body"; keep options cannot move its lines together.
+TEST_F(CorvaneHost, AFailedWidowRepairInAParagraphOfAnotherStyleGivesItsOwnReason) {
+    const std::string doc = File("widow-other.json", R"({"page": {"width": 300, "height": 150, "margins": 20},
+        "paragraphStyles": {"Body": {"font": "Liberation Serif", "size": 10, "leading": 12, "align": "justify"},
+                            "Other": {"basedOn": "Body"}},
+        "defaultStyle": "Body", "frames": [{"page": 1, "columns": 2, "gutter": 12, "story": "s"}],
+        "stories": {"s": [{"style": "Body", "text": "A widow is the last line of a paragraph left alone at the top of a column; an orphan is its first line left alone at the bottom of one."},
+                          {"style": "Other", "text": "Both catch the eye of a careful reader, and a typesetter nudges the spacing of the text around them, a step at a time, until the lines move together again."}]},
+        "fittingStyles": {"W": {"rules": [{"kind": "paragraphWidowsOrphans", "styles": ["Body"],
+                                           "attributes": ["keepOptions"]}]}}})");
+    const Result r = Run({"fix", doc, "-o", (fDir / "widow-other.cvd").string(), "--style", "W"});
+    EXPECT_EQ(r.exit, 0) << r.err;
+    EXPECT_THAT(r.out, ::testing::HasSubstr("not fixed: no step within the style's limits removes it"));
+    EXPECT_THAT(r.out, ::testing::Not(::testing::HasSubstr("rule's paragraph styles")));
+}
+
 // Text that a master shows, an inline frame, a footnote or a table cell is on a page although no document page
 // holds a frame of its own: a violation there names the master and its page, the page of the line that anchors
 // the frame, or the page that shows the note or the cell, never "overset" (the place of text that no frame
