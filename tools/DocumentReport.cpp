@@ -128,6 +128,11 @@ int32 CountParagraphs(const ITextModel* model) {
     return paragraphs;
 }
 
+// "1 line", "2 lines": a count and the noun in the number it takes.
+std::string Counted(int32 count, const char* noun) {
+    return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
+}
+
 void DescribeColumn(const StoryFacts* story, ParcelKey key, std::ostream& out) {
     static const ColumnFacts kEmpty;
     const auto found = story ? story->columns.find(key) : std::unordered_map<ParcelKey, ColumnFacts>::const_iterator();
@@ -138,10 +143,10 @@ void DescribeColumn(const StoryFacts* story, ParcelKey key, std::ostream& out) {
     };
     const int32 footnoteLines = story ? count(story->footnoteLines, c.column) : 0;
     const int32 tableLines = story ? count(story->tableLines, c.column) : 0;
-    out << c.lines << " lines";
-    if (c.tableRows) out << ", " << c.tableRows << " table rows";
-    if (footnoteLines) out << ", " << footnoteLines << " footnote lines";
-    if (tableLines) out << ", " << tableLines << " table lines";
+    out << Counted(c.lines, "line");
+    if (c.tableRows) out << ", " << Counted(c.tableRows, "table row");
+    if (footnoteLines) out << ", " << Counted(footnoteLines, "footnote line");
+    if (tableLines) out << ", " << Counted(tableLines, "table line");
     if (c.keepsOverridden) out << ", keeps overridden";
     out << "\n";
 }
@@ -164,9 +169,9 @@ std::string DescribeDocument(IDataBase* db) {
         StoryFacts& facts = stories[uid];
         facts.number = s + 1;
         Summarise(host::draw::CollectStoryParcels(model), &facts);
-        out << "story " << facts.number << ": " << CountParagraphs(model) << " paragraphs, " << facts.lines
-            << " lines, ";
-        if (facts.tableRows) out << facts.tableRows << " table rows, ";
+        out << "story " << facts.number << ": " << Counted(CountParagraphs(model), "paragraph") << ", "
+            << Counted(facts.lines, "line") << ", ";
+        if (facts.tableRows) out << Counted(facts.tableRows, "table row") << ", ";
         out << "overset: ";
         InterfacePtr<ITextParcelList> primary(LayoutUtils::QueryTextParcelList(model, 0));
         const TextIndex overset = primary ? primary->GetOversetTextStart() : -1;

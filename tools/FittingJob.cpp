@@ -259,10 +259,10 @@ void CollectViolationsLeft(const IPellixRuleRunner* runner, const Placer& placer
 }
 
 // The runner's results are fine when they are a success or the end of the searched scope.
-bool RunnerSucceeded(ErrorCode result, std::string* error) {
+bool RunnerSucceeded(ErrorCode result, const IVessaStyle* style, std::string* error) {
     if (result == kSuccess || IPellixRuleRunner::IsFinishedCode(result)) return true;
     if (result == kPellixStyleContainsNoRules)
-        *error = "the fitting style has no rules";
+        *error = "the fitting style \"" + ShownStyleName(style) + "\" has no rules";
     else
         *error = "the rules could not be run (error " + std::to_string(result.Get()) + ")";
     return false;
@@ -277,7 +277,8 @@ bool CheckStories(IDataBase* db, IPellixRuleRunner* runner, IVessaStyle* style, 
         InterfacePtr<ITextModel> model(db, stories->GetNthUserAccessibleStoryUID(s), UseDefaultIID());
         if (!model || model->GetPrimaryStoryThreadSpan() < 1) continue;
         Host::TextRange range(model, RangeData(0, 0));
-        if (!RunnerSucceeded(runner->FindRuleViolationsInRange(style, IPellixRuleRunner::kStoryScope, range), error))
+        if (!RunnerSucceeded(runner->FindRuleViolationsInRange(style, IPellixRuleRunner::kStoryScope, range), style,
+                             error))
             return false;
         CollectViolations(runner, placer, found);
     }
@@ -390,6 +391,18 @@ std::string ShownStyleName(const IVessaStyle* style) {
     return (utils ? utils->GetShownStyleName(style->GetName()) : style->GetName()).GetString();
 }
 
+std::string DescribeCurrentStyleRules(IDataBase* db) {
+    InterfacePtr<IVessaStyleNameTable> table = db ? StyleTableOf(db) : InterfacePtr<IVessaStyleNameTable>();
+    const UID current = table ? table->GetCurrentStyle() : kInvalidUID;
+    if (current == kInvalidUID) return std::string();
+    InterfacePtr<IVessaStyle> style(
+        static_cast<IVessaStyle*>(::InstantiateObject(::GetDataBase(table), current, IID_IVESSASTYLE)));
+    if (!style) return std::string();
+    const int32 rules = style->GetPellixRuleCount();
+    return "the style \"" + ShownStyleName(style) + "\" has " + std::to_string(rules) +
+           (rules == 1 ? " rule" : " rules");
+}
+
 IVessaStyle* QueryDocumentStyle(IDataBase* db, const std::string& name, std::string* error) {
     InterfacePtr<IVessaStyleNameTable> table = db ? StyleTableOf(db) : InterfacePtr<IVessaStyleNameTable>();
     if (!table) {
@@ -425,7 +438,7 @@ bool CheckDocument(IDataBase* db, IVessaStyle* style, CheckScope scope, const Pr
     if (scope == CheckScope::kStory) return CheckStories(db, runner, style, placer, progress, found, error);
     {
         const RunnerProgressScope watching(db, progress);
-        if (!RunnerSucceeded(runner->FindAllRuleViolationsInDocument(style, kFalse), error)) return false;
+        if (!RunnerSucceeded(runner->FindAllRuleViolationsInDocument(style, kFalse), style, error)) return false;
     }
     CollectViolations(runner, placer, found);
     return true;
@@ -438,7 +451,7 @@ bool FixDocument(IDataBase* db, IVessaStyle* style, const Progress& progress, Fi
     if (!CheckDocument(db, style, CheckScope::kDocument, nullptr, &before, error)) return false;
     {
         const RunnerProgressScope watching(db, progress);
-        if (!RunnerSucceeded(runner->FindAndFixAllRuleViolationsInDocument(style, kFalse), error)) return false;
+        if (!RunnerSucceeded(runner->FindAndFixAllRuleViolationsInDocument(style, kFalse), style, error)) return false;
     }
     // Placed after the fix, on the text as it now stands. What is left is what the runner's settled fix results
     // hold there, as its last looks list it (a check of the document would find the same), so the document is not

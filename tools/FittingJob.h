@@ -42,6 +42,9 @@ using Progress = std::function<void(int32 done, int32 total)>;
 IVessaStyle* QueryDocumentStyle(IDataBase* db, const std::string& name, std::string* error);
 // The name the style shows the user (a stored key translated).
 std::string ShownStyleName(const IVessaStyle* style);
+// The document's current fitting style and how many rules it has, as a message says it ("the style \"[Default]\"
+// has 2 rules"); empty when the document has no current style.
+std::string DescribeCurrentStyleRules(IDataBase* db);
 
 enum class CheckScope { kStory, kDocument };
 

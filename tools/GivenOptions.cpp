@@ -4,7 +4,10 @@ namespace corvane::tools {
 
 std::string GivenOptions::Note(const std::string& option) {
     const std::string name = option == "--output" ? "-o" : option;
-    if (fGiven.insert(name).second) return {};
+    const auto [first, isNew] = fGiven.emplace(name, option);
+    if (isNew) return {};
+    // Given once under each of its names, the option is still given twice: say that the two names are one.
+    if (first->second != option) return first->second + " and " + option + " are one option: give it once";
     return option + " is given more than once: give it once";
 }
 
@@ -28,7 +31,9 @@ std::string GivenOptions::Walk(const std::vector<std::string>& args, const Docum
         const std::string& arg = args[i];
         if (EndsOptions(arg)) continue;
         std::string problem;
-        if (!IsOption(arg))
+        if (arg.empty())
+            problem = "an empty argument names no file: give the file's name";
+        else if (!IsOption(arg))
             problem = document(arg);
         else if (problem = repeatable.count(arg) ? std::string() : Note(arg); problem.empty())
             problem = option(arg, HasValue(args, i), Instead(args, i), i);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -40,12 +41,14 @@ public:
     using OptionArgument =
         std::function<std::string(const std::string& name, bool hasValue, const std::string& instead, size_t& i)>;
     // Reads the arguments one by one: "--" ends the options, and an option given a second time (one of `repeatable`
-    // apart) is wrong. The first thing wrong, or empty.
+    // apart) is wrong, as is an empty argument where a document or a script belongs. The first thing wrong, or
+    // empty.
     std::string Walk(const std::vector<std::string>& args, const DocumentArgument& document,
                      const OptionArgument& option, const std::set<std::string>& repeatable = {});
 
 private:
-    std::set<std::string> fNames, fGiven;
+    std::set<std::string> fNames;
+    std::map<std::string, std::string> fGiven;  // each option given, under the name it was first given by
     bool fEnded = false;
 };
 

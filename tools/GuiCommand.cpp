@@ -1,6 +1,7 @@
 #include "GuiCommand.h"
 
 #include "DocumentReport.h"
+#include "FittingJob.h"
 #include "GivenOptions.h"
 #include "OutputFiles.h"
 #include "RunSession.h"
@@ -40,7 +41,8 @@ std::string ParseGui(const std::vector<std::string>& args, host::qtui::GuiRun* r
         },
         [&](const std::string& a, bool hasValue, const std::string& instead, size_t& i) -> std::string {
             if (a == "--snapshot") {
-                if (!hasValue || args[i + 1].empty()) return "--snapshot needs a file name" + instead;
+                if (!hasValue) return "--snapshot needs a file name" + instead;
+                if (args[i + 1].empty()) return "--snapshot is given an empty file name";
                 run->snapshot = args[++i];
                 // The snapshot is drawn as a PNG, so it is written only under a PNG's name.
                 if (!HasExtension(run->snapshot, ".png"))
@@ -58,8 +60,9 @@ std::string ParseGui(const std::vector<std::string>& args, host::qtui::GuiRun* r
                 run->clicks.push_back(id);
             } else if (a == "--item") {
                 uint32 item = 0;
-                if (!hasValue || !ParseWidgetID(args[++i], &item) || item > 0x7FFFFFFF)
-                    return "--item needs a number, such as 2" + instead;
+                if (!hasValue) return "--item needs a rule number, such as 2" + instead;
+                if (!ParseNumber(args[++i], &item, false) || item > 0x7FFFFFFF)
+                    return "--item needs a rule number from 1 on, not '" + args[i] + "'";
                 run->item = int32(item);
             } else if (a == "--detail-level") {
                 uint32 level = 0;
@@ -76,8 +79,11 @@ std::string ParseGui(const std::vector<std::string>& args, host::qtui::GuiRun* r
     if (run->panel && run->dialog) return "give --panel or --dialog, not both";
     if ((run->panel || run->dialog) && run->snapshot.empty()) return "--panel and --dialog are for --snapshot";
     if (run->item && !run->dialog) return "--item is for --dialog";
-    if ((run->detailLevel || !run->clicks.empty()) && !run->panel) return "--detail-level and --click are for --panel";
-    if (!run->snapshot.empty() && run->document.empty()) return "--snapshot needs a document";
+    if ((run->detailLevel || !run->clicks.empty()) && !run->panel) {
+        if (!run->detailLevel) return "--click is for --panel";
+        return run->clicks.empty() ? "--detail-level is for --panel" : "--detail-level and --click are for --panel";
+    }
+    if (!run->snapshot.empty() && run->document.empty()) return "--snapshot needs a document to draw";
     return {};
 }
 
@@ -89,7 +95,9 @@ int RunGui(const std::string& pluginDir, host::qtui::GuiRun run) {
     }
     if (!session.PlugInsLoaded())
         std::fprintf(stderr, "corvane-host: warning: running without the plug-ins: %s\n", session.Error().c_str());
-    run.open = [](const std::string& path, std::string* error) { return LoadDocument(path, error); };
+    IDataBase* opened = nullptr;
+    run.open = [&opened](const std::string& path, std::string* error) { return opened = LoadDocument(path, error); };
+    run.describeItems = [&opened] { return DescribeCurrentStyleRules(opened); };
     std::string error;
     const int code = host::qtui::RunGui(run, &error);
     if (code != 0) std::fprintf(stderr, "corvane-host: %s\n", error.c_str());

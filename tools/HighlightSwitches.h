@@ -16,8 +16,8 @@ struct HighlightSwitches {
     bool keeps = false;
 };
 
-// The switches of a comma-separated list; none, with `error` saying why, for an unknown name, an empty item or an
-// empty list.
+// The switches of a comma-separated list; none, with `error` saying why, for an unknown name, an empty item, an
+// empty list or "none" beside a highlight.
 std::optional<HighlightSwitches> ParseHighlightSwitches(const std::string& list, std::string* error);
 
 // Switches the document's highlights as given, in its preferences as they are in memory (what is saved is not

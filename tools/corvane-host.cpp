@@ -6,13 +6,15 @@
 //   corvane-host [--plugins DIR] check DOC [--style NAME] [--scope story|document]
 //   corvane-host [--plugins DIR] fix DOC -o OUT.cvd [--style NAME] [--pdf FILE [--highlight LIST]]
 //   corvane-host [--plugins DIR] remove-changes DOC -o OUT.cvd [--changes all|fixes|copyfit]
-//   corvane-host [--plugins DIR] gui [DOC] [--snapshot OUT.png
-//                                         [--panel ID [--detail-level N] [--click ID]... | --dialog ID [--item N]]]
+//   corvane-host [--plugins DIR] gui [DOC [--snapshot OUT.png
+//                                         [--panel ID [--detail-level N] [--click ID]... | --dialog ID [--item N]]]]
 //   corvane-host [--plugins DIR] script FILE.js [DOC...] [-o OUT] [--scripting-version 5.0|6.0]
 //
-// Each option is given at most once (--click once per widget); "--" ends the options. DOC is a document
-// description (JSON) or a saved document. Exit codes: 0 done (check: nothing found), 1 bad input (the reason on
-// stderr), 2 wrong usage, 3 check found violations, 4 the script failed (its file, line and error on stderr).
+// Each option is given at most once (--click once per widget; -o and --output are one option); "--" ends the
+// options. DOC is a document description (JSON) or a saved document. Exit codes: 0 done (check: nothing found;
+// fix: the fixed document saved, violations left or not), 1 bad input or an output that cannot be written (the
+// reason on stderr), 2 wrong usage (the line that says what is wrong), 3 check found violations, 4 the script
+// failed (its file, line and error on stderr).
 #include "ChangeRemoval.h"
 #include "DocumentReport.h"
 #include "FittingJob.h"
@@ -69,22 +71,27 @@ const char kUsageText[] =
     "       corvane-host [--plugins DIR] check DOC [--style NAME] [--scope story|document]\n"
     "       corvane-host [--plugins DIR] fix DOC -o OUT.cvd [--style NAME] [--pdf FILE [--highlight LIST]]\n"
     "       corvane-host [--plugins DIR] remove-changes DOC -o OUT.cvd [--changes all|fixes|copyfit]\n"
-    "       corvane-host [--plugins DIR] gui [DOC] [--snapshot OUT.png\n"
-    "                                         [--panel ID [--detail-level N] [--click ID]... | --dialog ID [--item N]]]\n"
+    "       corvane-host [--plugins DIR] gui [DOC [--snapshot OUT.png\n"
+    "                                         [--panel ID [--detail-level N] [--click ID]... | --dialog ID [--item "
+    "N]]]]\n"
     "       corvane-host [--plugins DIR] script FILE.js [DOC...] [-o OUT] [--scripting-version 5.0|6.0]\n"
-    "Each option is given at most once; --click once for each widget clicked. After -- every argument is a\n"
-    "document (or the script), even one whose name starts with \"-\".\n"
+    "Each option is given at most once; --click once for each widget clicked. -o OUT is also --output OUT.\n"
+    "After -- every argument is a document (or the script), even one whose name starts with \"-\".\n"
     "DOC is a document description (.json) or a saved document. NAME is a fitting style of the document\n"
-    "(\"[Default]\" when not given). check exits with 3 when it finds violations, 0 when it finds none.\n"
-    "fix saves the fixed document in the document format (OUT ends in .cvd). remove-changes takes the tracked\n"
-    "changes back out (all of them, those of rule fixes or those of copy-fit) and saves the document so.\n"
+    "(\"[Default]\" when not given). render draws every page into a PDF, and one page into a PNG: the page\n"
+    "--page names, page 1 without it. check exits with 3 when it finds violations, 0 when it finds none.\n"
+    "fix saves the fixed document in the document format (OUT ends in .cvd) and exits with 0 once it is saved,\n"
+    "whether violations are left or not (its report lists them). remove-changes takes the tracked changes back\n"
+    "out (all of them, those of rule fixes or those of copy-fit) and saves the document so.\n"
+    "Bad input, or an output that cannot be written, exits with 1; wrong usage exits with 2.\n"
     "Every output is checked before any work: it must not be an input (a document or the script), a folder,\n"
     "a device, a pipe, a symbolic link or a read-only file, and its folder must exist.\n"
     "A rendering shows the highlights the document's preferences switch on; --highlight switches them for this\n"
     "rendering only: a comma-separated list of changes (tightened and loosened text), rivers, keeps (keep-option\n"
-    "overrides), all or none.\n"
+    "overrides) and all; or none alone.\n"
     "gui opens the window; --snapshot draws it (or the panel or dialog with that widget ID) off screen,\n"
-    "a panel at a detail level and after clicking its widgets in order.\n"
+    "a panel at a detail level and after clicking its widgets in order. --item N is for the edit-rule dialog\n"
+    "(0x10BA4D): it opens on rule N of the current style.\n"
     "script runs a JavaScript file with the documents open (app.documents), at the newest scripting version\n"
     "unless asked for another; -o saves the first document when the script succeeds. A script error exits with 4.\n";
 
@@ -95,10 +102,24 @@ void Complain(const std::string& message) {
     std::fprintf(stderr, "corvane-host: %s\n", message.c_str());
 }
 
+// Wrong usage: the one line that says what is wrong, and where the usage is (the whole of it would push that
+// line out of sight).
 int Usage(const std::string& why) {
     Complain(why);
-    std::fputs(kUsageText, stderr);
+    std::fputs("run corvane-host --help for the usage\n", stderr);
     return kUsage;
+}
+
+// The message for an option given an empty string where a file name belongs: a name was given, but it is empty.
+std::string EmptyFileName(const std::string& option) { return option + " is given an empty file name"; }
+
+// Why a write to standard output failed, when it failed before the last flush: a long report fails while it is
+// written, and the flush at the end then finds nothing left to write.
+int gStdoutError = 0;
+
+// Writes a report of any length on standard output, noting why when it fails.
+void PrintReport(const std::string& text) {
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() && !gStdoutError) gStdoutError = errno;
 }
 
 using corvane::tools::RunSession;
@@ -185,6 +206,7 @@ int Render(const std::string& pluginDir, const std::vector<std::string>& args) {
                 if (!hasValue || !(highlight = corvane::tools::ParseHighlightSwitches(args[++i], &bad))) return bad;
             } else if (a == "-o" || a == "--output") {
                 if (!hasValue) return "-o needs a file name" + instead;
+                if (args[i + 1].empty()) return EmptyFileName(a);
                 out = args[++i];
             } else if (a == "--page") {
                 if (!hasValue) return "--page needs a page number" + instead;
@@ -206,8 +228,9 @@ int Render(const std::string& pluginDir, const std::vector<std::string>& args) {
     if (!db) return kBadInput;
     const std::optional<int32> index = page ? PageIndex(*page) : std::optional<int32>(-1);
     if (!index) {
-        Complain(doc + ": there is no page " + *page + " (the document has " +
-                 std::to_string(host::draw::CollectPages(db).size()) + " pages)");
+        const size_t pages = host::draw::CollectPages(db).size();
+        Complain(doc + ": there is no page " + *page + " (the document has " + std::to_string(pages) +
+                 (pages == 1 ? " page)" : " pages)"));
         return kBadInput;
     }
     if (highlight) SwitchHighlights(db, *highlight);
@@ -234,7 +257,7 @@ int Info(const std::string& pluginDir, const std::vector<std::string>& args) {
     RunSession session(pluginDir);
     IDataBase* db = OpenForCommand(session, doc);
     if (!db) return kBadInput;
-    std::fputs(corvane::tools::DescribeDocument(db).c_str(), stdout);
+    PrintReport(corvane::tools::DescribeDocument(db));
     return kOk;
 }
 
@@ -270,9 +293,11 @@ std::string ParseJob(const char* command, bool fix, const std::vector<std::strin
                     scope == "story" ? corvane::tools::CheckScope::kStory : corvane::tools::CheckScope::kDocument;
             } else if ((a == "-o" || a == "--output") && fix) {
                 if (!hasValue) return "-o needs a file name" + instead;
+                if (args[i + 1].empty()) return EmptyFileName(a);
                 o->out = args[++i];
             } else if (a == "--pdf" && fix) {
-                if (!hasValue || args[i + 1].empty()) return "--pdf needs a file name" + instead;
+                if (!hasValue) return "--pdf needs a file name" + instead;
+                if (args[i + 1].empty()) return EmptyFileName(a);
                 o->pdf = args[++i];
             } else if (a == "--highlight" && fix) {
                 std::string bad = "--highlight needs a list" + instead;
@@ -421,11 +446,12 @@ int RemoveChanges(const std::string& pluginDir, const std::vector<std::string>& 
         [&](const std::string& a, bool hasValue, const std::string& instead, size_t& i) -> std::string {
             if (a == "-o" || a == "--output") {
                 if (!hasValue) return "-o needs a file name" + instead;
+                if (args[i + 1].empty()) return EmptyFileName(a);
                 out = args[++i];
             } else if (a == "--changes") {
                 if (!hasValue) return "--changes is all, fixes or copyfit" + instead;
                 if (!corvane::tools::ParseRemovedChanges(args[++i], &which))
-                    return "--changes is all, fixes or copyfit";
+                    return "--changes is all, fixes or copyfit, not '" + args[i] + "'";
             } else {
                 return "remove-changes does not know the option " + a;
             }
@@ -470,7 +496,8 @@ std::string ParseScript(const std::vector<std::string>& args, ScriptOptions* o) 
         },
         [&](const std::string& a, bool hasValue, const std::string& instead, size_t& i) -> std::string {
             if (a == "-o" || a == "--output") {
-                if (!hasValue || args[i + 1].empty()) return "-o needs a file name" + instead;
+                if (!hasValue) return "-o needs a file name" + instead;
+                if (args[i + 1].empty()) return EmptyFileName(a);
                 o->out = args[++i];
             } else if (a == "--scripting-version") {
                 if (!hasValue) return "--scripting-version needs a version" + instead;
@@ -539,10 +566,10 @@ int Script(const std::string& pluginDir, const std::vector<std::string>& args) {
 // say, though the files it wrote stay written.
 int AfterOutput(int code) {
     const bool flushed = std::fflush(stdout) == 0;
-    const int error = errno;
+    const int error = flushed ? gStdoutError : errno;
     if (flushed && !std::ferror(stdout)) return code;
     std::string message = "cannot write the standard output";
-    if (!flushed) message += std::string(": ") + std::strerror(error);
+    if (error) message += std::string(": ") + std::strerror(error);
     for (size_t i = 0; i < gWrittenFiles.size(); ++i)
         message += (i == 0 ? "; " : i + 1 < gWrittenFiles.size() ? ", " : " and ") + gWrittenFiles[i];
     if (!gWrittenFiles.empty()) message += gWrittenFiles.size() == 1 ? " was saved" : " were saved";

@@ -386,7 +386,7 @@ bool RenderDocument(IDataBase* document, const std::string& path, int32 page, st
     if (renderer.CountPages() == 0) return fail("the document has no pages");
     if (page < -1 || page >= renderer.CountPages())
         return fail("there is no page " + std::to_string(page + 1) + " (the document has " +
-                    std::to_string(renderer.CountPages()) + " pages)");
+                    std::to_string(renderer.CountPages()) + (renderer.CountPages() == 1 ? " page)" : " pages)"));
     int32 first = page < 0 ? 0 : page;
     int32 last = page < 0 && *format == CairoOutput::Format::kPDF ? renderer.CountPages() - 1 : first;
     std::unique_ptr<CairoOutput> out = CairoOutput::Create(path, *format, error);

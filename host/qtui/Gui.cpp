@@ -32,6 +32,7 @@
 #include <QPushButton>
 #include <QUrl>
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace host::qtui {
@@ -141,18 +142,25 @@ InterfacePtr<IDialog> OpenPreferencesOn(WidgetID id) {
     return InterfacePtr<IDialog>();
 }
 
-// Opens `dialog` without waiting for it, its panel's integer data set to `item` first when one is given; false
-// when an item is given and the panel holds no integer, or the dialog, once open, says it has no such item by
-// making that integer negative (it is then closed again).
-bool OpenWithItem(IDialog* dialog, std::optional<int32> item) {
+// Why a dialog was not opened on the item asked for.
+enum class ItemRefused { kNo, kTakesNoItem, kNoSuchItem };
+
+// Opens `dialog` without waiting for it, its panel's integer data set to `item` first when one is given; false,
+// with `refused` saying why, when an item is given and the panel holds no integer, or the dialog, once open, says
+// it has no such item by making that integer negative (it is then closed again).
+bool OpenWithItem(IDialog* dialog, std::optional<int32> item, ItemRefused* refused) {
     InterfacePtr<IIntData> data(dialog->GetDialogPanel(), IID_IINTDATA);
     if (item) {
-        if (!data) return false;
+        if (!data) {
+            *refused = ItemRefused::kTakesNoItem;
+            return false;
+        }
         data->Set(*item);
     }
     (void)dialog->Open();
     if (item && data->Get() < 0) {
         dialog->CloseWithCancel();
+        *refused = ItemRefused::kNoSuchItem;
         return false;
     }
     return true;
@@ -160,8 +168,9 @@ bool OpenWithItem(IDialog* dialog, std::optional<int32> item) {
 
 // The dialog whose layout holds the widget `id` (the panel it opens with), else the preferences dialog on the
 // panel `id`, else the selectable dialog one of whose panels has that ID, showing that panel; opened without
-// waiting for it, on `item` when one is given; nil when none holds it (or it takes no item).
-InterfacePtr<IDialog> OpenDialogWith(WidgetID id, std::optional<int32> item) {
+// waiting for it, on `item` when one is given; nil when none holds it, or, with `refused` saying why, when it
+// cannot open on that item.
+InterfacePtr<IDialog> OpenDialogWith(WidgetID id, std::optional<int32> item, ItemRefused* refused) {
     std::vector<std::pair<PluginID, int32>> dialogLayouts;
     for (const auto& [plugin, resources] : host::ui::Layouts::All())
         for (const LayoutDecl& layout : resources->layouts) {
@@ -171,10 +180,18 @@ InterfacePtr<IDialog> OpenDialogWith(WidgetID id, std::optional<int32> item) {
             for (const WidgetDecl& widget : layout.widgets) {
                 if (widget.id != id) continue;
                 InterfacePtr<IDialog> dialog = MakeDialog(plugin, layout.resourceID);
-                return dialog && OpenWithItem(dialog.get(), item) ? dialog : InterfacePtr<IDialog>();
+                return dialog && OpenWithItem(dialog.get(), item, refused) ? dialog : InterfacePtr<IDialog>();
             }
         }
-    if (item) return InterfacePtr<IDialog>();  // the dialogs below open on no item
+    if (item) {
+        // The dialogs below open on no item: one that opens without it is said to take none.
+        InterfacePtr<IDialog> dialog = OpenDialogWith(id, std::nullopt, refused);
+        if (dialog) {
+            dialog->CloseWithCancel();
+            *refused = ItemRefused::kTakesNoItem;
+        }
+        return InterfacePtr<IDialog>();
+    }
     if (InterfacePtr<IDialog> preferences = OpenPreferencesOn(id); preferences) return preferences;
     for (const auto& [plugin, resourceID] : dialogLayouts) {
         InterfacePtr<IDialog> dialog = MakeDialog(plugin, resourceID);
@@ -219,11 +236,19 @@ bool SnapshotPart(const GuiRun& run, Presentation& presentation, std::string* er
         QApplication::processEvents();
         return SaveSnapshot(panel, run.snapshot, error);
     }
-    InterfacePtr<IDialog> dialog(OpenDialogWith(WidgetID(*run.dialog), run.item));
+    ItemRefused refused = ItemRefused::kNo;
+    InterfacePtr<IDialog> dialog(OpenDialogWith(WidgetID(*run.dialog), run.item, &refused));
     QDialog* window = dialog ? presentation.DialogWindow(dialog) : nullptr;
     if (!window) {
-        *error = "no dialog opens with the widget ID " + Hex(*run.dialog) +
-                 (run.item ? " on item " + std::to_string(*run.item) : std::string());
+        const std::string named = "the dialog that opens with the widget ID " + Hex(*run.dialog);
+        if (refused == ItemRefused::kTakesNoItem) {
+            *error = named + " opens on no item: give it without --item";
+        } else if (refused == ItemRefused::kNoSuchItem) {
+            const std::string items = run.describeItems ? run.describeItems() : std::string();
+            *error = named + " has no item " + std::to_string(*run.item) + (items.empty() ? "" : ": " + items);
+        } else {
+            *error = "no dialog opens with the widget ID " + Hex(*run.dialog);
+        }
         return false;
     }
     QApplication::processEvents();
@@ -232,11 +257,59 @@ bool SnapshotPart(const GuiRun& run, Presentation& presentation, std::string* er
     return saved;
 }
 
-bool HasDisplay() {
+// The name the program goes by in its messages and as the application's first argument.
+char gProgramName[] = "corvane-host";
+
+// The environment's names of a display for the window ("DISPLAY=:0", each one set), empty when none is set.
+std::string DisplayNames() {
+    std::string names;
     for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
-        if (const char* value = std::getenv(name); value && *value) return true;
-    return false;
+        if (const char* value = std::getenv(name); value && *value)
+            names += (names.empty() ? "" : ", ") + std::string(name) + "=" + value;
+    return names;
 }
+
+// What a user without a display for the window can do instead.
+std::string OffScreenAdvice(const GuiRun& run) {
+    return run.document.empty() ? "give a document and --snapshot OUT.png to draw it off screen"
+                                : "give --snapshot OUT.png to draw it off screen";
+}
+
+// The toolkit's own messages while the application lives. Its warnings and notes (no XDG_RUNTIME_DIR, an off-screen
+// platform that passes no size hints on) say nothing a user can act on, so standard error carries the program's
+// own alerts only; the toolkit's log is passed on when it is asked for (QT_LOGGING_RULES). A fatal failure while
+// the application starts is a display that cannot be reached: that is said in one line and the program ends with
+// 1, where the toolkit would abort with advice of its own.
+class ToolkitMessages {
+public:
+    // `unreachable`: the message for a display that cannot be reached; empty off screen, where there is none.
+    explicit ToolkitMessages(std::string unreachable) {
+        sUnreachable = std::move(unreachable);
+        sPrevious = qInstallMessageHandler(&Handle);
+    }
+    ~ToolkitMessages() { (void)qInstallMessageHandler(sPrevious); }
+    ToolkitMessages(const ToolkitMessages&) = delete;
+    ToolkitMessages& operator=(const ToolkitMessages&) = delete;
+
+    // The application has started: a fatal failure from now on is the toolkit's own.
+    void Started() { sUnreachable.clear(); }
+
+private:
+    static void Handle(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+        if (type == QtFatalMsg && !sUnreachable.empty()) {
+            std::fflush(stdout);
+            std::fprintf(stderr, "%s: %s\n", gProgramName, sUnreachable.c_str());
+            std::fflush(stderr);
+            std::_Exit(1);  // nothing is written yet, and the half-made application cannot be taken down
+        }
+        const char* rules = std::getenv("QT_LOGGING_RULES");
+        if (type == QtFatalMsg || (rules && *rules))
+            std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, text)));
+    }
+
+    static inline QtMessageHandler sPrevious = nullptr;
+    static inline std::string sUnreachable;
+};
 
 }  // namespace
 
@@ -260,16 +333,20 @@ bool SaveSnapshot(QWidget* widget, const std::string& path, std::string* error) 
 
 int RunGui(const GuiRun& run, std::string* error) {
     const bool offscreen = !run.snapshot.empty();
-    if (offscreen)
+    const std::string display = DisplayNames();
+    if (offscreen) {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    else if (!HasDisplay()) {
-        *error = "there is no display for the window (give --snapshot OUT.png to draw it off screen)";
+    } else if (display.empty()) {
+        *error = "there is no display for the window (" + OffScreenAdvice(run) + ")";
         return 1;
     }
+    ToolkitMessages toolkit(offscreen ? std::string()
+                                      : "the display " + display + " cannot be reached for the window (" +
+                                            OffScreenAdvice(run) + ")");
     static int argc = 1;
-    static char name[] = "corvane-host";
-    static char* argv[] = {name, nullptr};
+    static char* argv[] = {gProgramName, nullptr};
     GuardedApplication application(argc, argv);
+    toolkit.Started();
     // Off screen nobody could answer a message box or a file dialog, and nothing opens a browser.
     MessageBoxPresenter messageBoxes;
     DesktopServices desktop;

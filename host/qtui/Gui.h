@@ -4,6 +4,7 @@
 #include "base/CoreTypes.h"
 #include "qtui/MainWindow.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,11 +25,15 @@ struct GuiRun {
     // With `dialog`: set as the integer data (IIntData) of the dialog's panel before it opens, for a dialog that
     // opens on one of several things (the plug-in's edit-rule dialog: the rule of the current style, from 1).
     std::optional<int32> item;
+    // With `item`: what the items of that dialog are (the current style and how many rules it has), for the
+    // message when the dialog has no such item; empty when there is nothing to say.
+    std::function<std::string()> describeItems;
     DocumentOpener open;
 };
 
 // Runs the window until it is closed, or draws the snapshot. 0 when done; 1, with `error`, when the document
-// cannot be opened, the snapshot cannot be written, or there is no display for an interactive window. The
+// cannot be opened, the snapshot cannot be written, or there is no display for an interactive window (a display
+// named that cannot be reached is said on stderr, and the program ends with 1: the toolkit cannot go on). The
 // session must be running (with the plug-ins loaded) and the process must not have made a Qt application.
 int RunGui(const GuiRun& run, std::string* error);
 

@@ -112,12 +112,12 @@ TEST_F(CorvaneHost, InfoCountsPagesStoriesParagraphsLinesPerColumnAndOverset) {
               "pages: 2\n"
               "stories: 2\n"
               "story 1: 11 paragraphs, 11 lines, overset: no\n"
-              "story 2: 2 paragraphs, 1 lines, overset: 35 characters from index 22\n"
+              "story 2: 2 paragraphs, 1 line, overset: 35 characters from index 22\n"
               "page 1 frame 1 story 1 column 1: 6 lines\n"
               "page 1 frame 1 story 1 column 2: 5 lines\n"
               "page 2 frame 1 story 1 column 1: 0 lines\n"
               "page 2 frame 1 story 1 column 2: 0 lines\n"
-              "page 2 frame 2 story 2 column 1: 1 lines\n");
+              "page 2 frame 2 story 2 column 1: 1 line\n");
 }
 
 // Text lines and table rows are counted apart, and a column whose first line had to break a keep option says
@@ -141,7 +141,7 @@ TEST_F(CorvaneHost, InfoCountsTableRowsApartAndShowsOverriddenKeeps) {
               "stories: 1\n"
               "story 1: 4 paragraphs, 12 lines, 3 table rows, overset: no\n"
               "page 1 frame 1 story 1 column 1: 2 lines, 2 table rows, 4 table lines\n"
-              "page 1 frame 1 story 1 column 2: 0 lines, 1 table rows, 2 table lines\n"
+              "page 1 frame 1 story 1 column 2: 0 lines, 1 table row, 2 table lines\n"
               "page 1 frame 1 story 1 column 3: 6 lines\n"
               "page 1 frame 1 story 1 column 4: 4 lines, keeps overridden\n");
 }
@@ -160,10 +160,10 @@ TEST_F(CorvaneHost, InfoListsAColumnOfAFrameAcrossTheSpineUnderItsOwnPage) {
               "pages: 2\n"
               "stories: 1\n"
               "story 1: 4 paragraphs, 4 lines, overset: no\n"
-              "page 1 frame 1 story 1 column 1: 1 lines\n"
-              "page 1 frame 1 story 1 column 2: 1 lines\n"
-              "page 2 frame 1 story 1 column 3: 1 lines\n"
-              "page 2 frame 1 story 1 column 4: 1 lines\n");
+              "page 1 frame 1 story 1 column 1: 1 line\n"
+              "page 1 frame 1 story 1 column 2: 1 line\n"
+              "page 2 frame 1 story 1 column 3: 1 line\n"
+              "page 2 frame 1 story 1 column 4: 1 line\n");
 }
 
 // Without a command the host lists the plug-ins its session loaded; without them it fails with the reason.
@@ -870,21 +870,46 @@ TEST_F(CorvaneHost, WritingToAFullDiskFailsAndKeepsTheOldFile) {
     }
 }
 
-// The window drawn off screen into a PNG; a document that cannot be opened, or no display for the window, fails
-// with the reason (and never opens a window on the display of whoever runs the tests).
+// The window drawn off screen into a PNG, with nothing on stderr but the program's own messages (the window
+// toolkit's warnings mean nothing to the user); a document that cannot be opened, or no display for the window,
+// fails with the reason (and never opens a window on the display of whoever runs the tests).
 TEST_F(CorvaneHost, GuiDrawsTheWindowOffScreen) {
     const std::string doc = File("doc.json", kFixture), png = (fDir / "window.png").string();
-    const std::string noDisplay = "unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM; ";
+    const std::string noDisplay = "unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM QT_LOGGING_RULES; ";
     Result r = Run({"gui", doc, "--snapshot", png}, noDisplay);
     ASSERT_EQ(r.exit, 0) << r.err;
     EXPECT_EQ(Read(png).substr(0, 4), "\x89PNG");
+    EXPECT_EQ(r.err, "");
 
     r = Run({"gui", (fDir / "missing.json").string(), "--snapshot", (fDir / "other.png").string()}, noDisplay);
     EXPECT_EQ(r.exit, 1);
+    EXPECT_THAT(r.err, ::testing::MatchesRegex("corvane-host: [^\n]*missing.json[^\n]*\n"));
     EXPECT_FALSE(fs::exists(fDir / "other.png"));
-    r = Run({"gui", doc}, noDisplay);
-    EXPECT_EQ(r.exit, 1);
-    EXPECT_THAT(r.err, HasSubstr("no display"));
+
+    // No display, or one named that cannot be reached (a stale DISPLAY, a Wayland name without its server): one
+    // line that says so and what to do instead, never the toolkit's abort; the advice is one the program takes.
+    const std::string advice = " for the window (give --snapshot OUT.png to draw it off screen)\n";
+    const struct {
+        std::string environment;
+        std::vector<std::string> args;
+        std::string said;
+    } withoutDisplay[] = {
+        {"", {"gui", doc}, "there is no display" + advice},
+        {"",
+         {"gui"},
+         "there is no display for the window (give a document and --snapshot OUT.png to draw it off "
+         "screen)\n"},
+        {"export DISPLAY=:9999; ", {"gui", doc}, "the display DISPLAY=:9999 cannot be reached" + advice},
+        {"export WAYLAND_DISPLAY=corvane-no-display; ",
+         {"gui", doc},
+         "the display WAYLAND_DISPLAY=corvane-no-display cannot be reached" + advice},
+    };
+    for (const auto& c : withoutDisplay) {
+        SCOPED_TRACE(c.environment + c.said);
+        r = Run(c.args, noDisplay + c.environment + "timeout 120 ");
+        EXPECT_EQ(r.exit, 1);
+        EXPECT_EQ(r.err, "corvane-host: " + c.said);
+    }
 
     // A panel at a detail level, after a click on one of its buttons; a widget it lacks fails. (Levels other than
     // the panel's are wrong usage.)
@@ -923,11 +948,17 @@ TEST_F(CorvaneHost, GuiDrawsADialogOrAPreferencesPanelByWidget) {
     fs::remove(png);
     r = Run({"gui", doc, "--snapshot", png, "--dialog", "0x10BA4F", "--item", "99"}, noDisplay);
     EXPECT_EQ(r.exit, 1);
-    EXPECT_THAT(r.err, HasSubstr("no dialog opens with the widget ID 0x10BA4F on item 99"));
+    EXPECT_EQ(r.err,
+              "corvane-host: the dialog that opens with the widget ID 0x10BA4F has no item 99: the style "
+              "\"[Default]\" has 2 rules\n");
     EXPECT_FALSE(fs::exists(png));
-    r = Run({"gui", doc, "--snapshot", png, "--dialog", "0x10BA32", "--item", "2"}, noDisplay);
-    EXPECT_EQ(r.exit, 1);
-    EXPECT_THAT(r.err, HasSubstr("no dialog opens with the widget ID 0x10BA32 on item 2"));
+    for (const char* widget : {"0x10BA32", "0x10BA45"}) {
+        r = Run({"gui", doc, "--snapshot", png, "--dialog", widget, "--item", "2"}, noDisplay);
+        EXPECT_EQ(r.exit, 1);
+        EXPECT_THAT(r.err, HasSubstr("the dialog that opens with the widget ID " + std::string(widget) +
+                                     " opens on no item: give it without --item"));
+        EXPECT_FALSE(fs::exists(png));
+    }
 }
 
 // Every output is checked before any work: fix and render refuse a path that would destroy what the user did
@@ -1219,8 +1250,15 @@ TEST_F(CorvaneHost, WrongUsageExitsWithTwo) {
     for (const auto& args : cases) {
         const Result r = Run(args);
         EXPECT_EQ(r.exit, 2) << args.front() << " " << args.size();
-        EXPECT_THAT(r.err, HasSubstr("usage:"));
+        // The line that says what is wrong stays in sight: the usage is a pointer away, not printed after it.
+        EXPECT_THAT(r.err, ::testing::MatchesRegex("corvane-host: [^\n]+\nrun corvane-host --help for the usage\n"));
         EXPECT_FALSE(fs::exists(out));
+    }
+    for (const char* help : {"--help", "-h"}) {
+        const Result r = Run({help});
+        EXPECT_EQ(r.exit, 0);
+        EXPECT_THAT(r.out, ::testing::StartsWith("usage: corvane-host"));
+        EXPECT_EQ(r.err, "");
     }
 }
 
@@ -1239,7 +1277,7 @@ TEST_F(CorvaneHost, WrongUsageSaysWhatIsWrongAndWritesNothing) {
         {{"info", doc, "--style", "X"}, "info does not know the option --style"},
         {{"info", "--style", "X", doc}, "info does not know the option --style"},
         {{"fix", doc, "-o", a, "-o", b}, "-o is given more than once"},
-        {{"fix", doc, "--output", a, "-o", b}, "-o is given more than once"},
+        {{"fix", doc, "--output", a, "-o", b}, "--output and -o are one option: give it once"},
         {{"fix", doc, "-o", a, "--pdf", (fDir / "a.pdf").string(), "--pdf", (fDir / "b.pdf").string()},
          "--pdf is given more than once"},
         {{"check", doc, "--style", "[Default]", "--style", "Fix Runts"}, "--style is given more than once"},
@@ -1247,7 +1285,7 @@ TEST_F(CorvaneHost, WrongUsageSaysWhatIsWrongAndWritesNothing) {
         {{"render", doc, "-o", png, "--page", "1", "--page", "2"}, "--page is given more than once"},
         {{"remove-changes", doc, "-o", a, "--changes", "all", "--changes", "fixes"},
          "--changes is given more than once"},
-        {{"script", script, doc, "-o", a, "--output", b}, "--output is given more than once"},
+        {{"script", script, doc, "-o", a, "--output", b}, "-o and --output are one option: give it once"},
         {{"script", script, "--scripting-version", "5.0", "--scripting-version", "6.0"},
          "--scripting-version is given more than once"},
         {{"--plugins", fDir.string(), "--plugins", fDir.string(), "info", doc}, "--plugins is given more than once"},
@@ -1262,8 +1300,7 @@ TEST_F(CorvaneHost, WrongUsageSaysWhatIsWrongAndWritesNothing) {
         {{"fix", doc, "--style", "-o", a}, "--style needs a style name, not the option -o"},
         {{"check", doc, "--scope", "--style", "[Default]"}, "--scope needs story or document, not the option --style"},
         {{"render", doc, "--page", "-o", png}, "--page needs a page number, not the option -o"},
-        {{"remove-changes", doc, "--output", "--changes", "all"},
-         "-o needs a file name, not the option --changes"},
+        {{"remove-changes", doc, "--output", "--changes", "all"}, "-o needs a file name, not the option --changes"},
         {{"script", script, doc, "-o", "--scripting-version", "5.0"}, "-o needs a file name, not the option"},
         {{"gui", doc, "--snapshot", "--dialog", "0x10BA45"}, "--snapshot needs a file name, not the option --dialog"},
         // An empty item of a highlight list, wherever it stands.
@@ -1280,11 +1317,81 @@ TEST_F(CorvaneHost, WrongUsageSaysWhatIsWrongAndWritesNothing) {
         const Result r = Run(c.args);
         EXPECT_EQ(r.exit, 2);
         EXPECT_THAT(r.err, HasSubstr(c.says));
-        EXPECT_THAT(r.err, HasSubstr("usage:"));
+        EXPECT_THAT(r.err, HasSubstr("corvane-host --help"));
         std::vector<std::string> left;
         for (const auto& entry : fs::directory_iterator(fDir)) left.push_back(entry.path().filename().string());
         std::sort(left.begin(), left.end());
         EXPECT_EQ(left, (std::vector<std::string>{"doc.json", "err.txt", "out.txt", "print.js"}));
+    }
+}
+
+// Each message says what was given and what is wrong with it: an empty name is said to be empty, not missing;
+// a refused value is echoed; a restriction names the option given; a count of one is singular; a style without
+// rules is named; a report that cannot be written says why, however long the report.
+TEST_F(CorvaneHost, MessagesSayWhatWasGivenAndWhatIsWrongWithIt) {
+    const std::string doc = File("doc.json", kFixture), png = (fDir / "m.png").string();
+    const std::string one = File("one.json", R"({"page": {"width": 280, "height": 100, "margins": 20},
+      "paragraphStyles": {"Body": {"font": "Liberation Mono", "size": 10, "leading": 12}}, "defaultStyle": "Body",
+      "frames": [{"page": 1, "story": "s"}], "stories": {"s": ["one line"]}})");
+    // A style a script adds has no rules until it is given some.
+    const std::string noRules = (fDir / "no-rules.cvd").string();
+    const Result added = Run(
+        {"script", File("add.js", "app.documents[0].fittingStyles.add().name = 'No Rules';\n"), one, "-o", noRules});
+    ASSERT_EQ(added.exit, 0) << added.err;
+    const std::string book = File("book.json", corvane::test::GeneratedDocument(3, 80).Description());
+    const std::string cvd = (fDir / "m.cvd").string();
+    const struct {
+        std::vector<std::string> args;
+        std::string stdoutTo;  // a shell redirection of standard output, or none
+        int exit;
+        std::string said;
+    } cases[] = {
+        {{"fix", doc, "-o", ""}, "", 2, "-o is given an empty file name"},
+        {{"render", doc, "--output", ""}, "", 2, "--output is given an empty file name"},
+        {{"fix", doc, "-o", cvd, "--pdf", ""}, "", 2, "--pdf is given an empty file name"},
+        {{"gui", doc, "--snapshot", ""}, "", 2, "--snapshot is given an empty file name"},
+        {{"check", ""}, "", 2, "an empty argument names no file"},
+        {{"script", ""}, "", 2, "an empty argument names no file"},
+        {{"remove-changes", doc, "-o", cvd, "--changes", "bogus"},
+         "",
+         2,
+         "--changes is all, fixes or copyfit, not 'bogus'"},
+        {{"gui", doc, "--snapshot", png, "--click", "0x10BA2D"}, "", 2, "corvane-host: --click is for --panel\n"},
+        {{"gui", doc, "--snapshot", png, "--detail-level", "1"},
+         "",
+         2,
+         "corvane-host: --detail-level is for --panel\n"},
+        {{"gui", doc, "--snapshot", png, "--dialog", "0x10BA4D", "--item", "0"},
+         "",
+         2,
+         "--item needs a rule number from 1 on, not '0'"},
+        {{"gui", doc, "--snapshot", png, "--dialog", "0x10BA4D", "--item", "-1"},
+         "",
+         2,
+         "--item needs a rule number from 1 on, not '-1'"},
+        {{"render", doc, "-o", png, "--highlight", "none,changes"},
+         "",
+         2,
+         "--highlight none switches every highlight off: give it alone, not with 'changes'"},
+        {{"fix", doc, "-o", cvd, "--pdf", (fDir / "m.pdf").string(), "--highlight", "all,none"},
+         "",
+         2,
+         "give it alone, not with 'all'"},
+        {{"render", one, "-o", png, "--page", "2"}, "", 1, "there is no page 2 (the document has 1 page)\n"},
+        {{"check", noRules, "--style", "No Rules"}, "", 1, "the fitting style \"No Rules\" has no rules\n"},
+        {{"info", book}, " >/dev/full", 1, "cannot write the standard output: No space left on device\n"},
+        {{"info", doc}, " >/dev/full", 1, "cannot write the standard output: No space left on device\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.said);
+        std::string cmd = Quote(CORVANE_HOST_PROGRAM);
+        for (const std::string& a : c.args) cmd += " " + Quote(a);
+        const std::string out = c.stdoutTo.empty() ? " >" + Quote((fDir / "out.txt").string()) : c.stdoutTo;
+        const int status = std::system((cmd + out + " 2>" + Quote((fDir / "err.txt").string())).c_str());
+        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, c.exit);
+        EXPECT_THAT(Read(fDir / "err.txt"), HasSubstr(c.said));
+        EXPECT_FALSE(fs::exists(png));
+        EXPECT_FALSE(fs::exists(cvd));
     }
 }
 
