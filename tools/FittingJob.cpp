@@ -15,6 +15,7 @@
 #include "model/interfaces/ModelIDs.h"
 #include "model/interfaces/ViolationPlace.h"
 
+#include "base/Utf8.h"
 #include "db/IDocument.h"
 #include "objmodel/IDataBase.h"
 #include "objmodel/Utils.h"
@@ -388,7 +389,7 @@ void ListInTheOrderOf(const std::vector<Finding>& order, std::vector<Finding>* l
 std::string ShownStyleName(const IVessaStyle* style) {
     if (!style) return std::string();
     Utils<IPellixPrivateUtils> utils;
-    return (utils ? utils->GetShownStyleName(style->GetName()) : style->GetName()).GetString();
+    return Utf8::EscapeControls((utils ? utils->GetShownStyleName(style->GetName()) : style->GetName()).GetString());
 }
 
 std::string DescribeCurrentStyleRules(IDataBase* db) {
@@ -423,7 +424,7 @@ IVessaStyle* QueryDocumentStyle(IDataBase* db, const std::string& name, std::str
         if (count++ < kNamesShown) names += (names.empty() ? "" : ", ") + ("\"" + shown + "\"");
         if (SameIgnoringCase(shown, name)) sameButCase = shown;
     }
-    *error = "no fitting style named \"" + name + "\"";
+    *error = "no fitting style named \"" + Utf8::EscapeControls(name) + "\"";
     if (!sameButCase.empty()) *error += " (names are case-sensitive: did you mean \"" + sameButCase + "\"?)";
     *error += "; the document has " + (names.empty() ? "none" : names);
     if (count > kNamesShown) *error += " and " + std::to_string(count - kNamesShown) + " more";

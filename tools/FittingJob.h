@@ -40,7 +40,8 @@ using Progress = std::function<void(int32 done, int32 total)>;
 // The fitting style of the document's workspace whose name, or whose name's translation, is `name`, with
 // a reference; nil, with `error` naming the styles there are, when there is none.
 IVessaStyle* QueryDocumentStyle(IDataBase* db, const std::string& name, std::string* error);
-// The name the style shows the user (a stored key translated).
+// The name the style shows the user (a stored key translated), as messages print it: control characters
+// escaped (Utf8::EscapeControls).
 std::string ShownStyleName(const IVessaStyle* style);
 // The document's current fitting style and how many rules it has, as a message says it ("the style \"[Default]\"
 // has 2 rules"); empty when the document has no current style.

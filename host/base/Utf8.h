@@ -15,4 +15,8 @@ std::string FromUtf32(std::u32string_view text);
 std::u32string ToUtf32(std::string_view utf8);
 // Decodes UTF-8 as ToUtf32 does onto the end of `out`.
 void AppendUtf32(std::string_view utf8, std::u32string& out);
+// `text` as a message quotes it: its control characters (C0, DEL and C1) written as escapes ("\n", "\x1B",
+// "\u009B"), so that a name read from a file shows on a terminal instead of moving its cursor or changing
+// its colours. Everything else is kept byte for byte.
+std::string EscapeControls(std::string_view text);
 }  // namespace Utf8

@@ -172,4 +172,19 @@ TEST(Utf8Test, RoundTripsAllPlanesAndDropsATruncatedTail) {
     EXPECT_EQ(Utf8::ToUtf32(cut), U"ab");
 }
 
+// A stored name quoted in a message reaches the terminal with its control characters as escapes, and the
+// rest (other scripts, combining marks, bytes that are no UTF-8) as it stands.
+TEST(Utf8Test, EscapesControlCharactersAndKeepsTheRest) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"Mine", "Mine"},
+        {"a\nb\x1B[31m", "a\\nb\\x1B[31m"},
+        {std::string("x\0y\t\r\x7F", 6), "x\\x00y\\t\\r\\x7F"},
+        {"\xC2\x9B" "2J", "\\u009B2J"},  // the one-character control sequence introducer, U+009B
+        // No-break space, e acute, alef and a combining acute.
+        {"\xC2\xA0\xC3\xA9\xD7\x90" "e\xCC\x81", "\xC2\xA0\xC3\xA9\xD7\x90" "e\xCC\x81"},
+        {"Mi\xFFne\xC2", "Mi\xFFne\xC2"},
+    };
+    for (const auto& [text, shown] : cases) EXPECT_EQ(Utf8::EscapeControls(text), shown) << text;
+}
+
 }  // namespace
