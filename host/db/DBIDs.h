@@ -5,6 +5,7 @@
 #include "base/CoreTypes.h"
 
 constexpr PMIID IID_ICONVERSIONPROVIDER{0x70010001};
+constexpr PMIID IID_IOPENCHECK{0x70010002};
 
 // The roots' classes (the document workspace has the host's number, the others the application layer's range,
 // where they began). Plug-ins and the host's own layers add their interfaces to these with add-in

@@ -1,4 +1,6 @@
 #include "db/OpenCheck.h"
+#include "db/IOpenCheck.h"
+#include "objmodel/ObjectModel.h"
 
 #include <vector>
 
@@ -20,6 +22,15 @@ void AddOpenCheck(OpenCheck check) {
 bool RunOpenChecks(IDataBase* db, std::string* message) {
     for (OpenCheck check : Checks())
         if (!check(db, message)) return false;
+    // Then the plug-ins' checks, on the objects only they know.
+    for (ClassID cls : ObjectModel::GetClassesWith(IID_IOPENCHECK)) {
+        InterfacePtr<IOpenCheck> check(CreateObject2<IOpenCheck>(cls));
+        PMString said;
+        if (check && !check->CheckOpened(db, &said)) {
+            if (message) *message = said.GetString();
+            return false;
+        }
+    }
     return true;
 }
 

@@ -80,6 +80,8 @@ constexpr ClassID kVessaPhase2ConversionBoss{kCorvaneModelPrefix + 0x84};
 constexpr ClassID kVessaRidxParaStyleHandlerBoss{kCorvaneModelPrefix + 0x85};
 // Reads the fitting styles a document description declares (its section "fittingStyles").
 constexpr ClassID kVessaDescribedStylesBoss{kCorvaneModelPrefix + 0x86};
+// Checks an opened database's fitting styles (the host's open checks, db/IOpenCheck.h).
+constexpr ClassID kVessaStyleListCheckBoss{kCorvaneModelPrefix + 0x87};
 
 // Rule kinds (model/interfaces/RuleKinds.def): k<Class>Boss. Every kind lies in the catalogue's range
 // kFirstPellixRuleClass .. kFirstPellixRuleClass + 31.
@@ -138,6 +140,7 @@ constexpr ImplementationID kVessaPhase2ConversionServiceProviderImpl{kCorvaneMod
 constexpr ImplementationID kVessaRidxHandlerServiceProviderImpl{kCorvaneModelPrefix + 0x91};
 constexpr ImplementationID kVessaDescribedStylesProviderImpl{kCorvaneModelPrefix + 0x92};
 constexpr ImplementationID kVessaDescribedStylesImpl{kCorvaneModelPrefix + 0x93};
+constexpr ImplementationID kVessaStyleListCheckImpl{kCorvaneModelPrefix + 0x94};
 // The adornments those reports request.
 constexpr ImplementationID kPellixTightenedChangesAdornmentImpl{kCorvaneModelPrefix + 0x38};
 constexpr ImplementationID kPellixLoosenedChangesAdornmentImpl{kCorvaneModelPrefix + 0x2B};

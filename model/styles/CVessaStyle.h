@@ -4,6 +4,7 @@
 
 #include "model/interfaces/IVessaStyle.h"
 #include "model/limits/StyleLimitAccessors.h"
+#include "base/UIDRef.h"
 #include "objmodel/CPMUnknown.h"
 
 class CVessaStyle : public CPMUnknown<IVessaStyle> {
@@ -34,3 +35,9 @@ protected:
     int32 fKeepLinesStart = 2;
     int32 fKeepLinesEnd = 2;
 };
+
+namespace corvane::model {
+// The UIDs a style of a workspace database lists as its rules, in order, also those that name no rule (a
+// damaged file); empty for a style in memory.
+UIDList ListedRuleUIDs(const IVessaStyle* style);
+}  // namespace corvane::model

@@ -107,6 +107,8 @@ public:
         return kSuccess;
     }
 
+    const UIDList& ListedRules() const { return fRules; }
+
     // The name table's index learns of the new name.
     void SetName(const PMString& name) override {
         CVessaStyle::SetName(name);
@@ -207,6 +209,11 @@ private:
 };
 
 }  // namespace
+
+UIDList ListedRuleUIDs(const IVessaStyle* style) {
+    const auto* persistent = dynamic_cast<const VessaStylePersist*>(style);
+    return persistent ? persistent->ListedRules() : UIDList(::GetDataBase(style));
+}
 
 CREATE_PMINTERFACE(VessaStyle, kVessaStyleImpl);
 CREATE_PERSIST_PMINTERFACE(VessaStylePersist, kVessaStylePersistImpl);

@@ -9,7 +9,10 @@
 #include "app/IUIColorUtils.h"
 #include "db/IDocument.h"
 #include "model/interfaces/IPellixChangesTracker.h"
+#include "model/interfaces/IPellixPrivateUtils.h"
+#include "model/interfaces/IVessaStyleNameTable.h"
 #include "objmodel/Utils.h"
+#include "support/CaseName.h"
 #include "support/TestObjects.h"
 #include "support/TextFixtures.h"
 #include "text/IComposeScanner.h"
@@ -17,7 +20,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <sstream>
 
 namespace {
 
@@ -166,5 +175,181 @@ TEST_F(ModelPersistenceTest, DefaultColoursAreTheUIColourSwatches) {
     InterfacePtr<IPellixPreferences> read(fWorkspace, UseDefaultIID());
     EXPECT_EQ(read->GetTightenedBackgroundColor(), tightened);
 }
+
+// ---- damaged fitting styles -----------------------------------------------------------------------------
+
+// What the damaged document was made of: the workspace, the style "Mine" with its two rules, and "Empty", a
+// style with no rules (as a script's new style is).
+struct MadeStyles {
+    UID workspace, mine, empty;
+    UID rules[2];
+};
+
+std::string Hex(UID uid) {
+    std::ostringstream out;
+    out << "0x" << std::uppercase << std::hex << uid.Get();
+    return out.str();
+}
+
+// One saved document damaged in one way: a name no command would give (set before the save), or one object
+// of the saved file changed.
+struct StyleDamage {
+    const char* name;
+    std::function<void(IVessaStyle* mine, IVessaStyle* empty)> rename;
+    std::function<void(corvane::test::SavedFile&, const MadeStyles&)> edit;
+    std::function<std::string(const MadeStyles&)> says;  // part of the refusal's message; nil: the document opens
+    friend void PrintTo(const StyleDamage& c, std::ostream* os) { *os << c.name; }
+};
+
+class DamagedStyles : public ModelPersistenceTest, public ::testing::WithParamInterface<StyleDamage> {
+protected:
+    void SetUp() override {
+        ModelPersistenceTest::SetUp();
+        fMade.workspace = fWorkspace.GetUID();
+        InterfacePtr<IVessaStyleNameTable> table(fWorkspace, UseDefaultIID());
+        ASSERT_TRUE(table);
+        ASSERT_EQ(TestObjects::RunCommand(
+                      fWorkspace,
+                      [&](const UIDList&) {
+                          fMade.mine = DB()->NewUID(kVessaStyleBoss);
+                          fMade.empty = DB()->NewUID(kVessaStyleBoss);
+                          InterfacePtr<IVessaStyle> mine(DB(), fMade.mine, UseDefaultIID());
+                          InterfacePtr<IVessaStyle> empty(DB(), fMade.empty, UseDefaultIID());
+                          mine->SetName("Mine");
+                          empty->SetName("Empty");
+                          int n = 0;
+                          for (ClassID kind :
+                               {kPellixRuleFixStoryOversetsBoss, kPellixRuleFitParagraphToMinLineCountBoss}) {
+                              fMade.rules[n] = DB()->NewUID(kind);
+                              InterfacePtr<IPellixRule> rule(DB(), fMade.rules[n++], UseDefaultIID());
+                              rule->SetAllParaSelected(kTrue);
+                              rule->SetPellixStyle(UIDRef(DB(), fMade.mine));
+                              EXPECT_EQ(mine->AddPellixRule(rule), kSuccess);
+                          }
+                          table->AddStyle(fMade.mine);
+                          table->AddStyle(fMade.empty);
+                          if (GetParam().rename) GetParam().rename(mine, empty);
+                      }),
+                  kSuccess);
+    }
+
+    MadeStyles fMade;
+};
+
+// Leaves the object `which` picks out of the file.
+auto LeaveOut(UID (*which)(const MadeStyles&)) {
+    return [which](corvane::test::SavedFile& f, const MadeStyles& made) {
+        const uint32 uid = which(made).Get();
+        const auto it = std::find_if(f.objects.begin(), f.objects.end(), [&](const auto& o) { return o.uid == uid; });
+        ASSERT_NE(it, f.objects.end());
+        f.objects.erase(it);
+    };
+}
+
+// Makes the data of implementation `impl` of object `holder` name `to` where it named `from` (once).
+void Repoint(corvane::test::SavedFile& f, UID holder, ImplementationID impl, UID from, UID to) {
+    std::vector<uint8>* data = f.Frame(holder, impl);
+    ASSERT_TRUE(data);
+    const uint32 was = from.Get(), now = to.Get();
+    const auto* pattern = reinterpret_cast<const uint8*>(&was);
+    const auto at = std::search(data->begin(), data->end(), pattern, pattern + 4);
+    ASSERT_NE(at, data->end());
+    ASSERT_EQ(std::search(at + 1, data->end(), pattern, pattern + 4), data->end()) << "named more than once";
+    std::memcpy(&*at, &now, 4);
+}
+
+auto Rename(const char* name) {
+    return [name](IVessaStyle* mine, IVessaStyle*) { mine->SetName(name); };
+}
+
+// A fixed part of the message.
+auto Says(const char* text) {
+    return [text](const MadeStyles&) { return std::string(text); };
+}
+
+// The fitting styles of a saved document are refused on open when an entry of the style list or a rule of a
+// style names an object the file does not hold or one of another kind, or when two styles go by one name
+// (or one by none); the message names the object and escapes control characters. A style without rules, as
+// the program saves one, opens.
+TEST_P(DamagedStyles, AreRefusedOnOpenSayingWhat) {
+    auto app = fSession.Application();
+    {
+        InterfacePtr<IDocument> doc(fDoc, UseDefaultIID());
+        ASSERT_EQ(app->SaveDocumentAs(doc, fPath), kSuccess);
+        ASSERT_EQ(app->CloseDocument(doc), kSuccess);
+    }
+    if (GetParam().edit) {
+        std::ifstream in(fPath, std::ios::binary);
+        corvane::test::SavedFile file(std::vector<uint8>(std::istreambuf_iterator<char>(in), {}));
+        in.close();
+        ASSERT_NO_FATAL_FAILURE(GetParam().edit(file, fMade));
+        const std::vector<uint8> bytes = file.Bytes();
+        std::ofstream(fPath, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    const int32 before = app->CountDocuments();
+    std::string message;
+    UIDRef opened;
+    const ErrorCode e = app->OpenDocument(fPath, &opened, &message);
+    if (!GetParam().says) {
+        ASSERT_EQ(e, kSuccess) << message;
+        InterfacePtr<IVessaStyle> mine(opened.GetDataBase(), fMade.mine, UseDefaultIID());
+        InterfacePtr<IVessaStyle> empty(opened.GetDataBase(), fMade.empty, UseDefaultIID());
+        ASSERT_TRUE(mine && empty);
+        EXPECT_EQ(mine->GetPellixRuleCount(), 2);
+        EXPECT_EQ(empty->GetPellixRuleCount(), 0);
+        InterfacePtr<IDocument> doc(opened, UseDefaultIID());
+        EXPECT_EQ(app->CloseDocument(doc), kSuccess);
+        return;
+    }
+    EXPECT_EQ(e, kCorruptDataError) << message;
+    EXPECT_EQ(app->CountDocuments(), before);
+    EXPECT_NE(message.find(GetParam().says(fMade)), std::string::npos) << message;
+    EXPECT_TRUE(std::none_of(message.begin(), message.end(), [](char c) { return c >= 0 && c < 0x20; })) << message;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Persistence, DamagedStyles,
+    ::testing::Values(
+        StyleDamage{"intact", nullptr, nullptr, nullptr},
+        StyleDamage{"first_rule_left_out", nullptr, LeaveOut([](const MadeStyles& m) { return m.rules[0]; }),
+                    [](const MadeStyles& m) {
+                        return "\"Mine\" (object " + Hex(m.mine) + ") lists object " + Hex(m.rules[0]) +
+                               " as a rule, which the file does not hold";
+                    }},
+        StyleDamage{"rule_of_another_kind", nullptr,
+                    [](corvane::test::SavedFile& f, const MadeStyles& m) {
+                        Repoint(f, m.mine, kVessaStylePersistImpl, m.rules[1], m.empty);
+                    },
+                    [](const MadeStyles& m) { return "lists object " + Hex(m.empty) + " as a rule, which is no rule"; }},
+        StyleDamage{"style_left_out", nullptr, LeaveOut([](const MadeStyles& m) { return m.mine; }),
+                    [](const MadeStyles& m) {
+                        return "the style list names object " + Hex(m.mine) + ", which the file does not hold";
+                    }},
+        StyleDamage{"listed_style_of_another_kind", nullptr,
+                    [](corvane::test::SavedFile& f, const MadeStyles& m) {
+                        Repoint(f, m.workspace, kVessaStyleNameTableImpl, m.mine, m.rules[0]);
+                    },
+                    [](const MadeStyles& m) {
+                        return "the style list names object " + Hex(m.rules[0]) + ", which is no fitting style";
+                    }},
+        StyleDamage{"no_name", Rename(""), nullptr,
+                    [](const MadeStyles& m) { return "the fitting style (object " + Hex(m.mine) + ") has no name"; }},
+        StyleDamage{"name_of_the_default_style", Rename("[Default]"), nullptr,
+                    Says("two fitting styles are named \"[Default]\"")},
+        // Stored as itself, the name the widows starter style (stored as a key) shows.
+        StyleDamage{"name_a_starter_style_shows",
+                    [](IVessaStyle* mine, IVessaStyle*) {
+                        Utils<IPellixPrivateUtils> utils;
+                        mine->SetName(utils->GetShownStyleName(PMString("0xBA400kFixWidowsPellixStyleStringKey")));
+                    },
+                    nullptr, Says("two fitting styles are named")},
+        StyleDamage{"one_name_with_control_characters",
+                    [](IVessaStyle* mine, IVessaStyle* empty) {
+                        mine->SetName("a\nb\x1B[31m");
+                        empty->SetName("a\nb\x1B[31m");
+                    },
+                    nullptr, Says("two fitting styles are named \"a\\nb\\x1B[31m\"")}),
+    CaseName());
 
 }  // namespace
