@@ -5,7 +5,7 @@
 // which walks over columns, parcels and lines would never end. It also refuses a document whose objects name
 // one the file does not hold (a page of a spread, a child, a parent, a story of the story list, a story's
 // frame list or a frame of it, a frame's story): such a document would open smaller than it was saved, and be
-// saved so.
+// saved so. The story list must also name stories, and each once.
 #include "db/OpenCheck.h"
 #include "base/IDHash.h"
 #include "layout/IHierarchy.h"
@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace host::layout {
@@ -34,16 +35,24 @@ bool Refuse(std::string* message, const std::string& what) {
     return false;
 }
 
-// The objects the stories, their frame lists and the frames name are in the file.
+// The objects the stories, their frame lists and the frames name are in the file; the story list names
+// stories, each once (a story listed twice would be laid out twice, over the frames of one).
 bool CheckStoriesAndFramesAreThere(IDataBase* db, std::string* message) {
     const auto missing = [db](UID uid) { return uid.IsValid() && !db->IsValidUID(uid); };
     const auto refuse = [message](UID holder, UID uid) {
         return Refuse(message, "object " + Hex(holder) + " names object " + Hex(uid) + ", which the file does not hold");
     };
-    if (InterfacePtr<IStoryList> stories(db, db->GetRootUID(), UseDefaultIID()); stories)
-        for (int32 n = 0; n < stories->GetUserAccessibleStoryCount(); ++n)
-            if (const UID story = stories->GetNthUserAccessibleStoryUID(n); !story.IsValid() || missing(story))
-                return refuse(db->GetRootUID(), story);
+    if (InterfacePtr<IStoryList> stories(db, db->GetRootUID(), UseDefaultIID()); stories) {
+        std::unordered_set<UID> listed;
+        for (int32 n = 0; n < stories->GetUserAccessibleStoryCount(); ++n) {
+            const UID story = stories->GetNthUserAccessibleStoryUID(n);
+            if (!story.IsValid() || missing(story)) return refuse(db->GetRootUID(), story);
+            if (!InterfacePtr<ITextModel>(db, story, UseDefaultIID()))
+                return Refuse(message, "the story list names object " + Hex(story) + ", which is no story");
+            if (!listed.insert(story).second)
+                return Refuse(message, "the story list names story " + Hex(story) + " twice");
+        }
+    }
     for (UID uid : db->GetAllUIDs()) {
         if (InterfacePtr<ITextModel> model(db, uid, UseDefaultIID()); model && missing(model->GetFrameListUID()))
             return refuse(uid, model->GetFrameListUID());

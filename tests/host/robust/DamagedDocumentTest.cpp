@@ -9,6 +9,7 @@
 #include "support/DescribedDocumentTest.h"
 
 #include "base/ScriptData.h"
+#include "db/DBIDs.h"
 #include "db/MemoryStream.h"
 #include "draw/PageRenderer.h"
 #include "layout/ILayoutUtils.h"
@@ -420,6 +421,18 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"story_left_out", WithoutObject(kTextStoryBoss, 1), "does not hold"},
         Damage{"frame_list_left_out", WithoutObject(kFrameListBoss), "does not hold"},
         Damage{"column_left_out", WithoutObject(kMultiColumnItemBoss), "does not hold"},
+        // The story list names its first story again in place of its second, or names the document itself.
+        Damage{"story_listed_twice",
+               [](SavedFile& f) {
+                   std::vector<uint8_t>& list = f.Data(kDocBoss, kStoryListImpl);
+                   ASSERT_GE(list.size(), 12u);  // the count, then each story's UID
+                   uint32_t first = 0;
+                   std::memcpy(&first, &list[4], 4);
+                   PutAt(list, 8, first);
+               },
+               "twice"},
+        Damage{"story_list_names_the_document",
+               [](SavedFile& f) { PutAt(f.Data(kDocBoss, kStoryListImpl), 4, f.root); }, "which is no story"},
         // Text the line breaker cannot take (U+FFFF is its end-of-text mark) composes.
         Damage{"text_holding_uffff", [](SavedFile& f) { ReplaceCharacter(f, U'a', 0xFFFF); }, nullptr},
         Damage{"text_holding_ufdd0", [](SavedFile& f) { ReplaceCharacter(f, U'a', 0xFDD0); }, nullptr},
