@@ -27,6 +27,9 @@
 #include "ui/IActionComponent.h"
 #include "ui/IActiveContext.h"
 #include "ui/IDialog.h"
+#include "ui/IControlView.h"
+#include "ui/IPanelMgr.h"
+#include "ui/IWidgetData.h"
 #include "ui/SystemServices.h"
 
 namespace corvane::gui {
@@ -67,6 +70,19 @@ bool AlwaysEnabled(ActionID action) {
 IPellixPreferences* PreferencesOf(IActiveContext* context) {
     InterfacePtr<IPellixPreferences> prefs(context ? context->GetContextWorkspace() : nullptr, UseDefaultIID());
     return prefs.get();  // the workspace holds it
+}
+
+// Clicks the fitting panel's button `button` when the panel is shown and the button enabled; whether it did. The
+// menu's Find All and Fix All are then the panel's: one road, which shows and counts what is left as the panel does.
+bool ClickShownPanelButton(WidgetID button) {
+    Utils<IPanelMgr> panels;
+    if (!panels || !panels->IsPanelWithWidgetIDShown(VessaWidgets::kPanel)) return false;
+    IPanelControlData* panel = panels->GetPanelControlData(VessaWidgets::kPanel);
+    IControlView* view = panel ? panel->FindWidget(button) : nullptr;
+    InterfacePtr<IButtonState> state(view, IID_IBUTTONSTATE);
+    if (!state || !view->IsEnabled()) return false;
+    state->Click(kTrue);
+    return true;
 }
 
 IVessaFitTypeSuite* SuiteOf(IActiveContext* context) {
@@ -291,11 +307,13 @@ private:
         (void)VessaGUIHelper().FixFoundRuleViolations(suite, style);  // the runner's notification shows what is left
     }
 
-    // Find all steps to the first violation of the scope; fix all fixes the whole scope, as the panel's fix all
-    // does, through the selection's suite. Without a suite both act on the whole document through its runner.
+    // With the panel shown, its Find All and Fix All buttons. Otherwise find all steps to the first violation of
+    // the scope; fix all fixes the whole scope, as the panel's fix all does, through the selection's suite. Without
+    // a suite both act on the whole document through its runner.
     void DoFindFixAll(IActiveContext* context, const IPellixPreferences& prefs, bool fix) {
         InterfacePtr<IVessaStyle> style(VessaGUIHelper().QueryCurrentPellixStyle());
         if (!style || !context->GetContextDocument()) return;
+        if (ClickShownPanelButton(fix ? VessaWidgets::kFixAll : VessaWidgets::kFindAll)) return;
         const Scope scope = prefs.GetSearchScope();
         if (fix) {
             VessaGUIHelper().FindFixAllRuleViolations(scope, style, 1);

@@ -224,24 +224,31 @@ TEST_F(PanelSearchTest, AFoundViolationIsShownWhereItIsSeen) {
 TEST_F(PanelSearchTest, AllOfTheSelectionIsTheSelectionTheSearchStartedFrom) {
     const std::string runt =
         "\"The quick brown fox jumps over the lazy dog and keeps running far away from the hunters who follow dog.\"";
-    Load(R"({"page": {"width": 300, "height": 300, "margins": 20}, "pages": 1,
-             "frames": [{"page": 1, "bounds": [0, 0, 260, 260], "story": "s"}],
-             "stories": {"s": [)" + runt + ", " + runt + ", " + runt + "]}}");
-    ShowPanel();
-    ScriptedAlerts alerts;
     const RangeData twoParagraphs(2, 200);  // from the first paragraph into the second (104 characters each)
-    for (const bool fix : {false, true}) {
-        SCOPED_TRACE(fix ? "fix all" : "find all");
-        SelectText(twoParagraphs);
-        ASSERT_TRUE(Choose(W::kScopeDropDown, 3));
-        ASSERT_TRUE(Click(W::kFindAll));
-        EXPECT_EQ(Text(W::kErrorCount), "2 errors");
-        ASSERT_TRUE(Click(W::kFindNext));
-        if (fix) alerts.Expect(CAlert::kInformation, "0x10BA00kFinishedSearchingSelectionStringKey");
-        ASSERT_TRUE(Click(fix ? W::kFixAll : W::kFindAll));
-        EXPECT_EQ(Text(W::kErrorCount), fix ? "No errors" : "2 errors");
+    host::ui::Robot robot{[](const std::string& problem) { ADD_FAILURE() << problem; }};
+    // The panel's buttons, and the Copy Fitting menu's items while the panel is shown: one road.
+    for (const bool menu : {false, true}) {
+        Load(R"({"page": {"width": 300, "height": 300, "margins": 20}, "pages": 1,
+                 "frames": [{"page": 1, "bounds": [0, 0, 260, 260], "story": "s"}],
+                 "stories": {"s": [)" + runt + ", " + runt + ", " + runt + "]}}");
+        ShowPanel();
+        ScriptedAlerts alerts;
+        for (const bool fix : {false, true}) {
+            SCOPED_TRACE(std::string(menu ? "the menu's " : "the panel's ") + (fix ? "fix all" : "find all"));
+            SelectText(twoParagraphs);
+            ASSERT_TRUE(Choose(W::kScopeDropDown, 3));
+            ASSERT_TRUE(Click(W::kFindAll));
+            EXPECT_EQ(Text(W::kErrorCount), "2 errors");
+            ASSERT_TRUE(Click(W::kFindNext));
+            if (fix) alerts.Expect(CAlert::kInformation, "0x10BA00kFinishedSearchingSelectionStringKey");
+            if (menu)
+                ASSERT_TRUE(robot.MenuAction(fix ? kFixAllActionID : kFindAllActionID));
+            else
+                ASSERT_TRUE(Click(fix ? W::kFixAll : W::kFindAll));
+            EXPECT_EQ(Text(W::kErrorCount), fix ? "No errors" : "2 errors");
+        }
+        EXPECT_EQ(ViolationsNow(), 1) << "the third paragraph's runt, outside the selection";
     }
-    EXPECT_EQ(ViolationsNow(), 1) << "the third paragraph's runt, outside the selection";
 }
 
 // Find All and Fix All search the whole scope: with the selection after the last violation, they show the first
