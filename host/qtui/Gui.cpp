@@ -9,6 +9,7 @@
 #include "qtui/GuardedApplication.h"
 #include "qtui/PageView.h"
 #include "qtui/Presentation.h"
+#include "qtui/MessageBoxes.h"
 #include "qtui/Translated.h"
 #include "ui/CAlert.h"
 #include "ui/IActionComponent.h"
@@ -38,40 +39,6 @@
 namespace host::qtui {
 
 namespace {
-
-// Alerts as message boxes over the active window; an alert that offers "don't show again" has a check box.
-class MessageBoxPresenter final : public IAlertPresenter {
-public:
-    int16 Present(const AlertRequest& request) override { return Show(request, nullptr); }
-    int16 PresentWithDontShowAgain(const AlertRequest& request, bool* dontShowAgain) override {
-        return Show(request, dontShowAgain);
-    }
-
-private:
-    static int16 Show(const AlertRequest& request, bool* dontShowAgain) {
-        static const QMessageBox::Icon kIcons[] = {QMessageBox::Information, QMessageBox::Warning,
-                                                   QMessageBox::Critical, QMessageBox::Question};
-        const bool known = request.kind >= CAlert::kInformation && request.kind <= CAlert::kQuestion;
-        QMessageBox box(known ? kIcons[request.kind] : QMessageBox::NoIcon, "Corvane",
-                        QString::fromStdString(request.message.GetString()), QMessageBox::NoButton,
-                        QApplication::activeWindow());
-        std::vector<QPushButton*> buttons;
-        for (const PMString& text : request.buttons)
-            buttons.push_back(box.addButton(QString::fromStdString(text.GetString()), QMessageBox::AcceptRole));
-        if (request.defaultButton >= 1 && size_t(request.defaultButton) <= buttons.size())
-            box.setDefaultButton(buttons[size_t(request.defaultButton) - 1]);
-        QCheckBox* dontShow = nullptr;
-        if (dontShowAgain) {
-            dontShow = new QCheckBox(Translated(PMString("Don't show again")));
-            box.setCheckBox(dontShow);  // the box owns it
-        }
-        box.exec();
-        if (dontShowAgain) *dontShowAgain = dontShow->isChecked();
-        for (size_t n = 0; n < buttons.size(); ++n)
-            if (box.clickedButton() == buttons[n]) return int16(n + 1);
-        return request.defaultButton;  // closed without a button
-    }
-};
 
 // The outside world from the window: a real file dialog, and the desktop's opener for web addresses.
 class DesktopServices final : public ISystemServicesPresenter {

@@ -5,6 +5,7 @@
 #include "qtui/ActionMenus.h"
 #include "qtui/Gui.h"
 #include "qtui/MainWindow.h"
+#include "qtui/MessageBoxes.h"
 #include "qtui/Presentation.h"
 
 #include "QtTestApplication.h"
@@ -559,6 +560,42 @@ TEST_F(QtWidgetsTest, AfterAModalWindowClosesTheWindowsShortcutsWorkAgain) {
     uitest::Log().clear();
     QTest::keyClick(focus, Qt::Key_T, Qt::ControlModifier);
     EXPECT_EQ(std::count(uitest::Log().begin(), uitest::Log().end(), std::string("action 0x7f0b40")), 1);
+}
+
+// Escape in an alert declines: a question's last button (No, Cancel) where there are two or more, the one button of
+// a message; Return takes the default button.
+TEST_F(QtWidgetsTest, EscapeInAnAlertDeclinesAndReturnTakesTheDefault) {
+    struct Case {
+        std::vector<const char*> buttons;
+        Qt::Key key;
+        int16 answer;
+        bool dontShowAgain;
+    };
+    const Case cases[] = {{{"Yes", "No"}, Qt::Key_Escape, 2, false},
+                          {{"OK", "Cancel"}, Qt::Key_Escape, 2, true},
+                          {{"OK", "Cancel"}, Qt::Key_Return, 1, true},
+                          {{"OK"}, Qt::Key_Escape, 1, false}};
+    host::qtui::MessageBoxPresenter boxes;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.buttons.back()) + (c.key == Qt::Key_Escape ? " / Escape" : " / Return"));
+        AlertRequest request;
+        request.kind = CAlert::kQuestion;
+        request.message = PMString("Remove the changes?");
+        for (const char* text : c.buttons) request.buttons.emplace_back(text);
+        QTimer::singleShot(0, [&] {
+            ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }));
+            QTest::keyClick(QApplication::activeModalWidget(), c.key);
+            // A box the key left open is closed, so that the case fails rather than waits.
+            QTimer::singleShot(2000, [] {
+                if (auto* left = qobject_cast<QDialog*>(QApplication::activeModalWidget())) left->done(0);
+            });
+        });
+        bool dontShow = true;
+        const int16 answer = c.dontShowAgain ? boxes.PresentWithDontShowAgain(request, &dontShow)
+                                             : boxes.Present(request);
+        EXPECT_EQ(answer, c.answer);
+        if (c.dontShowAgain) EXPECT_FALSE(dontShow);
+    }
 }
 
 TEST_F(QtWidgetsTest, AModalDialogRunsAsARealDialogUntilOKOrItsCloseButton) {
