@@ -187,9 +187,12 @@ void PageView::Layout() {
     }
     fContentSize = QSizeF(widest + 2 * kMargin, arranged.rows.empty() ? 0 : y - kGap + kMargin);
     fPages.clear();
+    // Facing pages stand on one spine, the widest spread centred: a spread of one page (a last, left page) stands
+    // where left pages stand. Without spreads of two pages each page is centred.
+    const bool facing = std::adjacent_find(arranged.rowOf.begin(), arranged.rowOf.end()) != arranged.rowOf.end();
     for (size_t n = 0; n < arranged.pages.size(); ++n) {
         const size_t row = arranged.rowOf[n];
-        const double rowLeft = (fContentSize.width() - arranged.rows[row].width() * Scale()) / 2;
+        const double rowLeft = (fContentSize.width() - (facing ? widest : arranged.rows[row].width() * Scale())) / 2;
         const QRectF& page = arranged.pages[n];
         fPages.emplace_back(rowLeft + page.x() * Scale(), rowTops[row] + page.y() * Scale(), page.width() * Scale(),
                             page.height() * Scale());

@@ -331,8 +331,10 @@ TEST_F(PageViewTest, TheViewShowsSpreadsWithTheirPagesSideBySide) {
         if (c.facing) {
             EXPECT_NEAR(second.left(), first.right(), 0.5);
             EXPECT_NEAR(second.top(), first.top(), 0.5);
-            // The third page opens the next spread, under the first one.
+            // The third page opens the next spread, under the first one: a left page alone, where left pages
+            // stand (left of the spine), not in the middle.
             EXPECT_GT(view.PageArea(2).top(), first.bottom());
+            EXPECT_NEAR(view.PageArea(2).left(), first.left(), 0.5);
         } else {
             EXPECT_NEAR(second.left(), first.left(), 0.5);
             EXPECT_GT(second.top(), first.bottom());
