@@ -32,6 +32,7 @@
 #include "draw/CairoGraphicsPort.h"
 #include "draw/LayoutWalk.h"
 #include "draw/PageRenderer.h"
+#include "font/Face.h"
 #include "model/interfaces/IVessaStyle.h"
 #include "objmodel/IDataBase.h"
 #include "objmodel/PlugInManager.h"
@@ -577,6 +578,16 @@ int AfterOutput(int code) {
     return code == kOk || code == kViolationsFound ? kBadInput : code;
 }
 
+int RunNamedCommand(const std::string& command, const std::string& pluginDir, std::vector<std::string>& args);
+
+// A font the document names that the system does not have is set in another: every finding, repair and page of the
+// run was made with that one, which the user is told.
+void WarnOfStandInFonts() {
+    for (const host::font::FaceRegistry::StandIn& font : host::font::FaceRegistry::Instance().StandIns())
+        Complain("warning: the font \"" + font.asked + "\" is not on this system: the text was set in \"" +
+                 font.used->Family() + " " + font.used->Style() + "\" instead");
+}
+
 int RunCommand(int argc, char** argv) {
     std::string pluginDir = CORVANE_PLUGIN_DIR;
     std::vector<std::string> args;
@@ -601,6 +612,13 @@ int RunCommand(int argc, char** argv) {
     if (args.empty()) return Describe(pluginDir);
     const std::string command = args.front();
     args.erase(args.begin());
+    const int status = RunNamedCommand(command, pluginDir, args);
+    WarnOfStandInFonts();
+    return status;
+}
+
+// Runs the command named `command` with its arguments.
+int RunNamedCommand(const std::string& command, const std::string& pluginDir, std::vector<std::string>& args) {
     if (command == "render") return Render(pluginDir, args);
     if (command == "info") return Info(pluginDir, args);
     if (command == "check") return Check(pluginDir, args);

@@ -132,6 +132,7 @@ struct FaceRegistry::Impl {
     FcConfig* config = nullptr;
     std::map<std::pair<std::string, int>, std::unique_ptr<Face>> faces;  // by file and face index
     std::map<std::pair<std::string, std::string>, FaceMatch> lookups;    // by lowered family and style
+    std::vector<FaceRegistry::StandIn> standIns;                          // the lookups that fell back, as asked
     const Face* defaultFace = nullptr;
     int nextId = 1;
 
@@ -267,8 +268,15 @@ FaceMatch FaceRegistry::Find(std::string_view family, std::string_view style) {
         match.face = &Default();
         match.fallback = true;
     }
+    if (match.fallback && !family.empty()) {
+        std::string asked(family);
+        if (!key.second.empty()) asked += " " + std::string(style);
+        impl_->standIns.push_back({std::move(asked), match.face});
+    }
     impl_->lookups.emplace(std::move(key), match);
     return match;
 }
+
+std::vector<FaceRegistry::StandIn> FaceRegistry::StandIns() const { return impl_->standIns; }
 
 }  // namespace host::font

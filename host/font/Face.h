@@ -114,6 +114,14 @@ public:
     // Liberation Serif Regular (or, on a system without it, the font the system offers for "serif").
     const Face& Default();
 
+    // A font asked for by name that the system does not have, and the face that stands in for it.
+    struct StandIn {
+        std::string asked;  // the family, with the style when one other than the upright was asked for
+        const Face* used = nullptr;
+    };
+    // Every font asked for so far that stood in for another, each once, in the order first asked.
+    std::vector<StandIn> StandIns() const;
+
     ~FaceRegistry();
     FaceRegistry(const FaceRegistry&) = delete;
     FaceRegistry& operator=(const FaceRegistry&) = delete;
