@@ -8,12 +8,14 @@
 #include "db/IPMStream.h"
 #include "db/IWorkspace.h"
 #include "db/Journal.h"
+#include "db/OpenCheck.h"
 #include "notify/ISubject.h"
 #include "notify/NotifyIDs.h"
 #include "objmodel/HostClasses.h"
 #include "objmodel/ObjectModel.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -42,6 +44,24 @@ private:
 };
 
 int gUntitled = 0;
+
+// An opened document's root names its workspace, an object of the file: without it the document would open without
+// its styles, fitting styles and preferences, and be saved so.
+bool CheckWorkspaceIsThere(IDataBase* db, std::string* message) {
+    InterfacePtr<IDocument> doc(db, db->GetRootUID(), IID_IDOCUMENT);
+    if (!doc) return true;  // not a document: nothing here names a workspace
+    const UID workspace = doc->GetDocWorkSpace().GetUID();
+    if (workspace.IsValid() && db->IsValidUID(workspace) && db->GetClass(workspace) == kDocWorkspaceBoss) return true;
+    char uid[16];
+    std::snprintf(uid, sizeof uid, "0x%X", workspace.Get());
+    if (message)
+        *message = std::string("the document is corrupt: its workspace, object ") + uid +
+                   (workspace.IsValid() && db->IsValidUID(workspace) ? ", is of another kind"
+                                                                      : ", is not in the file");
+    return false;
+}
+
+[[maybe_unused]] const bool gWorkspaceCheckRegistered = (host::db::AddOpenCheck(&CheckWorkspaceIsThere), true);
 
 host::db::DataBase* FindDocument(const IDocument* document) {
     IDataBase* db = ::GetDataBase(document);

@@ -421,6 +421,15 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"story_left_out", WithoutObject(kTextStoryBoss, 1), "does not hold"},
         Damage{"frame_list_left_out", WithoutObject(kFrameListBoss), "does not hold"},
         Damage{"column_left_out", WithoutObject(kMultiColumnItemBoss), "does not hold"},
+        // The document's workspace (its styles and preferences) left out, or named by another object's UID.
+        Damage{"workspace_left_out", WithoutObject(kDocWorkspaceBoss), "its workspace"},
+        Damage{"workspace_names_a_page",
+               [](SavedFile& f) {
+                   for (const SavedFile::Object& o : f.objects)
+                       if (o.cls == kPageBoss.Get()) return PutAt(f.Data(kDocBoss, kDocumentPersistImpl), 0, o.uid);
+                   ADD_FAILURE() << "no page";
+               },
+               "of another kind"},
         // The story list names its first story again in place of its second, or names the document itself.
         Damage{"story_listed_twice",
                [](SavedFile& f) {
