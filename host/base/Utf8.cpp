@@ -47,6 +47,37 @@ void AppendUtf32(std::string_view s, std::u32string& out) {
     }
 }
 
+namespace {
+
+// The length of the well-formed UTF-8 sequence `text` starts with (no overlong form, no surrogate, nothing past
+// U+10FFFF); 0 when it starts with none.
+size_t SequenceLength(std::string_view text) {
+    const auto at = [&text](size_t n) { return n < text.size() ? static_cast<unsigned char>(text[n]) : 0u; };
+    const unsigned lead = at(0);
+    if (lead < 0x80) return 1;
+    size_t length = 0;
+    unsigned low = 0x80, high = 0xBF;  // the bounds of the second byte
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0) low = 0xA0;
+        if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
+    } else {
+        return 0;
+    }
+    if (at(1) < low || at(1) > high) return 0;
+    for (size_t n = 2; n < length; ++n)
+        if (at(n) < 0x80 || at(n) > 0xBF) return 0;
+    return length;
+}
+
+}  // namespace
+
 std::string EscapeControls(std::string_view text) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string out;
@@ -65,8 +96,11 @@ std::string EscapeControls(std::string_view text) {
         } else if (byte == 0xC2 && next >= 0x80 && next <= 0x9F) {  // U+0080..U+009F, the C1 controls
             out += {'\\', 'u', '0', '0', kHex[next >> 4], kHex[next & 0xF]};
             ++i;
+        } else if (const size_t length = SequenceLength(text.substr(i)); length > 0) {
+            out.append(text.substr(i, length));
+            i += length - 1;
         } else {
-            out += static_cast<char>(byte);
+            out += {'\\', 'x', kHex[byte >> 4], kHex[byte & 0xF]};  // a byte that is no UTF-8
         }
     }
     return out;

@@ -17,6 +17,7 @@ std::u32string ToUtf32(std::string_view utf8);
 void AppendUtf32(std::string_view utf8, std::u32string& out);
 // `text` as a message quotes it: its control characters (C0, DEL and C1) written as escapes ("\n", "\x1B",
 // "\u009B"), so that a name read from a file shows on a terminal instead of moving its cursor or changing
-// its colours. Everything else is kept byte for byte.
+// its colours; a byte that is no UTF-8 (a stray byte, an encoded surrogate) is written "\xFF" too, so that what is
+// quoted is UTF-8. Everything else is kept byte for byte.
 std::string EscapeControls(std::string_view text);
 }  // namespace Utf8

@@ -173,7 +173,7 @@ TEST(Utf8Test, RoundTripsAllPlanesAndDropsATruncatedTail) {
 }
 
 // A stored name quoted in a message reaches the terminal with its control characters as escapes, and the
-// rest (other scripts, combining marks, bytes that are no UTF-8) as it stands.
+// rest (other scripts, combining marks) as it stands; bytes that are no UTF-8 are escapes too.
 TEST(Utf8Test, EscapesControlCharactersAndKeepsTheRest) {
     const std::pair<std::string, std::string> cases[] = {
         {"Mine", "Mine"},
@@ -182,7 +182,9 @@ TEST(Utf8Test, EscapesControlCharactersAndKeepsTheRest) {
         {"\xC2\x9B" "2J", "\\u009B2J"},  // the one-character control sequence introducer, U+009B
         // No-break space, e acute, alef and a combining acute.
         {"\xC2\xA0\xC3\xA9\xD7\x90" "e\xCC\x81", "\xC2\xA0\xC3\xA9\xD7\x90" "e\xCC\x81"},
-        {"Mi\xFFne\xC2", "Mi\xFFne\xC2"},
+        {"Mi\xFFne\xC2", "Mi\\xFFne\\xC2"},
+        {"\xED\xA0\x80" "a\xC0\xAF", "\\xED\\xA0\\x80a\\xC0\\xAF"},  // an encoded surrogate, an overlong "/"
+        {"\xF0\x9F\x98\x80\xE2\x82\xAC", "\xF0\x9F\x98\x80\xE2\x82\xAC"},    // a face and the euro sign
     };
     for (const auto& [text, shown] : cases) EXPECT_EQ(Utf8::EscapeControls(text), shown) << text;
 }
