@@ -551,7 +551,9 @@ int Script(const std::string& pluginDir, const std::vector<std::string>& args) {
         if (!db) return kBadInput;
         dbs.push_back(db);
     }
-    const host::script::JavaScriptOutcome run = host::script::RunJavaScript(source, o.file, o.version);
+    // What the script prints goes out as every report does, so that a failed write is told with its reason.
+    const host::script::JavaScriptOutcome run = host::script::RunJavaScript(
+        source, o.file, o.version, [](const std::string& line) { PrintReport(line + "\n"); });
     std::fflush(stdout);
     if (!run.succeeded) {
         std::fwrite(run.error.data(), 1, run.error.size(), stderr);  // whole, U+0000 included

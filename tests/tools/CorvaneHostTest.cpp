@@ -1381,6 +1381,10 @@ TEST_F(CorvaneHost, MessagesSayWhatWasGivenAndWhatIsWrongWithIt) {
         {{"check", noRules, "--style", "No Rules"}, "", 1, "the fitting style \"No Rules\" has no rules\n"},
         {{"info", book}, " >/dev/full", 1, "cannot write the standard output: No space left on device\n"},
         {{"info", doc}, " >/dev/full", 1, "cannot write the standard output: No space left on device\n"},
+        {{"script", File("many.js", "for (var i = 0; i < 20000; i++) print('line ' + i);\n"), one},
+         " >/dev/full",
+         1,
+         "cannot write the standard output: No space left on device\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.said);
