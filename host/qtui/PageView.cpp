@@ -312,7 +312,22 @@ void PageView::paintEvent(QPaintEvent*) {
     }
     QPainter painter(viewport());
     painter.drawImage(QPointF(0, 0), fDrawn);
+    DrawPageNumbers(painter);
     DrawSelection(painter);
+}
+
+void PageView::DrawPageNumbers(QPainter& painter) const {
+    // Each page's number in the document, as the reports name it, centred in the gap under the page.
+    QFont font = painter.font();
+    font.setPixelSize(10);
+    painter.setFont(font);
+    painter.setPen(QColor(235, 235, 235));
+    const QRectF visible(QPointF(0, 0), QSizeF(viewport()->size()));
+    for (int32 n = 0; n < int32(fPages.size()); ++n) {
+        const QRectF area = PageArea(n);
+        const QRectF label(area.left(), area.bottom() + 3, area.width(), kGap - 3);
+        if (label.intersects(visible)) painter.drawText(label, Qt::AlignHCenter | Qt::AlignVCenter, QString::number(n + 1));
+    }
 }
 
 bool PageView::SelectedText(UID* story, RangeData* range) const {

@@ -92,6 +92,7 @@ private:
     void Select(const TextPlace& from, const TextPlace& to);
     InterfacePtr<ISelectionManager> Selection() const;
     void Observe(bool attach);
+    void DrawPageNumbers(QPainter& painter) const;
     void DrawSelection(QPainter& painter) const;
     // The story and range of the document's text selection; false when text is not what is selected.
     bool SelectedText(UID* story, RangeData* range) const;
