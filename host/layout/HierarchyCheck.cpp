@@ -5,7 +5,8 @@
 // which walks over columns, parcels and lines would never end. It also refuses a document whose objects name
 // one the file does not hold (a page of a spread, a child, a parent, a story of the story list, a story's
 // frame list or a frame of it, a frame's story): such a document would open smaller than it was saved, and be
-// saved so. The story list must also name stories, and each once.
+// saved so. The story list must also name stories, and each once; a story and its frame list name each other, and
+// a frame list's frames name it.
 #include "db/OpenCheck.h"
 #include "base/IDHash.h"
 #include "layout/IHierarchy.h"
@@ -53,14 +54,30 @@ bool CheckStoriesAndFramesAreThere(IDataBase* db, std::string* message) {
                 return Refuse(message, "the story list names story " + Hex(story) + " twice");
         }
     }
+    // A story and its frame list name each other, and a frame list's frames name it: a story laid out in the frames
+    // of another, or in frames another list holds, would compose over them (and tell a negative overset).
+    const auto disagree = [message](UID holder, UID named, const char* what) {
+        return Refuse(message, "object " + Hex(holder) + " names object " + Hex(named) + ", " + what);
+    };
     for (UID uid : db->GetAllUIDs()) {
-        if (InterfacePtr<ITextModel> model(db, uid, UseDefaultIID()); model && missing(model->GetFrameListUID()))
-            return refuse(uid, model->GetFrameListUID());
+        if (InterfacePtr<ITextModel> model(db, uid, UseDefaultIID()); model) {
+            const UID list = model->GetFrameListUID();
+            if (missing(list)) return refuse(uid, list);
+            if (list.IsValid()) {
+                InterfacePtr<IFrameList> frames(db, list, UseDefaultIID());
+                if (!frames) return disagree(uid, list, "which is no frame list");
+                if (frames->GetTextModelUID() != uid) return disagree(uid, list, "the frame list of another story");
+            }
+        }
         if (InterfacePtr<IFrameList> frames(db, uid, UseDefaultIID()); frames) {
             if (missing(frames->GetTextModelUID())) return refuse(uid, frames->GetTextModelUID());
-            for (int32 n = 0; n < frames->GetFrameCount(); ++n)
-                if (const UID frame = frames->GetNthFrameUID(n); !frame.IsValid() || missing(frame))
-                    return refuse(uid, frame);
+            for (int32 n = 0; n < frames->GetFrameCount(); ++n) {
+                const UID frame = frames->GetNthFrameUID(n);
+                if (!frame.IsValid() || missing(frame)) return refuse(uid, frame);
+                InterfacePtr<IMultiColumnTextFrame> column(db, frame, UseDefaultIID());
+                if (!column) return disagree(uid, frame, "which is no text frame");
+                if (column->GetFrameListUID() != uid) return disagree(uid, frame, "a frame of another frame list");
+            }
         }
         if (InterfacePtr<IMultiColumnTextFrame> frame(db, uid, UseDefaultIID());
             frame && missing(frame->GetTextModelUID()))
