@@ -208,6 +208,15 @@ TextIndex ReadingFrom(ITextModel* model, const Host::TextRange& range, TextIndex
     return primary->GetParcelTextStart(parcels->GetParcelKey(std::max(at - 1, 0)));
 }
 
+// The characters of the story's primary text that no frame holds (composing the story to its end).
+TextIndex OversetCharacters(ITextModel* model) {
+    StoryThreadInfo primary;
+    if (!model || !ThreadAt(model, 0, &primary) || primary.end <= primary.start) return 0;
+    InterfacePtr<ITextParcelList> list(LayoutUtils::QueryTextParcelList(model, primary.end - 1));
+    const TextIndex start = list ? list->GetOversetTextStart() : -1;
+    return start < 0 ? 0 : primary.end - start;
+}
+
 // Where the style's paragraph and column rules find violations in the columns around a repair: paragraph
 // starts for a paragraph rule, column places for a column rule. A story rule's repair is judged by its own
 // test alone. A repair that makes a violation of another rule where the search has been (trading a hole for a
@@ -255,9 +264,20 @@ public:
         fStory = WithoutThreadEnd(Host::TextRange(model, RangeData(primary.start, primary.end)));
         for (int32 i = 0; style && i < style->GetPellixRuleCount(); ++i) {
             InterfacePtr<const IPellixRule> other(style->QueryNthPellixRule(i));
-            if (!other || other->GetCategory() != IPellixRule::kStoryRule || !HoldsAt(other, fStory)) continue;
-            fHeldStoryRules.push_back(std::move(other));
+            if (!other || other->GetCategory() != IPellixRule::kStoryRule) continue;
+            if (HoldsAt(other, fStory))
+                fHeldStoryRules.push_back(std::move(other));
+            else if (RuleClassOf(other) == kPellixRuleFixStoryOversetsBoss && fOversetBefore < 0)
+                fOversetBefore = OversetCharacters(model);
         }
+    }
+
+    // True when the story did not fit before the repair, a rule of the style asks that it fit, and more of its text
+    // stands outside its frames now.
+    bool PushedMoreOut() const {
+        if (fOversetBefore < 0) return false;
+        InterfacePtr<ITextModel> model = ModelOf(fRange);
+        return model && OversetCharacters(model) > fOversetBefore;
     }
 
     // A story rule that held before the repair and fails now; nil when none does.
@@ -346,6 +366,9 @@ private:
     TextIndex fOwnColumn = -1;
     TextIndex fOwnText = -1;
     std::set<Place> fBefore;
+    // The characters of the story's primary text no frame held before the repair, when a story-overset rule of the
+    // style found it not fitting; -1 otherwise.
+    TextIndex fOversetBefore = -1;
     Host::TextRange fStory;
     std::vector<InterfacePtr<const IPellixRule>> fHeldStoryRules;
 };
@@ -542,7 +565,7 @@ bool PellixRuleRunner::executeFindResult(const PellixFindResult& result) {
             noteReason(PMString(FixedInThisRun(fFixResults, broken, result.range) ? kBroughtBackAFixedOneReason
                                                                                   : kBrokeAStoryRuleReason),
                        kRefused);
-        else if (fitBefore == Fit::kFits && KnownFit(result.range) == Fit::kOverset)
+        else if ((fitBefore == Fit::kFits && KnownFit(result.range) == Fit::kOverset) || around.PushedMoreOut())
             // Text pushed out of the story's frames is no repair (and an overset repair would only undo it).
             noteReason(PMString(kMadeTheStoryOversetReason), kRefused);
         else {

@@ -545,6 +545,51 @@ TEST_F(CorvaneHost, AFailedWidowRepairInAParagraphOfAnotherStyleGivesItsOwnReaso
     EXPECT_THAT(r.out, ::testing::Not(::testing::HasSubstr("rule's paragraph styles")));
 }
 
+// A style that asks the story to fit refuses a repair that pushes more of a story that does not fit out of its
+// frames: the asides loosened to two lines each push the last paragraph's 36 overset characters to 99. A style
+// without the overset rule keeps those repairs.
+TEST_F(CorvaneHost, ARepairThatPushesMoreOfAnOversetStoryOutIsRefusedWhenTheStyleAsksItToFit) {
+    const std::string loosen = R"({"kind": "atLeastLines", "styles": ["Aside"], "options": {"line_count": 2},
+        "attributes": [{"kind": "tracking", "minimum": 0, "maximum": 100, "steps": 10}, "wordSpacing"]})";
+    const std::string doc = File("overset.json", R"({"page": {"width": 300, "height": 200, "margins": 20},
+      "paragraphStyles": {"Body": {"font": "Liberation Serif", "size": 10, "leading": 12, "align": "left"},
+                          "Aside": {"basedOn": "Body", "size": 9}},
+      "defaultStyle": "Body",
+      "fittingStyles": {"Fit": {"rules": [{"kind": "storyOverset",
+                                           "attributes": [{"kind": "tracking", "minimum": -1, "maximum": 0, "steps": 2}]},
+                                          )" + loosen + R"(]},
+                        "Loosen": {"rules": [)" + loosen + R"(]}},
+      "frames": [{"page": 1, "columns": 2, "gutter": 10, "story": "s"}],
+      "stories": {"s": [{"style": "Aside", "text": "An aside of some words here ab"},
+        "The river press sets the forme while the ink dries slowly in the loft over the water.",
+        {"style": "Aside", "text": "Aside two has a few words too"},
+        "The journeyman pulls the proof at dawn and the reader marks it before the barge comes.",
+        {"style": "Aside", "text": "The third aside is a line long"},
+        "Every apprentice learns to judge the river trade by eye before he may touch the stick.",
+        {"style": "Aside", "text": "Aside four is long as a line"},
+        "The chase waits for quoins and the mallet while the galley is tied up with cord.",
+        "Winter was the season for the river trade, when the river froze and the shops had time.",
+        "The old price lists charge extra for a careful ink, which tells us how much work it was.",
+        "The last paragraph of the story runs on past the frame and is overset from the start of it, so that a reader never sees it at all."]}})");
+    ASSERT_THAT(Run({"info", doc}).out, HasSubstr("overset: 36 characters"));
+    const struct {
+        const char* style;
+        const char* overset;
+        const char* said;
+    } cases[] = {
+        {"Fit", "overset: 36 characters", "not fixed: the repair pushed text out of the story's frames"},
+        {"Loosen", "overset: 99 characters", "fixed 2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.style);
+        const std::string out = (fDir / (std::string(c.style) + ".cvd")).string();
+        const Result fix = Run({"fix", doc, "-o", out, "--style", c.style});
+        ASSERT_EQ(fix.exit, 0) << fix.err;
+        EXPECT_THAT(fix.out, HasSubstr(c.said));
+        EXPECT_THAT(Run({"info", out}).out, HasSubstr(c.overset));
+    }
+}
+
 // Text that a master shows, an inline frame, a footnote or a table cell is on a page although no document page
 // holds a frame of its own: a violation there names the master and its page, the page of the line that anchors
 // the frame, or the page that shows the note or the cell, never "overset" (the place of text that no frame
