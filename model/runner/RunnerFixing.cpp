@@ -5,7 +5,8 @@
 // column rule of the style finds a violation in the columns around it, up to the violation's own place, that
 // was not there before (a repair that only moves its problem next door, or trades it for another rule's, is
 // no repair), nor pushes text out of a story that fitted its frames, as far as the composition tells without
-// composing the rest of the story. A violation that is gone when its turn comes (an earlier repair removed
+// composing the rest of the story, nor, when a story-overset rule of the style finds the story not fitting, pushes
+// more of it out (composing the story to its end, as that rule's own test does). A violation that is gone when its turn comes (an earlier repair removed
 // it) is not attempted. A fix-all attempts a story violation only once a look has walked the text without
 // keeping a repair (or when no look may follow): a story repair changes every paragraph, so it is made once, on
 // text the paragraph and column repairs have settled. A batch of attempts runs inside one named sequence, so
