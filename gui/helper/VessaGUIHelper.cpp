@@ -17,6 +17,9 @@
 #include "db/IDocument.h"
 #include "db/IWorkspace.h"
 #include "layout/IHierarchy.h"
+#include "layout/ILayoutUtils.h"
+#include "layout/IParcel.h"
+#include "layout/LayoutIDs.h"
 #include "layout/ITableModel.h"
 #include "layout/ITextFrame.h"
 #include "notify/ISubject.h"
@@ -24,6 +27,7 @@
 #include "objmodel/ObjectModel.h"
 #include "objmodel/Utils.h"
 #include "select/ISelection.h"
+#include "text/IStoryList.h"
 #include "text/ITextModel.h"
 #include "ui/CAlert.h"
 #include "ui/IControlView.h"
@@ -431,13 +435,48 @@ ErrorCode VessaGUIHelper::SelectNextOverset() const {
     return ShowWhatWasFound(found, "0x10BA00kVessaGuiEndOfStoryReachedStringKey");
 }
 
+namespace {
+
+// Whether a frame of the story stands on a page of the document, not on a master page.
+bool OnADocumentPage(IDataBase* db, ITextModel* model) {
+    InterfacePtr<IFrameList> frames(db, model->GetFrameListUID(), UseDefaultIID());
+    for (int32 n = 0; frames && n < frames->GetFrameCount(); ++n) {
+        InterfacePtr<IHierarchy> item(db, frames->GetNthFrameUID(n), UseDefaultIID());
+        for (int32 depth = 0; item && depth < 16; ++depth) {
+            const ClassID cls = db->GetClass(::GetUID(item));
+            if (cls == kSpreadBoss) return true;
+            if (cls == kMasterSpreadBoss) break;
+            item = InterfacePtr<IHierarchy>(item->QueryParent());
+        }
+    }
+    return false;
+}
+
+// Whether a story that does not fit its frames stands on master pages alone, which the window does not show.
+bool OversetOnMastersOnly(IDocument* document) {
+    IDataBase* db = ::GetDataBase(document);
+    InterfacePtr<IStoryList> stories(db, db ? db->GetRootUID() : kInvalidUID, UseDefaultIID());
+    for (int32 i = 0; stories && i < stories->GetUserAccessibleStoryCount(); ++i) {
+        InterfacePtr<ITextModel> model(db, stories->GetNthUserAccessibleStoryUID(i), UseDefaultIID());
+        if (!model || !model->GetFrameListUID().IsValid() || OnADocumentPage(db, model)) continue;
+        InterfacePtr<ITextParcelList> list(
+            LayoutUtils::QueryTextParcelList(model, std::max(model->GetPrimaryStoryThreadSpan() - 1, 0)));
+        if (list && list->IsOverset()) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 ErrorCode VessaGUIHelper::SelectNextOversetInDocument() const {
     InterfacePtr<IVessaFitTypeSuite> suite(QuerySuiteOrAlert());
     IDocument* document = FrontDocument();
     if (!suite || !document) return kFailure;
     bool16 found = kFalse;
     (void)suite->SelectNextOversetInDocument(document, found);  // `found` tells what happened
-    return ShowWhatWasFound(found, "0x10BA00kNoMoreOversetsStringKey");
+    // The search goes through the pages the window shows: text that does not fit on master pages is said to be there.
+    return ShowWhatWasFound(found, !found && OversetOnMastersOnly(document) ? "0x10BA00kNoMoreOversetsOnPagesStringKey"
+                                                                           : "0x10BA00kNoMoreOversetsStringKey");
 }
 
 ErrorCode VessaGUIHelper::SelectNextOrphanInDocument(const int32& minimum) const {

@@ -94,6 +94,9 @@ PluginResources MakeResources() {
             {"0x10BA00kInvalidSelectionStringKey", "Select text or a text frame first."},
             {"0x10BA00kVessaGuiEndOfStoryReachedStringKey", "The end of the story was reached."},
             {"0x10BA00kNoMoreOversetsStringKey", "No more overset stories."},
+            {"0x10BA00kNoMoreOversetsOnPagesStringKey",
+             "No more overset stories on the document's pages. Text on master pages does not fit its frames; the "
+             "window does not show master pages."},
             {"0x10BA00kVessaGuiNoStyleSelectedWarningKey", "Choose a fitting style first."},
             {"0x10BA00kIntEditBoxAlertStringKey", "Copy-fit steps: enter a number from ^1 to ^2."},
             {"0x10BA00kShouldRemovePellixChangesFromStoryKey",

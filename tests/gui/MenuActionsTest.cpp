@@ -342,6 +342,29 @@ TEST_F(MenuActionsTest, NextRuntAndNextOversetSearchTheFrontDocument) {
     ASSERT_TRUE(robot.MenuAction(kNextOversetActionID));
 }
 
+// Next Overset goes through the pages the window shows; when the only text that does not fit stands on a master
+// page, it says so instead of saying that no story is overset.
+TEST_F(MenuActionsTest, NextOversetSaysWhenTheTextThatDoesNotFitIsOnAMasterPage) {
+    const struct {
+        const char* name;
+        const char* head;
+        const char* said;
+    } cases[] = {
+        {"a running head that does not fit", "A running head long enough to need a second line in its short frame.",
+         "0x10BA00kNoMoreOversetsOnPagesStringKey"},
+        {"a running head that fits", "Head.", "0x10BA00kNoMoreOversetsStringKey"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load(std::string(R"({"page": {"width": 300, "height": 200, "margins": 20}, "pages": {"count": 1, "master": "A"},
+            "masters": [{"name": "A", "frames": [{"page": 1, "bounds": [20, 2, 200, 16], "story": "head"}]}],
+            "frames": [{"page": 1, "story": "s"}],
+            "stories": {"s": ["Body text that fits."], "head": [")") + c.head + R"("]}})");
+        robot.ExpectAlert(CAlert::kInformation, c.said);
+        ASSERT_TRUE(robot.MenuAction(kNextOversetActionID));
+    }
+}
+
 // Remove Changes in Document takes the document's changes back also while text is selected (the other Remove
 // Changes item then takes the selection's).
 TEST_F(MenuActionsTest, RemoveChangesAsksThenTakesTheDocumentsChangesBack) {
