@@ -1,5 +1,6 @@
 // The application and its documents; the workspace and document objects.
 #include "app/AppInternal.h"
+#include "base/IdentifierText.h"
 #include "app/NewBuiltDocument.h"
 #include "app/IApplication.h"
 #include "app/Services.h"
@@ -15,7 +16,6 @@
 #include "objmodel/ObjectModel.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
 namespace {
@@ -52,10 +52,8 @@ bool CheckWorkspaceIsThere(IDataBase* db, std::string* message) {
     if (!doc) return true;  // not a document: nothing here names a workspace
     const UID workspace = doc->GetDocWorkSpace().GetUID();
     if (workspace.IsValid() && db->IsValidUID(workspace) && db->GetClass(workspace) == kDocWorkspaceBoss) return true;
-    char uid[16];
-    std::snprintf(uid, sizeof uid, "0x%X", workspace.Get());
     if (message)
-        *message = std::string("the document is corrupt: its workspace, object ") + uid +
+        *message = "the document is corrupt: its workspace, object " + IdentifierText(workspace) +
                    (workspace.IsValid() && db->IsValidUID(workspace) ? ", is of another kind"
                                                                       : ", is not in the file");
     return false;

@@ -21,12 +21,6 @@ IDataBase* gBeingRead = nullptr;
 BeingRead::BeingRead(IDataBase* db) : fPrevious(gBeingRead) { gBeingRead = db; }
 BeingRead::~BeingRead() { gBeingRead = fPrevious; }
 
-std::string Hex(uint32 v) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "0x%X", v);
-    return buf;
-}
-
 namespace {
 // Why data of an implementation written by an older version cannot be read: the version it was written by.
 std::string VersionProblem(const DataBase& db, ImplementationID impl) {
@@ -213,8 +207,8 @@ bool DataBase::ReadStored(UID uid, Record& r) {
         if (s.HasError() && ok) {
             ok = false;
             if (fLoadError.empty())
-                fLoadError = "object " + Hex(uid.Get()) + " of class " + Hex(r.cls.Get()) +
-                             ": the data of implementation " + Hex(e.implID.Get()) +
+                fLoadError = "object " + IdentifierText(uid.Get()) + " of class " + IdentifierText(r.cls.Get()) +
+                             ": the data of implementation " + IdentifierText(e.implID.Get()) +
                              (s.GetError() == kDataVersionError ? VersionProblem(*this, e.implID) : " is corrupt");
         }
     }

@@ -371,7 +371,7 @@ std::string DataBase::ReadFileImage(host::base::InputFile& file) {
         const int32 nFrames = in.Count("the implementation count", 8);
         if (!in.Error().empty()) break;
         if (!uid.IsValid() || fObjects.count(uid)) {
-            in.Fail("object " + Hex(uid.Get()) + " is invalid or stored twice");
+            in.Fail("object " + IdentifierText(uid.Get()) + " is invalid or stored twice");
             break;
         }
         Record& r = fObjects[uid];
@@ -390,8 +390,8 @@ std::string DataBase::ReadFileImage(host::base::InputFile& file) {
     if (in.Error().empty() && fRoot.IsValid() && !IsValidUID(fRoot)) in.Fail("the root object is missing");
     constexpr uint32 kLargestOpenedUID = kLargestStoredUID - kRoomForNewObjects;
     if (in.Error().empty() && (fNextUID > kLargestOpenedUID || maxUID >= kLargestOpenedUID))
-        in.Fail("the UIDs reach " + Hex(std::max(fNextUID, maxUID)) +
-                ", which leaves no room for new objects (a saved file's UIDs stay below " + Hex(kLargestOpenedUID) +
+        in.Fail("the UIDs reach " + IdentifierText(std::max(fNextUID, maxUID)) +
+                ", which leaves no room for new objects (a saved file's UIDs stay below " + IdentifierText(kLargestOpenedUID) +
                 ")");
     if (!in.Error().empty()) return in.Error();
     fNextUID = std::max(fNextUID, maxUID + 1);
@@ -439,7 +439,7 @@ bool DataBase::Convert(std::string* message) {
                     const ImplementationID impl = c.provider->ConvertTag(
                         it->impl, r.cls, c.n, static_cast<int32>(it->data.size()), &input, &output, 0);
                     if (input.HasError() || output.HasError()) {
-                        *message = "object " + Hex(uid.Get()) + ": the data of implementation " + Hex(it->impl.Get()) +
+                        *message = "object " + IdentifierText(uid.Get()) + ": the data of implementation " + IdentifierText(it->impl.Get()) +
                                    " cannot be converted (it is corrupt)";
                         return false;
                     }

@@ -1,6 +1,8 @@
 // Helpers shared by the database's objects and its file format (db-internal).
 #pragma once
 
+#include "base/IdentifierText.h"
+
 #include "objmodel/IDataBase.h"
 
 #include <string>
@@ -18,8 +20,5 @@ public:
 private:
     IDataBase* fPrevious;
 };
-
-// A number as "0x..." for messages.
-std::string Hex(uint32 v);
 
 }  // namespace host::db

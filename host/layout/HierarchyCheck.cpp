@@ -8,6 +8,7 @@
 // saved so. The story list must also name stories, and each once; a story and its frame list name each other, and
 // a frame list's frames name it.
 #include "db/OpenCheck.h"
+#include "base/IdentifierText.h"
 #include "base/IDHash.h"
 #include "layout/IHierarchy.h"
 #include "layout/ITextFrame.h"
@@ -25,12 +26,6 @@ namespace host::layout {
 
 namespace {
 
-std::string Hex(UID uid) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "0x%X", uid.Get());
-    return buf;
-}
-
 bool Refuse(std::string* message, const std::string& what) {
     if (message) *message = "the layout is corrupt: " + what;
     return false;
@@ -41,7 +36,7 @@ bool Refuse(std::string* message, const std::string& what) {
 bool CheckStoriesAndFramesAreThere(IDataBase* db, std::string* message) {
     const auto missing = [db](UID uid) { return uid.IsValid() && !db->IsValidUID(uid); };
     const auto refuse = [message](UID holder, UID uid) {
-        return Refuse(message, "object " + Hex(holder) + " names object " + Hex(uid) + ", which the file does not hold");
+        return Refuse(message, "object " + IdentifierText(holder) + " names object " + IdentifierText(uid) + ", which the file does not hold");
     };
     if (InterfacePtr<IStoryList> stories(db, db->GetRootUID(), UseDefaultIID()); stories) {
         std::unordered_set<UID> listed;
@@ -49,15 +44,15 @@ bool CheckStoriesAndFramesAreThere(IDataBase* db, std::string* message) {
             const UID story = stories->GetNthUserAccessibleStoryUID(n);
             if (!story.IsValid() || missing(story)) return refuse(db->GetRootUID(), story);
             if (!InterfacePtr<ITextModel>(db, story, UseDefaultIID()))
-                return Refuse(message, "the story list names object " + Hex(story) + ", which is no story");
+                return Refuse(message, "the story list names object " + IdentifierText(story) + ", which is no story");
             if (!listed.insert(story).second)
-                return Refuse(message, "the story list names story " + Hex(story) + " twice");
+                return Refuse(message, "the story list names story " + IdentifierText(story) + " twice");
         }
     }
     // A story and its frame list name each other, and a frame list's frames name it: a story laid out in the frames
     // of another, or in frames another list holds, would compose over them (and tell a negative overset).
     const auto disagree = [message](UID holder, UID named, const char* what) {
-        return Refuse(message, "object " + Hex(holder) + " names object " + Hex(named) + ", " + what);
+        return Refuse(message, "object " + IdentifierText(holder) + " names object " + IdentifierText(named) + ", " + what);
     };
     for (UID uid : db->GetAllUIDs()) {
         if (InterfacePtr<ITextModel> model(db, uid, UseDefaultIID()); model) {
@@ -93,17 +88,17 @@ bool CheckHierarchyIsATree(IDataBase* db, std::string* message) {
         if (!h) continue;
         parentOf.emplace(uid, h->GetParentUID());
         if (const UID parent = h->GetParentUID(); parent.IsValid() && !db->IsValidUID(parent))
-            return Refuse(message, "object " + Hex(uid) + " names object " + Hex(parent) +
+            return Refuse(message, "object " + IdentifierText(uid) + " names object " + IdentifierText(parent) +
                                        " as its parent, which the file does not hold");
         for (int32 i = 0; i < h->GetChildCount(); ++i) {
             const UID child = h->GetChildUID(i);
             if (!db->IsValidUID(child))
-                return Refuse(message, "object " + Hex(uid) + " lists object " + Hex(child) +
+                return Refuse(message, "object " + IdentifierText(uid) + " lists object " + IdentifierText(child) +
                                            ", which the file does not hold");
             InterfacePtr<IHierarchy> c(db, child, UseDefaultIID());
             if (c && c->GetParentUID() != uid)
                 return Refuse(message,
-                              "object " + Hex(uid) + " lists " + Hex(child) + ", a child of " + Hex(c->GetParentUID()));
+                              "object " + IdentifierText(uid) + " lists " + IdentifierText(child) + ", a child of " + IdentifierText(c->GetParentUID()));
         }
     }
     // With every child's parent agreeing, a child listed twice has one parent listing it twice, which that
@@ -117,7 +112,7 @@ bool CheckHierarchyIsATree(IDataBase* db, std::string* message) {
             auto known = seen.find(up);
             if (known != seen.end()) {
                 if (known->second == Seen::kWalking)
-                    return Refuse(message, "the parents of object " + Hex(start) + " form a loop");
+                    return Refuse(message, "the parents of object " + IdentifierText(start) + " form a loop");
                 break;
             }
             seen.emplace(up, Seen::kWalking);

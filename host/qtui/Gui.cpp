@@ -10,6 +10,7 @@
 #include "qtui/PageView.h"
 #include "qtui/Presentation.h"
 #include "qtui/MessageBoxes.h"
+#include "base/IdentifierText.h"
 #include "qtui/Translated.h"
 #include "ui/CAlert.h"
 #include "ui/IActionComponent.h"
@@ -72,12 +73,6 @@ public:
 private:
     Presenter* fPrevious;
 };
-
-std::string Hex(uint32 id) {
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%X", id);
-    return text;
-}
 
 // A modeless dialog made from a layout of `plugin`; nil when it cannot be made.
 InterfacePtr<IDialog> MakeDialog(PluginID plugin, int32 resourceID) {
@@ -180,14 +175,14 @@ bool SnapshotPart(const GuiRun& run, Presentation& presentation, std::string* er
         const WidgetID id(*run.panel);
         QWidget* panel = panels && panels->ShowPanelByWidgetID(id) == kSuccess ? presentation.PanelWidget(id) : nullptr;
         if (!panel) {
-            *error = "no panel with the widget ID " + Hex(*run.panel);
+            *error = "no panel with the widget ID " + IdentifierText(*run.panel);
             return false;
         }
         IControlView* root = panels->GetPanelFromWidgetID(id);
         if (run.detailLevel) {
             InterfacePtr<IPanelDetailController> levels(root, IID_IPANELDETAILCONTROLLER);
             if (!levels || *run.detailLevel < 1 || *run.detailLevel > levels->GetNumDetailLevels()) {
-                *error = "the panel " + Hex(*run.panel) + " has no detail level " + std::to_string(*run.detailLevel);
+                *error = "the panel " + IdentifierText(*run.panel) + " has no detail level " + std::to_string(*run.detailLevel);
                 return false;
             }
             levels->ShowDetailLevel(*run.detailLevel);
@@ -196,7 +191,7 @@ bool SnapshotPart(const GuiRun& run, Presentation& presentation, std::string* er
         for (uint32 click : run.clicks) {
             QApplication::processEvents();
             if (!children || !host::ui::UserInput::Click(children->FindWidget(WidgetID(click)))) {
-                *error = "the panel has no enabled widget " + Hex(click) + " to click";
+                *error = "the panel has no enabled widget " + IdentifierText(click) + " to click";
                 return false;
             }
         }
@@ -207,14 +202,14 @@ bool SnapshotPart(const GuiRun& run, Presentation& presentation, std::string* er
     InterfacePtr<IDialog> dialog(OpenDialogWith(WidgetID(*run.dialog), run.item, &refused));
     QDialog* window = dialog ? presentation.DialogWindow(dialog) : nullptr;
     if (!window) {
-        const std::string named = "the dialog that opens with the widget ID " + Hex(*run.dialog);
+        const std::string named = "the dialog that opens with the widget ID " + IdentifierText(*run.dialog);
         if (refused == ItemRefused::kTakesNoItem) {
             *error = named + " opens on no item: give it without --item";
         } else if (refused == ItemRefused::kNoSuchItem) {
             const std::string items = run.describeItems ? run.describeItems() : std::string();
             *error = named + " has no item " + std::to_string(*run.item) + (items.empty() ? "" : ": " + items);
         } else {
-            *error = "no dialog opens with the widget ID " + Hex(*run.dialog);
+            *error = "no dialog opens with the widget ID " + IdentifierText(*run.dialog);
         }
         return false;
     }

@@ -12,6 +12,7 @@
 #include "model/styles/CVessaStyle.h"
 
 #include "base/Utf8.h"
+#include "base/IdentifierText.h"
 #include "db/IDocument.h"
 #include "db/IOpenCheck.h"
 #include "db/IWorkspace.h"
@@ -23,12 +24,6 @@
 
 namespace corvane::model {
 namespace {
-
-std::string Hex(UID uid) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "0x%X", uid.Get());
-    return buf;
-}
 
 std::string Quoted(const PMString& name) { return "\"" + Utf8::EscapeControls(name.GetString()) + "\""; }
 
@@ -65,19 +60,19 @@ public:
         for (int32 i = 0; i < table->GetNumStyles(); ++i) {
             const UID uid = table->GetNthStyle(i);
             if (std::string wrong = Wrong(db, uid, IID_IVESSASTYLE, "fitting style"); !wrong.empty())
-                return refuse("the style list names object " + Hex(uid) + ", " + wrong);
+                return refuse("the style list names object " + IdentifierText(uid) + ", " + wrong);
             InterfacePtr<IVessaStyle> style(db, uid, UseDefaultIID());
-            const std::string which = " (object " + Hex(uid) + ")";
+            const std::string which = " (object " + IdentifierText(uid) + ")";
             if (style->GetName().empty()) return refuse("the fitting style" + which + " has no name");
             // The name a user, a script or the host program finds a style by (model/styles/StyleNames.h).
             const PMString shown = ShownName(style->GetName());
             if (auto [at, added] = named.emplace(shown.GetString(), uid); !added && at->second != uid)
-                return refuse("two fitting styles are named " + Quoted(shown) + " (objects " + Hex(at->second) +
-                              " and " + Hex(uid) + ")");
+                return refuse("two fitting styles are named " + Quoted(shown) + " (objects " + IdentifierText(at->second) +
+                              " and " + IdentifierText(uid) + ")");
             const UIDList rules = ListedRuleUIDs(style);
             for (UID rule : rules.GetUIDs())
                 if (std::string wrong = Wrong(db, rule, IID_IPELLIXRULE, "rule"); !wrong.empty())
-                    return refuse("the fitting style " + Quoted(shown) + which + " lists object " + Hex(rule) +
+                    return refuse("the fitting style " + Quoted(shown) + which + " lists object " + IdentifierText(rule) +
                                   " as a rule, " + wrong);
         }
         return kTrue;

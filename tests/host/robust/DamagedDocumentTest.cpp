@@ -335,6 +335,22 @@ auto WithoutObject(ClassID cls, size_t n = 0) {
     };
 }
 
+// Makes the first object of class `holder` name, where the data of its implementation `impl` starts, another object
+// of class `named` than the one it names (the test fails without two of them).
+auto NamingAnother(ClassID holder, ImplementationID impl, ClassID named) {
+    return [=](SavedFile& f) {
+        std::vector<uint32_t> uids;
+        for (const SavedFile::Object& o : f.objects)
+            if (o.cls == named.Get()) uids.push_back(o.uid);
+        ASSERT_GE(uids.size(), 2u);
+        std::vector<uint8_t>& data = f.Data(holder, impl);
+        ASSERT_GE(data.size(), 4u);
+        uint32_t own = 0;
+        std::memcpy(&own, &data[0], 4);
+        PutAt(data, 0, own == uids[0] ? uids[1] : uids[0]);
+    };
+}
+
 struct Damage {
     const char* name;
     std::function<void(SavedFile&)> apply;
@@ -422,30 +438,10 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"frame_list_left_out", WithoutObject(kFrameListBoss), "does not hold"},
         Damage{"column_left_out", WithoutObject(kMultiColumnItemBoss), "does not hold"},
         // A frame list names the story of another, or a frame names the frame list of another story.
-        Damage{"frame_list_names_another_story",
-               [](SavedFile& f) {
-                   std::vector<uint32_t> stories;
-                   for (const SavedFile::Object& o : f.objects)
-                       if (o.cls == kTextStoryBoss.Get()) stories.push_back(o.uid);
-                   ASSERT_GE(stories.size(), 2u);
-                   std::vector<uint8_t>& list = f.Data(kFrameListBoss, kFrameListImpl);
-                   uint32_t own = 0;
-                   std::memcpy(&own, &list[0], 4);
-                   PutAt(list, 0, own == stories[0] ? stories[1] : stories[0]);
-               },
+        Damage{"frame_list_names_another_story", NamingAnother(kFrameListBoss, kFrameListImpl, kTextStoryBoss),
                "the frame list of another story"},
         Damage{"frame_names_another_frame_list",
-               [](SavedFile& f) {
-                   std::vector<uint32_t> lists;
-                   for (const SavedFile::Object& o : f.objects)
-                       if (o.cls == kFrameListBoss.Get()) lists.push_back(o.uid);
-                   ASSERT_GE(lists.size(), 2u);
-                   std::vector<uint8_t>& frame = f.Data(kMultiColumnItemBoss, kMultiColumnTextFrameImpl);
-                   uint32_t own = 0;
-                   std::memcpy(&own, &frame[0], 4);
-                   PutAt(frame, 0, own == lists[0] ? lists[1] : lists[0]);
-               },
-               "of another"},
+               NamingAnother(kMultiColumnItemBoss, kMultiColumnTextFrameImpl, kFrameListBoss), "of another"},
         // The document's workspace (its styles and preferences) left out, or named by another object's UID.
         Damage{"workspace_left_out", WithoutObject(kDocWorkspaceBoss), "its workspace"},
         Damage{"workspace_names_a_page",
