@@ -437,19 +437,24 @@ ErrorCode VessaGUIHelper::SelectNextOverset() const {
 
 namespace {
 
-// Whether a frame of the story stands on a page of the document, not on a master page.
-bool OnADocumentPage(IDataBase* db, ITextModel* model) {
+// Whether the story's frames stand on master pages alone: one of them on a master spread, none on a spread of the
+// document's pages (the pasteboard included).
+bool OnMasterPagesAlone(IDataBase* db, ITextModel* model) {
     InterfacePtr<IFrameList> frames(db, model->GetFrameListUID(), UseDefaultIID());
+    bool onMaster = false;
     for (int32 n = 0; frames && n < frames->GetFrameCount(); ++n) {
         InterfacePtr<IHierarchy> item(db, frames->GetNthFrameUID(n), UseDefaultIID());
         for (int32 depth = 0; item && depth < 16; ++depth) {
             const ClassID cls = db->GetClass(::GetUID(item));
-            if (cls == kSpreadBoss) return true;
-            if (cls == kMasterSpreadBoss) break;
+            if (cls == kSpreadBoss) return false;
+            if (cls == kMasterSpreadBoss) {
+                onMaster = true;
+                break;
+            }
             item = InterfacePtr<IHierarchy>(item->QueryParent());
         }
     }
-    return false;
+    return onMaster;
 }
 
 // Whether a story that does not fit its frames stands on master pages alone, which the window does not show.
@@ -458,7 +463,7 @@ bool OversetOnMastersOnly(IDocument* document) {
     InterfacePtr<IStoryList> stories(db, db ? db->GetRootUID() : kInvalidUID, UseDefaultIID());
     for (int32 i = 0; stories && i < stories->GetUserAccessibleStoryCount(); ++i) {
         InterfacePtr<ITextModel> model(db, stories->GetNthUserAccessibleStoryUID(i), UseDefaultIID());
-        if (!model || !model->GetFrameListUID().IsValid() || OnADocumentPage(db, model)) continue;
+        if (!model || !OnMasterPagesAlone(db, model)) continue;
         InterfacePtr<ITextParcelList> list(
             LayoutUtils::QueryTextParcelList(model, std::max(model->GetPrimaryStoryThreadSpan() - 1, 0)));
         if (list && list->IsOverset()) return true;
