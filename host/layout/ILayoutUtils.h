@@ -73,7 +73,8 @@ UID GetStoryOf(const IPMUnknown* layoutObject);
 UID GetPageOf(const IParcel* parcel);
 // The page that shows the character at `index` of the story, which `parcel` holds, for a column across the spine
 // whose lines stand on either page: the page under the end of the line's set text for its last character, under
-// the line's start for any other; as GetPageOf(parcel) when no page lies there or no line of the parcel holds it.
+// the middle of the line's set text (the page holding most of it) for any other; as GetPageOf(parcel) when no
+// page lies there or no line of the parcel holds it.
 UID GetPageOfText(const IParcel* parcel, const ITextModel* model, TextIndex index);
 }  // namespace LayoutUtils
 

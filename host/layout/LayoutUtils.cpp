@@ -281,12 +281,13 @@ UID GetPageOfText(const IParcel* parcel, const ITextModel* model, TextIndex inde
         index < line->TextOrigin() + line->GetTextSpan()) {
         InterfacePtr<ISpread> spread(db, parcel->GetSpreadUID(), UseDefaultIID());
         // The line's last character is where its set text ends (the last character a story shows, a paragraph's
-        // last); any other is taken where its line starts. Either point is taken half a point inside the set text,
-        // so that a line starting or ending on the edge two pages share (the spine) is on the page it is set on.
+        // last), taken half a point inside it, so that a line ending on the edge two pages share (the spine) is
+        // on the page it is set on; any other is on the page that holds most of its line, under the middle of its
+        // set text (a line that starts a little before the spine is read on the page after it).
         const bool last = index == line->TextOrigin() + line->GetTextSpan() - 1;
         const PMReal width = std::max(PMReal(0), line->GetWidth(IWaxLine::kContentWidth));
         const PMReal inside = std::min(PMReal(0.5), width / 2);
-        const PMReal x = line->GetXPosition() + (last ? width - inside : inside);
+        const PMReal x = line->GetXPosition() + (last ? width - inside : width / 2);
         const PMPoint at(x, line->GetYPosition());
         if (const UID page = spread ? spread->GetPageAt(parcel->GetInnerToSpread().Transform(at)) : kInvalidUID;
             page.IsValid())

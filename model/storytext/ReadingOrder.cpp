@@ -42,15 +42,20 @@ int32 PageHolding(IDataBase* db, UID spread, const PMRect& bounds) {
     return best;
 }
 
-// Where the story's first frame stands (StoryPlace without its place in the list).
+// Where the first of the story's frames that a document spread shows stands (StoryPlace without its place in
+// the list): a story that starts in a frame of a master page and goes on in one of a page is read there.
 StoryPlace FirstShownPlace(IDataBase* db, const ISpreadList* spreads, UID story) {
     StoryPlace place;
     InterfacePtr<ITextModel> model(db, story, UseDefaultIID());
     InterfacePtr<IFrameList> frames(model ? InterfacePtr<IFrameList>(db, model->GetFrameListUID(), UseDefaultIID())
                                           : InterfacePtr<IFrameList>());
-    if (!spreads || !frames || frames->GetFrameCount() < 1) return place;
-    InterfacePtr<IHierarchy> column(db, frames->GetNthFrameUID(0), UseDefaultIID());
-    const int32 spread = column ? spreads->GetSpreadIndex(column->GetSpreadUID()) : -1;
+    if (!spreads || !frames) return place;
+    InterfacePtr<IHierarchy> column;
+    int32 spread = -1;
+    for (int32 n = 0; n < frames->GetFrameCount() && spread < 0; ++n) {
+        column = InterfacePtr<IHierarchy>(db, frames->GetNthFrameUID(n), UseDefaultIID());
+        spread = column ? spreads->GetSpreadIndex(column->GetSpreadUID()) : -1;
+    }
     if (spread < 0) return place;
     place.spread = spread;
     // The frame's own bounds, or its column's when the frame has none.

@@ -208,6 +208,21 @@ TEST_F(FrameSearchTest, TheDocumentSearchSelectsTheNextOversetStoryInReadingOrde
     }
 }
 
+// A story that starts in a frame of a master page and goes on in a frame of a page is shown there, overset mark and
+// all: the document search selects its frame on the page.
+TEST_F(FrameSearchTest, AStoryThatStartsOnAMasterPageIsFoundWhereAPageShowsIt) {
+    Load(R"({"page": {"width": 300, "height": 200, "margins": 20}, "pages": {"count": 2, "master": "A"},
+        "masters": [{"name": "A", "frames": [{"page": 1, "bounds": [20, 2, 260, 16], "story": "s"}]}],
+        "frames": [{"page": 2, "bounds": [20, 30, 260, 150], "story": "s"}],
+        "stories": {"s": [")" + Lines(40) + R"("]}})");
+    bool16 found = kFalse;
+    ASSERT_EQ(S()->SelectNextOversetInDocument(Document(), found), 0);
+    EXPECT_EQ(found, kTrue);
+    ASSERT_EQ(Selection()->GetSelectionKind(), ISelectionManager::kLayoutSelected);
+    InterfacePtr<IHierarchy> frame(fDB, fBuilt.frames.at(0), UseDefaultIID());
+    EXPECT_EQ(Active<ILayoutTarget>()->GetItemList().GetUIDs(), UIDList(fDB, frame->GetParentUID()).GetUIDs());
+}
+
 TEST_F(FrameSearchTest, AnOversetCellIsSelectedAndTheNextSearchGoesOnBehindIt) {
     Load(TableDoc());
     InterfacePtr<ITextModel> model = Model("c");

@@ -491,7 +491,8 @@ TEST_F(CorvaneHost, AParagraphViolationNamesThePageWhereItsLinesAreSeen) {
 // A column across the spine of facing pages stands on both: a violation in it names the page where it is seen. The
 // runt "hill" is a short last line on the left page, though most of the column is on the right one; the story that
 // does not fit ends its last line, which starts on the left page, on the right one. A line that starts on the spine
-// itself, in a frame flush with the right page's inner edge, is on the right page.
+// itself, in a frame flush with the right page's inner edge, is on the right page; so is one that starts two points
+// before it, in a frame that stands almost wholly on the right page, as the contents and `info` have it.
 TEST_F(CorvaneHost, AViolationInAColumnAcrossTheSpineNamesThePageWhereItIsSeen) {
     struct Case {
         const char* rule;
@@ -507,6 +508,12 @@ TEST_F(CorvaneHost, AViolationInAColumnAcrossTheSpineNamesThePageWhereItIsSeen) 
         {R"({"kind": "runts", "attributes": ["tracking"]})", 2, "[0, 20, 260, 110]",
          "EDGE the press sets the forme while thexxx ox",
          "page 2, story 1, character 0, rule 1 (Paragraph Rules): The last line of the paragraph is a runt"},
+        {R"({"kind": "runts", "attributes": ["tracking"]})", 1, "[298, 20, 260, 110]",
+         "JUSTLEFT the press sets the forme while th ox",
+         "page 2, story 1, character 0, rule 1 (Paragraph Rules): The last line of the paragraph is a runt"},
+        {R"({"kind": "columnHoles", "attributes": ["leading"]})", 1, "[298, 20, 260, 60]",
+         "JUSTLEFT the press sets the forme while th ox",
+         "page 2, column 1, story 1, character 0, rule 1 (Column Rules): The text stops short"},
         {R"({"kind": "storyOverset", "attributes": ["tracking"]})", 1, "[230, 20, 200, 36]",
          "ink dries slowly in the loft over the river when the winter comes and the paper mill is shut until the "
          "thaw brings the barges back",
