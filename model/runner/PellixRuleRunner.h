@@ -108,6 +108,16 @@ public:
     ErrorCode ArrangeFoundViolationsOrderly() override;
     void ResetRuleViolationStates() override;
 
+    // What a story's rules found on its text, before a repair attempt: the story rules of the repaired rule's style
+    // that held, and the characters of the story's primary text that no frame held when one of them asks the
+    // story to fit and it did not (-1 otherwise).
+    struct StoryRulesSeen {
+        UID story;
+        const IPMUnknown* style = nullptr;
+        std::vector<InterfacePtr<const IPellixRule>> held;
+        TextIndex oversetCharacters = -1;
+    };
+
 private:
     template <class List>
     static int32 Count(const List& list) {
@@ -269,6 +279,11 @@ private:
     // attempted after the walk.
     bool fDeferStoryRepairs = false;
     FindResults fStoryRepairs;
+    // While a fix-all runs: what the story rules found on the text as the last attempt left it, when that attempt
+    // kept nothing and so left the text as it found it. Telling a story that does not fit its frames composes the
+    // story to its end; after a refused repair, whose roll-back changed the story's rest back, that is known.
+    std::optional<StoryRulesSeen> fStoryRulesSeen;
+    bool fKeepStoryRulesSeen = false;
     // Counts the looks of fix-alls (fixUntilSettled), so that a fix result tells in which look it was fixed.
     int32 fLook = 0;
     int32 fViolationIndex = 0;

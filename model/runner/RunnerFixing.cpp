@@ -224,7 +224,12 @@ TextIndex OversetCharacters(ITextModel* model) {
 // runt, which the runt's repair trades back) is no repair either: the two would undo each other in every look.
 class Neighbourhood {
 public:
-    Neighbourhood(const IPellixRule* rule, const Host::TextRange& range) : fRange(range) {
+    using StoryRulesSeen = PellixRuleRunner::StoryRulesSeen;
+
+    // `seen`, when given, is what the story rules found on the text as it stands (asked again, they would compose
+    // the story to its end).
+    Neighbourhood(const IPellixRule* rule, const Host::TextRange& range, const StoryRulesSeen* seen = nullptr)
+        : fRange(range) {
         if (rule->GetCategory() == IPellixRule::kStoryRule) return;
         const ClassID kind = RuleClassOf(rule);
         fColumns = ColumnsAround(range, RepairColumnsBefore(kind),
@@ -263,6 +268,12 @@ public:
         StoryThreadInfo primary;
         if (!ThreadAt(model, 0, &primary)) return;
         fStory = WithoutThreadEnd(Host::TextRange(model, RangeData(primary.start, primary.end)));
+        fSeen = StoryRulesSeen{::GetUID(model), style.get(), {}, -1};
+        if (seen && seen->story == fSeen->story && seen->style == fSeen->style) {
+            fHeldStoryRules = seen->held;
+            fOversetBefore = seen->oversetCharacters;
+            return;
+        }
         for (int32 i = 0; style && i < style->GetPellixRuleCount(); ++i) {
             InterfacePtr<const IPellixRule> other(style->QueryNthPellixRule(i));
             if (!other || other->GetCategory() != IPellixRule::kStoryRule) continue;
@@ -271,6 +282,15 @@ public:
             else if (RuleClassOf(other) == kPellixRuleFixStoryOversetsBoss && fOversetBefore < 0)
                 fOversetBefore = OversetCharacters(model);
         }
+    }
+
+    // What the story rules found before the repair; nothing when the repair is judged without them.
+    std::optional<StoryRulesSeen> SeenBefore() const {
+        if (!fSeen) return std::nullopt;
+        StoryRulesSeen seen = *fSeen;
+        seen.held = fHeldStoryRules;
+        seen.oversetCharacters = fOversetBefore;
+        return seen;
     }
 
     // True when the story did not fit before the repair, a rule of the style asks that it fit, and more of its text
@@ -370,6 +390,8 @@ private:
     // The characters of the story's primary text no frame held before the repair, when a story-overset rule of the
     // style found it not fitting; -1 otherwise.
     TextIndex fOversetBefore = -1;
+    // The story and style the story rules were asked about; nothing when they were not.
+    std::optional<StoryRulesSeen> fSeen;
     Host::TextRange fStory;
     std::vector<InterfacePtr<const IPellixRule>> fHeldStoryRules;
 };
@@ -532,13 +554,25 @@ bool PellixRuleRunner::executeFindResult(const PellixFindResult& result) {
         outcome.reason = std::move(reason);
         reasonRank = rank;
     };
+    // What the story rules found on the text as the last attempt left it and as the next rule here finds it, and
+    // on the text as this attempt found it: a rule's refused repair is rolled back before the next rule tries,
+    // and when no rule fixes the violation, everything is. Kept for the next attempt then: asking the story rules
+    // again would compose the story's rest that the roll-back changed back, where the next attempt composes it once
+    // with its own change.
+    std::optional<StoryRulesSeen> seenNow = std::exchange(fStoryRulesSeen, std::nullopt);
+    std::optional<StoryRulesSeen> seenAtStart = seenNow;
+    bool changesStay = false;
     for (int32 i = 0; i < result.rules.Length() && !outcome.fixed; ++i) {
         const UIDRef ref = result.rules.GetRef(i);
         InterfacePtr<IPellixRule> rule(ref, UseDefaultIID());
         if (!ref.GetDataBase() || !rule) break;
         if (!rule->IsRangeValid(result.range)) continue;
         if (!outcome.rule.GetDataBase()) outcome.rule = ref;
-        const Neighbourhood around(rule, result.range);
+        const Neighbourhood around(rule, result.range, seenNow ? &*seenNow : nullptr);
+        if (std::optional<StoryRulesSeen> seen = around.SeenBefore(); seen) {
+            seenNow = seen;
+            if (!changesStay) seenAtStart = std::move(seen);
+        }
         const Fit fitBefore = KnownFit(result.range);
         // Each rule's attempt in a sequence of its own: a repair refused below is rolled back before the next
         // rule tries, so that no trace of it stays with the next rule's repair, which is judged against the
@@ -547,7 +581,11 @@ bool PellixRuleRunner::executeFindResult(const PellixFindResult& result) {
         CmdUtils::AbortableSequence attempt;
         bool16 fixed = kFalse;
         const ErrorCode ran = rule->Execute(result.range, fixed);
-        if (!fixed) (void)attempt.End();  // ending a sequence keeps its changes whatever it returns
+        if (!fixed) {
+            (void)attempt.End();  // ending a sequence keeps its changes whatever it returns
+            changesStay = true;
+            seenNow.reset();
+        }
         // A rule that could not run leaves the flag clear; a flag the text does not bear out is no fix. The text
         // is asked where a check would now find the violation (a column violation in its column, whose text the
         // repair may have moved), by every rule that found it: a repair that satisfies its own rule while another
@@ -582,6 +620,7 @@ bool PellixRuleRunner::executeFindResult(const PellixFindResult& result) {
     if (fixed) ++fKeptRepairs;
     recordFixResult(std::move(outcome));
     if (fixed) (void)sequence.End();  // ending a sequence keeps its changes whatever it returns
+    else if (fKeepStoryRulesSeen) fStoryRulesSeen = std::move(seenAtStart);  // `sequence` rolls everything back
     return fixed;
 }
 
@@ -652,14 +691,18 @@ ErrorCode PellixRuleRunner::fixUntilSettled(const std::function<ErrorCode(int16 
     const size_t first = fFixResults.size();
     ErrorCode result = kSuccess;
     bool settled = false;
-    // An exception out of a look leaves no story violation waiting.
+    // An exception out of a look leaves no story violation waiting. What the story rules found stands for the text
+    // only while nothing but the looks' repairs changes it.
     struct LookEnds {
         PellixRuleRunner& runner;
         ~LookEnds() {
             runner.fDeferStoryRepairs = false;
             runner.fStoryRepairs.clear();
+            runner.fStoryRulesSeen.reset();
         }
     } lookEnds{*this};
+    fStoryRulesSeen.reset();
+    const SavedValue<bool> keepSeen(fKeepStoryRulesSeen, true);
     // What each look kept, to tell repairs that undo each other from look to look.
     std::set<std::vector<KeptRepair>> keptByLooks;
     // What the last look found, when the caller asks what is left.
