@@ -56,7 +56,7 @@ public:
         fDocument = FindOpenDocument(app, path);
         if (fDocument) return;
         UIDRef opened;
-        fError = app.OpenDocument(path, &opened);
+        fError = app.OpenDocument(path, &opened, &fMessage);
         if (fError != kSuccess) return;
         InterfacePtr<IDocument> document(opened, UseDefaultIID());
         fDocument = fOpenedHere = document.get();
@@ -69,12 +69,15 @@ public:
 
     IDocument* Get() const { return fDocument; }
     ErrorCode Error() const { return fError; }
+    // What the host said of a file it could not open: the file's name and what is wrong with it.
+    const std::string& Message() const { return fMessage; }
 
 private:
     IApplication& fApp;
     IDocument* fDocument = nullptr;
     IDocument* fOpenedHere = nullptr;
     ErrorCode fError = kSuccess;
+    std::string fMessage;
 };
 
 }  // namespace
@@ -91,7 +94,14 @@ void DoLoad(IActiveContext* context) {
 
     SourceDocument source(*app, path);
     if (source.Error() != kSuccess) {
-        ShowModelError(source.Error());  // the file is no document this host can read
+        // The file is no document this host can read: the host's own words name the file and say why.
+        if (source.Message().empty()) {
+            ShowModelError(source.Error());
+        } else {
+            PMString message(source.Message().c_str());
+            message.SetTranslatable(kFalse);
+            CAlert::ErrorAlert(message);
+        }
         return;
     }
     InterfacePtr<IWorkspace> workspace(source.Get() ? source.Get()->GetDocWorkSpace() : UIDRef(), UseDefaultIID());

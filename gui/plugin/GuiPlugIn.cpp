@@ -98,7 +98,7 @@ PluginResources MakeResources() {
              "No more overset stories on the document's pages. Text on master pages does not fit its frames; the "
              "window does not show master pages."},
             {"0x10BA00kVessaGuiNoStyleSelectedWarningKey", "Choose a fitting style first."},
-            {"0x10BA00kIntEditBoxAlertStringKey", "Copy-fit steps: enter a number from ^1 to ^2."},
+            {"0x10BA00kIntEditBoxAlertStringKey", "Copy-fit steps go from ^1 to ^2."},
             {"0x10BA00kShouldRemovePellixChangesFromStoryKey",
              "Remove all copy-fitting changes from the story?"},
             {"0x10BA00kShouldRemovePellixChangesFromDocKey",

@@ -348,7 +348,7 @@ std::string DataBase::ReadFileImage(host::base::InputFile& file) {
     FileReader in(file);
     const std::vector<uint8> magic = in.Bytes(sizeof kMagic, "the magic");
     if (!in.Error().empty() || std::memcmp(magic.data(), kMagic, sizeof kMagic) != 0)
-        return "not a database file (bad magic)";
+        return "not a saved document (it does not begin as one)";
     const uint32 format = in.Get<uint32>("the format version");
     if (in.Error().empty() && (format == 0 || format > kFormatVersion))
         in.Fail("unsupported format version " + std::to_string(format));

@@ -167,6 +167,8 @@ void MainWindow::BuildMenus() {
     fZoomBox = new QComboBox(bar);
     fZoomBox->setEditable(true);
     fZoomBox->setInsertPolicy(QComboBox::NoInsert);
+    // A typed number is the zoom asked for: completed from the list, "30" would become "300%".
+    fZoomBox->setCompleter(nullptr);
     for (int step : kZoomSteps) fZoomBox->addItem(QString("%1%").arg(step));
     fZoomBox->setToolTip("Zoom");
     auto pick = [this](const QString& text) {

@@ -153,13 +153,14 @@ TEST_F(LoadStylesTest, ADocumentTheUserHasOpenStaysOpen) {
     EXPECT_TRUE(stillOpen);
 }
 
-TEST_F(LoadStylesTest, NoFileLoadsNothingAndAFileThatIsNoDocumentSaysSo) {
+TEST_F(LoadStylesTest, NoFileLoadsNothingAndAFileThatIsNoDocumentIsNamed) {
     LoadFrom("", nullptr);
     EXPECT_EQ(StyleCount(), fStylesBefore);
 
     const std::string text = ::testing::TempDir() + "/load-styles-not-a-document-" + std::to_string(::getpid()) + ".cvd";
     std::ofstream(text) << "not a document";
-    robot.ExpectAlert(CAlert::kError, "");
+    // The alert names the file and says what it is not.
+    robot.ExpectAlert(CAlert::kError, text + ": not a saved document (it does not begin as one)");
     LoadFrom(text, nullptr);
     EXPECT_EQ(StyleCount(), fStylesBefore);
     EXPECT_EQ(App()->CountDocuments(), 1);

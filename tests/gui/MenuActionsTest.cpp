@@ -314,7 +314,7 @@ TEST_F(MenuActionsTest, CopyFitStepsStayWithinTheStylesSliderLimit) {
         EXPECT_EQ(SelectionSteps(), s.steps);
     }
     // Beyond the limit: the warning, and the text keeps its copy-fit.
-    robot.ExpectAlert(CAlert::kWarning, "Copy-fit steps: enter a number from -5 to 5.");
+    robot.ExpectAlert(CAlert::kWarning, "Copy-fit steps go from -5 to 5.");
     ASSERT_TRUE(robot.MenuAction(kLoosenOneStepActionID));
     EXPECT_EQ(SelectionSteps(), 5);
 

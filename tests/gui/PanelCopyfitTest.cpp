@@ -89,7 +89,7 @@ TEST_F(PanelCopyfitTest, TheEditBoxAndTheSliderShowOneValue) {
 
     // Beyond the limit: refused with the range, and the box shows the slider's value again.
     ScriptedAlerts alerts;
-    alerts.Expect(CAlert::kWarning, "Copy-fit steps: enter a number from -5 to 5.");
+    alerts.Expect(CAlert::kWarning, "Copy-fit steps go from -5 to 5.");
     ASSERT_TRUE(Enter(box, "7"));
     EXPECT_EQ(SliderValue(), -1);
     EXPECT_EQ(Text(W::kSliderEditBox), "-1");

@@ -214,9 +214,9 @@ TEST_F(TypedValuesTest, AValueIsJudgedAndStoredWhenItIsCommittedNeverWhileItIsTy
         {"12 copy-fit steps", Place::kFittingPanel, VessaWidgets::kSliderEditBox, "12", Commit::kReturn,
          &T::CopyfitSteps, 12},
         {"40 copy-fit steps, beyond the limit of 20", Place::kFittingPanel, VessaWidgets::kSliderEditBox, "40",
-         Commit::kReturn, &T::CopyfitSteps, 0, CAlert::kWarning, "Copy-fit steps: enter a number from -20 to 20."},
+         Commit::kReturn, &T::CopyfitSteps, 0, CAlert::kWarning, "Copy-fit steps go from -20 to 20."},
         {"abc in the copy-fit box", Place::kFittingPanel, VessaWidgets::kSliderEditBox, "abc", Commit::kReturn,
-         &T::CopyfitSteps, 0, CAlert::kWarning, "Copy-fit steps: enter a number from -20 to 20."},
+         &T::CopyfitSteps, 0, CAlert::kWarning, "Copy-fit steps go from -20 to 20."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

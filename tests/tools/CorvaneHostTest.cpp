@@ -236,7 +236,7 @@ TEST_F(CorvaneHost, RefusesLargeInputsBeforeReadingThemWhole) {
         const char* message;
     };
     const Case cases[] = {
-        {"zeros.cvd", "", 500 * kMiB, "not a database file (bad magic)"},
+        {"zeros.cvd", "", 500 * kMiB, "not a saved document (it does not begin as one)"},
         {"zeros.json", "", 500 * kMiB, "is larger than the largest description (16777216 bytes)"},
         {"large.json", "{\"pages\": 1, ", 400 * kMiB, "is larger than the largest description (16777216 bytes)"},
         {"large.cvd", "[", 17 * kMiB, "is larger than the largest description"},

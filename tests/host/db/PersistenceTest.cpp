@@ -194,12 +194,12 @@ auto Truncate(size_t keep) {
 INSTANTIATE_TEST_SUITE_P(
     Table, DamagedFiles,
     ::testing::Values(
-        DamageCase{"Empty", Truncate(0), "bad magic"},
+        DamageCase{"Empty", Truncate(0), "not a saved document"},
         DamageCase{"TruncatedInTheVersionTable", Truncate(20), "truncated"},
         DamageCase{"TruncatedInAnObject", [](auto& b, const Layout& l) { b.resize(l.firstObject + 6); }, "truncated"},
         DamageCase{"TruncatedInObjectData", [](auto& b, const Layout& l) { b.resize(l.data + 3); }, "truncated"},
         DamageCase{"TruncatedInTheChecksum", [](auto& b, const Layout&) { b.resize(b.size() - 3); }, "truncated"},
-        DamageCase{"BadMagic", [](auto& b, const Layout&) { b[0] = 'X'; }, "bad magic"},
+        DamageCase{"BadMagic", [](auto& b, const Layout&) { b[0] = 'X'; }, "not a saved document"},
         DamageCase{"NewerFormat", [](auto& b, const Layout&) { Set<uint32>(b, 8, 99); }, "format version 99"},
         DamageCase{"VersionCountTooLarge", [](auto& b, const Layout&) { Set<int32>(b, 12, 0x7FFFFFFF); },
                    "larger than"},

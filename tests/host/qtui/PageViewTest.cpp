@@ -277,7 +277,8 @@ TEST_F(PageViewTest, ScrollingTellsTheLayoutViewTheSpreadInView) {
     EXPECT_EQ(bar->value(), scrolled);
 }
 
-// A zoom typed into the window's zoom box is taken on Return, one of its list or not.
+// A zoom typed into the window's zoom box is taken on Return, one of its list or not; a number that begins one of the
+// list's ("30" of "300%") is the number typed, not completed to the list's.
 TEST_F(PageViewTest, AZoomTypedInTheBoxIsTaken) {
     host::qtui::MainWindow window([&](const std::string&, std::string*) { return fDB; });
     std::string error;
@@ -286,7 +287,10 @@ TEST_F(PageViewTest, AZoomTypedInTheBoxIsTaken) {
     QApplication::processEvents();
     QComboBox* box = window.findChild<QComboBox*>();
     ASSERT_TRUE(box && box->lineEdit());
-    for (const char* typed : {"60", "150%"}) {
+    window.activateWindow();
+    box->lineEdit()->setFocus();
+    QApplication::processEvents();
+    for (const char* typed : {"60", "150%", "30", "12"}) {
         SCOPED_TRACE(typed);
         box->lineEdit()->selectAll();
         for (QChar c : QString(typed))
