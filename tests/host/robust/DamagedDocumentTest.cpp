@@ -302,6 +302,24 @@ struct SavedFile {
         static std::vector<uint8_t> none;
         return none;
     }
+
+    // The data of implementation `impl` of object `uid` (the test fails without it).
+    std::vector<uint8_t>& DataOf(uint32_t uid, ImplementationID impl) {
+        for (Object& o : objects)
+            for (Frame& f : o.frames)
+                if (o.uid == uid && f.impl == impl.Get()) return f.data;
+        ADD_FAILURE() << "no object " << uid << " with implementation " << impl.Get();
+        static std::vector<uint8_t> none;
+        return none;
+    }
+
+    // The UIDs of the objects of class `cls`, in the file's order.
+    std::vector<uint32_t> UIDsOf(ClassID cls) const {
+        std::vector<uint32_t> uids;
+        for (const Object& o : objects)
+            if (o.cls == cls.Get()) uids.push_back(o.uid);
+        return uids;
+    }
 };
 
 template <class T>
@@ -349,6 +367,144 @@ auto NamingAnother(ClassID holder, ImplementationID impl, ClassID named) {
         std::memcpy(&own, &data[0], 4);
         PutAt(data, 0, own == uids[0] ? uids[1] : uids[0]);
     };
+}
+
+// A list of UIDs as the document's lists and the hierarchy store them: the count, then each UID.
+std::vector<uint8_t> UIDListBytes(const std::vector<uint32_t>& uids) {
+    std::vector<uint8_t> out(4 + 4 * uids.size());
+    const auto count = static_cast<int32_t>(uids.size());
+    std::memcpy(out.data(), &count, 4);
+    if (!uids.empty()) std::memcpy(out.data() + 4, uids.data(), 4 * uids.size());
+    return out;
+}
+
+uint32_t UIDAt(const std::vector<uint8_t>& data, size_t at) {
+    uint32_t v = 0;
+    if (at + 4 <= data.size()) std::memcpy(&v, &data[at], 4);
+    return v;
+}
+
+// The children an object's hierarchy lists (after its parent and their count).
+std::vector<uint32_t> ChildrenOf(SavedFile& f, uint32_t uid) {
+    const std::vector<uint8_t>& h = f.DataOf(uid, kHierarchyImpl);
+    std::vector<uint32_t> children;
+    for (size_t at = 8; at + 4 <= h.size(); at += 4) children.push_back(UIDAt(h, at));
+    return children;
+}
+
+void SetHierarchy(SavedFile& f, uint32_t uid, uint32_t parent, const std::vector<uint32_t>& children) {
+    std::vector<uint8_t> h(4);
+    std::memcpy(h.data(), &parent, 4);
+    const std::vector<uint8_t> list = UIDListBytes(children);
+    h.insert(h.end(), list.begin(), list.end());
+    f.DataOf(uid, kHierarchyImpl) = h;
+}
+
+using PickUIDs = std::function<std::vector<uint32_t>(const SavedFile&)>;
+
+// The document's list `list` (of spreads, master spreads or layers) made of the UIDs `pick` gives.
+auto ListOf(ImplementationID list, PickUIDs pick) {
+    return [=](SavedFile& f) {
+        const std::vector<uint32_t> uids = pick(f);
+        f.DataOf(f.root, list) = UIDListBytes(uids);
+    };
+}
+
+// The first object of class `cls`, and the document's spreads in the file's order.
+uint32_t First(const SavedFile& f, ClassID cls) {
+    const std::vector<uint32_t> uids = f.UIDsOf(cls);
+    return uids.empty() ? 0 : uids.front();
+}
+uint32_t NthSpread(const SavedFile& f, size_t n) {
+    const std::vector<uint32_t> spreads = f.UIDsOf(kSpreadBoss);
+    return n < spreads.size() ? spreads[n] : 0;
+}
+
+// The master of the first page that uses one made the UID `pick` gives (handed that page).
+auto PageMaster(std::function<uint32_t(const SavedFile&, uint32_t page)> pick) {
+    return [=](SavedFile& f) {
+        for (uint32_t page : f.UIDsOf(kPageBoss)) {
+            std::vector<uint8_t>& data = f.DataOf(page, kPageImpl);
+            if (UIDAt(data, 0) != 0) return PutAt(data, 0, pick(f, page));
+        }
+        ADD_FAILURE() << "no page uses a master";
+    };
+}
+
+// The document layer the first spread layer belongs to made the UID `pick` gives.
+auto SpreadLayerBelongingTo(std::function<uint32_t(const SavedFile&)> pick) {
+    return [=](SavedFile& f) { PutAt(f.Data(kSpreadLayerBoss, kSpreadLayerImpl), 0, pick(f)); };
+}
+
+// Where a story's data holds the owned-item run of object `uid` (its length 1, the UID, its class): the offset of
+// the UID, in `story`; the test fails without one.
+size_t OwnedRun(SavedFile& f, uint32_t uid, uint32_t* story) {
+    uint32_t cls = 0;
+    for (const SavedFile::Object& o : f.objects)
+        if (o.uid == uid) cls = o.cls;
+    for (uint32_t s : f.UIDsOf(kTextStoryBoss)) {
+        const std::vector<uint8_t>& data = f.DataOf(s, kTextStoryImpl);
+        for (size_t at = 4; at + 8 <= data.size(); ++at)  // attribute lists leave the runs unaligned
+            if (UIDAt(data, at - 4) == 1 && UIDAt(data, at) == uid && UIDAt(data, at + 4) == cls) {
+                *story = s;
+                return at;
+            }
+    }
+    ADD_FAILURE() << "no story owns object " << uid;
+    return 0;
+}
+
+// The footnote's reference owned by the main story in place of its inline frame.
+void FootnoteOwnedTwice(SavedFile& f) {
+    uint32_t story = 0;
+    const uint32_t note = First(f, kFootnoteReferenceBoss);
+    const size_t inlineFrame = OwnedRun(f, First(f, kAnchoredObjectBoss), &story);
+    std::vector<uint8_t>& data = f.DataOf(story, kTextStoryImpl);
+    PutAt(data, inlineFrame, note);
+    PutAt(data, inlineFrame + 4, kFootnoteReferenceBoss.Get());
+}
+
+// The footnote's reference owned as an anchored object.
+void FootnoteOwnedAsAnotherClass(SavedFile& f) {
+    uint32_t story = 0;
+    const size_t at = OwnedRun(f, First(f, kFootnoteReferenceBoss), &story);
+    PutAt(f.DataOf(story, kTextStoryImpl), at + 4, kAnchoredObjectBoss.Get());
+}
+
+// The footnote's reference owned also by the last character of a story that owns nothing: its data ends with one
+// owned run of no object (count, length, UID 0, class 0) and its frame list.
+void FootnoteOwnedByTwoStories(SavedFile& f) {
+    const uint32_t note = First(f, kFootnoteReferenceBoss);
+    for (uint32_t s : f.UIDsOf(kTextStoryBoss)) {
+        std::vector<uint8_t>& data = f.DataOf(s, kTextStoryImpl);
+        if (data.size() < 40) continue;
+        const size_t tail = data.size() - 20;
+        const uint32_t length = UIDAt(data, tail + 4);
+        if (UIDAt(data, tail) != 1 || length < 2 || UIDAt(data, tail + 8) != 0) continue;
+        const uint32_t frameList = UIDAt(data, tail + 16);
+        data.resize(tail);
+        for (uint32_t v : {2u, length - 1, 0u, 0u, 1u, note, kFootnoteReferenceBoss.Get(), frameList})
+            data.insert(data.end(), reinterpret_cast<const uint8_t*>(&v), reinterpret_cast<const uint8_t*>(&v) + 4);
+        return;
+    }
+    ADD_FAILURE() << "no story owns nothing";
+}
+
+// The second spread's pages taken off it: its pages layer lists none, and they name no parent.
+void SpreadWithoutPages(SavedFile& f) {
+    const uint32_t pagesLayer = ChildrenOf(f, NthSpread(f, 1)).at(0);
+    for (uint32_t page : ChildrenOf(f, pagesLayer)) SetHierarchy(f, page, 0, {});
+    SetHierarchy(f, pagesLayer, NthSpread(f, 1), {});
+}
+
+// The main story's first frame taken off its spread: its layer lists it no more, and it names no parent.
+void FrameOnNoSpread(SavedFile& f) {
+    const uint32_t spline = UIDAt(f.DataOf(First(f, kMultiColumnItemBoss), kHierarchyImpl), 0);
+    const uint32_t layer = UIDAt(f.DataOf(spline, kHierarchyImpl), 0);
+    std::vector<uint32_t> items = ChildrenOf(f, layer);
+    items.erase(std::remove(items.begin(), items.end(), spline), items.end());
+    SetHierarchy(f, layer, UIDAt(f.DataOf(layer, kHierarchyImpl), 0), items);
+    SetHierarchy(f, spline, 0, ChildrenOf(f, spline));
 }
 
 struct Damage {
@@ -463,6 +619,97 @@ INSTANTIATE_TEST_SUITE_P(
                "twice"},
         Damage{"story_list_names_the_document",
                [](SavedFile& f) { PutAt(f.Data(kDocBoss, kStoryListImpl), 4, f.root); }, "which is no story"},
+        // An intact save of facing pages with a master opens.
+        Damage{"intact_facing_pages_with_a_master", [](SavedFile&) {}, nullptr},
+        // The spread list is empty, names a spread twice, or names the master, a page, a story, a frame or an
+        // object the file does not hold: the document would open with other pages than it was saved with.
+        Damage{"spread_list_empty", ListOf(kSpreadListImpl, [](const SavedFile&) { return std::vector<uint32_t>{}; }),
+               "is not in the spread list"},
+        Damage{"spread_listed_twice",
+               ListOf(kSpreadListImpl,
+                      [](const SavedFile& f) {
+                          return std::vector{NthSpread(f, 0), NthSpread(f, 1), NthSpread(f, 0)};
+                      }),
+               "is listed twice"},
+        Damage{"spread_list_names_the_master",
+               ListOf(kSpreadListImpl,
+                      [](const SavedFile& f) {
+                          return std::vector{First(f, kMasterSpreadBoss), NthSpread(f, 0), NthSpread(f, 1)};
+                      }),
+               "which is a master spread"},
+        Damage{"spread_list_names_a_page",
+               ListOf(kSpreadListImpl,
+                      [](const SavedFile& f) {
+                          return std::vector{NthSpread(f, 0), First(f, kPageBoss), NthSpread(f, 1)};
+                      }),
+               "which is no spread"},
+        Damage{"spread_list_names_a_story",
+               ListOf(kSpreadListImpl,
+                      [](const SavedFile& f) {
+                          return std::vector{NthSpread(f, 0), NthSpread(f, 1), First(f, kTextStoryBoss)};
+                      }),
+               "which is no spread"},
+        Damage{"spread_list_names_a_frame",
+               ListOf(kSpreadListImpl,
+                      [](const SavedFile& f) {
+                          return std::vector{NthSpread(f, 0), First(f, kMultiColumnItemBoss), NthSpread(f, 1)};
+                      }),
+               "which is no spread"},
+        Damage{"spread_list_names_a_missing_object",
+               ListOf(kSpreadListImpl,
+                      [](const SavedFile& f) {
+                          return std::vector{NthSpread(f, 0), NthSpread(f, 1), f.nextUID};
+                      }),
+               "which the file does not hold"},
+        Damage{"spread_without_pages", SpreadWithoutPages, "has no pages"},
+        // A page's master names an object the file does not hold, a story, a spread, another page or the page.
+        Damage{"page_master_missing", PageMaster([](const SavedFile& f, uint32_t) { return f.nextUID; }),
+               "which the file does not hold"},
+        Damage{"page_master_a_story", PageMaster([](const SavedFile& f, uint32_t) { return First(f, kTextStoryBoss); }),
+               "which is no master spread"},
+        Damage{"page_master_a_spread", PageMaster([](const SavedFile& f, uint32_t) { return NthSpread(f, 0); }),
+               "which is no master spread"},
+        Damage{"page_master_another_page", PageMaster([](const SavedFile& f, uint32_t page) {
+                   return f.UIDsOf(kPageBoss).back() == page ? First(f, kPageBoss) : f.UIDsOf(kPageBoss).back();
+               }),
+               "which is no master spread"},
+        Damage{"page_master_itself", PageMaster([](const SavedFile&, uint32_t page) { return page; }),
+               "which is no master spread"},
+        // The master list is empty while pages use its master, names an object the file does not hold, or a spread.
+        Damage{"master_list_empty",
+               ListOf(kMasterSpreadListImpl, [](const SavedFile&) { return std::vector<uint32_t>{}; }),
+               "is not in the master list"},
+        Damage{"master_list_names_a_missing_object",
+               ListOf(kMasterSpreadListImpl,
+                      [](const SavedFile& f) {
+                          return std::vector{First(f, kMasterSpreadBoss), f.nextUID};
+                      }),
+               "which the file does not hold"},
+        Damage{"master_list_names_a_spread",
+               ListOf(kMasterSpreadListImpl, [](const SavedFile& f) { return std::vector{NthSpread(f, 0)}; }),
+               "which is no master spread"},
+        // A spread layer belongs to an object the file does not hold, or to a story; a spread's layers are in
+        // another order than the document's.
+        Damage{"spread_layer_of_a_missing_layer", SpreadLayerBelongingTo([](const SavedFile& f) { return f.nextUID; }),
+               "which the file does not hold"},
+        Damage{"spread_layer_of_a_story",
+               SpreadLayerBelongingTo([](const SavedFile& f) { return First(f, kTextStoryBoss); }),
+               "which is no document layer"},
+        Damage{"spread_layers_swapped",
+               [](SavedFile& f) {
+                   const uint32_t spread = NthSpread(f, 0);
+                   std::vector<uint32_t> layers = ChildrenOf(f, spread);
+                   ASSERT_EQ(layers.size(), 2u);
+                   std::swap(layers[0], layers[1]);
+                   SetHierarchy(f, spread, UIDAt(f.DataOf(spread, kHierarchyImpl), 0), layers);
+               },
+               "in their order"},
+        // A frame its story's frame list names lies on no spread.
+        Damage{"frame_on_no_spread", FrameOnNoSpread, "lies on no spread"},
+        // A footnote owned at two places of its story, by two stories, or as another class.
+        Damage{"footnote_owned_twice", FootnoteOwnedTwice, "is anchored twice"},
+        Damage{"footnote_owned_by_two_stories", FootnoteOwnedByTwoStories, "is anchored twice"},
+        Damage{"footnote_owned_as_another_class", FootnoteOwnedAsAnotherClass, "as class 0x262"},
         // Text the line breaker cannot take (U+FFFF is its end-of-text mark) composes.
         Damage{"text_holding_uffff", [](SavedFile& f) { ReplaceCharacter(f, U'a', 0xFFFF); }, nullptr},
         Damage{"text_holding_ufdd0", [](SavedFile& f) { ReplaceCharacter(f, U'a', 0xFDD0); }, nullptr},
