@@ -110,6 +110,7 @@ const DocumentText::Page& DocumentText::PageLines(int32 n) const {
     const host::draw::PageInfo& info = fPages[size_t(n)];
     const PMMatrix spreadToPage = PMMatrix::Translation(-info.bounds.Left(), -info.bounds.Top());
     for (const host::draw::FrameInfo& frame : host::draw::CollectFrames(fDataBase, info)) {
+        page.items.push_back({frame.spline, spreadToPage.Transform(frame.bounds)});
         if (!frame.story.IsValid()) continue;
         InterfacePtr<ITextModel> model(fDataBase, frame.story, UseDefaultIID());
         if (!model) continue;
@@ -213,6 +214,13 @@ std::vector<PMRect> DocumentText::CellAreas(int32 n, UID table, const GridArea& 
         area.Inset(-column.cellInset, -column.cellInset);
         areas.push_back(area);
     }
+    return areas;
+}
+
+std::vector<PMRect> DocumentText::ItemAreas(int32 n, const std::vector<UID>& items) const {
+    std::vector<PMRect> areas;
+    for (const Item& item : PageLines(n).items)
+        if (std::find(items.begin(), items.end(), item.spline) != items.end()) areas.push_back(item.area);
     return areas;
 }
 

@@ -52,6 +52,8 @@ public:
     // The areas (page coordinates) of the cells of `table` within `cells` that page n shows, each cell whole (its
     // inset included); a cell split across columns has an area in each.
     std::vector<PMRect> CellAreas(int32 n, UID table, const GridArea& cells) const;
+    // The bounds (page coordinates) of those of `items` (page items: text or graphic frames) that page n shows.
+    std::vector<PMRect> ItemAreas(int32 n, const std::vector<UID>& items) const;
 
 private:
     struct Line {
@@ -71,9 +73,14 @@ private:
         PMReal cellInset = 0;      // cells: the inset around `area`
         bool cell = false;
     };
+    struct Item {
+        UID spline;
+        PMRect area;  // page coordinates
+    };
     struct Page {
         std::vector<Line> lines;
         std::vector<Column> columns;
+        std::vector<Item> items;
     };
     const Page& PageLines(int32 n) const;
     const std::vector<host::draw::ParcelLines>& StoryParcels(UID story) const;

@@ -28,6 +28,7 @@ constexpr double kMargin = 24;  // pixels around the pages
 constexpr double kGap = 16;     // pixels between spreads
 const QColor kBackground(0x80, 0x80, 0x80);
 const QColor kSelection(0x33, 0x99, 0xFF, 0x60);
+const QColor kFrameSelection(0x33, 0x66, 0xFF);
 
 // Hears the selection's changes for the view.
 class SelectionObserver final : public host::draw::StandaloneUnknown<IObserver> {
@@ -363,12 +364,32 @@ bool PageView::SelectedCells(UID* table, GridArea* cells) const {
 }
 
 void PageView::DrawSelection(QPainter& painter) const {
+    const QRectF visible(QPointF(0, 0), QSizeF(viewport()->size()));
+    if (InterfacePtr<ILayoutTarget> target =
+            SelectedTarget<ILayoutTarget>(Selection(), ISelectionManager::kLayoutSelected, kLayoutSelectionBoss);
+        target && fText) {
+        // Selected frames: their edges and a handle at each corner.
+        const std::vector<UID> items = target->GetItemList().GetUIDs();
+        for (int32 n = 0; n < int32(fPages.size()); ++n) {
+            if (!PageArea(n).intersects(visible)) continue;
+            for (const PMRect& r : fText->ItemAreas(n, items)) {
+                const QRectF area(ToViewport(n, r.LeftTop()), ToViewport(n, r.RightBottom()));
+                painter.setPen(QPen(kFrameSelection, 1));
+                painter.setBrush(Qt::NoBrush);
+                painter.drawRect(area);
+                constexpr double kHandle = 6;
+                for (const QPointF& corner : {area.topLeft(), area.topRight(), area.bottomLeft(), area.bottomRight()})
+                    painter.fillRect(QRectF(corner - QPointF(kHandle / 2, kHandle / 2), QSizeF(kHandle, kHandle)),
+                                     kFrameSelection);
+            }
+        }
+        return;
+    }
     UID story;
     RangeData range(0, 0);
     GridArea cells;
     const bool text = SelectedText(&story, &range);
     if (!text && !SelectedCells(&story, &cells)) return;
-    const QRectF visible(QPointF(0, 0), QSizeF(viewport()->size()));
     for (int32 n = 0; n < int32(fPages.size()); ++n) {
         if (!PageArea(n).intersects(visible)) continue;
         const std::vector<PMRect> areas =

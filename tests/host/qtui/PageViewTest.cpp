@@ -171,6 +171,34 @@ TEST_F(PageViewTest, TheViewDrawsTheSelectionWhoeverMadeIt) {
     EXPECT_TRUE(host::qtui::SaveSnapshot(&view, CORVANE_TEST_TMPDIR "/page-view-selection.png", &error)) << error;
 }
 
+// A selected frame (as Next Overset selects the last frame of a story that does not fit) shows: its edges and a
+// handle at each corner, in the selection's colour.
+TEST_F(PageViewTest, ASelectedFrameShows) {
+    PageView view;
+    view.resize(500, 400);
+    view.SetDocument(fDB);
+    view.SetZoom(1);
+    InterfacePtr<IHierarchy> column(fDB, fBuilt.frames.at(0), UseDefaultIID());
+    const UID item = column->GetParentUID();
+    const std::vector<PMRect> areas = view.Text()->ItemAreas(0, {item});
+    ASSERT_EQ(areas.size(), 1u);
+    EXPECT_EQ(areas.front(), PMRect(20, 20, 280, 180));
+    const PMRect corner(17, 17, 23, 23);
+    EXPECT_FALSE(ShowsSelection(view, corner));
+    InterfacePtr<IDocumentSelection> document(fDB, fDB->GetRootUID(), UseDefaultIID());
+    InterfacePtr<ISelectionManager> selection(document->QuerySelectionManager());
+    InterfacePtr<ILayoutSelectionSuite> layout(selection, UseDefaultIID());
+    ASSERT_TRUE(layout->SelectPageItems(UIDList(fDB, item)));
+    EXPECT_TRUE(ShowsSelection(view, corner));
+    EXPECT_TRUE(ShowsSelection(view, PMRect(277, 177, 283, 183))) << "the corner where a story's overset shows";
+    EXPECT_TRUE(view.Text()->ItemAreas(0, {UID(item.Get() + 1000)}).empty()) << "no such item";
+
+    // For a person to look at: the page with its frame selected.
+    std::filesystem::create_directories(CORVANE_TEST_TMPDIR);
+    std::string error;
+    EXPECT_TRUE(host::qtui::SaveSnapshot(&view, CORVANE_TEST_TMPDIR "/page-view-frame.png", &error)) << error;
+}
+
 // Cells found or chosen as a table selection show as their whole areas, the cells left out do not.
 TEST_F(PageViewTest, SelectedCellsShowWhole) {
     Load(R"({"page": {"width": 300, "height": 200, "margins": 20},
