@@ -6,6 +6,8 @@
 #include "gui/widgets/UIHelper.h"
 
 #include "model/interfaces/ICorvaneFacade.h"
+#include "model/interfaces/IVessaStyle.h"
+#include "model/interfaces/IVessaStyleNameTable.h"
 
 #include "app/IApplication.h"
 #include "app/IFrontViewUtils.h"
@@ -113,9 +115,17 @@ void DoLoad(IActiveContext* context) {
     if (option == kNoChoice) return;
     Utils<ICorvaneFacade> facade;
     if (!facade) return;
-    if (const ErrorCode result = facade->LoadVessaStylesFromWorkspaceToWorkspace(workspace.get(), target.get(), option);
-        result != kSuccess)
-        ShowModelError(result);
+    // Each style the load makes becomes current as it is made: the style the user chose stays current, and
+    // loading and keeping it are one step to undo.
+    InterfacePtr<IVessaStyleNameTable> table(target, UseDefaultIID());
+    const UID current = table ? table->GetCurrentStyle() : kInvalidUID;
+    CmdUtils::AbortableSequence sequence{PMString("0xBA400kVessaLoadStylesCmdNameKey")};
+    const ErrorCode result = facade->LoadVessaStylesFromWorkspaceToWorkspace(workspace.get(), target.get(), option);
+    if (table && current.IsValid() && table->GetCurrentStyle() != current &&
+        InterfacePtr<IVessaStyle>(::GetDataBase(target.get()), current, UseDefaultIID()))
+        (void)facade->SetCurrentStyle(UIDRef(::GetDataBase(target.get()), ::GetUID(target.get())), current);
+    (void)sequence.End();  // what the load did stays, as a failed load leaves it: the message says what failed
+    if (result != kSuccess) ShowModelError(result);
 }
 
 namespace {

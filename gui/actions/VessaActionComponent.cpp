@@ -315,10 +315,20 @@ private:
         if (!style || !context->GetContextDocument()) return;
         if (ClickShownPanelButton(fix ? VessaWidgets::kFixAll : VessaWidgets::kFindAll)) return;
         const Scope scope = prefs.GetSearchScope();
+        bool unfixed = false;
         if (fix) {
+            // As the panel's Fix All does: the fix, then what is left shown as Find All shows it, then the warning
+            // when something could not be fixed.
             VessaGUIHelper().FindFixAllRuleViolations(scope, style, 1);
-            return;
+            InterfacePtr<IPellixRuleRunner> runner(context->GetContextDocument(), UseDefaultIID());
+            unfixed = VessaGUIHelper::HasUnfixed(runner.get());
         }
+        FindAll(context, scope, style.get());
+        if (unfixed) VessaGUIHelper::WarnCannotFix();
+    }
+
+    // Find All without the panel: the first violation of the scope selected, as Find > selects it.
+    void FindAll(IActiveContext* context, Scope scope, IVessaStyle* style) {
         IVessaFitTypeSuite* suite = SuiteOf(context);
         if (suite) {
             if (suite->CanFindAllRuleViolations(scope))

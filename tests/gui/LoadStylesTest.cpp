@@ -69,6 +69,7 @@ public:
 };
 
 TEST_F(LoadStylesTest, KeepingBothAddsEveryStyleAndRenamesThoseWhoseNamesExist) {
+    const PMString currentBefore = CurrentStyle()->GetName();
     LoadFrom(fPath, [this] {
         EXPECT_TRUE(robot.SetChecked(L::kOverwrite, true));
         EXPECT_TRUE(robot.SetChecked(L::kKeepBoth, true));
@@ -77,17 +78,20 @@ TEST_F(LoadStylesTest, KeepingBothAddsEveryStyleAndRenamesThoseWhoseNamesExist) 
         EXPECT_TRUE(robot.OK());
     });
     EXPECT_EQ(StyleCount(), fStylesBefore + 5);
+    EXPECT_EQ(CurrentStyle()->GetName(), currentBefore) << "the style the user chose stays current";
     EXPECT_EQ(SliderLimitOf("Loose"), 5);
     EXPECT_EQ(SliderLimitOf(kFixRunts), 5) << "the existing style stays as it was";
     EXPECT_EQ(App()->CountDocuments(), 1) << "the document read from is closed again";
 }
 
 TEST_F(LoadStylesTest, OverwritingReplacesTheStylesOfTheSameName) {
+    const PMString currentBefore = CurrentStyle()->GetName();
     LoadFrom(fPath, [this] {
         EXPECT_TRUE(robot.SetChecked(L::kOverwrite, true));
         EXPECT_TRUE(robot.OK());
     });
     EXPECT_EQ(StyleCount(), fStylesBefore + 1);
+    EXPECT_EQ(CurrentStyle()->GetName(), currentBefore);
     EXPECT_EQ(SliderLimitOf(kFixRunts), 7);
     EXPECT_EQ(App()->CountDocuments(), 1);
 }

@@ -6,6 +6,7 @@
 #include "gui/dialogs/IEditPellixStyleData.h"
 
 #include "model/interfaces/IVessaFitTypeSuite.h"
+#include "model/interfaces/IVessaStyleNameTable.h"
 
 #include "app/ISession.h"
 #include "cmd/ICommand.h"
@@ -233,16 +234,38 @@ TEST_F(MenuActionsTest, FindNextFixFoundAndFixAllWorkInTheScopeOfThePreferences)
     ASSERT_TRUE(robot.MenuAction(kFixFoundActionID));
 }
 
-TEST_F(MenuActionsTest, FixAllFixesTheWholeScopeWithOrWithoutAnInsertionPoint) {
+// With the panel hidden, the menu's Fix All does what the panel's does: it fixes the whole scope, shows what is
+// left as Find All shows it (here nothing: the search says it is finished) and warns when something could not be
+// fixed (a widow that one step of tracking cannot move).
+TEST_F(MenuActionsTest, FixAllFixesTheWholeScopeShowsWhatIsLeftAndWarnsOfWhatItCouldNotFix) {
     for (bool caret : {true, false}) {
         SCOPED_TRACE(caret ? "story scope, caret" : "document scope, nothing selected");
         Load(kOneRunt);
         Prefs()->SetSearchScope(caret ? IPellixRuleRunner::kStoryScope : IPellixRuleRunner::kDocumentScope);
         if (caret) SelectText(RangeData(0));
         ASSERT_EQ(ViolationsNow(), 1);
+        robot.ExpectAlert(CAlert::kInformation, caret ? "0x10BA00kFinishedSearchingStoryStringKey"
+                                                      : "0x10BA00kFinishedSearchingDocumentStringKey");
         ASSERT_TRUE(robot.MenuAction(kFixAllActionID));
         EXPECT_EQ(ViolationsNow(), 0);
     }
+    Load(R"({"page": {"width": 300, "height": 150, "margins": 20},
+        "paragraphStyles": {"Body": {"font": "Liberation Serif", "size": 10, "leading": 12, "align": "justify"}},
+        "defaultStyle": "Body", "frames": [{"page": 1, "columns": 2, "gutter": 12, "story": "s"}],
+        "stories": {"s": ["A widow is the last line of a paragraph left alone at the top of a column; an orphan is its first line left alone at the bottom of one.",
+                          "Both catch the eye of a careful reader, and a typesetter nudges the spacing of the text around them, a step at a time, until the lines move together again."]},
+        "fittingStyles": {"Tiny": {"rules": [{"kind": "paragraphWidowsOrphans",
+            "attributes": [{"kind": "tracking", "minimum": -1, "maximum": 0, "steps": 1}]}]}}})");
+    InterfacePtr<IVessaStyle> tiny(Facade()->QueryStyleByName(PMString("Tiny"), DocWorkspace().get()));
+    ASSERT_TRUE(tiny);
+    InterfacePtr<IVessaStyleNameTable>(DocWorkspace().get(), UseDefaultIID())->SetCurrentStyle(::GetUID(tiny.get()));
+    Prefs()->SetSearchScope(IPellixRuleRunner::kDocumentScope);
+    SelectText(RangeData(0));
+    ASSERT_EQ(ViolationsNow(), 1);
+    robot.ExpectAlert(CAlert::kWarning, "0xBA400kErrorCannotFixWarningStringKey");
+    ASSERT_TRUE(robot.MenuAction(kFixAllActionID));
+    EXPECT_EQ(ViolationsNow(), 1);
+    EXPECT_EQ(Selection()->GetSelectionKind(), ISelectionManager::kTextSelected) << "the widow left, selected";
 }
 
 // While it lives, selections are made without the model's suite: an interface whose implementation is not
@@ -267,10 +290,10 @@ TEST_F(MenuActionsTest, FindAllAndFixAllWithoutASelectionSuite) {
         IPellixRuleRunner::Scope scope;
         ActionID action;
         int16 state;
-        int32 foundAfter, leftAfter;  // what the runner's last pass found; the violations then left
+        int32 foundAfter, leftAfter;  // what the runner's last search found (after a fix, what is left); left
     } const cases[] = {
         {"find all, document", IPellixRuleRunner::kDocumentScope, kFindAllActionID, kOn, 1, 1},
-        {"fix all, document", IPellixRuleRunner::kDocumentScope, kFixAllActionID, kOn, 1, 0},
+        {"fix all, document", IPellixRuleRunner::kDocumentScope, kFixAllActionID, kOn, 0, 0},
         {"find all, story", IPellixRuleRunner::kStoryScope, kFindAllActionID, kOff, 0, 1},
         {"fix all, story", IPellixRuleRunner::kStoryScope, kFixAllActionID, kOff, 0, 1},
     };
@@ -371,6 +394,7 @@ TEST_F(MenuActionsTest, RemoveChangesAsksThenTakesTheDocumentsChangesBack) {
     for (bool caret : {false, true}) {
         SCOPED_TRACE(caret ? "with a caret in the text" : "with nothing selected");
         Load(kOneRunt);
+        robot.ExpectAlert(CAlert::kInformation, "0x10BA00kFinishedSearchingDocumentStringKey");
         ASSERT_TRUE(robot.MenuAction(kFixAllActionID));
         ASSERT_EQ(ViolationsNow(), 0);
         if (caret) SelectText(RangeData(0));
