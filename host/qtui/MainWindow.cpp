@@ -23,6 +23,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QDir>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -97,7 +98,7 @@ void MainWindow::BuildMenus() {
     fSave = file->addAction("&Save", this, [this] { Save(); });
     fSave->setShortcut(QKeySequence::Save);
     fSaveAs = file->addAction("Save &As...", this, [this] { SaveAs(); });
-    fSaveAs->setShortcut(QKeySequence::SaveAs);
+    fSaveAs->setShortcuts({QKeySequence::SaveAs, QKeySequence("Ctrl+Shift+S")});
     file->addSeparator();
     QAction* quit = file->addAction("&Quit", this, [this] { close(); });
     quit->setShortcut(QKeySequence::Quit);
@@ -311,6 +312,7 @@ bool MainWindow::OpenDocument(const std::string& path, std::string* error) {
     IDataBase* old = Document();
     IDataBase* db = fOpen(path, error);
     if (!db) return false;
+    fOpenedPath = path;
     fView->SetDocument(db);
     // The document gets its window (and becomes the front document) as the user opens it.
     if (Utils<IDocumentPresentationUtils> windows; windows) (void)windows->OpenPresentation(UIDRef(db, db->GetRootUID()));
@@ -356,7 +358,12 @@ bool MainWindow::SaveAs() {
     InterfacePtr<IDocument> document(DocumentOf(Document()));
     InterfacePtr<IApplication> app(Application());
     if (!document || !app) return false;
-    QString path = QFileDialog::getSaveFileName(this, "Save the document", QString(), "Documents (*.cvd)");
+    // Offered: the document's own file, or beside the description it was built from, named after it.
+    IDataBase* db = Document();
+    QString offered = QString::fromStdString(db && !db->GetFilePath().empty() ? db->GetFilePath() : fOpenedPath);
+    if (!offered.isEmpty() && QFileInfo(offered).suffix() != "cvd")
+        offered = QFileInfo(offered).dir().filePath(QFileInfo(offered).completeBaseName() + ".cvd");
+    QString path = QFileDialog::getSaveFileName(this, "Save the document", offered, "Documents (*.cvd)");
     if (path.isEmpty()) return false;
     if (QFileInfo(path).suffix().isEmpty()) path += ".cvd";
     std::string reason;
@@ -373,7 +380,9 @@ bool MainWindow::SaveAs() {
 bool MainWindow::MayClose() {
     IDataBase* db = Document();
     if (!db || !db->IsModified()) return true;
-    const auto answer = QMessageBox::question(this, "Corvane", "Save the changes to the document?",
+    const std::string file = !db->GetFilePath().empty() ? db->GetFilePath() : fOpenedPath;
+    const QString name = file.empty() ? QString("the document") : "\u201C" + QFileInfo(QString::fromStdString(file)).fileName() + "\u201D";
+    const auto answer = QMessageBox::question(this, "Corvane", "Save the changes to " + name + "?",
                                               QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
                                               QMessageBox::Save);
     if (answer == QMessageBox::Cancel) return false;

@@ -73,6 +73,8 @@ private:
     void FitWidth(bool fromTop = false);
 
     DocumentOpener fOpen;
+    // The file the document in the window was opened from (a saved document or a description).
+    std::string fOpenedPath;
     PageView* fView = nullptr;
     std::unique_ptr<Presentation> fPresentation;
     std::unique_ptr<ActionMenus> fActions;

@@ -17,6 +17,10 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QTimer>
+#include <QPushButton>
 #include <QMouseEvent>
 #include <QScrollBar>
 
@@ -332,6 +336,36 @@ TEST_F(PageViewTest, AZoomTypedInTheBoxIsTaken) {
         }
         EXPECT_NEAR(window.View()->Zoom(), QString(typed).remove('%').toDouble() / 100, 1e-9);
     }
+}
+
+// Closing a window whose document has unsaved changes asks about it by its file's name, and Save As offers a saved
+// document named after the description the document was built from, beside it.
+TEST_F(PageViewTest, TheSaveQuestionAndSaveAsNameTheDocumentsFile) {
+    host::qtui::MainWindow window([&](const std::string&, std::string*) { return fDB; });
+    const std::string dir = std::filesystem::path(::testing::TempDir()).string();
+    std::string error;
+    ASSERT_TRUE(window.OpenDocument(dir + "/widows.json", &error)) << error;
+    window.show();
+    QApplication::processEvents();
+    fDB->SetModified(kTrue);
+    QString asked, offered;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        asked = box->text();
+        // Save: the document has no file yet, so Save As asks where.
+        QTimer::singleShot(0, [&] {
+            auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!chooser) return;
+            offered = chooser->selectedFiles().value(0);
+            chooser->reject();
+        });
+        box->button(QMessageBox::Save)->click();
+    });
+    EXPECT_FALSE(window.close()) << "no file chosen: the window stays";
+    EXPECT_EQ(asked, QString::fromUtf8("Save the changes to \u201Cwidows.json\u201D?"));
+    EXPECT_EQ(std::filesystem::path(offered.toStdString()), std::filesystem::path(dir) / "widows.cvd");
+    fDB->SetModified(kFalse);
 }
 
 // A facing document shows its spreads one under another, the pages of each side by side as the spread places them:
