@@ -241,6 +241,16 @@ private:
                     fPresenter->Resync(widget);
                     return true;
                 }
+                if (!slider && KindOf(widget) == Kind::kTree && qt == fPresenter->Find(widget) &&
+                    (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)) {
+                    // The arrows choose the row above or below the selected one, as a click on it does.
+                    if (IControlView* next = NextRow(widget, key->key() == Qt::Key_Down ? 1 : -1)) {
+                        InterfacePtr<ITreeNodeIDData> node(next, IID_ITREENODEIDDATA);
+                        if (node) (void)Input::SelectRow(widget, node->Get());
+                        fPresenter->Resync(widget);
+                    }
+                    return true;
+                }
                 if (!slider || key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) return false;
                 // The slider's own keys (page up, home) would move it behind the model's back.
                 if (KeyOf(key->key())) {
@@ -260,6 +270,21 @@ private:
             default:
                 return false;
         }
+    }
+
+    // The row `step` rows from the first selected one of a tree view (the first row when none is selected); nil
+    // past either end.
+    static IControlView* NextRow(IControlView* tree, int step) {
+        InterfacePtr<ITreeViewController> controller(tree, IID_ITREEVIEWCONTROLLER);
+        InterfacePtr<IPanelControlData> rows(tree, IID_IPANELCONTROLDATA);
+        if (!controller || !rows || rows->Length() == 0) return nullptr;
+        int32 selected = -1;
+        for (int32 n = 0; n < rows->Length() && selected < 0; ++n) {
+            InterfacePtr<ITreeNodeIDData> node(rows->GetWidget(n), IID_ITREENODEIDDATA);
+            if (node && controller->IsSelected(node->Get())) selected = n;
+        }
+        const int32 next = selected < 0 ? 0 : selected + step;
+        return next >= 0 && next < rows->Length() ? rows->GetWidget(next) : nullptr;
     }
 
     static bool IsPress(QEvent::Type type) {
@@ -382,6 +407,7 @@ QWidget* WidgetPresenter::Make(IControlView* widget, QWidget* parent) {
     case Kind::kTree: {
         // The rows lie in a widget of the tree's height that clips them; the bar beside it sets the position.
         qt = new QWidget(parent);
+        qt->setFocusPolicy(Qt::StrongFocus);  // Tab reaches it; the arrows choose a row
         content = new QWidget(qt);
         bar = new QScrollBar(Qt::Vertical, qt);
         bar->setFocusPolicy(Qt::NoFocus);

@@ -339,7 +339,7 @@ TEST_F(QtWidgetsTest, TheRealSliderMovesOnlyAsItsHandlerSays) {
     EXPECT_EQ(slider->value(), 550);
 }
 
-TEST_F(QtWidgetsTest, ClickingATreeRowSelectsItsNodeAndShowsIt) {
+TEST_F(QtWidgetsTest, ClickingATreeRowOrTheArrowsSelectItsNodeAndShowIt) {
     ShowPanel();
     IControlView* tree = PanelWidget(uitest::kTree);
     InterfacePtr<ITreeViewMgr> rows(tree, IID_ITREEVIEWMGR);
@@ -350,6 +350,17 @@ TEST_F(QtWidgetsTest, ClickingATreeRowSelectsItsNodeAndShowsIt) {
     Click(name ? name : second);  // on the row's text, as a user clicks it
     EXPECT_TRUE(controller->IsSelected(IntListNodeID::Create(1)));
     EXPECT_EQ(second->backgroundRole(), QPalette::Highlight);
+
+    // From the keyboard: the tree takes the focus by Tab, and the arrows choose the row below or above, as a click.
+    QWidget* shownTree = fPresentation->Widgets().Find(tree);
+    ASSERT_NE(shownTree, nullptr);
+    EXPECT_EQ(shownTree->focusPolicy(), Qt::StrongFocus);
+    for (const auto& [key, row] : {std::pair{Qt::Key_Down, 2}, std::pair{Qt::Key_Up, 1}, std::pair{Qt::Key_Up, 0},
+                                   std::pair{Qt::Key_Up, 0}}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(shownTree, &press);
+        EXPECT_TRUE(controller->IsSelected(IntListNodeID::Create(row))) << "row " << row;
+    }
 
     // Rows rebuilt by the plug-in are rows of the window too.
     uitest::TreeItems() = {"one", "two", "three", "four"};
