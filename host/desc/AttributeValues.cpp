@@ -118,6 +118,8 @@ void AddAttr(AttributeBossList* list, ClassID cls, double value, const std::stri
     }
     if (!attr) {
         std::ostringstream msg;
+        // Enough digits that a whole number is quoted exactly (2147483647, not 2.14748e+09).
+        msg.precision(15);
         msg << "the value " << value << " is refused";
         // Leading takes -1 for auto and nothing else below 0.
         if (info && cls == kTextAttrLeadingBoss)

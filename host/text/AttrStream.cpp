@@ -4,6 +4,7 @@
 #include "objmodel/Boss.h"
 #include "objmodel/HostClasses.h"
 #include "objmodel/ObjectModel.h"
+#include "text/ITextAttr.h"
 
 namespace {
 
@@ -53,6 +54,11 @@ std::vector<Frame> FramesOf(const IPMUnknown* attr) {
 }
 
 }  // namespace
+
+ClassID TextAttr::GetStoredClass(const IPMUnknown* attr) {
+    if (InterfacePtr<IOpaqueAttr> opaque(attr, UseDefaultIID()); opaque) return opaque->GetOriginalClass();
+    return attr ? ::GetClass(attr) : kInvalidClass;
+}
 
 namespace host::text::AttrStream {
 
@@ -129,6 +135,12 @@ bool ReadList(IPMStream* s, AttributeBossList& list) {
     for (int32 i = 0; i < n; ++i) {
         InterfacePtr<IPMUnknown> attr(ReadAttr(s));
         if (!attr) return false;
+        // A list holds one attribute of a class (applying one replaces the one it had): a second is damage,
+        // and taking either would drop what the other says.
+        if (list.ContainsClass(TextAttr::GetStoredClass(attr))) {
+            s->SetError(kCorruptDataError);
+            return false;
+        }
         if (::GetClass(attr) == kOpaqueAttrBoss)
             list.AppendAttribute(attr);
         else

@@ -149,6 +149,9 @@ bool GetAsReal(const IPMUnknown* attr, PMReal* value);
 // Value equality of two attributes of the same class (host attributes by value, plug-in ones through
 // IAttrCompare or their streamed bytes). Same object: true. Different classes or nil: false.
 bool AreEqual(const IPMUnknown* a, const IPMUnknown* b);
+// The class an attribute was stored as: its own, or for an attribute whose class was unknown when it was read
+// (kept as it was, and written back unchanged) the class it was stored with. kInvalidClass for nil.
+ClassID GetStoredClass(const IPMUnknown* attr);
 // Marks an attribute applied: setters of host value interfaces refuse from now on. Idempotent.
 void Freeze(const IPMUnknown* attr);
 bool IsFrozen(const IPMUnknown* attr);

@@ -33,7 +33,9 @@ std::vector<TextAttrClassInfo> MakeTable() {
         {kTextAttrAutoLeadingBoss, kPara, K::kReal, 0, 5, 1.2, "", "auto leading"},
         {kTextAttrSpaceBeforeBoss, kPara, K::kReal, 0, big, 0, "", "space before"},
         {kTextAttrSpaceAfterBoss, kPara, K::kReal, 0, big, 0, "", "space after"},
-        {kTextAttrSpaceBetweenParasBoss, kPara, K::kReal, 0, big, 0, "", "space between paragraphs"},
+        // Space between may be negative: it takes from the space after and before around it (their sum is never
+        // below 0), and a repair may make it so.
+        {kTextAttrSpaceBetweenParasBoss, kPara, K::kReal, -big, big, 0, "", "space between paragraphs"},
         {kTextAttrWordSpaceMinBoss, kPara, K::kReal, 0, 10, 0.8, "", "minimum word spacing"},
         {kTextAttrWordSpaceDesiredBoss, kPara, K::kReal, 0, 10, 1.0, "", "desired word spacing"},
         {kTextAttrWordSpaceMaxBoss, kPara, K::kReal, 0, 10, 1.33, "", "maximum word spacing"},

@@ -17,9 +17,11 @@
 #include "base/PMReal.h"
 #include "model/interfaces/ModelIDs.h"
 #include "objmodel/IPMUnknown.h"
+#include "text/ITextAttr.h"
 
 #include <boost/shared_ptr.hpp>
 
+#include <cmath>
 #include <limits>
 #include <tuple>
 #include <vector>
@@ -107,4 +109,24 @@ public:
     // Marks the tracker changed and makes its entries (of both types, layout entries and originals) exactly
     // those of `other`; nil or this tracker itself: nothing.
     virtual void CopyFrom(const IPellixChangesTracker* other) = 0;
+
+    // How the tracker's entries came to be: made in memory (a tracker of text read from a file that has
+    // no data for it was never read), read cleanly, or read from data that is corrupt or of a later
+    // version (its entries then are what was read before the damage). Opening a document refuses a
+    // tracker of text that was not read cleanly: the changes it no longer records could never be removed.
+    enum StoredState : int32 { kMadeInMemory = 0, kReadCleanly = 1, kReadDamaged = 2, kReadOfLaterVersion = 3 };
+    virtual StoredState GetStoredState() const = 0;
 };
+
+// Whether `amount` could be a tracked change of `attribute`, the difference of two of its values: a finite
+// number no larger than the span of the attribute's limits (any finite number for a class whose numeric
+// limits the host does not know). Removing a larger one could set no value the attribute can hold, so a tracker
+// never holds one: scripts are refused such an amount, and a document holding one is refused on open.
+inline bool IsPossibleChangeAmount(ClassID attribute, double amount) {
+    if (!std::isfinite(amount)) return false;
+    const TextAttrClassInfo* info = TextAttr::GetHostClassInfo(attribute);
+    if (!info || info->kind == TextAttrClassInfo::kNone || info->kind == TextAttrClassInfo::kUID ||
+        info->kind == TextAttrClassInfo::kString || info->kind == TextAttrClassInfo::kTabStops)
+        return true;
+    return std::fabs(amount) <= info->maximum - info->minimum + PMReal::kTolerance;
+}

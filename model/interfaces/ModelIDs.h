@@ -82,6 +82,8 @@ constexpr ClassID kVessaRidxParaStyleHandlerBoss{kCorvaneModelPrefix + 0x85};
 constexpr ClassID kVessaDescribedStylesBoss{kCorvaneModelPrefix + 0x86};
 // Checks an opened database's fitting styles (the host's open checks, db/IOpenCheck.h).
 constexpr ClassID kVessaStyleListCheckBoss{kCorvaneModelPrefix + 0x87};
+// Checks the tracked-change records of an opened database's stories (db/IOpenCheck.h).
+constexpr ClassID kPellixChangeRecordCheckBoss{kCorvaneModelPrefix + 0x88};
 
 // Rule kinds (model/interfaces/RuleKinds.def): k<Class>Boss. Every kind lies in the catalogue's range
 // kFirstPellixRuleClass .. kFirstPellixRuleClass + 31.
@@ -141,6 +143,7 @@ constexpr ImplementationID kVessaRidxHandlerServiceProviderImpl{kCorvaneModelPre
 constexpr ImplementationID kVessaDescribedStylesProviderImpl{kCorvaneModelPrefix + 0x92};
 constexpr ImplementationID kVessaDescribedStylesImpl{kCorvaneModelPrefix + 0x93};
 constexpr ImplementationID kVessaStyleListCheckImpl{kCorvaneModelPrefix + 0x94};
+constexpr ImplementationID kPellixChangeRecordCheckImpl{kCorvaneModelPrefix + 0x95};
 // The adornments those reports request.
 constexpr ImplementationID kPellixTightenedChangesAdornmentImpl{kCorvaneModelPrefix + 0x38};
 constexpr ImplementationID kPellixLoosenedChangesAdornmentImpl{kCorvaneModelPrefix + 0x2B};

@@ -201,10 +201,16 @@ public:
         fOriginals = from->fOriginals;
     }
 
+    StoredState GetStoredState() const override { return fStored; }
+
     void ReadWrite(IPMStream* s, ImplementationID) {
         XferChanges(s, fCopyfit);
         XferChanges(s, fRuleFix);
         XferLayoutBlock(s);
+        if (s->IsReading())
+            fStored = !s->HasError()                       ? kReadCleanly
+                      : s->GetError() == kDataVersionError ? kReadOfLaterVersion
+                                                           : kReadDamaged;
     }
 
     const ChangeMap& Changes(PellixChangesType type) const { return type == kCopyfitChanges ? fCopyfit : fRuleFix; }
@@ -357,6 +363,7 @@ private:
     LayoutMap fCopyfitLayout;
     LayoutMap fRuleFixLayout;
     OriginalMap fOriginals;
+    StoredState fStored = kMadeInMemory;
 };
 
 // Walks one change set in key order. It holds a reference to its tracker and finds each next entry by key,

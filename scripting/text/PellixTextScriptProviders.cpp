@@ -83,7 +83,7 @@ ErrorCode ReportForeignClass(IScriptRequestData* data, ScriptID property, size_t
 
 // Adds the items of `value` to `tracker` as amounts of `type`, up to the first that is not an item (reported; the
 // items before it stay added). An item is [attribute class, finite amount], the class one of an attribute of the
-// runs `tracker` is kept on.
+// runs `tracker` is kept on, the amounts of a class adding up to no more than the span of the attribute's limits.
 ErrorCode AddItems(IScriptRequestData* data, ScriptID property, const ScriptData& value, Tracker* tracker,
                    ClassID trackerClass, Tracker::PellixChangesType type) {
     std::vector<ScriptData> items;
@@ -99,6 +99,10 @@ ErrorCode AddItems(IScriptRequestData* data, ScriptID property, const ScriptData
         if (!std::isfinite(amount.Get())) return ReportOutOfRange(data, property, pair[1]);
         if (cls <= 0 || TextAttr::GetStrandOf(ClassID(uint32(cls))) != StrandTrackedBy(trackerClass))
             return ReportForeignClass(data, property, n, cls, trackerClass);
+        // Items of one class add up: the sum is what the tracker keeps.
+        const ClassID attribute{static_cast<uint32>(cls)};
+        if (!IsPossibleChangeAmount(attribute, tracker->GetAttributeChange(attribute, type).Get() + amount.Get()))
+            return ReportOutOfRange(data, property, pair[1]);
         tracker->IncrementAttributeChange(ClassID(uint32(cls)), amount, type);
     }
     return kSuccess;

@@ -174,6 +174,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadValue{"huge_tracking", R"({"stories": {"s": [{"text": "x", "attrs": {"tracking": 1e300}}]}})", "tracking"},
         BadValue{"negative_keep_lines", R"({"stories": {"s": [{"text": "x", "attrs": {"keepLines": {"first": -1}}}]}})",
                  "keepLines"},
+        // A refused whole number is quoted as it was given.
+        BadValue{"keep_lines_of_the_largest_int32",
+                 R"({"stories": {"s": [{"text": "x", "attrs": {"keepLines": {"first": 2147483647}}}]}})",
+                 "keepLines.first: the value 2147483647 is refused (allowed: 1 to 50)"},
+        BadValue{"space_between_past_the_largest_distance", R"({"paragraphStyles": {"A": {"spaceBetween": -8640.5}}})",
+                 "paragraphStyles.A.spaceBetween: the value -8640.5 is refused (allowed: -8640 to 8640)"},
         BadValue{"huge_keep_with_next", R"({"stories": {"s": [{"text": "x", "attrs": {"keepWithNext": 1e12}}]}})",
                  "keepWithNext"},
         BadValue{"tab_stop_past_the_largest_page", R"({"paragraphStyles": {"A": {"tabs": [{"position": 1e9}]}}})",
@@ -272,6 +278,17 @@ TEST_F(DescriptionInputTest, ARefusalRepeatsTheInputShortened) {
         EXPECT_NE(message.find(c.says), std::string::npos) << message.substr(0, 200);
         EXPECT_LT(message.size(), 300u) << message.substr(0, 200);
         EXPECT_EQ(message.find("json.exception"), std::string::npos) << message;
+    }
+}
+
+// Space between paragraphs may be negative (it takes from the space after and before around it), as a repair
+// may make it: a description states what a fixed document holds.
+TEST_F(DescriptionInputTest, NegativeSpaceBetweenIsRead) {
+    for (const char* json : {R"({"stories": {"s": [{"text": "x", "attrs": {"spaceBetween": -3}}]}})",
+                             R"({"paragraphStyles": {"A": {"spaceBetween": -0.5}}, "stories": {"s": ["x"]}})",
+                             R"({"stories": {"s": [{"text": "x", "attrs": {"spaceBetween": -8640}}]}})"}) {
+        std::string message;
+        EXPECT_EQ(ReadAndClose(json, &message), kSuccess) << json << ": " << message;
     }
 }
 
