@@ -100,7 +100,10 @@ void DoLoad(IActiveContext* context) {
         if (source.Message().empty()) {
             ShowModelError(source.Error());
         } else {
-            PMString message(source.Message().c_str());
+            std::string text = source.Message();
+            if (!text.empty() && text.back() != '.') text += '.';
+            text += " Fitting styles are loaded from a saved document (.cvd).";
+            PMString message(text.c_str());
             message.SetTranslatable(kFalse);
             CAlert::ErrorAlert(message);
         }

@@ -215,6 +215,9 @@ void MainWindow::FollowLayoutView() {
     const DocumentText* text = fView->Text();
     const int32 page = text ? text->PageOfSpreadPoint(data->GetShownSpread(), data->GetCenter(), &onPage) : -1;
     if (page >= 0) fView->CenterOn(page, onPage);
+    // A frame a plug-in selected and brought into view (the last frame of a story that does not fit) shows its end
+    // too, where the story's overset mark stands, however tall the frame.
+    (void)fView->ShowSelectedFrameEnd();
     ShowZoom();
     fFollowing = false;
 }

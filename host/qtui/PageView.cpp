@@ -354,6 +354,21 @@ bool PageView::CenterOnSelection() {
     return false;
 }
 
+bool PageView::ShowSelectedFrameEnd() {
+    InterfacePtr<ILayoutTarget> target =
+        SelectedTarget<ILayoutTarget>(Selection(), ISelectionManager::kLayoutSelected, kLayoutSelectionBoss);
+    if (!target || !fText) return false;
+    const std::vector<UID> items = target->GetItemList().GetUIDs();
+    // The last page the frames stand on: a frame across the spine ends on the right-hand page.
+    for (int32 n = int32(fPages.size()) - 1; n >= 0; --n) {
+        const std::vector<PMRect> areas = fText->ItemAreas(n, items);
+        if (areas.empty()) continue;
+        ShowPoint(n, areas.back().RightBottom());
+        return true;
+    }
+    return false;
+}
+
 bool PageView::SelectedCells(UID* table, GridArea* cells) const {
     InterfacePtr<ITableTarget> target =
         SelectedTarget<ITableTarget>(Selection(), ISelectionManager::kTableSelected, kTableSelectionBoss);
@@ -377,10 +392,10 @@ void PageView::DrawSelection(QPainter& painter) const {
                 painter.setPen(QPen(kFrameSelection, 1));
                 painter.setBrush(Qt::NoBrush);
                 painter.drawRect(area);
+                // Hollow, so that the mark of a story that does not fit, at a corner, shows through.
                 constexpr double kHandle = 6;
                 for (const QPointF& corner : {area.topLeft(), area.topRight(), area.bottomLeft(), area.bottomRight()})
-                    painter.fillRect(QRectF(corner - QPointF(kHandle / 2, kHandle / 2), QSizeF(kHandle, kHandle)),
-                                     kFrameSelection);
+                    painter.drawRect(QRectF(corner - QPointF(kHandle / 2, kHandle / 2), QSizeF(kHandle, kHandle)));
             }
         }
         return;

@@ -60,6 +60,9 @@ public:
     // Scrolls so that the start of the document's text selection is in the middle of the viewport; false, without
     // scrolling, when no selected text lies on a page.
     bool CenterOnSelection();
+    // Scrolls, as little as it takes, so that the end (bottom right corner) of a selected frame shows, where the
+    // mark of a story that does not fit stands; false, without scrolling, when no frame is selected on a page.
+    bool ShowSelectedFrameEnd();
 
     // The page text under the view (for the selection's geometry); nil without a document.
     const DocumentText* Text() const;

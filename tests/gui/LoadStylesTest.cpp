@@ -164,7 +164,8 @@ TEST_F(LoadStylesTest, NoFileLoadsNothingAndAFileThatIsNoDocumentIsNamed) {
     const std::string text = ::testing::TempDir() + "/load-styles-not-a-document-" + std::to_string(::getpid()) + ".cvd";
     std::ofstream(text) << "not a document";
     // The alert names the file and says what it is not.
-    robot.ExpectAlert(CAlert::kError, text + ": not a saved document (it does not begin as one)");
+    robot.ExpectAlert(CAlert::kError, text + ": not a saved document (it does not begin as one). Fitting styles are "
+                                             "loaded from a saved document (.cvd).");
     LoadFrom(text, nullptr);
     EXPECT_EQ(StyleCount(), fStylesBefore);
     EXPECT_EQ(App()->CountDocuments(), 1);

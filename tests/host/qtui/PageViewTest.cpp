@@ -203,6 +203,29 @@ TEST_F(PageViewTest, ASelectedFrameShows) {
     EXPECT_TRUE(host::qtui::SaveSnapshot(&view, CORVANE_TEST_TMPDIR "/page-view-frame.png", &error)) << error;
 }
 
+// A selected frame taller than the view, brought into view by its middle, shows its end too: the bottom right
+// corner, where the mark of a story that does not fit stands.
+TEST_F(PageViewTest, TheEndOfASelectedFrameIsBroughtIntoView) {
+    Load(R"({"page": {"width": 300, "height": 1200, "margins": 20}, "frames": [{"page": 1, "story": "s"}],
+             "stories": {"s": ["Text."]}})");
+    PageView view;
+    view.resize(500, 400);
+    view.SetDocument(fDB);
+    view.SetZoom(1);
+    InterfacePtr<IHierarchy> column(fDB, fBuilt.frames.at(0), UseDefaultIID());
+    const PMPoint end(280, 1180);
+    const QRectF visible(QPointF(0, 0), QSizeF(view.viewport()->size()));
+    EXPECT_FALSE(view.ShowSelectedFrameEnd()) << "nothing selected";
+    InterfacePtr<IDocumentSelection> document(fDB, fDB->GetRootUID(), UseDefaultIID());
+    InterfacePtr<ISelectionManager> selection(document->QuerySelectionManager());
+    InterfacePtr<ILayoutSelectionSuite> layout(selection, UseDefaultIID());
+    ASSERT_TRUE(layout->SelectPageItems(UIDList(fDB, column->GetParentUID())));
+    view.CenterOn(0, PMPoint(150, 600));
+    EXPECT_FALSE(visible.contains(view.ToViewport(0, end)));
+    EXPECT_TRUE(view.ShowSelectedFrameEnd());
+    EXPECT_TRUE(visible.contains(view.ToViewport(0, end)));
+}
+
 // Cells found or chosen as a table selection show as their whole areas, the cells left out do not.
 TEST_F(PageViewTest, SelectedCellsShowWhole) {
     Load(R"({"page": {"width": 300, "height": 200, "margins": 20},
