@@ -1,11 +1,14 @@
 #include "desc/JsonValues.h"
 
+#include "base/Utf8.h"
+
 #include <cmath>
 
 namespace host::desc {
 
 [[noreturn]] void Fail(const std::string& where, const std::string& what) {
-    throw DescriptionError(where + ": " + what);
+    // Escaped here: an exception's text is read as a C string, which a NUL in a key would end.
+    throw DescriptionError(Utf8::EscapeControls(where + ": " + what));
 }
 
 std::string ShortenedForMessage(const std::string& message) {
@@ -33,7 +36,9 @@ std::string ShortenedForMessage(const std::string& message) {
         if (end < text.size()) out += text[end];
         start = end + 1;
     }
-    return out;
+    // A key or a name may hold control characters (a NUL ended the message where it stood) or bytes that are no
+    // UTF-8: they are told as escapes.
+    return Utf8::EscapeControls(out);
 }
 
 double Number(const Json& j, const std::string& where) {

@@ -22,7 +22,8 @@ struct DescriptionError : std::runtime_error {
 
 [[noreturn]] void Fail(const std::string& where, const std::string& what);
 // A reader's message as the user is told it: each word or quoted piece of the input it repeats (a key, a name, a
-// number) cut to a few dozen characters and "...", and the JSON parser's own code left out.
+// number) cut to a few dozen characters and "...", control characters escaped, and the JSON parser's own code left
+// out.
 std::string ShortenedForMessage(const std::string& message);
 double Number(const Json& j, const std::string& where);
 int32 Integer(const Json& j, const std::string& where, int32 lo, int32 hi);

@@ -23,18 +23,19 @@ namespace {
 constexpr ScriptID kNameProperty = MakeScriptID("pnam");
 constexpr ScriptID kContentsProperty = MakeScriptID("pcnt");
 
-// The paragraphs of a story's primary text, as (start, end) ranges.
-std::vector<RangeData> Paragraphs(const ITextModel* model) {
-    std::vector<RangeData> out;
+// The number of paragraphs of a story's primary text, which comes first in the story. A script walks them one by
+// one: each is found by its number, not by walking the story from its start.
+int32 CountPrimaryParagraphs(const ITextModel* model) {
     const int32 end = model->GetPrimaryStoryThreadSpan();
-    for (TextIndex at = 0; at < end;) {
-        TextIndex start = 0;
-        int32 length = 0;
-        if (!model->GetParagraph(at, &start, &length) || length <= 0) break;
-        out.emplace_back(start, start + length);
-        at = start + length;
-    }
-    return out;
+    return end > 0 ? model->GetParagraphNumber(end - 1) + 1 : 0;
+}
+
+// The n-th paragraph of a story's primary text, as a (start, end) range.
+RangeData NthPrimaryParagraph(const ITextModel* model, int32 n) {
+    TextIndex start = 0;
+    int32 length = 0;
+    if (!model->GetNthParagraph(n, &start, &length)) return RangeData(0, 0);
+    return RangeData(start, start + length);
 }
 
 // The paragraph styles (every one, the root style first) or the swatches of the workspace of `parent`.
@@ -111,7 +112,7 @@ public:
         }
         if (type == kParagraphScriptType) {
             InterfacePtr<ITextModel> model(parent, UseDefaultIID());
-            return model ? int32(Paragraphs(model).size()) : 0;
+            return model ? CountPrimaryParagraphs(model) : 0;
         }
         if (type == kParagraphStyleScriptType || type == kSwatchScriptType)
             return WorkspaceItems(parent, type, data->GetRequestContext()).Length();
@@ -135,7 +136,7 @@ public:
             InterfacePtr<ITextModel> model(parent, UseDefaultIID());
             Utils<ITextScriptUtils> text;
             if (model && text)
-                object.reset(text->CreateTextObject(model, Paragraphs(model)[size_t(n)], data->GetRequestContext(),
+                object.reset(text->CreateTextObject(model, NthPrimaryParagraph(model, n), data->GetRequestContext(),
                                                     kParagraphScriptType));
         } else if (type == kParagraphStyleScriptType || type == kSwatchScriptType) {
             const UIDList items = WorkspaceItems(parent, type, data->GetRequestContext());

@@ -81,6 +81,11 @@ public:
     // The paragraph holding `index` (its paragraph mark included): start and length. False when none.
     virtual bool16 GetParagraph(TextIndex index, TextIndex* start, int32* length) const = 0;
     virtual int32 CountParagraphs() const = 0;
+    // The n-th paragraph of the story (0-based, in text order): start and length; false past the last. The number
+    // of the paragraph holding `index`, -1 outside the story. Both take a time that grows with the logarithm of the
+    // paragraphs' count.
+    virtual bool16 GetNthParagraph(int32 n, TextIndex* start, int32* length) const = 0;
+    virtual int32 GetParagraphNumber(TextIndex index) const = 0;
 
     // ---- Story threads -------------------------------------------------------------------------------------
     virtual int32 CountStoryThreads() const = 0;

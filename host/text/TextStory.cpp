@@ -154,6 +154,19 @@ bool16 TextStory::GetParagraph(TextIndex index, TextIndex* start, int32* length)
     return kTrue;
 }
 
+bool16 TextStory::GetNthParagraph(int32 n, TextIndex* start, int32* length) const {
+    const auto& paras = fCore->data.Paras();
+    if (n < 0 || n >= paras.Count()) return kFalse;
+    if (start) *start = paras.Start(n);
+    if (length) *length = paras.Length(n);
+    return kTrue;
+}
+
+int32 TextStory::GetParagraphNumber(TextIndex index) const {
+    int32 ord = 0, s = 0;
+    return fCore->data.Paras().Locate(index, &ord, &s) ? ord : -1;
+}
+
 bool16 TextStory::GetNthStoryThread(int32 n, StoryThreadInfo* info) const {
     const StoryData& d = fCore->data;
     if (n < 0 || n >= d.ThreadCount()) return kFalse;

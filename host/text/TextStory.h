@@ -42,6 +42,8 @@ public:
     int32 CopyText(TextIndex start, int32 length, std::u32string& out) const override;
     bool16 GetParagraph(TextIndex index, TextIndex* start, int32* length) const override;
     int32 CountParagraphs() const override { return fCore->data.Paras().Count(); }
+    bool16 GetNthParagraph(int32 n, TextIndex* start, int32* length) const override;
+    int32 GetParagraphNumber(TextIndex index) const override;
     int32 CountStoryThreads() const override { return fCore->data.ThreadCount(); }
     bool16 GetNthStoryThread(int32 n, StoryThreadInfo* info) const override;
     bool16 FindStoryThread(TextIndex index, StoryThreadInfo* info) const override;

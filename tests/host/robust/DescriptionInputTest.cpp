@@ -257,7 +257,8 @@ TEST_F(DescriptionInputTest, TooLargeDescriptionIsRefused) {
 }
 
 // A refusal repeats a piece of the input (a key, a name, a number) cut to a few dozen characters, and never the
-// JSON parser's own code: a megabyte-long key gives a message of one line a user can read.
+// JSON parser's own code: a megabyte-long key gives a message of one line a user can read. A key holding a NUL
+// or a line break is told with escapes, whole: the NUL ended the message where it stood.
 TEST_F(DescriptionInputTest, ARefusalRepeatsTheInputShortened) {
     const std::string longWord(size_t(1) << 20, 'k');
     struct Case {
@@ -270,6 +271,9 @@ TEST_F(DescriptionInputTest, ARefusalRepeatsTheInputShortened) {
         {"style name", R"({"defaultStyle": ")" + longWord + R"("})", "no paragraph style named \"kkkk"},
         {"number", R"({"pages": 1)" + std::string(size_t(1) << 20, '0') + "}", "number"},
         {"syntax", R"({"pages": 1)", "parse error"},
+        {"NUL in a story's name", R"({"stories": {"N\u0000ul": [{"style": "nope", "text": "x"}]}})",
+         "stories.N\\x00ul[0].style: no paragraph style named \"nope\""},
+        {"line break in a key", "{\"a\\nb\": 1}", "unknown key \"a\\nb\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

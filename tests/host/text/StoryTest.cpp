@@ -44,11 +44,12 @@ TEST_F(StoryTest, IndexQueriesAreTotal) {
         TextIndex paraStart;  // -1: none
         int32 paraLength;
         int32 threadOrdinal;  // -1: none
+        int32 paraNumber;     // -1: none
     };
     const Case cases[] = {
-        {-2, -1, 0, -1}, {-1, -1, 0, -1}, {0, 0, 10, 0},     {9, 0, 10, 0},  {10, 10, 4, 0},
-        {13, 10, 4, 0},  {14, 14, 5, 1},  {18, 14, 5, 1},    {19, 19, 7, 2}, {26, 26, 2, 3},
-        {27, 26, 2, 3},  {28, -1, 0, -1}, {1000, -1, 0, -1},
+        {-2, -1, 0, -1, -1}, {-1, -1, 0, -1, -1}, {0, 0, 10, 0, 0},     {9, 0, 10, 0, 0},  {10, 10, 4, 0, 1},
+        {13, 10, 4, 0, 1},   {14, 14, 5, 1, 2},   {18, 14, 5, 1, 2},    {19, 19, 7, 2, 3}, {26, 26, 2, 3, 4},
+        {27, 26, 2, 3, 4},   {28, -1, 0, -1, -1}, {1000, -1, 0, -1, -1},
     };
     InterfacePtr<IStrand> paras(static_cast<IStrand*>(fModel->QueryStrand(kParaAttrStrandBoss, IID_ISTRAND)));
     for (const Case& c : cases) {
@@ -56,9 +57,15 @@ TEST_F(StoryTest, IndexQueriesAreTotal) {
         TextIndex start = -5;
         int32 len = -5;
         EXPECT_EQ(fModel->GetParagraph(c.index, &start, &len) != 0, c.paraStart >= 0);
+        EXPECT_EQ(fModel->GetParagraphNumber(c.index), c.paraNumber);
         if (c.paraStart >= 0) {
             EXPECT_EQ(start, c.paraStart);
             EXPECT_EQ(len, c.paraLength);
+            TextIndex nthStart = -5;
+            int32 nthLength = -5;
+            EXPECT_TRUE(fModel->GetNthParagraph(c.paraNumber, &nthStart, &nthLength));
+            EXPECT_EQ(nthStart, c.paraStart);
+            EXPECT_EQ(nthLength, c.paraLength);
             EXPECT_EQ(paras->GetRunLength(c.index), c.paraStart + c.paraLength - c.index);
         } else {
             EXPECT_EQ(paras->GetRunLength(c.index), 0);
@@ -70,6 +77,8 @@ TEST_F(StoryTest, IndexQueriesAreTotal) {
             EXPECT_EQ(info.ordinal, c.threadOrdinal);
         }
     }
+    EXPECT_FALSE(fModel->GetNthParagraph(fModel->CountParagraphs(), nullptr, nullptr));
+    EXPECT_FALSE(fModel->GetNthParagraph(-1, nullptr, nullptr));
     StoryThreadInfo info;
     ASSERT_TRUE(fModel->FindStoryThread(16, &info));
     EXPECT_EQ(info.dictUID, fFootnote);
