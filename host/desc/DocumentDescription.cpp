@@ -14,6 +14,7 @@
 #include "desc/DescriptionJson.h"
 #include "desc/DescriptionReader.h"
 #include "desc/PluginSections.h"
+#include "text/TextIDs.h"
 
 namespace host::desc {
 
@@ -61,8 +62,13 @@ void Reader::Read(const Json& root, Built* built, const std::vector<std::string>
     if (root.contains("frames")) ReadFrames(root["frames"], "frames", built, kInvalidUID);
     if (root.contains("graphics")) ReadGraphics(root["graphics"], "graphics", kInvalidUID);
     for (const auto& [style, story] : contents)
-        if (GeneratedStories::BuildContents(fDB, style, story) != kSuccess)
-            Fail("contents", "the contents could not be generated");
+        if (const ErrorCode e = GeneratedStories::BuildContents(fDB, style, story); e != kSuccess)
+            Fail("contents", e == kTextTooLongError
+                                 ? "the contents could not be generated: an entry would be longer than the longest "
+                                   "paragraph (" + std::to_string(host::limits::kLargestParagraph) +
+                                       " characters), or the entries longer than the longest story (" +
+                                       std::to_string(host::limits::kLargestStory) + ")"
+                                 : "the contents could not be generated");
     if (index.first.IsValid() && GeneratedStories::BuildIndex(fDB, index.first, index.second) != kSuccess)
         Fail("index", "the index could not be generated");
 }

@@ -138,6 +138,13 @@ INSTANTIATE_TEST_SUITE_P(
     Robust, BadValues,
     ::testing::Values(
         BadValue{"huge_page", R"({"page": {"width": 1e308}})", "page"},
+        // A heading of one paragraph's length: its contents entry, with a tab and the page number, would be longer.
+        BadValue{"contents_entry_too_long",
+                 R"({"paragraphStyles": {"Head": {"size": 10}, "TOC": {"size": 10}},
+                     "contents": {"name": "Main", "story": "toc", "entries": [{"style": "Head", "level": 1, "entryStyle": "TOC"}]},
+                     "frames": [{"page": 1, "story": "toc"}, {"page": 1, "bounds": [0, 0, 100, 100], "story": "s"}],
+                     "stories": {"s": [{"style": "Head", "text": ")" + std::string(262142, 'H') + R"("}]}})",
+                 "contents: the contents could not be generated: an entry would be longer than the longest paragraph"},
         BadValue{"tiny_page", R"({"page": {"width": 1e-308}})", "page"},
         BadValue{"negative_margins", R"({"page": {"margins": -1}})", "page.margins"},
         BadValue{"huge_margins", R"({"page": {"margins": 1e308}})", "page.margins"},
