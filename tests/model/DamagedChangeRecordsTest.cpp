@@ -187,18 +187,14 @@ TEST_P(DamagedChangeRecords, AreRefusedOnOpenSayingWhere) {
         ASSERT_EQ(app->CloseDocument(doc), kSuccess);
     }
     if (GetParam().apply) {
-        std::ifstream in(fPath, std::ios::binary);
-        SavedFile file(std::vector<uint8>(std::istreambuf_iterator<char>(in), {}));
-        in.close();
+        SavedFile file = SavedFile::Read(fPath);
         std::vector<uint8>* data = file.Frame(story, kTextStoryImpl);
         ASSERT_TRUE(data);
         StoredStory stored(*data);
         ASSERT_EQ(stored.Bytes(), *data);
         ASSERT_NO_FATAL_FAILURE(GetParam().apply(stored));
         *data = stored.Bytes();
-        const std::vector<uint8> bytes = file.Bytes();
-        std::ofstream(fPath, std::ios::binary | std::ios::trunc)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        file.Write(fPath);
     }
     const int32 before = app->CountDocuments();
     std::string message;

@@ -279,13 +279,9 @@ TEST_P(DamagedStyles, AreRefusedOnOpenSayingWhat) {
         ASSERT_EQ(app->CloseDocument(doc), kSuccess);
     }
     if (GetParam().edit) {
-        std::ifstream in(fPath, std::ios::binary);
-        corvane::test::SavedFile file(std::vector<uint8>(std::istreambuf_iterator<char>(in), {}));
-        in.close();
+        corvane::test::SavedFile file = corvane::test::SavedFile::Read(fPath);
         ASSERT_NO_FATAL_FAILURE(GetParam().edit(file, fMade));
-        const std::vector<uint8> bytes = file.Bytes();
-        std::ofstream(fPath, std::ios::binary | std::ios::trunc)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        file.Write(fPath);
     }
     const int32 before = app->CountDocuments();
     std::string message;

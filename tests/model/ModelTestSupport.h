@@ -15,6 +15,8 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -132,6 +134,18 @@ public:
         uint32 uid = 0, cls = 0;
         std::vector<std::pair<uint32, std::vector<uint8>>> frames;  // implementation ID, data
     };
+
+    // The saved document at `path`, read whole.
+    static SavedFile Read(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return SavedFile(std::vector<uint8>(std::istreambuf_iterator<char>(in), {}));
+    }
+    // Writes the file's bytes over `path`.
+    void Write(const std::string& path) const {
+        const std::vector<uint8> bytes = Bytes();
+        std::ofstream(path, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
 
     explicit SavedFile(const std::vector<uint8>& bytes) {
         size_t at = 0;

@@ -326,10 +326,7 @@ protected:
             rule = db.NewUID(kPellixRuleFixStoryOversetsBoss);
             EXPECT_EQ(db.SaveAs(fPath), kSuccess);
         }
-        std::ifstream in(fPath, std::ios::binary);
-        corvane::test::SavedFile file(
-            std::vector<uint8>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
-        in.close();
+        corvane::test::SavedFile file = corvane::test::SavedFile::Read(fPath);
         if (version)
             file.versions[kCorvaneModelPluginID.Get()] = *version;
         else
@@ -340,9 +337,7 @@ protected:
         std::vector<uint8>* data = file.Frame(rule, kPellixRuleFixStoryOversetsImpl);
         EXPECT_TRUE(data);
         if (data) *data = b.Bytes();
-        const auto bytes = file.Bytes();
-        std::ofstream(fPath, std::ios::binary | std::ios::trunc)
-            .write(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
+        file.Write(fPath);
 
         ErrorCode error = kSuccess;
         std::string message;

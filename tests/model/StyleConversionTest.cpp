@@ -94,9 +94,7 @@ TEST_F(StyleConversionTest, DocumentsWithOlderStyleDataAreRefusedByTheirVersion)
         corvane::test::SavedFile file(saved);
         file.versions[kCorvaneModelPluginID.Get()] = c.version;
         if (!c.data.empty()) *file.Frame(style, kVessaStylePersistImpl) = c.data;
-        const std::vector<uint8> bytes = file.Bytes();
-        std::ofstream(path, std::ios::binary | std::ios::trunc)
-            .write(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
+        file.Write(path);
         ErrorCode error = kSuccess;
         std::string message;
         auto opened = host::db::DataBase::Open(path, &error, &message);
